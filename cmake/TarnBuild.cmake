@@ -1,0 +1,55 @@
+# Build settings shared by every target: warnings, sanitizers, and the helpers that
+# declare libraries, programs and test suites.
+
+if(CMAKE_BUILD_TYPE STREQUAL "" AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
+endif()
+
+# Numbers are printed and parsed with '.' only; no fast-math anywhere.
+add_compile_options(-Wall -Wextra -fno-fast-math)
+
+if(TARN_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+# tarn_add_library(<name> [HEADER_ONLY] SOURCES ... [LIBS ...])
+# One static library per source folder. Every target includes from the repository root,
+# so an include names its folder: #include "engine/core/tarnString.h".
+function(tarn_add_library name)
+    cmake_parse_arguments(ARG "HEADER_ONLY" "" "SOURCES;LIBS" ${ARGN})
+    if(ARG_HEADER_ONLY)
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_LIBS})
+    else()
+        add_library(${name} STATIC ${ARG_SOURCES})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    endif()
+endfunction()
+
+# tarn_add_program(<name> SOURCES ... [LIBS ...])
+function(tarn_add_program name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# tarn_add_test_suite(<name> SOURCES ... [LIBS ...])
+# One GoogleTest executable per source folder; ctest sees every test case. Tests run
+# headless: SDL gets its offscreen video and dummy audio drivers.
+function(tarn_add_test_suite name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES
+            TIMEOUT 300
+            ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TARN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()

@@ -1,0 +1,46 @@
+// Root of every engine object: one reference count, shared by every interface an object
+// implements (the engine's interfaces inherit this class virtually).
+#ifndef TARN_CORE_I_REFERENCE_COUNTED_H
+#define TARN_CORE_I_REFERENCE_COUNTED_H
+
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+
+class IReferenceCounted
+{
+public:
+    IReferenceCounted() : ReferenceCounter(1), DebugName(nullptr) {}
+
+    virtual ~IReferenceCounted() {}
+
+    // Adds one reference.
+    void grab() const { ++ReferenceCounter; }
+
+    // Removes one reference; the last one destroys the object and returns true.
+    // Dropping an object whose count is already 0 is the caller's error.
+    bool drop() const
+    {
+        --ReferenceCounter;
+        if (ReferenceCounter == 0) {
+            delete this;
+            return true;
+        }
+        return false;
+    }
+
+    s32 getReferenceCount() const { return ReferenceCounter; }
+
+    const c8* getDebugName() const { return DebugName; }
+
+protected:
+    void setDebugName(const c8* newName) { DebugName = newName; }
+
+private:
+    mutable s32 ReferenceCounter;
+    const c8* DebugName;
+};
+
+} // namespace tarn
+
+#endif // TARN_CORE_I_REFERENCE_COUNTED_H

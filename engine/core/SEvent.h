@@ -1,0 +1,110 @@
+// The engine event record: input from the window device, log lines from the logger, GUI
+// notifications and user events. The payloads share their memory.
+#ifndef TARN_CORE_S_EVENT_H
+#define TARN_CORE_S_EVENT_H
+
+#include "engine/core/ELogLevel.h"
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+
+namespace gui {
+class IGUIElement;
+// Values belong to the GUI toolkit, which defines the enumeration with this underlying type.
+enum E_GUI_EVENT_TYPE : s32;
+} // namespace gui
+
+enum E_EVENT_TYPE : s32
+{
+    EVENT_GUI = 0,
+    EVENT_MOUSE_INPUT = 1,
+    EVENT_KEY_INPUT = 2,
+    // 3 is not used by this system.
+    EVENT_LOG_TEXT = 4,
+    EVENT_USER = 5
+};
+
+enum E_MOUSE_INPUT_EVENT : s32
+{
+    MOUSE_LEFT_PRESSED = 0,
+    MOUSE_RIGHT_PRESSED = 1,
+    MOUSE_MIDDLE_PRESSED = 2,
+    MOUSE_LEFT_RELEASED = 3,
+    MOUSE_RIGHT_RELEASED = 4,
+    MOUSE_MIDDLE_RELEASED = 5,
+    MOUSE_MOVED = 6,
+    MOUSE_WHEEL = 7
+};
+
+// Key codes are the Windows virtual-key codes; these are the ones the system names.
+enum E_KEY_CODE : s32
+{
+    KEY_LBUTTON = 1,
+    KEY_RBUTTON = 2,
+    KEY_TAB = 9,
+    KEY_RETURN = 13,
+    KEY_SHIFT = 16,
+    KEY_CONTROL = 17,
+    KEY_ESCAPE = 27,
+    KEY_SPACE = 32,
+    KEY_LEFT = 37,
+    KEY_UP = 38,
+    KEY_RIGHT = 39,
+    KEY_DOWN = 40,
+    KEY_DELETE = 46,
+    KEY_KEY_0 = 48, // '0' to '9' follow in order
+    KEY_KEY_A = 65  // 'A' to 'Z' follow in order
+};
+
+struct SEvent
+{
+    struct SGUIEvent
+    {
+        gui::IGUIElement* Caller;
+        gui::IGUIElement* Element;
+        gui::E_GUI_EVENT_TYPE EventType;
+    };
+
+    struct SMouseInput
+    {
+        s32 X;
+        s32 Y;
+        f32 Wheel;
+        E_MOUSE_INPUT_EVENT Event;
+    };
+
+    struct SKeyInput
+    {
+        u16 Char; // the character the keyboard layout produces, 0 when none
+        s32 Key;  // virtual-key code
+        bool PressedDown;
+        bool Shift;
+        bool Control;
+    };
+
+    struct SLogEvent
+    {
+        const c8* Text;
+        E_LOG_LEVEL Level;
+    };
+
+    struct SUserEvent
+    {
+        s32 UserData1;
+        s32 UserData2;
+    };
+
+    E_EVENT_TYPE EventType;
+    union
+    {
+        SGUIEvent GUIEvent;
+        SMouseInput MouseInput;
+        SKeyInput KeyInput;
+        SLogEvent LogEvent;
+        SUserEvent UserEvent;
+    };
+};
+
+} // namespace tarn
+
+#endif // TARN_CORE_S_EVENT_H
