@@ -1,0 +1,21 @@
+// Final output of log lines.
+#include "engine/core/tarnDebugOutput.h"
+
+#include "engine/core/tarnPlatform.h"
+
+#include <string>
+
+namespace tarn {
+
+void printDebugLine(const c8* text)
+{
+    if (!text)
+        return;
+
+    // One write per line, so the line and its newline are never split by other output.
+    std::string line(text);
+    line += '\n';
+    platform::writeDebugOutput(line.c_str());
+}
+
+} // namespace tarn

@@ -1,0 +1,25 @@
+// The engine's pseudo-random generator (a multiplicative congruential generator).
+#include "engine/core/tarnRandom.h"
+
+namespace tarn {
+
+namespace {
+
+const s64 Multiplier = 40692;
+const s64 Modulus = 2147483399;
+
+s32 Seed = 0x0F0F0F0F;
+
+} // namespace
+
+s32 nextRandom()
+{
+    // The generator used to be written as 40692 * seed - (seed / 52774) * 2147483399 in
+    // 32-bit arithmetic, which overflows. The exact 64-bit remainder gives the same value
+    // for every seed the sequence reaches (its period is the full 2147483398) without
+    // relying on overflow.
+    Seed = static_cast<s32>((Multiplier * Seed) % Modulus);
+    return Seed;
+}
+
+} // namespace tarn

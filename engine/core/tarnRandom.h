@@ -1,0 +1,16 @@
+// The engine's one pseudo-random generator. The seed is process-wide and starts at the
+// same value in every run, so the sequence repeats from run to run.
+#ifndef TARN_CORE_TARN_RANDOM_H
+#define TARN_CORE_TARN_RANDOM_H
+
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+
+// Advances the seed (seed = 40692 * seed mod 2147483399) and returns it; the value lies in
+// 1 to 2147483398. Callers reduce it with '%'. Not thread-safe.
+s32 nextRandom();
+
+} // namespace tarn
+
+#endif // TARN_CORE_TARN_RANDOM_H

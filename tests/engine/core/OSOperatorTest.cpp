@@ -1,0 +1,68 @@
+#include "engine/core/COSOperator.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
+#if !defined(_WIN32)
+#include <SDL.h>
+#endif
+
+namespace {
+
+using tarn::COSOperator;
+using tarn::u32;
+
+TEST(OSOperator, KeepsTheVersionTextWidenedWithSignExtension)
+{
+    const COSOperator os("Linux 6.1 \xE9");
+    // Wide characters are 16-bit units: 0xE9 becomes 0xFFE9.
+    EXPECT_EQ(std::wcscmp(os.getOperatingSystemVersion(), L"Linux 6.1 \xFFE9"), 0);
+}
+
+TEST(OSOperator, ClipboardFailsCleanlyWhileTheDeviceHasNotStartedVideo)
+{
+    const COSOperator os("");
+    os.copyToClipboard("lost");
+    EXPECT_EQ(os.getTextFromClipboard(), nullptr);
+}
+
+#if !defined(_WIN32)
+// On Linux the clipboard lives in SDL's video subsystem, which a device starts; the test
+// starts it itself (headless under SDL's offscreen driver).
+TEST(OSOperator, ClipboardRoundTripOnceVideoRuns)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+
+    const COSOperator os("");
+    os.copyToClipboard("first % text");
+    os.copyToClipboard("");
+    os.copyToClipboard(nullptr);
+    const char* text = os.getTextFromClipboard();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text, "first % text");
+
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+#endif
+
+TEST(OSOperator, ReportsMemoryAndAcceptsNullTargets)
+{
+    const COSOperator os("");
+    u32 total = 0;
+    u32 available = 0;
+    ASSERT_TRUE(os.getSystemMemory(&total, &available));
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(available, total);
+    EXPECT_TRUE(os.getSystemMemory(nullptr, nullptr));
+
+    // Not every processor reports its speed; when it does, the value is plausible.
+    u32 mhz = 0;
+    if (os.getProcessorSpeedMHz(&mhz)) {
+        EXPECT_GT(mhz, 0u);
+        EXPECT_TRUE(os.getProcessorSpeedMHz(nullptr));
+    }
+}
+
+} // namespace
