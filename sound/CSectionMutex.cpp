@@ -1,0 +1,10 @@
+#include "sound/CSectionMutex.h"
+
+namespace wavrel {
+
+IMutex* createMutex()
+{
+    return new CSectionMutex();
+}
+
+} // namespace wavrel

@@ -1,0 +1,5 @@
+// A library named like a sound plug-in that lacks the entry point.
+int wvpUnrelatedFunction()
+{
+    return 42;
+}
