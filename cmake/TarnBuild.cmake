@@ -39,17 +39,17 @@ function(tarn_add_program name)
 endfunction()
 
 # tarn_add_test_suite(<name> SOURCES ... [LIBS ...])
-# One GoogleTest executable per source folder; ctest sees every test case. Tests run
-# headless: SDL gets its offscreen video and dummy audio drivers.
+# One GoogleTest executable per source folder; ctest sees every test case. The shared test
+# main makes the tests headless (SDL's offscreen video and dummy audio drivers), and
+# TARN_TEST_DATA_FOLDER names tests/data.
 function(tarn_add_test_suite name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarn_test_main)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES
-            TIMEOUT 300
-            ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;TARN_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+        PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,0 +1,99 @@
+#include "engine/io/CReadFile.h"
+
+#include "engine/io/diskFile.h"
+#include "engine/io/ioPlatform.h"
+#include "engine/io/utfConversion.h"
+
+namespace tarn {
+namespace io {
+
+CReadFile::CReadFile(const c8* fileName)
+    : File(nullptr), FileSize(0), Filename(fileName)
+{
+    FilenameW = core::fromUTF8(Filename);
+    openFile();
+}
+
+CReadFile::CReadFile(const wchar_t* fileName)
+    : File(nullptr), FileSize(0), FilenameW(fileName)
+{
+    Filename = FilenameW.c_str();
+    openFile();
+}
+
+CReadFile::~CReadFile()
+{
+    if (File)
+        std::fclose(File);
+}
+
+void CReadFile::openFile()
+{
+    if (Filename.size() == 0)
+        return;
+    File = platform::openFile(core::toUTF8(FilenameW).c_str(), "rb");
+    if (File)
+        FileSize = diskFile::measureSize(File);
+}
+
+s32 CReadFile::read(void* buffer, u32 sizeToRead)
+{
+    if (!File)
+        return 0;
+    return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+}
+
+bool CReadFile::seek(s32 finalPos, bool relativeMovement)
+{
+    return diskFile::seek(File, finalPos, relativeMovement);
+}
+
+s32 CReadFile::getSize() const
+{
+    return FileSize;
+}
+
+s32 CReadFile::getPos() const
+{
+    return diskFile::position(File);
+}
+
+const c8* CReadFile::getFileName() const
+{
+    return Filename.c_str();
+}
+
+bool CReadFile::isOpen() const
+{
+    return File != nullptr;
+}
+
+const wchar_t* CReadFile::getFileNameW() const
+{
+    return FilenameW.c_str();
+}
+
+namespace {
+
+IReadFile* openedOrNull(CReadFile* file)
+{
+    if (file->isOpen())
+        return file;
+    file->drop();
+    return nullptr;
+}
+
+} // namespace
+
+IReadFile* createReadFile(const c8* fileName)
+{
+    return openedOrNull(new CReadFile(fileName));
+}
+
+IReadFile* createReadFile(const wchar_t* fileName)
+{
+    return openedOrNull(new CReadFile(fileName));
+}
+
+} // namespace io
+} // namespace tarn

@@ -1,0 +1,45 @@
+// A disk file opened for reading.
+#ifndef TARN_IO_C_READ_FILE_H
+#define TARN_IO_C_READ_FILE_H
+
+#include "engine/core/tarnString.h"
+#include "engine/io/IReadFile.h"
+
+#include <cstdio>
+
+namespace tarn {
+namespace io {
+
+class CReadFile : public IReadFile
+{
+public:
+    // The name is UTF-8; the file opens under its UTF-16 form.
+    explicit CReadFile(const c8* fileName);
+
+    // The reported name is the wide name narrowed character by character (low byte).
+    explicit CReadFile(const wchar_t* fileName);
+
+    ~CReadFile() override;
+
+    s32 read(void* buffer, u32 sizeToRead) override;
+    bool seek(s32 finalPos, bool relativeMovement = false) override;
+    s32 getSize() const override;
+    s32 getPos() const override;
+    const c8* getFileName() const override;
+
+    virtual bool isOpen() const;
+    virtual const wchar_t* getFileNameW() const;
+
+private:
+    void openFile();
+
+    std::FILE* File;
+    s32 FileSize;
+    core::stringc Filename;
+    core::stringw FilenameW;
+};
+
+} // namespace io
+} // namespace tarn
+
+#endif // TARN_IO_C_READ_FILE_H

@@ -1,0 +1,98 @@
+#include "engine/io/CWriteFile.h"
+
+#include "engine/io/diskFile.h"
+#include "engine/io/ioPlatform.h"
+#include "engine/io/utfConversion.h"
+
+namespace tarn {
+namespace io {
+
+CWriteFile::CWriteFile(const c8* fileName, bool append)
+    : Filename(fileName), File(nullptr)
+{
+    FilenameW = core::fromUTF8(Filename);
+    openFile(append);
+}
+
+CWriteFile::CWriteFile(const wchar_t* fileName, bool append)
+    : FilenameW(fileName), File(nullptr)
+{
+    Filename = core::toUTF8(FilenameW);
+    openFile(append);
+}
+
+CWriteFile::~CWriteFile()
+{
+    if (File)
+        std::fclose(File);
+}
+
+void CWriteFile::openFile(bool append)
+{
+    if (FilenameW.size() == 0)
+        return;
+    File = platform::openFile(core::toUTF8(FilenameW).c_str(), append ? "ab" : "wb");
+    // The position starts at 0; in append mode every write still goes to the end.
+    diskFile::seek(File, 0, false);
+}
+
+s32 CWriteFile::write(const void* buffer, u32 sizeToWrite)
+{
+    if (!File)
+        return 0;
+    return static_cast<s32>(std::fwrite(buffer, 1, sizeToWrite, File));
+}
+
+bool CWriteFile::seek(s32 finalPos, bool relativeMovement)
+{
+    return diskFile::seek(File, finalPos, relativeMovement);
+}
+
+s32 CWriteFile::getPos() const
+{
+    return diskFile::position(File);
+}
+
+const c8* CWriteFile::getFileName() const
+{
+    return Filename.c_str();
+}
+
+const wchar_t* CWriteFile::getFileNameW() const
+{
+    return FilenameW.c_str();
+}
+
+bool CWriteFile::isOpen() const
+{
+    return File != nullptr;
+}
+
+namespace {
+
+IWriteFile* openedOrNull(CWriteFile* file)
+{
+    if (file->isOpen())
+        return file;
+    file->drop();
+    return nullptr;
+}
+
+} // namespace
+
+IWriteFile* createWriteFile(const c8* fileName, bool append)
+{
+    if (!fileName)
+        return nullptr;
+    return openedOrNull(new CWriteFile(fileName, append));
+}
+
+IWriteFile* createWriteFile(const wchar_t* fileName, bool append)
+{
+    if (!fileName)
+        return nullptr;
+    return openedOrNull(new CWriteFile(fileName, append));
+}
+
+} // namespace io
+} // namespace tarn

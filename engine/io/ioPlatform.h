@@ -1,0 +1,58 @@
+// The file system's operating-system layer: opening disk files, the working folder,
+// folders, listings and path resolution. One source file per platform implements these
+// functions: ioPlatformPosix.cpp, ioPlatformWin32.cpp.
+//
+// Names are UTF-8. Documents are authored on Windows, so a name may use '\' as separator
+// and any letter case; the POSIX layer maps '\' to '/' and, when a name does not exist as
+// written, matches each path component without regard to case.
+#ifndef TARN_IO_IO_PLATFORM_H
+#define TARN_IO_IO_PLATFORM_H
+
+#include "engine/core/tarnTypes.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace tarn {
+namespace io {
+namespace platform {
+
+// Opens a disk file with a C runtime mode ("rb", "wb", "ab"); null when it does not open.
+// Readers and writers of the same file are not locked out.
+std::FILE* openFile(const c8* name, const c8* mode);
+
+// The current working folder; false when it cannot be read.
+bool getWorkingDirectory(std::string& out);
+
+bool changeWorkingDirectory(const c8* path);
+
+// Creates one folder level; true also when the folder already exists.
+bool createDirectory(const c8* path);
+
+struct DirectoryEntry
+{
+    std::string Name;
+    s32 Size;
+    bool IsDirectory;
+};
+
+// The entries of the working folder, including those for the folder itself and its
+// parent, in the order the system gives them.
+bool listWorkingDirectory(std::vector<DirectoryEntry>& out);
+
+// The absolute form of path, resolved lexically ("." and ".." removed); the file need
+// not exist. "" when it cannot be formed.
+std::string absolutePath(const c8* path);
+
+// The path of path relative to base. A base that is no directory stands for the folder
+// that holds it. The result starts with "./" or "../"; false when the two share no
+// common root.
+bool relativePath(const c8* path, const c8* base, bool pathIsDirectory, bool baseIsDirectory,
+                  std::string& out);
+
+} // namespace platform
+} // namespace io
+} // namespace tarn
+
+#endif // TARN_IO_IO_PLATFORM_H

@@ -1,0 +1,20 @@
+// Photoshop writer: not available; it logs a warning and writes nothing.
+#ifndef TARN_VIDEO_C_IMAGE_WRITER_PSD_H
+#define TARN_VIDEO_C_IMAGE_WRITER_PSD_H
+
+#include "engine/video/IImageWriter.h"
+
+namespace tarn {
+namespace video {
+
+class CImageWriterPSD : public IImageWriter
+{
+public:
+    bool isAWriteableFileExtension(const c8* fileName) const override;
+    bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const override;
+};
+
+} // namespace video
+} // namespace tarn
+
+#endif // TARN_VIDEO_C_IMAGE_WRITER_PSD_H

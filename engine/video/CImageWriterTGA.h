@@ -1,0 +1,20 @@
+// Writes uncompressed true-colour TGA files, first row at the top, with the footer.
+#ifndef TARN_VIDEO_C_IMAGE_WRITER_TGA_H
+#define TARN_VIDEO_C_IMAGE_WRITER_TGA_H
+
+#include "engine/video/IImageWriter.h"
+
+namespace tarn {
+namespace video {
+
+class CImageWriterTGA : public IImageWriter
+{
+public:
+    bool isAWriteableFileExtension(const c8* fileName) const override;
+    bool writeImage(io::IWriteFile* file, IImage* image, u32 param = 0) const override;
+};
+
+} // namespace video
+} // namespace tarn
+
+#endif // TARN_VIDEO_C_IMAGE_WRITER_TGA_H

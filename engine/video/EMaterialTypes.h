@@ -1,0 +1,71 @@
+// The built-in material types: indices into the driver's table of material renderers.
+#ifndef TARN_VIDEO_E_MATERIAL_TYPES_H
+#define TARN_VIDEO_E_MATERIAL_TYPES_H
+
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+namespace video {
+
+enum E_MATERIAL_TYPE
+{
+    EMT_SOLID = 0,
+    EMT_SOLID_2_LAYER,
+    EMT_LIGHTMAP,
+    EMT_LIGHTMAP_ADD,
+    EMT_LIGHTMAP_M2,
+    EMT_LIGHTMAP_M4,
+    EMT_LIGHTMAP_LIGHT,
+    EMT_LIGHTMAP_LIGHT_M2,
+    EMT_LIGHTMAP_LIGHT_M4,
+    EMT_DETAIL_MAP,
+    EMT_SPHERE_MAP,
+    EMT_REFLECTION_2_LAYER,
+    EMT_TRANSPARENT_ADD_COLOR,
+    EMT_TRANSPARENT_ALPHA_CHANNEL,
+    EMT_TRANSPARENT_ALPHA_CHANNEL_REF,
+    EMT_TRANSPARENT_VERTEX_ALPHA,
+    EMT_TRANSPARENT_REFLECTION_2_LAYER,
+    EMT_NORMALMAP_SOLID,
+    EMT_NORMALMAP_TRANSPARENT_ADD_COLOR,
+    EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA,
+    EMT_PARALLAX_MAP_SOLID,
+    EMT_PARALLAX_MAP_TRANSPARENT_ADD_COLOR,
+    EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA,
+    EMT_ONETEXTURE_BLEND
+};
+
+// Renderer names of the 24 built-in types, closed by a null pointer; also the literals of
+// a material's "Type" attribute.
+const c8* const sBuiltInMaterialTypeNames[] = {
+    "solid",
+    "solid_2layer",
+    "lightmap",
+    "lightmap_add",
+    "lightmap_m2",
+    "lightmap_m4",
+    "lightmap_light",
+    "lightmap_light_m2",
+    "lightmap_light_m4",
+    "detail_map",
+    "sphere_map",
+    "reflection_2layer",
+    "trans_add",
+    "trans_alphach",
+    "trans_alphach_ref",
+    "trans_vertex_alpha",
+    "trans_reflection_2layer",
+    "normalmap_solid",
+    "normalmap_trans_add",
+    "normalmap_trans_vertexalpha",
+    "parallaxmap_solid",
+    "parallaxmap_trans_add",
+    "parallaxmap_trans_vertexalpha",
+    "onetexture_blend",
+    nullptr,
+};
+
+} // namespace video
+} // namespace tarn
+
+#endif // TARN_VIDEO_E_MATERIAL_TYPES_H

@@ -1,0 +1,274 @@
+#include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IXMLWriter.h"
+#include "tests/engine/io/archiveBuilders.h"
+#include "tests/engine/io/testFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tarn {
+namespace test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSystem : public ::testing::Test
+{
+protected:
+    FileSystem() : Folder(true), Files(io::createFileSystem()) {}
+    ~FileSystem() override { Files->drop(); }
+
+    std::string inFolder(const std::string& name) const { return fs::current_path().string() + "/" + name; }
+
+    std::string contentsOf(const c8* name) { return takeContents(Files->createAndOpenFile(name)); }
+
+    ScratchFolder Folder;
+    io::IFileSystem* Files;
+};
+
+TEST_F(FileSystem, FileDirAndBasename)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* Dir;
+        const char* BaseWithExtension;
+        const char* BaseWithoutExtension;
+    };
+    const Case cases[] = {
+        { "a/b\\c.txt", "a/b", "c.txt", "c" },
+        { "c.txt", ".", "c.txt", "c" },
+        { "/c.txt", "", "c.txt", "c" },
+        { "dir/file.tar.gz", "dir", "file.tar.gz", "file.tar" },
+        { "noext", ".", "noext", "noext" },
+        { "dir.x/file", "dir.x", "file", "file" },     // the dot lies in the folder name
+        { "dir.x\\file", "dir.x", "file", "file" },
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(Files->getFileDir(c.Name).c_str(), c.Dir) << c.Name;
+        EXPECT_STREQ(Files->getFileBasename(c.Name, true).c_str(), c.BaseWithExtension) << c.Name;
+        EXPECT_STREQ(Files->getFileBasename(c.Name, false).c_str(), c.BaseWithoutExtension) << c.Name;
+    }
+}
+
+TEST_F(FileSystem, AbsolutePathsAreFormedLexically)
+{
+    const std::string here = fs::current_path().string();
+    const std::string parent = fs::current_path().parent_path().string();
+    struct Case
+    {
+        std::string Path;
+        std::string Absolute;
+    };
+    const Case cases[] = {
+        { "x.txt", here + "/x.txt" },
+        { "missing/../b/./c.txt", here + "/b/c.txt" },
+        { "a\\b.txt", here + "/a/b.txt" },
+        { "..", parent },
+        { "/abs/../x", "/x" },
+        { "/..", "/" },
+        { "//a//b/", "/a/b" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(Files->getAbsolutePath(c.Path.c_str()).c_str()), c.Absolute) << c.Path;
+}
+
+TEST_F(FileSystem, RelativePaths)
+{
+    struct Case
+    {
+        const char* Path;
+        const char* Base;
+        bool BaseIsDirectory;
+        const char* Relative;
+    };
+    const Case cases[] = {
+        { "/data/tex/wall.jpg", "/data", true, "tex/wall.jpg" },
+        { "/data/tex/wall.jpg", "/data/other", true, "../tex/wall.jpg" },
+        { "/data/tex/wall.jpg", "/data/scene.xml", false, "tex/wall.jpg" },
+        { "/data/tex/wall.jpg", "/x/y", true, "../../data/tex/wall.jpg" },
+        { "\\Data\\Tex\\wall.jpg", "/data/", true, "Tex/wall.jpg" },
+        { "rel/x.jpg", "/data", true, "rel/x.jpg" },  // no common root: unchanged
+        { "a/b.jpg", "c", true, "a/b.jpg" },
+        { "a/b.jpg", "a", true, "b.jpg" },
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(io::toRelativePath(c.Path, c.Base, false, c.BaseIsDirectory).c_str(), c.Relative)
+            << c.Path << " from " << c.Base;
+}
+
+TEST_F(FileSystem, DiskFilesReportTheirAbsolutePath)
+{
+    Folder.writeFile("x.txt", bytesOf("disk"));
+    io::IReadFile* file = Files->createAndOpenFile("x.txt");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::string(file->getFileName()), inFolder("x.txt"));
+    file->drop();
+    EXPECT_EQ(Files->createAndOpenFile("missing.txt"), nullptr);
+}
+
+TEST_F(FileSystem, WindowsStyleNamesFindTheirFiles)
+{
+    Folder.writeFile("Data/Tex/Wall.JPG", bytesOf("wall"));
+    for (const char* name : { "Data/Tex/Wall.JPG", "data\\tex\\wall.jpg", "DATA/TEX/WALL.JPG", "./data\\Tex/../tex/wall.jpg" }) {
+        EXPECT_TRUE(Files->existFile(name)) << name;
+        EXPECT_EQ(contentsOf(name), "wall") << name;
+    }
+    io::IReadFile* file = Files->createAndOpenFile("data\\tex\\wall.jpg");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::string(file->getFileName()), inFolder("data/tex/wall.jpg"));
+    file->drop();
+
+    EXPECT_FALSE(Files->existFile("data\\tex\\floor.jpg"));
+    EXPECT_FALSE(Files->existFile("data\\tex")); // a folder is no file
+}
+
+TEST_F(FileSystem, WritingAndFoldersFollowWindowsStyleNames)
+{
+    Folder.makeFolder("Data");
+    io::IWriteFile* out = Files->createAndWriteFile("DATA\\new.txt");
+    ASSERT_NE(out, nullptr);
+    out->write("n", 1);
+    out->drop();
+    EXPECT_TRUE(fs::exists(Folder.path() / "Data/new.txt"));
+
+    EXPECT_TRUE(Files->createDirectory("data\\Sub"));
+    EXPECT_TRUE(fs::is_directory(Folder.path() / "Data/Sub"));
+    EXPECT_TRUE(Files->createDirectory("Data"));      // exists already
+    EXPECT_FALSE(Files->createDirectory("a/b"));      // no parent
+}
+
+TEST_F(FileSystem, WorkingDirectory)
+{
+    const std::string start = Files->getWorkingDirectory();
+    EXPECT_EQ(start, fs::current_path().string());
+    Folder.makeFolder("Sub");
+    EXPECT_TRUE(Files->changeWorkingDirectoryTo("sub"));
+    EXPECT_EQ(std::string(Files->getWorkingDirectory()), start + "/Sub");
+    EXPECT_FALSE(Files->changeWorkingDirectoryTo("missing"));
+    EXPECT_TRUE(Files->changeWorkingDirectoryTo(".."));
+}
+
+TEST_F(FileSystem, FileListPutsDirectoriesFirstAndFoldsCase)
+{
+    for (const char* name : { "b.txt", "A.txt", "a.TXT", "\xC3\xA9.txt" })
+        Folder.writeFile(name, bytesOf("x"));
+    Folder.makeFolder("Sub");
+
+    io::IFileList* list = Files->createFileList();
+    std::vector<std::string> names;
+    for (u32 i = 0; i < list->getFileCount(); ++i)
+        names.push_back(list->getFileName(i));
+    ASSERT_EQ(names.size(), 7u);
+    EXPECT_EQ(names[0], ".");
+    EXPECT_EQ(names[1], "..");
+    EXPECT_EQ(names[2], "Sub");
+    EXPECT_EQ(names[3], "\xC3\xA9.txt"); // bytes from 0x80 compare as negative
+    EXPECT_TRUE((names[4] == "A.txt" && names[5] == "a.TXT") || (names[4] == "a.TXT" && names[5] == "A.txt"));
+    EXPECT_EQ(names[6], "b.txt");
+    EXPECT_TRUE(list->isDirectory(2));
+    EXPECT_FALSE(list->isDirectory(6));
+
+    EXPECT_EQ(std::string(list->getFullFileName(6)), inFolder("b.txt"));
+    EXPECT_EQ(list->getFileName(7), nullptr);
+    EXPECT_EQ(list->getFullFileName(7), nullptr);
+    EXPECT_FALSE(list->isDirectory(7));
+    list->drop();
+}
+
+TEST_F(FileSystem, ArchivesComeBeforeTheDiskInTheirOrder)
+{
+    Folder.writeFile("a.txt", bytesOf("disk"));
+    Folder.writeFile("b.txt", bytesOf("disk"));
+    Folder.writeFile("c.txt", bytesOf("disk"));
+    Folder.writeFile("folder/a.txt", bytesOf("folder"));
+    Folder.writeFile("folder/b.txt", bytesOf("folder"));
+    Folder.writeFile("folder/c.txt", bytesOf("folder"));
+    Folder.writeFile("data.zip", ZipBuilder().add("a.txt", "zip", ZipBuilder::STORED).build());
+    Folder.writeFile("data.pak", PakBuilder().add("a.txt", "pak").add("b.txt", "pak").build());
+
+    // Added in the reverse of the search order.
+    ASSERT_TRUE(Files->addFolderFileArchive("folder"));
+    ASSERT_TRUE(Files->addPakFileArchive("data.pak"));
+    ASSERT_TRUE(Files->addZipFileArchive("data.zip"));
+
+    EXPECT_EQ(contentsOf("a.txt"), "zip");
+    EXPECT_EQ(contentsOf("b.txt"), "pak");
+    EXPECT_EQ(contentsOf("c.txt"), "folder");
+    EXPECT_EQ(contentsOf("d.txt"), "<none>");
+
+    io::IReadFile* file = Files->createAndOpenFile("a.txt");
+    EXPECT_STREQ(file->getFileName(), "a.txt"); // the archive's name, not a path
+    file->drop();
+    file = Files->createAndOpenFile("c.txt");
+    EXPECT_STREQ(file->getFileName(), "c.txt");
+    file->drop();
+
+    EXPECT_TRUE(Files->existFile("b.txt"));
+    EXPECT_TRUE(Files->existFile("c.txt"));
+}
+
+TEST_F(FileSystem, FolderArchiveOpensBelowItsFolder)
+{
+    Folder.writeFile("data/tex/a.jpg", bytesOf("jpg"));
+    ASSERT_TRUE(Files->addFolderFileArchive("data"));
+    io::IReadFile* file = Files->createAndOpenFile("tex/a.jpg");
+    ASSERT_NE(file, nullptr);
+    EXPECT_STREQ(file->getFileName(), "tex/a.jpg");
+    EXPECT_EQ(readAll(file), bytesOf("jpg"));
+    file->drop();
+}
+
+TEST_F(FileSystem, ArchiveInsideAnArchive)
+{
+    const Bytes inner = ZipBuilder().add("deep.txt", "deep text", ZipBuilder::DEFLATED).build();
+    const std::string innerText(inner.begin(), inner.end());
+    Folder.writeFile("outer.zip", ZipBuilder().add("inner.zip", innerText, ZipBuilder::STORED).build());
+
+    ASSERT_TRUE(Files->addZipFileArchive("outer.zip"));
+    ASSERT_TRUE(Files->addZipFileArchive("inner.zip"));
+    EXPECT_EQ(contentsOf("deep.txt"), "deep text");
+}
+
+TEST_F(FileSystem, AddingArchives)
+{
+    Folder.writeFile("notes.txt", bytesOf("no archive at all"));
+    EXPECT_FALSE(Files->addZipFileArchive("missing.zip"));
+    EXPECT_FALSE(Files->addPakFileArchive("missing.pak"));
+    EXPECT_TRUE(Files->addZipFileArchive("notes.txt")); // an empty archive
+    EXPECT_TRUE(Files->addPakFileArchive("notes.txt"));
+    EXPECT_TRUE(Files->addFolderFileArchive("no such folder"));
+    EXPECT_EQ(contentsOf("notes.txt"), "no archive at all");
+}
+
+TEST_F(FileSystem, Factories)
+{
+    EXPECT_EQ(Files->createMemoryReadFile(nullptr, 10, "x", false), nullptr);
+    u8 data[2] = { 1, 2 };
+    io::IReadFile* memory = Files->createMemoryReadFile(data, 2, "x", false);
+    ASSERT_NE(memory, nullptr);
+    memory->drop();
+
+    EXPECT_EQ(Files->createXMLReader(static_cast<io::IReadFile*>(nullptr)), nullptr);
+    EXPECT_EQ(Files->createXMLReaderUTF8("missing.xml"), nullptr);
+
+    io::IXMLWriter* writer = Files->createXMLWriter("DATA\\out.xml"); // no such folder
+    ASSERT_NE(writer, nullptr);
+    writer->drop();
+    Folder.makeFolder("Data");
+    writer = Files->createXMLWriter("DATA\\out.xml");
+    writer->drop();
+    EXPECT_TRUE(fs::exists(Folder.path() / "Data/out.xml"));
+
+    io::IAttributes* attributes = Files->createEmptyAttributes();
+    ASSERT_NE(attributes, nullptr);
+    attributes->drop();
+}
+
+} // namespace
+} // namespace test
+} // namespace tarn

@@ -1,0 +1,189 @@
+#include "engine/io/CZipReader.h"
+#include "tests/engine/io/archiveBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tarn {
+namespace test {
+namespace {
+
+typedef ArchiveUnderTest<io::CZipReader> ZipArchive;
+
+Bytes sampleZip()
+{
+    return ZipBuilder()
+        .add("readme.txt", "read me", ZipBuilder::DEFLATED)
+        .add("Data/Tex/Wall.JPG", "wall pixels", ZipBuilder::STORED)
+        .add("Dir/A.txt", std::string(3000, 'a'), ZipBuilder::DEFLATED)
+        .build();
+}
+
+TEST(ZipReader, LooksUpIgnoringCaseAndPaths)
+{
+    ZipArchive zip(sampleZip());
+    EXPECT_EQ(zip->getEntryCount(), 3u);
+    for (const char* name : { "wall.jpg", "WALL.JPG", "x/Wall.jpg", "x\\Wall.jpg", "data/tex/wall.jpg" })
+        EXPECT_EQ(zip.contentsOf(name), "wall pixels") << name;
+    EXPECT_EQ(zip.nameOf("wall.jpg"), "wall.jpg");        // stored: the simple name
+    EXPECT_EQ(zip.nameOf("a.txt"), "dir/a.txt");          // deflated: the full name
+    EXPECT_EQ(zip.contentsOf("a.txt"), std::string(3000, 'a'));
+    EXPECT_EQ(zip.contentsOf("readme.txt"), "read me");
+    EXPECT_EQ(zip.contentsOf("missing.txt"), "<none>");
+    EXPECT_EQ(zip->findEntry("missing.txt"), -1);
+}
+
+TEST(ZipReader, LooksUpWithPathsAndCase)
+{
+    ZipArchive withPaths(sampleZip(), true, false);
+    EXPECT_EQ(withPaths.contentsOf("data/tex/wall.jpg"), "wall pixels");
+    EXPECT_EQ(withPaths.contentsOf("wall.jpg"), "<none>");
+    EXPECT_EQ(withPaths.contentsOf("data\\tex\\wall.jpg"), "<none>"); // '\' is no separator here
+
+    ZipArchive exact(sampleZip(), false, false);
+    EXPECT_EQ(exact.contentsOf("Data/Tex/Wall.JPG"), "wall pixels");
+    EXPECT_EQ(exact.contentsOf("data/tex/wall.jpg"), "<none>");
+    EXPECT_EQ(exact.nameOf("Dir/A.txt"), "Dir/A.txt");
+}
+
+TEST(ZipReader, StoredWindowsShareTheArchivePosition)
+{
+    ZipArchive zip(ZipBuilder().add("one", "11111", ZipBuilder::STORED).add("two", "22222", ZipBuilder::STORED).build());
+    io::IReadFile* one = zip->openFile("one");
+    io::IReadFile* two = zip->openFile("two");
+    u8 buffer[5];
+    EXPECT_EQ(one->read(buffer, 5), 0); // the position is at the second entry's data
+    ASSERT_TRUE(one->seek(0));
+    EXPECT_EQ(readRest(one), bytesOf("11111"));
+    two->drop();
+    one->drop();
+}
+
+TEST(ZipReader, EmptyArchiveHasNoEntries)
+{
+    ZipArchive zip(ZipBuilder().build());
+    EXPECT_EQ(zip->getEntryCount(), 0u);
+    EXPECT_EQ(zip.contentsOf("a"), "<none>");
+}
+
+TEST(ZipReader, DataDescriptorEntriesAreSizedFromTheCentralDirectory)
+{
+    ZipArchive zip(ZipBuilder()
+                       .add("first.txt", "first", ZipBuilder::DEFLATED, true)
+                       .add("second.txt", "second entry", ZipBuilder::STORED, true)
+                       .add("third.txt", "third", ZipBuilder::DEFLATED)
+                       .build());
+    EXPECT_EQ(zip->getEntryCount(), 3u);
+    EXPECT_EQ(zip.contentsOf("first.txt"), "first");
+    EXPECT_EQ(zip.contentsOf("second.txt"), "second entry");
+    EXPECT_EQ(zip.contentsOf("third.txt"), "third");
+}
+
+TEST(ZipReader, DataDescriptorEntryMissingFromTheCentralDirectoryEndsTheScan)
+{
+    ZipBuilder builder;
+    builder.add("kept.txt", "kept", ZipBuilder::STORED).add("lost.txt", "lost", ZipBuilder::DEFLATED, true);
+    Bytes bytes = builder.build();
+    bytes.resize(builder.localHeaderOffset(2)); // cut off the central directory
+    ZipArchive zip(bytes);
+    EXPECT_EQ(zip->getEntryCount(), 1u);
+    EXPECT_EQ(zip.contentsOf("kept.txt"), "kept");
+}
+
+TEST(ZipReader, OverLongNamesAreCut)
+{
+    const std::string longName(2000, 'n');
+    ZipArchive zip(ZipBuilder().add(longName, "long", ZipBuilder::STORED).add("next.txt", "next", ZipBuilder::STORED).build(),
+                   false, false);
+    EXPECT_EQ(zip->getEntryCount(), 2u);
+    EXPECT_EQ(zip.contentsOf(longName.substr(0, 1023).c_str()), "long");
+    EXPECT_EQ(zip.contentsOf("next.txt"), "next");
+}
+
+TEST(ZipReader, TruncatedArchivesKeepTheEntriesReadBefore)
+{
+    ZipBuilder builder;
+    builder.add("a.txt", "first entry", ZipBuilder::STORED).add("b.txt", std::string(500, 'b'), ZipBuilder::DEFLATED);
+    const Bytes whole = builder.build();
+    for (u32 length = 0; length < whole.size(); ++length) {
+        ZipArchive zip(Bytes(whole.begin(), whole.begin() + length));
+        const u32 complete = length >= builder.localHeaderOffset(2) ? 2 : length >= builder.localHeaderOffset(1) ? 1 : 0;
+        ASSERT_EQ(zip->getEntryCount(), complete) << "length " << length;
+        if (complete >= 1) {
+            EXPECT_EQ(zip.contentsOf("a.txt"), "first entry");
+        }
+        if (complete == 2) {
+            EXPECT_EQ(zip.contentsOf("b.txt"), std::string(500, 'b'));
+        }
+    }
+}
+
+struct Corruption
+{
+    const char* What;
+    u32 Field;      // offset within the second entry's local header
+    u32 Value;
+    bool Wide;      // a 32-bit field, else 16-bit
+    u32 EntriesLeft;
+};
+
+TEST(ZipReader, LyingHeadersAreRefusedOrEndTheScan)
+{
+    const Corruption corruptions[] = {
+        { "compressed size beyond the archive", ZipBuilder::COMPRESSED_SIZE_FIELD, 0x7FFFFFF0, true, 1 },
+        { "compressed size of 4 GB", ZipBuilder::COMPRESSED_SIZE_FIELD, 0xFFFFFFFF, true, 1 },
+        { "name length beyond the archive", ZipBuilder::NAME_LENGTH_FIELD, 0xFFFF, false, 1 },
+        { "uncompressed size too large", ZipBuilder::UNCOMPRESSED_SIZE_FIELD, 5000, true, 3 },
+        { "uncompressed size too small", ZipBuilder::UNCOMPRESSED_SIZE_FIELD, 100, true, 3 },
+        { "uncompressed size of 4 GB", ZipBuilder::UNCOMPRESSED_SIZE_FIELD, 0xFFFFFFFF, true, 3 },
+        { "unsupported method", 8, 12, false, 3 },
+    };
+    for (const Corruption& c : corruptions) {
+        ZipBuilder builder;
+        builder.add("a.txt", "first", ZipBuilder::STORED)
+            .add("b.txt", std::string(1000, 'b'), ZipBuilder::DEFLATED)
+            .add("c.txt", "third", ZipBuilder::STORED);
+        Bytes bytes = builder.build();
+        const u32 at = builder.localHeaderOffset(1) + c.Field;
+        if (c.Wide)
+            putLittleEndian32(bytes, at, c.Value);
+        else
+            putLittleEndian16(bytes, at, c.Value);
+
+        ZipArchive zip(bytes);
+        EXPECT_EQ(zip->getEntryCount(), c.EntriesLeft) << c.What;
+        EXPECT_EQ(zip.contentsOf("a.txt"), "first") << c.What;
+        EXPECT_EQ(zip.contentsOf("b.txt"), "<none>") << c.What;
+    }
+}
+
+TEST(ZipReader, StoredEntryClaimingMoreThanItsDataIsRefused)
+{
+    ZipBuilder builder;
+    builder.add("a.txt", "abc", ZipBuilder::STORED).add("b.txt", "def", ZipBuilder::STORED);
+    Bytes bytes = builder.build();
+    putLittleEndian32(bytes, builder.localHeaderOffset(0) + ZipBuilder::UNCOMPRESSED_SIZE_FIELD, 40);
+    ZipArchive zip(bytes);
+    EXPECT_EQ(zip.contentsOf("a.txt"), "<none>");
+    EXPECT_EQ(zip.contentsOf("b.txt"), "def");
+}
+
+TEST(ZipReader, DamagedDeflateStreamIsRefused)
+{
+    ZipBuilder builder;
+    builder.add("a.txt", std::string(2000, 'x') + "tail", ZipBuilder::DEFLATED);
+    const Bytes good = builder.build();
+    const u32 data = ZipBuilder::LOCAL_HEADER_SIZE + 5;
+    for (u8 pattern : { 0x00, 0xFF, 0x5A }) {
+        Bytes bytes = good;
+        for (u32 i = data; i < data + 4; ++i)
+            bytes[i] = pattern;
+        ZipArchive zip(bytes);
+        EXPECT_EQ(zip.contentsOf("a.txt"), "<none>") << "pattern " << int(pattern);
+    }
+}
+
+} // namespace
+} // namespace test
+} // namespace tarn
