@@ -1,6 +1,7 @@
 // Replays the archive fuzzer's seed corpus through the zip and pak readers.
 #include "fuzz/fuzzArchiveReaders.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/seedCorpus.h"
 
 #include <gtest/gtest.h>
 

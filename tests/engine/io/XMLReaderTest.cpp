@@ -3,6 +3,7 @@
 #include "XMLTestFiles.h"
 #include "fuzz/fuzzXMLReader.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/seedCorpus.h"
 
 #include <gtest/gtest.h>
 

@@ -72,16 +72,5 @@ std::string takeContents(io::IReadFile* file)
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<Bytes> readSeedCorpus(const std::string& name)
-{
-    const std::filesystem::path corpus = std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz" / name;
-    std::vector<Bytes> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        seeds.push_back(Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-    }
-    return seeds;
-}
-
 } // namespace test
 } // namespace tarn

@@ -44,8 +44,6 @@ Bytes readAll(io::IReadFile* file);
 // The file's contents as text, "<none>" for a null file; drops the file.
 std::string takeContents(io::IReadFile* file);
 
-// Every file of the seed corpus tests/data/fuzz/<name>.
-std::vector<Bytes> readSeedCorpus(const std::string& name);
 
 } // namespace test
 } // namespace tarn

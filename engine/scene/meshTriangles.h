@@ -1,0 +1,55 @@
+// Walking the triangle list of a mesh buffer, shared by the mesh manipulator and the
+// geometry creator.
+#ifndef TARN_SCENE_MESH_TRIANGLES_H
+#define TARN_SCENE_MESH_TRIANGLES_H
+
+#include "engine/core/plane3d.h"
+#include "engine/scene/IMeshBuffer.h"
+
+namespace tarn {
+namespace scene {
+
+// Calls f(i0, i1, i2) for every whole triangle of a 16-bit index list whose three corners
+// name existing vertices. Trailing indices that do not make a whole triangle and indices
+// at or above the vertex count (a buffer built by a script, say) are passed over, so no
+// caller reads outside the vertex or index array.
+template <class F>
+void forEachTriangle(const IMeshBuffer* buffer, F&& f)
+{
+    if (buffer->getIndexType() != video::EIT_16BIT)
+        return;
+    const u16* indices = buffer->getIndices();
+    const u32 vertexCount = buffer->getVertexCount();
+    const u32 wholeIndexCount = buffer->getIndexCount() / 3 * 3;
+    for (u32 k = 0; k < wholeIndexCount; k += 3) {
+        const u32 i0 = indices[k];
+        const u32 i1 = indices[k + 1];
+        const u32 i2 = indices[k + 2];
+        if (i0 < vertexCount && i1 < vertexCount && i2 < vertexCount)
+            f(i0, i1, i2);
+    }
+}
+
+// normalize((p1 - p0) x (p2 - p0)); (0,0,0) for a degenerate triangle.
+inline core::vector3df faceNormal(const core::vector3df& p0, const core::vector3df& p1, const core::vector3df& p2)
+{
+    return core::plane3df(p0, p1, p2).Normal;
+}
+
+// Writes each triangle's face normal to its three vertices; a shared vertex keeps the
+// normal of the last triangle that uses it.
+inline void setFlatNormals(IMeshBuffer* buffer)
+{
+    forEachTriangle(buffer, [buffer](u32 i0, u32 i1, u32 i2) {
+        const core::vector3df normal =
+            faceNormal(buffer->getPosition(i0), buffer->getPosition(i1), buffer->getPosition(i2));
+        buffer->getNormal(i0) = normal;
+        buffer->getNormal(i1) = normal;
+        buffer->getNormal(i2) = normal;
+    });
+}
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_MESH_TRIANGLES_H
