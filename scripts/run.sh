@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the release programs (-O2) and runs the main program.
+# Builds the release programs (-O2) and runs the main program. Until the player exists that is
+# the turret game, started from its build folder where its pictures and sounds are written.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,4 +11,5 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
       -DTARN_BUILD_TESTS=OFF
 cmake --build "$build" -j "$(nproc)"
 
-echo "Built the engine and sound libraries in $build; no program to run yet."
+cd "$build/game"
+exec ./game

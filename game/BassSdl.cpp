@@ -1,0 +1,64 @@
+// The sound stand-in over SDL2 audio.
+#include "game/Bass.h"
+
+#include "game/BassMixer.h"
+
+#include <SDL.h>
+
+namespace
+{
+
+BassMixer Mixer;
+SDL_AudioDeviceID Device = 0;
+uint32_t OutputRate = 0;
+
+void SDLCALL fillAudio(void*, Uint8* stream, int length)
+{
+    Mixer.mix(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(length) / (2 * sizeof(int16_t)));
+}
+
+} // end anonymous namespace
+
+bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
+{
+    if (Device != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+
+    SDL_AudioSpec wanted{};
+    wanted.freq = static_cast<int>(freq);
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = fillAudio;
+    SDL_AudioSpec obtained{};
+    Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (Device == 0)
+    {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    OutputRate = static_cast<uint32_t>(obtained.freq);
+    SDL_PauseAudioDevice(Device, 0);
+    return true;
+}
+
+HSTREAM BASS_StreamCreateFile(bool memory, const char* file, uint64_t offset, uint64_t length, uint32_t)
+{
+    WaveSound sound;
+    if (Device == 0 || memory || offset != 0 || length != 0 || !ReadWaveSound(file, OutputRate, sound))
+        return 0;
+    SDL_LockAudioDevice(Device);
+    const HSTREAM handle = Mixer.addStream(std::move(sound));
+    SDL_UnlockAudioDevice(Device);
+    return handle;
+}
+
+bool BASS_ChannelPlay(uint32_t handle, bool restart)
+{
+    if (Device == 0)
+        return false;
+    SDL_LockAudioDevice(Device);
+    const bool started = Mixer.play(handle, restart);
+    SDL_UnlockAudioDevice(Device);
+    return started;
+}

@@ -1,0 +1,78 @@
+#include "game/GamePath.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string withSlashes(std::string name)
+{
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+std::vector<std::string> components(const std::string& path)
+{
+    std::vector<std::string> parts;
+    std::istringstream stream(path);
+    std::string part;
+    while (std::getline(stream, part, '/'))
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+// The entry of folder spelled like component up to case; empty when there is none.
+fs::path matchEntry(const fs::path& folder, const std::string& component)
+{
+    std::error_code error;
+    if (fs::exists(folder / component, error))
+        return folder / component;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (equalsIgnoringCase(it->path().filename().string(), component))
+            return it->path();
+    return {};
+}
+
+} // end anonymous namespace
+
+std::string FindGamePathIn(const std::string& folder, const std::string& name)
+{
+    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    fs::path found = base;
+    for (const std::string& component : components(withSlashes(name)))
+    {
+        found = matchEntry(found, component);
+        if (found.empty())
+            return {};
+    }
+    return found.string();
+}
+
+std::string ResolveGamePath(const std::string& name, const std::string& programFolder)
+{
+    const std::string relative = withSlashes(name);
+    if (fs::path(relative).is_absolute())
+        return relative;
+    for (const std::string& folder : {std::string(), programFolder})
+    {
+        const std::string found = FindGamePathIn(folder, relative);
+        if (!found.empty())
+            return found;
+    }
+    return relative;
+}

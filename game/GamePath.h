@@ -1,0 +1,15 @@
+#ifndef TARN_GAME_GAMEPATH_H
+#define TARN_GAME_GAMEPATH_H
+
+#include <string>
+
+// The game names its files Windows-style ("picture\enemy.tga"). The name is looked up with
+// '/' separators under each folder in turn (the current directory first, then the
+// program's folder); where the exact spelling is missing each component is matched
+// without regard to case. Returns the first path found, else the name with '/' separators.
+std::string ResolveGamePath(const std::string& name, const std::string& programFolder);
+
+// Same lookup in one folder only; an empty result when nothing matches.
+std::string FindGamePathIn(const std::string& folder, const std::string& name);
+
+#endif // TARN_GAME_GAMEPATH_H

@@ -1,0 +1,57 @@
+#ifndef TARN_GAME_GAMEPLATFORM_H
+#define TARN_GAME_GAMEPLATFORM_H
+
+#include <cstdint>
+#include <string>
+
+// The seam between the game and its platform: the window with its OpenGL context, the
+// message queue, the tick count and message boxes. One implementation per platform.
+
+enum EGameMessageType
+{
+    GAME_MESSAGE_QUIT,
+    GAME_MESSAGE_SIZE,       // first: width, second: height of the client area
+    GAME_MESSAGE_ACTIVATE,   // first: 1 when the application became active, else 0
+    GAME_MESSAGE_KEY_DOWN,   // first: the virtual-key code
+    GAME_MESSAGE_KEY_UP,
+    GAME_MESSAGE_MOUSE_MOVE, // first: x, second: y, in client pixels
+    GAME_MESSAGE_LEFT_BUTTON_DOWN,
+    GAME_MESSAGE_LEFT_BUTTON_UP
+};
+
+struct SGameMessage
+{
+    EGameMessageType type;
+    int32_t first = 0;
+    int32_t second = 0;
+};
+
+// Opens the window titled "vantor" with a client area of width by height, 16 depth bits,
+// double buffering and a current OpenGL context. A full-screen mode that cannot be set
+// shows "Unable to switch to fullscreen!" and a window opens instead. Returns the failure
+// message, or null on success.
+const char* OpenPlatformWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits);
+
+// Releases context and window and restores the desktop mode; safe when nothing is open.
+void ClosePlatformWindow(bool fullscreen);
+
+// Takes the next pending message; false when the queue is empty.
+bool PeekPlatformMessage(SGameMessage& message);
+
+void SwapPlatformBuffers();
+void SetPlatformWindowText(const std::string& text);
+void ShowPlatformError(const char* message);
+
+// Milliseconds, wrapping at 2^32.
+uint32_t PlatformTickCount();
+
+// Gives the processor away briefly while there is nothing to do.
+void YieldPlatform();
+
+// The folder holding the program, ending in a separator; empty when unknown.
+std::string PlatformProgramFolder();
+
+// Ends every platform service at program end.
+void ShutDownPlatform();
+
+#endif // TARN_GAME_GAMEPLATFORM_H

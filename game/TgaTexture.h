@@ -1,0 +1,23 @@
+#ifndef TARN_GAME_TGATEXTURE_H
+#define TARN_GAME_TGATEXTURE_H
+
+#include "game/GameGl.h"
+
+#include <cstdint>
+#include <string>
+
+// A picture as a display list that specifies it as the current 2D texture image.
+struct TgaTexture
+{
+    int32_t bitsPerPixel = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    GLuint list = 0; // 0 while not loaded
+};
+
+bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName);
+
+// Uploads the picture again as the texture image; a picture never loaded changes nothing.
+void SelectPicture(const TgaTexture& texture);
+
+#endif // TARN_GAME_TGATEXTURE_H

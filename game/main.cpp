@@ -1,0 +1,7 @@
+#include "game/GameProgram.h"
+
+int main(int, char**)
+{
+    static SGameProgram game;
+    return RunGame(game);
+}

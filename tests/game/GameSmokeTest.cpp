@@ -1,0 +1,134 @@
+// Runs the real program pieces headless: window, context, pictures, font and sound
+// through the platform layer, main-loop passes, and frames read back from OpenGL.
+#include "game/GameGl.h"
+#include "game/GameProgram.h"
+
+#include "tests/game/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+// The platform layer keeps the OpenGL library loaded to the end, so SDL's record of it
+// outlives SDL_Quit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libSDL2-2.0.so\n";
+}
+
+namespace
+{
+
+struct SPixel
+{
+    int r, g, b;
+};
+
+// (x, y) from the top-left, as the game draws.
+SPixel pixelAt(const SGameState& state, int x, int y)
+{
+    std::array<GLubyte, 4> rgba{};
+    glReadPixels(x, state.viewHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return {rgba[0], rgba[1], rgba[2]};
+}
+
+bool near(SPixel pixel, SPixel expected)
+{
+    return std::abs(pixel.r - expected.r) <= 2 && std::abs(pixel.g - expected.g) <= 2 && std::abs(pixel.b - expected.b) <= 2;
+}
+
+int whitePixelsIn(const SGameState& state, int left, int top, int width, int height)
+{
+    int count = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+        {
+            const SPixel p = pixelAt(state, x, y);
+            count += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    return count;
+}
+
+void send(SGameProgram& game, EGameMessageType type, int32_t first = 0, int32_t second = 0)
+{
+    GameWindowProc(game, {type, first, second});
+}
+
+void click(SGameProgram& game, int32_t x, int32_t y)
+{
+    send(game, GAME_MESSAGE_MOUSE_MOVE, x, y);
+    send(game, GAME_MESSAGE_LEFT_BUTTON_DOWN);
+}
+
+// Runs loop passes until at least frames frames were drawn; false when the loop ended.
+bool runFrames(SGameProgram& game, int frames)
+{
+    for (int drawn = 0; drawn < frames;)
+    {
+        const uint32_t before = game.lastFrameTick;
+        if (RunMainLoopPass(game) != LOOP_GO_ON)
+            return false;
+        drawn += game.lastFrameTick != before;
+    }
+    return true;
+}
+
+class GameSmoke : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(Folder.path()); // the score file goes here
+        Game.programFolder = GAME_FILES_FOLDER;
+        ASSERT_TRUE(OpenGameWindow(Game, 800, 600, false, 32));
+    }
+
+    void TearDown() override
+    {
+        CloseGameWindow(Game, false);
+        ShutDownPlatform();
+        std::filesystem::current_path(PreviousFolder);
+    }
+
+    TempFolder Folder;
+    std::filesystem::path PreviousFolder;
+    SGameProgram Game;
+};
+
+} // end anonymous namespace
+
+TEST_F(GameSmoke, loopDrawsTheMenuThenPlaysAndQuits)
+{
+    ASSERT_NE(Game.font.picture.list, 0u);
+    ASSERT_NE(Game.pictures.turret.list, 0u);
+    EXPECT_NE(Game.sounds.shot[0], 0u);
+    EXPECT_NE(Game.sounds.explosion, 0u);
+    EXPECT_TRUE(std::filesystem::exists("score.txt"));
+
+    ASSERT_TRUE(runFrames(Game, 3));
+    ASSERT_TRUE(DrawCurrentScreen(Game));
+    EXPECT_TRUE(near(pixelAt(Game.state, 100, 100), {0, 128, 0}));   // green menu
+    EXPECT_TRUE(near(pixelAt(Game.state, 560, 110), {0, 51, 230}));  // the "game" button
+    EXPECT_GT(whitePixelsIn(Game.state, 615, 115, 60, 25), 20);      // its caption
+
+    click(Game, 600, 130);
+    ASSERT_TRUE(runFrames(Game, 3));
+    ASSERT_EQ(Game.state.screen, SCREEN_PLAY);
+    ASSERT_TRUE(DrawCurrentScreen(Game));
+    EXPECT_TRUE(near(pixelAt(Game.state, 15, 15), {255, 0, 0}));     // the map's border
+    EXPECT_TRUE(near(pixelAt(Game.state, 700, 500), {0, 0, 0}));     // beside the map
+    EXPECT_TRUE(near(pixelAt(Game.state, 640, 55), {0, 255, 0}));    // the lives bar
+    const SPixel turret = pixelAt(Game.state, 410, 400);
+    EXPECT_FALSE(near(turret, {77, 77, 0}));                         // not the floor
+
+    send(Game, GAME_MESSAGE_KEY_DOWN, KEY_ESCAPE);
+    ASSERT_TRUE(runFrames(Game, 2));
+    ASSERT_EQ(Game.state.screen, SCREEN_MENU);
+    click(Game, 600, 370);
+    ELoopPass pass = LOOP_GO_ON;
+    for (int i = 0; i < 10000 && pass == LOOP_GO_ON; ++i)
+        pass = RunMainLoopPass(Game);
+    EXPECT_EQ(pass, LOOP_DONE);
+}
