@@ -2,8 +2,9 @@
 
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnMath.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/io/utfConversion.h"
-#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -264,6 +265,8 @@ CTextureAttribute::CTextureAttribute(const c8* name, video::ITexture* texture, v
     : Texture(nullptr), Driver(driver)
 {
     Name = name;
+    if (Driver)
+        Driver->grab();
     setTexture(texture);
 }
 
@@ -271,6 +274,8 @@ CTextureAttribute::~CTextureAttribute()
 {
     if (Texture)
         Texture->drop();
+    if (Driver)
+        Driver->drop();
 }
 
 void CTextureAttribute::setTexture(video::ITexture* texture)
@@ -282,11 +287,18 @@ void CTextureAttribute::setTexture(video::ITexture* texture)
     Texture = texture;
 }
 
-// The texture's own name. A path relative to the driver's texture base directory and
-// loading a texture by name come with the video driver interface.
+// The texture's name, relative to the driver's texture base directory when one is set.
 core::stringc CTextureAttribute::getString() const
 {
-    return Texture ? Texture->getName() : core::stringc();
+    if (!Texture)
+        return core::stringc();
+    const c8* baseDirectory = Driver ? Driver->getTextureBaseDirectory() : nullptr;
+    if (baseDirectory && *baseDirectory) {
+        const core::stringc relative = toRelativePath(Texture->getName().c_str(), baseDirectory, false, true);
+        if (relative.size())
+            return relative;
+    }
+    return Texture->getName();
 }
 
 core::stringw CTextureAttribute::getStringW() const
@@ -294,12 +306,12 @@ core::stringw CTextureAttribute::getStringW() const
     return core::fromUTF8(getString());
 }
 
+// The driver finds the texture in its cache or loads it; null when it can do neither.
 void CTextureAttribute::setString(const c8* text)
 {
     if (!Driver)
         return;
-    if (!text || !*text)
-        setTexture(nullptr);
+    setTexture(text && *text ? Driver->getTexture(text) : nullptr);
 }
 
 // ---- user pointers --------------------------------------------------------------------

@@ -156,8 +156,8 @@ public:
     core::array<core::stringw> Value;
 };
 
-// Holds a reference to its texture. Its text is the texture's name; turning a text into a
-// texture needs the video driver, so without a driver the text setters do nothing.
+// Holds a reference to its texture and to the video driver. Its text is the texture's name;
+// turning a text into a texture needs the driver, so without one the text setters do nothing.
 class CTextureAttribute : public IAttribute
 {
 public:

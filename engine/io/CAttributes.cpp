@@ -2,6 +2,7 @@
 
 #include "engine/io/CAttributeImpl.h"
 #include "engine/io/IXMLWriter.h"
+#include "engine/video/IVideoDriver.h"
 
 #include <cstring>
 #include <type_traits>
@@ -29,11 +30,17 @@ s32 findLiteral(const c8* const* literals, const c8* literal)
 
 } // namespace
 
-CAttributes::CAttributes(video::IVideoDriver* driver) : Driver(driver) {}
+CAttributes::CAttributes(video::IVideoDriver* driver) : Driver(driver)
+{
+    if (Driver)
+        Driver->grab();
+}
 
 CAttributes::~CAttributes()
 {
     clear();
+    if (Driver)
+        Driver->drop();
 }
 
 IAttribute* CAttributes::getAttributeP(s32 index) const

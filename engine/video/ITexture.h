@@ -11,6 +11,8 @@
 namespace tarn {
 namespace video {
 
+class CNullDriver;
+
 class ITexture : public virtual IReferenceCounted
 {
 public:
@@ -36,6 +38,9 @@ public:
 
 protected:
     core::stringc Name;
+
+    // The driver's renameTexture stores a new name as given.
+    friend class CNullDriver;
 };
 
 } // namespace video

@@ -1,0 +1,243 @@
+#include "engine/device/CTarnDeviceStub.h"
+
+#include "engine/core/CLogger.h"
+#include "engine/core/CTimer.h"
+#include "engine/core/IOSOperator.h"
+#include "engine/core/tarnArray.h"
+#include "engine/core/tarnLog.h"
+#include "engine/core/tarnString.h"
+#include "engine/device/ICursorControl.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/video/CNullDriver.h"
+#include "engine/video/d3d/d3dDriverFactories.h"
+#include "engine/video/opengl/openGLDriverFactory.h"
+#include "engine/video/software/softwareDriverFactories.h"
+
+#include <cstring>
+
+namespace tarn {
+
+namespace {
+
+const c8* const EngineVersion = "1.5";
+
+// Devices alive in this process, oldest first. When a device goes and the shared logger
+// stays, the logger reports to the newest remaining device's receiver, never to the
+// receiver of a device that is gone.
+core::array<CTarnDeviceStub*> LiveDevices;
+
+} // namespace
+
+CTarnDeviceStub::CTarnDeviceStub(const SDeviceCreationParameters& params)
+    : VideoDriver(nullptr), GUIEnvironment(nullptr), SceneManager(nullptr), Timer(nullptr),
+      CursorControl(nullptr), UserReceiver(params.EventReceiver), Logger(nullptr), Operator(nullptr),
+      FileSystem(nullptr), CreationParams(params)
+{
+    Timer = new CTimer();
+    takeSharedLogger();
+    LiveDevices.push_back(this);
+    FileSystem = io::createFileSystem();
+
+    core::stringc versionLine("Tarnwick Engine version ");
+    versionLine += getVersion();
+    logText(versionLine.c_str(), LOG_INFORMATION);
+
+    checkVersion(params.SDKVersion);
+}
+
+CTarnDeviceStub::~CTarnDeviceStub()
+{
+    releaseSubsystems();
+}
+
+void CTarnDeviceStub::takeSharedLogger()
+{
+    Logger = tarn::getLogger();
+    if (Logger) {
+        Logger->grab();
+        Logger->setReceiver(UserReceiver);
+    } else {
+        Logger = new CLogger(UserReceiver);
+        setLogger(Logger);
+    }
+}
+
+void CTarnDeviceStub::releaseSharedLogger()
+{
+    const s32 index = LiveDevices.linear_search(this);
+    if (index >= 0)
+        LiveDevices.erase(static_cast<u32>(index));
+
+    const bool isProcessLogger = tarn::getLogger() == Logger;
+    if (Logger->drop()) {
+        if (isProcessLogger)
+            setLogger(nullptr);
+    } else if (LiveDevices.size() > 0) {
+        Logger->setReceiver(LiveDevices[LiveDevices.size() - 1]->UserReceiver);
+    }
+    Logger = nullptr;
+}
+
+void CTarnDeviceStub::releaseSubsystems()
+{
+    if (FileSystem) {
+        FileSystem->drop();
+        FileSystem = nullptr;
+    }
+    if (VideoDriver) {
+        VideoDriver->drop();
+        VideoDriver = nullptr;
+    }
+    if (CursorControl) {
+        CursorControl->drop();
+        CursorControl = nullptr;
+    }
+    if (Operator) {
+        Operator->drop();
+        Operator = nullptr;
+    }
+    if (Timer) {
+        Timer->drop();
+        Timer = nullptr;
+    }
+    if (Logger)
+        releaseSharedLogger();
+}
+
+video::IVideoDriver* CTarnDeviceStub::getVideoDriver()
+{
+    return VideoDriver;
+}
+
+io::IFileSystem* CTarnDeviceStub::getFileSystem()
+{
+    return FileSystem;
+}
+
+gui::IGUIEnvironment* CTarnDeviceStub::getGUIEnvironment()
+{
+    return GUIEnvironment;
+}
+
+scene::ISceneManager* CTarnDeviceStub::getSceneManager()
+{
+    return SceneManager;
+}
+
+gui::ICursorControl* CTarnDeviceStub::getCursorControl()
+{
+    return CursorControl;
+}
+
+ILogger* CTarnDeviceStub::getLogger()
+{
+    return Logger;
+}
+
+IOSOperator* CTarnDeviceStub::getOSOperator()
+{
+    return Operator;
+}
+
+ITimer* CTarnDeviceStub::getTimer()
+{
+    return Timer;
+}
+
+bool CTarnDeviceStub::isFullscreen() const
+{
+    return CreationParams.Fullscreen;
+}
+
+video::E_COLOR_FORMAT CTarnDeviceStub::getColorFormat() const
+{
+    return video::ECF_R5G6B5;
+}
+
+const c8* CTarnDeviceStub::getVersion() const
+{
+    return EngineVersion;
+}
+
+void CTarnDeviceStub::setEventReceiver(IEventReceiver* receiver)
+{
+    UserReceiver = receiver;
+    Logger->setReceiver(receiver);
+}
+
+IEventReceiver* CTarnDeviceStub::getEventReceiver()
+{
+    return UserReceiver;
+}
+
+bool CTarnDeviceStub::postEventFromUser(const SEvent& event)
+{
+    // The GUI environment and then the scene manager are offered what the user receiver
+    // leaves; this build has neither yet.
+    return UserReceiver && UserReceiver->OnEvent(event);
+}
+
+void CTarnDeviceStub::createGUIAndScene()
+{
+    logText("No GUI environment: the GUI toolkit is not part of this build.", LOG_INFORMATION);
+    logText("No scene manager: the scene graph is not part of this build.", LOG_INFORMATION);
+    setEventReceiver(UserReceiver);
+}
+
+bool CTarnDeviceStub::checkVersion(const c8* version)
+{
+    if (version && std::strcmp(version, getVersion()) == 0)
+        return true;
+
+    core::stringc warning("Warning: The library version of the Tarnwick Engine (");
+    warning += getVersion();
+    warning += ") does not match the version the application was compiled with (";
+    warning += version ? version : "";
+    warning += "). This may cause problems.";
+    logText(warning.c_str(), LOG_WARNING);
+    return false;
+}
+
+void CTarnDeviceStub::createDriver(video::IImagePresenter* presenter, void* windowHandle)
+{
+    const SDeviceCreationParameters& p = CreationParams;
+    switch (p.DriverType) {
+    case video::DRIVER_NULL:
+        VideoDriver = video::createNullDriver(FileSystem, p.WindowSize);
+        break;
+    case video::DRIVER_SOFTWARE:
+        if (p.Fullscreen)
+            switchToFullScreen(p.WindowSize.Width, p.WindowSize.Height, p.Bits);
+        VideoDriver = video::createSoftwareDriver(p.WindowSize, p.Fullscreen, FileSystem, presenter);
+        break;
+    case video::DRIVER_CINDER:
+        if (p.Fullscreen)
+            switchToFullScreen(p.WindowSize.Width, p.WindowSize.Height, p.Bits);
+        VideoDriver = video::createCinderDriver(p.WindowSize, p.Fullscreen, FileSystem, presenter);
+        break;
+    case video::DRIVER_DIRECT3D8:
+        VideoDriver = video::createDirect3D8Driver(p.WindowSize, windowHandle, p.Bits, p.Fullscreen, p.Stencilbuffer,
+                                                   FileSystem, false, p.PreserveFPUPrecision, p.Vsync, p.AntiAlias);
+        if (!VideoDriver)
+            logText("Could not create DIRECT3D8 Driver.", LOG_ERROR);
+        break;
+    case video::DRIVER_DIRECT3D9:
+        VideoDriver = video::createDirect3D9Driver(p.WindowSize, windowHandle, p.Bits, p.Fullscreen, p.Stencilbuffer,
+                                                   FileSystem, false, p.PreserveFPUPrecision, p.Vsync, p.AntiAlias);
+        if (!VideoDriver)
+            logText("Could not create DIRECT3D9 Driver.", LOG_ERROR);
+        break;
+    case video::DRIVER_OPENGL:
+        if (p.Fullscreen)
+            switchToFullScreen(p.WindowSize.Width, p.WindowSize.Height, p.Bits);
+        VideoDriver = video::createOpenGLDriver(p, FileSystem);
+        if (!VideoDriver)
+            logText("Could not create OpenGL driver.", LOG_ERROR);
+        break;
+    default:
+        logText("Unable to create video driver of unknown type.", LOG_ERROR);
+        break;
+    }
+}
+
+} // namespace tarn

@@ -1,0 +1,60 @@
+// Helpers of the device tests: a receiver that records (and optionally consumes) events,
+// and SDL's video subsystem held by the test itself so that window ids stay comparable.
+#ifndef TARN_TESTS_DEVICE_DEVICE_TEST_SUPPORT_H
+#define TARN_TESTS_DEVICE_DEVICE_TEST_SUPPORT_H
+
+#include "engine/core/IEventReceiver.h"
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace tarn {
+namespace test {
+
+class CRecordingReceiver : public IEventReceiver
+{
+public:
+    explicit CRecordingReceiver(bool consume = false) : Consume(consume) {}
+
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType == EVENT_LOG_TEXT)
+            LogLines.push_back(event.LogEvent.Text);
+        else
+            Events.push_back(event);
+        return Consume;
+    }
+
+    bool hasLogLine(const std::string& line) const
+    {
+        for (const std::string& logged : LogLines)
+            if (logged == line)
+                return true;
+        return false;
+    }
+
+    bool Consume;
+    std::vector<SEvent> Events;
+    std::vector<std::string> LogLines;
+};
+
+// Keeps SDL's video subsystem up for the life of a test, independent of the devices.
+class CSDLVideoHold
+{
+public:
+    CSDLVideoHold() : Started(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~CSDLVideoHold()
+    {
+        if (Started)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Started;
+};
+
+} // namespace test
+} // namespace tarn
+
+#endif // TARN_TESTS_DEVICE_DEVICE_TEST_SUPPORT_H
