@@ -4,6 +4,9 @@
 #include "sound/CSoundEngine.h"
 #include "sound/wavrelLog.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace wavrel {
 
 namespace {
@@ -31,9 +34,11 @@ CFileSoundSource::~CFileSoundSource()
 s32 CFileSoundSource::getPlayLength()
 {
     makeSureFormatIsKnown();
-    if (Format.FrameCount < 0 || Format.SampleRate == 0)
+    if (Format.FrameCount < 0 || Format.SampleRate <= 0)
         return -1;
-    return static_cast<s32>(static_cast<s64>(Format.FrameCount) * 1000 / Format.SampleRate);
+    // A long sound at a very low rate would not fit 32 bits.
+    const s64 milliseconds = static_cast<s64>(Format.FrameCount) * 1000 / Format.SampleRate;
+    return static_cast<s32>(std::min<s64>(milliseconds, INT_MAX));
 }
 
 SPcmFormat CFileSoundSource::getFormat()

@@ -2,9 +2,12 @@
 
 #include "sound/CAliasSoundSource.h"
 #include "sound/CMemorySoundSource.h"
+#include "sound/CModuleLoader.h"
+#include "sound/COggLoader.h"
 #include "sound/CPcmSoundSource.h"
 #include "sound/CPluginLoader.h"
 #include "sound/CSound.h"
+#include "sound/CWavLoader.h"
 #include "sound/wavrelLog.h"
 #include "sound/wavrelPlatform.h"
 
@@ -62,6 +65,7 @@ CSoundEngine::CSoundEngine(IFileAccess* fileAccess, u32 options)
     logMessage(banner.c_str(), nullptr, ELL_INFORMATION);
 
     Mutex = createMutex();
+    registerBuiltInLoaders();
 
     if (Options & LOAD_PLUGINS) {
         CPluginLoader* loader = new CPluginLoader(FileAccess, this);
@@ -505,6 +509,16 @@ void CSoundEngine::addStreamLoader(IPcmStreamLoader* loader)
         return;
     loader->grab();
     Loaders.push_back(loader);
+}
+
+void CSoundEngine::registerBuiltInLoaders()
+{
+    // The last one registered is asked first: modules, then Ogg Vorbis, then WAV.
+    IPcmStreamLoader* const loaders[] = {new CWavLoader(), new COggLoader(), new CModuleLoader()};
+    for (IPcmStreamLoader* loader : loaders) {
+        addStreamLoader(loader);
+        loader->drop();
+    }
 }
 
 void CSoundEngine::addFileFactory(IByteReaderFactory* factory)

@@ -135,6 +135,8 @@ private:
         vector3df load() const { return vector3df(X, Y, Z); }
     };
 
+    void registerBuiltInLoaders();
+
     ISound* playCore(ISoundSource* source, const vector3df* position, bool loop,
                      bool startPaused, bool track, bool enableEffects);
     ISound* playNamedFile(const c8* fileName, const vector3df* position, bool loop,

@@ -220,7 +220,9 @@ TEST_F(NullDriver, PlaysNothingButStillOpensItsSources)
                                  ESM_AUTOMATIC, true),
               nullptr);
     EXPECT_EQ(engine->getSourceCount(), 2);
+    // The built-in WAV reader is among the loaders given the data regardless of its name.
     EXPECT_EQ(Log->texts(), (std::vector<std::string>{
+                                "Unknown wave header in file",
                                 "Could not open audio stream for sound file: beep.tone",
                                 "Could not open sound file: missing.tone"}));
 
@@ -269,9 +271,10 @@ TEST_F(NullDriver, LoaderChoiceAsksNewestLoadersFirstAndThenByContent)
     ISoundSource* broken = engine->addMemorySource(odd.data(), 5, "Song.MP3.tone", true);
     EXPECT_EQ(broken->getPlayLength(), -1);
     EXPECT_EQ(picky->Attempts, 2);
-    EXPECT_EQ(Log->texts(), std::vector<std::string>{
+    EXPECT_EQ(Log->texts(), (std::vector<std::string>{
+                                "Unknown wave header in file",
                                 "Could not open audio stream for sound file (maybe the Wavrel mp3 "
-                                "plugin is missing?): song.mp3.tone"});
+                                "plugin is missing?): song.mp3.tone"}));
     tone->drop();
     picky->drop();
     engine->drop();

@@ -1,0 +1,139 @@
+#include "sound/CModuleStream.h"
+
+#include <dumb.h>
+
+#include <climits>
+
+namespace wavrel {
+
+namespace {
+
+constexpr s32 MODULE_RATE = 44100;
+constexpr s32 MODULE_CHANNELS = 2;
+// DUMB measures time in 65536ths of a second.
+constexpr s64 DUMB_TIME_UNITS = 65536;
+// Frames rendered per DUMB call, which allocates a mixing buffer of that length.
+constexpr s32 FRAMES_PER_PIECE = 4096;
+
+// DUMB's view of the reader.
+
+int skipCallback(void* file, long bytes)
+{
+    if (bytes < 0 || bytes > INT_MAX)
+        return -1;
+    return static_cast<IByteReader*>(file)->seek(static_cast<s32>(bytes), true) ? 0 : -1;
+}
+
+int getByteCallback(void* file)
+{
+    u8 byte = 0;
+    return static_cast<IByteReader*>(file)->read(&byte, 1) == 1 ? byte : -1;
+}
+
+long getBytesCallback(char* buffer, long bytes, void* file)
+{
+    if (bytes <= 0)
+        return 0;
+    const s32 wanted = bytes > INT_MAX ? INT_MAX : static_cast<s32>(bytes);
+    return static_cast<IByteReader*>(file)->read(buffer, wanted);
+}
+
+void closeCallback(void*)
+{
+}
+
+DUMBFILE_SYSTEM READER_FILE_SYSTEM = {nullptr, skipCallback, getByteCallback, getBytesCallback,
+                                      closeCallback};
+
+typedef DUH* (*ModuleReader)(DUMBFILE*);
+
+} // namespace
+
+CModuleStream::CModuleStream(IByteReader* reader)
+    : Reader(reader), Module(nullptr), Renderer(nullptr)
+{
+    Format.ChannelCount = MODULE_CHANNELS;
+    Format.SampleRate = MODULE_RATE;
+    Format.SampleType = EST_SIGNED_16_BIT;
+    Reader->grab();
+
+    Module = readModule();
+    if (!Module)
+        return;
+    dumb_it_do_initial_runthrough(Module);
+    startRenderer();
+    const s64 length = duh_get_length(Module);
+    const s64 frames = length > 0 ? length * MODULE_RATE / DUMB_TIME_UNITS : 0;
+    Format.FrameCount = frames <= INT_MAX ? static_cast<s32>(frames) : -1;
+}
+
+CModuleStream::~CModuleStream()
+{
+    endRenderer();
+    if (Module)
+        unload_duh(Module);
+    Reader->drop();
+}
+
+DUH* CModuleStream::readModule()
+{
+    const ModuleReader readers[] = {dumb_read_mod_quick, dumb_read_xm_quick, dumb_read_s3m_quick,
+                                    dumb_read_it_quick};
+    for (ModuleReader read : readers) {
+        Reader->seek(0, false);
+        DUMBFILE* file = dumbfile_open_ex(Reader, &READER_FILE_SYSTEM);
+        if (!file)
+            return nullptr;
+        DUH* module = read(file);
+        dumbfile_close(file);
+        if (module)
+            return module;
+    }
+    return nullptr;
+}
+
+void CModuleStream::startRenderer()
+{
+    Renderer = duh_start_sigrenderer(Module, 0, MODULE_CHANNELS, 0);
+    // Ask DUMB to stop at the first loop point, so the module plays once.
+    if (Renderer)
+        dumb_it_set_loop_callback(duh_get_it_sigrenderer(Renderer), dumb_it_callback_terminate,
+                                  nullptr);
+}
+
+void CModuleStream::endRenderer()
+{
+    if (Renderer)
+        duh_end_sigrenderer(Renderer);
+    Renderer = nullptr;
+}
+
+bool CModuleStream::setPosition(s32 frame)
+{
+    if (frame > 0 || !Module)
+        return false;
+    endRenderer();
+    startRenderer();
+    return true;
+}
+
+s32 CModuleStream::readFrames(void* buffer, s32 frames)
+{
+    if (!Renderer || frames <= 0)
+        return 0;
+    s16* out = static_cast<s16*>(buffer);
+    s32 delivered = 0;
+    while (delivered < frames) {
+        const s32 piece = frames - delivered < FRAMES_PER_PIECE ? frames - delivered
+                                                                : FRAMES_PER_PIECE;
+        const s32 rendered = static_cast<s32>(duh_render(
+            Renderer, 16, 0, 1.0f, static_cast<float>(DUMB_TIME_UNITS) / MODULE_RATE, piece,
+            out + static_cast<size_t>(delivered) * MODULE_CHANNELS));
+        delivered += rendered > 0 ? rendered : 0;
+        if (rendered < piece)
+            break;
+    }
+    return delivered;
+}
+
+} // namespace wavrel

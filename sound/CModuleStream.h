@@ -1,0 +1,42 @@
+// Renders tracker modules (MOD, XM, S3M, IT) through DUMB as 16-bit stereo at 44100 Hz.
+// A module plays once: rendering ends at its first loop point.
+#ifndef TARN_SOUND_C_MODULE_STREAM_H
+#define TARN_SOUND_C_MODULE_STREAM_H
+
+#include "sound/IPcmStream.h"
+
+struct DUH;
+struct DUH_SIGRENDERER;
+
+namespace wavrel {
+
+class CModuleStream : public IPcmStream
+{
+public:
+    // Grabs the reader and tries DUMB's readers on it; when none understands it the stream
+    // stays without module (isOpen is false).
+    explicit CModuleStream(IByteReader* reader);
+    ~CModuleStream() override;
+
+    bool isOpen() const { return Module != nullptr; }
+
+    SPcmFormat getFormat() override { return Format; }
+    // Only the start (frame 0) can be reached.
+    bool setPosition(s32 frame) override;
+    bool isSeekable() override { return false; }
+    s32 readFrames(void* buffer, s32 frames) override;
+
+private:
+    DUH* readModule();
+    void startRenderer();
+    void endRenderer();
+
+    IByteReader* Reader;
+    DUH* Module;
+    DUH_SIGRENDERER* Renderer;
+    SPcmFormat Format;
+};
+
+} // namespace wavrel
+
+#endif // TARN_SOUND_C_MODULE_STREAM_H

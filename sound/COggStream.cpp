@@ -1,0 +1,124 @@
+#include "sound/COggStream.h"
+
+#include <vorbis/vorbisfile.h>
+
+#include <climits>
+
+namespace wavrel {
+
+namespace {
+
+// vorbisfile's view of the reader.
+
+size_t readCallback(void* buffer, size_t size, size_t count, void* source)
+{
+    IByteReader* reader = static_cast<IByteReader*>(source);
+    if (size == 0 || count > INT_MAX / size)
+        return 0;
+    return static_cast<size_t>(reader->read(buffer, static_cast<s32>(size * count))) / size;
+}
+
+// vorbisfile takes only -1 as a failed seek.
+int seekCallback(void* source, ogg_int64_t offset, int whence)
+{
+    IByteReader* reader = static_cast<IByteReader*>(source);
+    s64 target = offset;
+    if (whence == SEEK_CUR)
+        target += reader->getPosition();
+    else if (whence == SEEK_END)
+        target += reader->getSize();
+    if (target < 0 || target > INT_MAX)
+        return -1;
+    return reader->seek(static_cast<s32>(target), false) ? 0 : -1;
+}
+
+int closeCallback(void*)
+{
+    return 0;
+}
+
+long tellCallback(void* source)
+{
+    return static_cast<IByteReader*>(source)->getPosition();
+}
+
+constexpr s32 MAX_CHANNELS = 2;
+
+} // namespace
+
+COggStream::COggStream(IByteReader* reader) : CReaderStream(reader), File(new OggVorbis_File())
+{
+    if (!open())
+        releaseReader();
+}
+
+COggStream::~COggStream()
+{
+    if (Reader)
+        ov_clear(File);
+    delete File;
+}
+
+bool COggStream::open()
+{
+    const ov_callbacks callbacks = {readCallback, seekCallback, closeCallback, tellCallback};
+    if (ov_open_callbacks(Reader, File, nullptr, 0, callbacks) != 0)
+        return false;
+    const vorbis_info* info = ov_info(File, -1);
+    if (!info || info->channels < 1 || info->channels > MAX_CHANNELS || info->rate < 1
+        || info->rate > INT_MAX) {
+        ov_clear(File);
+        return false;
+    }
+    // A length beyond 32 bits is treated as unknown.
+    const ogg_int64_t total = ov_pcm_total(File, -1);
+    Format.ChannelCount = info->channels;
+    Format.FrameCount = total >= 0 && total <= INT_MAX ? static_cast<s32>(total) : -1;
+    Format.SampleRate = static_cast<s32>(info->rate);
+    Format.SampleType = EST_SIGNED_16_BIT;
+    return true;
+}
+
+bool COggStream::currentLinkMatchesFormat()
+{
+    const vorbis_info* info = ov_info(File, -1);
+    return info && info->channels == Format.ChannelCount && info->rate == Format.SampleRate;
+}
+
+s32 COggStream::readFrames(void* buffer, s32 frames)
+{
+    if (!Reader || frames <= 0)
+        return 0;
+    const s32 frameBytes = Format.getBytesPerFrame();
+    c8* out = static_cast<c8*>(buffer);
+    s32 delivered = 0;
+    s32 gaps = 0;
+    while (delivered < frames && currentLinkMatchesFormat()) {
+        const s32 remaining = frames - delivered;
+        const s32 maxFrames = INT_MAX / frameBytes;
+        const s32 wantedBytes = (remaining < maxFrames ? remaining : maxFrames) * frameBytes;
+        int bitstream = 0;
+        const long bytes = ov_read(File, out, wantedBytes, 0, 2, 1, &bitstream);
+        if (bytes == 0)
+            break;
+        if (bytes < 0) {
+            // A gap in the data: go on, but not forever.
+            if (++gaps >= remaining)
+                break;
+            continue;
+        }
+        const s32 got = static_cast<s32>(bytes / frameBytes);
+        out += static_cast<size_t>(got) * frameBytes;
+        delivered += got;
+    }
+    return delivered;
+}
+
+bool COggStream::setPosition(s32 frame)
+{
+    if (!Reader || !ov_seekable(File))
+        return false;
+    return ov_pcm_seek(File, frame) == 0;
+}
+
+} // namespace wavrel

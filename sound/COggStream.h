@@ -1,0 +1,32 @@
+// Decodes Ogg Vorbis files of 1 or 2 channels through vorbisfile, as 16-bit samples.
+#ifndef TARN_SOUND_C_OGG_STREAM_H
+#define TARN_SOUND_C_OGG_STREAM_H
+
+#include "sound/CReaderStream.h"
+
+struct OggVorbis_File;
+
+namespace wavrel {
+
+class COggStream : public CReaderStream
+{
+public:
+    // Grabs the reader and opens it with vorbisfile; data vorbisfile refuses (or with more
+    // than 2 channels) leaves the stream without reader (isOpen is false).
+    explicit COggStream(IByteReader* reader);
+    ~COggStream() override;
+
+    bool setPosition(s32 frame) override;
+    s32 readFrames(void* buffer, s32 frames) override;
+
+private:
+    bool open();
+    // Whether the link being decoded still has the stream's channel count and rate.
+    bool currentLinkMatchesFormat();
+
+    OggVorbis_File* File;
+};
+
+} // namespace wavrel
+
+#endif // TARN_SOUND_C_OGG_STREAM_H

@@ -1,0 +1,70 @@
+#include "sound/CMemoryFileReader.h"
+#include "sound/CModuleStream.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/sound/SoundTestSupport.h"
+
+using namespace wavrel;
+using namespace wavrel_test;
+
+namespace {
+
+// A module stream over the bytes, which must outlive it.
+CModuleStream* openModule(const std::string& bytes)
+{
+    IByteReader* reader =
+        new CMemoryFileReader(bytes.data(), static_cast<s32>(bytes.size()), "song.mod", false);
+    CModuleStream* stream = new CModuleStream(reader);
+    reader->drop();
+    return stream;
+}
+
+bool hasSound(const std::vector<s16>& samples)
+{
+    for (s16 sample : samples)
+        if (sample != 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(ModuleStream, RendersTheModuleOnceAtFortyFourKilohertz)
+{
+    const std::string module = modModule(4);
+    CModuleStream* stream = openModule(module);
+    ASSERT_TRUE(stream->isOpen());
+    const SPcmFormat format = stream->getFormat();
+    EXPECT_EQ(format.ChannelCount, 2);
+    EXPECT_EQ(format.SampleRate, 44100);
+    EXPECT_EQ(format.SampleType, EST_SIGNED_16_BIT);
+    // Four rows of 6 ticks at 125 BPM: 0.48 s.
+    EXPECT_NEAR(format.FrameCount, 21168, 2);
+
+    std::vector<s16> samples(static_cast<size_t>(format.FrameCount + 10000) * 2);
+    const s32 rendered = stream->readFrames(samples.data(), format.FrameCount + 10000);
+    EXPECT_EQ(rendered, format.FrameCount) << "ends at its loop back to the start";
+    samples.resize(static_cast<size_t>(rendered) * 2);
+    EXPECT_TRUE(hasSound(samples));
+    EXPECT_EQ(stream->readFrames(samples.data(), 100), 0);
+
+    EXPECT_FALSE(stream->isSeekable());
+    EXPECT_FALSE(stream->setPosition(10));
+    ASSERT_TRUE(stream->setPosition(0));
+    std::vector<s16> again(samples.size());
+    EXPECT_EQ(stream->readFrames(again.data(), rendered), rendered);
+    EXPECT_EQ(again, samples) << "the start renders the same again";
+    stream->drop();
+}
+
+TEST(ModuleStream, RefusesDataNoModuleReaderUnderstands)
+{
+    const std::string truncated = modModule(4).substr(0, 1100);
+    for (const std::string& bytes : {std::string("not a module at all"), truncated}) {
+        CModuleStream* stream = openModule(bytes);
+        EXPECT_FALSE(stream->isOpen());
+        char frame[4];
+        EXPECT_EQ(stream->readFrames(frame, 1), 0);
+        EXPECT_FALSE(stream->setPosition(0));
+        stream->drop();
+    }
+}

@@ -1,0 +1,108 @@
+#include "sound/CMemoryFileReader.h"
+#include "sound/COggStream.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/sound/SoundTestSupport.h"
+
+#include <cmath>
+
+using namespace wavrel;
+using namespace wavrel_test;
+
+namespace {
+
+constexpr s32 RATE = 22050;
+constexpr s32 FRAMES = 10000;
+
+// A 440 Hz tone at half scale; the right channel is the left one inverted.
+float tone(s32 frame, s32 channel)
+{
+    const float value = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * frame / RATE);
+    return channel == 0 ? value : -value;
+}
+
+// An Ogg stream over the bytes, which must outlive it.
+COggStream* openOgg(const std::string& bytes)
+{
+    IByteReader* reader =
+        new CMemoryFileReader(bytes.data(), static_cast<s32>(bytes.size()), "tone.ogg", false);
+    COggStream* stream = new COggStream(reader);
+    reader->drop();
+    return stream;
+}
+
+// Root mean square distance of decoded frames from the tone, in full-scale units.
+double distanceFromTone(const std::vector<s16>& samples, s32 channels, s32 firstFrame)
+{
+    double sum = 0.0;
+    const size_t frames = samples.size() / static_cast<size_t>(channels);
+    for (size_t i = 0; i < frames; ++i)
+        for (s32 c = 0; c < channels; ++c) {
+            const double error = samples[i * channels + c] / 32768.0
+                - tone(firstFrame + static_cast<s32>(i), c);
+            sum += error * error;
+        }
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+} // namespace
+
+TEST(OggStream, DecodesAnEncodedToneToItsFramesAndSamples)
+{
+    for (s32 channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        const std::string file = encodeOgg(channels, RATE, FRAMES, tone);
+        COggStream* stream = openOgg(file);
+        ASSERT_TRUE(stream->isOpen());
+        const SPcmFormat format = stream->getFormat();
+        EXPECT_EQ(format.ChannelCount, channels);
+        EXPECT_EQ(format.FrameCount, FRAMES);
+        EXPECT_EQ(format.SampleRate, RATE);
+        EXPECT_EQ(format.SampleType, EST_SIGNED_16_BIT);
+
+        std::vector<s16> samples(static_cast<size_t>(FRAMES + 100) * channels);
+        EXPECT_EQ(stream->readFrames(samples.data(), FRAMES + 100), FRAMES);
+        samples.resize(static_cast<size_t>(FRAMES) * channels);
+        EXPECT_LT(distanceFromTone(samples, channels, 0), 0.02);
+
+        ASSERT_TRUE(stream->setPosition(6000));
+        std::vector<s16> tail(static_cast<size_t>(FRAMES) * channels);
+        EXPECT_EQ(stream->readFrames(tail.data(), FRAMES), FRAMES - 6000);
+        tail.resize(static_cast<size_t>(FRAMES - 6000) * channels);
+        EXPECT_LT(distanceFromTone(tail, channels, 6000), 0.02);
+        stream->drop();
+    }
+}
+
+TEST(OggStream, RefusesOtherDataAndMoreThanTwoChannels)
+{
+    const std::string truncated = encodeOgg(1, RATE, FRAMES, tone).substr(0, 100);
+    const std::string surround = encodeOgg(3, RATE, 2000, tone);
+    for (const std::string& bytes : {std::string("OggS but nothing more"), truncated, surround}) {
+        COggStream* stream = openOgg(bytes);
+        EXPECT_FALSE(stream->isOpen());
+        EXPECT_FALSE(stream->setPosition(0));
+        stream->drop();
+    }
+}
+
+TEST(OggStream, AReaderThatCannotSeekGivesAStreamOfUnknownLength)
+{
+    // Every seek fails, as on a pipe; vorbisfile must see the failures.
+    class UnseekableReader : public CMemoryFileReader
+    {
+    public:
+        using CMemoryFileReader::CMemoryFileReader;
+        bool seek(s32, bool) override { return false; }
+    };
+    const std::string file = encodeOgg(1, RATE, FRAMES, tone);
+    IByteReader* reader =
+        new UnseekableReader(file.data(), static_cast<s32>(file.size()), "pipe.ogg", false);
+    COggStream* stream = new COggStream(reader);
+    reader->drop();
+    ASSERT_TRUE(stream->isOpen());
+    EXPECT_LT(stream->getFormat().FrameCount, 0);
+    std::vector<s16> samples(FRAMES + 100);
+    EXPECT_EQ(stream->readFrames(samples.data(), FRAMES + 100), FRAMES);
+    EXPECT_FALSE(stream->setPosition(0));
+    stream->drop();
+}

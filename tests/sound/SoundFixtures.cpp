@@ -1,0 +1,185 @@
+#include "tests/sound/SoundFixtures.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace wavrel_test {
+
+using namespace wavrel;
+
+std::string littleEndian16(u32 value)
+{
+    return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string littleEndian32(u32 value)
+{
+    return littleEndian16(value & 0xFFFF) + littleEndian16(value >> 16);
+}
+
+std::string wavChunk(const std::string& id, const std::string& body, bool padded)
+{
+    std::string chunk = id + littleEndian32(static_cast<u32>(body.size())) + body;
+    if (padded && body.size() % 2 == 1)
+        chunk += '\0';
+    return chunk;
+}
+
+std::string wavFormatChunk(u32 tag, u32 channels, u32 sampleRate, u32 bitsPerSample)
+{
+    const u32 blockAlign = channels * (bitsPerSample / 8);
+    return wavChunk("fmt ", littleEndian16(tag) + littleEndian16(channels)
+                                + littleEndian32(sampleRate)
+                                + littleEndian32(sampleRate * blockAlign)
+                                + littleEndian16(blockAlign) + littleEndian16(bitsPerSample));
+}
+
+std::string riffWave(const std::string& chunks)
+{
+    return "RIFF" + littleEndian32(static_cast<u32>(chunks.size() + 4)) + "WAVE" + chunks;
+}
+
+std::string wavFile(u32 channels, u32 sampleRate, u32 bitsPerSample, const std::string& data)
+{
+    return riffWave(wavFormatChunk(1, channels, sampleRate, bitsPerSample)
+                    + wavChunk("data", data));
+}
+
+std::string sampleBytes(const std::vector<s16>& samples)
+{
+    std::string bytes;
+    for (s16 sample : samples)
+        bytes += littleEndian16(static_cast<std::uint16_t>(sample));
+    return bytes;
+}
+
+namespace {
+
+void appendPage(std::string& file, const ogg_page& page)
+{
+    file.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    file.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+}
+
+// Encodes what the analysis has buffered and appends the finished pages.
+void drainEncoder(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream,
+                  std::string& file)
+{
+    ogg_packet packet;
+    ogg_page page;
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            while (ogg_stream_pageout(&stream, &page))
+                appendPage(file, page);
+        }
+    }
+}
+
+} // namespace
+
+std::string encodeOgg(s32 channels, s32 sampleRate, s32 frames,
+                      const std::function<float(s32, s32)>& sample)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, sampleRate, 0.6f) != 0)
+        std::abort();
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::string file;
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page))
+        appendPage(file, page);
+
+    constexpr s32 PIECE = 1024;
+    for (s32 start = 0; start < frames; start += PIECE) {
+        const s32 count = frames - start < PIECE ? frames - start : PIECE;
+        float** buffer = vorbis_analysis_buffer(&dsp, count);
+        for (s32 c = 0; c < channels; ++c)
+            for (s32 i = 0; i < count; ++i)
+                buffer[c][i] = sample(start + i, c);
+        vorbis_analysis_wrote(&dsp, count);
+        drainEncoder(dsp, block, stream, file);
+    }
+    vorbis_analysis_wrote(&dsp, 0);
+    drainEncoder(dsp, block, stream, file);
+    while (ogg_stream_flush(&stream, &page))
+        appendPage(file, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return file;
+}
+
+namespace {
+
+std::string bigEndian16(u32 value)
+{
+    return {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
+}
+
+// One pattern cell: sample number, Amiga period, effect and its parameter.
+std::string modCell(u32 sample, u32 period, u32 effect, u32 parameter)
+{
+    return {static_cast<char>((sample & 0xF0) | ((period >> 8) & 0x0F)),
+            static_cast<char>(period & 0xFF),
+            static_cast<char>(((sample & 0x0F) << 4) | (effect & 0x0F)),
+            static_cast<char>(parameter & 0xFF)};
+}
+
+} // namespace
+
+std::string modModule(s32 rows)
+{
+    constexpr u32 SAMPLE_WORDS = 32;
+    constexpr s32 CHANNELS = 4;
+    constexpr s32 PATTERN_ROWS = 64;
+
+    std::string module(20, '\0'); // title
+    // Sample 1: a looped square wave at full volume; samples 2 to 31 are empty.
+    module += std::string(22, '\0') + bigEndian16(SAMPLE_WORDS) + '\0' + '\x40' + bigEndian16(0)
+        + bigEndian16(SAMPLE_WORDS);
+    for (int i = 1; i < 31; ++i)
+        module += std::string(22, '\0') + bigEndian16(0) + '\0' + '\0' + bigEndian16(0)
+            + bigEndian16(1);
+    module += '\x01';                   // one order
+    module += '\x7F';                   // restart byte
+    module += std::string(128, '\0');   // order table: pattern 0
+    module += "M.K.";
+
+    for (s32 row = 0; row < PATTERN_ROWS; ++row) {
+        for (s32 channel = 0; channel < CHANNELS; ++channel) {
+            if (row == 0 && channel == 0)
+                module += modCell(1, 428, 0, 0);
+            else if (row == rows - 1 && channel == 1)
+                module += modCell(0, 0, 0xD, 0); // pattern break
+            else
+                module += modCell(0, 0, 0, 0);
+        }
+    }
+    for (u32 i = 0; i < SAMPLE_WORDS * 2; ++i)
+        module += static_cast<char>(i % 8 < 4 ? 0x60 : -0x60);
+    return module;
+}
+
+} // namespace wavrel_test

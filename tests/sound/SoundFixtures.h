@@ -1,0 +1,41 @@
+// Sound files the tests build themselves: RIFF WAVE files chunk by chunk, Ogg Vorbis files
+// encoded with libvorbisenc, and a small MOD module.
+#ifndef TARN_TESTS_SOUND_SOUND_FIXTURES_H
+#define TARN_TESTS_SOUND_SOUND_FIXTURES_H
+
+#include "sound/wavrelTypes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace wavrel_test {
+
+std::string littleEndian16(wavrel::u32 value);
+std::string littleEndian32(wavrel::u32 value);
+
+// One chunk; an odd-sized body gets its pad byte unless padded is false.
+std::string wavChunk(const std::string& id, const std::string& body, bool padded = true);
+// A "fmt " chunk of 16 bytes (block align and byte rate follow from the other fields).
+std::string wavFormatChunk(wavrel::u32 tag, wavrel::u32 channels, wavrel::u32 sampleRate,
+                           wavrel::u32 bitsPerSample);
+// "RIFF", the size of what follows, "WAVE" and the chunks.
+std::string riffWave(const std::string& chunks);
+// A plain PCM file: format chunk, then the data chunk.
+std::string wavFile(wavrel::u32 channels, wavrel::u32 sampleRate, wavrel::u32 bitsPerSample,
+                    const std::string& data);
+
+// Little-endian 16-bit samples as bytes.
+std::string sampleBytes(const std::vector<wavrel::s16>& samples);
+
+// An Ogg Vorbis file of the frames; sample(frame, channel) gives values in -1..1.
+std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 frames,
+                      const std::function<float(wavrel::s32, wavrel::s32)>& sample);
+
+// A 4-channel MOD module with one pattern that plays a square-wave note on channel 1 and
+// breaks after `rows` rows (at speed 6 and 125 BPM, 0.12 s each), then loops to its start.
+std::string modModule(wavrel::s32 rows);
+
+} // namespace wavrel_test
+
+#endif // TARN_TESTS_SOUND_SOUND_FIXTURES_H
