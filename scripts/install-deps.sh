@@ -12,6 +12,8 @@ packages=(
     libfreetype-dev libfontconfig-dev
     libode-dev libmozjs-102-dev
     libdumb1-dev libvorbis-dev libogg-dev
+    # benchmarks
+    libbenchmark-dev
 )
 
 sudo_cmd=()

@@ -2,34 +2,95 @@
 
 #include "sound/CSoundEngine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace wavrel {
 
 namespace {
 
-// Holds the engine lock of a sound for a scope, when the sound reaches an engine.
-class SSoundLock
+f32 distanceBetween(const vector3df& a, const vector3df& b)
 {
-public:
-    explicit SSoundLock(CSoundEngine* engine) : Mutex(engine ? engine->getMutex() : nullptr)
-    {
-        if (Mutex)
-            Mutex->lock();
-    }
-    ~SSoundLock()
-    {
-        if (Mutex)
-            Mutex->unlock();
-    }
-    SSoundLock(const SSoundLock&) = delete;
-    SSoundLock& operator=(const SSoundLock&) = delete;
+    const f32 x = a.X - b.X, y = a.Y - b.Y, z = a.Z - b.Z;
+    return std::sqrt(x * x + y * y + z * z);
+}
 
-    explicit operator bool() const { return Mutex != nullptr; }
+// The volume at a distance: as it is up to the minimum distance, then falling linearly to 0
+// at the maximum, or by the inverse law (n / (d - n)) up to the maximum; capped at 1 beyond
+// the minimum. A maximum at or below the minimum leaves the factor at 1.
+f32 attenuate(f32 volume, f32 distance, f32 minDistance, f32 maxDistance, bool linearRolloff)
+{
+    if (distance < minDistance)
+        return volume;
+    const f32 range = maxDistance - minDistance;
+    f32 factor = 1.0f;
+    if (range > 0.0f) {
+        const f32 beyond = std::min(distance - minDistance, range);
+        if (linearRolloff)
+            factor = 1.0f - beyond / range;
+        else if (beyond != 0.0f)
+            factor = minDistance / beyond;
+    }
+    return std::min(factor * volume, 1.0f);
+}
 
-private:
-    IMutex* Mutex;
-};
+// Angle of the vector (a, -b) counter-clockwise from the positive a axis, in degrees.
+f32 azimuth(f32 a, f32 b)
+{
+    if (b == 0.0f)
+        return a < 0.0f ? 180.0f : 0.0f;
+    if (a == 0.0f)
+        return b < 0.0f ? 90.0f : 270.0f;
+    const f32 c = b / std::sqrt(a * a + b * b);
+    const f32 t = static_cast<f32>(std::atan(std::sqrt(1.0f - c * c) / c) * 57.29577951308232);
+    if (a > 0.0f)
+        return b > 0.0f ? t + 270.0f : t + 90.0f;
+    return b < 0.0f ? 90.0f - t : 270.0f - t;
+}
+
+f32 wrapDegrees(f32 degrees)
+{
+    return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f);
+}
+
+// -1..1 from the listener's look direction to the sound, in the plane across the up
+// vector's dominant axis: 0 ahead, 0.5 a quarter turn left, -1 behind. Comparing squares
+// does not depend on the up vector's length, so it is not normalised first.
+f32 panTowards(const vector3df& listener, const vector3df& look, const vector3df& up,
+               const vector3df& position)
+{
+    const f32 x2 = up.X * up.X, y2 = up.Y * up.Y, z2 = up.Z * up.Z;
+    const vector3df toSound(position.X - listener.X, position.Y - listener.Y,
+                            position.Z - listener.Z);
+    f32 lookAzimuth, soundAzimuth;
+    if (y2 >= x2 && y2 >= z2) {
+        lookAzimuth = azimuth(look.X, look.Z);
+        soundAzimuth = azimuth(toSound.X, toSound.Z);
+    } else if (x2 >= y2 && x2 >= z2) {
+        lookAzimuth = azimuth(look.Y, look.Z);
+        soundAzimuth = azimuth(toSound.Y, toSound.Z);
+    } else {
+        lookAzimuth = azimuth(look.X, look.Y);
+        soundAzimuth = azimuth(toSound.X, toSound.Y);
+    }
+    const f32 difference = wrapDegrees(lookAzimuth) - wrapDegrees(soundAzimuth);
+    return (std::fmod(difference + 1260.0f, 360.0f) - 180.0f) * 0.0055555557f;
+}
 
 } // namespace
+
+CSound::SSoundLock::SSoundLock(CSoundEngine* engine)
+    : Mutex(engine ? engine->getMutex() : nullptr)
+{
+    if (Mutex)
+        Mutex->lock();
+}
+
+CSound::SSoundLock::~SSoundLock()
+{
+    if (Mutex)
+        Mutex->unlock();
+}
 
 CSound::CSound(ISoundSource* source, bool loop, f32 minDistance, f32 maxDistance)
     : Volume(1.0f), Pan(0.0f), MinDistance(minDistance), MaxDistance(maxDistance),
@@ -126,6 +187,21 @@ void CSound::setStopReceiver(ISoundStopReceiver* receiver, void* userValue)
         return;
     StopReceiver = receiver;
     ReceiverUserValue = userValue;
+}
+
+void CSound::emulate3D(f32 masterVolume, const vector3df& listenerPosition,
+                       const vector3df& listenerLookDirection, const vector3df& listenerUpVector,
+                       bool linearRolloff)
+{
+    const f32 volume = masterVolume * Volume;
+    if (!Is3D) {
+        applyPan(Pan);
+        applyVolume(volume);
+        return;
+    }
+    applyPan(panTowards(listenerPosition, listenerLookDirection, listenerUpVector, Position));
+    applyVolume(attenuate(volume, distanceBetween(listenerPosition, Position), MinDistance,
+                          MaxDistance, linearRolloff));
 }
 
 void CSound::tellStopReceiver(bool sourceRemoved)

@@ -11,6 +11,7 @@
 namespace wavrel {
 
 class CSoundEngine;
+class IMutex;
 
 class CSound : public ISound
 {
@@ -68,8 +69,30 @@ public:
     void tellStopReceiver(bool sourceRemoved);
 
 protected:
+    // Holds the engine lock for a scope, when the sound reaches an engine; false without.
+    class SSoundLock
+    {
+    public:
+        explicit SSoundLock(CSoundEngine* engine);
+        ~SSoundLock();
+        SSoundLock(const SSoundLock&) = delete;
+        SSoundLock& operator=(const SSoundLock&) = delete;
+
+        explicit operator bool() const { return Mutex != nullptr; }
+
+    private:
+        IMutex* Mutex;
+    };
+
     // The engine of the source, or null.
     CSoundEngine* getEngine() const;
+
+    // Turns the listener and the sound's 3D state into a volume and a pan and hands them to
+    // applyVolume and applyPan; for sounds without a hardware 3D buffer. The rolloff factor
+    // plays no part here.
+    void emulate3D(f32 masterVolume, const vector3df& listenerPosition,
+                   const vector3df& listenerLookDirection, const vector3df& listenerUpVector,
+                   bool linearRolloff);
 
     // Field access under the engine lock; without an engine the read gives the fallback and
     // the write does nothing.

@@ -121,6 +121,12 @@ protected:
     // Stops the update thread and waits for it; safe to call more than once.
     void stopUpdateThread();
 
+    // The sounds in play, oldest first; read with the lock held.
+    const std::list<ISound*>& getPlayingSounds() const { return PlayingSounds; }
+
+    // Tells the stop receivers of the sounds stopped since the last call; with the lock held.
+    void tellFinishedSounds();
+
     // Set on construction; drivers may clear USE_3D_BUFFERS while they are being built.
     u32 Options;
     SDriverObjects DriverObjects;
@@ -152,7 +158,6 @@ private:
     void releaseSource(CFileSoundSource* source);
 
     void stopSound(ISound* sound);
-    void tellFinishedSounds();
 
     IFileAccess* FileAccess;
     std::vector<CFileSoundSource*> Sources; // sorted by name

@@ -2,6 +2,7 @@
 
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineNull.h"
+#include "sound/CSoundEngineWinMM.h"
 #include "sound/wavrelDrivers.h"
 #include "sound/wavrelLog.h"
 
@@ -34,7 +35,7 @@ CSoundEngine* constructDriver(s32 driverType, u32 options, const c8* deviceName,
     case EOD_DIRECT_SOUND_8:
         return createDirectSound8Engine(fileAccess, options, deviceName);
     case EOD_WIN_MM:
-        return createWinMMEngine(fileAccess, options);
+        return new CSoundEngineWinMM(fileAccess, options);
     case EOD_ALSA:
         logMessage("ALSA is not supported on this system.", nullptr, ELL_INFORMATION);
         return nullptr;

@@ -1,6 +1,6 @@
 // Output drivers of the Linux build. DirectSound does not exist here: its driver types
-// fail the way they fail on a machine without DirectSound. The wave-out driver has no
-// device on this platform yet.
+// fail the way they fail on a machine without DirectSound, so automatic choice goes on to
+// the wave-out driver.
 #include "sound/wavrelDrivers.h"
 
 #include "sound/wavrelLog.h"
@@ -16,13 +16,6 @@ CSoundEngine* createDirectSound8Engine(IFileAccess*, u32, const c8*)
 CSoundEngine* createDirectSoundEngine(IFileAccess*, u32, const c8*)
 {
     logMessage("Could not create DirectSound object", nullptr, ELL_INFORMATION);
-    return nullptr;
-}
-
-CSoundEngine* createWinMMEngine(IFileAccess*, u32)
-{
-    logMessage("Could not start up winMM device", "No device driver is present.",
-               ELL_INFORMATION);
     return nullptr;
 }
 

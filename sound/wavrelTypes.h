@@ -9,11 +9,14 @@ namespace wavrel {
 
 typedef std::uint8_t u8;
 typedef std::int16_t s16;
+typedef std::uint16_t u16;
 typedef std::uint32_t u32;
 typedef std::int32_t s32;
 typedef std::int64_t s64;
+typedef std::uint64_t u64;
 typedef char c8;
 typedef float f32;
+typedef double f64;
 
 // The version text the library reports and hands to plug-ins.
 constexpr const c8* WAVREL_SDK_VERSION = "1.1.3";

@@ -12,7 +12,7 @@ TEST_F(EngineFactory, DriverTypes)
     const std::string invalid = "Invalid sound driver specified.";
     const std::string noDs8 = "Could not create DirectSound8 object";
     const std::string noDs = "Could not create DirectSound object";
-    const std::string noWinMM = "Could not start up winMM device: No device driver is present.";
+    const std::string winMM = "Using winMM driver";
     const struct
     {
         s32 Driver;
@@ -26,9 +26,10 @@ TEST_F(EngineFactory, DriverTypes)
         {-1, nullptr, {invalid}},
         {EOD_DIRECT_SOUND_8, nullptr, {noDs8}},
         {EOD_DIRECT_SOUND, nullptr, {noDs}},
-        {EOD_WIN_MM, nullptr, {noWinMM}},
+        // The test's SDL audio driver plays to nowhere.
+        {EOD_WIN_MM, "winMM", {banner, winMM}},
         // Automatic choice walks DirectSound 8, DirectSound and wave-out.
-        {EOD_AUTO_DETECT, nullptr, {noDs8, noDs, noWinMM}},
+        {EOD_AUTO_DETECT, "winMM", {noDs8, noDs, banner, winMM}},
     };
     for (const auto& c : cases) {
         Log->clear();

@@ -6,12 +6,14 @@
 #include "sound/CFileAccess.h"
 #include "sound/CSound.h"
 #include "sound/CSoundEngine.h"
+#include "sound/CSoundEngineSoftware.h"
 #include "sound/wavrelLog.h"
 #include "tests/sound/ToneStream.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -131,6 +133,15 @@ public:
     std::atomic<bool> Ended{false};
 };
 
+// A fresh file access object for an engine, which takes over its only reference.
+struct FileAccessHolder
+{
+    FileAccessHolder() : Access(new CFileAccess()) {}
+    ~FileAccessHolder() { Access->drop(); }
+    operator IFileAccess*() const { return Access; }
+    IFileAccess* Access;
+};
+
 // A driver that creates TestSounds and counts its updates.
 class TestSoundEngine : public CSoundEngine
 {
@@ -160,16 +171,44 @@ public:
     }
 
     std::atomic<s32> Updates{0};
+};
+
+// The software mixer without a device: the tests call mixFrames themselves.
+class TestSoftwareEngine : public CSoundEngineSoftware
+{
+public:
+    TestSoftwareEngine() : CSoundEngineSoftware(FileAccessHolder(), 0) {}
+
+    const c8* getDriverName() override { return "Software"; }
+    s32 getOutputSampleRate() override { return 44100; }
+};
+
+// Sets an environment variable for a scope and restores it afterwards.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : Name(name)
+    {
+        const char* previous = std::getenv(name);
+        HadValue = previous != nullptr;
+        if (previous)
+            Previous = previous;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (HadValue)
+            setenv(Name.c_str(), Previous.c_str(), 1);
+        else
+            unsetenv(Name.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    // A fresh file access object whose only reference the engine takes over.
-    struct FileAccessHolder
-    {
-        FileAccessHolder() : Access(new CFileAccess()) {}
-        ~FileAccessHolder() { Access->drop(); }
-        operator IFileAccess*() const { return Access; }
-        IFileAccess* Access;
-    };
+    std::string Name;
+    std::string Previous;
+    bool HadValue = false;
 };
 
 // Receives stop notices.

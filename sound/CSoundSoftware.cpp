@@ -1,0 +1,154 @@
+#include "sound/CSoundSoftware.h"
+
+#include "sound/ISampleProvider.h"
+#include "sound/ISoundSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace wavrel {
+
+namespace {
+
+constexpr f32 MIN_SPEED = 0.01f;
+constexpr f32 MAX_SPEED = 5.0f;
+// Gains this close to 1 leave the samples untouched.
+constexpr f32 UNITY_TOLERANCE = 0.000001f;
+
+// Truncates toward zero; values out of range (and NaN) give the lowest value.
+s32 truncateToS32(f64 value)
+{
+    if (!(value > -2147483649.0 && value < 2147483648.0))
+        return -2147483647 - 1;
+    return static_cast<s32>(value);
+}
+
+s16 scaledSample(s16 sample, f32 gain)
+{
+    const f32 value = sample * gain;
+    if (value >= 32767.0f)
+        return 32767;
+    if (value <= -32768.0f)
+        return -32768;
+    return value == value ? static_cast<s16>(value) : 0;
+}
+
+} // namespace
+
+CSoundSoftware::CSoundSoftware(ISoundSource* source, bool loop, f32 minDistance,
+                               f32 maxDistance, ISampleProvider* provider, s32 outputRate)
+    : CSound(source, loop, minDistance, maxDistance), AppliedVolume(1.0f), AppliedPan(0.0f),
+      PlaybackSpeed(1.0f), PositionCounter(0), OutputRate(outputRate), Provider(provider)
+{
+}
+
+CSoundSoftware::~CSoundSoftware()
+{
+    if (Provider)
+        Provider->drop();
+}
+
+s32 CSoundSoftware::getPlayPosition()
+{
+    SSoundLock lock(getEngine());
+    if (!lock || !Provider || OutputRate <= 0)
+        return -1;
+    return static_cast<s32>(static_cast<s64>(PositionCounter) * 1000 / OutputRate);
+}
+
+bool CSoundSoftware::setPlayPosition(s32 milliseconds)
+{
+    SSoundLock lock(getEngine());
+    if (!lock || !Provider)
+        return false;
+    const SPcmFormat format = Source->getFormat();
+    if (format.FrameCount <= 0 || format.SampleRate <= 0)
+        return false;
+    const s32 frame = std::min(
+        truncateToS32(static_cast<f64>(format.SampleRate) * milliseconds * 0.001), format.FrameCount);
+    if (!Provider->setPosition(frame))
+        return false;
+    PositionCounter = static_cast<s32>(static_cast<s64>(frame) * OutputRate / format.SampleRate);
+    return true;
+}
+
+bool CSoundSoftware::setPlaybackSpeed(f32 speed)
+{
+    SSoundLock lock(getEngine());
+    if (!lock || !Provider)
+        return false;
+    PlaybackSpeed = std::min(std::max(speed, MIN_SPEED), MAX_SPEED);
+    return true;
+}
+
+f32 CSoundSoftware::getPlaybackSpeed()
+{
+    SSoundLock lock(getEngine());
+    return lock ? PlaybackSpeed : 1.0f;
+}
+
+void CSoundSoftware::updateTick(f32 masterVolume, const vector3df& listenerPosition,
+                                const vector3df& listenerLookDirection,
+                                const vector3df& listenerUpVector, bool linearRolloff, f32)
+{
+    if (Provider)
+        emulate3D(masterVolume, listenerPosition, listenerLookDirection, listenerUpVector,
+                  linearRolloff);
+}
+
+void CSoundSoftware::driverStop()
+{
+    if (Provider) {
+        Provider->drop();
+        Provider = nullptr;
+    }
+    PositionCounter = 0;
+}
+
+void CSoundSoftware::renderFrames(s16* frames, s32 count)
+{
+    const s32 rendered = Provider ? readLooping(frames, count) : 0;
+    if (rendered < count) {
+        std::fill(frames + rendered * 2, frames + count * 2, static_cast<s16>(0));
+        driverStop();
+    }
+    applyGains(frames, rendered);
+}
+
+s32 CSoundSoftware::readLooping(s16* frames, s32 count)
+{
+    s32 rendered = std::max(Provider->readFrames(frames, count, PlaybackSpeed), 0);
+    PositionCounter += truncateToS32(rendered * static_cast<f64>(PlaybackSpeed));
+    // A source shorter than the rest of the block is started over as often as it takes;
+    // one that delivers nothing after a rewind (or cannot rewind) ends instead.
+    while (rendered < count && Looped && Provider->setPosition(0)) {
+        const s32 pass = Provider->readFrames(frames + rendered * 2, count - rendered,
+                                              PlaybackSpeed);
+        if (pass <= 0)
+            break;
+        rendered += pass;
+        PositionCounter = truncateToS32(pass * static_cast<f64>(PlaybackSpeed));
+    }
+    return rendered;
+}
+
+void CSoundSoftware::applyGains(s16* frames, s32 count) const
+{
+    // Panning turns one side down, ten times as fast as the pan grows: from 0.1 on that
+    // side is silent.
+    f32 left = 1.0f, right = 1.0f;
+    if (AppliedPan > 0.0f)
+        right = std::min(std::max(1.0f - 10.0f * AppliedPan, 0.0f), 1.0f);
+    else if (AppliedPan < 0.0f)
+        left = std::min(std::max(1.0f + 10.0f * AppliedPan, 0.0f), 1.0f);
+    left *= AppliedVolume;
+    right *= AppliedVolume;
+    if (std::fabs(left - 1.0f) <= UNITY_TOLERANCE && std::fabs(right - 1.0f) <= UNITY_TOLERANCE)
+        return;
+    for (s32 i = 0; i < count; ++i) {
+        frames[i * 2] = scaledSample(frames[i * 2], left);
+        frames[i * 2 + 1] = scaledSample(frames[i * 2 + 1], right);
+    }
+}
+
+} // namespace wavrel

@@ -1,0 +1,156 @@
+// The wave-out device over SDL2's queued audio. Written buffers are copied into SDL's
+// queue at once; a buffer counts as played once SDL has taken all bytes up to its end
+// from the queue.
+#include "sound/wavrelWaveOut.h"
+
+#include <SDL.h>
+
+namespace wavrel {
+namespace waveout {
+
+struct SWaveOutDevice
+{
+    SDL_AudioDeviceID Id;
+    u64 WrittenBytes;
+    // Written buffers not yet marked done, oldest first.
+    SWaveHeader* QueueHead;
+    SWaveHeader* QueueTail;
+};
+
+namespace {
+
+// The size of SDL's own buffer, in frames.
+constexpr Uint16 DEVICE_BUFFER_FRAMES = 1024;
+
+bool isSupported(const SWaveFormat& format)
+{
+    const u32 bytesPerFrame = format.Channels * (format.BitsPerSample / 8u);
+    return format.FormatTag == 1 && (format.Channels == 1 || format.Channels == 2)
+        && (format.BitsPerSample == 8 || format.BitsPerSample == 16)
+        && format.SamplesPerSecond > 0 && format.BlockAlign == bytesPerFrame;
+}
+
+SDL_AudioSpec specOf(const SWaveFormat& format)
+{
+    SDL_AudioSpec spec;
+    SDL_zero(spec);
+    spec.freq = static_cast<int>(format.SamplesPerSecond);
+    spec.format = format.BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    spec.channels = static_cast<Uint8>(format.Channels);
+    spec.samples = DEVICE_BUFFER_FRAMES;
+    return spec;
+}
+
+// Marks the written buffers the device has played.
+void collectPlayed(SWaveOutDevice* device)
+{
+    const u64 played = getPlayedBytes(device);
+    while (device->QueueHead && device->QueueHead->StreamEnd <= played) {
+        SWaveHeader* header = device->QueueHead;
+        device->QueueHead = header->Next;
+        header->Next = nullptr;
+        header->Flags = (header->Flags & ~static_cast<u32>(EWH_IN_QUEUE)) | EWH_DONE;
+    }
+    if (!device->QueueHead)
+        device->QueueTail = nullptr;
+}
+
+} // namespace
+
+s32 openDevice(SWaveOutDevice** device, const SWaveFormat& format)
+{
+    if (!device)
+        return EWR_INVALID_HANDLE;
+    *device = nullptr;
+    if (!isSupported(format))
+        return EWR_BAD_FORMAT;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return EWR_NO_DRIVER;
+    const SDL_AudioSpec wanted = specOf(format);
+    // SDL converts to whatever the hardware plays.
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return EWR_NO_DRIVER;
+    }
+    *device = new SWaveOutDevice{id, 0, nullptr, nullptr};
+    SDL_PauseAudioDevice(id, 0);
+    return EWR_OK;
+}
+
+s32 prepareHeader(SWaveOutDevice* device, SWaveHeader* header)
+{
+    if (!device || !header)
+        return EWR_INVALID_HANDLE;
+    header->Flags |= EWH_PREPARED;
+    return EWR_OK;
+}
+
+s32 unprepareHeader(SWaveOutDevice* device, SWaveHeader* header)
+{
+    if (!device || !header)
+        return EWR_INVALID_HANDLE;
+    if (header->Flags & EWH_IN_QUEUE)
+        return EWR_STILL_PLAYING;
+    header->Flags &= ~static_cast<u32>(EWH_PREPARED);
+    return EWR_OK;
+}
+
+s32 write(SWaveOutDevice* device, SWaveHeader* header)
+{
+    if (!device || !header)
+        return EWR_INVALID_HANDLE;
+    if (!(header->Flags & EWH_PREPARED))
+        return EWR_UNPREPARED;
+    if (header->Flags & EWH_IN_QUEUE)
+        return EWR_STILL_PLAYING;
+    if (SDL_QueueAudio(device->Id, header->Data, header->BufferLength) != 0)
+        return EWR_NO_MEMORY;
+    device->WrittenBytes += header->BufferLength;
+    header->StreamEnd = device->WrittenBytes;
+    header->Flags = (header->Flags & ~static_cast<u32>(EWH_DONE)) | EWH_IN_QUEUE;
+    header->Next = nullptr;
+    if (device->QueueTail)
+        device->QueueTail->Next = header;
+    else
+        device->QueueHead = header;
+    device->QueueTail = header;
+    return EWR_OK;
+}
+
+bool isHeaderDone(SWaveOutDevice* device, SWaveHeader* header)
+{
+    if (device)
+        collectPlayed(device);
+    return (header->Flags & EWH_DONE) != 0;
+}
+
+u64 getPlayedBytes(SWaveOutDevice* device)
+{
+    return device ? device->WrittenBytes - SDL_GetQueuedAudioSize(device->Id) : 0;
+}
+
+s32 reset(SWaveOutDevice* device)
+{
+    if (!device)
+        return EWR_INVALID_HANDLE;
+    SDL_ClearQueuedAudio(device->Id);
+    collectPlayed(device);
+    return EWR_OK;
+}
+
+s32 closeDevice(SWaveOutDevice* device)
+{
+    if (!device)
+        return EWR_INVALID_HANDLE;
+    collectPlayed(device);
+    if (device->QueueHead)
+        return EWR_STILL_PLAYING;
+    SDL_CloseAudioDevice(device->Id);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    delete device;
+    return EWR_OK;
+}
+
+} // namespace waveout
+} // namespace wavrel
