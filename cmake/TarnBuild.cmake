@@ -8,6 +8,11 @@ endif()
 # Numbers are printed and parsed with '.' only; no fast-math anywhere.
 add_compile_options(-Wall -Wextra -fno-fast-math)
 
+# <windows.h> must not define min and max as macros.
+if(WIN32)
+    add_compile_definitions(NOMINMAX)
+endif()
+
 if(TARN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)

@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev
     # engine, player and sound library
     libsdl2-dev libgl-dev
+    # OpenGL at run time, also headless (EGL with the software rasterizer)
+    libgl1-mesa-dri libegl1 libegl-mesa0
     zlib1g-dev libpng-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev
     libode-dev libmozjs-102-dev
@@ -15,6 +17,17 @@ packages=(
     # benchmarks
     libbenchmark-dev
 )
+
+# With --windows: the Windows build and its test runs instead (scripts/windows/test.sh): the
+# MinGW-w64 cross compilers, zlib built for them, the tools that fetch and unpack Debian
+# source packages, and wine64 with an X server without screen and Mesa's OpenGL.
+if [ "${1:-}" = "--windows" ]; then
+    packages=(
+        cmake ninja-build ccache dpkg-dev
+        mingw-w64 libz-mingw-w64-dev
+        wine64 xvfb xauth libgl1-mesa-dri libglx-mesa0
+    )
+fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then

@@ -6,6 +6,13 @@
 #include "engine/core/ELogLevel.h"
 #include "engine/core/tarnTypes.h"
 
+// <windows.h> defines MOUSE_MOVED (a console input flag); here the name is the engine's.
+// Windows sources that include <windows.h> after this header use engine/core/tarnWindows.h,
+// which drops the macro again.
+#ifdef MOUSE_MOVED
+#undef MOUSE_MOVED
+#endif
+
 namespace tarn {
 
 namespace gui {

@@ -8,6 +8,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IFileSystem.h"
+#include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/d3d/d3dDriverFactories.h"
 #include "engine/video/opengl/openGLDriverFactory.h"
@@ -31,7 +32,7 @@ core::array<CTarnDeviceStub*> LiveDevices;
 CTarnDeviceStub::CTarnDeviceStub(const SDeviceCreationParameters& params)
     : VideoDriver(nullptr), GUIEnvironment(nullptr), SceneManager(nullptr), Timer(nullptr),
       CursorControl(nullptr), UserReceiver(params.EventReceiver), Logger(nullptr), Operator(nullptr),
-      FileSystem(nullptr), CreationParams(params)
+      FileSystem(nullptr), InputReceivingSceneManager(nullptr), CreationParams(params)
 {
     Timer = new CTimer();
     takeSharedLogger();
@@ -88,6 +89,11 @@ void CTarnDeviceStub::releaseSubsystems()
         VideoDriver->drop();
         VideoDriver = nullptr;
     }
+    if (SceneManager) {
+        SceneManager->drop();
+        SceneManager = nullptr;
+    }
+    setInputReceivingSceneManager(nullptr);
     if (CursorControl) {
         CursorControl->drop();
         CursorControl = nullptr;
@@ -172,15 +178,27 @@ IEventReceiver* CTarnDeviceStub::getEventReceiver()
 
 bool CTarnDeviceStub::postEventFromUser(const SEvent& event)
 {
-    // The GUI environment and then the scene manager are offered what the user receiver
-    // leaves; this build has neither yet.
-    return UserReceiver && UserReceiver->OnEvent(event);
+    // The GUI environment, once part of the build, is offered what the user receiver
+    // leaves, before the scene.
+    if (UserReceiver && UserReceiver->OnEvent(event))
+        return true;
+    scene::ISceneManager* sceneTarget = InputReceivingSceneManager ? InputReceivingSceneManager : SceneManager;
+    return sceneTarget && sceneTarget->postEventFromUser(event);
+}
+
+void CTarnDeviceStub::setInputReceivingSceneManager(scene::ISceneManager* sceneManager)
+{
+    if (sceneManager)
+        sceneManager->grab();
+    if (InputReceivingSceneManager)
+        InputReceivingSceneManager->drop();
+    InputReceivingSceneManager = sceneManager;
 }
 
 void CTarnDeviceStub::createGUIAndScene()
 {
     logText("No GUI environment: the GUI toolkit is not part of this build.", LOG_INFORMATION);
-    logText("No scene manager: the scene graph is not part of this build.", LOG_INFORMATION);
+    SceneManager = scene::createSceneManager(VideoDriver, FileSystem, CursorControl, GUIEnvironment);
     setEventReceiver(UserReceiver);
 }
 

@@ -35,6 +35,7 @@ public:
     void setEventReceiver(IEventReceiver* receiver) override;
     IEventReceiver* getEventReceiver() override;
     bool postEventFromUser(const SEvent& event) override;
+    void setInputReceivingSceneManager(scene::ISceneManager* sceneManager) override;
 
 protected:
     // Creates the driver of the creation parameters' type. The platform device gives its
@@ -64,6 +65,7 @@ protected:
     CLogger* Logger;
     IOSOperator* Operator;
     io::IFileSystem* FileSystem;
+    scene::ISceneManager* InputReceivingSceneManager;
     video::CVideoModeList VideoModeList;
     SDeviceCreationParameters CreationParams;
 

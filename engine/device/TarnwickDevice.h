@@ -77,6 +77,10 @@ public:
     // scene; true when one of them consumed it.
     virtual bool postEventFromUser(const SEvent& event) = 0;
 
+    // A scene manager that takes the scene's share of input instead of the device's own;
+    // null goes back to the device's own. It is grabbed.
+    virtual void setInputReceivingSceneManager(scene::ISceneManager* sceneManager) = 0;
+
     virtual void setResizable(bool resize = false) = 0;
 
     // There is no joystick support: always false.

@@ -13,28 +13,9 @@ namespace {
 using tarn::COSOperator;
 using tarn::u32;
 
-TEST(OSOperator, KeepsTheVersionTextWidenedWithSignExtension)
+// Empty and null texts leave the clipboard as it is.
+void expectClipboardRoundTrip()
 {
-    const COSOperator os("Linux 6.1 \xE9");
-    // Wide characters are 16-bit units: 0xE9 becomes 0xFFE9.
-    EXPECT_EQ(std::wcscmp(os.getOperatingSystemVersion(), L"Linux 6.1 \xFFE9"), 0);
-}
-
-TEST(OSOperator, ClipboardFailsCleanlyWhileTheDeviceHasNotStartedVideo)
-{
-    const COSOperator os("");
-    os.copyToClipboard("lost");
-    EXPECT_EQ(os.getTextFromClipboard(), nullptr);
-}
-
-#if !defined(_WIN32)
-// On Linux the clipboard lives in SDL's video subsystem, which a device starts; the test
-// starts it itself (headless under SDL's offscreen driver).
-TEST(OSOperator, ClipboardRoundTripOnceVideoRuns)
-{
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
-
     const COSOperator os("");
     os.copyToClipboard("first % text");
     os.copyToClipboard("");
@@ -42,8 +23,38 @@ TEST(OSOperator, ClipboardRoundTripOnceVideoRuns)
     const char* text = os.getTextFromClipboard();
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "first % text");
+}
 
+TEST(OSOperator, KeepsTheVersionTextWidenedWithSignExtension)
+{
+    const COSOperator os("Linux 6.1 \xE9");
+    // Wide characters are 16-bit units: 0xE9 becomes 0xFFE9.
+    EXPECT_EQ(std::wcscmp(os.getOperatingSystemVersion(), L"Linux 6.1 \xFFE9"), 0);
+}
+
+#if !defined(_WIN32)
+TEST(OSOperator, ClipboardFailsCleanlyWhileTheDeviceHasNotStartedVideo)
+{
+    const COSOperator os("");
+    os.copyToClipboard("lost");
+    EXPECT_EQ(os.getTextFromClipboard(), nullptr);
+}
+
+// On Linux the clipboard lives in SDL's video subsystem, which a device starts; the test
+// starts it itself (headless under SDL's offscreen driver).
+TEST(OSOperator, ClipboardRoundTripOnceVideoRuns)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+
+    expectClipboardRoundTrip();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+#else
+// The Win32 clipboard needs no window.
+TEST(OSOperator, ClipboardRoundTrip)
+{
+    expectClipboardRoundTrip();
 }
 #endif
 

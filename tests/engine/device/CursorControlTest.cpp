@@ -1,7 +1,6 @@
 #include "DeviceTestSupport.h"
 
 #include "engine/device/CCursorControlStub.h"
-#include "engine/device/CTarnDeviceSDL.h"
 #include "engine/device/ICursorControl.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +78,7 @@ TEST(CursorControl, HidingKeepsThePosition)
     cursor->drop();
 }
 
+#ifndef _WIN32
 TEST(CursorControlSDL, PlacesAndReadsTheCursorInTheDeviceWindow)
 {
     SDeviceCreationParameters params;
@@ -99,6 +99,7 @@ TEST(CursorControlSDL, PlacesAndReadsTheCursorInTheDeviceWindow)
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     device->drop();
 }
+#endif
 
 } // namespace
 } // namespace tarn

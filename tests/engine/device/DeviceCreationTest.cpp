@@ -2,7 +2,6 @@
 
 #include "engine/core/CLogger.h"
 #include "engine/core/tarnLog.h"
-#include "engine/device/CTarnDeviceSDL.h"
 #include "engine/video/IVideoDriver.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +29,7 @@ TEST(DeviceCreation, NullDriverDeviceHasNoWindowAndRunsItsLoop)
     ASSERT_NE(device->getVideoDriver(), nullptr);
     EXPECT_EQ(device->getVideoDriver()->getDriverType(), video::DRIVER_NULL);
     EXPECT_EQ(device->getVideoDriver()->getScreenSize(), core::dimension2d<s32>(160, 120));
-    EXPECT_EQ(static_cast<CTarnDeviceSDL*>(device)->getWindow(), nullptr);
+    EXPECT_EQ(static_cast<test::CPlatformDevice*>(device)->getWindow(), nullptr);
     EXPECT_NE(device->getFileSystem(), nullptr);
     EXPECT_NE(device->getTimer(), nullptr);
     EXPECT_NE(device->getOSOperator(), nullptr);
@@ -60,7 +59,6 @@ TEST(DeviceCreation, FailedDriverGivesItsMessageAndNoDevice)
     const SCase cases[] = {
         {video::DRIVER_DIRECT3D8, "Could not create DIRECT3D8 Driver."},
         {video::DRIVER_DIRECT3D9, "Could not create DIRECT3D9 Driver."},
-        {video::DRIVER_OPENGL, "Could not create OpenGL driver."},
         {7, "Unable to create video driver of unknown type."},
     };
     for (const SCase& c : cases) {
@@ -71,6 +69,8 @@ TEST(DeviceCreation, FailedDriverGivesItsMessageAndNoDevice)
     EXPECT_EQ(getLogger(), nullptr);
 }
 
+// SDL builds only; the Win32 device's failed-device test is in Win32DeviceTest.cpp.
+#ifndef _WIN32
 TEST(DeviceCreation, FailedDeviceLeavesNoWindowAndTheNextOneWorks)
 {
     test::CSDLVideoHold sdl;
@@ -111,6 +111,7 @@ TEST(DeviceCreation, SDLVideoLivesFromTheFirstDeviceToTheLast)
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     }
 }
+#endif
 
 TEST(DeviceCreation, OtherSDKVersionWarnsAndStillWorks)
 {

@@ -1,11 +1,18 @@
 // Helpers of the device tests: a receiver that records (and optionally consumes) events,
-// and SDL's video subsystem held by the test itself so that window ids stay comparable.
+// the platform's device class, and (SDL builds) SDL's video subsystem held by the test
+// itself so that window ids stay comparable.
 #ifndef TARN_TESTS_DEVICE_DEVICE_TEST_SUPPORT_H
 #define TARN_TESTS_DEVICE_DEVICE_TEST_SUPPORT_H
 
 #include "engine/core/IEventReceiver.h"
 
+#ifdef _WIN32
+#include "engine/device/CTarnDeviceWin32.h"
+#else
+#include "engine/device/CTarnDeviceSDL.h"
+
 #include <SDL.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -40,6 +47,12 @@ public:
     std::vector<std::string> LogLines;
 };
 
+// The device class that createDevice builds on this platform.
+#ifdef _WIN32
+typedef CTarnDeviceWin32 CPlatformDevice;
+#else
+typedef CTarnDeviceSDL CPlatformDevice;
+
 // Keeps SDL's video subsystem up for the life of a test, independent of the devices.
 class CSDLVideoHold
 {
@@ -53,6 +66,7 @@ public:
 
     bool Started;
 };
+#endif
 
 } // namespace test
 } // namespace tarn

@@ -1,0 +1,608 @@
+// The scene manager's services between frames: creating nodes and meshes, loading meshes,
+// events, the deletion queue, searches and the factory lists.
+#include "engine/scene/CSceneManager.h"
+
+#include <cstddef>
+
+#include "engine/core/tarnLog.h"
+#include "engine/core/tarnTimer.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/scene/CCameraSceneNode.h"
+#include "engine/scene/CCubeSceneNode.h"
+#include "engine/scene/CDummyTransformationSceneNode.h"
+#include "engine/scene/CEmptySceneNode.h"
+#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/CSphereSceneNode.h"
+#include "engine/scene/CWaterSurfaceSceneNode.h"
+#include "engine/scene/IMeshCache.h"
+#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/ISceneNodeAnimatorFactory.h"
+#include "engine/scene/ISceneNodeFactory.h"
+#include "engine/scene/SAnimatedMesh.h"
+#include "engine/video/IVideoDriver.h"
+
+namespace tarn {
+namespace scene {
+
+namespace {
+
+// Objects that other parts of the engine provide and that this build does not have yet are
+// reported rather than faked.
+std::nullptr_t reportMissing(const c8* what)
+{
+    logTextWithHint("Not part of this build:", what, LOG_WARNING);
+    return nullptr;
+}
+
+// Hands a node made with a parent over to that parent.
+template <class TNode>
+TNode* attached(TNode* node)
+{
+    node->drop();
+    return node;
+}
+
+template <class TMatch>
+ISceneNode* findFirst(ISceneNode* start, const TMatch& matches)
+{
+    if (matches(start))
+        return start;
+    for (ISceneNode* child : start->getChildren()) {
+        ISceneNode* found = findFirst(child, matches);
+        if (found)
+            return found;
+    }
+    return nullptr;
+}
+
+void collectOfType(ISceneNode* start, E_SCENE_NODE_TYPE type, core::array<ISceneNode*>& out)
+{
+    if (start->getType() == type || type == ESNT_ANY)
+        out.push_back(start);
+    for (ISceneNode* child : start->getChildren())
+        collectOfType(child, type, out);
+}
+
+} // namespace
+
+// ---- nodes --------------------------------------------------------------------------------
+
+ISceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode*, s32, u32, u32, video::SColor, video::SColor,
+                                                   const core::vector3df&, const core::vector3df&,
+                                                   const core::vector3df&)
+{
+    return reportMissing("volume light scene node");
+}
+
+IMeshSceneNode* CSceneManager::addCubeSceneNode(f32 size, ISceneNode* parent, s32 id,
+                                                const core::vector3df& position, const core::vector3df& rotation,
+                                                const core::vector3df& scale)
+{
+    return attached(new CCubeSceneNode(size, parent ? parent : this, this, id, position, rotation, scale));
+}
+
+IMeshSceneNode* CSceneManager::addSphereSceneNode(f32 radius, s32 polyCount, ISceneNode* parent, s32 id,
+                                                  const core::vector3df& position, const core::vector3df& rotation,
+                                                  const core::vector3df& scale)
+{
+    const u32 count = polyCount > 0 ? static_cast<u32>(polyCount) : 0;
+    return attached(
+        new CSphereSceneNode(radius, count, count, parent ? parent : this, this, id, position, rotation, scale));
+}
+
+IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh*, ISceneNode*, s32,
+                                                                const core::vector3df&, const core::vector3df&,
+                                                                const core::vector3df&, bool)
+{
+    return reportMissing("animated mesh scene node");
+}
+
+IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent, s32 id,
+                                                const core::vector3df& position, const core::vector3df& rotation,
+                                                const core::vector3df& scale, bool alsoAddIfMeshPointerZero)
+{
+    if (!mesh && !alsoAddIfMeshPointerZero)
+        return nullptr;
+    return attached(new CMeshSceneNode(mesh, parent ? parent : this, this, id, position, rotation, scale));
+}
+
+ISceneNode* CSceneManager::addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight, f32 waveSpeed, f32 waveLength,
+                                                    ISceneNode* parent, s32 id, const core::vector3df& position,
+                                                    const core::vector3df& rotation, const core::vector3df& scale)
+{
+    if (!mesh)
+        return nullptr;
+    return attached(new CWaterSurfaceSceneNode(waveHeight, waveSpeed, waveLength, mesh, parent ? parent : this, this,
+                                               id, position, rotation, scale));
+}
+
+ISceneNode* CSceneManager::addOctTreeSceneNode(IMesh*, ISceneNode*, s32, s32, bool)
+{
+    return reportMissing("octree scene node");
+}
+
+ISceneNode* CSceneManager::addOctTreeSceneNode(IAnimatedMesh*, ISceneNode*, s32, s32, bool)
+{
+    return reportMissing("octree scene node");
+}
+
+ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
+                                                    const core::vector3df& lookAt, s32 id)
+{
+    ICameraSceneNode* camera = attached(new CCameraSceneNode(parent ? parent : this, this, id, position, lookAt));
+    setActiveCamera(camera);
+    return camera;
+}
+
+ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode*, f32, f32, f32, s32)
+{
+    return reportMissing("orbit camera animator");
+}
+
+ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode*, f32, f32, s32, SKeyMap*, s32, bool, f32)
+{
+    return reportMissing("first-person camera animator");
+}
+
+ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode*, const core::vector3df&, video::SColorf, f32, s32)
+{
+    return reportMissing("light scene node");
+}
+
+IBillboardSceneNode* CSceneManager::addBillboardSceneNode(ISceneNode*, const core::dimension2d<f32>&,
+                                                          const core::vector3df&, s32, video::SColor, video::SColor)
+{
+    return reportMissing("billboard scene node");
+}
+
+ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture*, video::ITexture*, video::ITexture*,
+                                              video::ITexture*, video::ITexture*, video::ITexture*, ISceneNode*, s32)
+{
+    return reportMissing("sky box scene node");
+}
+
+ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture*, u32, u32, f64, f64, ISceneNode*, s32)
+{
+    return reportMissing("sky dome scene node");
+}
+
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool, ISceneNode*, s32, const core::vector3df&,
+                                                                    const core::vector3df&,
+                                                                    const core::vector3df&)
+{
+    return reportMissing("particle system scene node");
+}
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile*, ISceneNode*, s32, const core::vector3df&,
+                                                      const core::vector3df&, const core::vector3df&, video::SColor,
+                                                      s32, s32, s32, bool)
+{
+    return reportMissing("terrain scene node");
+}
+
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8*, ISceneNode*, s32, const core::vector3df&,
+                                                      const core::vector3df&, const core::vector3df&, video::SColor,
+                                                      s32, s32, s32, bool)
+{
+    return reportMissing("terrain scene node");
+}
+
+ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer*, const quake3::IShader*, ISceneNode*, s32)
+{
+    return reportMissing("Quake 3 shader scene node");
+}
+
+ISceneNode* CSceneManager::addEmptySceneNode(ISceneNode* parent, s32 id)
+{
+    return attached(new CEmptySceneNode(parent ? parent : this, this, id));
+}
+
+IDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(ISceneNode* parent, s32 id)
+{
+    return attached(new CDummyTransformationSceneNode(parent ? parent : this, this, id));
+}
+
+ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont*, const wchar_t*, video::SColor, ISceneNode*,
+                                                const core::vector3df&, s32)
+{
+    return reportMissing("text scene node");
+}
+
+IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont*, const wchar_t*, ISceneNode*,
+                                                              const core::dimension2d<f32>&, const core::vector3df&,
+                                                              s32, video::SColor, video::SColor)
+{
+    return reportMissing("billboard text scene node");
+}
+
+// ---- named generated meshes -----------------------------------------------------------------
+
+IAnimatedMesh* CSceneManager::cacheGeneratedMesh(const c8* name, SMesh* mesh)
+{
+    if (!mesh)
+        return nullptr;
+    SAnimatedMesh* animated = new SAnimatedMesh();
+    animated->addMesh(mesh);
+    mesh->drop();
+    animated->recalculateBoundingBox();
+    MeshCache->addMesh(name, animated);
+    animated->drop();
+    return animated;
+}
+
+IAnimatedMesh* CSceneManager::addHillPlaneMesh(const c8* name, const core::dimension2d<f32>& tileSize,
+                                               const core::dimension2d<u32>& tileCount, video::SMaterial* material,
+                                               f32 hillHeight, const core::dimension2d<f32>& countHills,
+                                               const core::dimension2d<f32>& textureRepeatCount)
+{
+    if (!name)
+        return nullptr;
+    if (MeshCache->hasMesh(name))
+        return MeshCache->findMeshByName(name);
+    return cacheGeneratedMesh(
+        name, createHillPlaneMesh(tileSize, tileCount, material, hillHeight, countHills, textureRepeatCount));
+}
+
+IAnimatedMesh* CSceneManager::addTerrainMesh(const c8* meshname, video::IImage* texture, video::IImage* heightmap,
+                                             const core::dimension2d<f32>& stretchSize, f32 maxHeight,
+                                             const core::dimension2d<s32>& defaultVertexBlockSize)
+{
+    if (!meshname)
+        return nullptr;
+    if (MeshCache->hasMesh(meshname))
+        return MeshCache->findMeshByName(meshname);
+    return cacheGeneratedMesh(meshname, createTerrainMesh(texture, heightmap, stretchSize, maxHeight, Driver,
+                                                          defaultVertexBlockSize, false));
+}
+
+IAnimatedMesh* CSceneManager::addArrowMesh(const c8* name, video::SColor vtxColor0, video::SColor vtxColor1,
+                                           u32 tesselationCylinder, u32 tesselationCone, f32 height,
+                                           f32 cylinderHeight, f32 widthCylinder, f32 widthCone)
+{
+    if (!name)
+        return nullptr;
+    if (MeshCache->hasMesh(name))
+        return MeshCache->findMeshByName(name);
+    return cacheGeneratedMesh(name, createArrowMesh(tesselationCylinder, tesselationCone, height, cylinderHeight,
+                                                    widthCylinder, widthCone, vtxColor0, vtxColor1));
+}
+
+IAnimatedMesh* CSceneManager::addSphereMesh(const c8* name, f32 radius, u32 polyCountX, u32 polyCountY)
+{
+    if (!name)
+        return nullptr;
+    if (MeshCache->hasMesh(name))
+        return MeshCache->findMeshByName(name);
+    return cacheGeneratedMesh(name, createSphereMesh(radius, polyCountX, polyCountY));
+}
+
+// ---- mesh loading ---------------------------------------------------------------------------
+
+IAnimatedMesh* CSceneManager::loadMesh(io::IReadFile* file, const core::stringc& cacheName)
+{
+    core::stringc lowerName = cacheName;
+    lowerName.makeLower();
+
+    // The loader added last is asked first.
+    for (u32 i = MeshLoaderList.size(); i-- > 0;) {
+        if (!MeshLoaderList[i]->acceptsFileName(lowerName.c_str()))
+            continue;
+        file->seek(0);
+        IAnimatedMesh* mesh = MeshLoaderList[i]->createMesh(file);
+        if (mesh) {
+            MeshCache->addMesh(cacheName.c_str(), mesh);
+            mesh->drop();
+            return mesh;
+        }
+    }
+    return nullptr;
+}
+
+IAnimatedMesh* CSceneManager::getMesh(const c8* filename)
+{
+    if (!filename)
+        return nullptr;
+    IAnimatedMesh* cached = MeshCache->findMeshByName(filename);
+    if (cached)
+        return cached;
+
+    io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(filename) : nullptr;
+    if (!file) {
+        logTextWithHint("Could not load mesh, because file could not be opened.", filename, LOG_ERROR);
+        return nullptr;
+    }
+    IAnimatedMesh* mesh = loadMesh(file, filename);
+    file->drop();
+
+    if (mesh)
+        logTextWithHint("Loaded mesh", filename, LOG_INFORMATION);
+    else
+        logTextWithHint("Could not load mesh, file format seems to be unsupported", filename, LOG_ERROR);
+    return mesh;
+}
+
+IAnimatedMesh* CSceneManager::getMesh(io::IReadFile* file)
+{
+    if (!file)
+        return nullptr;
+    const core::stringc name = file->getFileName();
+    IAnimatedMesh* cached = MeshCache->findMeshByName(name.c_str());
+    if (cached)
+        return cached;
+
+    IAnimatedMesh* mesh = loadMesh(file, name);
+    if (mesh)
+        logTextWithHint("Loaded mesh", name.c_str(), LOG_INFORMATION);
+    else
+        logTextWithHint("Could not load mesh, file format seems to be unsupported", name.c_str(), LOG_ERROR);
+    return mesh;
+}
+
+void CSceneManager::addExternalMeshLoader(IMeshLoader* externalLoader)
+{
+    if (!externalLoader)
+        return;
+    externalLoader->grab();
+    MeshLoaderList.push_back(externalLoader);
+}
+
+// ---- searches ---------------------------------------------------------------------------------
+
+ISceneNode* CSceneManager::getSceneNodeFromId(s32 id, ISceneNode* start)
+{
+    return findFirst(start ? start : this, [id](ISceneNode* node) { return node->getID() == id; });
+}
+
+ISceneNode* CSceneManager::getSceneNodeFromName(const c8* name, ISceneNode* start)
+{
+    const core::stringc wanted = name ? name : "";
+    return findFirst(start ? start : this, [&wanted](ISceneNode* node) { return wanted == node->getName(); });
+}
+
+ISceneNode* CSceneManager::getSceneNodeFromType(E_SCENE_NODE_TYPE type, ISceneNode* start)
+{
+    return findFirst(start ? start : this,
+                     [type](ISceneNode* node) { return type == ESNT_ANY || node->getType() == type; });
+}
+
+void CSceneManager::getSceneNodesFromType(E_SCENE_NODE_TYPE type, core::array<ISceneNode*>& outNodes,
+                                          ISceneNode* start)
+{
+    collectOfType(start ? start : this, type, outNodes);
+}
+
+// ---- animators and selectors --------------------------------------------------------------
+
+ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df&)
+{
+    return reportMissing("rotation animator");
+}
+
+ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df&, f32, f32, const core::vector3df&)
+{
+    return reportMissing("fly-circle animator");
+}
+
+ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df&, const core::vector3df&, u32,
+                                                             bool)
+{
+    return reportMissing("fly-straight animator");
+}
+
+ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>&, s32, bool)
+{
+    return reportMissing("texture animator");
+}
+
+ISceneNodeAnimator* CSceneManager::createDeletionAnimator(u32)
+{
+    return reportMissing("deletion animator");
+}
+
+ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(
+    ITriangleSelector*, ISceneNode*, const core::vector3df&, const core::vector3df&, const core::vector3df&, f32)
+{
+    return reportMissing("collision-response animator");
+}
+
+ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::array<core::vector3df>&, f32, f32)
+{
+    return reportMissing("follow-spline animator");
+}
+
+ITriangleSelector* CSceneManager::createTriangleSelector(IMesh*, ISceneNode*)
+{
+    return reportMissing("triangle selector");
+}
+
+ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode*)
+{
+    return reportMissing("bounding-box triangle selector");
+}
+
+ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh*, ISceneNode*, s32)
+{
+    return reportMissing("octree triangle selector");
+}
+
+IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
+{
+    return reportMissing("meta triangle selector");
+}
+
+ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode*, s32)
+{
+    return reportMissing("terrain triangle selector");
+}
+
+IMeshWriter* CSceneManager::createMeshWriter(u32)
+{
+    return reportMissing("mesh writers");
+}
+
+bool CSceneManager::saveScene(io::IWriteFile*, ISceneUserDataHandler*)
+{
+    reportMissing("scene files");
+    return false;
+}
+
+bool CSceneManager::saveScene(const c8*, ISceneUserDataHandler*)
+{
+    reportMissing("scene files");
+    return false;
+}
+
+bool CSceneManager::loadScene(io::IReadFile*, ISceneUserDataHandler*)
+{
+    reportMissing("scene files");
+    return false;
+}
+
+bool CSceneManager::loadScene(const c8*, ISceneUserDataHandler*)
+{
+    reportMissing("scene files");
+    return false;
+}
+
+// ---- events and deletion --------------------------------------------------------------------
+
+bool CSceneManager::postEventFromUser(const SEvent& event)
+{
+    if (ActiveCamera && ActiveCamera->OnEvent(event))
+        return true;
+    for (u32 i = 0; i < EventReceiverAnimators.size(); ++i) {
+        if (EventReceiverAnimators[i]->OnEvent(event))
+            return true;
+    }
+    return false;
+}
+
+void CSceneManager::registerEventReceiverAnimator(ISceneNodeAnimator* animator)
+{
+    if (!animator || EventReceiverAnimators.linear_search(animator) >= 0)
+        return;
+    animator->grab();
+    EventReceiverAnimators.push_back(animator);
+}
+
+void CSceneManager::unregisterEventReceiverAnimator(ISceneNodeAnimator* animator)
+{
+    const s32 index = animator ? EventReceiverAnimators.linear_search(animator) : -1;
+    if (index < 0)
+        return;
+    EventReceiverAnimators.erase(static_cast<u32>(index));
+    animator->drop();
+}
+
+void CSceneManager::addToDeletionQueue(ISceneNode* node, u32 delayMs)
+{
+    if (!node)
+        return;
+    node->grab();
+    DeletionList.push_back(SDeletionEntry{node, getVirtualTime() + delayMs});
+}
+
+void CSceneManager::processDeletionQueue(bool force)
+{
+    const u32 now = getVirtualTime();
+    u32 i = 0;
+    while (i < DeletionList.size()) {
+        const SDeletionEntry entry = DeletionList[i];
+        if (!force && entry.DueTime >= now) {
+            ++i;
+            continue;
+        }
+        ITriangleSelector* selector = entry.Node->getTriangleSelector();
+        if (selector && selector->getSceneNode() == entry.Node)
+            selector->setSceneNodeDeleted(true);
+        entry.Node->remove();
+        entry.Node->drop();
+        DeletionList.erase(i);
+    }
+}
+
+void CSceneManager::clear()
+{
+    removeAll();
+}
+
+// ---- factories and further scene managers ---------------------------------------------------
+
+void CSceneManager::registerSceneNodeFactory(ISceneNodeFactory* factoryToAdd)
+{
+    if (!factoryToAdd)
+        return;
+    factoryToAdd->grab();
+    SceneNodeFactoryList.push_back(factoryToAdd);
+}
+
+ISceneNodeFactory* CSceneManager::getSceneNodeFactory(u32 index)
+{
+    return index < SceneNodeFactoryList.size() ? SceneNodeFactoryList[index] : nullptr;
+}
+
+void CSceneManager::registerSceneNodeAnimatorFactory(ISceneNodeAnimatorFactory* factoryToAdd)
+{
+    if (!factoryToAdd)
+        return;
+    factoryToAdd->grab();
+    SceneNodeAnimatorFactoryList.push_back(factoryToAdd);
+}
+
+ISceneNodeAnimatorFactory* CSceneManager::getSceneNodeAnimatorFactory(u32 index)
+{
+    return index < SceneNodeAnimatorFactoryList.size() ? SceneNodeAnimatorFactoryList[index] : nullptr;
+}
+
+const c8* CSceneManager::getSceneNodeTypeName(E_SCENE_NODE_TYPE type)
+{
+    for (u32 i = SceneNodeFactoryList.size(); i-- > 0;) {
+        const c8* name = SceneNodeFactoryList[i]->getCreatableSceneNodeTypeName(type);
+        if (name)
+            return name;
+    }
+    return nullptr;
+}
+
+ISceneNode* CSceneManager::addSceneNode(const char* sceneNodeTypeName, ISceneNode* parent)
+{
+    for (u32 i = SceneNodeFactoryList.size(); i-- > 0;) {
+        ISceneNode* node = SceneNodeFactoryList[i]->addSceneNode(sceneNodeTypeName, parent);
+        if (node)
+            return node;
+    }
+    return nullptr;
+}
+
+const c8* CSceneManager::getAnimatorTypeName(E_ANIMATOR_TYPE type)
+{
+    for (u32 i = 0; i < SceneNodeAnimatorFactoryList.size(); ++i) {
+        const c8* name = SceneNodeAnimatorFactoryList[i]->getCreatableSceneNodeAnimatorTypeName(type);
+        if (name)
+            return name;
+    }
+    return nullptr;
+}
+
+ISceneManager* CSceneManager::createNewSceneManager(bool cloneContent)
+{
+    CSceneManager* manager = new CSceneManager(Driver, FileSystem, CursorControl, MeshCache, GUIEnvironment);
+
+    // The two managers share the loader objects.
+    for (u32 i = 0; i < manager->MeshLoaderList.size(); ++i)
+        manager->MeshLoaderList[i]->drop();
+    manager->MeshLoaderList.clear();
+    for (u32 i = 0; i < MeshLoaderList.size(); ++i) {
+        MeshLoaderList[i]->grab();
+        manager->MeshLoaderList.push_back(MeshLoaderList[i]);
+    }
+
+    if (cloneContent)
+        manager->cloneMembers(this, manager);
+    return manager;
+}
+
+} // namespace scene
+} // namespace tarn

@@ -1,0 +1,352 @@
+#include "engine/scene/ISceneNode.h"
+
+#include "engine/io/IAttributes.h"
+#include "engine/scene/ISceneManager.h"
+
+namespace tarn {
+namespace scene {
+
+ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
+                       const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeListener* listener)
+    : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(nullptr), ID(id),
+      SceneManager(manager), TriangleSelector(nullptr), AutomaticCulling(EAC_BOX), IsVisible(true),
+      DebugDataVisible(EDD_OFF), IsDebugObject(false)
+{
+    if (parent)
+        parent->addChild(this, listener);
+    updateAbsolutePosition();
+}
+
+ISceneNode::~ISceneNode()
+{
+    ISceneNode::removeAll();
+    for (ISceneNodeAnimator* animator : Animators)
+        animator->drop();
+    Animators.clear();
+    if (TriangleSelector)
+        TriangleSelector->drop();
+}
+
+void ISceneNode::onRegisterSceneNode()
+{
+    if (!IsVisible)
+        return;
+    for (ISceneNode* child : Children)
+        child->onRegisterSceneNode();
+}
+
+void ISceneNode::onAnimate(u32 timeMs)
+{
+    if (!IsVisible)
+        return;
+
+    // The next link is taken first, so an animator may remove itself.
+    core::list<ISceneNodeAnimator*>::Iterator animator = Animators.begin();
+    while (animator != Animators.end()) {
+        ISceneNodeAnimator* current = *animator;
+        ++animator;
+        current->animateNode(this, timeMs);
+    }
+
+    updateAbsolutePosition();
+
+    for (ISceneNode* child : Children)
+        child->onAnimate(timeMs);
+}
+
+const core::aabbox3df ISceneNode::getTransformedBoundingBox() const
+{
+    core::aabbox3df box = getBoundingBox();
+    AbsoluteTransformation.transformBoxEx(box);
+    return box;
+}
+
+core::matrix4 ISceneNode::getRelativeTransformation() const
+{
+    core::matrix4 matrix;
+    matrix.setEulerRotationRadians(RelativeRotation * core::DEGTORAD);
+    matrix.setTranslation(RelativeTranslation);
+    if (!RelativeScale.equals(core::vector3df(1, 1, 1))) {
+        core::matrix4 scale;
+        scale.setScale(RelativeScale);
+        matrix *= scale;
+    }
+    return matrix;
+}
+
+void ISceneNode::addChild(ISceneNode* child, ISceneChangeListener* listener)
+{
+    if (!child || child == this)
+        return;
+    if (child->SceneManager != SceneManager)
+        child->setSceneManagerRecursive(SceneManager);
+
+    child->grab();
+    child->remove(listener);
+    if (listener)
+        listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(Children.size()));
+    Children.push_back(child);
+    child->Parent = this;
+}
+
+void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener* listener)
+{
+    if (!child || child == this)
+        return;
+
+    child->grab();
+    child->remove(listener);
+    if (index <= 0 || static_cast<u32>(index) > Children.size())
+        Children.push_front(child);
+    else
+        Children.insert_after(Children.begin() + (index - 1), child);
+    child->Parent = this;
+    if (listener)
+        listener->childListChanged(ESCK_CHILD_ADDED, child, this, index);
+}
+
+s32 ISceneNode::childIndex(const ISceneNode* child) const
+{
+    s32 index = 0;
+    for (const ISceneNode* candidate : Children) {
+        if (candidate == child)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
+{
+    const s32 index = childIndex(child);
+    if (index < 0)
+        return false;
+    if (listener)
+        listener->childListChanged(ESCK_CHILD_REMOVED, child, this, index);
+
+    core::list<ISceneNode*>::Iterator link = Children.begin() + index;
+    child->Parent = nullptr;
+    // Unlinked before the drop, which may destroy the child and its subtree.
+    Children.erase(link);
+    child->drop();
+    return true;
+}
+
+void ISceneNode::removeAll()
+{
+    for (ISceneNode* child : Children) {
+        child->Parent = nullptr;
+        child->drop();
+    }
+    Children.clear();
+}
+
+void ISceneNode::remove(ISceneChangeListener* listener)
+{
+    if (Parent)
+        Parent->removeChild(this, listener);
+}
+
+void ISceneNode::addAnimator(ISceneNodeAnimator* animator, ISceneChangeListener* listener)
+{
+    if (animator)
+        insertAnimator(animator, static_cast<s32>(Animators.size()), listener);
+}
+
+void ISceneNode::insertAnimator(ISceneNodeAnimator* animator, s32 index, ISceneChangeListener* listener)
+{
+    if (!animator)
+        return;
+
+    animator->grab();
+    const u32 count = Animators.size();
+    if (index <= 0 || static_cast<u32>(index) > count)
+        Animators.push_front(animator);
+    else if (static_cast<u32>(index) == count)
+        Animators.push_back(animator);
+    else
+        Animators.insert_after(Animators.begin() + (index - 1), animator);
+    if (listener)
+        listener->animatorListChanged(ESCK_ANIMATOR_ADDED, this, animator, index);
+}
+
+void ISceneNode::removeAnimator(ISceneNodeAnimator* animator, ISceneChangeListener* listener)
+{
+    s32 index = 0;
+    for (core::list<ISceneNodeAnimator*>::Iterator it = Animators.begin(); it != Animators.end(); ++it, ++index) {
+        if (*it != animator)
+            continue;
+        if (listener)
+            listener->animatorListChanged(ESCK_ANIMATOR_REMOVED, this, animator, index);
+        Animators.erase(it);
+        animator->drop();
+        return;
+    }
+}
+
+void ISceneNode::removeAnimators(ISceneChangeListener* listener)
+{
+    if (listener) {
+        while (!Animators.empty())
+            removeAnimator(*Animators.begin(), listener);
+        return;
+    }
+    for (ISceneNodeAnimator* animator : Animators)
+        animator->drop();
+    Animators.clear();
+}
+
+ISceneNodeAnimator* ISceneNode::getAnimatorOfType(s32 type) const
+{
+    for (ISceneNodeAnimator* animator : Animators) {
+        if (animator->getType() == type)
+            return animator;
+    }
+    return nullptr;
+}
+
+video::SMaterial& ISceneNode::getMaterial(u32 /*index*/)
+{
+    // A scratch default for callers that ask a node without materials anyway.
+    static video::SMaterial noMaterial;
+    noMaterial = video::SMaterial();
+    return noMaterial;
+}
+
+void ISceneNode::setVectorNotified(core::vector3df& field, const core::vector3df& value,
+                                   ISceneChangeListener* listener)
+{
+    if (field.equals(value))
+        return;
+    if (listener)
+        listener->vectorChanged(this, &field, field.X, field.Y, field.Z, value.X, value.Y, value.Z);
+    field = value;
+}
+
+void ISceneNode::setScale(const core::vector3df& scale, ISceneChangeListener* listener)
+{
+    setVectorNotified(RelativeScale, scale, listener);
+}
+
+void ISceneNode::setRotation(const core::vector3df& rotation, ISceneChangeListener* listener)
+{
+    setVectorNotified(RelativeRotation, rotation, listener);
+}
+
+void ISceneNode::setPosition(const core::vector3df& position, ISceneChangeListener* listener)
+{
+    setVectorNotified(RelativeTranslation, position, listener);
+}
+
+void ISceneNode::setParent(ISceneNode* newParent, ISceneChangeListener* listener)
+{
+    if (newParent == Parent)
+        return;
+    grab();
+    remove(listener);
+    Parent = newParent;
+    if (Parent)
+        Parent->addChild(this, listener);
+    drop();
+}
+
+void ISceneNode::setTriangleSelector(ITriangleSelector* selector)
+{
+    if (selector == TriangleSelector)
+        return;
+    if (selector)
+        selector->grab();
+    if (TriangleSelector)
+        TriangleSelector->drop();
+    TriangleSelector = selector;
+}
+
+void ISceneNode::updateAbsolutePosition()
+{
+    if (Parent)
+        AbsoluteTransformation = Parent->getAbsoluteTransformation() * getRelativeTransformation();
+    else
+        AbsoluteTransformation = getRelativeTransformation();
+}
+
+ISceneNode* ISceneNode::clone(ISceneNode* /*newParent*/, ISceneManager* /*newManager*/,
+                              ISceneChangeListener* /*listener*/)
+{
+    return nullptr;
+}
+
+void ISceneNode::setMaterialTexture(u32 layer, video::ITexture* texture)
+{
+    if (layer >= video::MATERIAL_MAX_TEXTURES)
+        return;
+    for (u32 i = 0; i < getMaterialCount(); ++i)
+        getMaterial(i).setTexture(layer, texture);
+}
+
+void ISceneNode::setSceneManagerRecursive(ISceneManager* manager)
+{
+    SceneManager = manager;
+    for (ISceneNode* child : Children)
+        child->setSceneManagerRecursive(manager);
+}
+
+void ISceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* /*options*/) const
+{
+    if (!out)
+        return;
+    out->addString("Name", Name.c_str());
+    out->addInt("Id", ID);
+    out->addVector3d("Position", getPosition());
+    out->addVector3d("Rotation", getRotation());
+    out->addVector3d("Scale", getScale());
+    out->addBool("Visible", IsVisible);
+    out->addEnum("AutomaticCulling", static_cast<s32>(AutomaticCulling), AutomaticCullingNames);
+    out->addInt("DebugDataVisible", DebugDataVisible);
+    out->addBool("IsDebugObject", IsDebugObject);
+}
+
+void ISceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* /*options*/)
+{
+    if (!in)
+        return;
+    Name = in->getAttributeAsString("Name");
+    if (in->existsAttribute("Id"))
+        ID = in->getAttributeAsInt("Id");
+    setPosition(in->getAttributeAsVector3d("Position"));
+    setRotation(in->getAttributeAsVector3d("Rotation"));
+    setScale(in->getAttributeAsVector3d("Scale"));
+    IsVisible = in->getAttributeAsBool("Visible");
+    AutomaticCulling = static_cast<u32>(in->getAttributeAsEnumeration("AutomaticCulling", AutomaticCullingNames));
+    DebugDataVisible = in->getAttributeAsInt("DebugDataVisible");
+    IsDebugObject = in->getAttributeAsBool("IsDebugObject");
+    updateAbsolutePosition();
+}
+
+void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
+{
+    Name = source->Name;
+    AbsoluteTransformation = source->AbsoluteTransformation;
+    RelativeTranslation = source->RelativeTranslation;
+    RelativeRotation = source->RelativeRotation;
+    RelativeScale = source->RelativeScale;
+    ID = source->ID;
+    AutomaticCulling = source->AutomaticCulling;
+    DebugDataVisible = source->DebugDataVisible;
+    IsVisible = source->IsVisible;
+    IsDebugObject = source->IsDebugObject;
+    SceneManager = newManager ? newManager : source->SceneManager;
+
+    for (ISceneNode* child : source->Children)
+        child->clone(this, newManager);
+
+    for (ISceneNodeAnimator* animator : source->Animators) {
+        ISceneNodeAnimator* copy = animator->createClone(this, SceneManager);
+        if (copy) {
+            addAnimator(copy);
+            copy->drop();
+        }
+    }
+}
+
+} // namespace scene
+} // namespace tarn

@@ -1,0 +1,139 @@
+// Base of every scene node: its place in the tree (one parent, ordered children and
+// animators, all held by reference), its relative transformation from position, rotation
+// (degrees) and scale, and the cached absolute transformation refreshed once per frame.
+// Rendering, the box, the materials and the type code come from the derived classes.
+#ifndef TARN_SCENE_I_SCENE_NODE_H
+#define TARN_SCENE_I_SCENE_NODE_H
+
+#include "engine/core/CMatrix4.h"
+#include "engine/core/IAttributeExchangingObject.h"
+#include "engine/core/aabbox3d.h"
+#include "engine/core/tarnList.h"
+#include "engine/core/tarnString.h"
+#include "engine/scene/ESceneNodeTypes.h"
+#include "engine/scene/ISceneChangeListener.h"
+#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/ITriangleSelector.h"
+#include "engine/video/SMaterial.h"
+
+namespace tarn {
+namespace scene {
+
+class ISceneManager;
+
+class ISceneNode : public virtual io::IAttributeExchangingObject, public virtual IReferenceCounted
+{
+public:
+    // Attaches itself to parent when one is given (which then holds it) and computes the
+    // absolute transformation.
+    ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id = -1,
+               const core::vector3df& position = core::vector3df(0, 0, 0),
+               const core::vector3df& rotation = core::vector3df(0, 0, 0),
+               const core::vector3df& scale = core::vector3df(1, 1, 1), ISceneChangeListener* listener = nullptr);
+    ~ISceneNode() override;
+
+    virtual void onRegisterSceneNode();
+    virtual void onAnimate(u32 timeMs);
+    virtual void render() = 0;
+    virtual const c8* getName() const { return Name.c_str(); }
+    virtual void setName(const core::stringc& name) { Name = name; }
+    virtual void setName(const c8* name) { Name = name; }
+    // In the node's own coordinates.
+    virtual const core::aabbox3df& getBoundingBox() const = 0;
+    virtual const core::aabbox3df getTransformedBoundingBox() const;
+    virtual const core::matrix4& getAbsoluteTransformation() const { return AbsoluteTransformation; }
+    virtual core::matrix4 getRelativeTransformation() const;
+    virtual bool isVisible() const { return IsVisible; }
+    virtual void setVisible(bool visible) { IsVisible = visible; }
+    virtual s32 getID() const { return ID; }
+    virtual void setID(s32 id) { ID = id; }
+    virtual void addChild(ISceneNode* child, ISceneChangeListener* listener = nullptr);
+    virtual void insertChild(ISceneNode* child, s32 index, ISceneChangeListener* listener = nullptr);
+    virtual bool removeChild(ISceneNode* child, ISceneChangeListener* listener = nullptr);
+    virtual void removeAll();
+    virtual void remove(ISceneChangeListener* listener = nullptr);
+    virtual void addAnimator(ISceneNodeAnimator* animator, ISceneChangeListener* listener = nullptr);
+    virtual void insertAnimator(ISceneNodeAnimator* animator, s32 index, ISceneChangeListener* listener = nullptr);
+    virtual void removeAnimator(ISceneNodeAnimator* animator, ISceneChangeListener* listener = nullptr);
+    virtual void removeAnimators(ISceneChangeListener* listener = nullptr);
+    virtual ISceneNodeAnimator* getAnimatorOfType(s32 type) const;
+    // The base has no material: callers stay below getMaterialCount.
+    virtual video::SMaterial& getMaterial(u32 index);
+    virtual u32 getMaterialCount() const { return 0; }
+    virtual const core::vector3df& getScale() const { return RelativeScale; }
+    virtual void setScale(const core::vector3df& scale) { RelativeScale = scale; }
+    virtual void setScale(const core::vector3df& scale, ISceneChangeListener* listener);
+    virtual const core::vector3df& getRotation() const { return RelativeRotation; }
+    virtual void setRotation(const core::vector3df& rotation) { RelativeRotation = rotation; }
+    virtual void setRotation(const core::vector3df& rotation, ISceneChangeListener* listener);
+    virtual const core::vector3df& getPosition() const { return RelativeTranslation; }
+    virtual void setPosition(const core::vector3df& position) { RelativeTranslation = position; }
+    virtual void setPosition(const core::vector3df& position, ISceneChangeListener* listener);
+    virtual core::vector3df getAbsolutePosition() const { return AbsoluteTransformation.getTranslation(); }
+    virtual void setDebugDataVisible(s32 flags) { DebugDataVisible = flags; }
+    virtual void setParent(ISceneNode* newParent, ISceneChangeListener* listener = nullptr);
+    virtual ITriangleSelector* getTriangleSelector() const { return TriangleSelector; }
+    virtual void setTriangleSelector(ITriangleSelector* selector);
+    virtual void updateAbsolutePosition();
+    virtual E_SCENE_NODE_TYPE getType() const { return ESNT_UNKNOWN; }
+    // Null: node classes that can be copied override it. The copy is held by its parent.
+    virtual ISceneNode* clone(ISceneNode* newParent = nullptr, ISceneManager* newManager = nullptr,
+                              ISceneChangeListener* listener = nullptr);
+
+    ISceneNode* getParent() const { return Parent; }
+    const core::list<ISceneNode*>& getChildren() const { return Children; }
+    const core::list<ISceneNodeAnimator*>& getAnimators() const { return Animators; }
+    ISceneManager* getSceneManager() const { return SceneManager; }
+    u32 getAutomaticCulling() const { return AutomaticCulling; }
+    void setAutomaticCulling(u32 state) { AutomaticCulling = state; }
+    s32 getDebugDataVisible() const { return DebugDataVisible; }
+    bool isDebugObject() const { return IsDebugObject; }
+    void setIsDebugObject(bool debugObject) { IsDebugObject = debugObject; }
+
+    // Sets the texture of a layer (0 to 3) in every material of the node.
+    void setMaterialTexture(u32 layer, video::ITexture* texture);
+    void setSceneManagerRecursive(ISceneManager* manager);
+
+    void serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options = nullptr) const override;
+    void deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options = nullptr) override;
+
+protected:
+    // Copies the common fields, clones of the children and of the animators from source;
+    // a null manager keeps the source's. The triangle selector is not copied.
+    void cloneMembers(ISceneNode* source, ISceneManager* newManager);
+
+    // Ends a clone: the creation reference is given up when a parent holds the copy. A
+    // copy made without any parent would be destroyed by that, so it stays the caller's.
+    static ISceneNode* handOverClone(ISceneNode* copy)
+    {
+        if (copy->getParent())
+            copy->drop();
+        return copy;
+    }
+
+    core::stringc Name;
+    core::matrix4 AbsoluteTransformation;
+    core::vector3df RelativeTranslation;
+    core::vector3df RelativeRotation;
+    core::vector3df RelativeScale;
+    ISceneNode* Parent;
+    core::list<ISceneNode*> Children;
+    core::list<ISceneNodeAnimator*> Animators;
+    s32 ID;
+    ISceneManager* SceneManager;
+    ITriangleSelector* TriangleSelector;
+    u32 AutomaticCulling;
+    bool IsVisible;
+    s32 DebugDataVisible;
+    bool IsDebugObject;
+
+private:
+    void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
+    // The position of child in the children list, or -1.
+    s32 childIndex(const ISceneNode* child) const;
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_I_SCENE_NODE_H

@@ -1,0 +1,13 @@
+// The system's OpenGL 1.1 header with the extension tokens and entry-point types. Windows'
+// GL header needs its base header first.
+#ifndef TARN_VIDEO_OPENGL_OPEN_GL_HEADERS_H
+#define TARN_VIDEO_OPENGL_OPEN_GL_HEADERS_H
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#endif // TARN_VIDEO_OPENGL_OPEN_GL_HEADERS_H

@@ -1,0 +1,298 @@
+// The scene node base: the tree, animators, transformations and attributes.
+#include <gtest/gtest.h>
+
+#include "engine/io/CAttributes.h"
+#include "engine/scene/CDummyTransformationSceneNode.h"
+#include "engine/scene/CEmptySceneNode.h"
+#include "tests/engine/scene/sceneGraphTestSupport.h"
+
+using namespace tarn;
+using namespace scenetest;
+
+namespace {
+
+class SceneNodeTest : public SceneFixture
+{
+protected:
+    std::vector<std::string> childNames(scene::ISceneNode* parent)
+    {
+        std::vector<std::string> names;
+        for (scene::ISceneNode* child : parent->getChildren())
+            names.push_back(child->getName());
+        return names;
+    }
+
+    scene::ISceneNode* root() { return Manager->getRootSceneNode(); }
+};
+
+class CRecordingListener : public scene::ISceneChangeListener
+{
+public:
+    void childListChanged(s32 kind, scene::ISceneNode*, scene::ISceneNode*, s32 index) override
+    {
+        Log.push_back("child " + std::to_string(kind) + " at " + std::to_string(index));
+    }
+    void animatorListChanged(s32 kind, scene::ISceneNode*, scene::ISceneNodeAnimator*, s32 index) override
+    {
+        Log.push_back("animator " + std::to_string(kind) + " at " + std::to_string(index));
+    }
+    void vectorChanged(scene::ISceneNode*, core::vector3df*, f32, f32, f32, f32, f32, f32) override
+    {
+        Log.push_back("vector");
+    }
+    CallLog Log;
+};
+
+TEST_F(SceneNodeTest, NodeWithoutParentHasOneReferenceAndItsRelativeTransformation)
+{
+    scene::CEmptySceneNode* node = new scene::CEmptySceneNode(nullptr, Manager, 3);
+    node->setPosition(core::vector3df(1, 2, 3));
+    node->updateAbsolutePosition();
+    EXPECT_EQ(node->getReferenceCount(), 1);
+    EXPECT_EQ(node->getAbsoluteTransformation(), node->getRelativeTransformation());
+    node->drop();
+}
+
+TEST_F(SceneNodeTest, AddChildMovesTheNodeWithoutChangingItsCount)
+{
+    CProbeNode* a = probe("a");
+    CProbeNode* b = probe("b");
+    CProbeNode* child = probe("child", scene::ERP_SOLID, a);
+    const s32 count = child->getReferenceCount();
+
+    b->addChild(child);
+    EXPECT_TRUE(a->getChildren().empty());
+    EXPECT_EQ(childNames(b), std::vector<std::string>({"child"}));
+    EXPECT_EQ(child->getParent(), b);
+    EXPECT_EQ(child->getReferenceCount(), count);
+
+    b->addChild(b);
+    b->addChild(nullptr);
+    EXPECT_EQ(childNames(b), std::vector<std::string>({"child"}));
+    EXPECT_FALSE(b->removeChild(a));
+}
+
+TEST_F(SceneNodeTest, InsertChildPlacesByIndex)
+{
+    struct Case
+    {
+        s32 index;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {0, {"new", "c0", "c1", "c2"}},
+        {99, {"new", "c0", "c1", "c2"}},
+        {3, {"c0", "c1", "c2", "new"}},
+        {1, {"c0", "new", "c1", "c2"}},
+    };
+    for (const Case& c : cases) {
+        CProbeNode* parent = probe("parent");
+        for (const char* name : {"c0", "c1", "c2"})
+            probe(name, scene::ERP_SOLID, parent);
+        CProbeNode* inserted = probe("new");
+        parent->insertChild(inserted, c.index);
+        EXPECT_EQ(childNames(parent), c.order) << "index " << c.index;
+        EXPECT_EQ(inserted->getParent(), parent);
+        parent->remove();
+    }
+}
+
+TEST_F(SceneNodeTest, SetParentAndRemoveKeepTheTreeConsistent)
+{
+    CProbeNode* a = probe("a");
+    CProbeNode* b = probe("b");
+    CProbeNode* child = probe("child", scene::ERP_SOLID, a);
+    child->grab();
+
+    child->setParent(b);
+    EXPECT_EQ(child->getParent(), b);
+    EXPECT_EQ(childNames(b), std::vector<std::string>({"child"}));
+
+    child->remove();
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_TRUE(b->getChildren().empty());
+    EXPECT_EQ(child->getReferenceCount(), 1);
+    child->drop();
+}
+
+TEST_F(SceneNodeTest, ListenerHearsTreeAndAnimatorChangesButNotUnchangedVectors)
+{
+    CRecordingListener listener;
+    CProbeNode* parent = probe("parent");
+    CProbeNode* child = probe("child");
+    parent->addChild(child, &listener);
+    parent->removeChild(child, &listener);
+
+    CProbeAnimator* animator = new CProbeAnimator();
+    parent->addAnimator(animator, &listener);
+    parent->removeAnimators(&listener);
+    animator->drop();
+
+    parent->setPosition(parent->getPosition(), &listener);
+    parent->setPosition(core::vector3df(1, 0, 0), &listener);
+
+    // The child first leaves the root, where it stood second.
+    EXPECT_EQ(listener.Log, CallLog({"child 2 at 1", "child 1 at 0", "child 2 at 0", "animator 3 at 0",
+                                     "animator 4 at 0", "vector"}));
+}
+
+TEST_F(SceneNodeTest, InsertAnimatorPlacesByIndex)
+{
+    CProbeNode* node = probe("node");
+    CProbeAnimator* first = new CProbeAnimator();
+    CProbeAnimator* second = new CProbeAnimator();
+    CProbeAnimator* front = new CProbeAnimator();
+    node->addAnimator(first);
+    node->insertAnimator(second, 1);
+    node->insertAnimator(front, 99);
+
+    std::vector<scene::ISceneNodeAnimator*> order;
+    for (scene::ISceneNodeAnimator* animator : node->getAnimators())
+        order.push_back(animator);
+    EXPECT_EQ(order, std::vector<scene::ISceneNodeAnimator*>({front, first, second}));
+    for (CProbeAnimator* animator : {first, second, front})
+        animator->drop();
+}
+
+TEST_F(SceneNodeTest, AnimatorRemovingItselfDoesNotDisturbTheOthers)
+{
+    CProbeNode* node = probe("node");
+    CProbeAnimator* before = new CProbeAnimator();
+    CProbeAnimator* leaving = new CProbeAnimator(
+        [](CProbeAnimator* self, scene::ISceneNode* target, u32) { target->removeAnimator(self); });
+    CProbeAnimator* after = new CProbeAnimator();
+    for (CProbeAnimator* animator : {before, leaving, after})
+        node->addAnimator(animator);
+    leaving->grab();
+
+    node->onAnimate(1000);
+    node->onAnimate(1010);
+
+    EXPECT_EQ(before->Calls, 2);
+    EXPECT_EQ(leaving->Calls, 1);
+    EXPECT_EQ(after->Calls, 2);
+    EXPECT_EQ(node->getAnimators().size(), 2u);
+    EXPECT_EQ(leaving->getReferenceCount(), 2);
+    for (CProbeAnimator* animator : {before, leaving, leaving, after})
+        animator->drop();
+}
+
+TEST_F(SceneNodeTest, InvisibleNodeIsNeitherAnimatedNorRegisteredWithItsSubtree)
+{
+    CProbeNode* hidden = probe("hidden");
+    CProbeNode* child = probe("child", scene::ERP_SOLID, hidden);
+    CProbeAnimator* animator = new CProbeAnimator();
+    child->addAnimator(animator);
+    hidden->setVisible(false);
+    hidden->setPosition(core::vector3df(5, 0, 0));
+
+    Manager->drawAll();
+
+    EXPECT_EQ(animator->Calls, 0);
+    EXPECT_EQ(hidden->getAbsolutePosition(), core::vector3df(0, 0, 0));
+    EXPECT_TRUE(renders().empty());
+    animator->drop();
+}
+
+TEST_F(SceneNodeTest, AbsoluteTransformationComposesParentAfterChild)
+{
+    CProbeNode* parent = probe("parent");
+    parent->setPosition(core::vector3df(10, 0, 0));
+    parent->setRotation(core::vector3df(0, 90, 0));
+    CProbeNode* child = probe("child", scene::ERP_SOLID, parent);
+    child->setPosition(core::vector3df(0, 0, 1));
+    child->setScale(core::vector3df(2, 2, 2));
+
+    root()->onAnimate(0);
+
+    // The parent's +Z turns onto +X.
+    expectVectorNear(child->getAbsolutePosition(), core::vector3df(11, 0, 0));
+    core::vector3df unitZ(0, 0, 1);
+    child->getAbsoluteTransformation().rotateVector(unitZ);
+    expectVectorNear(unitZ, core::vector3df(2, 0, 0));
+}
+
+TEST_F(SceneNodeTest, ScaleCountsAsUnitWithinOneMillionth)
+{
+    CProbeNode* node = probe("node");
+    node->setScale(core::vector3df(1, 1, 1.0000005f));
+    EXPECT_EQ(node->getRelativeTransformation()[10], 1.0f);
+    node->setScale(core::vector3df(1, 1, 1.00001f));
+    EXPECT_FLOAT_EQ(node->getRelativeTransformation()[10], 1.00001f);
+}
+
+TEST_F(SceneNodeTest, DummyTransformationNodeMovesChildrenOnlyThroughItsMatrix)
+{
+    scene::IDummyTransformationSceneNode* dummy = Manager->addDummyTransformationSceneNode(nullptr, 1);
+    CProbeNode* child = probe("child", scene::ERP_SOLID, dummy);
+    dummy->setPosition(core::vector3df(5, 5, 5));
+    root()->onAnimate(0);
+    expectVectorNear(child->getAbsolutePosition(), core::vector3df(0, 0, 0));
+
+    dummy->getRelativeTransformationMatrix().setTranslation(core::vector3df(0, 3, 0));
+    root()->onAnimate(0);
+    expectVectorNear(child->getAbsolutePosition(), core::vector3df(0, 3, 0));
+    EXPECT_EQ(dummy->clone(), nullptr);
+}
+
+TEST_F(SceneNodeTest, AttributesRoundTripAndAMissingIdKeepsTheId)
+{
+    CProbeNode* node = probe("walls");
+    node->setID(7);
+    node->setPosition(core::vector3df(1, 2, 3));
+    node->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+    node->setIsDebugObject(true);
+    io::CAttributes attributes;
+    node->serializeAttributes(&attributes);
+    EXPECT_STREQ(attributes.getAttributeAsEnumeration("AutomaticCulling"), "frustum_box");
+
+    CProbeNode* copy = probe("other");
+    copy->deserializeAttributes(&attributes);
+    EXPECT_EQ(copy->getID(), 7);
+    EXPECT_STREQ(copy->getName(), "walls");
+    EXPECT_EQ(copy->getAbsolutePosition(), core::vector3df(1, 2, 3));
+    EXPECT_EQ(copy->getAutomaticCulling(), static_cast<u32>(scene::EAC_FRUSTUM_BOX));
+    EXPECT_TRUE(copy->isDebugObject());
+
+    io::CAttributes withoutId;
+    withoutId.addString("Name", "renamed");
+    copy->deserializeAttributes(&withoutId);
+    EXPECT_EQ(copy->getID(), 7);
+    EXPECT_STREQ(copy->getName(), "renamed");
+}
+
+TEST_F(SceneNodeTest, CloneCopiesMembersChildrenAndAnimators)
+{
+    scene::ISceneNode* empty = Manager->addEmptySceneNode(nullptr, 5);
+    empty->setName("group");
+    empty->setRotation(core::vector3df(0, 45, 0));
+    Manager->addCubeSceneNode(2.0f, empty, 6);
+    CProbeAnimator* animator = new CProbeAnimator();
+    empty->addAnimator(animator);
+    animator->drop();
+
+    scene::ISceneNode* copy = empty->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getParent(), root());
+    EXPECT_EQ(copy->getType(), scene::ESNT_EMPTY);
+    EXPECT_STREQ(copy->getName(), "group");
+    EXPECT_EQ(copy->getID(), 5);
+    EXPECT_EQ(copy->getRotation(), core::vector3df(0, 45, 0));
+    ASSERT_EQ(copy->getChildren().size(), 1u);
+    EXPECT_EQ((*copy->getChildren().begin())->getType(), scene::ESNT_CUBE);
+    EXPECT_EQ(copy->getAnimators().size(), 1u);
+    EXPECT_EQ(copy->getSceneManager(), Manager);
+}
+
+TEST_F(SceneNodeTest, CloneWithoutAnyParentBelongsToTheCaller)
+{
+    scene::CEmptySceneNode* loose = new scene::CEmptySceneNode(nullptr, Manager, 1);
+    scene::ISceneNode* copy = loose->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getReferenceCount(), 1);
+    EXPECT_EQ(copy->getParent(), nullptr);
+    copy->drop();
+    loose->drop();
+}
+
+} // namespace

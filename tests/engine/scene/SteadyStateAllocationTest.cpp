@@ -1,0 +1,97 @@
+// A steady scene allocates nothing per frame: animation, absolute transformations,
+// culling, sorting and drawing reuse the storage of earlier frames. Counts every global
+// allocation while the counter is armed.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "tests/engine/scene/sceneGraphTestSupport.h"
+
+// Every form of the plain global allocation functions is replaced, so that whatever any
+// library allocates is freed by the matching form here. The over-aligned forms keep their
+// own pairs; nothing in the scene graph uses them.
+namespace {
+
+std::atomic<bool> CountAllocations(false);
+std::atomic<int> Allocations(0);
+
+void* countedAllocation(std::size_t size)
+{
+    if (CountAllocations)
+        ++Allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void* throwingAllocation(std::size_t size)
+{
+    if (void* memory = countedAllocation(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return throwingAllocation(size); }
+void* operator new[](std::size_t size) { return throwingAllocation(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+using namespace tarn;
+using namespace scenetest;
+
+namespace {
+
+TEST_F(SceneFixture, SteadySceneAllocatesNothingPerFrame)
+{
+    Driver->RecordTransforms = false;
+    Manager->addCameraSceneNode(nullptr, core::vector3df(0, 50, -200), core::vector3df(0, 0, 0));
+    scene::IAnimatedMesh* ball = Manager->addSphereMesh("ball", 3.0f, 8, 8);
+    scene::ISceneNode* group = Manager->addEmptySceneNode(nullptr, 1);
+    for (int i = 0; i < 50; ++i) {
+        const core::vector3df position(static_cast<f32>((i % 10) * 20 - 100), 0, static_cast<f32>(i * 15 - 300));
+        scene::IMeshSceneNode* cube = Manager->addCubeSceneNode(5.0f, group, i, position);
+        cube->addAnimator(new CProbeAnimator([](CProbeAnimator*, scene::ISceneNode* node, u32 time) {
+            node->setRotation(core::vector3df(0, static_cast<f32>(time % 360), 0));
+        }));
+        (*cube->getAnimators().begin())->drop();
+        scene::IMeshSceneNode* sphere = Manager->addMeshSceneNode(ball->getMesh(0), cube, -1, core::vector3df(0, 8, 0));
+        sphere->getMaterial(0).MaterialType = i % 3 ? video::EMT_SOLID : video::EMT_TRANSPARENT_ADD_COLOR;
+        sphere->setAutomaticCulling(scene::EAC_FRUSTUM_BOX);
+    }
+    Manager->addWaterSurfaceSceneNode(Manager->addHillPlaneMesh("sea", core::dimension2d<f32>(10, 10),
+                                                                core::dimension2d<u32>(8, 8))->getMesh(0));
+    for (u32 frame = 0; frame < 3; ++frame) {
+        setVirtualTime(1000 + frame * 16);
+        Manager->drawAll();
+        Driver->Log.clear();
+        Driver->DrawnBuffers.clear();
+    }
+    Driver->Log.reserve(4096);
+    Driver->DrawnBuffers.reserve(4096);
+
+    CountAllocations = true;
+    for (u32 frame = 3; frame < 10; ++frame) {
+        setVirtualTime(1000 + frame * 16);
+        Manager->drawAll();
+        Driver->Log.clear();
+        Driver->DrawnBuffers.clear();
+    }
+    CountAllocations = false;
+
+    EXPECT_EQ(Allocations, 0);
+    EXPECT_GT(parameter("drawn"), 0);
+}
+
+} // namespace
