@@ -4,6 +4,8 @@
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/CMeshCache.h"
+#include "engine/scene/CSceneCollisionManager.h"
+#include "engine/scene/CTriangleSelectorRegistry.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
@@ -27,8 +29,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
                              gui::ICursorControl* cursorControl, IMeshCache* cache,
                              gui::IGUIEnvironment* guiEnvironment)
     : ISceneNode(nullptr, nullptr), Driver(driver), FileSystem(fileSystem), GUIEnvironment(guiEnvironment),
-      CursorControl(cursorControl), CollisionManager(nullptr), ActiveCamera(nullptr),
-      ShadowColor(150, 0, 0, 0), AmbientLight(0, 0, 0, 0), BackgroundColor(0x80414141), Parameters(nullptr),
+      CursorControl(cursorControl), CollisionManager(nullptr), SelectorRegistry(new CTriangleSelectorRegistry()),
+      ActiveCamera(nullptr), ShadowColor(150, 0, 0, 0), AmbientLight(0, 0, 0, 0), BackgroundColor(0x80414141), Parameters(nullptr),
       MeshCache(cache), CurrentRendertime(ERP_NONE), StartTime(0)
 {
     SceneManager = this;
@@ -42,8 +44,9 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
         MeshCache->grab();
     else
         MeshCache = new CMeshCache();
-    // The collision manager, the mesh loaders and the default node and animator factories
-    // join here as they become part of the build.
+    CollisionManager = new CSceneCollisionManager(this, Driver);
+    // The mesh loaders and the default node and animator factories join here as they
+    // become part of the build.
 }
 
 CSceneManager::~CSceneManager()
@@ -54,6 +57,7 @@ CSceneManager::~CSceneManager()
         FileSystem->drop();
     if (CursorControl)
         CursorControl->drop();
+    CollisionManager->drop();
     for (u32 i = 0; i < MeshLoaderList.size(); ++i)
         MeshLoaderList[i]->drop();
     if (ActiveCamera)
@@ -72,6 +76,8 @@ CSceneManager::~CSceneManager()
         EventReceiverAnimators[i]->drop();
     EventReceiverAnimators.clear();
 
+    // Selectors that outlive the scene keep the registry alive.
+    SelectorRegistry->drop();
     if (Driver)
         Driver->drop();
 }
@@ -86,6 +92,7 @@ ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* 
 
 void CSceneManager::removeAll()
 {
+    reportNodesLeaving(this);
     ISceneNode::removeAll();
     setActiveCamera(nullptr);
     for (u32 i = 0; i < EventReceiverAnimators.size(); ++i)

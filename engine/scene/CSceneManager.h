@@ -15,6 +15,7 @@
 namespace tarn {
 namespace scene {
 
+class CTriangleSelectorRegistry;
 class SMesh;
 
 class CSceneManager : public ISceneManager, public ISceneNode
@@ -235,6 +236,8 @@ private:
     template <class TList>
     void renderNodeList(E_RENDER_PASS pass, TList& list);
     void processDeletionQueue(bool force);
+    // Tells every selector whose node is top or below it that its node is gone.
+    void reportNodesLeaving(ISceneNode* top);
     // Wraps a generated mesh as the only frame of an animated mesh kept under name.
     IAnimatedMesh* cacheGeneratedMesh(const c8* name, SMesh* mesh);
     IAnimatedMesh* loadMesh(io::IReadFile* file, const core::stringc& cacheName);
@@ -245,6 +248,8 @@ private:
     gui::IGUIEnvironment* GUIEnvironment;
     gui::ICursorControl* CursorControl;
     ISceneCollisionManager* CollisionManager;
+    // The selectors made by this manager, told when their nodes leave the tree.
+    CTriangleSelectorRegistry* SelectorRegistry;
 
     core::array<ISceneNode*> CameraList;
     core::array<DistanceNodeEntry> LightList;

@@ -14,7 +14,12 @@
 #include "engine/scene/CEmptySceneNode.h"
 #include "engine/scene/CGeometryCreator.h"
 #include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/CMetaTriangleSelector.h"
+#include "engine/scene/COctTreeTriangleSelector.h"
+#include "engine/scene/CSceneNodeAnimatorCollisionResponse.h"
 #include "engine/scene/CSphereSceneNode.h"
+#include "engine/scene/CTriangleBBSelector.h"
+#include "engine/scene/CTriangleSelectorRegistry.h"
 #include "engine/scene/CWaterSurfaceSceneNode.h"
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/IMeshLoader.h"
@@ -402,9 +407,11 @@ ISceneNodeAnimator* CSceneManager::createDeletionAnimator(u32)
 }
 
 ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(
-    ITriangleSelector*, ISceneNode*, const core::vector3df&, const core::vector3df&, const core::vector3df&, f32)
+    ITriangleSelector* world, ISceneNode* sceneNode, const core::vector3df& ellipsoidRadius,
+    const core::vector3df& gravityPerSecond, const core::vector3df& ellipsoidTranslation, f32 slidingValue)
 {
-    return reportMissing("collision-response animator");
+    return new CSceneNodeAnimatorCollisionResponse(this, world, sceneNode, ellipsoidRadius, gravityPerSecond,
+                                                   ellipsoidTranslation, slidingValue);
 }
 
 ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::array<core::vector3df>&, f32, f32)
@@ -412,24 +419,37 @@ ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::a
     return reportMissing("follow-spline animator");
 }
 
-ITriangleSelector* CSceneManager::createTriangleSelector(IMesh*, ISceneNode*)
+ITriangleSelector* CSceneManager::createTriangleSelector(IMesh* mesh, ISceneNode* node)
 {
-    return reportMissing("triangle selector");
+    if (!mesh || !node)
+        return nullptr;
+    CTriangleSelector* selector = new CTriangleSelector(mesh, node);
+    selector->setRegistry(SelectorRegistry);
+    return selector;
 }
 
-ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode*)
+ITriangleSelector* CSceneManager::createTriangleSelectorFromBoundingBox(ISceneNode* node)
 {
-    return reportMissing("bounding-box triangle selector");
+    if (!node)
+        return nullptr;
+    CTriangleSelector* selector = new CTriangleBBSelector(node);
+    selector->setRegistry(SelectorRegistry);
+    return selector;
 }
 
-ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh*, ISceneNode*, s32)
+ITriangleSelector* CSceneManager::createOctTreeTriangleSelector(IMesh* mesh, ISceneNode* node,
+                                                                s32 minimalPolysPerNode)
 {
-    return reportMissing("octree triangle selector");
+    if (!mesh || !node)
+        return nullptr;
+    CTriangleSelector* selector = new COctTreeTriangleSelector(mesh, node, minimalPolysPerNode);
+    selector->setRegistry(SelectorRegistry);
+    return selector;
 }
 
 IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
 {
-    return reportMissing("meta triangle selector");
+    return new CMetaTriangleSelector();
 }
 
 ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode*, s32)
@@ -514,13 +534,25 @@ void CSceneManager::processDeletionQueue(bool force)
             ++i;
             continue;
         }
-        ITriangleSelector* selector = entry.Node->getTriangleSelector();
-        if (selector && selector->getSceneNode() == entry.Node)
-            selector->setSceneNodeDeleted(true);
+        reportNodesLeaving(entry.Node);
         entry.Node->remove();
         entry.Node->drop();
         DeletionList.erase(i);
     }
+}
+
+void CSceneManager::reportNodesLeaving(ISceneNode* top)
+{
+    core::array<ISceneNode*> leaving;
+    collectOfType(top, ESNT_ANY, leaving);
+    leaving.sort();
+    // Selectors that nodes hold but this manager did not make, then all that it made.
+    for (u32 i = 0; i < leaving.size(); ++i) {
+        ITriangleSelector* selector = leaving[i]->getTriangleSelector();
+        if (selector && leaving.binary_search(selector->getSceneNode()) >= 0)
+            selector->setSceneNodeDeleted(true);
+    }
+    SelectorRegistry->reportNodesLeaving(leaving);
 }
 
 void CSceneManager::clear()

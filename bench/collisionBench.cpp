@@ -1,0 +1,156 @@
+// Picking and collision against a 100,352-triangle landscape (224 x 224 rolling quads,
+// 400 x 400 units): a ray cast down from a screen-like fan above the ground, and an
+// ellipsoid walking across it with gravity, once through the plain selector (every
+// triangle is tested) and once through the octree selector (only the cells the query
+// touches). The counters report the share of rays that hit and of frames spent falling.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "engine/io/IFileSystem.h"
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/SMesh.h"
+#include "engine/video/CNullDriver.h"
+
+using namespace tarn;
+
+namespace {
+
+const u32 QuadsPerSide = 224;
+const f32 QuadSize = 400.0f / QuadsPerSide;
+
+f32 groundHeight(f32 x, f32 z)
+{
+    return 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
+}
+
+scene::SMesh* landscapeMesh()
+{
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+    const u32 side = QuadsPerSide + 1;
+    for (u32 i = 0; i < side; ++i) {
+        for (u32 j = 0; j < side; ++j) {
+            const f32 x = static_cast<f32>(i) * QuadSize - 200.0f;
+            const f32 z = static_cast<f32>(j) * QuadSize - 200.0f;
+            buffer->Vertices.push_back(
+                video::S3DVertex(x, groundHeight(x, z), z, 0, 1, 0, video::SColor(0xFFFFFFFF), 0, 0));
+        }
+    }
+    for (u32 i = 0; i < QuadsPerSide; ++i) {
+        for (u32 j = 0; j < QuadsPerSide; ++j) {
+            const u16 a = static_cast<u16>(i * side + j);
+            const u16 b = static_cast<u16>(a + 1);
+            const u16 c = static_cast<u16>(a + side);
+            const u16 d = static_cast<u16>(c + 1);
+            const u16 quad[6] = {a, b, d, a, d, c};
+            for (u16 index : quad)
+                buffer->Indices.push_back(index);
+        }
+    }
+    scene::SMesh* mesh = new scene::SMesh;
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    return mesh;
+}
+
+enum E_SELECTOR_KIND
+{
+    PLAIN_SELECTOR,
+    OCTREE_SELECTOR
+};
+
+// A scene manager on the null driver with the landscape and a selector of the asked kind.
+class CLandscape
+{
+public:
+    explicit CLandscape(E_SELECTOR_KIND kind)
+        : FileSystem(io::createFileSystem()),
+          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
+          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
+    {
+        scene::SMesh* mesh = landscapeMesh();
+        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh);
+        Selector = kind == PLAIN_SELECTOR ? Manager->createTriangleSelector(mesh, node)
+                                          : Manager->createOctTreeTriangleSelector(mesh, node, 64);
+        mesh->drop();
+    }
+
+    ~CLandscape()
+    {
+        Selector->drop();
+        Manager->drop();
+        Driver->drop();
+        FileSystem->drop();
+    }
+
+    scene::ISceneCollisionManager* collision() { return Manager->getSceneCollisionManager(); }
+
+    io::IFileSystem* FileSystem;
+    video::IVideoDriver* Driver;
+    scene::ISceneManager* Manager;
+    scene::ITriangleSelector* Selector;
+};
+
+// Rays from a viewpoint above the ground down to points spread over it.
+void BM_RayPick(benchmark::State& state)
+{
+    CLandscape landscape(static_cast<E_SELECTOR_KIND>(state.range(0)));
+    scene::ISceneCollisionManager* collision = landscape.collision();
+    u32 ray = 0;
+    s64 hits = 0;
+    for (auto _ : state) {
+        const f32 x = static_cast<f32>(ray % 37) * 10.0f - 180.0f;
+        const f32 z = static_cast<f32>((ray / 37) % 37) * 10.0f - 180.0f;
+        ++ray;
+        const core::line3df line(core::vector3df(x * 0.5f, 60.0f, z * 0.5f), core::vector3df(x, -20.0f, z));
+        core::vector3df point;
+        core::triangle3df triangle;
+        hits += collision->getCollisionPoint(line, landscape.Selector, point, triangle, true) ? 1 : 0;
+    }
+    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = landscape.Selector->getTriangleCount();
+}
+BENCHMARK(BM_RayPick)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->Unit(benchmark::kMicrosecond);
+
+// One frame of a walker: a step of 1.5 units plus a frame of gravity, as the
+// collision-response animator asks it.
+void BM_EllipsoidWalk(benchmark::State& state)
+{
+    CLandscape landscape(static_cast<E_SELECTOR_KIND>(state.range(0)));
+    scene::ISceneCollisionManager* collision = landscape.collision();
+    const core::vector3df radius(3, 6, 3);
+    const core::vector3df start(-150.0f, groundHeight(-150.0f, -150.0f) + 7.0f, -150.0f);
+    const core::vector3df step(1.5f, 0, 1.0f);
+    core::vector3df position = start;
+    s64 falling = 0;
+    for (auto _ : state) {
+        core::triangle3df triangle;
+        bool isFalling = false;
+        position = collision->getCollisionResultPosition(landscape.Selector, position, radius, step, triangle,
+                                                         isFalling, 0.0005f, core::vector3df(0, -1.0f, 0));
+        if (position.X > 150.0f)
+            position = start;
+        falling += isFalling ? 1 : 0;
+    }
+    state.counters["falling"] = benchmark::Counter(static_cast<double>(falling), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->Unit(benchmark::kMicrosecond);
+
+// Sorting the landscape into the octree.
+void BM_OctreeBuild(benchmark::State& state)
+{
+    CLandscape landscape(PLAIN_SELECTOR);
+    scene::SMesh* mesh = landscapeMesh();
+    scene::ISceneNode* node = landscape.Manager->addEmptySceneNode();
+    for (auto _ : state) {
+        scene::ITriangleSelector* octree = landscape.Manager->createOctTreeTriangleSelector(mesh, node, 64);
+        octree->drop();
+    }
+    mesh->drop();
+}
+BENCHMARK(BM_OctreeBuild)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,46 @@
+// Queries its member selectors in list order, each writing after the one before.
+#ifndef TARN_SCENE_C_META_TRIANGLE_SELECTOR_H
+#define TARN_SCENE_C_META_TRIANGLE_SELECTOR_H
+
+#include "engine/core/tarnArray.h"
+#include "engine/scene/IMetaTriangleSelector.h"
+
+namespace tarn {
+namespace scene {
+
+class CMetaTriangleSelector : public IMetaTriangleSelector
+{
+public:
+    CMetaTriangleSelector();
+    ~CMetaTriangleSelector() override;
+
+    // The sum over all members, ignored node or not.
+    s32 getTriangleCount() const override;
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, const core::line3df& line,
+                      const core::matrix4* transform = nullptr) const override;
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::aabbox3df& box, const core::matrix4* transform = nullptr) const override;
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::matrix4* transform = nullptr) const override;
+    ISceneNode* getSceneNode() const override { return nullptr; }
+    // Queries skip the members of this node; null skips none.
+    void setIgnoredSceneNode(ISceneNode* node) override { IgnoredNode = node; }
+    void setSceneNodeDeleted(bool) override {}
+
+    void addTriangleSelector(ITriangleSelector* toAdd) override;
+    bool removeTriangleSelector(ITriangleSelector* toRemove) override;
+    void removeAllTriangleSelectors() override;
+
+private:
+    // Asks every member that is not ignored through query(member, target, room, count).
+    template <class TQuery>
+    void collect(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, const TQuery& query) const;
+
+    core::array<ITriangleSelector*> Selectors;
+    ISceneNode* IgnoredNode;
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_C_META_TRIANGLE_SELECTOR_H

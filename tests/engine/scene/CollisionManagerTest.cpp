@@ -1,0 +1,304 @@
+// The scene collision manager: rays against triangles, the ellipsoid's collide-and-slide
+// with gravity, screen and world conversions, and picking nodes by bounding box.
+#include <gtest/gtest.h>
+
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "tests/engine/scene/collisionTestSupport.h"
+#include "tests/engine/scene/sceneGraphTestSupport.h"
+
+namespace scenetest {
+namespace {
+
+const core::triangle3df Untouched(core::vector3df(7, 7, 7), core::vector3df(7, 7, 7), core::vector3df(7, 7, 7));
+
+class CollisionManagerTest : public SceneFixture
+{
+protected:
+    CollisionManagerTest() : Collision(Manager->getSceneCollisionManager()) {}
+
+    // A mesh node with a plain selector of its own; the node holds the selector.
+    scene::ITriangleSelector* worldOf(scene::SMesh* mesh)
+    {
+        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh);
+        mesh->drop();
+        scene::ITriangleSelector* selector = Manager->createTriangleSelector(node->getMesh(), node);
+        node->setTriangleSelector(selector);
+        selector->drop();
+        return selector;
+    }
+
+    struct SMoveResult
+    {
+        core::vector3df Position;
+        core::triangle3df Triangle;
+        bool Falling;
+    };
+
+    SMoveResult move(scene::ITriangleSelector* world, const core::vector3df& from, const core::vector3df& radius,
+                     const core::vector3df& by, const core::vector3df& gravity)
+    {
+        SMoveResult result{core::vector3df(), Untouched, true};
+        result.Position =
+            Collision->getCollisionResultPosition(world, from, radius, by, result.Triangle, result.Falling, 0.0005f,
+                                                  gravity);
+        return result;
+    }
+
+    scene::ISceneCollisionManager* Collision;
+};
+
+TEST_F(CollisionManagerTest, SceneManagerOwnsOneCollisionManager)
+{
+    ASSERT_NE(Collision, nullptr);
+    EXPECT_EQ(Manager->getSceneCollisionManager(), Collision);
+    EXPECT_EQ(Collision->getReferenceCount(), 1);
+}
+
+TEST_F(CollisionManagerTest, RayHitsTheNearestTriangleStrictlyBetweenItsEnds)
+{
+    scene::ITriangleSelector* box = worldOf(boxMesh(core::vector3df(0, 0, 0), core::vector3df(5, 5, 5)));
+    struct Case
+    {
+        const char* name;
+        core::line3df ray;
+        bool frontFacingOnly;
+        bool hits;
+        core::vector3df point;
+    };
+    const Case cases[] = {
+        {"from outside, facing", {-20, 1, 2, 20, 1, 2}, true, true, {-5, 1, 2}},
+        {"the other way", {20, 1, 2, -20, 1, 2}, true, true, {5, 1, 2}},
+        {"from inside, only back faces", {0, 1, 2, 20, 1, 2}, true, false, {}},
+        {"from inside, any face", {0, 1, 2, 20, 1, 2}, false, true, {5, 1, 2}},
+        {"ends on the face", {-20, 1, 2, -5, 1, 2}, false, false, {}},
+        {"ends just inside", {-20, 1, 2, -4.9f, 1, 2}, false, true, {-5, 1, 2}},
+        {"starts on the face", {-5, 1, 2, 20, 1, 2}, false, true, {5, 1, 2}},
+        {"passes beside", {-20, 6, 0, 20, 6, 0}, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        core::vector3df point(9, 9, 9);
+        core::triangle3df triangle = Untouched;
+        EXPECT_EQ(Collision->getCollisionPoint(c.ray, box, point, triangle, c.frontFacingOnly), c.hits) << c.name;
+        if (c.hits) {
+            expectVectorNear(point, c.point, 1e-4f);
+            EXPECT_FLOAT_EQ(triangle.pointA.X, c.point.X) << c.name;
+        } else {
+            EXPECT_EQ(point, core::vector3df(9, 9, 9)) << c.name;
+            EXPECT_EQ(triangle, Untouched) << c.name;
+        }
+    }
+}
+
+TEST_F(CollisionManagerTest, EqualDistancesKeepTheFirstListedTriangle)
+{
+    scene::ITriangleSelector* box = worldOf(boxMesh(core::vector3df(0, 0, 0), core::vector3df(5, 5, 5)));
+    const std::vector<core::triangle3df> all = allTriangles(box);
+    // Through the middle of the -X face, on the diagonal both of its triangles share.
+    core::vector3df point;
+    core::triangle3df triangle;
+    ASSERT_TRUE(Collision->getCollisionPoint(core::line3df(-20, 0, 0, 20, 0, 0), box, point, triangle, true));
+    EXPECT_EQ(triangle, all[0]);
+    EXPECT_LT(triangle.getNormal().X, 0.0f);
+}
+
+TEST_F(CollisionManagerTest, TriangleWithAllCornersFartherThanTheBestHitIsSkipped)
+{
+    // A small triangle at x = 10 listed first, then a huge one at x = 5 with far corners.
+    scene::ITriangleSelector* world = worldOf(meshOf(bufferOf(
+        {{10, -1, -1}, {10, 1, -1}, {10, 0, 2}, {5, -100, -100}, {5, 100, -100}, {5, 0, 200}}, {0, 1, 2, 3, 4, 5})));
+    core::vector3df point;
+    core::triangle3df triangle;
+    ASSERT_TRUE(Collision->getCollisionPoint(core::line3df(0, 0, 0, 20, 0, 0), world, point, triangle, false));
+    EXPECT_FLOAT_EQ(point.X, 10.0f);
+}
+
+TEST_F(CollisionManagerTest, EllipsoidSlidesAlongAWall)
+{
+    // A wall at x = 10 facing -X.
+    scene::ITriangleSelector* wall = worldOf(
+        quadMesh(core::vector3df(10, 0, 0), core::vector3df(0, 0, 50), core::vector3df(0, 50, 0)));
+    const SMoveResult r = move(wall, core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), core::vector3df(20, 0, 10),
+                               core::vector3df(0, 0, 0));
+    EXPECT_NEAR(r.Position.X, 9.0f, 0.01f);
+    EXPECT_NEAR(r.Position.Y, 0.0f, 0.01f);
+    EXPECT_NEAR(r.Position.Z, 10.0f, 0.05f);
+    EXPECT_FALSE(r.Falling) << "without gravity nothing falls";
+    EXPECT_FLOAT_EQ(r.Triangle.pointA.X, 10.0f) << "the wall was the last triangle hit";
+}
+
+TEST_F(CollisionManagerTest, EllipsoidLandsOnAFloorOrKeepsFalling)
+{
+    scene::ITriangleSelector* floor = worldOf(floorMesh(0, 50));
+    const core::vector3df radius(1, 2, 1);
+
+    const SMoveResult landed = move(floor, core::vector3df(0, 5, 0), radius, core::vector3df(0, 0, 0),
+                                    core::vector3df(0, -10, 0));
+    EXPECT_NEAR(landed.Position.Y, 2.0f, 0.01f);
+    EXPECT_FALSE(landed.Falling);
+    EXPECT_FLOAT_EQ(landed.Triangle.pointA.Y, 0.0f) << "the triangle comes back in world units";
+
+    const SMoveResult falling = move(floor, core::vector3df(0, 5, 0), radius, core::vector3df(0, 0, 0),
+                                     core::vector3df(0, -1, 0));
+    EXPECT_FLOAT_EQ(falling.Position.Y, 4.0f);
+    EXPECT_TRUE(falling.Falling);
+    EXPECT_EQ(falling.Triangle, Untouched);
+}
+
+TEST_F(CollisionManagerTest, LargeEllipsoidLandsOnAFinelyTessellatedFloor)
+{
+    // In the unit space of a large ellipsoid these triangles are tiny; their plane distances
+    // still need unit normals.
+    scene::ITriangleSelector* floor = worldOf(tessellatedFloorMesh(40, 0.5f));
+    const SMoveResult r = move(floor, core::vector3df(0.1f, 70, 0.1f), core::vector3df(30, 60, 30),
+                               core::vector3df(0, 0, 0), core::vector3df(0, -20, 0));
+    EXPECT_NEAR(r.Position.Y, 60.0f, 0.1f);
+    EXPECT_FALSE(r.Falling);
+}
+
+TEST_F(CollisionManagerTest, StandingNeedsAFloorFlatterThan45DegreesInUnitSpace)
+{
+    struct Case
+    {
+        f32 rise;
+        core::vector3df radius;
+        bool falling;
+    };
+    const Case cases[] = {
+        {0.5f, {1, 1, 1}, false},
+        {1.0f, {1, 1, 1}, true}, // exactly 45 degrees
+        {1.0f, {1, 2, 1}, false}, // a tall ellipsoid sees the slope flatter
+        {1.0f, {2, 1, 1}, true},
+        {2.0f, {1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        scene::ITriangleSelector* slope = worldOf(
+            quadMesh(core::vector3df(0, 0, 0), core::vector3df(0, 0, 20), core::vector3df(20, 20 * c.rise, 0)));
+        const SMoveResult r = move(slope, core::vector3df(0, 10, 0), c.radius, core::vector3df(0, 0, 0),
+                                   core::vector3df(0, -30, 0));
+        EXPECT_NE(r.Triangle, Untouched) << c.rise;
+        EXPECT_EQ(r.Falling, c.falling) << "rise " << c.rise << " radius " << c.radius.X << "," << c.radius.Y;
+        Manager->clear();
+    }
+}
+
+TEST_F(CollisionManagerTest, MovementIntoAWedgeEndsAfterSixPasses)
+{
+    // Two walls meeting at x = 10, both facing into the wedge.
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+    addQuad(buffer, core::vector3df(-5, 4.5f, 0), core::vector3df(-15, 4.5f, 0), core::vector3df(0, 0, -30));
+    addQuad(buffer, core::vector3df(-5, -4.5f, 0), core::vector3df(-15, -4.5f, 0), core::vector3df(0, 0, 30));
+    CCountingSelector* counting = new CCountingSelector(worldOf(meshOf(buffer)));
+
+    const SMoveResult r = move(counting, core::vector3df(0, 0, 0), core::vector3df(1, 1, 1),
+                               core::vector3df(20, 0.5f, 0), core::vector3df(0, 0, 0));
+    EXPECT_EQ(counting->BoxQueries, 6);
+    EXPECT_LT(r.Position.X, 10.0f);
+    const f32 halfWidth = (10.0f - r.Position.X) * 0.3f;
+    EXPECT_LT(r.Position.Y, halfWidth);
+    EXPECT_GT(r.Position.Y, -halfWidth);
+    counting->drop();
+}
+
+TEST_F(CollisionManagerTest, NoSelectorOrZeroRadiusLeavesEverythingAsItWas)
+{
+    scene::ITriangleSelector* floor = worldOf(floorMesh(0, 50));
+    const core::vector3df from(1, 5, 1);
+    for (scene::ITriangleSelector* selector : {static_cast<scene::ITriangleSelector*>(nullptr), floor}) {
+        const core::vector3df radius = selector ? core::vector3df(1, 0, 1) : core::vector3df(1, 1, 1);
+        const SMoveResult r = move(selector, from, radius, core::vector3df(0, -20, 0), core::vector3df(0, -5, 0));
+        EXPECT_EQ(r.Position, from);
+        EXPECT_TRUE(r.Falling);
+        EXPECT_EQ(r.Triangle, Untouched);
+    }
+    core::vector3df point;
+    core::triangle3df triangle;
+    EXPECT_FALSE(Collision->getCollisionPoint(core::line3df(0, 5, 0, 0, -5, 0), nullptr, point, triangle, false));
+}
+
+TEST_F(CollisionManagerTest, ScreenToRayToScreenRoundTrip)
+{
+    scene::ICameraSceneNode* camera = Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, -50),
+                                                                  core::vector3df(0, 0, 0));
+    Manager->drawAll();
+    const core::line3df centre = Collision->getRayFromScreenCoordinates(core::position2d<s32>(400, 300));
+    expectVectorNear(centre.start, core::vector3df(0, 0, -50));
+    expectVectorNear(centre.end, core::vector3df(0, 0, -50 + camera->getFarValue()), 0.5f);
+
+    for (const core::position2d<s32>& pixel :
+         {core::position2d<s32>(400, 300), core::position2d<s32>(200, 150), core::position2d<s32>(700, 520),
+          core::position2d<s32>(13, 590)}) {
+        const core::line3df ray = Collision->getRayFromScreenCoordinates(pixel, camera);
+        for (f32 along : {0.05f, 0.5f}) {
+            const core::vector3df point = ray.start + ray.getVector() * along;
+            const core::position2d<s32> back = Collision->getScreenCoordinatesFrom3DPosition(point);
+            EXPECT_NEAR(back.X, pixel.X, 1) << pixel.X << "," << pixel.Y << " at " << along;
+            EXPECT_NEAR(back.Y, pixel.Y, 1) << pixel.X << "," << pixel.Y << " at " << along;
+        }
+    }
+}
+
+TEST_F(CollisionManagerTest, ScreenPositionsThatCannotBeComputed)
+{
+    EXPECT_EQ(Collision->getScreenCoordinatesFrom3DPosition(core::vector3df(0, 0, 0)),
+              core::position2d<s32>(-1000, -1000));
+    EXPECT_EQ(Collision->getRayFromScreenCoordinates(core::position2d<s32>(1, 1)), core::line3df(0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(Collision->getSceneNodeFromScreenCoordinatesBB(core::position2d<s32>(1, 1)), nullptr);
+
+    scene::ICameraSceneNode* camera = Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, -50),
+                                                                  core::vector3df(0, 0, 0));
+    Manager->drawAll();
+    EXPECT_EQ(Collision->getScreenCoordinatesFrom3DPosition(core::vector3df(0, 0, -100)),
+              core::position2d<s32>(-10000, -10000));
+    // In the camera's own plane w is 0 and the coordinates are used undivided.
+    const f32 scaleX = camera->getProjectionMatrix()[0];
+    const core::position2d<s32> inPlane = Collision->getScreenCoordinatesFrom3DPosition(core::vector3df(0.5f, 0, -50));
+    EXPECT_EQ(inPlane.X, 400 + static_cast<s32>(std::floor(400.0f * 0.5f * scaleX + 0.5f)));
+    EXPECT_EQ(inPlane.Y, 300);
+}
+
+TEST_F(CollisionManagerTest, PickingByBoundingBox)
+{
+    // An invisible group holds "inner" at x = 10; "near" stands at x = 5; a group scaled to
+    // zero at x = 3 hides its child.
+    scene::ISceneNode* hidden = Manager->addEmptySceneNode(nullptr, 0);
+    hidden->setVisible(false);
+    CProbeNode* inner = probe("inner", scene::ERP_SOLID, hidden);
+    inner->setID(1);
+    inner->setPosition(core::vector3df(10, 0, 0));
+    CProbeNode* nearNode = probe("near");
+    nearNode->setID(2);
+    nearNode->setPosition(core::vector3df(5, 0, 0));
+    scene::ISceneNode* flat = Manager->addEmptySceneNode(nullptr, 4);
+    flat->setPosition(core::vector3df(3, 0, 0));
+    flat->setScale(core::vector3df(0, 0, 0));
+    CProbeNode* squashed = probe("squashed", scene::ERP_SOLID, flat);
+    squashed->setID(4);
+    // Invisible subtrees are not animated, so their transformations are brought up to date here.
+    Manager->drawAll();
+    inner->updateAbsolutePosition();
+    squashed->updateAbsolutePosition();
+
+    const core::line3df ray(0, 0, 0, 50, 0, 0);
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(ray), nearNode);
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(ray, 1), inner) << "the id mask";
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(ray, 4), nullptr) << "a zero scale hides the subtree";
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(core::line3df(0, 5, 0, 50, 5, 0)), nullptr);
+
+    nearNode->setIsDebugObject(true);
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(ray, 0, true), inner) << "debug objects left out";
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(ray, 0, false), nearNode);
+    nearNode->setVisible(false);
+    EXPECT_EQ(Collision->getSceneNodeFromRayBB(ray), inner);
+
+    scene::ICameraSceneNode* camera = Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0),
+                                                                  core::vector3df(1, 0, 0), 8);
+    Manager->drawAll();
+    EXPECT_EQ(Collision->getSceneNodeFromCameraBB(camera, 1), inner);
+    EXPECT_EQ(Collision->getSceneNodeFromScreenCoordinatesBB(core::position2d<s32>(400, 300), 1), inner);
+    EXPECT_EQ(Collision->getSceneNodeFromCameraBB(nullptr), nullptr);
+}
+
+} // namespace
+} // namespace scenetest
