@@ -5,6 +5,7 @@
 #include "engine/video/IVideoDriver.h"
 
 #include <cstring>
+#include <cwchar>
 #include <type_traits>
 
 namespace tarn {
@@ -14,6 +15,32 @@ namespace {
 
 // A "stringwarray" element whose "count" exceeds this is dropped.
 const s32 maxStringArrayCount = 65536;
+
+// Nor may "count" exceed the element's XML attributes by more than this: each string costs
+// memory, while an absent value costs the file nothing.
+const s32 maxAbsentStringArrayValues = 64;
+
+// The index n of an XML attribute named "value" followed by n in decimal, as the writer
+// names them (no sign, no leading zero); -1 for other names and for indices of count or more.
+s32 stringArrayValueIndex(const wchar_t* attributeName, s32 count)
+{
+    static const wchar_t prefix[] = L"value";
+    const size_t prefixLength = sizeof(prefix) / sizeof(prefix[0]) - 1;
+    if (!attributeName || std::wcsncmp(attributeName, prefix, prefixLength) != 0)
+        return -1;
+    const wchar_t* digits = attributeName + prefixLength;
+    if (*digits == 0 || (digits[0] == L'0' && digits[1] != 0))
+        return -1;
+    s32 index = 0;
+    for (const wchar_t* p = digits; *p != 0; ++p) {
+        if (*p < L'0' || *p > L'9')
+            return -1;
+        index = index * 10 + (s32)(*p - L'0');
+        if (index >= count)
+            return -1;
+    }
+    return index;
+}
 
 const wchar_t* const defaultElementName = L"attributes";
 
@@ -886,19 +913,22 @@ void CAttributes::readAttribute(IXMLReader* reader)
     Attributes.push_back(attribute);
 }
 
-// A negative count reads as 0; missing values read as empty strings.
+// A negative count reads as 0; missing values read as empty strings. The values are taken
+// in one pass over the XML attributes, last to first, so that the first of a name wins.
 void CAttributes::readStringArray(IXMLReader* reader, const core::stringc& name)
 {
     s32 count = reader->getAttributeValueAsInt(L"count");
-    if (count > maxStringArrayCount)
+    const s32 attributeCount = reader->getAttributeCount();
+    if (count > maxStringArrayCount || count > attributeCount + maxAbsentStringArrayValues)
         return;
     if (count < 0)
         count = 0;
     core::array<core::stringw> strings;
-    strings.reallocate((u32)count);
-    for (s32 i = 0; i < count; ++i) {
-        const core::stringw valueName = core::stringw(L"value") + core::stringw(i);
-        strings.push_back(core::stringw(reader->getAttributeValueSafe(valueName.c_str())));
+    strings.set_used((u32)count);
+    for (s32 i = attributeCount - 1; i >= 0; --i) {
+        const s32 index = stringArrayValueIndex(reader->getAttributeName(i), count);
+        if (index >= 0)
+            strings[(u32)index] = core::stringw(reader->getAttributeValue(i));
     }
     addArray(name.c_str(), strings);
 }

@@ -70,6 +70,12 @@ u8* decodeJPEG(const u8* data, size_t size, s32& width, s32& height)
     cinfo.src = &source;
 
     jpeg_read_header(&cinfo, TRUE);
+    // Checked before jpeg_start_decompress, which sizes its buffers from the header (a
+    // progressive file gets whole-image coefficient buffers).
+    if (!isImageSizeAllowed(cinfo.image_width, cinfo.image_height, 3)) {
+        jpeg_destroy_decompress(&cinfo);
+        return nullptr;
+    }
     cinfo.out_color_space = JCS_RGB;
     cinfo.out_color_components = 3;
     cinfo.do_fancy_upsampling = FALSE;

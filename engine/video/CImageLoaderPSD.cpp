@@ -104,8 +104,10 @@ size_t readRawChannels(io::IReadFile* file, u32 channelCount, size_t pixels, u32
 bool readRLEChannels(io::IReadFile* file, u32 channelCount, u32 width, u32 height, u32* words)
 {
     const size_t rows = (size_t)channelCount * height;
-    std::vector<u8> counts(rows * 2);
-    bool ok = (s64)counts.size() <= bytesLeft(file) && readExactly(file, counts.data(), (s64)counts.size());
+    // The row lengths must be in the file before room is made for them.
+    bool ok = (s64)rows * 2 <= bytesLeft(file);
+    std::vector<u8> counts(ok ? rows * 2 : 0);
+    ok = ok && readExactly(file, counts.data(), (s64)counts.size());
     size_t total = 0;
     for (size_t r = 0; ok && r < rows; ++r)
         total += readBE16(&counts[r * 2]);

@@ -208,6 +208,32 @@ TEST_F(AttributesXML, StringArrayCountsFromTheFile)
     EXPECT_EQ(In->getAttributeAsArray("none").size(), 0u);
 }
 
+// Absent values cost the file nothing, so a count far beyond the element's XML attributes
+// would turn a few bytes into megabytes of empty strings.
+TEST_F(AttributesXML, StringArrayCountsAreBoundByTheElementsAttributes)
+{
+    const std::u32string text = U"<attributes>"
+                                U"<stringwarray name='bomb' count='65536'/>"
+                                U"<stringwarray name='edge' count='67' value66='z'/>"
+                                U"<stringwarray name='over' count='68' value66='z'/>"
+                                U"<stringwarray name='names' count='3' value1='b' value01='x' value1='y' value0='a'"
+                                U" value+2='x' value='x' value3='x'/>"
+                                U"</attributes>";
+    ASSERT_TRUE(readSet(In, encodeText(text, TEXT_UTF16_LE)));
+    EXPECT_FALSE(In->existsAttribute("bomb"));
+    EXPECT_FALSE(In->existsAttribute("over"));
+    const core::array<core::stringw> edge = In->getAttributeAsArray("edge");
+    ASSERT_EQ(edge.size(), 67u);
+    EXPECT_STREQ(edge[65].c_str(), L"");
+    EXPECT_STREQ(edge[66].c_str(), L"z");
+    // Only "value" and the index in plain decimal count; the first of a name wins.
+    const core::array<core::stringw> names = In->getAttributeAsArray("names");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_STREQ(names[0].c_str(), L"a");
+    EXPECT_STREQ(names[1].c_str(), L"b");
+    EXPECT_STREQ(names[2].c_str(), L"");
+}
+
 TEST_F(AttributesXML, ReadingStopsAtTheFirstEndTagOfTheElementName)
 {
     const std::u32string text = U"<?xml version='1.0'?><scene><attributes>"

@@ -258,7 +258,9 @@ TEST(PSDLoaderTest, MalformedFilesFailCleanly)
     Bytes shortRle = psdHeader(3, 4, 4, 3, 1);
     putBE16(shortRle, 0xFFFF);
     Bytes badCompression = psdHeader(3, 1, 1, 3, 2);
-    expectRefused(CImageLoaderPSD(), {&cmyk, &badSection, &shortRle, &badCompression});
+    // 65535 channels of 2^24 rows would need a 2 TiB row length table.
+    Bytes hugeRowTable = psdHeader(65535, 1, 1u << 24, 3, 1);
+    expectRefused(CImageLoaderPSD(), {&cmyk, &badSection, &shortRle, &badCompression, &hugeRowTable});
     // Raw data cut short gives an image whose unread pixels are 0.
     Bytes cut = psdHeader(3, 2, 1, 3, 0);
     append(cut, {1, 2, 3, 4, 5});
