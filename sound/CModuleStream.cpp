@@ -14,6 +14,11 @@ constexpr s32 MODULE_CHANNELS = 2;
 constexpr s64 DUMB_TIME_UNITS = 65536;
 // Frames rendered per DUMB call, which allocates a mixing buffer of that length.
 constexpr s32 FRAMES_PER_PIECE = 4096;
+// The length is measured in pieces of 30 seconds, for at most two hours. DUMB's own
+// run-through has no limit and never returns for a module that never comes to its loop
+// point.
+constexpr long MEASURE_PIECE = 30 * DUMB_TIME_UNITS;
+constexpr s64 MAX_MEASURED_LENGTH = 2 * 60 * 60 * DUMB_TIME_UNITS;
 
 // DUMB's view of the reader.
 
@@ -60,10 +65,9 @@ CModuleStream::CModuleStream(IByteReader* reader)
     Module = readModule();
     if (!Module)
         return;
-    dumb_it_do_initial_runthrough(Module);
     startRenderer();
-    const s64 length = duh_get_length(Module);
-    const s64 frames = length > 0 ? length * MODULE_RATE / DUMB_TIME_UNITS : 0;
+    const s64 length = measureLength();
+    const s64 frames = length > 0 ? length * MODULE_RATE / DUMB_TIME_UNITS : length;
     Format.FrameCount = frames <= INT_MAX ? static_cast<s32>(frames) : -1;
 }
 
@@ -90,6 +94,32 @@ DUH* CModuleStream::readModule()
             return module;
     }
     return nullptr;
+}
+
+s64 CModuleStream::measureLength()
+{
+    DUH_SIGRENDERER* measuring = duh_start_sigrenderer(Module, 0, 1, 0);
+    if (!measuring)
+        return 0;
+    // Stops where DUMB's own run-through stops.
+    DUMB_IT_SIGRENDERER* module = duh_get_it_sigrenderer(measuring);
+    dumb_it_set_loop_callback(module, dumb_it_callback_terminate, nullptr);
+    dumb_it_set_xm_speed_zero_callback(module, dumb_it_callback_terminate, nullptr);
+    s64 length = 0;
+    for (;;) {
+        // Without sample buffers DUMB only advances the module.
+        const long piece =
+            duh_sigrenderer_generate_samples(measuring, 0.0f, 1.0f, MEASURE_PIECE, nullptr);
+        length += piece > 0 ? piece : 0;
+        if (piece < MEASURE_PIECE)
+            break;
+        if (length >= MAX_MEASURED_LENGTH) {
+            length = -1;
+            break;
+        }
+    }
+    duh_end_sigrenderer(measuring);
+    return length;
 }
 
 void CModuleStream::startRenderer()

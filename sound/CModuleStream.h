@@ -1,5 +1,6 @@
 // Renders tracker modules (MOD, XM, S3M, IT) through DUMB as 16-bit stereo at 44100 Hz.
-// A module plays once: rendering ends at its first loop point.
+// A module plays once: rendering ends at its first loop point. A module that has not come
+// to one within two hours (pattern loops can go on for ever) has no known length.
 #ifndef TARN_SOUND_C_MODULE_STREAM_H
 #define TARN_SOUND_C_MODULE_STREAM_H
 
@@ -28,6 +29,9 @@ public:
 
 private:
     DUH* readModule();
+    // The module's length in DUMB time units, measured by playing it silently up to its
+    // first loop point; -1 when it goes on for longer than is measured.
+    s64 measureLength();
     void startRenderer();
     void endRenderer();
 

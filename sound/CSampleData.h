@@ -1,13 +1,15 @@
-// A counted block of decoded frames with its format, shared by the sounds of one source.
+// A counted block of decoded frames with its format, shared by the sounds of one source. The
+// count is interlocked: the source lets go of it on the program's thread while a sound that
+// ended drops its own reference on the update thread.
 #ifndef TARN_SOUND_C_SAMPLE_DATA_H
 #define TARN_SOUND_C_SAMPLE_DATA_H
 
-#include "sound/ICountedObject.h"
+#include "sound/ISharedObject.h"
 #include "sound/SPcmFormat.h"
 
 namespace wavrel {
 
-class CSampleData : public ICountedObject
+class CSampleData : public ISharedObject
 {
 public:
     // Largest block a record holds; longer audio is streamed instead.

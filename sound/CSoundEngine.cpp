@@ -488,15 +488,15 @@ void CSoundEngine::removeSource(ISoundSource* source)
 
 void CSoundEngine::removeAllSources()
 {
+    // The update thread reads the removal depth when it tells finished sounds, so the whole
+    // removal holds the lock.
+    SMutexGuard guard(Mutex);
     ++RemovalDepth;
     stopAll();
-    {
-        SMutexGuard guard(Mutex);
-        std::vector<CFileSoundSource*> removed;
-        removed.swap(Sources);
-        for (CFileSoundSource* source : removed)
-            releaseSource(source);
-    }
+    std::vector<CFileSoundSource*> removed;
+    removed.swap(Sources);
+    for (CFileSoundSource* source : removed)
+        releaseSource(source);
     --RemovalDepth;
 }
 

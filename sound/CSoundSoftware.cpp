@@ -23,6 +23,14 @@ s32 truncateToS32(f64 value)
     return static_cast<s32>(value);
 }
 
+// Source time advanced by frames at a speed; a sound that plays for many hours stays at
+// the largest count instead of overflowing.
+s32 advancedCounter(s32 counter, s32 frames, f32 speed)
+{
+    const s64 sum = static_cast<s64>(counter) + truncateToS32(frames * static_cast<f64>(speed));
+    return static_cast<s32>(std::min<s64>(sum, 0x7FFFFFFF));
+}
+
 s16 scaledSample(s16 sample, f32 gain)
 {
     const f32 value = sample * gain;
@@ -118,7 +126,7 @@ void CSoundSoftware::renderFrames(s16* frames, s32 count)
 s32 CSoundSoftware::readLooping(s16* frames, s32 count)
 {
     s32 rendered = std::max(Provider->readFrames(frames, count, PlaybackSpeed), 0);
-    PositionCounter += truncateToS32(rendered * static_cast<f64>(PlaybackSpeed));
+    PositionCounter = advancedCounter(PositionCounter, rendered, PlaybackSpeed);
     // A source shorter than the rest of the block is started over as often as it takes;
     // one that delivers nothing after a rewind (or cannot rewind) ends instead.
     while (rendered < count && Looped && Provider->setPosition(0)) {

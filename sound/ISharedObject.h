@@ -1,5 +1,5 @@
-// Interlocked reference count of sources and sounds: the program's thread and the
-// engine's update thread both grab and drop them.
+// Interlocked reference count of sources, sounds and decoded samples: the program's thread
+// and the engine's update thread both grab and drop them.
 #ifndef TARN_SOUND_I_SHARED_OBJECT_H
 #define TARN_SOUND_I_SHARED_OBJECT_H
 

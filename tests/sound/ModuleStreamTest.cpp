@@ -56,6 +56,17 @@ TEST(ModuleStream, RendersTheModuleOnceAtFortyFourKilohertz)
     stream->drop();
 }
 
+TEST(ModuleStream, AModuleThatNeverComesToItsLoopPointHasNoKnownLength)
+{
+    const std::string module = modModule(4, true);
+    CModuleStream* stream = openModule(module);
+    ASSERT_TRUE(stream->isOpen());
+    EXPECT_EQ(stream->getFormat().FrameCount, -1);
+    std::vector<s16> samples(44100 * 2 * 2);
+    EXPECT_EQ(stream->readFrames(samples.data(), 44100 * 2), 44100 * 2) << "it plays on";
+    stream->drop();
+}
+
 TEST(ModuleStream, RefusesDataNoModuleReaderUnderstands)
 {
     const std::string truncated = modModule(4).substr(0, 1100);

@@ -1,7 +1,9 @@
 #include "sound/CSoundSoftware.h"
 #include "tests/sound/SoundTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 
@@ -229,6 +231,57 @@ TEST_F(SoftwareMixer, LoopedPlayPositionCountsFromTheRestart)
     CSoundSoftware* sound = play(addSource("loop", rampFrames(441)), true);
     mix(441 + 220);
     EXPECT_EQ(sound->getPlayPosition(), 4);
+    sound->drop();
+}
+
+namespace {
+
+// A ".endless" stream: silence that never ends, yet tells a length of the largest frame
+// count, and can be set to any frame.
+class EndlessStream : public IPcmStream
+{
+public:
+    SPcmFormat getFormat() override
+    {
+        SPcmFormat format;
+        format.ChannelCount = 2;
+        format.FrameCount = 0x7FFFFFFF;
+        format.SampleRate = 44100;
+        format.SampleType = EST_SIGNED_16_BIT;
+        return format;
+    }
+    bool setPosition(s32) override { return true; }
+    bool isSeekable() override { return true; }
+    s32 readFrames(void* buffer, s32 frames) override
+    {
+        std::fill_n(static_cast<s16*>(buffer), static_cast<size_t>(frames) * 2, s16(0));
+        return frames;
+    }
+};
+
+class EndlessLoader : public IPcmStreamLoader
+{
+public:
+    bool acceptsFileName(const c8* name) override { return std::strstr(name, ".endless"); }
+    IPcmStream* createAudioStream(IByteReader*) override { return new EndlessStream(); }
+};
+
+} // namespace
+
+TEST_F(SoftwareMixer, PlayPositionStopsAtItsLargestValueInsteadOfOverflowing)
+{
+    EndlessLoader* loader = new EndlessLoader();
+    Engine->addStreamLoader(loader);
+    loader->drop();
+    const c8 anyBytes[] = "x";
+    ISoundSource* source = Engine->addMemorySource(anyBytes, 1, "long.endless", true);
+    CSoundSoftware* sound = play(source);
+    ASSERT_NE(sound, nullptr);
+    // 13.5 hours in, a few seconds at the highest speed before the counter's largest value.
+    ASSERT_TRUE(sound->setPlayPosition(48690000));
+    ASSERT_TRUE(sound->setPlaybackSpeed(5.0f));
+    mix(44100 * 2);
+    EXPECT_EQ(sound->getPlayPosition(), static_cast<s32>(0x7FFFFFFFLL * 1000 / 44100));
     sound->drop();
 }
 

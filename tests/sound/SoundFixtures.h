@@ -34,7 +34,10 @@ std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 
 
 // A 4-channel MOD module with one pattern that plays a square-wave note on channel 1 and
 // breaks after `rows` rows (at speed 6 and 125 BPM, 0.12 s each), then loops to its start.
-std::string modModule(wavrel::s32 rows);
+// An endless module has pattern loops (E61) on channel 2 at row 1 and on channels 1 and 2
+// at row 2, which keep sending each other back to row 0, so it never comes to its loop
+// point.
+std::string modModule(wavrel::s32 rows, bool endless = false);
 
 } // namespace wavrel_test
 

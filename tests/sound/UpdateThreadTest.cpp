@@ -1,4 +1,5 @@
 #include "sound/wavrel.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
 
 #include <chrono>
@@ -9,9 +10,10 @@ using namespace wavrel_test;
 
 namespace {
 
+// Generous: a loaded machine (or a sanitizer) only makes the wait longer.
 bool waitFor(const std::function<bool()>& condition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -26,6 +28,28 @@ class CountingReceiver : public ISoundStopReceiver
 public:
     void onSoundStopped(ISound*, s32, void*) override { ++Calls; }
     std::atomic<int> Calls{0};
+};
+
+// The software mixer on its own update thread, without a device: every update mixes one
+// block, so short sounds end, and let go of their samples, on the update thread.
+class ThreadedSoftwareEngine : public CSoundEngineSoftware
+{
+public:
+    ThreadedSoftwareEngine() : CSoundEngineSoftware(FileAccessHolder(), MULTI_THREADED) {}
+
+    const c8* getDriverName() override { return "Threaded"; }
+    s32 getOutputSampleRate() override { return 44100; }
+    void updateDriver() override
+    {
+        SMutexGuard guard(getMutex());
+        updateSounds();
+        s16 block[256 * 2];
+        mixFrames(block, 256);
+        tellFinishedSounds();
+        ++Updates;
+    }
+
+    std::atomic<s32> Updates{0};
 };
 
 } // namespace
@@ -94,4 +118,30 @@ TEST_F(UpdateThread, EnginesComeAndGoCleanlyWhileTheThreadRuns)
         driver->playSource(source, true, false, false, false);
         driver->drop(); // while its thread may be inside an update
     }
+}
+
+// The program discards decoded samples and removes sources while the update thread ends
+// sounds that share those samples; run under the thread sanitizer to see the races.
+TEST_F(UpdateThread, SourcesChangeWhileTheThreadEndsTheirSounds)
+{
+    ThreadedSoftwareEngine* engine = new ThreadedSoftwareEngine();
+    engine->startUpdateThread();
+    const std::string file = wavFile(1, 44100, 16, std::string(200, '\x10'));
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "short" + std::to_string(i) + ".wav";
+        ISoundSource* source = engine->addMemorySource(
+            file.data(), static_cast<s32>(file.size()), name.c_str(), true);
+        ASSERT_NE(source, nullptr);
+        engine->playSource(source, false, false, false, false);
+        engine->playSource(source, false, false, false, false);
+        // Sometimes the update thread ends both sounds before the samples are discarded,
+        // sometimes while, sometimes after; the outcome is the same.
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 3 * 30));
+        source->discardSampleData();
+        engine->playSource(source, false, false, false, false);
+        if (i % 10 == 9)
+            engine->removeAllSources();
+    }
+    EXPECT_TRUE(waitFor([&] { return !engine->isFilePlaying("short29.wav"); }));
+    engine->drop();
 }

@@ -49,6 +49,14 @@ waveout::SWaveOutDevice* deviceOf(ISoundEngine* engine)
     return static_cast<waveout::SWaveOutDevice*>(engine->getDriverObjects()->WaveOut);
 }
 
+// What the device has played; the engine lock keeps an update thread off the device
+// meanwhile.
+u64 playedBytes(ISoundEngine* engine)
+{
+    SMutexGuard guard(static_cast<CSoundEngine*>(engine)->getMutex());
+    return waveout::getPlayedBytes(deviceOf(engine));
+}
+
 // Runs the engine (update does nothing when it has its own thread) until everything wanted
 // is mixed, then until the device has played the whole ring of buffers written up to then.
 // Real time passes; the waits are generous so that a loaded machine only takes longer.
@@ -67,8 +75,8 @@ bool playThrough(ISoundEngine* engine, const std::function<bool()>& allMixed)
     if (!runUntil(allMixed))
         return false;
     const u64 ringBytes = CSoundEngineWinMM::BUFFER_COUNT * CSoundEngineWinMM::BUFFER_BYTES;
-    const u64 target = waveout::getPlayedBytes(deviceOf(engine)) + ringBytes;
-    return runUntil([&] { return waveout::getPlayedBytes(deviceOf(engine)) >= target; });
+    const u64 target = playedBytes(engine) + ringBytes;
+    return runUntil([&] { return playedBytes(engine) >= target; });
 }
 
 std::vector<s16> stereoWavSamples(s32 frames, s16 left, s16 right)
@@ -171,7 +179,7 @@ TEST_F(WaveOutDriver, LoopedSourcePlaysOnSeamlessly)
         engine->addMemorySource(file.data(), static_cast<s32>(file.size()), "ramp.wav", true);
     engine->playSource(source, true, false, false, false);
     ASSERT_TRUE(playThrough(
-        engine, [&] { return waveout::getPlayedBytes(deviceOf(engine)) >= 20000 * 4; }));
+        engine, [&] { return playedBytes(engine) >= 20000 * 4; }));
     engine->drop();
 
     std::vector<s16> heard;
@@ -257,9 +265,13 @@ TEST(WaveOutDevice, BuffersArePreparedWrittenPlayedAndReset)
     EXPECT_EQ(waveout::openDevice(&device, odd), waveout::EWR_BAD_FORMAT);
     ASSERT_EQ(waveout::openDevice(&device, format), waveout::EWR_OK);
 
-    std::vector<s16> data(512, 0);
-    waveout::SWaveHeader first{reinterpret_cast<c8*>(data.data()), 512, 0, 0, nullptr};
-    waveout::SWaveHeader second{reinterpret_cast<c8*>(data.data() + 256), 512, 0, 0, nullptr};
+    // A second of sound in each buffer: however late this thread runs, the device cannot
+    // have played both before the close below is refused.
+    constexpr u32 BUFFER_BYTES = 44100 * 4;
+    std::vector<s16> data(BUFFER_BYTES, 0);
+    waveout::SWaveHeader first{reinterpret_cast<c8*>(data.data()), BUFFER_BYTES, 0, 0, nullptr};
+    waveout::SWaveHeader second{reinterpret_cast<c8*>(data.data() + BUFFER_BYTES / 2),
+                                BUFFER_BYTES, 0, 0, nullptr};
     EXPECT_EQ(waveout::write(device, &first), waveout::EWR_UNPREPARED);
     for (waveout::SWaveHeader* header : {&first, &second}) {
         ASSERT_EQ(waveout::prepareHeader(device, header), waveout::EWR_OK);
@@ -273,7 +285,7 @@ TEST(WaveOutDevice, BuffersArePreparedWrittenPlayedAndReset)
     while (!waveout::isHeaderDone(device, &first) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_TRUE(first.Flags & waveout::EWH_DONE);
-    EXPECT_GE(waveout::getPlayedBytes(device), 512u);
+    EXPECT_GE(waveout::getPlayedBytes(device), BUFFER_BYTES);
 
     EXPECT_EQ(waveout::reset(device), waveout::EWR_OK);
     EXPECT_TRUE(waveout::isHeaderDone(device, &second));
