@@ -71,15 +71,19 @@ public:
         BoundingBox.addInternalBox(other->getBoundingBox());
     }
 
-    // Appending the buffer's own storage does nothing.
+    // Appending the buffer's own storage does nothing. The indices are moved up by the
+    // vertex count the buffer had. An append of indices alone wraps them at 16 bits, as
+    // scripts adding indices to a filled buffer rely on; one that brings vertices too is
+    // refused when an index would wrap.
     void append(const void* const vertices, u32 numVertices, const u16* const indices, u32 numIndices) override
     {
         if (vertices == Vertices.const_pointer())
             return;
         const u32 base = Vertices.size();
-        if (!indicesFit(base, indices, numIndices))
+        const bool bringsVertices = numVertices > 0 && vertices;
+        if (bringsVertices && !indicesFit(base, indices, numIndices))
             return;
-        if (numVertices > 0 && vertices) {
+        if (bringsVertices) {
             const T* source = static_cast<const T*>(vertices);
             Vertices.reallocate(base + numVertices);
             for (u32 i = 0; i < numVertices; ++i) {

@@ -3,6 +3,7 @@
 #ifndef TARN_SCENE_I_SCENE_CHANGE_LISTENER_H
 #define TARN_SCENE_I_SCENE_CHANGE_LISTENER_H
 
+#include "engine/core/dimension2d.h"
 #include "engine/core/tarnTypes.h"
 #include "engine/core/vector3d.h"
 
@@ -29,6 +30,9 @@ public:
     // Told before the field changes.
     virtual void vectorChanged(ISceneNode* node, core::vector3df* field, f32 oldX, f32 oldY, f32 oldZ, f32 newX,
                                f32 newY, f32 newZ) = 0;
+    // Told before a size field (a billboard's, say) changes.
+    virtual void dimensionChanged(ISceneNode* node, core::dimension2df* field, f32 oldWidth, f32 oldHeight,
+                                  f32 newWidth, f32 newHeight) = 0;
 };
 
 } // namespace scene

@@ -33,6 +33,11 @@ struct SViewFrustum
         ETS_COUNT_FRUSTUM = 6
     };
 
+    SViewFrustum() {}
+    // The planes and the box from m (the projection multiplied by the view), with the
+    // camera position at the origin.
+    explicit SViewFrustum(const core::matrix4& m) { setFrom(m); }
+
     // The planes from m (the projection multiplied by the view), then the box. The camera
     // position is set by the caller first.
     void setFrom(const core::matrix4& m);

@@ -177,6 +177,23 @@ TEST(ViewFrustumTest, IdentityMatrixGivesTheUnitClipVolume)
     EXPECT_EQ(frustum.getBoundingBox(), core::aabbox3df(-1, -1, 0, 1, 1, 1));
 }
 
+TEST(ViewFrustumTest, BuiltFromAMatrixHasThePlanesAndBoxOfSetFrom)
+{
+    core::matrix4 projection;
+    projection.buildProjectionMatrixPerspectiveFovLH(1.2566371f, 4.0f / 3.0f, 1.0f, 3000.0f);
+    Frustum expected;
+    expected.setFrom(projection);
+
+    const Frustum built(projection);
+
+    for (int i = 0; i < Frustum::VF_PLANE_COUNT; ++i) {
+        EXPECT_EQ(built.Planes[i].Normal, expected.Planes[i].Normal) << i;
+        EXPECT_EQ(built.Planes[i].D, expected.Planes[i].D) << i;
+    }
+    EXPECT_EQ(built.getBoundingBox(), expected.getBoundingBox());
+    EXPECT_NEAR(built.Planes[Frustum::VF_FAR_PLANE].D, -3000.0f, 0.25f);
+}
+
 TEST(ViewFrustumTest, TranslationMovesPositionAndBoxAndKeepsTheNormals)
 {
     Frustum frustum;

@@ -116,6 +116,29 @@ TEST(MeshBuffer, AppendThatWouldWrapIndicesIsRefused)
     EXPECT_EQ(indicesOf(&buffer), (std::vector<u16>{65535, 65535, 65535}));
 }
 
+TEST(MeshBuffer, IndexOnlyAppendAddsTheVertexCountWrappingAt16Bits)
+{
+    struct Case
+    {
+        u32 vertexCount;
+        u16 index;
+        u16 stored;
+    };
+    // A caller that wants index i in a buffer of n vertices passes i - n modulo 65536.
+    const Case cases[] = {{3, 0, 3}, {3, 65533, 0}, {100, 65441, 5}};
+    for (const Case& c : cases) {
+        SMeshBuffer buffer;
+        buffer.Vertices.set_used(c.vertexCount);
+        buffer.append(nullptr, 0, &c.index, 1);
+        EXPECT_EQ(indicesOf(&buffer), std::vector<u16>{c.stored}) << c.vertexCount << " " << c.index;
+    }
+    // A buffer that never held a vertex receives nothing.
+    SMeshBuffer empty;
+    const u16 index = 0;
+    empty.append(nullptr, 0, &index, 1);
+    EXPECT_EQ(empty.getIndexCount(), 0u);
+}
+
 TEST(MeshBuffer, RemovalLowersLaterIndices)
 {
     struct Case

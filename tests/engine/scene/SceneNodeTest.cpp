@@ -40,6 +40,10 @@ public:
     {
         Log.push_back("vector");
     }
+    void dimensionChanged(scene::ISceneNode*, core::dimension2df*, f32, f32, f32, f32) override
+    {
+        Log.push_back("dimension");
+    }
     CallLog Log;
 };
 
