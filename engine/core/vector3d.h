@@ -104,7 +104,7 @@ public:
     {
         const f64 yaw = std::atan2(f64(X), f64(Z)) * RADTODEG64;
         const f64 pitch = std::atan2(std::sqrt(f64(X) * X + f64(Z) * Z), f64(Y)) * RADTODEG64 - 90.0;
-        return vector3d(T(wrapDegreesOnce(pitch)), T(wrapDegreesOnce(yaw)), T(0));
+        return vector3d(wrapDegreesOnce(T(pitch)), wrapDegreesOnce(T(yaw)), T(0));
     }
 
     T X;
@@ -123,12 +123,14 @@ private:
         b = relA * s + relB * c + centreB;
     }
 
-    static f64 wrapDegreesOnce(f64 degrees)
+    // Wrapped after rounding to T: a tiny negative angle plus 360 rounds to 360 itself,
+    // which the second test then turns into 0.
+    static T wrapDegreesOnce(T degrees)
     {
-        if (degrees < 0.0)
-            return degrees + 360.0;
-        if (degrees >= 360.0)
-            return degrees - 360.0;
+        if (degrees < T(0))
+            degrees += T(360);
+        if (degrees >= T(360))
+            degrees -= T(360);
         return degrees;
     }
 };

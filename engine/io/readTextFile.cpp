@@ -50,16 +50,17 @@ u32 unitAt(const u8* bytes, const SByteOrderMark& mark)
     return value;
 }
 
-// The low byte of every character after the mark, up to the first zero character.
+// The low byte of every character after the mark, up to the first zero low byte.
 // data ends with ZERO_PADDING zero bytes, so text always meets a zero character.
 core::stringc narrowText(const std::vector<u8>& data, const SByteOrderMark& mark)
 {
     std::vector<c8> text;
     for (u32 pos = mark.Length; pos + mark.UnitSize <= data.size(); pos += mark.UnitSize) {
-        const u32 unit = unitAt(data.data() + pos, mark);
-        if (unit == 0)
+        // The narrowed character decides: U+0100 becomes a zero and ends the text.
+        const c8 character = static_cast<c8>(unitAt(data.data() + pos, mark) & 0xFF);
+        if (character == 0)
             break;
-        text.push_back(static_cast<c8>(unit & 0xFF));
+        text.push_back(character);
     }
     return core::stringc(text.data(), static_cast<u32>(text.size()));
 }

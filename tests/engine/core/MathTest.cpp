@@ -124,6 +124,9 @@ TEST(Vector3d, RotationTowardsKeepsAnglesInZeroTo360)
         {{-1, 0, 0}, {0, 270, 0}},
         {{0, 0, -1}, {0, 180, 0}},
         {{1, 0, 1}, {0, 45, 0}},
+        // A tiny negative angle plus 360 rounds to 360 in float and must wrap to 0.
+        {{-1e-7f, 0, 1}, {0, 0, 0}},
+        {{0, 1e-7f, 1}, {0, 0, 0}},
     };
     for (const auto& c : cases)
         expectNear(c.angles, c.direction.getRotationTowards(), 1e-4f);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ TEST(Utf, ToUtf8)
         { { 'a', 0xD800 }, "a" },                    // a lone high surrogate at the end is dropped
         { { 'a', 0xD800, 'b' }, "a\xED\xA0\x80" "b" }, // lenient: encoded like any unit
         { { 0xDC00 }, "\xED\xB0\x80" },
+#if WCHAR_MAX > 0xFFFF
         { { 0x1F600 }, "\xF0\x9F\x98\x80" },          // a 32-bit wchar_t beyond U+FFFF
+#endif
         { {}, "" },
     };
     for (const Case& c : cases)
@@ -160,7 +163,7 @@ TEST(ReadTextFileNarrow, HonoursEachByteOrderMark)
         const std::wstring wideName(name.begin(), name.end());
         core::stringc text("unchanged");
         ASSERT_TRUE(io::readTextFileNarrow(wideName.c_str(), text)) << c.Name;
-        EXPECT_EQ(std::string(text.c_str()), c.Text) << c.Name;
+        EXPECT_EQ(std::string(text.c_str(), text.size()), c.Text) << c.Name;
     }
 }
 
