@@ -102,6 +102,24 @@ TEST_F(PlayCore, SoundsStartFromTheSourceDefaultsAndTheEngineState)
     sound->drop();
 }
 
+TEST_F(PlayCore, MasterVolumeReachesTheSoundsAtOnceWithoutTheThread)
+{
+    TestSound* sound = play(true);
+    const s32 ticks = sound->Ticks;
+    Engine->setMasterVolume(0.5f);
+    EXPECT_EQ(sound->Ticks, ticks + 1);
+    EXPECT_EQ(sound->LastTick.MasterVolume, 0.5f);
+    Engine->setMasterVolume(0.5f);
+    EXPECT_EQ(sound->Ticks, ticks + 1) << "an unchanged value updates nothing";
+    sound->drop();
+
+    TestSoundEngine* threaded = new TestSoundEngine(MULTI_THREADED);
+    threaded->setMasterVolume(0.5f);
+    EXPECT_EQ(threaded->Updates, 0) << "the update thread brings it to the sounds";
+    EXPECT_EQ(threaded->getMasterVolume(), 0.5f);
+    threaded->drop();
+}
+
 TEST_F(PlayCore, AliasPlaysTheTargetWithItsOwnDefaults)
 {
     ISoundSource* alias = Engine->addAliasSource(Source, "quiet beep");

@@ -174,6 +174,31 @@ TEST_F(SoundSource, NoStreamingIsForcedAboveTheThresholdOrForUnknownLengths)
     EXPECT_EQ(Engine->SampleData[0]->getFormat().FrameCount, 2500000);
 }
 
+TEST_F(SoundSource, PreloadDecodesAtOnceUnlessStreamed)
+{
+    const struct
+    {
+        const char* Name;
+        s32 Mode;
+        bool Preload;
+        int OpenedAtOnce;
+    } cases[] = {
+        {"auto.wav", ESM_AUTOMATIC, true, 1},
+        {"whole.wav", ESM_NO_STREAMING, true, 1},
+        {"streamed.wav", ESM_STREAMING, true, 0},
+        {"later.wav", ESM_AUTOMATIC, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Engine->Files->Files[c.Name] = stereoWav(10);
+        ASSERT_NE(Engine->addFileSource(c.Name, c.Mode, c.Preload), nullptr);
+        EXPECT_EQ(Engine->Files->Opened[c.Name], c.OpenedAtOnce);
+    }
+    EXPECT_EQ(Engine->findSource("auto.wav", false)->getStreamMode(), ESM_NO_STREAMING);
+    Engine->playOnce(Engine->findSource("auto.wav", false));
+    EXPECT_EQ(Engine->Files->Opened["auto.wav"], 1) << "the preloaded samples are played";
+}
+
 TEST_F(SoundSource, PlayLengthsOfEveryDecoder)
 {
     const std::string ogg = encodeOgg(1, 22050, 11025, [](s32, s32) { return 0.0f; });
