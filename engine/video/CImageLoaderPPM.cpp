@@ -64,10 +64,13 @@ public:
     void skip(size_t count) { Pos += count; }
 
 private:
-    // A comment runs to the end of the line.
+    // A comment runs to the end of the line; the line end belongs to it, so a token
+    // interrupted by a comment continues on the next line.
     void skipComment()
     {
         while (Pos < Bytes.size() && Bytes[Pos] != '\n' && Bytes[Pos] != '\r')
+            ++Pos;
+        if (Pos < Bytes.size())
             ++Pos;
     }
 

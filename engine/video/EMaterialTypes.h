@@ -35,6 +35,31 @@ enum E_MATERIAL_TYPE
     EMT_ONETEXTURE_BLEND
 };
 
+// Blend factors packed into the first type parameter of EMT_ONETEXTURE_BLEND.
+enum E_BLEND_FACTOR
+{
+    EBF_ZERO = 0,
+    EBF_ONE,
+    EBF_DST_COLOR,
+    EBF_ONE_MINUS_DST_COLOR,
+    EBF_SRC_COLOR,
+    EBF_ONE_MINUS_SRC_COLOR,
+    EBF_SRC_ALPHA,
+    EBF_ONE_MINUS_SRC_ALPHA,
+    EBF_DST_ALPHA,
+    EBF_ONE_MINUS_DST_ALPHA,
+    EBF_SRC_ALPHA_SATURATE
+};
+
+// Texture colour multiplier of EMT_ONETEXTURE_BLEND. The parameter is the float of
+// (modulate << 16) | (source factor << 8) | destination factor.
+enum E_MODULATE_FUNC
+{
+    EMFN_MODULATE_1X = 1,
+    EMFN_MODULATE_2X = 2,
+    EMFN_MODULATE_4X = 4
+};
+
 // Renderer names of the 24 built-in types, closed by a null pointer; also the literals of
 // a material's "Type" attribute.
 const c8* const sBuiltInMaterialTypeNames[] = {

@@ -391,7 +391,7 @@ private:
         return factor < sizeof(factors) / sizeof(factors[0]) ? factors[factor] : GL_ZERO;
     }
 
-    static bool isAlphaFactor(u32 factor) { return factor >= 6 && factor <= 10; }
+    static bool isAlphaFactor(u32 factor) { return factor >= EBF_SRC_ALPHA && factor <= EBF_SRC_ALPHA_SATURATE; }
 };
 
 // Stands in for a programmable material type this driver cannot run: draws with the

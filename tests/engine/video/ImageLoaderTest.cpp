@@ -347,6 +347,13 @@ TEST(PPMLoaderTest, TextAndBinaryVariants)
         EXPECT_EQ(image.pixel(0, 0), 0xFF0F0F0Fu);
     }
     {
+        // A comment inside a token skips to the next line and the token goes on there:
+        // the maximum reads as "25" and the only sample as 200.
+        const Loaded image(CImageLoaderPPM(), textFile("P2\n1 1\n2#c\n5 200\n"));
+        ASSERT_NE(image.Image, nullptr);
+        EXPECT_EQ(image.pixel(0, 0), 0xFFC8C8C8u);
+    }
+    {
         Bytes b = textFile("P4\n10 1\n");
         append(b, {0x80, 0x40});
         b.resize(14, 0);

@@ -51,7 +51,7 @@ const struct
 };
 
 // Source alpha, destination one minus source alpha, colour multiplier 1.
-const f32 AlphaBlendParam = (f32)((1 << 16) | (6 << 8) | 7);
+const f32 AlphaBlendParam = (f32)((EMFN_MODULATE_1X << 16) | (EBF_SRC_ALPHA << 8) | EBF_ONE_MINUS_SRC_ALPHA);
 
 TEST_F(OpenGLDriverTest, DrawsTexturedTrianglesWithEveryMaterialType)
 {
