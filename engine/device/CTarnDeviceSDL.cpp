@@ -404,21 +404,6 @@ bool CTarnDeviceSDL::run()
     return true;
 }
 
-void CTarnDeviceSDL::yield()
-{
-    platform::sleepMilliseconds(1);
-}
-
-void CTarnDeviceSDL::sleep(u32 milliseconds, bool pauseTimer)
-{
-    const bool pause = pauseTimer && !Timer->isStopped();
-    if (pause)
-        Timer->stop();
-    platform::sleepMilliseconds(milliseconds);
-    if (pause)
-        Timer->start();
-}
-
 CTarnDeviceSDL* CTarnDeviceSDL::findDevice(Uint32 windowID)
 {
     if (windowID == 0)
@@ -554,17 +539,6 @@ void CTarnDeviceSDL::postMouseWheelEvent(const SDL_MouseWheelEvent& event)
     if (event.direction == SDL_MOUSEWHEEL_FLIPPED)
         notches = -notches;
     postMouseEvent(MOUSE_WHEEL, event.mouseX, event.mouseY, notches);
-}
-
-void CTarnDeviceSDL::postMouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel)
-{
-    SEvent mouse;
-    mouse.EventType = EVENT_MOUSE_INPUT;
-    mouse.MouseInput.Event = kind;
-    mouse.MouseInput.X = x;
-    mouse.MouseInput.Y = y;
-    mouse.MouseInput.Wheel = wheel;
-    postEventFromUser(mouse);
 }
 
 core::dimension2d<s32> CTarnDeviceSDL::getClientSize() const

@@ -22,8 +22,6 @@ public:
     ~CTarnDeviceSDL() override;
 
     bool run() override;
-    void yield() override;
-    void sleep(u32 milliseconds, bool pauseTimer = false) override;
     video::IVideoModeList* getVideoModeList() override;
     void setWindowCaption(const wchar_t* text) override;
     bool isWindowActive() const override;
@@ -62,7 +60,6 @@ private:
     void postKeyEvent(const SDL_KeyboardEvent& event);
     void postMouseButtonEvent(const SDL_MouseButtonEvent& event);
     void postMouseWheelEvent(const SDL_MouseWheelEvent& event);
-    void postMouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel = 0.0f);
     void handlePendingResize();
     core::dimension2d<s32> getClientSize() const;
 

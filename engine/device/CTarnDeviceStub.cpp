@@ -5,6 +5,7 @@
 #include "engine/core/IOSOperator.h"
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnLog.h"
+#include "engine/core/tarnPlatform.h"
 #include "engine/core/tarnString.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IFileSystem.h"
@@ -148,6 +149,32 @@ IOSOperator* CTarnDeviceStub::getOSOperator()
 ITimer* CTarnDeviceStub::getTimer()
 {
     return Timer;
+}
+
+void CTarnDeviceStub::postMouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel)
+{
+    SEvent mouse;
+    mouse.EventType = EVENT_MOUSE_INPUT;
+    mouse.MouseInput.Event = kind;
+    mouse.MouseInput.X = x;
+    mouse.MouseInput.Y = y;
+    mouse.MouseInput.Wheel = wheel;
+    postEventFromUser(mouse);
+}
+
+void CTarnDeviceStub::yield()
+{
+    platform::sleepMilliseconds(1);
+}
+
+void CTarnDeviceStub::sleep(u32 milliseconds, bool pauseTimer)
+{
+    const bool pause = pauseTimer && !Timer->isStopped();
+    if (pause)
+        Timer->stop();
+    platform::sleepMilliseconds(milliseconds);
+    if (pause)
+        Timer->start();
 }
 
 bool CTarnDeviceStub::isFullscreen() const

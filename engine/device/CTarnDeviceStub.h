@@ -19,6 +19,10 @@ public:
     explicit CTarnDeviceStub(const SDeviceCreationParameters& params);
     ~CTarnDeviceStub() override;
 
+    // Sleeping is the same on every platform.
+    void yield() override;
+    void sleep(u32 milliseconds, bool pauseTimer = false) override;
+
     video::IVideoDriver* getVideoDriver() override;
     io::IFileSystem* getFileSystem() override;
     gui::IGUIEnvironment* getGUIEnvironment() override;
@@ -44,6 +48,9 @@ protected:
 
     // Asks the display for a full-screen mode; false (logged) when it refuses.
     virtual bool switchToFullScreen(s32 width, s32 height, s32 bits) = 0;
+
+    // Posts a mouse event at a client position.
+    void postMouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel = 0.0f);
 
     // Creates the GUI environment and the scene manager for the driver.
     void createGUIAndScene();

@@ -4,7 +4,7 @@
 #define TARN_VIDEO_OPENGL_OPEN_GL_HEADERS_H
 
 #ifdef _WIN32
-#include <windows.h>
+#include "engine/core/tarnWindows.h"
 #endif
 
 #include <GL/gl.h>

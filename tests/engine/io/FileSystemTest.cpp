@@ -22,7 +22,11 @@ protected:
     FileSystem() : Folder(true), Files(io::createFileSystem()) {}
     ~FileSystem() override { Files->drop(); }
 
-    std::string inFolder(const std::string& name) const { return fs::current_path().string() + "/" + name; }
+    // A name in the working folder as the system writes an absolute path.
+    std::string inFolder(const std::string& name) const
+    {
+        return (fs::current_path() / fs::path(name).make_preferred()).string();
+    }
 
     std::string contentsOf(const c8* name) { return takeContents(Files->createAndOpenFile(name)); }
 
@@ -64,6 +68,16 @@ TEST_F(FileSystem, AbsolutePathsAreFormedLexically)
         std::string Path;
         std::string Absolute;
     };
+#ifdef _WIN32
+    const Case cases[] = {
+        { "x.txt", here + "\\x.txt" },
+        { "missing/../b/./c.txt", here + "\\b\\c.txt" },
+        { "a\\b.txt", here + "\\a\\b.txt" },
+        { "..", parent },
+        { "C:\\abs\\..\\x", "C:\\x" },
+        { "C:/..", "C:\\" },
+    };
+#else
     const Case cases[] = {
         { "x.txt", here + "/x.txt" },
         { "missing/../b/./c.txt", here + "/b/c.txt" },
@@ -73,6 +87,7 @@ TEST_F(FileSystem, AbsolutePathsAreFormedLexically)
         { "/..", "/" },
         { "//a//b/", "/a/b" },
     };
+#endif
     for (const Case& c : cases)
         EXPECT_EQ(std::string(Files->getAbsolutePath(c.Path.c_str()).c_str()), c.Absolute) << c.Path;
 }
@@ -86,6 +101,15 @@ TEST_F(FileSystem, RelativePaths)
         bool BaseIsDirectory;
         const char* Relative;
     };
+#ifdef _WIN32
+    const Case cases[] = {
+        { "C:\\data\\tex\\wall.jpg", "C:\\data", true, "tex/wall.jpg" },
+        { "C:\\data\\tex\\wall.jpg", "C:\\data\\other", true, "../tex/wall.jpg" },
+        { "C:/data/tex/wall.jpg", "C:/data/scene.xml", false, "tex/wall.jpg" },
+        { "C:\\Data\\Tex\\wall.jpg", "c:/data", true, "Tex/wall.jpg" },
+        { "C:\\data\\tex\\wall.jpg", "D:\\x", true, "C:\\data\\tex\\wall.jpg" }, // other drive: unchanged
+    };
+#else
     const Case cases[] = {
         { "/data/tex/wall.jpg", "/data", true, "tex/wall.jpg" },
         { "/data/tex/wall.jpg", "/data/other", true, "../tex/wall.jpg" },
@@ -96,6 +120,7 @@ TEST_F(FileSystem, RelativePaths)
         { "a/b.jpg", "c", true, "a/b.jpg" },
         { "a/b.jpg", "a", true, "b.jpg" },
     };
+#endif
     for (const Case& c : cases)
         EXPECT_STREQ(io::toRelativePath(c.Path, c.Base, false, c.BaseIsDirectory).c_str(), c.Relative)
             << c.Path << " from " << c.Base;
@@ -148,7 +173,12 @@ TEST_F(FileSystem, WorkingDirectory)
     EXPECT_EQ(start, fs::current_path().string());
     Folder.makeFolder("Sub");
     EXPECT_TRUE(Files->changeWorkingDirectoryTo("sub"));
+#ifdef _WIN32
+    // Windows keeps the letter case the folder was entered with.
+    EXPECT_EQ(std::string(Files->getWorkingDirectory()), start + "\\sub");
+#else
     EXPECT_EQ(std::string(Files->getWorkingDirectory()), start + "/Sub");
+#endif
     EXPECT_FALSE(Files->changeWorkingDirectoryTo("missing"));
     EXPECT_TRUE(Files->changeWorkingDirectoryTo(".."));
 }
@@ -163,6 +193,11 @@ TEST_F(FileSystem, FileListPutsDirectoriesFirstAndFoldsCase)
     std::vector<std::string> names;
     for (u32 i = 0; i < list->getFileCount(); ++i)
         names.push_back(list->getFileName(i));
+#ifdef _WIN32
+    // Names that differ only in case are one file here.
+    const std::vector<std::string> expected = { ".", "..", "Sub", "\xC3\xA9.txt", "A.txt", "b.txt" };
+    ASSERT_EQ(names, expected);
+#else
     ASSERT_EQ(names.size(), 7u);
     EXPECT_EQ(names[0], ".");
     EXPECT_EQ(names[1], "..");
@@ -170,13 +205,16 @@ TEST_F(FileSystem, FileListPutsDirectoriesFirstAndFoldsCase)
     EXPECT_EQ(names[3], "\xC3\xA9.txt"); // bytes from 0x80 compare as negative
     EXPECT_TRUE((names[4] == "A.txt" && names[5] == "a.TXT") || (names[4] == "a.TXT" && names[5] == "A.txt"));
     EXPECT_EQ(names[6], "b.txt");
+#endif
+    const u32 last = list->getFileCount() - 1; // b.txt
     EXPECT_TRUE(list->isDirectory(2));
-    EXPECT_FALSE(list->isDirectory(6));
+    EXPECT_FALSE(list->isDirectory(last));
 
-    EXPECT_EQ(std::string(list->getFullFileName(6)), inFolder("b.txt"));
-    EXPECT_EQ(list->getFileName(7), nullptr);
-    EXPECT_EQ(list->getFullFileName(7), nullptr);
-    EXPECT_FALSE(list->isDirectory(7));
+    // The full name joins the folder and the name with '/' on every system.
+    EXPECT_EQ(std::string(list->getFullFileName(last)), fs::current_path().string() + "/b.txt");
+    EXPECT_EQ(list->getFileName(last + 1), nullptr);
+    EXPECT_EQ(list->getFullFileName(last + 1), nullptr);
+    EXPECT_FALSE(list->isDirectory(last + 1));
     list->drop();
 }
 

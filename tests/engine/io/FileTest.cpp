@@ -195,7 +195,7 @@ TEST(DiskFiles, WideNamesNarrowByLowByteWhenReadingAndToUtf8WhenWriting)
     ASSERT_TRUE(out->isOpen());
     EXPECT_EQ(std::string(out->getFileName()), asciiFolder + "/caf\xC3\xA9.txt");
     out->drop();
-    EXPECT_TRUE(std::filesystem::exists(asciiFolder + "/caf\xC3\xA9.txt"));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(asciiFolder + "/caf\xC3\xA9.txt")));
 
     io::CReadFile* in = new io::CReadFile(wide.c_str());
     ASSERT_TRUE(in->isOpen());

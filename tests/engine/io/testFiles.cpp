@@ -37,7 +37,7 @@ ScratchFolder::~ScratchFolder()
 
 void ScratchFolder::writeFile(const std::string& name, const Bytes& bytes) const
 {
-    const std::filesystem::path file = Path / name;
+    const std::filesystem::path file = Path / std::filesystem::u8path(name);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -45,7 +45,7 @@ void ScratchFolder::writeFile(const std::string& name, const Bytes& bytes) const
 
 void ScratchFolder::makeFolder(const std::string& name) const
 {
-    std::filesystem::create_directories(Path / name);
+    std::filesystem::create_directories(Path / std::filesystem::u8path(name));
 }
 
 Bytes readRest(io::IReadFile* file)

@@ -25,7 +25,7 @@ public:
 
     const std::filesystem::path& path() const { return Path; }
 
-    // Writes bytes to the relative name, creating its folders.
+    // Writes bytes to the relative name (UTF-8), creating its folders.
     void writeFile(const std::string& name, const Bytes& bytes) const;
     void makeFolder(const std::string& name) const;
 

@@ -1,0 +1,121 @@
+// Win32 implementation of the file system's operating-system layer: the C runtime's wide
+// file and folder functions, with names converted from and to UTF-8, and the shell's
+// relative paths.
+#include "engine/io/ioPlatform.h"
+
+#include "engine/core/tarnWindows.h"
+#include "engine/io/utfConversion.h"
+
+#include <shlwapi.h>
+
+#include <cerrno>
+#include <direct.h>
+#include <io.h>
+#include <stdlib.h>
+
+namespace tarn {
+namespace io {
+namespace platform {
+
+namespace {
+
+// The longest path that Windows accepts, in UTF-16 units.
+const size_t LongestPath = 32768;
+
+// PathRelativePathToA writes at most MAX_PATH characters.
+const size_t RelativePathBufferSize = 1024;
+
+core::stringw wideName(const c8* name)
+{
+    return core::fromUTF8(core::stringc(name));
+}
+
+std::string narrowName(const wchar_t* name)
+{
+    return core::toUTF8(core::stringw(name)).c_str();
+}
+
+std::string withBackslashes(const c8* name)
+{
+    std::string result(name);
+    for (c8& c : result) {
+        if (c == '/')
+            c = '\\';
+    }
+    return result;
+}
+
+} // namespace
+
+// A drive that is not ready must not bring up the system's critical-error message box.
+std::FILE* openFile(const c8* name, const c8* mode)
+{
+    const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+    std::FILE* file = _wfopen(wideName(name).c_str(), wideName(mode).c_str());
+    SetErrorMode(previousMode);
+    return file;
+}
+
+bool getWorkingDirectory(std::string& out)
+{
+    wchar_t* directory = _wgetcwd(nullptr, 0);
+    if (!directory)
+        return false;
+    out = narrowName(directory);
+    free(directory);
+    return true;
+}
+
+bool changeWorkingDirectory(const c8* path)
+{
+    return _wchdir(wideName(path).c_str()) == 0;
+}
+
+bool createDirectory(const c8* path)
+{
+    return _wmkdir(wideName(path).c_str()) == 0 || errno == EEXIST;
+}
+
+bool listWorkingDirectory(std::vector<DirectoryEntry>& out)
+{
+    _wfinddata64i32_t found;
+    const intptr_t search = _wfindfirst64i32(L"*", &found);
+    if (search == -1)
+        return false;
+    do {
+        DirectoryEntry entry;
+        entry.Name = narrowName(found.name);
+        entry.Size = static_cast<s32>(found.size);
+        entry.IsDirectory = (found.attrib & _A_SUBDIR) != 0;
+        out.push_back(entry);
+    } while (_wfindnext64i32(search, &found) == 0);
+    _findclose(search);
+    return true;
+}
+
+std::string absolutePath(const c8* path)
+{
+    std::vector<wchar_t> buffer(LongestPath);
+    if (!_wfullpath(buffer.data(), wideName(path).c_str(), buffer.size()))
+        return std::string();
+    return narrowName(buffer.data());
+}
+
+// The shell's path functions know only '\' as separator, while the engine's own names
+// mostly use '/'.
+bool relativePath(const c8* path, const c8* base, bool pathIsDirectory, bool baseIsDirectory,
+                  std::string& out)
+{
+    const std::string to = withBackslashes(path);
+    const std::string from = withBackslashes(base);
+    c8 buffer[RelativePathBufferSize] = {0};
+    if (!PathRelativePathToA(buffer, from.c_str(), baseIsDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0, to.c_str(),
+                             pathIsDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0))
+        return false;
+    out = buffer;
+    return true;
+}
+
+} // namespace platform
+} // namespace io
+} // namespace tarn

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Builds the dependencies of the Windows build with the MinGW-w64 cross compiler, from
+# Debian's own source packages: libpng, libjpeg (libjpeg-turbo) and GoogleTest. zlib comes
+# ready-made from Debian's libz-mingw-w64-dev.
+#
+#   scripts/windows/build-deps.sh x86_64|i686
+#
+# Everything is kept outside the build tree, under TARN_WINDOWS_CACHE (default
+# ~/.cache/tarn-windows): the unpacked sources, and the static libraries and headers in
+# deps/<triple>, the prefix that the toolchain's TARN_WINDOWS_DEPS names. A package is built
+# again only when its stamp is missing or the toolchain files changed; delete the cache to
+# take newer Debian sources.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+arch=${1:-x86_64}
+case "$arch" in
+    x86_64 | i686) ;;
+    *)
+        echo "usage: $0 x86_64|i686" >&2
+        exit 2
+        ;;
+esac
+
+triple=$arch-w64-mingw32
+cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
+prefix=$cache/deps/$triple
+sources=$cache/sources
+toolchain=$root/cmake/toolchains/mingw-w64-$arch.cmake
+jobs=$(nproc)
+
+# Nothing of the builds may land in the working folder.
+mkdir -p "$cache"
+cd "$cache"
+
+# Source package -> CMake options of its static cross build.
+declare -A options=(
+    [libjpeg-turbo]="-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF"
+    [libpng1.6]="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DCMAKE_INSTALL_LIBDIR=lib"
+    [googletest]="-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_LIBDIR=lib"
+)
+
+toolchain_hash=$(cat "$root"/cmake/toolchains/*.cmake | sha256sum | cut -c1-16)
+
+stamp_of() {
+    echo "$prefix/.built-$1"
+}
+
+is_built() {
+    [ -f "$(stamp_of "$1")" ] && [ "$(cat "$(stamp_of "$1")")" = "$toolchain_hash" ]
+}
+
+# apt with its own source list, state and cache under the cache folder: the system's apt
+# configuration stays as it is.
+private_apt() {
+    apt-get -o Dir::Etc::SourceList=/dev/null \
+            -o Dir::Etc::SourceParts="$sources/apt/sources.list.d" \
+            -o Dir::State::Lists="$sources/apt/lists" \
+            -o Dir::Cache="$sources/apt/cache" \
+            -o APT::Sandbox::User=root \
+            "$@"
+}
+
+# Writes deb-src entries for every enabled "deb" entry of the machine's apt sources, in both
+# the one-line and the deb822 form.
+derive_source_entries() {
+    local out=$sources/apt/sources.list.d
+    mkdir -p "$out" "$sources/apt/lists/partial" "$sources/apt/cache/archives/partial"
+    rm -f "$out"/*
+
+    local list
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$list" ] || continue
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$list" >>"$out/derived.list"
+    done
+    for list in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$list" ] || continue
+        awk '
+            function flush() {
+                if (stanza != "" && isdeb && !disabled) print stanza "\n"
+                stanza = ""; isdeb = 0; disabled = 0
+            }
+            /^[[:space:]]*$/ { flush(); next }
+            /^Types:/ { isdeb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/); $0 = "Types: deb-src" }
+            /^Enabled:[[:space:]]*no/ { disabled = 1 }
+            { stanza = stanza $0 "\n" }
+            END { flush() }
+        ' "$list" >>"$out/derived-$(basename "$list")"
+    done
+}
+
+# Unpacks the newest source of package into $sources/<package>; when that version's source
+# is missing from the archive, the version of the release's main suite is taken.
+fetch_source() {
+    local package=$1 suite
+    rm -rf "${sources:?}/$package"
+    mkdir -p "$sources/$package"
+    (
+        cd "$sources/$package"
+        if ! private_apt source "$package"; then
+            suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+            private_apt source "$package/$suite"
+        fi
+    )
+}
+
+source_folder() {
+    find "$sources/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+build_package() {
+    local package=$1 source build
+    source=$(source_folder "$package")
+    build=$sources/build-$triple/$package
+    rm -rf "$build"
+    # shellcheck disable=SC2086
+    cmake -S "$source" -B "$build" -G Ninja -Wno-dev \
+          -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+          -DCMAKE_INSTALL_PREFIX="$prefix" \
+          ${options[$package]}
+    cmake --build "$build" -j "$jobs"
+    cmake --install "$build"
+    rm -rf "$build"
+    echo "$toolchain_hash" >"$(stamp_of "$package")"
+}
+
+packages=(libjpeg-turbo libpng1.6 googletest)
+needed=()
+for package in "${packages[@]}"; do
+    is_built "$package" || needed+=("$package")
+done
+if [ ${#needed[@]} -eq 0 ]; then
+    echo "build-deps ($triple): all dependencies present in $prefix"
+    exit 0
+fi
+
+mkdir -p "$prefix"
+indexes_loaded=false
+for package in "${needed[@]}"; do
+    if [ -z "$(source_folder "$package" 2>/dev/null)" ]; then
+        if ! $indexes_loaded; then
+            derive_source_entries
+            private_apt update -qq
+            indexes_loaded=true
+        fi
+        fetch_source "$package"
+    fi
+    build_package "$package"
+done

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Windows stage of CI: cross-builds the Windows test programs with MinGW-w64 and runs
+# them under wine64 on an X server without screen.
+#
+#   scripts/windows/test.sh [x86_64|i686]
+#
+# x86_64 (the default) builds and runs the core, io and device tests. i686 only builds them:
+# this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the wine
+# prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs
+# build only what changed.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+arch=${1:-x86_64}
+cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
+build=build/windows-$arch
+targets=(tarn_core_tests tarn_io_tests tarn_device_tests)
+
+bash scripts/install-deps.sh --windows
+bash scripts/windows/build-deps.sh "$arch"
+
+export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
+      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" \
+      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+if [ "$arch" != x86_64 ]; then
+    echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
+    exit 0
+fi
+
+# One test folder after the other. The device tests run one at a time: their windows share
+# one screen, the foreground window and the mouse.
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+    set -euo pipefail
+    build=$1
+    jobs=$2
+    scripts/windows/wine-run.sh --start-session
+    trap "scripts/windows/wine-run.sh --end-session" EXIT
+    for folder in core io device; do
+        [ "$folder" = device ] && jobs=1
+        ctest --test-dir "$build/tests/engine/$folder" --output-on-failure -j "$jobs"
+    done
+' run-tests "$build" "$(nproc)"
+
+echo "windows stage ($arch): ${SECONDS}s"

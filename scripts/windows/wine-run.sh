@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Runs a Windows program under wine64: the emulator through which CMake and ctest start the
+# cross-built test programs. The wine prefix lives outside the build tree (TARN_WINE_PREFIX,
+# default wine-prefix in TARN_WINDOWS_CACHE, itself ~/.cache/tarn-windows by default) and is
+# made on first use. Windows need an X display; scripts/windows/test.sh starts Xvfb for them.
+#
+#   wine-run.sh --start-session   keeps a wine server with its services and desktop running
+#   wine-run.sh --end-session     ends it
+#
+# Between the two, programs start fast, and none of them starts the long-lived service
+# processes, which would inherit its output and keep it open (ctest waits for that).
+set -euo pipefail
+
+wine=/usr/lib/wine/wine64
+[ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
+wineserver=$(dirname "$wine")/wineserver
+[ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+
+export WINEPREFIX=${TARN_WINE_PREFIX:-${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}/wine-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+# No desktop integration, no Mono or Gecko installers.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,mscoree,mshtml=d}
+
+# Made once, also when several programs start at the same time. Without a window manager
+# wine waits 2 s for each managed window to be withdrawn; unmanaged windows need no wait.
+ready=$WINEPREFIX/.tarn-ready
+if [ ! -f "$ready" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    exec 9>"$WINEPREFIX.lock"
+    flock 9
+    if [ ! -f "$ready" ]; then
+        "$wine" wineboot --init >/dev/null 2>&1
+        "$wine" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
+        "$wineserver" -w
+        touch "$ready"
+    fi
+    flock -u 9
+    exec 9>&-
+fi
+
+case "${1:-}" in
+    --start-session)
+        "$wineserver" -p
+        "$wine" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
+        ;;
+    --end-session)
+        "$wineserver" -k || true
+        ;;
+    *)
+        exec "$wine" "$@"
+        ;;
+esac
