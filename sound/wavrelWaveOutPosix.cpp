@@ -32,13 +32,13 @@ bool isSupported(const SWaveFormat& format)
 
 SDL_AudioSpec specOf(const SWaveFormat& format)
 {
-    SDL_AudioSpec spec;
-    SDL_zero(spec);
-    spec.freq = static_cast<int>(format.SamplesPerSecond);
-    spec.format = format.BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    spec.channels = static_cast<Uint8>(format.Channels);
-    spec.samples = DEVICE_BUFFER_FRAMES;
-    return spec;
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = static_cast<int>(format.SamplesPerSecond);
+    wanted.format = format.BitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    wanted.channels = static_cast<Uint8>(format.Channels);
+    wanted.samples = DEVICE_BUFFER_FRAMES;
+    return wanted;
 }
 
 // Marks the written buffers the device has played.
