@@ -10,6 +10,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnPlatform.h"
 #include "engine/device/CCursorControlWin32.h"
+#include "engine/video/CFormatConverter.h"
 #include "engine/video/IVideoDriver.h"
 
 #include <windowsx.h>
@@ -303,6 +304,17 @@ video::IVideoModeList* CTarnDeviceWin32::getVideoModeList()
     return &VideoModeList;
 }
 
+// The pixels of a red-green-blue image as 32-bit words in a buffer kept for the next frame.
+const void* CTarnDeviceWin32::copyTo32Bit(video::IImage* image, const void* pixels)
+{
+    const core::dimension2d<s32>& size = image->getDimension();
+    PresentPixels.set_used(static_cast<u32>(size.Width) * static_cast<u32>(size.Height));
+    for (s32 y = 0; y < size.Height; ++y)
+        video::CFormatConverter::convert_R8G8B8toA8R8G8B8(static_cast<const u8*>(pixels) + y * image->getPitch(),
+                                                          size.Width, PresentPixels.pointer() + y * size.Width);
+    return PresentPixels.pointer();
+}
+
 // The pixels are described by a header of the plain 40-byte size followed by the three
 // colour masks of the bit-field compression, which is where a V4 header keeps them.
 bool CTarnDeviceWin32::present(video::IImage* image, uintptr_t windowId, const core::rect<s32>* sourceRect)
@@ -317,6 +329,13 @@ bool CTarnDeviceWin32::present(video::IImage* image, uintptr_t windowId, const c
     GetClientRect(target, &client);
     const core::dimension2d<s32>& size = image->getDimension();
     const void* pixels = image->lock();
+    WORD bitCount = static_cast<WORD>(image->getBitsPerPixel());
+    // A DIB keeps 24-bit pixels as blue, green, red and bit fields describe only 16 or 32
+    // bits; the 32-bit copy keeps the image's colour masks.
+    if (image->getColorFormat() == video::ECF_R8G8B8) {
+        pixels = copyTo32Bit(image, pixels);
+        bitCount = 32;
+    }
 
     BITMAPV4HEADER header;
     std::memset(&header, 0, sizeof(header));
@@ -324,7 +343,7 @@ bool CTarnDeviceWin32::present(video::IImage* image, uintptr_t windowId, const c
     header.bV4Width = size.Width;
     header.bV4Height = -size.Height;
     header.bV4Planes = 1;
-    header.bV4BitCount = static_cast<WORD>(image->getBitsPerPixel());
+    header.bV4BitCount = bitCount;
     header.bV4V4Compression = BI_BITFIELDS;
     header.bV4RedMask = image->getRedMask();
     header.bV4GreenMask = image->getGreenMask();
@@ -332,7 +351,9 @@ bool CTarnDeviceWin32::present(video::IImage* image, uintptr_t windowId, const c
     header.bV4AlphaMask = image->getAlphaMask();
 
     const core::rect<s32> source = sourceRect ? *sourceRect : core::rect<s32>(0, 0, size.Width, size.Height);
-    StretchDIBits(context, 0, 0, client.right, client.bottom, source.UpperLeftCorner.X, source.UpperLeftCorner.Y,
+    // StretchDIBits counts the source's y from the bottom row even for top-down rows.
+    const s32 sourceY = size.Height - source.LowerRightCorner.Y;
+    StretchDIBits(context, 0, 0, client.right, client.bottom, source.UpperLeftCorner.X, sourceY,
                   source.getWidth(), source.getHeight(), pixels, reinterpret_cast<const BITMAPINFO*>(&header),
                   DIB_RGB_COLORS, SRCCOPY);
 

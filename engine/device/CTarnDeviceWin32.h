@@ -5,6 +5,7 @@
 #ifndef TARN_DEVICE_C_TARN_DEVICE_WIN32_H
 #define TARN_DEVICE_C_TARN_DEVICE_WIN32_H
 
+#include "engine/core/tarnArray.h"
 #include "engine/core/tarnWindows.h"
 #include "engine/device/CTarnDeviceStub.h"
 
@@ -43,6 +44,7 @@ private:
     void createWindow();
     void useExternalWindow(HWND window);
     void handlePendingResize();
+    const void* copyTo32Bit(video::IImage* image, const void* pixels);
 
     void postKeyEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void postMouseButtonEvent(UINT message, LPARAM lParam);
@@ -54,6 +56,7 @@ private:
     bool LegacyWindows;
     bool ResizePending;
     bool ExternalWindow;
+    core::array<u32> PresentPixels;
 };
 
 } // namespace tarn

@@ -138,23 +138,28 @@ TEST(Win32Device, PresentStretchesTheImageOverTheClientArea)
     const HWND window = device->getWindow();
     device->run();
 
-    // Left half red, right half blue, in both bit-field formats.
-    for (video::E_COLOR_FORMAT format : {video::ECF_A8R8G8B8, video::ECF_R5G6B5}) {
-        video::CImage* image = new video::CImage(format, core::dimension2d<s32>(2, 1));
+    // Red and blue over green and white, in every format: the 24-bit rows of 6 bytes show
+    // that rows are not taken as the 4-byte aligned rows of a DIB.
+    for (video::E_COLOR_FORMAT format : {video::ECF_A8R8G8B8, video::ECF_R5G6B5, video::ECF_R8G8B8}) {
+        video::CImage* image = new video::CImage(format, core::dimension2d<s32>(2, 2));
         image->setPixel(0, 0, video::SColor(255, 255, 0, 0));
         image->setPixel(1, 0, video::SColor(255, 0, 0, 255));
+        image->setPixel(0, 1, video::SColor(255, 0, 255, 0));
+        image->setPixel(1, 1, video::SColor(255, 255, 255, 255));
         EXPECT_TRUE(device->present(image));
 
         const HDC context = GetDC(window);
-        EXPECT_EQ(GetPixel(context, 20, 50), RGB(255, 0, 0)) << format;
-        EXPECT_EQ(GetPixel(context, 180, 50), RGB(0, 0, 255)) << format;
+        EXPECT_EQ(GetPixel(context, 20, 25), RGB(255, 0, 0)) << format;
+        EXPECT_EQ(GetPixel(context, 180, 25), RGB(0, 0, 255)) << format;
+        EXPECT_EQ(GetPixel(context, 20, 75), RGB(0, 255, 0)) << format;
+        EXPECT_EQ(GetPixel(context, 180, 75), RGB(255, 255, 255)) << format;
         ReleaseDC(window, context);
 
-        // Only the right pixel, over the whole window.
-        const core::rect<s32> right(1, 0, 2, 1);
-        EXPECT_TRUE(device->present(image, reinterpret_cast<uintptr_t>(window), &right));
+        // Only the top right pixel, over the whole window.
+        const core::rect<s32> topRight(1, 0, 2, 1);
+        EXPECT_TRUE(device->present(image, reinterpret_cast<uintptr_t>(window), &topRight));
         const HDC again = GetDC(window);
-        EXPECT_EQ(GetPixel(again, 20, 50), RGB(0, 0, 255)) << format;
+        EXPECT_EQ(GetPixel(again, 20, 75), RGB(0, 0, 255)) << format;
         ReleaseDC(window, again);
         image->drop();
     }
