@@ -1,0 +1,93 @@
+// The script engine: runs the document's JavaScript, calls its handler functions by name and
+// lets scripts reach the engine through natives. A native is a plain function registered
+// under a global name; while it runs it reads its arguments with getArguments and answers
+// through one of the return... writers.
+#ifndef TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
+#define TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
+
+#include "engine/core/IReferenceCounted.h"
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+
+class TarnwickDevice;
+
+namespace io {
+class IAttributes;
+class IReadFile;
+} // namespace io
+
+namespace scene {
+class ISceneManager;
+class ISceneNode;
+} // namespace scene
+
+class IScriptEngine;
+
+// A native: gets the engine whose call is in progress; nobody reads the result.
+typedef s32 (*ScriptNativeFunction)(IScriptEngine* engine);
+
+// The count lives in the object: the engine derives from IReferenceCounted directly.
+class IScriptEngine : public IReferenceCounted
+{
+public:
+    virtual ~IScriptEngine() {}
+
+    // Natives work on this scene. The engine grabs it and drops the one it held; null
+    // lets go.
+    virtual void setSceneManager(scene::ISceneManager* sceneManager) = 0;
+
+    // The scene set with setSceneManager, else the device's own.
+    virtual scene::ISceneManager* getSceneManager() = 0;
+
+    virtual TarnwickDevice* getDevice() = 0;
+
+    // Carries no behaviour: always false.
+    virtual bool reserved(void* first, void* second) = 0;
+
+    // Runs the text under the file name "script"; errors go to the log. False when the
+    // script fails to compile or throws.
+    virtual bool executeCode(const c8* code) = 0;
+
+    // Runs the rest of the file from its current position; the file stays the caller's.
+    // False when it cannot be read in full or the script fails.
+    virtual bool executeFile(io::IReadFile* file) = 0;
+
+    // Opens the file through the device's file system and runs it.
+    virtual bool executeFile(const c8* fileName) = 0;
+
+    // Calls a global script function without arguments; false when there is none or it fails.
+    virtual bool callFunction(const c8* name) = 0;
+
+    // Makes the native callable from scripts under the name; a later registration of the
+    // same name wins.
+    virtual void registerFunction(ScriptNativeFunction native, const c8* name) = 0;
+
+    // The arguments of the native call in progress, one unnamed attribute each, in order.
+    // The caller drops the list.
+    virtual io::IAttributes* getArguments() = 0;
+
+    // The result writers answer the native call in progress; outside one they do nothing.
+    // The last write wins.
+    virtual void returnVector3d(f32 x, f32 y, f32 z) = 0;
+    virtual void returnInt(s32 value) = 0;
+    virtual void returnBool(bool value) = 0;
+    virtual void returnString(const wchar_t* text) = 0;
+    virtual void returnString(const c8* text) = 0;
+    virtual void returnFloat(f32 value) = 0;
+
+    // A new handle of the node each time; it holds no reference.
+    virtual void returnSceneNode(scene::ISceneNode* node) = 0;
+
+    // Calls a global script function with one number argument.
+    virtual bool callFunction(const c8* name, s32 value) = 0;
+
+    // As the two-argument form; the two further words are not used. False when the library
+    // refuses the name.
+    virtual bool registerFunction(ScriptNativeFunction native, const c8* name, u32 reservedFirst,
+                                  u32 reservedSecond) = 0;
+};
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
