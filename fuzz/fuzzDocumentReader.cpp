@@ -1,0 +1,71 @@
+#include "fuzz/fuzzDocumentReader.h"
+
+#include "engine/io/CMemoryReadFile.h"
+#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/SMesh.h"
+#include "player/document/CQueltChunkWalk.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltMetaDataContainer.h"
+#include "player/document/EDocumentChunk.h"
+
+#include <climits>
+
+namespace tarn {
+namespace fuzz {
+
+namespace {
+
+void readChunk(CQueltDeserializer& reader, u16 tag);
+
+void walkChildren(CQueltDeserializer& reader)
+{
+    CQueltChunkWalk walk(reader);
+    while (walk.next())
+        readChunk(reader, walk.getTag());
+}
+
+// Dispatches the chunk whose header was read last.
+void readChunk(CQueltDeserializer& reader, u16 tag)
+{
+    switch (tag) {
+    case EDC_MESH:
+        reader.readMesh()->drop();
+        break;
+    case EDC_MESH_BUFFER:
+        if (scene::IMeshBuffer* buffer = reader.readMeshBuffer())
+            buffer->drop();
+        break;
+    case EDC_MATERIAL: {
+        video::SMaterial material;
+        reader.readMaterial(material);
+        break;
+    }
+    case EDC_METADATA: {
+        CQueltMetaDataContainer metaData;
+        metaData.deserialize(reader);
+        break;
+    }
+    default:
+        walkChildren(reader);
+        break;
+    }
+}
+
+} // namespace
+
+void fuzzDocumentReader(const u8* data, std::size_t size)
+{
+    if (size > INT_MAX)
+        return;
+    io::IReadFile* file = new io::CMemoryReadFile(data, static_cast<s32>(size), "fuzz/scene.dat", false);
+    CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
+    file->drop();
+    u32 version = 0;
+    reader->readHeader(version);
+    while (!reader->isEndOfFile())
+        readChunk(*reader, reader->openChunk());
+    reader->drop();
+}
+
+} // namespace fuzz
+} // namespace tarn

@@ -1,0 +1,20 @@
+// Runs the scene document reader over arbitrary bytes: the body of the document fuzzer,
+// and of the regular test that replays its seed corpus.
+#ifndef TARN_FUZZ_FUZZ_DOCUMENT_READER_H
+#define TARN_FUZZ_FUZZ_DOCUMENT_READER_H
+
+#include "engine/core/tarnTypes.h"
+
+#include <cstddef>
+
+namespace tarn {
+namespace fuzz {
+
+// Reads the header, then walks every chunk: meshes, mesh buffers, materials, metadata and
+// embedded files go to their readers, every other chunk is walked as a container.
+void fuzzDocumentReader(const u8* data, std::size_t size);
+
+} // namespace fuzz
+} // namespace tarn
+
+#endif // TARN_FUZZ_FUZZ_DOCUMENT_READER_H

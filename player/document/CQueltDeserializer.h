@@ -1,0 +1,141 @@
+// The scene document reader: the header, chunk framing and primitive values, and the
+// readers of file references, materials, meshes and embedded skinned meshes. Every
+// object of a document reads its payload through one of these.
+//
+// Hostile bytes: a value whose bytes are missing reads as 0 (components keep their
+// presets); chunk ends are computed in 64 bits and end at the enclosing walked chunk
+// (CQueltChunkWalk) and at the file's end; strings, element counts and grids are cut to
+// the bytes that are present.
+#ifndef PLAYER_DOCUMENT_C_QUELT_DESERIALIZER_H
+#define PLAYER_DOCUMENT_C_QUELT_DESERIALIZER_H
+
+#include <initializer_list>
+
+#include "engine/core/CMatrix4.h"
+#include "engine/core/IReferenceCounted.h"
+#include "engine/core/aabbox3d.h"
+#include "engine/core/quaternion.h"
+#include "engine/core/tarnArray.h"
+#include "engine/core/tarnString.h"
+#include "engine/core/vector2d.h"
+#include "engine/core/vector3d.h"
+#include "engine/video/SColor.h"
+#include "engine/video/SMaterial.h"
+
+namespace tarn {
+class TarnwickDevice;
+namespace io {
+class IReadFile;
+} // namespace io
+namespace scene {
+class IAnimatedMesh;
+class IMeshBuffer;
+class ISceneChangeListener;
+class SMesh;
+} // namespace scene
+namespace video {
+class ITexture;
+} // namespace video
+} // namespace tarn
+
+namespace wavrel {
+class ISoundEngine;
+} // namespace wavrel
+
+class CQueltDeserializer : public virtual tarn::IReferenceCounted
+{
+public:
+    // Grabs each argument that is not null; device and sound engine may be null.
+    CQueltDeserializer(tarn::io::IReadFile* file, tarn::TarnwickDevice* device, wavrel::ISoundEngine* soundEngine);
+    ~CQueltDeserializer() override;
+
+    // --- Header and chunks ---
+
+    // False after 4 bytes when the magic is neither "qelt" nor "qelT" (version untouched);
+    // otherwise version holds the four version characters in file order (memory order of
+    // the word) and the reserved u32 behind them is consumed.
+    bool readHeader(tarn::u32& version);
+    // Reads a chunk header and makes it the current chunk; tag 0 and size 0 at the end.
+    tarn::u16 openChunk();
+    // Seeks to the end of the current chunk.
+    void skipChunk();
+    bool isEndOfFile() const;
+    // Puts back the chunk header just read.
+    void stepBackOverChunkHeader();
+    void rewind();
+
+    // Content size and end position of the chunk whose header was read last, both limited
+    // to the enclosing walked chunk and the file.
+    tarn::u32 getChunkSize() const { return ChunkSize; }
+    tarn::s32 getChunkEnd() const { return ChunkEnd; }
+    // Bytes from the position to the end of the innermost walked chunk, or of the file
+    // outside every walk; 0 when the position lies beyond it.
+    tarn::u32 getBytesLeft() const;
+
+    tarn::io::IReadFile* getReadFile() const { return File; }
+    tarn::TarnwickDevice* getDevice() const { return Device; }
+    wavrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
+    // Told about nodes the scene reader creates; null unless set.
+    tarn::scene::ISceneChangeListener* getSceneChangeListener() const { return SceneChangeListener; }
+    void setSceneChangeListener(tarn::scene::ISceneChangeListener* listener) { SceneChangeListener = listener; }
+
+    // --- Primitive values ---
+
+    tarn::s32 readS32();
+    tarn::f32 readF32();
+    tarn::u8 readU8();
+    tarn::u16 readU16();
+    bool readBool();
+    // A count above 104,857,600 leaves out unchanged after 4 bytes; a longer count than
+    // the bytes present gives the bytes present.
+    tarn::core::stringc& readString(tarn::core::stringc& out);
+    tarn::core::vector3df& readVector3df(tarn::core::vector3df& out);
+    tarn::core::vector2df& readVector2df(tarn::core::vector2df& out);
+    tarn::video::SColorf& readColorf(tarn::video::SColorf& out);
+    // Stored W, X, Y, Z.
+    tarn::core::quaternion& readQuaternion(tarn::core::quaternion& out);
+    tarn::core::matrix4& readMatrix(tarn::core::matrix4& out);
+    tarn::core::aabbox3df& readBox3df(tarn::core::aabbox3df& out);
+    // Returns the number of bytes read.
+    tarn::s32 readBytes(void* buffer, tarn::u32 count);
+
+    // --- References, materials and meshes ---
+
+    // A stored name resolved against the directory of the file being read; names of 2+
+    // characters beginning with '#' and names with a drive letter are kept.
+    tarn::core::stringc& readFileName(tarn::core::stringc& out);
+    // The named texture (not grabbed for the caller), or null.
+    tarn::video::ITexture* readTextureReference();
+    // The mesh cache's mesh of the stored name (not grabbed), or null; nothing is loaded.
+    tarn::scene::IAnimatedMesh* readMeshReference();
+    // Reads material chunk content into a default material.
+    tarn::video::SMaterial& readMaterial(tarn::video::SMaterial& out);
+    // Reads mesh buffer chunk content; one reference for the caller, null without
+    // vertices.
+    tarn::scene::IMeshBuffer* readMeshBuffer();
+    // Reads mesh chunk content; one reference for the caller.
+    tarn::scene::SMesh* readMesh();
+
+private:
+    friend class CQueltChunkWalk;
+
+    tarn::s32 getFileSize() const;
+    tarn::s32 getPosition() const;
+    // The end of the innermost walked chunk, or the file's size outside every walk.
+    tarn::s32 getLimit() const;
+    void seekTo(tarn::s32 position);
+    // Overwrites value only when all 4 bytes are present, so presets survive a short file.
+    void readF32Into(tarn::f32& value);
+    void readF32sInto(std::initializer_list<tarn::f32*> values);
+
+    tarn::io::IReadFile* File;
+    tarn::TarnwickDevice* Device;
+    wavrel::ISoundEngine* SoundEngine;
+    tarn::scene::ISceneChangeListener* SceneChangeListener;
+    tarn::u32 ChunkSize;
+    tarn::s32 ChunkEnd;
+    // Ends of the walked chunks, innermost last.
+    tarn::core::array<tarn::s32> WalkEnds;
+};
+
+#endif // PLAYER_DOCUMENT_C_QUELT_DESERIALIZER_H
