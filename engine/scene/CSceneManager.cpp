@@ -92,7 +92,6 @@ ISceneManager* createSceneManager(video::IVideoDriver* driver, io::IFileSystem* 
 
 void CSceneManager::removeAll()
 {
-    reportNodesLeaving(this);
     ISceneNode::removeAll();
     setActiveCamera(nullptr);
     for (u32 i = 0; i < EventReceiverAnimators.size(); ++i)

@@ -237,7 +237,7 @@ private:
     void renderNodeList(E_RENDER_PASS pass, TList& list);
     void processDeletionQueue(bool force);
     // Tells every selector whose node is top or below it that its node is gone.
-    void reportNodesLeaving(ISceneNode* top);
+    void reportNodesLeaving(ISceneNode* top) override;
     // Wraps a generated mesh as the only frame of an animated mesh kept under name.
     IAnimatedMesh* cacheGeneratedMesh(const c8* name, SMesh* mesh);
     IAnimatedMesh* loadMesh(io::IReadFile* file, const core::stringc& cacheName);

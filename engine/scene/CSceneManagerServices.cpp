@@ -534,6 +534,7 @@ void CSceneManager::processDeletionQueue(bool force)
             ++i;
             continue;
         }
+        // Reported here too for a node that is no longer in the tree.
         reportNodesLeaving(entry.Node);
         entry.Node->remove();
         entry.Node->drop();

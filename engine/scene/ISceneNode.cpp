@@ -10,7 +10,7 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const
                        const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeListener* listener)
     : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(nullptr), ID(id),
       SceneManager(manager), TriangleSelector(nullptr), AutomaticCulling(EAC_BOX), IsVisible(true),
-      DebugDataVisible(EDD_OFF), IsDebugObject(false)
+      DebugDataVisible(EDD_OFF), IsDebugObject(false), MoveTarget(nullptr)
 {
     if (parent)
         parent->addChild(this, listener);
@@ -82,7 +82,7 @@ void ISceneNode::addChild(ISceneNode* child, ISceneChangeListener* listener)
         child->setSceneManagerRecursive(SceneManager);
 
     child->grab();
-    child->remove(listener);
+    child->detachTowards(this, listener);
     if (listener)
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(Children.size()));
     Children.push_back(child);
@@ -95,7 +95,7 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
         return;
 
     child->grab();
-    child->remove(listener);
+    child->detachTowards(this, listener);
     if (index <= 0 || static_cast<u32>(index) > Children.size())
         Children.push_front(child);
     else
@@ -124,6 +124,9 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
     if (listener)
         listener->childListChanged(ESCK_CHILD_REMOVED, child, this, index);
 
+    ISceneNode* root = getTreeRoot();
+    if (!child->MoveTarget || child->MoveTarget->getTreeRoot() != root)
+        root->reportNodesLeaving(child);
     core::list<ISceneNode*>::Iterator link = Children.begin() + index;
     child->Parent = nullptr;
     // Unlinked before the drop, which may destroy the child and its subtree.
@@ -134,7 +137,9 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 
 void ISceneNode::removeAll()
 {
+    ISceneNode* root = getTreeRoot();
     for (ISceneNode* child : Children) {
+        root->reportNodesLeaving(child);
         child->Parent = nullptr;
         child->drop();
     }
@@ -145,6 +150,21 @@ void ISceneNode::remove(ISceneChangeListener* listener)
 {
     if (Parent)
         Parent->removeChild(this, listener);
+}
+
+ISceneNode* ISceneNode::getTreeRoot()
+{
+    ISceneNode* node = this;
+    while (node->Parent)
+        node = node->Parent;
+    return node;
+}
+
+void ISceneNode::detachTowards(ISceneNode* newParent, ISceneChangeListener* listener)
+{
+    MoveTarget = newParent;
+    remove(listener);
+    MoveTarget = nullptr;
 }
 
 void ISceneNode::addAnimator(ISceneNodeAnimator* animator, ISceneChangeListener* listener)
@@ -243,7 +263,7 @@ void ISceneNode::setParent(ISceneNode* newParent, ISceneChangeListener* listener
     if (newParent == Parent)
         return;
     grab();
-    remove(listener);
+    detachTowards(newParent, listener);
     Parent = newParent;
     if (Parent)
         Parent->addChild(this, listener);

@@ -102,6 +102,10 @@ protected:
     // a null manager keeps the source's. The triangle selector is not copied.
     void cloneMembers(ISceneNode* source, ISceneManager* newManager);
 
+    // Called on the head of a tree when top and its subtree leave that tree; a scene
+    // manager tells the triangle selectors of those nodes that they are gone.
+    virtual void reportNodesLeaving(ISceneNode* /*top*/) {}
+
     // Ends a clone: the creation reference is given up when a parent holds the copy. A
     // copy made without any parent would be destroyed by that, so it stays the caller's.
     static ISceneNode* handOverClone(ISceneNode* copy)
@@ -131,6 +135,14 @@ private:
     void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
     // The position of child in the children list, or -1.
     s32 childIndex(const ISceneNode* child) const;
+    // The node at the top of this node's parent chain.
+    ISceneNode* getTreeRoot();
+    // Takes the node from its parent on its way to newParent (null: nowhere). It leaves its
+    // tree unless newParent is in the same tree.
+    void detachTowards(ISceneNode* newParent, ISceneChangeListener* listener);
+
+    // Where detachTowards is taking the node; null at all other times.
+    ISceneNode* MoveTarget;
 };
 
 } // namespace scene

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/tarnTimer.h"
 #include "engine/scene/CMetaTriangleSelector.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/CTriangleSelector.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/IMetaTriangleSelector.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "tests/engine/scene/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
@@ -313,6 +315,120 @@ TEST_F(TriangleSelectorTest, DeletionQueueMarksSelectorsOfTheWholeSubtree)
     EXPECT_EQ(world->getTriangleCount(), 0);
     childOwn->drop();
     world->drop();
+}
+
+// A box node (own selector) with a box child (a world-only octree selector) under a group,
+// beside a floor that stays; the world selector lists all three.
+struct SDepartureScene
+{
+    scene::ISceneNode* Group;
+    scene::IMeshSceneNode* Leaving;
+    scene::IMetaTriangleSelector* World;
+};
+
+class SelectorDepartureTest : public TriangleSelectorTest
+{
+protected:
+    SDepartureScene build()
+    {
+        SDepartureScene scene;
+        scene.Group = Manager->addEmptySceneNode();
+        scene.Leaving = meshNode(boxMesh(core::vector3df(0, 0, 0), core::vector3df(1, 1, 1)), scene.Group);
+        scene::IMeshSceneNode* inner =
+            meshNode(boxMesh(core::vector3df(0, 0, 10), core::vector3df(1, 1, 1)), scene.Leaving);
+        scene::IMeshSceneNode* floor = meshNode(floorMesh(-5, 20));
+        scene.World = Manager->createMetaTriangleSelector();
+        scene.World->addTriangleSelector(ownSelector(scene.Leaving));
+        for (scene::IMeshSceneNode* node : {inner, floor}) {
+            scene::ITriangleSelector* member = Manager->createOctTreeTriangleSelector(node->getMesh(), node, 4);
+            scene.World->addTriangleSelector(member);
+            member->drop();
+        }
+        return scene;
+    }
+
+    // The height where a ray straight down at (x, z) meets the world.
+    f32 pickHeight(scene::ITriangleSelector* world, f32 x, f32 z)
+    {
+        core::vector3df hit;
+        core::triangle3df triangle;
+        const bool found = Manager->getSceneCollisionManager()->getCollisionPoint(
+            core::line3df(x, 20, z, x, -20, z), world, hit, triangle, false);
+        return found ? hit.Y : 1000.0f;
+    }
+
+    // Where a unit sphere dropped from (x, 8, z) comes to rest.
+    f32 landingHeight(scene::ITriangleSelector* world, f32 x, f32 z)
+    {
+        core::triangle3df triangle;
+        bool falling = false;
+        return Manager->getSceneCollisionManager()
+            ->getCollisionResultPosition(world, core::vector3df(x, 8, z), core::vector3df(1, 1, 1),
+                                         core::vector3df(0, -30, 0), triangle, falling, 0.0005f,
+                                         core::vector3df(0, 0, 0))
+            .Y;
+    }
+};
+
+// However a subtree leaves the tree, the selectors naming its nodes forget them: the world
+// answers with the floor alone, and no query touches a freed node.
+TEST_F(SelectorDepartureTest, EveryWayOutOfTheTreeMarksTheSubtreesSelectors)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(const SDepartureScene&)> leave;
+    } ways[] = {
+        {"remove", [](const SDepartureScene& s) { s.Leaving->remove(); }},
+        {"removeChild", [](const SDepartureScene& s) { s.Group->removeChild(s.Leaving); }},
+        {"setParent(null)", [](const SDepartureScene& s) { s.Leaving->setParent(nullptr); }},
+        {"parent's removeAll", [](const SDepartureScene& s) { s.Group->removeAll(); }},
+        {"parent removed", [](const SDepartureScene& s) { s.Group->remove(); }},
+        {"deletion queue", [this](const SDepartureScene& s) { deleteThroughQueue(s.Leaving); }},
+        {"moved under a node outside the tree",
+         [this](const SDepartureScene& s) {
+             scene::ISceneNode* outside = Manager->addEmptySceneNode();
+             outside->grab();
+             outside->remove();
+             s.Leaving->setParent(outside);
+             outside->drop();
+         }},
+    };
+    for (const auto& w : ways) {
+        const SDepartureScene scene = build();
+        ASSERT_EQ(scene.World->getTriangleCount(), 26) << w.way;
+        ASSERT_FLOAT_EQ(pickHeight(scene.World, 0, 0), 1.0f) << w.way;
+        ASSERT_NEAR(landingHeight(scene.World, 0, 10), 2.0f, 0.01f) << w.way;
+
+        w.leave(scene);
+        EXPECT_EQ(scene.World->getTriangleCount(), 2) << w.way;
+        EXPECT_FLOAT_EQ(pickHeight(scene.World, 0, 0), -5.0f) << w.way;
+        EXPECT_NEAR(landingHeight(scene.World, 0, 10), -4.0f, 0.01f) << w.way;
+        scene.World->drop();
+        Manager->clear();
+    }
+}
+
+TEST_F(SelectorDepartureTest, MovesWithinTheTreeKeepTheSelectors)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(scene::ISceneNode* other, const SDepartureScene&)> move;
+    } moves[] = {
+        {"setParent", [](scene::ISceneNode* other, const SDepartureScene& s) { s.Leaving->setParent(other); }},
+        {"addChild", [](scene::ISceneNode* other, const SDepartureScene& s) { other->addChild(s.Leaving); }},
+        {"insertChild", [](scene::ISceneNode* other, const SDepartureScene& s) { other->insertChild(s.Leaving, 0); }},
+        {"addChild to its own parent", [](scene::ISceneNode*, const SDepartureScene& s) { s.Group->addChild(s.Leaving); }},
+    };
+    for (const auto& m : moves) {
+        const SDepartureScene scene = build();
+        m.move(Manager->addEmptySceneNode(), scene);
+        EXPECT_EQ(scene.World->getTriangleCount(), 26) << m.way;
+        EXPECT_FLOAT_EQ(pickHeight(scene.World, 0, 0), 1.0f) << m.way;
+        scene.World->drop();
+        Manager->clear();
+    }
 }
 
 TEST_F(TriangleSelectorTest, SelectorsMayOutliveTheirSceneManager)
