@@ -37,18 +37,38 @@ f32 squaredDistance(const core::vector3df& a, const core::vector3df& b)
     return (a - b).getLengthSQ();
 }
 
-// Same-side test: P lies on the inner side of every edge (used by the ray query).
-bool isOnSameSide(const core::vector3df& p, const core::vector3df& v, const core::vector3df& u,
-                  const core::vector3df& w)
+// Borders count as inside with this much slack, relative to the corners' distances from
+// the ray start: rounding must not let a ray slip between two triangles sharing an edge.
+const f32 EdgeSlack = 1e-5f;
+
+// Which side of the edge u-w the ray passes: the sign of the volume spanned by the
+// direction and the corners as seen from start. Swapping u and w negates it exactly, so
+// triangles sharing an edge judge it alike.
+f32 edgeSide(const core::vector3df& start, const core::vector3df& direction, const core::vector3df& u,
+             const core::vector3df& w)
 {
-    const core::vector3df edge = w - u;
-    return edge.crossProduct(p - u).dotProduct(edge.crossProduct(v - u)) >= 0.0f;
+    return direction.dotProduct((u - start).crossProduct(w - start));
 }
 
-bool isInsideBySides(const core::vector3df& p, const core::triangle3df& t)
+f32 edgeSlack(const core::vector3df& start, const core::vector3df& u, const core::vector3df& w)
 {
-    return isOnSameSide(p, t.pointA, t.pointB, t.pointC) && isOnSameSide(p, t.pointB, t.pointA, t.pointC)
-        && isOnSameSide(p, t.pointC, t.pointA, t.pointB);
+    return EdgeSlack * (u - start).getLength() * (w - start).getLength();
+}
+
+// The line through start along direction meets the triangle or its border: it passes on
+// the same side of all three edges.
+bool lineMeetsTriangle(const core::vector3df& start, const core::vector3df& direction, const core::triangle3df& t)
+{
+    const core::vector3df* corners[4] = {&t.pointA, &t.pointB, &t.pointC, &t.pointA};
+    bool allNonNegative = true;
+    bool allNonPositive = true;
+    for (int i = 0; i < 3; ++i) {
+        const f32 side = edgeSide(start, direction, *corners[i], *corners[i + 1]);
+        const f32 slack = edgeSlack(start, *corners[i], *corners[i + 1]);
+        allNonNegative = allNonNegative && side >= -slack;
+        allNonPositive = allNonPositive && side <= slack;
+    }
+    return allNonNegative || allNonPositive;
 }
 
 // Barycentric test of the sweep; a negative zero counts as negative.
@@ -162,9 +182,9 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
         if (core::absoluteValue(facing) <= core::ROUNDING_ERROR)
             continue;
         const f32 t0 = -(normal.dotProduct(ray.start) - normal.dotProduct(t.pointA)) / facing;
-        const core::vector3df hit = ray.start + direction * t0;
-        if (!isInsideBySides(hit, t))
+        if (!lineMeetsTriangle(ray.start, direction, t))
             continue;
+        const core::vector3df hit = ray.start + direction * t0;
 
         const f32 fromStart = squaredDistance(hit, ray.start);
         if (fromStart < rayLengthSQ && squaredDistance(hit, ray.end) < rayLengthSQ && fromStart < nearest) {

@@ -2,6 +2,8 @@
 // with gravity, screen and world conversions, and picking nodes by bounding box.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
@@ -89,6 +91,77 @@ TEST_F(CollisionManagerTest, RayHitsTheNearestTriangleStrictlyBetweenItsEnds)
             EXPECT_EQ(triangle, Untouched) << c.name;
         }
     }
+}
+
+// An uneven landscape of Side x Side quads, each split along its diagonal, away from the
+// origin so that the hit points carry rounding.
+const int Side = 5;
+const f32 Step = 1.37f;
+
+core::vector3df landscapePoint(int i, int j)
+{
+    const f32 height = 3.7f * std::sin(static_cast<f32>(i) * 0.71f + 0.3f) + 2.3f * std::cos(static_cast<f32>(j) * 1.13f);
+    return core::vector3df(113.3f + static_cast<f32>(i) * Step, height, -71.9f + static_cast<f32>(j) * Step);
+}
+
+scene::SMesh* landscapeMesh()
+{
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+    for (int i = 0; i <= Side; ++i)
+        for (int j = 0; j <= Side; ++j)
+            buffer->Vertices.push_back(vertexAt(landscapePoint(i, j)));
+    for (int i = 0; i < Side; ++i) {
+        for (int j = 0; j < Side; ++j) {
+            const u16 a = static_cast<u16>(i * (Side + 1) + j);
+            const u16 b = static_cast<u16>(a + Side + 1);
+            const u16 quad[6] = {a, static_cast<u16>(a + 1), static_cast<u16>(b + 1), a, static_cast<u16>(b + 1), b};
+            for (u16 index : quad)
+                buffer->Indices.push_back(index);
+        }
+    }
+    return meshOf(buffer);
+}
+
+// A ray exactly through a border that triangles share hits one of them.
+TEST_F(CollisionManagerTest, RaysThroughSharedEdgesAndCornersHit)
+{
+    scene::ITriangleSelector* landscape = worldOf(landscapeMesh());
+    const struct
+    {
+        const char* border;
+        int di1, dj1, di2, dj2;
+    } borders[] = {
+        {"corner of six triangles", 0, 0, 0, 0},
+        {"diagonal of a quad", 0, 0, 1, 1},
+        {"edge between quads along i", 0, 0, 1, 0},
+        {"edge between quads along j", 0, 0, 0, 1},
+    };
+    const core::vector3df eye(128.3f, 40.0f, -91.9f);
+    for (const auto& border : borders) {
+        for (int i = 1; i < Side; ++i) {
+            for (int j = 1; j < Side; ++j) {
+                const core::vector3df target =
+                    (landscapePoint(i + border.di1, j + border.dj1) + landscapePoint(i + border.di2, j + border.dj2))
+                    * 0.5f;
+                for (const core::vector3df& start : {target + core::vector3df(0, 50, 0), eye}) {
+                    const core::line3df ray(start, start + (target - start) * 2.0f);
+                    core::vector3df point;
+                    core::triangle3df triangle;
+                    EXPECT_TRUE(Collision->getCollisionPoint(ray, landscape, point, triangle, false))
+                        << border.border << " at " << i << ", " << j << (start == eye ? ", slanted" : "");
+                }
+            }
+        }
+    }
+
+    // The slack stays far below anything visible: a ray a hundredth outside the border,
+    // fifty units away, misses.
+    const core::vector3df outside = landscapePoint(0, 2) - core::vector3df(0.01f, 0, 0);
+    core::vector3df point;
+    core::triangle3df triangle;
+    EXPECT_FALSE(Collision->getCollisionPoint(core::line3df(outside + core::vector3df(0, 50, 0),
+                                                            outside - core::vector3df(0, 50, 0)),
+                                              landscape, point, triangle, false));
 }
 
 TEST_F(CollisionManagerTest, EqualDistancesKeepTheFirstListedTriangle)
