@@ -13,6 +13,19 @@ namespace scene {
 // The largest vertex number a 16-bit index can name.
 const u32 MAX_16BIT_INDEX = 0xFFFF;
 
+// The box around the vertex positions; the point at the origin for no vertices.
+template <class T>
+void boxAroundVertices(const core::array<T>& vertices, core::aabbox3df& box)
+{
+    if (vertices.empty()) {
+        box.reset(0, 0, 0);
+        return;
+    }
+    box.reset(vertices[0].Pos);
+    for (u32 i = 1; i < vertices.size(); ++i)
+        box.addInternalPoint(vertices[i].Pos);
+}
+
 template <class T>
 class CMeshBuffer : public IMeshBuffer
 {
@@ -36,16 +49,7 @@ public:
     void setBoundingBox(const core::aabbox3df& box) override { BoundingBox = box; }
 
     // An empty buffer gets the point box at the origin, not the initial (-1..1) box.
-    void recalculateBoundingBox() override
-    {
-        if (Vertices.empty()) {
-            BoundingBox.reset(0, 0, 0);
-            return;
-        }
-        BoundingBox.reset(Vertices[0].Pos);
-        for (u32 i = 1; i < Vertices.size(); ++i)
-            BoundingBox.addInternalPoint(Vertices[i].Pos);
-    }
+    void recalculateBoundingBox() override { boxAroundVertices(Vertices, BoundingBox); }
 
     const core::vector3df& getPosition(u32 i) const override { return Vertices[i].Pos; }
     core::vector3df& getPosition(u32 i) override { return Vertices[i].Pos; }

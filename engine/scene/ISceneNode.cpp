@@ -39,7 +39,15 @@ void ISceneNode::onAnimate(u32 timeMs)
 {
     if (!IsVisible)
         return;
+    runAnimators(timeMs);
+    updateAbsolutePosition();
 
+    for (ISceneNode* child : Children)
+        child->onAnimate(timeMs);
+}
+
+void ISceneNode::runAnimators(u32 timeMs)
+{
     // The next link is taken first, so an animator may remove itself.
     core::list<ISceneNodeAnimator*>::Iterator animator = Animators.begin();
     while (animator != Animators.end()) {
@@ -47,11 +55,6 @@ void ISceneNode::onAnimate(u32 timeMs)
         ++animator;
         current->animateNode(this, timeMs);
     }
-
-    updateAbsolutePosition();
-
-    for (ISceneNode* child : Children)
-        child->onAnimate(timeMs);
 }
 
 const core::aabbox3df ISceneNode::getTransformedBoundingBox() const

@@ -98,6 +98,9 @@ public:
     void deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options = nullptr) override;
 
 protected:
+    // Lets every animator animate the node, in list order.
+    void runAnimators(u32 timeMs);
+
     // Copies the common fields, clones of the children and of the animators from source;
     // a null manager keeps the source's. The triangle selector is not copied.
     void cloneMembers(ISceneNode* source, ISceneManager* newManager);
