@@ -1,0 +1,211 @@
+// Skinned mesh per-frame work: key sampling with hints, blending, skinning, the box,
+// hardware skinning, tangents and the exchange with bone nodes.
+#include <gtest/gtest.h>
+
+#include "engine/scene/CBoneSceneNode.h"
+#include "tests/engine/scene/sceneTestHelpers.h"
+#include "tests/engine/scene/skinnedMeshTestSupport.h"
+
+using namespace tarn;
+using namespace scenetest;
+using scene::CSkinnedMesh;
+using scene::ISkinnedMesh;
+
+namespace {
+
+// One joint moving from (0,0,0) at frame 0 to (10,0,0) at frame 10.
+struct SlidingJoint
+{
+    SlidingJoint()
+    {
+        Mesh = new CSkinnedMesh;
+        Joint = Mesh->createJoint();
+        addPositionKey(Mesh, Joint, 0, core::vector3df(0, 0, 0));
+        addPositionKey(Mesh, Joint, 10, core::vector3df(10, 0, 0));
+        Mesh->finishSetup();
+    }
+    ~SlidingJoint() { Mesh->drop(); }
+
+    CSkinnedMesh* Mesh;
+    ISkinnedMesh::SJoint* Joint;
+};
+
+TEST(SkinnedMeshAnimation, SamplingPositionKeys)
+{
+    struct Case
+    {
+        u32 mode;
+        f32 frame;
+        f32 expectedX;
+    };
+    const Case cases[] = {
+        {scene::EIM_LINEAR, 2.5f, 2.5f},   {scene::EIM_CONSTANT, 2.5f, 10.0f}, {scene::EIM_LINEAR, 0.0f, 0.0f},
+        {scene::EIM_LINEAR, -3.0f, 0.0f},  {scene::EIM_LINEAR, 10.0f, 10.0f},  {scene::EIM_LINEAR, 7.5f, 7.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << c.frame);
+        SlidingJoint sliding;
+        sliding.Mesh->setKeyInterpolation(c.mode);
+        sliding.Mesh->evaluateFrame(c.frame, 1.0f);
+        EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, c.expectedX);
+        EXPECT_FLOAT_EQ(sliding.Joint->LocalAnimatedMatrix[12], c.expectedX);
+    }
+}
+
+TEST(SkinnedMeshAnimation, HintsFollowSteadyPlaybackAndPoseStaysPastTheLastKey)
+{
+    SlidingJoint sliding;
+    sliding.Mesh->evaluateFrame(4, 1.0f);
+    EXPECT_EQ(sliding.Joint->PositionHint, 1);
+    sliding.Mesh->evaluateFrame(6, 1.0f);
+    EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, 6.0f);
+    sliding.Mesh->evaluateFrame(11, 1.0f);
+    EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, 6.0f);
+}
+
+TEST(SkinnedMeshAnimation, BlendingAndRepeatedFrames)
+{
+    SlidingJoint sliding;
+    sliding.Mesh->evaluateFrame(10, 0.5f);
+    EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, 5.0f);
+    // The same frame again is skipped, whatever the blend.
+    sliding.Mesh->evaluateFrame(10, 1.0f);
+    EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, 5.0f);
+    // Blend 0 changes nothing but records the frame.
+    sliding.Mesh->evaluateFrame(2, 0.0f);
+    EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, 5.0f);
+    sliding.Mesh->evaluateFrame(2, 1.0f);
+    EXPECT_FLOAT_EQ(sliding.Joint->AnimatedPosition.X, 5.0f);
+}
+
+TEST(SkinnedMeshAnimation, ScaleNeedsTheJointsOwnScaleKeys)
+{
+    CSkinnedMesh* source = new CSkinnedMesh;
+    ISkinnedMesh::SJoint* keyed = source->createJoint();
+    keyed->Name = "j";
+    ISkinnedMesh::SScaleKey* scale = source->createScaleKey(keyed);
+    scale->frame = 0;
+    scale->scale = core::vector3df(2, 2, 2);
+    source->createRotationKey(keyed)->frame = 0;
+    source->finishSetup();
+
+    CSkinnedMesh* mesh = new CSkinnedMesh;
+    ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    joint->Name = "j";
+    mesh->finishSetup();
+    ASSERT_TRUE(mesh->linkAnimationSource(source));
+    mesh->evaluateFrame(0, 1.0f);
+    EXPECT_EQ(joint->AnimatedScale, core::vector3df(2, 2, 2));
+    EXPECT_EQ(joint->LocalAnimatedMatrix[0], 1.0f);
+
+    source->evaluateFrame(0, 1.0f);
+    EXPECT_EQ(keyed->LocalAnimatedMatrix[0], 2.0f);
+    mesh->drop();
+    source->drop();
+}
+
+// A buffer of a vertex weighted by two translating joints and an unweighted vertex.
+CSkinnedMesh* twoJointSkin()
+{
+    CSkinnedMesh* mesh = new CSkinnedMesh;
+    addSkinBuffer(mesh, {core::vector3df(1, 0, 0), core::vector3df(9, 9, 9)}, {0, 1, 0});
+    ISkinnedMesh::SJoint* right = mesh->createJoint();
+    ISkinnedMesh::SJoint* up = mesh->createJoint();
+    addPositionKey(mesh, right, 4, core::vector3df(10, 0, 0));
+    addPositionKey(mesh, up, 4, core::vector3df(0, 20, 0));
+    addWeight(mesh, right, 0, 0, 0.25f);
+    addWeight(mesh, up, 0, 0, 0.75f);
+    mesh->finishSetup();
+    return mesh;
+}
+
+TEST(SkinnedMeshAnimation, TwoJointSkinning)
+{
+    CSkinnedMesh* mesh = twoJointSkin();
+    scene::SSkinMeshBuffer* buffer = mesh->getSkinBuffers()[0];
+    const u32 changed = buffer->getChangedIdVertex();
+    EXPECT_EQ(mesh->getMesh(-1), mesh);
+    EXPECT_EQ(buffer->getPosition(0), core::vector3df(1, 0, 0)) << "frame -1 leaves the mesh alone";
+
+    EXPECT_EQ(mesh->getMesh(4), mesh);
+    expectVectorNear(buffer->getPosition(0), core::vector3df(3.5f, 15, 0));
+    expectVectorNear(buffer->getNormal(0), core::vector3df(0, 1, 0));
+    EXPECT_EQ(buffer->getPosition(1), core::vector3df(9, 9, 9));
+    EXPECT_GT(buffer->getChangedIdVertex(), changed);
+    // The box holds the origin and every vertex.
+    EXPECT_EQ(mesh->getBoundingBox().MinEdge, core::vector3df(0, 0, 0));
+    expectVectorNear(mesh->getBoundingBox().MaxEdge, core::vector3df(9, 15, 9));
+
+    // Hardware skinning puts the vertices back; switching it on again does nothing.
+    EXPECT_TRUE(mesh->setSkinningByHardware(true));
+    EXPECT_EQ(buffer->getPosition(0), core::vector3df(1, 0, 0));
+    EXPECT_TRUE(mesh->setSkinningByHardware(true));
+    mesh->getMesh(3);
+    EXPECT_EQ(buffer->getPosition(0), core::vector3df(1, 0, 0));
+    EXPECT_EQ(mesh->getJointList()[0]->GlobalAnimatedMatrix.getTranslation(), core::vector3df(10, 0, 0));
+    mesh->drop();
+}
+
+TEST(SkinnedMeshAnimation, BoxOfAFarBufferHoldsTheOrigin)
+{
+    CSkinnedMesh* mesh = new CSkinnedMesh;
+    addSkinBuffer(mesh, {core::vector3df(5, 5, 5), core::vector3df(6, 6, 6)});
+    mesh->finishSetup();
+    EXPECT_EQ(mesh->getBoundingBox().MinEdge, core::vector3df(5, 5, 5));
+    mesh->updateBoundingBox();
+    EXPECT_EQ(mesh->getBoundingBox().MinEdge, core::vector3df(0, 0, 0));
+    EXPECT_EQ(mesh->getBoundingBox().MaxEdge, core::vector3df(6, 6, 6));
+    mesh->drop();
+}
+
+TEST(SkinnedMeshAnimation, TangentsOfATriangle)
+{
+    CSkinnedMesh* mesh = new CSkinnedMesh;
+    scene::SSkinMeshBuffer* buffer = mesh->createSkinBuffer();
+    buffer->Vertices_Standard.push_back(video::S3DVertex(0, 0, 0, 0, 0, 0, 0xFFFFFFFF, 0, 0));
+    buffer->Vertices_Standard.push_back(video::S3DVertex(1, 0, 0, 0, 0, 0, 0xFFFFFFFF, 1, 0));
+    buffer->Vertices_Standard.push_back(video::S3DVertex(0, 1, 0, 0, 0, 0, 0xFFFFFFFF, 0, 1));
+    for (u16 index : {0, 1, 2, 0})
+        buffer->Indices.push_back(index);
+    mesh->computeTangents();
+    ASSERT_EQ(buffer->getVertexType(), video::EVT_TANGENTS);
+    for (u32 i = 0; i < 3; ++i)
+        expectVectorNear(buffer->Vertices_Tangents[i].Normal, core::vector3df(0, 0, 1));
+    // At the corner (0,0): the V direction (-1,0,0) and the U direction (0,1,0), both
+    // negated since normal . (tangent x binormal) is negative.
+    expectVectorNear(buffer->Vertices_Tangents[0].Tangent, core::vector3df(1, 0, 0));
+    expectVectorNear(buffer->Vertices_Tangents[0].Binormal, core::vector3df(0, -1, 0));
+    mesh->drop();
+}
+
+TEST(SkinnedMeshAnimation, JointsAndBoneNodesExchangePoses)
+{
+    SlidingJoint sliding;
+    sliding.Mesh->evaluateFrame(5, 1.0f);
+    scene::CBoneSceneNode* bone = new scene::CBoneSceneNode(nullptr, nullptr, 0, 0, "j");
+    core::array<scene::IBoneSceneNode*> nodes;
+    nodes.push_back(bone);
+    nodes.push_back(nullptr);
+
+    sliding.Mesh->copyJointsToNodes(nodes);
+    EXPECT_EQ(bone->getPosition(), core::vector3df(5, 0, 0));
+    EXPECT_EQ(bone->PositionHint, sliding.Joint->PositionHint);
+
+    bone->setPosition(core::vector3df(0, 3, 0));
+    bone->setRotation(core::vector3df(0, 0, 90));
+    bone->setSkinningSpace(scene::ESKS_GLOBAL);
+    bone->PositionHint = 0;
+    sliding.Mesh->copyNodesToJoints(nodes);
+    const core::matrix4& m = sliding.Joint->LocalAnimatedMatrix;
+    EXPECT_EQ(m.getTranslation(), core::vector3df(0, 3, 0));
+    EXPECT_NEAR(m[1], 1.0f, 1e-6f);
+    EXPECT_TRUE(sliding.Joint->GlobalSkinningSpace);
+    EXPECT_EQ(sliding.Joint->PositionHint, 0);
+
+    // The frame must be evaluated again after the nodes drove the joints.
+    sliding.Mesh->evaluateFrame(5, 1.0f);
+    EXPECT_EQ(sliding.Joint->LocalAnimatedMatrix.getTranslation(), core::vector3df(5, 0, 0));
+    bone->drop();
+}
+
+} // namespace
