@@ -1,5 +1,10 @@
 // Entry point of every test executable: the tests run headless wherever they are started
 // from (SDL's offscreen video and dummy audio drivers unless the caller chose others).
+//
+// The software OpenGL rasterizer starts worker threads (one per core, plus a shader-cache
+// queue) that may still be exiting when the leak check runs at process exit; its tracer then
+// reads a half torn-down thread and crashes. Rendering on the calling thread without a shader
+// cache leaves the test processes with no thread but their own, and the leak check intact.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +28,8 @@ int main(int argc, char** argv)
 {
     setDefaultEnvironment("SDL_VIDEODRIVER", "offscreen");
     setDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
+    setDefaultEnvironment("LP_NUM_THREADS", "0");
+    setDefaultEnvironment("MESA_SHADER_CACHE_DISABLE", "true");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
