@@ -4,10 +4,10 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io and device tests. i686 only builds them:
-# this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the wine
-# prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs
-# build only what changed.
+# x86_64 (the default) builds and runs the core, io and device tests. i686 compiles and links
+# every Windows target and test program but runs none: this kernel cannot run 32-bit
+# programs. The dependencies, the compiler cache and the wine prefix are kept under
+# TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -24,12 +24,12 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
       -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
-
 if [ "$arch" != x86_64 ]; then
+    cmake --build "$build" -j "$(nproc)"
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
     exit 0
 fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
 # One test folder after the other. The device tests run one at a time: their windows share
 # one screen, the foreground window and the mouse.

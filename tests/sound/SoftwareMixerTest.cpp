@@ -295,8 +295,11 @@ TEST_F(SoftwareMixer, MixingAllocatesNothing)
     }
     Engine->update();
     std::vector<s16> out(CSoundEngineSoftware::MIX_BLOCK_FRAMES * 2 * 3);
+    // Called through volatile pointers, so no optimiser can drop the probe's allocation.
+    void* (*volatile allocate)(std::size_t) = static_cast<void* (*)(std::size_t)>(&::operator new);
+    void (*volatile release)(void*) noexcept = static_cast<void (*)(void*) noexcept>(&::operator delete);
     const long probe = AllocationCount;
-    delete new int(0);
+    release(allocate(1));
     ASSERT_EQ(AllocationCount - probe, 1) << "the counter sees allocations";
     const long before = AllocationCount;
     for (s32 i = 0; i < 10; ++i)
