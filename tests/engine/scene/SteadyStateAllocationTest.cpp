@@ -3,53 +3,15 @@
 // allocation while the counter is armed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
-#include <new>
-
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
-
-// Every form of the plain global allocation functions is replaced, so that whatever any
-// library allocates is freed by the matching form here. The over-aligned forms keep their
-// own pairs; nothing in the scene graph uses them.
-namespace {
-
-std::atomic<bool> CountAllocations(false);
-std::atomic<int> Allocations(0);
-
-void* countedAllocation(std::size_t size)
-{
-    if (CountAllocations)
-        ++Allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void* throwingAllocation(std::size_t size)
-{
-    if (void* memory = countedAllocation(size))
-        return memory;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return throwingAllocation(size); }
-void* operator new[](std::size_t size) { return throwingAllocation(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
-void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+#include "tests/support/allocationCounting.h"
 
 using namespace tarn;
 using namespace scenetest;
+using tarn::test::Allocations;
+using tarn::test::CountAllocations;
 
 namespace {
 

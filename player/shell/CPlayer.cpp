@@ -1,0 +1,260 @@
+#include "player/shell/CPlayer.h"
+
+#include "engine/core/ITimer.h"
+#include "engine/io/IReadFile.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/IVideoDriver.h"
+#include "player/shell/playerPlatform.h"
+#include "sound/wavrel.h"
+
+#include <charconv>
+
+using namespace tarn;
+
+namespace {
+
+CPlayer* ThePlayer = nullptr;
+
+// At most one frame per 16 ms; an inactive window is looked at every 100 ms.
+const u32 FRAME_INTERVAL_MS = 16;
+const u32 INACTIVE_SLEEP_MS = 100;
+
+// The drivers each fallback pass tries, in order, after the recorded one failed.
+const video::E_DRIVER_TYPE FALLBACK_DRIVERS[] = {video::DRIVER_DIRECT3D8, video::DRIVER_OPENGL};
+const s32 FALLBACK_PASSES = 3;
+
+const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
+const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
+const c8 FPS_CAPTION[] = " - FPS:";
+
+wavrel::ISoundEngine* createPlayerSoundEngine()
+{
+    const u32 options = wavrel::MULTI_THREADED | wavrel::LOAD_PLUGINS | wavrel::USE_3D_BUFFERS
+        | wavrel::DEBUG_OUTPUT_TO_DEBUGGER | wavrel::DEBUG_OUTPUT_TO_STDOUT;
+    return wavrel::createSoundEngine(wavrel::EOD_AUTO_DETECT, options, nullptr, "1.1.3");
+}
+
+void appendDecimal(std::string& text, s32 value)
+{
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(digits, digits + sizeof(digits), value);
+    text.append(digits, end.ptr);
+}
+
+wavrel::vector3df toSoundVector(const core::vector3df& v)
+{
+    return wavrel::vector3df(v.X, v.Y, v.Z);
+}
+
+} // namespace
+
+SPlayerFactories::SPlayerFactories() : CreateDevice(tarn::createDevice), CreateSoundEngine(createPlayerSoundEngine)
+{
+}
+
+CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlayerFactories& factories)
+    : Device(nullptr), Settings(), ExecutableFile(nullptr), SoundEngine(nullptr), CloseOnEscape(false),
+      DebugMode(debug), CurrentSceneManager(nullptr)
+{
+    (void)scriptFile;
+    ThePlayer = this;
+    readSettingsTrailer();
+    createDeviceWithFallbacks(buildCreationParameters(windowed), factories.CreateDevice);
+    if (!Device)
+        return;
+
+    showLoadingScreen();
+    updateWindowCaption(true);
+    SoundEngine = factories.CreateSoundEngine();
+    createDocumentAndServices();
+    if (io::IReadFile* documentFile = openEmbeddedDocument()) {
+        loadDocument(documentFile);
+        documentFile->drop();
+    }
+    if (debug)
+        CloseOnEscape = true;
+    updateWindowCaption(false);
+    enterStartScene();
+    runDocumentScript();
+}
+
+CPlayer::~CPlayer()
+{
+    releaseSceneData();
+    releaseVariables();
+    if (SoundEngine)
+        SoundEngine->drop();
+    if (CurrentSceneManager)
+        CurrentSceneManager->drop();
+    // The document's scene managers hold the device's driver: they go before the device.
+    releaseDocument();
+    if (Device)
+        Device->drop();
+    releaseServices();
+    if (ExecutableFile)
+        ExecutableFile->drop();
+    if (ThePlayer == this)
+        ThePlayer = nullptr;
+}
+
+CPlayer* CPlayer::getPlayer()
+{
+    return ThePlayer;
+}
+
+void CPlayer::readSettingsTrailer()
+{
+    Settings.setDefaults();
+    std::string path;
+    if (!player::getOwnExecutablePath(path))
+        return;
+    // The file stays open for the player's life: the document window reads from it.
+    ExecutableFile = io::createReadFile(path.c_str());
+    if (ExecutableFile)
+        ::readSettingsTrailer(ExecutableFile, Settings);
+}
+
+SDeviceCreationParameters CPlayer::buildCreationParameters(bool windowed)
+{
+    SDeviceCreationParameters params;
+    params.DriverType = static_cast<video::E_DRIVER_TYPE>(Settings.DriverType);
+    params.WindowSize = core::dimension2d<s32>(Settings.WindowWidth, Settings.WindowHeight);
+    params.Bits = Settings.ColorBits;
+    params.ZBufferBits = Settings.ZBufferBits;
+    params.Fullscreen = Settings.Fullscreen != 0 && !windowed;
+    params.Stencilbuffer = Settings.StencilBuffer != 0;
+    params.Vsync = Settings.Vsync != 0;
+    params.AntiAlias = Settings.AntiAlias != 0;
+    params.HighPrecisionFPU = false;
+    params.WithAlphaChannel = false;
+    params.PreserveFPUPrecision = false;
+    params.EventReceiver = this;
+    params.WindowId = nullptr;
+    params.SDKVersion = "1.5";
+    return params;
+}
+
+// The recorded settings first; then up to three passes over the fallback drivers, the
+// second windowed, the third also without stencil buffer.
+void CPlayer::createDeviceWithFallbacks(SDeviceCreationParameters params,
+                                        const SPlayerFactories::CreateDeviceFunction& createDevice)
+{
+    Device = createDevice(params);
+    for (s32 pass = 0; pass < FALLBACK_PASSES && !Device; ++pass) {
+        if (pass == 1)
+            params.Fullscreen = false;
+        if (pass == 2)
+            params.Stencilbuffer = false;
+        for (video::E_DRIVER_TYPE driverType : FALLBACK_DRIVERS) {
+            params.DriverType = driverType;
+            Device = createDevice(params);
+            if (Device)
+                break;
+        }
+    }
+}
+
+void CPlayer::showLoadingScreen()
+{
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    driver->beginScene(true, true, video::SColor(Settings.LoadingColor));
+    driver->endScene();
+}
+
+void CPlayer::updateWindowCaption(bool loading)
+{
+    CaptionScratch = getDocumentTitle();
+    if (loading)
+        CaptionScratch += LOADING_CAPTION;
+    else if (CloseOnEscape)
+        CaptionScratch += TESTING_CAPTION;
+    if (Device && !loading && showsFramesPerSecond()) {
+        CaptionScratch += FPS_CAPTION;
+        appendDecimal(CaptionScratch, Device->getVideoDriver()->getFPS());
+    }
+    if (!Device || CaptionScratch == LastCaption)
+        return;
+    LastCaption = CaptionScratch;
+    Device->setWindowCaption(core::stringw(LastCaption.c_str()).c_str());
+}
+
+io::IReadFile* CPlayer::openEmbeddedDocument()
+{
+    return ExecutableFile ? createDocumentWindow(ExecutableFile, Settings) : nullptr;
+}
+
+void CPlayer::setCloseOnEscapePressed(bool closeOnEscape)
+{
+    CloseOnEscape = closeOnEscape;
+    updateWindowCaption(false);
+}
+
+void CPlayer::run()
+{
+    if (!Device)
+        return;
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    ITimer* timer = Device->getTimer();
+    // Unsigned arithmetic throughout, as the clock wraps.
+    u32 lastFrame = timer->getRealTime() - FRAME_INTERVAL_MS;
+    while (Device->run()) {
+        if (!Device->isWindowActive()) {
+            Device->sleep(INACTIVE_SLEEP_MS, false);
+            continue;
+        }
+        const u32 now = timer->getRealTime();
+        if (now < lastFrame + FRAME_INTERVAL_MS) {
+            Device->sleep(1, false);
+            continue;
+        }
+        lastFrame = now;
+        drawFrame(driver);
+    }
+}
+
+void CPlayer::drawFrame(video::IVideoDriver* driver)
+{
+    const video::SColor clearColor = getFrameClearColor();
+    // An action or a script may switch scenes while the frame draws: the manager being
+    // drawn lives on until the frame ends.
+    scene::ISceneManager* frameScene = CurrentSceneManager;
+    if (frameScene)
+        frameScene->grab();
+
+    driver->beginScene(true, true, clearColor);
+    if (frameScene)
+        frameScene->drawAll();
+    driver->endScene();
+
+    updateSoundListener();
+    activatePendingCamera();
+    if (showsFramesPerSecond())
+        updateWindowCaption(false);
+    if (frameScene)
+        frameScene->drop();
+}
+
+void CPlayer::updateSoundListener()
+{
+    if (!CurrentSceneManager || !SoundEngine)
+        return;
+    scene::ICameraSceneNode* camera = CurrentSceneManager->getActiveCamera();
+    if (!camera)
+        return;
+    const core::vector3df position = camera->getAbsolutePosition();
+    SoundEngine->setListener(toSoundVector(position), toSoundVector(camera->getTarget() - position),
+                             wavrel::vector3df(0, 0, 0), wavrel::vector3df(0, 1, 0));
+}
+
+bool CPlayer::OnEvent(const SEvent& event)
+{
+    if (event.EventType == EVENT_LOG_TEXT)
+        return true;
+    if (CloseOnEscape && event.EventType == EVENT_KEY_INPUT && event.KeyInput.Key == KEY_ESCAPE) {
+        if (Device)
+            Device->closeDevice();
+        return true;
+    }
+    return CurrentSceneManager && CurrentSceneManager->postEventFromUser(event);
+}

@@ -1,0 +1,28 @@
+// The player's operating-system layer: where its own program file lies. One source file per
+// platform implements queryOwnExecutablePath: playerPlatformPosix.cpp, playerPlatformWin32.cpp.
+#ifndef TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
+#define TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
+
+#include <string>
+
+namespace tarn {
+namespace player {
+
+// The running program's file as a UTF-8 path; false when the system does not tell.
+bool getOwnExecutablePath(std::string& path);
+
+// Replaces the answer of getOwnExecutablePath, so tests can hand the player any file as its
+// own; null restores the system's answer.
+typedef bool (*ExecutablePathSource)(std::string& path);
+void setOwnExecutablePathSource(ExecutablePathSource source);
+
+namespace platform {
+
+// The system's answer: /proc/self/exe, or the module file name on Windows.
+bool queryOwnExecutablePath(std::string& path);
+
+} // namespace platform
+} // namespace player
+} // namespace tarn
+
+#endif // TARN_PLAYER_SHELL_PLAYER_PLATFORM_H

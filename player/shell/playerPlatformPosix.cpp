@@ -1,0 +1,30 @@
+// The player's operating-system layer on POSIX systems with a /proc file system (Linux).
+#include "player/shell/playerPlatform.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace tarn {
+namespace player {
+namespace platform {
+
+bool queryOwnExecutablePath(std::string& path)
+{
+    // readlink does not say when it cut the name, so a full buffer means: try a larger one.
+    for (std::size_t capacity = 256; capacity <= (1u << 16); capacity *= 2) {
+        std::vector<char> buffer(capacity);
+        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
+        if (length < 0)
+            return false;
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            path.assign(buffer.data(), static_cast<std::size_t>(length));
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform
+} // namespace player
+} // namespace tarn

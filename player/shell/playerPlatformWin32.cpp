@@ -1,0 +1,35 @@
+// The player's operating-system layer on Windows.
+#include "player/shell/playerPlatform.h"
+
+#include "engine/core/tarnWindows.h"
+
+#include <vector>
+
+namespace tarn {
+namespace player {
+namespace platform {
+
+bool queryOwnExecutablePath(std::string& path)
+{
+    // A full buffer may hold a cut name, so a larger one is tried.
+    for (DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
+        std::vector<wchar_t> name(capacity);
+        const DWORD length = GetModuleFileNameW(nullptr, name.data(), capacity);
+        if (length == 0)
+            return false;
+        if (length < capacity) {
+            const int bytes = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(length), nullptr, 0,
+                                                  nullptr, nullptr);
+            if (bytes <= 0)
+                return false;
+            path.resize(static_cast<std::size_t>(bytes));
+            WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(length), &path[0], bytes, nullptr, nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform
+} // namespace player
+} // namespace tarn

@@ -1,0 +1,34 @@
+// Publishing for tests and hand checks: a copy of the player program with a document file
+// and a settings record appended. The copy keeps the program's permissions, so it runs as
+// the player did; the appended bytes lie behind the program image, where the loader does
+// not look.
+#ifndef TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
+#define TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
+
+#include "player/shell/SPlayerSettingsTrailer.h"
+
+#include <string>
+
+struct SPublishRequest
+{
+    std::string PlayerPath;
+    // Empty: no document, the record names an empty range behind the program.
+    std::string DocumentPath;
+    std::string OutputPath;
+    // Written as given, except that DocumentOffset and DocumentSize are set to where the
+    // document lands.
+    SPlayerSettingsTrailer Settings;
+};
+
+// A record as the editor writes it by default: magic, a 640 x 480 window on driver 4,
+// 16-bit depth and colour, a black loading screen without text.
+SPlayerSettingsTrailer makeDefaultPublishSettings();
+
+// Sets the record's loading text, cut to the field; the field is zero-filled behind it.
+void setLoadingText(SPlayerSettingsTrailer& settings, const std::string& text);
+
+// Writes the published program; false with a message in error when a file cannot be read
+// or written.
+bool publishPlayer(const SPublishRequest& request, std::string& error);
+
+#endif // TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H

@@ -1,0 +1,134 @@
+// The frame loop on a device the test drives, with the engine's real-time clock replaced:
+// the 16 ms frame distance, the inactive window, and the road of events through OnEvent.
+#include "tests/player/shell/playerInspector.h"
+#include "tests/player/shell/playerTestSupport.h"
+
+#include "tests/engine/scene/sceneGraphTestSupport.h"
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+TEST_F(PlayerTest, FramesAreAtLeast16MillisecondsApart)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    CTestPlayerDevice* device = Factory.Created;
+    device->Driver->Frames.clear();
+    // Each frame takes 5 ms; after 7 turns the clock also jumps by 9 ms once.
+    device->Driver->OnBeginScene = [] { testClock() += 5; };
+    u32 turn = 0;
+    device->OnTurn = [&turn] {
+        if (++turn == 7)
+            testClock() += 9;
+    };
+    device->TurnsLeft = 300;
+    player.run();
+
+    const std::vector<SFrame>& frames = device->Driver->Frames;
+    ASSERT_GT(frames.size(), 10u);
+    for (size_t i = 1; i < frames.size(); ++i)
+        EXPECT_GE(frames[i].Time - frames[i - 1].Time, 16u) << "frame " << i;
+    for (u32 sleep : device->Sleeps)
+        EXPECT_EQ(1u, sleep);
+    EXPECT_EQ(0xFF000000u, frames[0].ClearColor.color);
+}
+
+TEST_F(PlayerTest, FirstTurnDrawsAtOnce)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    CTestPlayerDevice* device = Factory.Created;
+    device->Driver->Frames.clear();
+    device->TurnsLeft = 1;
+    player.run();
+    EXPECT_EQ(1u, device->Driver->Frames.size());
+    EXPECT_TRUE(device->Sleeps.empty());
+}
+
+TEST_F(PlayerTest, InactiveWindowSleepsAndDrawsNothing)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    CTestPlayerDevice* device = Factory.Created;
+    device->Driver->Frames.clear();
+    device->Active = false;
+    device->TurnsLeft = 5;
+    player.run();
+    EXPECT_TRUE(device->Driver->Frames.empty());
+    EXPECT_EQ(std::vector<u32>(5, 100), device->Sleeps);
+}
+
+TEST_F(PlayerTest, RunEndsWhenTheDeviceCloses)
+{
+    CPlayer player(true, false, nullptr, Factory.factories());
+    CTestPlayerDevice* device = Factory.Created;
+    device->TurnsLeft = 1000;
+    device->OnTurn = [&player] { player.OnEvent(keyEvent(KEY_ESCAPE, true)); };
+    player.run();
+    EXPECT_EQ(999u, device->TurnsLeft);
+}
+
+class PlayerEvents : public PlayerTest
+{
+protected:
+    // A player whose current scene has an event-receiving animator.
+    void start(bool debug)
+    {
+        Animator->Consumes = true;
+        Player = new CPlayer(debug, false, nullptr, Factory.factories());
+        scene::ISceneManager* scene = Factory.Created->getSceneManager();
+        scene->registerEventReceiverAnimator(Animator);
+        CPlayerInspector::setCurrentSceneManager(*Player, scene);
+    }
+
+    void TearDown() override
+    {
+        delete Player;
+        Animator->drop();
+        PlayerTest::TearDown();
+    }
+
+    CPlayer* Player = nullptr;
+    scenetest::CProbeAnimator* Animator = new scenetest::CProbeAnimator();
+};
+
+TEST_F(PlayerEvents, EscapeClosesOnlyInCloseOnEscapeMode)
+{
+    start(false);
+    EXPECT_TRUE(Player->OnEvent(keyEvent(KEY_ESCAPE, true)));
+    EXPECT_EQ(1, Animator->Events);
+    EXPECT_FALSE(Factory.Created->Closed);
+
+    Player->setCloseOnEscapePressed(true);
+    for (bool pressed : {true, false}) {
+        Factory.Created->Closed = false;
+        EXPECT_TRUE(Player->OnEvent(keyEvent(KEY_ESCAPE, pressed)));
+        EXPECT_TRUE(Factory.Created->Closed);
+    }
+    EXPECT_EQ(1, Animator->Events);
+}
+
+TEST_F(PlayerEvents, DebugModeClosesOnEscapeAndOtherKeysReachTheScene)
+{
+    start(true);
+    EXPECT_TRUE(Player->OnEvent(keyEvent(KEY_KEY_A, true)));
+    EXPECT_FALSE(Factory.Created->Closed);
+    EXPECT_EQ(1, Animator->Events);
+    EXPECT_TRUE(Player->OnEvent(keyEvent(KEY_ESCAPE, false)));
+    EXPECT_TRUE(Factory.Created->Closed);
+    EXPECT_EQ(1, Animator->Events);
+}
+
+TEST_F(PlayerEvents, LogLinesAreConsumedAndNeverReachTheScene)
+{
+    start(false);
+    EXPECT_TRUE(Player->OnEvent(logEvent("line before any console")));
+    EXPECT_EQ(0, Animator->Events);
+}
+
+TEST_F(PlayerTest, WithoutSceneEventsAreNotConsumed)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    EXPECT_FALSE(player.OnEvent(keyEvent(KEY_KEY_A, true)));
+}
+
+} // namespace

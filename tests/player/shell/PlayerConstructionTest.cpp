@@ -1,0 +1,221 @@
+// Construction of the player: the device it asks for from the settings record and the
+// command line, the fallback passes, the loading screen, the captions and the document
+// window onto its own file.
+#include "tests/player/shell/playerTestSupport.h"
+
+#include "engine/io/IReadFile.h"
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+struct SRequest
+{
+    s32 Driver;
+    bool Fullscreen;
+    bool Stencil;
+};
+
+std::vector<SRequest> summarise(const std::vector<SDeviceCreationParameters>& requests)
+{
+    std::vector<SRequest> result;
+    for (const SDeviceCreationParameters& p : requests)
+        result.push_back({p.DriverType, p.Fullscreen, p.Stencilbuffer});
+    return result;
+}
+
+bool operator==(const SRequest& a, const SRequest& b)
+{
+    return a.Driver == b.Driver && a.Fullscreen == b.Fullscreen && a.Stencil == b.Stencil;
+}
+
+std::ostream& operator<<(std::ostream& out, const SRequest& r)
+{
+    return out << "(driver " << r.Driver << ", fullscreen " << r.Fullscreen << ", stencil " << r.Stencil << ")";
+}
+
+SPlayerSettingsTrailer publishedSettings()
+{
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.WindowWidth = 800;
+    settings.WindowHeight = 600;
+    settings.DriverType = video::DRIVER_OPENGL;
+    settings.Fullscreen = 1;
+    settings.StencilBuffer = 1;
+    settings.Vsync = 1;
+    settings.AntiAlias = 1;
+    settings.ZBufferBits = 24;
+    settings.ColorBits = 32;
+    settings.LoadingColor = 0xFF336699;
+    return settings;
+}
+
+void expectDevice(const SDeviceCreationParameters& p, s32 driver, s32 width, s32 height, s32 bits, s32 zBits)
+{
+    EXPECT_EQ(driver, p.DriverType);
+    EXPECT_EQ(width, p.WindowSize.Width);
+    EXPECT_EQ(height, p.WindowSize.Height);
+    EXPECT_EQ(bits, p.Bits);
+    EXPECT_EQ(zBits, p.ZBufferBits);
+}
+
+bool noOwnProgram(std::string&)
+{
+    return false;
+}
+
+TEST_F(PlayerTest, WithoutRecordOpensTheDefaultWindowAndNoDocument)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    ASSERT_EQ(1u, Factory.Requests.size());
+    const SDeviceCreationParameters& p = Factory.Requests[0];
+    expectDevice(p, video::DRIVER_DIRECT3D9, 640, 480, 16, 16);
+    EXPECT_FALSE(p.Fullscreen || p.Stencilbuffer || p.Vsync || p.AntiAlias);
+    EXPECT_FALSE(p.HighPrecisionFPU || p.WithAlphaChannel || p.PreserveFPUPrecision);
+    EXPECT_EQ(&player, p.EventReceiver);
+    EXPECT_EQ(nullptr, p.WindowId);
+    EXPECT_EQ(nullptr, player.openEmbeddedDocument());
+    EXPECT_EQ(&player, CPlayer::getPlayer());
+}
+
+TEST_F(PlayerTest, WithoutOwnProgramFileTheDefaultsHold)
+{
+    player::setOwnExecutablePathSource(noOwnProgram);
+    CPlayer player(false, false, nullptr, Factory.factories());
+    EXPECT_EQ(640, Factory.Requests.at(0).WindowSize.Width);
+    EXPECT_EQ(nullptr, player.openEmbeddedDocument());
+}
+
+TEST_F(PlayerTest, PublishedRecordGivesSizeDriverAndFlags)
+{
+    useProgram(publish(publishedSettings()));
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "-windowed" : "as recorded");
+        Factory.Requests.clear();
+        CPlayer player(false, windowed, nullptr, Factory.factories());
+        ASSERT_EQ(1u, Factory.Requests.size());
+        const SDeviceCreationParameters& p = Factory.Requests[0];
+        expectDevice(p, video::DRIVER_OPENGL, 800, 600, 32, 24);
+        EXPECT_EQ(!windowed, p.Fullscreen);
+        EXPECT_TRUE(p.Stencilbuffer && p.Vsync && p.AntiAlias);
+    }
+}
+
+TEST_F(PlayerTest, FallbackPassesAccumulateTheirChanges)
+{
+    useProgram(publish(publishedSettings()));
+    Factory.Failing = {video::DRIVER_OPENGL, video::DRIVER_DIRECT3D8};
+    CPlayer player(false, false, nullptr, Factory.factories());
+    const std::vector<SRequest> expected = {
+        {5, true, true},                  // as recorded
+        {3, true, true},  {5, true, true}, // pass 0
+        {3, false, true}, {5, false, true}, // pass 1: windowed
+        {3, false, false}, {5, false, false}, // pass 2: and without stencil buffer
+    };
+    EXPECT_EQ(expected, summarise(Factory.Requests));
+    EXPECT_EQ(nullptr, player.getDevice());
+    player.run();
+}
+
+TEST_F(PlayerTest, FallbackStopsAtTheFirstDevice)
+{
+    Factory.Failing = {video::DRIVER_DIRECT3D9, video::DRIVER_DIRECT3D8};
+    CPlayer player(false, false, nullptr, Factory.factories());
+    const std::vector<SRequest> expected = {{4, false, false}, {3, false, false}, {5, false, false}};
+    EXPECT_EQ(expected, summarise(Factory.Requests));
+    ASSERT_NE(nullptr, player.getDevice());
+    EXPECT_EQ(Factory.Created, player.getDevice());
+}
+
+// Passes log events on to the player after noting their text.
+class CTeeReceiver : public IEventReceiver
+{
+public:
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType == EVENT_LOG_TEXT && std::string(event.LogEvent.Text).rfind("Could not create", 0) == 0)
+            Lines.push_back(event.LogEvent.Text);
+        const bool consumed = Player->OnEvent(event);
+        AllConsumed = AllConsumed && consumed;
+        return consumed;
+    }
+
+    IEventReceiver* Player = nullptr;
+    bool AllConsumed = true;
+    std::vector<std::string> Lines;
+};
+
+TEST_F(PlayerTest, FailedDriversLogInTheOrderTried)
+{
+    CTeeReceiver tee;
+    SPlayerFactories factories = Factory.factories();
+    // The engine's own factory for the Direct3D drivers, which fail here and say so; the
+    // OpenGL driver fails too.
+    factories.CreateDevice = [&tee](const SDeviceCreationParameters& params) -> TarnwickDevice* {
+        if (params.DriverType == video::DRIVER_OPENGL)
+            return nullptr;
+        tee.Player = params.EventReceiver;
+        SDeviceCreationParameters teed = params;
+        teed.EventReceiver = &tee;
+        return createDevice(teed);
+    };
+    CPlayer player(false, false, nullptr, factories);
+    const std::vector<std::string> expected = {"Could not create DIRECT3D9 Driver.", "Could not create DIRECT3D8 Driver.",
+                                               "Could not create DIRECT3D8 Driver.",
+                                               "Could not create DIRECT3D8 Driver."};
+    EXPECT_EQ(expected, tee.Lines);
+    EXPECT_TRUE(tee.AllConsumed);
+    EXPECT_EQ(nullptr, player.getDevice());
+}
+
+TEST_F(PlayerTest, LoadingScreenIsClearedWithTheLoadingColour)
+{
+    useProgram(publish(publishedSettings()));
+    CPlayer player(false, false, nullptr, Factory.factories());
+    ASSERT_FALSE(Factory.Created->Driver->Frames.empty());
+    EXPECT_EQ(0xFF336699u, Factory.Created->Driver->Frames[0].ClearColor.color);
+}
+
+TEST_F(PlayerTest, CaptionGoesFromLoadingToTheTitle)
+{
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "-debug" : "plain");
+        CPlayer player(debug, false, nullptr, Factory.factories());
+        const std::vector<std::string> expected = {"Velquard Engine, Loading...",
+                                                   debug ? " - Testing. Press ESCAPE to close" : ""};
+        EXPECT_EQ(expected, Factory.Created->Captions);
+    }
+}
+
+TEST_F(PlayerTest, UnchangedCaptionIsNotSetAgain)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    std::vector<std::string>& captions = Factory.Created->Captions;
+    captions.clear();
+    player.setCloseOnEscapePressed(true);
+    player.setCloseOnEscapePressed(true);
+    player.updateWindowCaption(false);
+    player.setCloseOnEscapePressed(false);
+    const std::vector<std::string> expected = {" - Testing. Press ESCAPE to close", ""};
+    EXPECT_EQ(expected, captions);
+}
+
+TEST_F(PlayerTest, EveryCallOpensANewWindowOntoTheDocument)
+{
+    useProgram(publish(publishedSettings(), "qelt0402 document"));
+    CPlayer player(false, false, nullptr, Factory.factories());
+    io::IReadFile* first = player.openEmbeddedDocument();
+    io::IReadFile* second = player.openEmbeddedDocument();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_STREQ("archive", first->getFileName());
+    std::string bytes(static_cast<size_t>(second->getSize()), '\0');
+    second->seek(0);
+    EXPECT_EQ(static_cast<s32>(bytes.size()), second->read(&bytes[0], static_cast<u32>(bytes.size())));
+    EXPECT_EQ("qelt0402 document", bytes);
+    first->drop();
+    second->drop();
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// runvale itself, plain and published: without video output every driver fails and the
+// program ends with 0; the published copy still runs and carries its record behind the
+// program image.
+#include "tests/player/shell/playerTestSupport.h"
+
+#include "engine/io/IReadFile.h"
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+// Runs the program without video output; its exit code, -1 when it did not exit normally.
+int runWithoutVideo(const std::string& command)
+{
+    const std::string line = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + command + "' -windowed > /dev/null 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramEndsWithZero)
+{
+    EXPECT_EQ(0, runWithoutVideo(RUNVALE_PROGRAM));
+}
+
+TEST(PublishedProgramTest, PublishedCopyRunsAndCarriesItsRecord)
+{
+    TempFolder folder;
+    SPublishRequest request;
+    request.PlayerPath = RUNVALE_PROGRAM;
+    request.DocumentPath = folder.write("document", "qelt0402 bytes");
+    request.OutputPath = folder.file("published runvale");
+    request.Settings = makeDefaultPublishSettings();
+    request.Settings.DriverType = video::DRIVER_OPENGL;
+    request.Settings.WindowWidth = 320;
+    std::string error;
+    ASSERT_TRUE(publishPlayer(request, error)) << error;
+
+    EXPECT_EQ(0, runWithoutVideo(request.OutputPath));
+
+    io::IReadFile* copy = io::createReadFile(request.OutputPath.c_str());
+    ASSERT_NE(nullptr, copy);
+    SPlayerSettingsTrailer settings;
+    readSettingsTrailer(copy, settings);
+    EXPECT_EQ(320, settings.WindowWidth);
+    io::IReadFile* document = createDocumentWindow(copy, settings);
+    ASSERT_NE(nullptr, document);
+    char bytes[14];
+    document->seek(0);
+    EXPECT_EQ(14, document->read(bytes, sizeof(bytes)));
+    EXPECT_EQ("qelt0402 bytes", std::string(bytes, sizeof(bytes)));
+    char elf[4];
+    copy->seek(0);
+    copy->read(elf, 4);
+    EXPECT_EQ("\x7f" "ELF", std::string(elf, 4));
+    document->drop();
+    copy->drop();
+}
+
+} // namespace

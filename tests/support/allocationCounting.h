@@ -1,0 +1,18 @@
+// Counts the global allocations a test makes while the counter is armed. A test program
+// that links tests/support/allocationCounting.cpp has its global allocation functions
+// replaced by counting ones.
+#ifndef TARN_TESTS_SUPPORT_ALLOCATION_COUNTING_H
+#define TARN_TESTS_SUPPORT_ALLOCATION_COUNTING_H
+
+#include <atomic>
+
+namespace tarn {
+namespace test {
+
+extern std::atomic<bool> CountAllocations;
+extern std::atomic<int> Allocations;
+
+} // namespace test
+} // namespace tarn
+
+#endif // TARN_TESTS_SUPPORT_ALLOCATION_COUNTING_H
