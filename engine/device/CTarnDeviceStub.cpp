@@ -8,6 +8,7 @@
 #include "engine/core/tarnPlatform.h"
 #include "engine/core/tarnString.h"
 #include "engine/device/ICursorControl.h"
+#include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
@@ -85,6 +86,10 @@ void CTarnDeviceStub::releaseSubsystems()
     if (FileSystem) {
         FileSystem->drop();
         FileSystem = nullptr;
+    }
+    if (GUIEnvironment) {
+        GUIEnvironment->drop();
+        GUIEnvironment = nullptr;
     }
     if (VideoDriver) {
         VideoDriver->drop();
@@ -196,6 +201,8 @@ void CTarnDeviceStub::setEventReceiver(IEventReceiver* receiver)
 {
     UserReceiver = receiver;
     Logger->setReceiver(receiver);
+    if (GUIEnvironment)
+        GUIEnvironment->setUserEventReceiver(receiver);
 }
 
 IEventReceiver* CTarnDeviceStub::getEventReceiver()
@@ -205,9 +212,10 @@ IEventReceiver* CTarnDeviceStub::getEventReceiver()
 
 bool CTarnDeviceStub::postEventFromUser(const SEvent& event)
 {
-    // The GUI environment, once part of the build, is offered what the user receiver
-    // leaves, before the scene.
+    // The GUI is offered what the user receiver leaves, before the scene.
     if (UserReceiver && UserReceiver->OnEvent(event))
+        return true;
+    if (GUIEnvironment && GUIEnvironment->postEventFromUser(event))
         return true;
     scene::ISceneManager* sceneTarget = InputReceivingSceneManager ? InputReceivingSceneManager : SceneManager;
     return sceneTarget && sceneTarget->postEventFromUser(event);
@@ -224,7 +232,7 @@ void CTarnDeviceStub::setInputReceivingSceneManager(scene::ISceneManager* sceneM
 
 void CTarnDeviceStub::createGUIAndScene()
 {
-    logText("No GUI environment: the GUI toolkit is not part of this build.", LOG_INFORMATION);
+    GUIEnvironment = gui::createGUIEnvironment(FileSystem, VideoDriver, Operator);
     SceneManager = scene::createSceneManager(VideoDriver, FileSystem, CursorControl, GUIEnvironment);
     setEventReceiver(UserReceiver);
 }

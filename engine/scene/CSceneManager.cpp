@@ -2,6 +2,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/device/ICursorControl.h"
+#include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/CMeshCache.h"
 #include "engine/scene/CSceneCollisionManager.h"
@@ -40,6 +41,8 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
         FileSystem->grab();
     if (CursorControl)
         CursorControl->grab();
+    if (GUIEnvironment)
+        GUIEnvironment->grab();
     if (MeshCache)
         MeshCache->grab();
     else
@@ -57,6 +60,8 @@ CSceneManager::~CSceneManager()
         FileSystem->drop();
     if (CursorControl)
         CursorControl->drop();
+    if (GUIEnvironment)
+        GUIEnvironment->drop();
     CollisionManager->drop();
     for (u32 i = 0; i < MeshLoaderList.size(); ++i)
         MeshLoaderList[i]->drop();

@@ -244,7 +244,6 @@ private:
 
     video::IVideoDriver* Driver;
     io::IFileSystem* FileSystem;
-    // Held without a reference until the GUI toolkit's interface is part of the build.
     gui::IGUIEnvironment* GUIEnvironment;
     gui::ICursorControl* CursorControl;
     ISceneCollisionManager* CollisionManager;

@@ -1,0 +1,42 @@
+#include "engine/gui/CDefaultGUIElementFactory.h"
+
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIStaticText.h"
+
+namespace tarn {
+namespace gui {
+
+IGUIElement* CDefaultGUIElementFactory::addGUIElement(const c8* typeName, IGUIElement* parent)
+{
+    return addGUIElement(guiElementTypeFromName(typeName), parent);
+}
+
+IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, IGUIElement* parent)
+{
+    const core::rect<s32> box(0, 0, 100, 100);
+    switch (type) {
+    case EGUIET_STATIC_TEXT:
+        return Environment->addStaticText(nullptr, box, false, true, parent, -1, false);
+    default:
+        // The other element types are not part of this build yet.
+        return nullptr;
+    }
+}
+
+E_GUI_ELEMENT_TYPE CDefaultGUIElementFactory::getCreatableGUIElementType(s32 index) const
+{
+    return index >= 0 && index < EGUIET_COUNT ? static_cast<E_GUI_ELEMENT_TYPE>(index) : GUI_ELEMENT_ROOT;
+}
+
+const c8* CDefaultGUIElementFactory::getCreatableGUIElementTypeName(s32 index) const
+{
+    return guiElementTypeName(index);
+}
+
+const c8* CDefaultGUIElementFactory::getCreatableGUIElementTypeName(E_GUI_ELEMENT_TYPE type) const
+{
+    return guiElementTypeName(type);
+}
+
+} // namespace gui
+} // namespace tarn

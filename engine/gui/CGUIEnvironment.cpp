@@ -1,0 +1,780 @@
+#include "engine/gui/CGUIEnvironment.h"
+
+#include "engine/core/IOSOperator.h"
+#include "engine/core/tarnLog.h"
+#include "engine/core/tarnTimer.h"
+#include "engine/gui/CDefaultGUIElementFactory.h"
+#include "engine/gui/CGUIFont.h"
+#include "engine/gui/CGUISkin.h"
+#include "engine/gui/CGUISpriteBank.h"
+#include "engine/gui/CGUIStaticText.h"
+#include "engine/gui/builtInFont.h"
+#include "engine/gui/findPathIgnoringCase.h"
+#include "engine/io/CAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/io/IWriteFile.h"
+#include "engine/io/IXMLWriter.h"
+#include "engine/video/IVideoDriver.h"
+
+#include <cwchar>
+
+namespace tarn {
+namespace gui {
+
+namespace {
+
+const c8* const BuiltInFontName = "#DefaultFont";
+
+template <typename T>
+void grabIfSet(T* object)
+{
+    if (object)
+        object->grab();
+}
+
+template <typename T>
+void dropIfSet(T* object)
+{
+    if (object)
+        object->drop();
+}
+
+bool isNamed(io::IXMLReader* reader, const wchar_t* name)
+{
+    return std::wcscmp(reader->getNodeName(), name) == 0;
+}
+
+bool isElementTag(io::IXMLReader* reader)
+{
+    return isNamed(reader, L"element") || isNamed(reader, L"tarn_gui");
+}
+
+// Reads past the end of the current element and everything inside it.
+void skipElement(io::IXMLReader* reader)
+{
+    if (reader->isEmptyElement())
+        return;
+    s32 depth = 1;
+    while (depth > 0 && reader->read()) {
+        if (reader->getNodeType() == io::XML_NODE_ELEMENT && !reader->isEmptyElement())
+            ++depth;
+        else if (reader->getNodeType() == io::XML_NODE_ELEMENT_END)
+            --depth;
+    }
+}
+
+core::stringc lowerCased(const c8* name)
+{
+    core::stringc key(name ? name : "");
+    key.makeLower();
+    return key;
+}
+
+} // namespace
+
+IGUIEnvironment* createGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver, IOSOperator* op)
+{
+    return new CGUIEnvironment(fileSystem, driver, op);
+}
+
+CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDriver* driver, IOSOperator* op)
+    : IGUIElement(GUI_ELEMENT_ROOT, this, nullptr, 0, core::rect<s32>(0, 0, 0, 0)), ToolTip{0, 1000, nullptr},
+      Driver(driver), Hovered(nullptr), Focus(nullptr), CurrentSkin(nullptr), FileSystem(fileSystem),
+      UserReceiver(nullptr), Operator(op)
+{
+    grabIfSet(Driver);
+    grabIfSet(FileSystem);
+    grabIfSet(Operator);
+
+    core::rect<s32> screen;
+    screenRect(screen);
+    DesiredRect = RelativeRect = AbsoluteRect = AbsoluteClippingRect = screen;
+    IsTabGroup = true;
+
+    IGUIElementFactory* factory = new CDefaultGUIElementFactory(this);
+    registerGUIElementFactory(factory);
+    factory->drop();
+
+    loadBuiltInFont();
+
+    IGUISkin* skin = createSkin(EGST_WINDOWS_METALLIC);
+    setSkin(skin);
+    skin->drop();
+}
+
+CGUIEnvironment::~CGUIEnvironment()
+{
+    if (Hovered && Hovered != this)
+        Hovered->drop();
+    dropIfSet(Driver);
+    dropIfSet(Focus);
+    dropIfSet(ToolTip.Element);
+    dropIfSet(FileSystem);
+    dropIfSet(Operator);
+    dropIfSet(CurrentSkin);
+    for (u32 i = 0; i < Banks.size(); ++i)
+        Banks[i].Bank->drop();
+    for (u32 i = 0; i < Fonts.size(); ++i)
+        Fonts[i].Font->drop();
+    for (u32 i = 0; i < Factories.size(); ++i)
+        Factories[i]->drop();
+}
+
+void CGUIEnvironment::screenRect(core::rect<s32>& rect) const
+{
+    rect = core::rect<s32>(0, 0, 0, 0);
+    if (Driver)
+        rect.LowerRightCorner = core::position2d<s32>(Driver->getScreenSize().Width, Driver->getScreenSize().Height);
+}
+
+// ---- fonts and sprite banks ---------------------------------------------------------------
+
+void CGUIEnvironment::loadBuiltInFont()
+{
+    const SBuiltInFontImage& image = getBuiltInFontImage();
+    io::IReadFile* file = io::createMemoryReadFile(const_cast<u8*>(image.Bytes), static_cast<s32>(image.Size),
+                                                   BuiltInFontName, false);
+    CGUIFont* font = new CGUIFont(this, BuiltInFontName);
+    if (font->load(file)) {
+        Fonts.push_back(SFont{BuiltInFontName, font});
+    } else {
+        logText("Error: Could not load built-in Font. Did you compile without the BMP loader?", LOG_ERROR);
+        font->drop();
+    }
+    file->drop();
+}
+
+IGUIFont* CGUIEnvironment::getBuiltInFont() const
+{
+    return Fonts.size() ? Fonts[0].Font : nullptr;
+}
+
+IGUIFont* CGUIEnvironment::getFont(const c8* fileName, bool load)
+{
+    const core::stringc key = lowerCased(fileName);
+    const s32 index = Fonts.binary_search(SFont{key, nullptr});
+    if (index >= 0)
+        return Fonts[index].Font;
+    if (!load)
+        return nullptr;
+
+    // Linux file names keep their case: the lower-cased key may name no file on disk.
+    core::stringc path = key;
+    if (!FileSystem || !FileSystem->existFile(path))
+        path = findPathIgnoringCase(key);
+    if (path.size() == 0) {
+        logTextWithHint("Could not load font because the file does not exist", key.c_str(), LOG_ERROR);
+        return nullptr;
+    }
+
+    IGUIFont* font = loadXMLFont(fileName ? core::stringc(fileName) : key, key, path);
+    if (!font) {
+        CGUIFont* imageFont = new CGUIFont(this, key.c_str());
+        if (!imageFont->load(path.c_str())) {
+            imageFont->drop();
+            return nullptr;
+        }
+        font = imageFont;
+    }
+    Fonts.push_back(SFont{key, font});
+    return font;
+}
+
+IGUIFont* CGUIEnvironment::loadXMLFont(const core::stringc& name, const core::stringc& key,
+                                       const core::stringc& path)
+{
+    io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(path.c_str()) : nullptr;
+    if (!reader)
+        return nullptr;
+
+    CGUIFont* font = nullptr;
+    while (reader->read()) {
+        if (reader->getNodeType() != io::XML_NODE_ELEMENT || !isNamed(reader, L"font"))
+            continue;
+        const core::stringw type(reader->getAttributeValueSafe(L"type"));
+        if (type == L"vector") {
+            logTextWithHint("Unable to load font, XML vector fonts are not supported yet", key.c_str(), LOG_ERROR);
+        } else if (type == L"bitmap") {
+            font = new CGUIFont(this, name.c_str());
+            const core::stringc previousDirectory(FileSystem->getWorkingDirectory());
+            FileSystem->changeWorkingDirectoryTo(FileSystem->getFileDir(path).c_str());
+            if (!font->load(reader)) {
+                font->drop();
+                font = nullptr;
+            }
+            FileSystem->changeWorkingDirectoryTo(previousDirectory.c_str());
+        }
+        break;
+    }
+    reader->drop();
+    return font;
+}
+
+void CGUIEnvironment::renameFont(const c8* oldName, const c8* newName)
+{
+    const core::stringc key = lowerCased(oldName);
+    const s32 font = Fonts.binary_search(SFont{key, nullptr});
+    if (font >= 0) {
+        Fonts[font].NamedPath = newName ? newName : "";
+        Fonts.sort();
+    }
+    const s32 bank = Banks.binary_search(SSpriteBank{key, nullptr});
+    if (bank >= 0) {
+        Banks[bank].Name = newName ? newName : "";
+        Banks.sort();
+    }
+}
+
+IGUISpriteBank* CGUIEnvironment::getSpriteBank(const c8* fileName)
+{
+    const core::stringc key = lowerCased(fileName);
+    const s32 index = Banks.binary_search(SSpriteBank{key, nullptr});
+    if (index >= 0)
+        return Banks[index].Bank;
+    if (!FileSystem || !FileSystem->existFile(key))
+        logTextWithHint("Could not load sprite bank because the file does not exist", fileName ? fileName : "",
+                        LOG_ERROR);
+    return nullptr;
+}
+
+IGUISpriteBank* CGUIEnvironment::addEmptySpriteBank(const c8* name)
+{
+    const core::stringc bankName(name ? name : "");
+    if (Banks.binary_search(SSpriteBank{bankName, nullptr}) >= 0)
+        return nullptr;
+    IGUISpriteBank* bank = new CGUISpriteBank(this);
+    Banks.push_back(SSpriteBank{bankName, bank});
+    return bank;
+}
+
+// ---- skin -----------------------------------------------------------------------------------
+
+void CGUIEnvironment::setSkin(IGUISkin* skin)
+{
+    if (CurrentSkin == skin)
+        return;
+    dropIfSet(CurrentSkin);
+    CurrentSkin = skin;
+    grabIfSet(CurrentSkin);
+}
+
+IGUISkin* CGUIEnvironment::createSkin(E_GUI_SKIN_TYPE type)
+{
+    IGUISkin* skin = new CGUISkin(type, Driver);
+    IGUIFont* font = getBuiltInFont();
+    skin->setFont(font);
+    IGUIFontBitmap* bitmapFont = font && font->getType() == EGFT_BITMAP ? static_cast<IGUIFontBitmap*>(font) : nullptr;
+    skin->setSpriteBank(bitmapFont ? bitmapFont->getSpriteBank() : nullptr);
+    return skin;
+}
+
+// ---- focus, hovering and tool tips --------------------------------------------------------
+
+bool CGUIEnvironment::setFocus(IGUIElement* element)
+{
+    if (element == Focus)
+        return false;
+    if (element == this)
+        element = nullptr;
+    grabIfSet(element);
+
+    if (Focus && Focus->OnEvent(makeGUIEvent(Focus, element, GUI_EVENT_FOCUS_LOST))) {
+        dropIfSet(element);
+        return false;
+    }
+    if (element && element->OnEvent(makeGUIEvent(element, Focus, GUI_EVENT_FOCUSED))) {
+        dropIfSet(element);
+        return false;
+    }
+    dropIfSet(Focus);
+    Focus = element;
+    return true;
+}
+
+bool CGUIEnvironment::removeFocus(IGUIElement* element)
+{
+    if (Focus && Focus == element && Focus->OnEvent(makeGUIEvent(Focus, nullptr, GUI_EVENT_FOCUS_LOST)))
+        return false;
+    dropIfSet(Focus);
+    Focus = nullptr;
+    return true;
+}
+
+void CGUIEnvironment::clear()
+{
+    dropIfSet(Focus);
+    Focus = nullptr;
+    if (Hovered && Hovered != this)
+        Hovered->drop();
+    Hovered = nullptr;
+    while (!Children.empty())
+        (*Children.getLast())->remove();
+}
+
+void CGUIEnvironment::removeToolTip()
+{
+    ToolTip.Element->remove();
+    ToolTip.Element->drop();
+    ToolTip.Element = nullptr;
+}
+
+void CGUIEnvironment::updateHoveredElement(core::position2d<s32> mousePos)
+{
+    LastHoveredMousePos = mousePos;
+    IGUIElement* previous = Hovered;
+    Hovered = getElementFromPoint(mousePos);
+
+    if (Hovered) {
+        const u32 now = getVirtualTime();
+        if (Hovered != this)
+            Hovered->grab();
+        if (Hovered != previous) {
+            if (previous)
+                previous->OnEvent(makeGUIEvent(previous, nullptr, GUI_EVENT_LEFT));
+            if (ToolTip.Element) {
+                removeToolTip();
+                ToolTip.LastTime += 500;
+            } else if (now - ToolTip.LastTime < ToolTip.LastTime) {
+                ToolTip.LastTime += 500;
+            } else {
+                ToolTip.LastTime = now;
+            }
+            Hovered->OnEvent(makeGUIEvent(Hovered, nullptr, GUI_EVENT_HOVERED));
+        }
+    }
+    if (previous && previous != this)
+        previous->drop();
+}
+
+void CGUIEnvironment::showToolTip()
+{
+    IGUIFont* font = CurrentSkin->getFont(EGDF_TOOLTIP);
+    const core::stringw& text = Hovered->getToolTipText();
+    const core::dimension2d<s32> size = font->getDimension(text.c_str());
+    const s32 width = size.Width + 2 * CurrentSkin->getSize(EGDS_TEXT_DISTANCE_X);
+    const s32 height = size.Height + 2 * CurrentSkin->getSize(EGDS_TEXT_DISTANCE_Y);
+
+    core::rect<s32> box(LastHoveredMousePos.X, LastHoveredMousePos.Y - height - 1, 0, 0);
+    box.LowerRightCorner = core::position2d<s32>(box.UpperLeftCorner.X + width, box.UpperLeftCorner.Y + height - 1);
+    box.constrainTo(getAbsolutePosition());
+
+    ToolTip.Element = addStaticText(text.c_str(), box, true, true, this, -1, true);
+    ToolTip.Element->setOverrideColor(CurrentSkin->getColor(EGDC_TOOLTIP));
+    ToolTip.Element->setBackgroundColor(CurrentSkin->getColor(EGDC_TOOLTIP_BACKGROUND));
+    ToolTip.Element->setOverrideFont(font);
+    ToolTip.Element->setSubElement(true);
+    ToolTip.Element->grab();
+
+    core::rect<s32> fitted = ToolTip.Element->getRelativePosition();
+    fitted.LowerRightCorner.Y = fitted.UpperLeftCorner.Y + ToolTip.Element->getTextHeight();
+    ToolTip.Element->setRelativePosition(fitted);
+}
+
+void CGUIEnvironment::OnPostRender(u32 timeMs)
+{
+    if (timeMs - ToolTip.LastTime >= ToolTip.LaunchTime && Hovered && Hovered != this && !ToolTip.Element &&
+        Hovered->getToolTipText().size() && CurrentSkin && CurrentSkin->getFont(EGDF_TOOLTIP))
+        showToolTip();
+    IGUIElement::OnPostRender(timeMs);
+}
+
+void CGUIEnvironment::drawAll()
+{
+    if (Driver) {
+        const core::dimension2d<s32>& screen = Driver->getScreenSize();
+        const core::position2d<s32> screenCorner(screen.Width, screen.Height);
+        if (AbsoluteRect.LowerRightCorner != screenCorner) {
+            DesiredRect.LowerRightCorner = screenCorner;
+            AbsoluteClippingRect = DesiredRect;
+            AbsoluteRect = DesiredRect;
+            updateAbsolutePosition();
+        }
+    }
+    if (ToolTip.Element)
+        bringToFront(ToolTip.Element);
+    draw();
+    OnPostRender(getVirtualTime());
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+bool CGUIEnvironment::postEventFromUser(const SEvent& event)
+{
+    switch (event.EventType) {
+    case EVENT_MOUSE_INPUT: {
+        updateHoveredElement(core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y));
+        if (event.MouseInput.Event == MOUSE_LEFT_PRESSED && ((Hovered && Hovered != Focus) || !Focus))
+            setFocus(Hovered);
+        if (Focus)
+            return Focus->OnEvent(event);
+        return Hovered && Hovered->OnEvent(event);
+    }
+    case EVENT_KEY_INPUT: {
+        if (event.KeyInput.PressedDown && event.KeyInput.Key == KEY_TAB) {
+            IGUIElement* next = getNextElement(event.KeyInput.Shift, event.KeyInput.Control);
+            if (next && next != Focus && setFocus(next))
+                return true;
+        }
+        return Focus && Focus->OnEvent(event);
+    }
+    default:
+        return false;
+    }
+}
+
+IGUIElement* CGUIEnvironment::getNextElement(bool reverse, bool group)
+{
+    IGUIElement* tabGroup = Focus ? Focus->getTabGroup() : nullptr;
+    s32 startOrder = -1;
+    IGUIElement* start = this;
+    if (group) {
+        if (tabGroup)
+            startOrder = tabGroup->getTabOrder();
+    } else {
+        if (Focus && !Focus->isTabGroup()) {
+            IGUIElement* ordered = Focus;
+            while (ordered && ordered->getTabOrder() == -1)
+                ordered = ordered->getParent();
+            startOrder = ordered ? ordered->getTabOrder() : -1;
+        }
+        if (tabGroup)
+            start = tabGroup;
+    }
+
+    IGUIElement* first = nullptr;
+    IGUIElement* closest = nullptr;
+    start->getNextElement(startOrder, reverse, group, first, closest);
+    if (closest)
+        return closest;
+    if (first)
+        return first;
+    return group ? this : nullptr;
+}
+
+bool CGUIEnvironment::OnEvent(const SEvent& event)
+{
+    if (!UserReceiver || event.EventType == EVENT_MOUSE_INPUT || event.EventType == EVENT_KEY_INPUT)
+        return false;
+    if (event.EventType == EVENT_GUI && event.GUIEvent.Caller == this)
+        return false;
+    return UserReceiver->OnEvent(event);
+}
+
+// ---- element factories ----------------------------------------------------------------------
+
+void CGUIEnvironment::registerGUIElementFactory(IGUIElementFactory* factory)
+{
+    if (!factory)
+        return;
+    factory->grab();
+    Factories.push_back(factory);
+}
+
+IGUIElementFactory* CGUIEnvironment::getGUIElementFactory(u32 index) const
+{
+    return index < Factories.size() ? Factories[index] : nullptr;
+}
+
+IGUIElement* CGUIEnvironment::addGUIElement(const c8* typeName, IGUIElement* parent)
+{
+    for (u32 i = 0; i < Factories.size(); ++i) {
+        if (IGUIElement* element = Factories[i]->addGUIElement(typeName, parentOrRoot(parent)))
+            return element;
+    }
+    return nullptr;
+}
+
+// ---- add operations ---------------------------------------------------------------------------
+
+IGUIElement* CGUIEnvironment::modalParent(IGUIElement* parent, bool modal)
+{
+    parent = parentOrRoot(parent);
+    return modal ? addModalScreen(parent) : parent;
+}
+
+IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::rect<s32>& rectangle, bool border,
+                                               bool wordWrap, IGUIElement* parent, s32 id, bool fillBackground)
+{
+    IGUIStaticText* element =
+        new CGUIStaticText(text, border, this, parentOrRoot(parent), id, rectangle, fillBackground);
+    element->setWordWrap(wordWrap);
+    element->drop();
+    return element;
+}
+
+// The controls below are not part of this build yet.
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*, const wchar_t*)
+{
+    return nullptr;
+}
+
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar_t*, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement*)
+{
+    return nullptr;
+}
+
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t*, const wchar_t*, bool, s32, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool, const core::rect<s32>&, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
+{
+    return nullptr;
+}
+
+IGUIImage* CGUIEnvironment::addImage(video::ITexture*, core::position2d<s32>, bool, IGUIElement*, s32,
+                                     const wchar_t*)
+{
+    return nullptr;
+}
+
+IGUICheckBox* CGUIEnvironment::addCheckBox(bool, const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
+{
+    return nullptr;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>&, IGUIElement*, s32, bool)
+{
+    return nullptr;
+}
+
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
+{
+    return nullptr;
+}
+
+IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t*, bool, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIColorSelectDialog* CGUIEnvironment::addColorSelectDialog(const wchar_t*, bool, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t*, const core::rect<s32>&, bool, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t*, const core::rect<s32>&, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>*, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>&, IGUIElement*, bool, bool, s32)
+{
+    return nullptr;
+}
+
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>&, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>&, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>&, IGUIElement*, s32)
+{
+    return nullptr;
+}
+
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>&, IGUIElement*, s32, bool)
+{
+    return nullptr;
+}
+
+// ---- GUI files -------------------------------------------------------------------------------
+
+bool CGUIEnvironment::saveGUI(io::IWriteFile* file, IGUIElement* start)
+{
+    io::IXMLWriter* writer = file && FileSystem ? FileSystem->createXMLWriter(file) : nullptr;
+    if (!writer)
+        return false;
+    writer->writeXMLHeader();
+    writeGUIElement(writer, start ? start : this);
+    writer->drop();
+    return true;
+}
+
+bool CGUIEnvironment::saveGUI(const c8* fileName, IGUIElement* start)
+{
+    io::IWriteFile* file = FileSystem ? FileSystem->createAndWriteFile(fileName, false) : nullptr;
+    if (!file)
+        return false;
+    const bool saved = saveGUI(file, start);
+    file->drop();
+    return saved;
+}
+
+bool CGUIEnvironment::loadGUI(io::IReadFile* file, IGUIElement* parent)
+{
+    if (!file) {
+        logText("Unable to open GUI file", LOG_ERROR);
+        return false;
+    }
+    io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
+    if (!reader) {
+        logTextWithHint("GUI is not a valid XML file", file->getFileName(), LOG_ERROR);
+        return false;
+    }
+    while (reader->read())
+        readGUIElement(reader, parent);
+    reader->drop();
+    return true;
+}
+
+bool CGUIEnvironment::loadGUI(const c8* fileName, IGUIElement* parent)
+{
+    io::IReadFile* file = FileSystem ? FileSystem->createAndOpenFile(fileName) : nullptr;
+    if (!file) {
+        logTextWithHint("Unable to open gui file", fileName ? fileName : "", LOG_ERROR);
+        return false;
+    }
+    const bool loaded = loadGUI(file, parent);
+    file->drop();
+    return loaded;
+}
+
+void CGUIEnvironment::writeGUIElement(io::IXMLWriter* writer, IGUIElement* element)
+{
+    if (!writer || !element)
+        return;
+    io::IAttributes* attributes = new io::CAttributes(nullptr);
+    element->serializeAttributes(attributes);
+
+    const bool written = attributes->getAttributeCount() != 0;
+    const wchar_t* tag = element == this ? L"tarn_gui" : L"element";
+    if (written) {
+        const core::stringw typeName(element->getTypeName());
+        if (element == this)
+            writer->writeElement(tag, false);
+        else
+            writer->writeElement(tag, false, L"type", typeName.c_str());
+        writer->writeLineBreak();
+        writer->writeLineBreak();
+        attributes->write(writer);
+        writer->writeLineBreak();
+    }
+    for (IGUIElement* child : element->getChildren()) {
+        if (!child->isSubElement())
+            writeGUIElement(writer, child);
+    }
+    if (written) {
+        writer->writeClosingTag(tag);
+        writer->writeLineBreak();
+        writer->writeLineBreak();
+    }
+    attributes->drop();
+}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent)
+{
+    readGUIElement(reader, parent, 0);
+}
+
+void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent, s32 depth)
+{
+    if (!reader)
+        return;
+    const io::E_XML_NODE_TYPE type = reader->getNodeType();
+    if (type == io::XML_NODE_NONE || type == io::XML_NODE_ELEMENT_END || type == io::XML_NODE_UNKNOWN)
+        return;
+
+    IGUIElement* node = nullptr;
+    if (!parent && isNamed(reader, L"tarn_gui")) {
+        node = this;
+    } else if (isNamed(reader, L"element")) {
+        const core::stringc typeName(reader->getAttributeValueSafe(L"type"));
+        node = addGUIElement(typeName.c_str(), parent);
+        if (!node)
+            logTextWithHint("Could not create GUI element of unknown type", typeName.c_str(), LOG_INFORMATION);
+    }
+    if (type == io::XML_NODE_ELEMENT && reader->isEmptyElement())
+        return;
+
+    while (reader->read()) {
+        const io::E_XML_NODE_TYPE nodeType = reader->getNodeType();
+        if (nodeType == io::XML_NODE_ELEMENT_END && isElementTag(reader))
+            return;
+        if (nodeType != io::XML_NODE_ELEMENT)
+            continue;
+        if (isNamed(reader, L"attributes")) {
+            io::IAttributes* attributes = new io::CAttributes(Driver);
+            attributes->read(reader, true);
+            if (node)
+                node->deserializeAttributes(attributes);
+            attributes->drop();
+        } else if (isElementTag(reader)) {
+            if (depth + 1 < MaxGUIFileDepth)
+                readGUIElement(reader, node, depth + 1);
+            else
+                skipElement(reader);
+        } else {
+            const core::stringc name(reader->getNodeName());
+            logTextWithHint("Found unknown element in tarnwick GUI file", name.c_str(), LOG_INFORMATION);
+        }
+    }
+}
+
+// ---- attributes ---------------------------------------------------------------------------------
+
+void CGUIEnvironment::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const
+{
+    if (!CurrentSkin)
+        return;
+    out->addEnum("Skin", CurrentSkin->getType(), GUISkinTypeNames);
+    CurrentSkin->serializeAttributes(out, options);
+}
+
+void CGUIEnvironment::deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options)
+{
+    if (in->existsAttribute("Skin")) {
+        const E_GUI_SKIN_TYPE type = static_cast<E_GUI_SKIN_TYPE>(in->getAttributeAsEnumeration("Skin", GUISkinTypeNames));
+        if (!CurrentSkin || CurrentSkin->getType() != type) {
+            IGUISkin* skin = createSkin(type);
+            setSkin(skin);
+            skin->drop();
+        }
+    }
+    if (CurrentSkin)
+        CurrentSkin->deserializeAttributes(in, options);
+
+    core::rect<s32> screen;
+    screenRect(screen);
+    RelativeRect = AbsoluteRect = screen;
+}
+
+} // namespace gui
+} // namespace tarn

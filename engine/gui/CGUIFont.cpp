@@ -1,0 +1,418 @@
+#include "engine/gui/CGUIFont.h"
+
+#include "engine/core/tarnLog.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUISpriteBank.h"
+#include "engine/io/IReadFile.h"
+#include "engine/video/IImage.h"
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+
+#include <climits>
+#include <cwchar>
+
+namespace tarn {
+namespace gui {
+
+namespace {
+
+const c8* const NoCornersMessage =
+    "Either no upper or lower corner pixels in the font file. If this font was made using the new font tool, please "
+    "load the XML file instead. If not, the font may be corrupted.";
+
+// More texture slots than any font uses; larger "index" values are refused.
+const s32 MaxTextureIndex = 255;
+
+s32 clampToS32(s64 value)
+{
+    return static_cast<s32>(value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : value));
+}
+
+// How the marker scan reads and writes one pixel format.
+struct SPixels16
+{
+    typedef u16 Pixel;
+    static const Pixel Ink = 0xFFFF;
+    static bool isUpperLeft(Pixel p, Pixel marker) { return p == marker || p == (marker | 0x8000); }
+    static bool isLowerRight(Pixel p, Pixel marker) { return p == marker; }
+    static Pixel ink(Pixel) { return Ink; }
+    static Pixel prepareUpperLeft(Pixel p) { return p; }
+};
+
+struct SPixels32
+{
+    typedef u32 Pixel;
+    static bool sameColour(Pixel a, Pixel b) { return (a & 0x00FFFFFF) == (b & 0x00FFFFFF); }
+    static bool isUpperLeft(Pixel p, Pixel marker) { return sameColour(p, marker); }
+    static bool isLowerRight(Pixel p, Pixel marker) { return sameColour(p, marker); }
+    static Pixel ink(Pixel p)
+    {
+        const u32 brightness = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+        return (brightness << 24) | 0x00FFFFFF;
+    }
+    static Pixel prepareUpperLeft(Pixel p) { return p | 0xFF000000; }
+};
+
+// Parses "left, top, right, bottom": unsigned numbers between runs of spaces and commas.
+// Any other character ends the parse; the numbers not read stay 0.
+core::rect<s32> parseGlyphRect(const wchar_t* text)
+{
+    s32 values[4] = {0, 0, 0, 0};
+    for (s32 k = 0; k < 4 && text; ++k) {
+        while (*text == L' ' || *text == L',')
+            ++text;
+        if (*text < L'0' || *text > L'9')
+            break;
+        s64 value = 0;
+        for (; *text >= L'0' && *text <= L'9'; ++text) {
+            value = value * 10 + (*text - L'0');
+            if (value > INT_MAX)
+                value = INT_MAX;
+        }
+        values[k] = static_cast<s32>(value);
+    }
+    return core::rect<s32>(values[0], values[1], values[2], values[3]);
+}
+
+bool isNamed(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wchar_t* name)
+{
+    return std::wcscmp(xml->getNodeName(), name) == 0;
+}
+
+} // namespace
+
+CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
+    : Driver(nullptr), SpriteBank(nullptr), Environment(environment), WrongCharacter(0), MaxHeight(0),
+      GlobalKerningWidth(0), GlobalKerningHeight(0)
+{
+    if (!Environment)
+        return;
+    Driver = Environment->getVideoDriver();
+    if (Driver)
+        Driver->grab();
+    SpriteBank = Environment->addEmptySpriteBank(fileName);
+    if (SpriteBank)
+        SpriteBank->grab();
+}
+
+CGUIFont::~CGUIFont()
+{
+    if (Driver)
+        Driver->drop();
+    if (SpriteBank)
+        SpriteBank->drop();
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+bool CGUIFont::load(io::IReadFile* file)
+{
+    if (!Driver || !file)
+        return false;
+    return loadTexture(Driver->createImageFromFile(file), file->getFileName());
+}
+
+bool CGUIFont::load(const c8* fileName)
+{
+    if (!Driver)
+        return false;
+    return loadTexture(Driver->createImageFromFile(fileName), fileName);
+}
+
+bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
+{
+    if (!image)
+        return false;
+
+    video::IImage* scanned = nullptr;
+    switch (image->getColorFormat()) {
+    case video::ECF_R5G6B5:
+        scanned = Driver->createImage(video::ECF_A1R5G5B5, image);
+        break;
+    case video::ECF_R8G8B8:
+        scanned = Driver->createImage(video::ECF_A8R8G8B8, image);
+        break;
+    default:
+        scanned = image;
+        scanned->grab();
+        break;
+    }
+
+    const u32 glyphs = scanImage(scanned);
+    finishLoading();
+
+    bool ok = false;
+    if (SpriteBank) {
+        const u32 spriteCount = SpriteBank->getSprites().size();
+        if (glyphs == 0 || spriteCount == 0)
+            logText(NoCornersMessage, LOG_ERROR);
+        else if (glyphs != SpriteBank->getPositions().size())
+            logText("The amount of upper corner pixels and the lower corner pixels is not equal, font file may be "
+                    "corrupted.",
+                    LOG_ERROR);
+        ok = spriteCount > 0 && glyphs > 0;
+        if (ok)
+            SpriteBank->addTexture(Driver->addTexture(name, scanned));
+    }
+    scanned->drop();
+    image->drop();
+    return ok;
+}
+
+u32 CGUIFont::scanImage(video::IImage* image)
+{
+    const core::dimension2d<s32> size = image->getDimension();
+    const bool wide = image->getColorFormat() == video::ECF_A8R8G8B8;
+    const bool narrow = image->getColorFormat() == video::ECF_A1R5G5B5;
+    // The first row must hold the three layout colours.
+    if (!SpriteBank || (!wide && !narrow) || size.Width < 3 || size.Height < 1)
+        return 0;
+
+    void* pixels = image->lock();
+    if (!pixels) {
+        logText("Could not lock texture while preparing texture for a font.", LOG_ERROR);
+        return 0;
+    }
+    const u32 found = wide ? scanPixels<SPixels32>(pixels, image->getPitch(), size)
+                           : scanPixels<SPixels16>(pixels, image->getPitch(), size);
+    image->unlock();
+    return found;
+}
+
+template <typename TPixels>
+u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& size)
+{
+    typedef typename TPixels::Pixel Pixel;
+    Pixel* firstRow = static_cast<Pixel*>(pixels);
+    firstRow[0] = TPixels::prepareUpperLeft(firstRow[0]);
+    const Pixel upperLeft = firstRow[0];
+    const Pixel lowerRight = firstRow[1];
+    const Pixel background = firstRow[2];
+    firstRow[1] = background;
+
+    core::array<core::rect<s32>>& rectangles = SpriteBank->getPositions();
+    u32 glyphs = 0;
+    for (s32 y = 0; y < size.Height; ++y) {
+        Pixel* row = reinterpret_cast<Pixel*>(static_cast<u8*>(pixels) + static_cast<std::size_t>(y) * pitch);
+        for (s32 x = 0; x < size.Width; ++x) {
+            Pixel& p = row[x];
+            if (TPixels::isUpperLeft(p, upperLeft)) {
+                p = 0;
+                rectangles.push_back(core::rect<s32>(x, y, x, y));
+            } else if (TPixels::isLowerRight(p, lowerRight)) {
+                if (rectangles.size() <= glyphs)
+                    return 0;
+                p = 0;
+                closeGlyph(x, y, glyphs);
+                ++glyphs;
+            } else if (p == background) {
+                p = 0;
+            } else {
+                p = TPixels::ink(p);
+            }
+        }
+    }
+    return glyphs;
+}
+
+void CGUIFont::closeGlyph(s32 x, s32 y, u32 glyph)
+{
+    core::rect<s32>& box = SpriteBank->getPositions()[glyph];
+    box.LowerRightCorner = core::position2d<s32>(x, y);
+
+    SGUISprite sprite;
+    sprite.Frames.push_back(SGUISpriteFrame{0, glyph});
+    sprite.frameTime = 0;
+    SpriteBank->getSprites().push_back(sprite);
+
+    SFontArea area{0, 0, box.getWidth(), glyph};
+    CharacterMap.insert(static_cast<u16>(32 + glyph), static_cast<s32>(Areas.size()));
+    Areas.push_back(area);
+}
+
+bool CGUIFont::load(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml)
+{
+    if (!SpriteBank || !xml)
+        return false;
+    bool ok = true;
+    while (ok && xml->read()) {
+        if (xml->getNodeType() != io::XML_NODE_ELEMENT)
+            continue;
+        if (isNamed(xml, L"Texture"))
+            readTextureElement(xml, ok);
+        else if (isNamed(xml, L"c"))
+            readCharacterElement(xml);
+    }
+    // A file cut before its first character gives no font.
+    if (!ok || Areas.size() == 0)
+        return false;
+    finishLoading();
+    return true;
+}
+
+void CGUIFont::readTextureElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, bool& ok)
+{
+    const core::stringc fileName(xml->getAttributeValueSafe(L"filename"));
+    const s32 index = xml->getAttributeValueAsInt(L"index");
+    const bool colourKeyed = core::stringw(xml->getAttributeValueSafe(L"hasAlpha")) == L"false";
+
+    video::ITexture* texture = nullptr;
+    if (index >= 0 && index <= MaxTextureIndex && Driver) {
+        const u32 slot = static_cast<u32>(index);
+        while (SpriteBank->getTextureCount() <= slot)
+            SpriteBank->addTexture(nullptr);
+        const bool mipMaps = Driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+        Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+        SpriteBank->setTexture(slot, Driver->getTexture(fileName.c_str()));
+        Driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+        texture = SpriteBank->getTexture(slot);
+    }
+    if (!texture) {
+        logText("Unable to load all textures in the font, aborting", LOG_ERROR);
+        ok = false;
+        return;
+    }
+    if (colourKeyed)
+        Driver->makeColorKeyTexture(texture, core::position2d<s32>(0, 0));
+}
+
+void CGUIFont::readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml)
+{
+    const wchar_t character = xml->getAttributeValueSafe(L"c")[0];
+    const core::rect<s32> box = parseGlyphRect(xml->getAttributeValueSafe(L"r"));
+    core::array<SGUISprite>& sprites = SpriteBank->getSprites();
+    core::array<core::rect<s32>>& rectangles = SpriteBank->getPositions();
+
+    SFontArea area;
+    area.underhang = xml->getAttributeValueAsInt(L"u");
+    area.overhang = xml->getAttributeValueAsInt(L"o");
+    area.width = box.getWidth();
+    area.spriteNo = sprites.size();
+
+    const u16 key = static_cast<u16>(character);
+    if (!CharacterMap.find(key))
+        CharacterMap.insert(key, static_cast<s32>(Areas.size()));
+
+    SGUISprite sprite;
+    sprite.Frames.push_back(SGUISpriteFrame{static_cast<u32>(xml->getAttributeValueAsInt(L"i")), rectangles.size()});
+    sprite.frameTime = 0;
+    rectangles.push_back(box);
+    sprites.push_back(sprite);
+    Areas.push_back(area);
+}
+
+void CGUIFont::finishLoading()
+{
+    const core::map<u16, s32>::Node* space = CharacterMap.find(static_cast<u16>(L' '));
+    WrongCharacter = space ? static_cast<u32>(space->getValue()) : 0;
+    MaxHeight = 0;
+    if (!SpriteBank)
+        return;
+    const core::array<core::rect<s32>>& rectangles = SpriteBank->getPositions();
+    for (u32 i = 0; i < rectangles.size(); ++i)
+        MaxHeight = core::max_(MaxHeight, rectangles[i].getHeight());
+}
+
+// ---- measuring and drawing --------------------------------------------------------------
+
+const CGUIFont::SFontArea* CGUIFont::areaOf(wchar_t c) const
+{
+    const core::map<u16, s32>::Node* node = CharacterMap.find(static_cast<u16>(c));
+    const u32 index = node ? static_cast<u32>(node->getValue()) : WrongCharacter;
+    return index < Areas.size() ? &Areas[index] : nullptr;
+}
+
+s64 CGUIFont::advanceOf(wchar_t c, bool withKerning) const
+{
+    const SFontArea* area = areaOf(c);
+    if (!area)
+        return withKerning ? GlobalKerningWidth : 0;
+    const s64 advance = static_cast<s64>(area->underhang) + area->width + area->overhang;
+    return withKerning ? advance + GlobalKerningWidth : advance;
+}
+
+u32 CGUIFont::getSpriteNoFromChar(const wchar_t* c) const
+{
+    const SFontArea* area = c ? areaOf(*c) : nullptr;
+    return area ? area->spriteNo : 0;
+}
+
+s32 CGUIFont::getKerningWidth(const wchar_t* thisLetter, const wchar_t* previousLetter) const
+{
+    s64 kerning = GlobalKerningWidth;
+    if (thisLetter) {
+        if (const SFontArea* area = areaOf(*thisLetter))
+            kerning += area->overhang;
+        if (previousLetter) {
+            if (const SFontArea* area = areaOf(*previousLetter))
+                kerning += area->underhang;
+        }
+    }
+    return clampToS32(kerning);
+}
+
+core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
+{
+    s64 width = 0;
+    s64 height = 0;
+    s64 lineWidth = 0;
+    const auto endLine = [&]() {
+        height += MaxHeight;
+        width = core::max_(width, lineWidth);
+        lineWidth = 0;
+    };
+    for (const wchar_t* p = text; p && *p; ++p) {
+        if (*p == L'\r') {
+            if (p[1] == L'\n')
+                ++p;
+            endLine();
+        } else if (*p == L'\n') {
+            endLine();
+        } else {
+            lineWidth += advanceOf(*p, true);
+        }
+    }
+    endLine();
+    return core::dimension2d<s32>(clampToS32(width), clampToS32(height));
+}
+
+s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const
+{
+    s64 x = 0;
+    for (s32 index = 0; text && text[index]; ++index) {
+        x += advanceOf(text[index], false);
+        if (x >= pixelX)
+            return index;
+    }
+    return -1;
+}
+
+void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter,
+                    bool vcenter, const core::rect<s32>* clip)
+{
+    if (!Driver || !SpriteBank || !text)
+        return;
+    s64 x = position.UpperLeftCorner.X;
+    s64 y = position.UpperLeftCorner.Y;
+    if (hcenter || vcenter) {
+        const core::dimension2d<s32> size = getDimension(text);
+        if (hcenter)
+            x += (static_cast<s64>(position.getWidth()) - size.Width) >> 1;
+        if (vcenter)
+            y += (static_cast<s64>(position.getHeight()) - size.Height) >> 1;
+    }
+    for (const wchar_t* p = text; *p; ++p) {
+        const SFontArea* area = areaOf(*p);
+        if (!area)
+            continue;
+        x += area->underhang;
+        if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX) {
+            const core::position2d<s32> pen(static_cast<s32>(x), static_cast<s32>(y));
+            SpriteBank->draw2DSprite(area->spriteNo, pen, clip, color, 0, 0, false, false);
+        }
+        x += static_cast<s64>(area->width) + area->overhang + GlobalKerningWidth;
+    }
+}
+
+} // namespace gui
+} // namespace tarn

@@ -1,0 +1,87 @@
+// The bitmap font: glyphs are sprites of a sprite bank, loaded from an image whose glyph
+// boxes are marked by corner pixels (the image font) or from an XML description.
+#ifndef TARN_GUI_C_GUI_FONT_H
+#define TARN_GUI_C_GUI_FONT_H
+
+#include "engine/core/tarnArray.h"
+#include "engine/core/tarnMap.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/io/ITarnXMLReader.h"
+
+namespace tarn {
+namespace io {
+class IReadFile;
+}
+namespace video {
+class IImage;
+class IVideoDriver;
+} // namespace video
+namespace gui {
+
+class IGUIEnvironment;
+
+class CGUIFont : public IGUIFontBitmap
+{
+public:
+    // Takes the environment's driver and asks it for an empty sprite bank named fileName.
+    CGUIFont(IGUIEnvironment* environment, const c8* fileName);
+    ~CGUIFont() override;
+
+    bool load(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
+    bool load(io::IReadFile* file);
+    bool load(const c8* fileName);
+
+    void draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter = false,
+              bool vcenter = false, const core::rect<s32>* clip = nullptr) override;
+    core::dimension2d<s32> getDimension(const wchar_t* text) const override;
+    s32 getCharacterFromPos(const wchar_t* text, s32 pixelX) const override;
+    E_GUI_FONT_TYPE getType() const override { return EGFT_BITMAP; }
+    void setKerningWidth(s32 kerning) override { GlobalKerningWidth = kerning; }
+    void setKerningHeight(s32 kerning) override { GlobalKerningHeight = kerning; }
+    s32 getKerningWidth(const wchar_t* thisLetter = nullptr, const wchar_t* previousLetter = nullptr) const override;
+    s32 getKerningHeight() const override { return GlobalKerningHeight; }
+    IGUISpriteBank* getSpriteBank() const override { return SpriteBank; }
+    u32 getSpriteNoFromChar(const wchar_t* c) const override;
+
+private:
+    struct SFontArea
+    {
+        s32 underhang;
+        s32 overhang;
+        s32 width;
+        u32 spriteNo;
+    };
+
+    CGUIFont(const CGUIFont&) = delete;
+    CGUIFont& operator=(const CGUIFont&) = delete;
+
+    // The area of a character; null only for a font without areas.
+    const SFontArea* areaOf(wchar_t c) const;
+    // A glyph's advance: underhang + width + overhang, plus the global kerning when asked.
+    s64 advanceOf(wchar_t c, bool withKerning) const;
+
+    bool loadTexture(video::IImage* image, const c8* name);
+    u32 scanImage(video::IImage* image);
+    // Turns the marker pixels into glyph boxes; the number of glyphs found.
+    template <typename TPixels>
+    u32 scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& size);
+    void closeGlyph(s32 x, s32 y, u32 glyph);
+    void readTextureElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, bool& ok);
+    void readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
+    void finishLoading();
+
+    core::array<SFontArea> Areas;
+    core::map<u16, s32> CharacterMap;
+    video::IVideoDriver* Driver;
+    IGUISpriteBank* SpriteBank;
+    IGUIEnvironment* Environment;
+    u32 WrongCharacter;
+    s32 MaxHeight;
+    s32 GlobalKerningWidth;
+    s32 GlobalKerningHeight;
+};
+
+} // namespace gui
+} // namespace tarn
+
+#endif // TARN_GUI_C_GUI_FONT_H

@@ -1,0 +1,365 @@
+#include "engine/gui/IGUIElement.h"
+
+#include "engine/core/tarnMath.h"
+#include "engine/io/IAttributes.h"
+
+#include <utility>
+
+namespace tarn {
+namespace gui {
+
+namespace {
+
+// Where one edge of the desired rectangle goes when the parent grew by growth.
+s32 alignedEdge(s32 edge, E_GUI_ALIGNMENT alignment, s32 growth, f32 scale, f32 parentSize)
+{
+    switch (alignment) {
+    case EGUIA_LOWERRIGHT:
+        return edge + growth;
+    case EGUIA_CENTER:
+        return edge + growth / 2;
+    case EGUIA_SCALE:
+        return core::truncateToS32(static_cast<f64>(scale * parentSize));
+    default:
+        return edge;
+    }
+}
+
+E_GUI_ALIGNMENT alignmentAttribute(io::IAttributes* in, const c8* name)
+{
+    return static_cast<E_GUI_ALIGNMENT>(in->getAttributeAsEnumeration(name, GUIAlignmentNames));
+}
+
+} // namespace
+
+IGUIElement::IGUIElement(E_GUI_ELEMENT_TYPE type, IGUIEnvironment* environment, IGUIElement* parent, s32 id,
+                         const core::rect<s32>& rectangle)
+    : Parent(nullptr), RelativeRect(rectangle), AbsoluteRect(rectangle), AbsoluteClippingRect(rectangle),
+      DesiredRect(rectangle), LastParentRect(0, 0, 0, 0), ScaleRect(0, 0, 0, 0), MaxSize(0, 0), MinSize(1, 1),
+      IsVisible(true), IsEnabled(true), IsSubElement(false), NoClip(false), ID(id), IsTabStop(false),
+      TabOrder(-1), IsTabGroup(false), AlignLeft(EGUIA_UPPERLEFT), AlignRight(EGUIA_UPPERLEFT),
+      AlignTop(EGUIA_UPPERLEFT), AlignBottom(EGUIA_UPPERLEFT), Environment(environment), Type(type)
+{
+    if (!parent)
+        return;
+    parent->addChild(this);
+    LastParentRect = parent->getAbsolutePosition();
+    AbsoluteRect = RelativeRect + parent->getAbsolutePosition().UpperLeftCorner;
+    AbsoluteClippingRect = AbsoluteRect;
+    AbsoluteClippingRect.clipAgainst(parent->getAbsoluteClippingRect());
+}
+
+IGUIElement::~IGUIElement()
+{
+    for (IGUIElement* child : Children) {
+        child->Parent = nullptr;
+        child->drop();
+    }
+}
+
+bool IGUIElement::OnEvent(const SEvent& event)
+{
+    return Parent && Parent->OnEvent(event);
+}
+
+void IGUIElement::updateAbsolutePosition()
+{
+    core::rect<s32> parentRect(0, 0, 0, 0);
+    core::rect<s32> parentClip(0, 0, 0, 0);
+    if (Parent) {
+        parentRect = Parent->getAbsolutePosition();
+        if (NoClip) {
+            IGUIElement* root = Parent;
+            while (root->Parent)
+                root = root->Parent;
+            parentClip = root->getAbsoluteClippingRect();
+        } else {
+            parentClip = Parent->getAbsoluteClippingRect();
+        }
+    }
+
+    const s32 growthX = parentRect.getWidth() - LastParentRect.getWidth();
+    const s32 growthY = parentRect.getHeight() - LastParentRect.getHeight();
+    const f32 parentWidth = static_cast<f32>(parentRect.getWidth());
+    const f32 parentHeight = static_cast<f32>(parentRect.getHeight());
+
+    DesiredRect.UpperLeftCorner.X =
+        alignedEdge(DesiredRect.UpperLeftCorner.X, AlignLeft, growthX, ScaleRect.UpperLeftCorner.X, parentWidth);
+    DesiredRect.LowerRightCorner.X =
+        alignedEdge(DesiredRect.LowerRightCorner.X, AlignRight, growthX, ScaleRect.LowerRightCorner.X, parentWidth);
+    DesiredRect.UpperLeftCorner.Y =
+        alignedEdge(DesiredRect.UpperLeftCorner.Y, AlignTop, growthY, ScaleRect.UpperLeftCorner.Y, parentHeight);
+    DesiredRect.LowerRightCorner.Y =
+        alignedEdge(DesiredRect.LowerRightCorner.Y, AlignBottom, growthY, ScaleRect.LowerRightCorner.Y, parentHeight);
+
+    RelativeRect = DesiredRect;
+    core::position2d<s32>& upperLeft = RelativeRect.UpperLeftCorner;
+    core::position2d<s32>& lowerRight = RelativeRect.LowerRightCorner;
+    if (RelativeRect.getWidth() < MinSize.Width)
+        lowerRight.X = upperLeft.X + MinSize.Width;
+    if (RelativeRect.getHeight() < MinSize.Height)
+        lowerRight.Y = upperLeft.Y + MinSize.Height;
+    if (MaxSize.Width && RelativeRect.getWidth() > MaxSize.Width)
+        lowerRight.X = upperLeft.X + MaxSize.Width;
+    if (MaxSize.Height && RelativeRect.getHeight() > MaxSize.Height)
+        lowerRight.Y = upperLeft.Y + MaxSize.Height;
+    if (lowerRight.X < upperLeft.X)
+        std::swap(lowerRight.X, upperLeft.X);
+    if (lowerRight.Y < upperLeft.Y)
+        std::swap(lowerRight.Y, upperLeft.Y);
+
+    AbsoluteRect = RelativeRect + parentRect.UpperLeftCorner;
+    if (!Parent)
+        parentClip = AbsoluteRect;
+    AbsoluteClippingRect = AbsoluteRect;
+    AbsoluteClippingRect.clipAgainst(parentClip);
+    LastParentRect = parentRect;
+
+    for (IGUIElement* child : Children)
+        child->updateAbsolutePosition();
+}
+
+bool IGUIElement::isPointInside(const core::position2d<s32>& point) const
+{
+    return AbsoluteClippingRect.isPointInside(point);
+}
+
+void IGUIElement::addChild(IGUIElement* child)
+{
+    if (!child)
+        return;
+    child->grab();
+    child->remove();
+    child->LastParentRect = getAbsolutePosition();
+    child->Parent = this;
+    Children.push_back(child);
+}
+
+void IGUIElement::removeChild(IGUIElement* child)
+{
+    for (auto it = Children.begin(); it != Children.end(); ++it) {
+        if (*it == child) {
+            child->Parent = nullptr;
+            Children.erase(it);
+            child->drop();
+            return;
+        }
+    }
+}
+
+void IGUIElement::remove()
+{
+    if (Parent)
+        Parent->removeChild(this);
+}
+
+void IGUIElement::draw()
+{
+    if (!IsVisible)
+        return;
+    for (IGUIElement* child : Children)
+        child->draw();
+}
+
+void IGUIElement::OnPostRender(u32 timeMs)
+{
+    if (!IsVisible)
+        return;
+    for (IGUIElement* child : Children)
+        child->OnPostRender(timeMs);
+}
+
+void IGUIElement::move(const core::position2d<s32>& offset)
+{
+    setRelativePosition(DesiredRect + offset);
+}
+
+bool IGUIElement::bringToFront(IGUIElement* element)
+{
+    for (auto it = Children.begin(); it != Children.end(); ++it) {
+        if (*it == element) {
+            Children.erase(it);
+            Children.push_back(element);
+            return true;
+        }
+    }
+    return false;
+}
+
+IGUIElement* IGUIElement::getElementFromId(s32 id, bool searchChildren) const
+{
+    for (IGUIElement* child : Children) {
+        if (child->getID() == id)
+            return child;
+        if (searchChildren) {
+            if (IGUIElement* found = child->getElementFromId(id, true))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+const c8* IGUIElement::getTypeName() const
+{
+    return Type == GUI_ELEMENT_ROOT ? "root" : guiElementTypeName(Type);
+}
+
+void IGUIElement::recalculateScaleRect(const core::rect<s32>& rectangle)
+{
+    if (!Parent)
+        return;
+    const core::rect<s32>& parentRect = Parent->getAbsolutePosition();
+    const f32 width = static_cast<f32>(parentRect.getWidth());
+    const f32 height = static_cast<f32>(parentRect.getHeight());
+    if (AlignLeft == EGUIA_SCALE)
+        ScaleRect.UpperLeftCorner.X = static_cast<f32>(rectangle.UpperLeftCorner.X) / width;
+    if (AlignRight == EGUIA_SCALE)
+        ScaleRect.LowerRightCorner.X = static_cast<f32>(rectangle.LowerRightCorner.X) / width;
+    if (AlignTop == EGUIA_SCALE)
+        ScaleRect.UpperLeftCorner.Y = static_cast<f32>(rectangle.UpperLeftCorner.Y) / height;
+    if (AlignBottom == EGUIA_SCALE)
+        ScaleRect.LowerRightCorner.Y = static_cast<f32>(rectangle.LowerRightCorner.Y) / height;
+}
+
+void IGUIElement::setRelativePosition(const core::rect<s32>& rectangle)
+{
+    recalculateScaleRect(rectangle);
+    DesiredRect = rectangle;
+    updateAbsolutePosition();
+}
+
+void IGUIElement::setMaxSize(core::dimension2d<s32> size)
+{
+    MaxSize = size;
+    updateAbsolutePosition();
+}
+
+void IGUIElement::setMinSize(core::dimension2d<s32> size)
+{
+    MinSize.Width = core::max_(size.Width, 1);
+    MinSize.Height = core::max_(size.Height, 1);
+    updateAbsolutePosition();
+}
+
+void IGUIElement::setAlignment(E_GUI_ALIGNMENT left, E_GUI_ALIGNMENT right, E_GUI_ALIGNMENT top,
+                               E_GUI_ALIGNMENT bottom)
+{
+    AlignLeft = left;
+    AlignRight = right;
+    AlignTop = top;
+    AlignBottom = bottom;
+    recalculateScaleRect(DesiredRect);
+}
+
+IGUIElement* IGUIElement::getElementFromPoint(const core::position2d<s32>& point)
+{
+    if (!IsVisible)
+        return nullptr;
+    for (auto it = Children.getLast(); it != Children.end(); --it) {
+        if (IGUIElement* found = (*it)->getElementFromPoint(point))
+            return found;
+    }
+    return isPointInside(point) ? this : nullptr;
+}
+
+bool IGUIElement::getNextElement(s32 startOrder, bool reverse, bool group, IGUIElement*& first,
+                                 IGUIElement*& closest, bool includeInvisible) const
+{
+    s32 wanted = reverse ? startOrder - 1 : startOrder + 1;
+    if (wanted == -2)
+        wanted = 0x40000000;
+
+    for (IGUIElement* child : Children) {
+        if (!(child->isVisible() || includeInvisible) || (child->isTabGroup() && !group))
+            continue;
+        if (child->isTabStop() && child->isTabGroup() == group) {
+            const s32 order = child->getTabOrder();
+            if (order == wanted) {
+                closest = child;
+                return true;
+            }
+            const bool closer = reverse ? order < startOrder && (!closest || order > closest->getTabOrder())
+                                        : order > startOrder && (!closest || order < closest->getTabOrder());
+            if (closer)
+                closest = child;
+            const bool earlier = !first || (reverse ? order > first->getTabOrder() : order < first->getTabOrder());
+            if (earlier)
+                first = child;
+        }
+        if (child->getNextElement(startOrder, reverse, group, first, closest))
+            return true;
+    }
+    return false;
+}
+
+IGUIElement* IGUIElement::getTabGroup()
+{
+    IGUIElement* element = this;
+    while (element && !element->isTabGroup())
+        element = element->getParent();
+    return element;
+}
+
+void IGUIElement::setTabOrder(s32 index)
+{
+    if (index >= 0) {
+        TabOrder = index;
+        return;
+    }
+    // The element itself takes part in the search with order -1, so that the first tab
+    // stop of a group gets 0.
+    TabOrder = -1;
+    IGUIElement* searchElement = getTabGroup();
+    if (IsTabGroup) {
+        while (searchElement && searchElement->getParent())
+            searchElement = searchElement->getParent();
+    }
+    IGUIElement* first = nullptr;
+    IGUIElement* closest = nullptr;
+    if (searchElement)
+        searchElement->getNextElement(-1, true, IsTabGroup, first, closest, true);
+    TabOrder = first ? first->getTabOrder() + 1 : 0;
+}
+
+void IGUIElement::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions*) const
+{
+    out->addInt("Id", ID);
+    out->addString("Caption", Text.c_str());
+    out->addRect("Rect", DesiredRect);
+    out->addPosition2d("MinSize", core::position2di(MinSize.Width, MinSize.Height));
+    out->addPosition2d("MaxSize", core::position2di(MaxSize.Width, MaxSize.Height));
+    out->addBool("NoClip", NoClip);
+    out->addEnum("LeftAlign", AlignLeft, GUIAlignmentNames);
+    out->addEnum("RightAlign", AlignRight, GUIAlignmentNames);
+    out->addEnum("TopAlign", AlignTop, GUIAlignmentNames);
+    out->addEnum("BottomAlign", AlignBottom, GUIAlignmentNames);
+    out->addBool("Visible", IsVisible);
+    out->addBool("Enabled", IsEnabled);
+    out->addBool("TabStop", IsTabStop);
+    out->addBool("TabGroup", IsTabGroup);
+    out->addInt("TabOrder", TabOrder);
+}
+
+void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions*)
+{
+    setID(in->getAttributeAsInt("Id"));
+    setText(in->getAttributeAsStringW("Caption").c_str());
+    setVisible(in->getAttributeAsBool("Visible"));
+    setEnabled(in->getAttributeAsBool("Enabled"));
+    IsTabStop = in->getAttributeAsBool("TabStop");
+    IsTabGroup = in->getAttributeAsBool("TabGroup");
+    TabOrder = in->getAttributeAsInt("TabOrder");
+
+    const core::position2di maxSize = in->getAttributeAsPosition2d("MaxSize");
+    setMaxSize(core::dimension2d<s32>(maxSize.X, maxSize.Y));
+    const core::position2di minSize = in->getAttributeAsPosition2d("MinSize");
+    setMinSize(core::dimension2d<s32>(minSize.X, minSize.Y));
+    setNotClipped(in->getAttributeAsBool("NoClip"));
+
+    setAlignment(alignmentAttribute(in, "LeftAlign"), alignmentAttribute(in, "RightAlign"),
+                 alignmentAttribute(in, "TopAlign"), alignmentAttribute(in, "BottomAlign"));
+    setRelativePosition(in->getAttributeAsRect("Rect"));
+}
+
+} // namespace gui
+} // namespace tarn

@@ -1,0 +1,224 @@
+// Image fonts (the marker scan), XML fonts, measuring, and the environment's font cache.
+#include "tests/engine/gui/guiTestSupport.h"
+#include "tests/engine/video/logRecorder.h"
+#include "tests/game/TempFolder.h"
+
+#include "engine/core/tarnLog.h"
+#include "engine/gui/CGUIFont.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/gui/IGUISpriteBank.h"
+#include "engine/gui/builtInFont.h"
+#include "engine/io/IReadFile.h"
+
+#include <string>
+
+using namespace tarn;
+using namespace guitest;
+
+namespace {
+
+const video::SColor UpperLeft(255, 255, 0, 0);
+const video::SColor LowerRight(255, 0, 255, 0);
+const video::SColor Background(255, 0, 0, 255);
+const video::SColor Ink(255, 90, 120, 150);
+
+// A 16 x 8 image font of three glyphs: the space (0, 0)-(3, 5), '!' (5, 0)-(8, 5) with one
+// ink pixel at (6, 2), and '"' (10, 0)-(13, 5). Extra lower-right markers are appended at
+// the start of the last row.
+video::IImage* makeMarkerImage(video::IVideoDriver* driver, video::E_COLOR_FORMAT format, s32 extraLowerRight = 0)
+{
+    video::IImage* image = driver->createImage(format, core::dimension2d<s32>(16, 8));
+    for (u32 y = 0; y < 8; ++y) {
+        for (u32 x = 0; x < 16; ++x)
+            image->setPixel(x, y, Background);
+    }
+    image->setPixel(1, 0, LowerRight);
+    const u32 lefts[3] = {0, 5, 10};
+    for (u32 left : lefts) {
+        image->setPixel(left, 0, UpperLeft);
+        image->setPixel(left + 3, 5, LowerRight);
+    }
+    image->setPixel(6, 2, Ink);
+    for (s32 i = 0; i < extraLowerRight; ++i)
+        image->setPixel(static_cast<u32>(i), 7, LowerRight);
+    return image;
+}
+
+class FontFixture : public GUIFixture
+{
+protected:
+    std::string writeImageFont(const std::string& name, video::E_COLOR_FORMAT format, s32 extraLowerRight = 0)
+    {
+        video::IImage* image = makeMarkerImage(Driver, format, extraLowerRight);
+        const std::string path = Folder.file(name);
+        EXPECT_TRUE(Driver->writeImageToFile(image, path.c_str()));
+        image->drop();
+        return path;
+    }
+
+    TempFolder Folder;
+};
+
+TEST_F(FontFixture, TheBuiltInFontHasEveryGlyphAndTheIcons)
+{
+    const gui::SBuiltInFontImage& image = gui::getBuiltInFontImage();
+    EXPECT_EQ(image.Size, 8266u);
+    EXPECT_EQ(image.Bytes[28], 4); // bits per pixel
+    EXPECT_EQ(image.Bytes[46], 5); // colours
+
+    auto* font = static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont());
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getType(), gui::EGFT_BITMAP);
+    EXPECT_EQ(font->getSpriteBank()->getSprites().size(), gui::BuiltInFontGlyphCount);
+    EXPECT_EQ(font->getDimension(L"AB"), core::dimension2d<s32>(12, 8));
+    const wchar_t degree[] = {0xC2, 0xB0, 0};
+    EXPECT_EQ(font->getSpriteNoFromChar(&degree[1]), 0xB0u - 32);
+    const wchar_t closeIcon = 32 + 227;
+    EXPECT_EQ(font->getSpriteNoFromChar(&closeIcon), 227u);
+
+    Driver->forget();
+    font->draw(degree, core::rect<s32>(10, 20, 11, 21), video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(10, 20));
+    EXPECT_EQ(Driver->Images[1].Position, core::position2d<s32>(16, 20));
+}
+
+TEST_F(FontFixture, CentredDrawingHalvesTheSpareRoomTowardMinusInfinity)
+{
+    gui::IGUIFont* font = Environment->getBuiltInFont();
+    Driver->forget();
+    // "AB" is 12 x 8 in a 5 x 5 box: x moves by (5 - 12) >> 1 = -4, y by (5 - 8) >> 1 = -2.
+    font->draw(L"AB", core::rect<s32>(100, 100, 105, 105), video::SColor(0xFFFFFFFF), true, true);
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(96, 98));
+}
+
+TEST_F(FontFixture, MarkerScanOfThreeImageFormats)
+{
+    struct SCase
+    {
+        const c8* Name;
+        video::E_COLOR_FORMAT Format;
+        u32 InkPixel;
+    };
+    // 24-bit ink takes its alpha from the brightness (90 + 120 + 150) / 3 = 120; 16-bit ink
+    // is opaque white.
+    const SCase cases[] = {{"font24.tga", video::ECF_R8G8B8, 0x78FFFFFF},
+                           {"font32.tga", video::ECF_A8R8G8B8, 0x78FFFFFF},
+                           {"font16.tga", video::ECF_A1R5G5B5, 0xFFFFFFFF}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = writeImageFont(c.Name, c.Format);
+        auto* font = static_cast<gui::IGUIFontBitmap*>(Environment->getFont(path.c_str()));
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->getSpriteBank()->getSprites().size(), 3u);
+        EXPECT_EQ(font->getSpriteBank()->getPositions()[1], core::rect<s32>(5, 0, 8, 5));
+        EXPECT_EQ(font->getDimension(L"!\""), core::dimension2d<s32>(6, 5));
+        ASSERT_NE(Driver->LastTextureImage, nullptr);
+        EXPECT_EQ(Driver->LastTextureImage->getPixel(6, 2).color, c.InkPixel);
+        EXPECT_EQ(Driver->LastTextureImage->getPixel(0, 0).color, 0u);
+        EXPECT_EQ(Driver->LastTextureImage->getPixel(7, 3).color, 0u);
+    }
+}
+
+TEST_F(FontFixture, SurplusLowerRightMarkersFailTheFont)
+{
+    tarn::testing::CLogRecorder log;
+    const std::string path = writeImageFont("broken.tga", video::ECF_A8R8G8B8, 4);
+    EXPECT_EQ(Environment->getFont(path.c_str()), nullptr);
+    EXPECT_TRUE(sawLineStarting(log.Lines, "Either no upper or lower corner pixels in the font file."));
+}
+
+TEST_F(FontFixture, MeasuringLinesAndMissingCharacters)
+{
+    const std::string path = writeImageFont("measure.tga", video::ECF_A8R8G8B8);
+    gui::IGUIFont* font = Environment->getFont(path.c_str());
+    ASSERT_NE(font, nullptr);
+    // Two lines over CR LF: twice the height, the wider line's width.
+    EXPECT_EQ(font->getDimension(L"!!\r\n!"), core::dimension2d<s32>(6, 10));
+    EXPECT_EQ(font->getDimension(L"!\n!\r!"), core::dimension2d<s32>(3, 15));
+    EXPECT_EQ(font->getDimension(L""), core::dimension2d<s32>(0, 5));
+    // 'x' is not in the font: it measures as the space (width 3).
+    EXPECT_EQ(font->getDimension(L"x"), font->getDimension(L" "));
+    EXPECT_EQ(font->getCharacterFromPos(L"!!", 3), 0);
+    EXPECT_EQ(font->getCharacterFromPos(L"!!", 4), 1);
+    EXPECT_EQ(font->getCharacterFromPos(L"!!", 7), -1);
+    font->setKerningWidth(2);
+    EXPECT_EQ(font->getDimension(L"!!").Width, 10);
+}
+
+TEST_F(FontFixture, TheCacheKeepsCapitalsOfTheBuiltInFontAndOrdersByName)
+{
+    EXPECT_EQ(Environment->getFont("#DefaultFont", false), nullptr);
+    EXPECT_EQ(Environment->getFont("#DefaultFont"), nullptr); // no such file
+    gui::IGUIFont* builtIn = Environment->getBuiltInFont();
+
+    // A name sorting before "#DefaultFont" takes the first place after the next lookup.
+    const std::string path = writeImageFont("!first.tga", video::ECF_A8R8G8B8);
+    ASSERT_EQ(Environment->getBuiltInFont(), builtIn);
+    const std::string relative = "!first.tga";
+    const std::string previous = FileSystem->getWorkingDirectory();
+    FileSystem->changeWorkingDirectoryTo(Folder.file("").c_str());
+    gui::IGUIFont* first = Environment->getFont(relative.c_str());
+    FileSystem->changeWorkingDirectoryTo(previous.c_str());
+    ASSERT_NE(first, nullptr);
+    Environment->getFont("anything", false);
+    EXPECT_EQ(Environment->getBuiltInFont(), first);
+
+    Environment->renameFont("!FIRST.tga", "renamed");
+    EXPECT_EQ(Environment->getFont("!first.tga", false), nullptr);
+    EXPECT_EQ(Environment->getFont("RENAMED", false), first);
+    // A new name with capitals is never found again.
+    Environment->renameFont("renamed", "Capital");
+    EXPECT_EQ(Environment->getFont("capital", false), nullptr);
+}
+
+TEST_F(FontFixture, FontPathsAreFoundWhateverTheirCase)
+{
+    std::filesystem::create_directories(Folder.file("Mixed"));
+    writeImageFont("Mixed/Case.tga", video::ECF_A8R8G8B8);
+    const std::string previous = FileSystem->getWorkingDirectory();
+    FileSystem->changeWorkingDirectoryTo(Folder.file("").c_str());
+    EXPECT_NE(Environment->getFont("MIXED/CASE.TGA"), nullptr);
+    EXPECT_NE(Environment->getFont("mixed/case.tga", false), nullptr);
+    FileSystem->changeWorkingDirectoryTo(previous.c_str());
+}
+
+TEST_F(FontFixture, XMLFontsReadTheirCharactersAndRefuseAbsurdTextureIndices)
+{
+    const std::string texture = writeImageFont("glyphs.tga", video::ECF_A8R8G8B8);
+    Folder.write("font.xml", std::string("<?xml version=\"1.0\"?>\n<font type=\"bitmap\">\n"
+                                         "<Texture index=\"0\" filename=\"glyphs.tga\" hasAlpha=\"true\" />\n"
+                                         "<c c=\" \" r=\"0,0,3,5\" />\n"
+                                         "<c c=\"A\" r=\"5, 0,, 9 ,5\" u=\"1\" o=\"2\" i=\"0\" />\n"
+                                         "<c c=\"B\" r=\"5,0,-9,5\" i=\"7\" />\n"
+                                         "</font>\n"));
+    auto* font = static_cast<gui::IGUIFontBitmap*>(Environment->getFont(Folder.file("font.xml").c_str()));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getDimension(L"A"), core::dimension2d<s32>(7, 5));
+    EXPECT_EQ(font->getSpriteBank()->getPositions()[2], core::rect<s32>(5, 0, 0, 0));
+    // 'B' names texture slot 7, which does not exist: it draws nothing.
+    Driver->forget();
+    font->draw(L"AB", core::rect<s32>(0, 0, 50, 50), video::SColor(0xFFFFFFFF));
+    EXPECT_EQ(Driver->Images.size(), 1u);
+
+    tarn::testing::CLogRecorder log;
+    Folder.write("huge.xml", std::string("<font type=\"bitmap\"><Texture index=\"2147483647\" filename=\"glyphs.tga\"/>"
+                                         "<c c=\"A\" r=\"0,0,3,5\"/></font>"));
+    EXPECT_EQ(Environment->getFont(Folder.file("huge.xml").c_str()), nullptr);
+    EXPECT_TRUE(log.has("Unable to load all textures in the font, aborting"));
+}
+
+TEST_F(FontFixture, TruncatedFontFilesFailCleanly)
+{
+    const gui::SBuiltInFontImage& image = gui::getBuiltInFontImage();
+    Folder.write("cut.bmp", std::vector<uint8_t>(image.Bytes, image.Bytes + 2000));
+    EXPECT_EQ(Environment->getFont(Folder.file("cut.bmp").c_str()), nullptr);
+    Folder.write("cut.xml", std::string("<font type=\"bitmap\"><Texture index=\"0\" filena"));
+    EXPECT_EQ(Environment->getFont(Folder.file("cut.xml").c_str()), nullptr);
+    Folder.write("tiny.tga", std::vector<uint8_t>{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0x28,
+                                                  1, 2, 3, 4, 5, 6, 7, 8});
+    EXPECT_EQ(Environment->getFont(Folder.file("tiny.tga").c_str()), nullptr);
+}
+
+} // namespace

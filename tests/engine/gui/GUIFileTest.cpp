@@ -1,0 +1,125 @@
+// GUI files: writing and reading element trees, the element factory, and hostile files.
+#include "tests/engine/gui/guiTestSupport.h"
+#include "tests/engine/video/logRecorder.h"
+
+#include "engine/gui/CGUIEnvironment.h"
+#include "engine/gui/IGUIElementFactory.h"
+#include "engine/gui/IGUISkin.h"
+#include "engine/gui/IGUIStaticText.h"
+#include "engine/io/CMemoryReadFile.h"
+#include "engine/io/IReadFile.h"
+#include "engine/io/IWriteFile.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace tarn;
+using namespace guitest;
+
+namespace {
+
+class GUIFileFixture : public GUIFixture
+{
+protected:
+    bool loadText(const std::string& text, gui::IGUIElement* parent = nullptr)
+    {
+        io::IReadFile* file = io::createMemoryReadFile(const_cast<char*>(text.data()), static_cast<s32>(text.size()),
+                                                       "gui.xml", false);
+        const bool loaded = Environment->loadGUI(file, parent);
+        file->drop();
+        return loaded;
+    }
+
+    std::string elementText(const std::string& type, const std::string& inside = "")
+    {
+        return "<element type=\"" + type + "\"><attributes><int name=\"Id\" value=\"9\" /></attributes>" + inside
+            + "</element>";
+    }
+};
+
+TEST_F(GUIFileFixture, TheFactoryKnowsTheTwentyTwoNames)
+{
+    gui::IGUIElementFactory* factory = Environment->getDefaultGUIElementFactory();
+    EXPECT_EQ(factory->getCreatableGUIElementTypeCount(), 22);
+    EXPECT_STREQ(factory->getCreatableGUIElementTypeName(0), "button");
+    EXPECT_STREQ(factory->getCreatableGUIElementTypeName(21), "window");
+    EXPECT_EQ(factory->getCreatableGUIElementTypeName(22), nullptr);
+    EXPECT_EQ(factory->getCreatableGUIElementType(22), gui::GUI_ELEMENT_ROOT);
+    EXPECT_EQ(Environment->addGUIElement("Button"), nullptr);
+    gui::IGUIElement* text = Environment->addGUIElement("staticText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getParent(), Root);
+    EXPECT_EQ(text->getRelativePosition(), core::rect<s32>(0, 0, 100, 100));
+    EXPECT_STREQ(text->getTypeName(), "staticText");
+}
+
+TEST_F(GUIFileFixture, SaveAndLoadRoundTripWithoutSubElements)
+{
+    gui::IGUIStaticText* text = Environment->addStaticText(L"hello", core::rect<s32>(5, 6, 70, 80), true, false,
+                                                           nullptr, 12);
+    gui::IGUIStaticText* inner = Environment->addStaticText(L"inner", core::rect<s32>(1, 1, 20, 20), false, true,
+                                                            text, 13);
+    Environment->addStaticText(L"part", core::rect<s32>(0, 0, 5, 5), false, true, text, 14)->setSubElement(true);
+    (void)inner;
+    Environment->getSkin()->setColor(gui::EGDC_WINDOW, video::SColor(0xFF102030));
+
+    io::IWriteFile* out = FileSystem->createAndWriteFile("gui_round_trip.xml");
+    ASSERT_TRUE(Environment->saveGUI(out));
+    out->drop();
+
+    Environment->clear();
+    Environment->setSkin(Environment->createSkin(gui::EGST_WINDOWS_CLASSIC));
+    Environment->getSkin()->drop();
+    ASSERT_TRUE(Environment->loadGUI("gui_round_trip.xml"));
+    std::remove("gui_round_trip.xml");
+
+    EXPECT_EQ(Environment->getSkin()->getType(), gui::EGST_WINDOWS_METALLIC);
+    EXPECT_EQ(Environment->getSkin()->getColor(gui::EGDC_WINDOW), video::SColor(0xFF102030));
+    gui::IGUIElement* loaded = Root->getElementFromId(12);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->getText(), L"hello");
+    EXPECT_EQ(loaded->getRelativePosition(), core::rect<s32>(5, 6, 70, 80));
+    EXPECT_FALSE(static_cast<gui::IGUIStaticText*>(loaded)->isWordWrapEnabled());
+    ASSERT_NE(loaded->getElementFromId(13), nullptr);
+    EXPECT_STREQ(loaded->getElementFromId(13)->getText(), L"inner");
+    EXPECT_EQ(loaded->getElementFromId(14), nullptr);
+}
+
+TEST_F(GUIFileFixture, ChildrenOfAnUnknownTypeLandBelowTheRoot)
+{
+    tarn::testing::CLogRecorder log;
+    ASSERT_TRUE(loadText("<?xml version=\"1.0\"?><tarn_gui>" + elementText("Button", elementText("staticText"))
+                         + "<strange/></tarn_gui>"));
+    EXPECT_TRUE(log.has("Could not create GUI element of unknown type: Button"));
+    EXPECT_TRUE(log.has("Found unknown element in tarnwick GUI file: strange"));
+    gui::IGUIElement* text = Root->getElementFromId(9);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getParent(), Root);
+}
+
+TEST_F(GUIFileFixture, DeepNestingIsCutAndTruncatedFilesEndCleanly)
+{
+    std::string deep;
+    for (s32 i = 0; i < 400; ++i)
+        deep += "<element type=\"staticText\">";
+    for (s32 i = 0; i < 400; ++i)
+        deep += "</element>";
+    ASSERT_TRUE(loadText(deep));
+    s32 depth = 0;
+    for (gui::IGUIElement* e = Root; !e->getChildren().empty(); e = *e->getChildren().begin())
+        ++depth;
+    EXPECT_EQ(depth, gui::CGUIEnvironment::MaxGUIFileDepth);
+
+    Environment->clear();
+    const std::string whole = "<tarn_gui>" + elementText("staticText", elementText("staticText")) + "</tarn_gui>";
+    for (std::size_t cut = 0; cut < whole.size(); cut += 7)
+        loadText(whole.substr(0, cut));
+
+    tarn::testing::CLogRecorder log;
+    EXPECT_FALSE(Environment->loadGUI(static_cast<io::IReadFile*>(nullptr)));
+    EXPECT_FALSE(Environment->loadGUI("no such gui file.xml"));
+    EXPECT_TRUE(log.has("Unable to open GUI file"));
+    EXPECT_TRUE(log.has("Unable to open gui file: no such gui file.xml"));
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// Shared pieces of the GUI tests: a null driver that records 2D drawing, a fixture with an
+// environment on it, and helpers that post input events.
+#ifndef TARN_TESTS_GUI_GUI_TEST_SUPPORT_H
+#define TARN_TESTS_GUI_GUI_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/tarnTimer.h"
+#include "engine/gui/IGUIElement.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/video/CNullDriver.h"
+#include "engine/video/IImage.h"
+
+namespace guitest {
+
+using namespace tarn;
+
+struct SDrawnRectangle
+{
+    core::rect<s32> Rect;
+    video::SColor TopLeft;
+    video::SColor BottomRight;
+};
+
+struct SDrawnImage
+{
+    const video::ITexture* Texture;
+    core::position2d<s32> Position;
+    core::rect<s32> Source;
+    video::SColor Color;
+};
+
+class CRecordingDriver : public video::CNullDriver
+{
+public:
+    CRecordingDriver(io::IFileSystem* fileSystem, const core::dimension2d<s32>& size) : CNullDriver(fileSystem, size)
+    {
+        Rectangles.reserve(256);
+        Images.reserve(1024);
+    }
+
+    void draw2DImage(const video::ITexture* texture, const core::position2d<s32>& destPos,
+                     const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect, video::SColor color,
+                     bool useAlpha) override
+    {
+        CNullDriver::draw2DImage(texture, destPos, sourceRect, clipRect, color, useAlpha);
+        Images.push_back(SDrawnImage{texture, destPos, sourceRect, color});
+    }
+
+    void draw2DRectangle(video::SColor color, const core::rect<s32>& pos, const core::rect<s32>*) override
+    {
+        Rectangles.push_back(SDrawnRectangle{pos, color, color});
+    }
+
+    void draw2DRectangle(const core::rect<s32>& pos, video::SColor leftUp, video::SColor,
+                         video::SColor, video::SColor rightDown, const core::rect<s32>*) override
+    {
+        Rectangles.push_back(SDrawnRectangle{pos, leftUp, rightDown});
+    }
+
+    using CNullDriver::addTexture;
+
+    // Keeps the image of the last texture made from an image, for its pixels.
+    video::ITexture* addTexture(const c8* name, video::IImage* image) override
+    {
+        if (LastTextureImage)
+            LastTextureImage->drop();
+        LastTextureImage = image;
+        if (image)
+            image->grab();
+        return CNullDriver::addTexture(name, image);
+    }
+
+    ~CRecordingDriver() override
+    {
+        if (LastTextureImage)
+            LastTextureImage->drop();
+    }
+
+    void forget()
+    {
+        Rectangles.clear();
+        Images.clear();
+    }
+
+    std::vector<SDrawnRectangle> Rectangles;
+    std::vector<SDrawnImage> Images;
+    video::IImage* LastTextureImage = nullptr;
+};
+
+// An element that records the events it gets and can be told to absorb them.
+class CProbeElement : public gui::IGUIElement
+{
+public:
+    CProbeElement(gui::IGUIEnvironment* environment, gui::IGUIElement* parent, const core::rect<s32>& rect, s32 id = -1)
+        : IGUIElement(gui::EGUIET_IMAGE, environment, parent, id, rect)
+    {
+    }
+
+    bool OnEvent(const SEvent& event) override
+    {
+        Events.push_back(event);
+        if (event.EventType == EVENT_GUI && event.GUIEvent.EventType == AbsorbedGUIEvent)
+            return true;
+        if (event.EventType == EVENT_MOUSE_INPUT && AbsorbMouse)
+            return true;
+        return IGUIElement::OnEvent(event);
+    }
+
+    bool receivedGUIEvent(gui::E_GUI_EVENT_TYPE kind) const
+    {
+        for (const SEvent& event : Events) {
+            if (event.EventType == EVENT_GUI && event.GUIEvent.EventType == kind)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<SEvent> Events;
+    s32 AbsorbedGUIEvent = -1;
+    bool AbsorbMouse = false;
+};
+
+inline bool sawLineStarting(const std::vector<std::string>& lines, const std::string& start)
+{
+    for (const std::string& line : lines) {
+        if (line.rfind(start, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+class GUIFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setVirtualTime(0);
+        FileSystem = io::createFileSystem();
+        Driver = new CRecordingDriver(FileSystem, core::dimension2d<s32>(640, 480));
+        Environment = gui::createGUIEnvironment(FileSystem, Driver, nullptr);
+        Root = Environment->getRootGUIElement();
+    }
+
+    void TearDown() override
+    {
+        Environment->drop();
+        Driver->drop();
+        FileSystem->drop();
+    }
+
+    CProbeElement* addProbe(const core::rect<s32>& rect, gui::IGUIElement* parent = nullptr, s32 id = -1)
+    {
+        CProbeElement* probe = new CProbeElement(Environment, parent ? parent : Root, rect, id);
+        probe->drop();
+        return probe;
+    }
+
+    bool mouse(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y)
+    {
+        SEvent event;
+        event.EventType = EVENT_MOUSE_INPUT;
+        event.MouseInput.X = x;
+        event.MouseInput.Y = y;
+        event.MouseInput.Wheel = 0;
+        event.MouseInput.Event = kind;
+        return Environment->postEventFromUser(event);
+    }
+
+    bool key(s32 code, bool shift = false, bool control = false, bool pressed = true)
+    {
+        SEvent event;
+        event.EventType = EVENT_KEY_INPUT;
+        event.KeyInput.Char = 0;
+        event.KeyInput.Key = code;
+        event.KeyInput.PressedDown = pressed;
+        event.KeyInput.Shift = shift;
+        event.KeyInput.Control = control;
+        return Environment->postEventFromUser(event);
+    }
+
+    io::IFileSystem* FileSystem = nullptr;
+    CRecordingDriver* Driver = nullptr;
+    gui::IGUIEnvironment* Environment = nullptr;
+    gui::IGUIElement* Root = nullptr;
+};
+
+} // namespace guitest
+
+#endif // TARN_TESTS_GUI_GUI_TEST_SUPPORT_H
