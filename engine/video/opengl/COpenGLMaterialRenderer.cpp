@@ -209,7 +209,10 @@ public:
 class COpenGLMaterialRenderer_REFLECTION_2_LAYER : public COpenGLMaterialRenderer
 {
 public:
-    explicit COpenGLMaterialRenderer_REFLECTION_2_LAYER(COpenGLDriver* driver) : COpenGLMaterialRenderer(driver, 2) {}
+    explicit COpenGLMaterialRenderer_REFLECTION_2_LAYER(COpenGLDriver* driver, bool paramMatters = false)
+        : COpenGLMaterialRenderer(driver, 2, paramMatters)
+    {
+    }
 
     void setTypeStates(const SMaterial&) override { setReflectionLayer(); }
 
@@ -234,7 +237,11 @@ protected:
 class COpenGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER : public COpenGLMaterialRenderer_REFLECTION_2_LAYER
 {
 public:
-    using COpenGLMaterialRenderer_REFLECTION_2_LAYER::COpenGLMaterialRenderer_REFLECTION_2_LAYER;
+    // Its alpha reference is MaterialTypeParam.
+    explicit COpenGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER(COpenGLDriver* driver)
+        : COpenGLMaterialRenderer_REFLECTION_2_LAYER(driver, true)
+    {
+    }
 
     void setTypeStates(const SMaterial& material) override
     {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/video/opengl/COpenGLDriver.h"
+#include "engine/video/opengl/COpenGLMaterialRenderer.h"
 
 namespace tarn {
 namespace video {
@@ -99,6 +100,35 @@ TEST_F(OpenGLDriverTest, SwitchingMaterialTypesUndoesTheirStates)
     ASSERT_NE(nullptr, shot);
     EXPECT_TRUE(colorNear(SColor(255, 200, 0, 0), framePixel(shot, 32, 32)));
     shot->drop();
+}
+
+// The alpha-tested types take a new reference from MaterialTypeParam alone: the texels
+// (alpha 100) fail the reference 0.5 and pass 0 in the same frame.
+TEST_F(OpenGLDriverTest, AChangedMaterialTypeParamAloneMovesTheAlphaReference)
+{
+    ITexture* layer0 = solidTexture("layer0", SColor(100, 200, 0, 0));
+    ITexture* layer1 = solidTexture("layer1", SColor(255, 128, 128, 128));
+    for (u32 type : {(u32)EMT_TRANSPARENT_ALPHA_CHANNEL, (u32)EMT_TRANSPARENT_REFLECTION_2_LAYER,
+                     EMT_TRANSPARENT_VERTEX_COLORS_AND_ALPHA_CHANNEL}) {
+        Driver->beginScene(true, true, Clear);
+        set3DView();
+        SMaterial material;
+        material.MaterialType = type;
+        material.Lighting = false;
+        material.BackfaceCulling = false;
+        material.setTexture(0, layer0);
+        material.setTexture(1, layer1);
+        material.MaterialTypeParam = 0.5f;
+        Driver->setMaterial(material);
+        drawQuad(20.0f, 10.0f);
+        material.MaterialTypeParam = 0.0f;
+        Driver->setMaterial(material);
+        drawQuad(20.0f, 10.0f);
+        IImage* shot = finishFrame();
+        ASSERT_NE(nullptr, shot);
+        EXPECT_FALSE(colorNear(Clear, framePixel(shot, 32, 32))) << "material type " << type;
+        shot->drop();
+    }
 }
 
 // A flat grid of gridSide x gridSide vertices at depth 10 facing the camera; large enough
