@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/CFormatConverter.h"
 #include "engine/video/CImage.h"
 #include "engine/video/imageFileHelpers.h"
@@ -199,10 +200,8 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
     const bool rle = header.Compression != 0;
     if (header.BitmapDataOffset < BMP_HEADER_SIZE || (topDown && rle)
         || (header.Compression == COMPRESSION_RLE8 && bpp != 8) || (header.Compression == COMPRESSION_RLE4 && bpp != 4)
-        || !isImageSizeAllowed(width, height, 4)) {
-        logCorruptImage(file);
+        || !isImageSizeAllowed(width, height, 4))
         return nullptr;
-    }
 
     const s64 dataSize = ((s64)header.BitmapDataSize + 3) & ~(s64)3;
 
@@ -211,25 +210,19 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
     if (header.BitmapDataOffset > BMP_HEADER_SIZE + 3) {
         const u32 entries = core::min_((header.BitmapDataOffset - BMP_HEADER_SIZE) / 4, 256u);
         u8 bytes[256 * 4];
-        if (!readExactly(file, bytes, entries * 4)) {
-            logCorruptImage(file);
+        if (!readExactly(file, bytes, entries * 4))
             return nullptr;
-        }
         for (u32 i = 0; i < entries; ++i)
             palette[i] = readLE32(bytes + i * 4);
     }
 
     s64 bytesToRead = dataSize ? dataSize : (s64)header.FileSize - header.BitmapDataOffset;
-    if (!file->seek((s32)core::min_(header.BitmapDataOffset, 0x7FFFFFFFu))) {
-        logCorruptImage(file);
+    if (!file->seek((s32)core::min_(header.BitmapDataOffset, 0x7FFFFFFFu)))
         return nullptr;
-    }
     bytesToRead = core::clamp(bytesToRead, (s64)0, bytesLeft(file));
     std::vector<u8> data((size_t)bytesToRead);
-    if (!readExactly(file, data.data(), bytesToRead)) {
-        logCorruptImage(file);
+    if (!readExactly(file, data.data(), bytesToRead))
         return nullptr;
-    }
 
     const s64 rowBytes = (width * bpp + 7) / 8;
     const s32 pad = (s32)((4 - rowBytes % 4) % 4);
@@ -239,10 +232,8 @@ IImage* CImageLoaderBMP::loadImage(io::IReadFile* file) const
     else if (header.Compression == COMPRESSION_RLE4)
         data = decompress4BitRLE(data, lineBytes, (u32)height);
     // The padding of the last row may be missing.
-    if ((s64)data.size() < (height - 1) * lineBytes + rowBytes) {
-        logCorruptImage(file);
+    if ((s64)data.size() < (height - 1) * lineBytes + rowBytes)
         return nullptr;
-    }
 
     const core::dimension2d<s32> size((s32)width, (s32)height);
     const s32 w = (s32)width, h = (s32)height;

@@ -116,10 +116,8 @@ bool CImageLoaderJPG::acceptsFileContent(io::IReadFile* file) const
 IImage* CImageLoaderJPG::loadImage(io::IReadFile* file) const
 {
     std::vector<u8> data((size_t)bytesLeft(file));
-    if (data.empty() || !readExactly(file, data.data(), (s64)data.size())) {
-        logCorruptImage(file);
+    if (data.empty() || !readExactly(file, data.data(), (s64)data.size()))
         return nullptr;
-    }
     s32 width = 0;
     s32 height = 0;
     u8* rows = decodeJPEG(data.data(), data.size(), width, height);

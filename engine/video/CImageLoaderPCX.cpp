@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/CFormatConverter.h"
 #include "engine/video/CImage.h"
 #include "engine/video/imageFileHelpers.h"
@@ -135,10 +136,8 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
     const u32 bpp = header.BitsPerPixel;
     const u32 planes = header.Planes;
     if (bpp == 8) {
-        if (planes == 1 && !readEndPalette(file, palette)) {
-            logCorruptImage(file);
+        if (planes == 1 && !readEndPalette(file, palette))
             return nullptr;
-        }
     } else if (bpp == 4 || (bpp == 1 && planes == 4)) {
         readTriples(header.Palette16, 16, palette);
     } else if (bpp != 1) {
@@ -152,18 +151,18 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
     // Bytes that width pixels take in one plane line.
     const s64 planeBytes = bpp == 8 ? width : bpp == 4 ? (width + 1) / 2 : (width + 7) / 8;
     if (header.XMax < header.XMin || header.YMax < header.YMin || planes == 0 || (s64)lineBytes < planeBytes
-        || !isImageSizeAllowed((s64)lineBytes * planes, height, 1) || !isImageSizeAllowed(width, height, 3)) {
-        logCorruptImage(file);
+        || !isImageSizeAllowed((s64)lineBytes * planes, height, 1) || !isImageSizeAllowed(width, height, 3))
         return nullptr;
-    }
+    // A count byte and its value give at most 63 bytes.
+    const s64 lineTotal = (s64)lineBytes * planes * height;
+    if (leastRunLengthBytes(lineTotal, 63, 2) > bytesLeft(file))
+        return nullptr;
 
     std::vector<u8> encoded((size_t)bytesLeft(file));
-    std::vector<u8> lines(lineBytes * planes * (size_t)height);
+    std::vector<u8> lines((size_t)lineTotal);
     if (!readExactly(file, encoded.data(), (s64)encoded.size())
-        || !decodeScanLines(encoded, lines, lineBytes, planes, bpp == 8 && planes == 3)) {
-        logCorruptImage(file);
+        || !decodeScanLines(encoded, lines, lineBytes, planes, bpp == 8 && planes == 3))
         return nullptr;
-    }
 
     const s32 pad = (s32)((lineBytes - planeBytes) * planes);
     const core::dimension2d<s32> size(width, height);

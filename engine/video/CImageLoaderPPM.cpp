@@ -151,10 +151,8 @@ IImage* CImageLoaderPPM::loadImage(io::IReadFile* file) const
     reader.skip(2);
     const s32 width = reader.nextNumber();
     const s32 height = reader.nextNumber();
-    if (!isImageSizeAllowed(width, height, 4)) {
-        logCorruptImage(file);
+    if (!isImageSizeAllowed(width, height, 4))
         return nullptr;
-    }
     switch (kind) {
     case 1:
     case 4:

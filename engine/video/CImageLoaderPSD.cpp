@@ -2,11 +2,11 @@
 // read; its channels are stored as planes, raw or run-length per row.
 #include "engine/video/CImageLoaderPSD.h"
 
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/tarnByteSwap.h"
+#include "engine/core/tarnLog.h"
 #include "engine/video/CImage.h"
 #include "engine/video/imageFileHelpers.h"
 
@@ -46,6 +46,12 @@ bool hasAlphaChannel(u32 channelCount)
     return channelCount == 4 || channelCount >= 5;
 }
 
+// Channels past the fifth never reach the image.
+u32 usedChannelCount(u32 channelCount)
+{
+    return core::min_(channelCount, 5u);
+}
+
 void mergePlane(const u8* plane, size_t count, s32 shift, u32* words)
 {
     for (size_t i = 0; i < count; ++i)
@@ -63,8 +69,9 @@ bool skipSection(io::IReadFile* file)
 }
 
 // One row of signed-count runs: n >= 0 copies n + 1 bytes, -127..-1 repeats the next byte
-// 1 - n times, -128 is nothing. Output beyond the row is cut off.
-void decodeRLERow(const u8* in, size_t inBytes, u8* out, size_t width)
+// 1 - n times, -128 is nothing. Each byte goes into its word at shift; output beyond the
+// row is cut off.
+void decodeRLERow(const u8* in, size_t inBytes, u32* row, size_t width, s32 shift)
 {
     size_t i = 0;
     size_t x = 0;
@@ -73,12 +80,14 @@ void decodeRLERow(const u8* in, size_t inBytes, u8* out, size_t width)
         if (n >= 0) {
             const size_t count = core::min_((size_t)n + 1, inBytes - i);
             const size_t kept = core::min_(count, width - x);
-            std::memcpy(out + x, in + i, kept);
+            mergePlane(in + i, kept, shift, row + x);
             x += kept;
             i += count;
         } else if (n != -128 && i < inBytes) {
             const size_t kept = core::min_((size_t)(1 - n), width - x);
-            std::memset(out + x, in[i++], kept);
+            const u32 value = (u32)in[i++] << shift;
+            for (size_t k = 0; k < kept; ++k)
+                row[x + k] |= value;
             x += kept;
         }
     }
@@ -101,41 +110,56 @@ size_t readRawChannels(io::IReadFile* file, u32 channelCount, size_t pixels, u32
     return pixels;
 }
 
-bool readRLEChannels(io::IReadFile* file, u32 channelCount, u32 width, u32 height, u32* words)
+// The run-length rows of every channel: the byte count of each row (channel by channel,
+// top to bottom) and all compressed bytes.
+struct SRunLengthRows
 {
-    const size_t rows = (size_t)channelCount * height;
-    // The row lengths must be in the file before room is made for them.
-    bool ok = (s64)rows * 2 <= bytesLeft(file);
-    std::vector<u8> counts(ok ? rows * 2 : 0);
-    ok = ok && readExactly(file, counts.data(), (s64)counts.size());
-    size_t total = 0;
-    for (size_t r = 0; ok && r < rows; ++r)
-        total += readBE16(&counts[r * 2]);
-    std::vector<u8> data;
-    if (ok) {
-        ok = (s64)total <= bytesLeft(file);
-        data.resize(total);
-        ok = ok && readExactly(file, data.data(), (s64)total);
-    }
-    if (!ok) {
-        logTextWithHint("Error reading rle rows\n", file->getFileName(), LOG_ERROR);
-        return false;
-    }
+    std::vector<u16> Counts;
+    std::vector<u8> Data;
+};
 
-    std::vector<u8> plane((size_t)width * height);
+// Reads the rows; false when the file does not hold them, or holds too few bytes for the
+// used channels to fill width x height pixels. Nothing is sized before the file is known
+// to hold it.
+bool readRunLengthRows(io::IReadFile* file, u32 channelCount, u32 width, u32 height, SRunLengthRows& rows)
+{
+    const size_t rowCount = (size_t)channelCount * height;
+    if ((s64)rowCount * 2 > bytesLeft(file))
+        return false;
+    std::vector<u8> counts(rowCount * 2);
+    if (!readExactly(file, counts.data(), (s64)counts.size()))
+        return false;
+    rows.Counts.resize(rowCount);
+    size_t total = 0;
+    size_t used = 0;
+    const size_t usedRows = (size_t)usedChannelCount(channelCount) * height;
+    for (size_t r = 0; r < rowCount; ++r) {
+        rows.Counts[r] = readBE16(&counts[r * 2]);
+        total += rows.Counts[r];
+        if (r < usedRows)
+            used += rows.Counts[r];
+    }
+    // A two-byte run gives at most 128 bytes of a row.
+    const s64 leastUsed = leastRunLengthBytes(width, 128, 2) * height * core::max_(usedChannelCount(channelCount), 1u);
+    if ((s64)total > bytesLeft(file) || (s64)used < leastUsed)
+        return false;
+    rows.Data.resize(total);
+    return readExactly(file, rows.Data.data(), (s64)total);
+}
+
+// Decodes the rows of the channels that reach the image into the words.
+void decodeRunLengthRows(const SRunLengthRows& rows, u32 channelCount, u32 width, u32 height, u32* words)
+{
     size_t offset = 0;
-    for (u32 channel = 0; channel < channelCount; ++channel) {
-        std::fill(plane.begin(), plane.end(), 0);
+    for (u32 channel = 0; channel < usedChannelCount(channelCount); ++channel) {
+        const s32 shift = channelShift(channel, channelCount);
         for (u32 y = 0; y < height; ++y) {
-            const size_t rowBytes = readBE16(&counts[((size_t)channel * height + y) * 2]);
-            decodeRLERow(data.data() + offset, rowBytes, &plane[(size_t)y * width], width);
+            const size_t rowBytes = rows.Counts[(size_t)channel * height + y];
+            if (shift >= 0)
+                decodeRLERow(rows.Data.data() + offset, rowBytes, words + (size_t)y * width, width, shift);
             offset += rowBytes;
         }
-        const s32 shift = channelShift(channel, channelCount);
-        if (shift >= 0)
-            mergePlane(plane.data(), plane.size(), shift, words);
     }
-    return true;
 }
 
 } // namespace
@@ -185,8 +209,11 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
         logTextWithHint("Unsupported psd compression mode.\n", file->getFileName(), LOG_ERROR);
         return nullptr;
     }
-    if (!isImageSizeAllowed(width, height, 4)) {
-        logCorruptImage(file);
+    if (!isImageSizeAllowed(width, height, 4))
+        return nullptr;
+    SRunLengthRows rows;
+    if (compression == 1 && !readRunLengthRows(file, channelCount, width, height, rows)) {
+        logTextWithHint("Error reading rle rows\n", file->getFileName(), LOG_ERROR);
         return nullptr;
     }
 
@@ -198,10 +225,7 @@ IImage* CImageLoaderPSD::loadImage(io::IReadFile* file) const
     if (compression == 0) {
         completePixels = readRawChannels(file, channelCount, pixels, words);
     } else {
-        if (!readRLEChannels(file, channelCount, width, height, words)) {
-            delete[] buffer;
-            return nullptr;
-        }
+        decodeRunLengthRows(rows, channelCount, width, height, words);
         alphaRead = hasAlphaChannel(channelCount);
     }
     // Pixels without an alpha channel are opaque; pixels a cut-short file did not fill are 0.

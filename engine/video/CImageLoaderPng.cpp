@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/CImage.h"
 #include "engine/video/imageFileHelpers.h"
 #include "engine/video/pngErrorHandling.h"
@@ -20,6 +21,14 @@ void readThroughFile(png_structp png, png_bytep data, png_size_t length)
     io::IReadFile* file = static_cast<io::IReadFile*>(png_get_io_ptr(png));
     if (length > 0x7FFFFFFF || file->read(data, (u32)length) != (s32)length)
         png_error(png, "Read Error");
+}
+
+// Deflate gives at most 1032 bytes for one, so a file smaller than that share of the rows
+// its header announces (each with its filter byte) cannot hold them.
+bool fileCanHoldRows(png_structp png, png_infop info, const io::IReadFile* file)
+{
+    const s64 rowsBytes = ((s64)png_get_rowbytes(png, info) + 1) * png_get_image_height(png, info);
+    return (s64)file->getSize() * 1032 >= rowsBytes;
 }
 
 void setTransformations(png_structp png, png_infop info)
@@ -60,16 +69,16 @@ CImage* readPng(png_structp png, png_infop info, io::IReadFile* file)
     png_set_read_fn(png, file, readThroughFile);
     png_set_sig_bytes(png, PNG_SIGNATURE_SIZE);
     png_read_info(png, info);
+    if (!fileCanHoldRows(png, info, file))
+        return nullptr;
     setTransformations(png, info);
 
     const u32 width = png_get_image_width(png, info);
     const u32 height = png_get_image_height(png, info);
     const bool alpha = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA;
     if (!isImageSizeAllowed(width, height, 4) || png_get_bit_depth(png, info) != 8
-        || png_get_rowbytes(png, info) != width * (alpha ? 4u : 3u)) {
-        logCorruptImage(file);
+        || png_get_rowbytes(png, info) != width * (alpha ? 4u : 3u))
         return nullptr;
-    }
     image = new CImage(alpha ? ECF_A8R8G8B8 : ECF_R8G8B8, core::dimension2d<s32>((s32)width, (s32)height));
     rows = new png_bytep[height];
     u8* pixels = static_cast<u8*>(image->lock());

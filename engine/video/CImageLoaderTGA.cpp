@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/CFormatConverter.h"
 #include "engine/video/CImage.h"
 #include "engine/video/imageFileHelpers.h"
@@ -65,10 +66,8 @@ bool CImageLoaderTGA::acceptsFileContent(io::IReadFile* file) const
 IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
 {
     u8 header[TGA_HEADER_SIZE];
-    if (!readExactly(file, header, TGA_HEADER_SIZE) || !file->seek(header[0], true)) {
-        logCorruptImage(file);
+    if (!readExactly(file, header, TGA_HEADER_SIZE) || !file->seek(header[0], true))
         return nullptr;
-    }
     const u8 colorMapType = header[1];
     const u8 imageType = header[2];
     const u32 colorMapLength = readLE16(header + 5);
@@ -79,10 +78,8 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     const bool topFirst = (header[17] & 0x20) != 0;
 
     // The colour map is not used.
-    if (colorMapType && !file->seek((s32)(colorMapLength * (colorMapEntryBits / 8)), true)) {
-        logCorruptImage(file);
+    if (colorMapType && !file->seek((s32)(colorMapLength * (colorMapEntryBits / 8)), true))
         return nullptr;
-    }
     if (imageType != 2 && imageType != 10) {
         logTextWithHint("Unsupported TGA file type", file->getFileName(), LOG_ERROR);
         return nullptr;
@@ -92,12 +89,13 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
         return nullptr;
     }
     const u32 pixelBytes = depth / 8;
-    if (!isImageSizeAllowed(width, height, pixelBytes)) {
-        logCorruptImage(file);
+    const s64 pixels = (s64)width * height;
+    // A packet of 1 + pixelBytes bytes gives at most 128 pixels.
+    const s64 leastBytes = imageType == 2 ? pixels * pixelBytes : leastRunLengthBytes(pixels, 128, 1 + pixelBytes);
+    if (!isImageSizeAllowed(width, height, pixelBytes) || leastBytes > bytesLeft(file))
         return nullptr;
-    }
 
-    const size_t dataBytes = (size_t)width * height * pixelBytes;
+    const size_t dataBytes = (size_t)pixels * pixelBytes;
     std::vector<u8> data(dataBytes);
     bool complete;
     if (imageType == 2) {
@@ -107,10 +105,8 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
         complete = readExactly(file, compressed.data(), (s64)compressed.size())
                    && decodeRLE(compressed, data.data(), dataBytes, pixelBytes);
     }
-    if (!complete) {
-        logCorruptImage(file);
+    if (!complete)
         return nullptr;
-    }
 
     const core::dimension2d<s32> size(width, height);
     const bool flip = !topFirst;

@@ -67,17 +67,15 @@ IImage* CImageLoaderWAL::loadImage(io::IReadFile* file) const
     const u32 width = readLE32(header + 32);
     const u32 height = readLE32(header + 36);
     const u32 offset = readLE32(header + 40);
+    // The size check comes first: it keeps the product below in range.
+    if (!isImageSizeAllowed(width, height, 2))
+        return nullptr;
     const s64 pixels = (s64)width * height;
-    std::vector<u8> indices;
-    if (!isImageSizeAllowed(width, height, 2) || (s64)offset + pixels > file->getSize() || !file->seek((s32)offset)) {
-        logCorruptImage(file);
+    if ((s64)offset + pixels > file->getSize() || !file->seek((s32)offset))
         return nullptr;
-    }
-    indices.resize((size_t)pixels);
-    if (!readExactly(file, indices.data(), pixels)) {
-        logCorruptImage(file);
+    std::vector<u8> indices((size_t)pixels);
+    if (!readExactly(file, indices.data(), pixels))
         return nullptr;
-    }
 
     CImage* image = new CImage(ECF_A1R5G5B5, core::dimension2d<s32>((s32)width, (s32)height));
     CFormatConverter::convert8BitTo16Bit(indices.data(), (u16*)image->lock(), (s32)width, (s32)height,

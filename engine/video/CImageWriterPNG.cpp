@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/CFormatConverter.h"
 #include "engine/video/imageFileHelpers.h"
 #include "engine/video/pngErrorHandling.h"

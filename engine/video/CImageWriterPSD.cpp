@@ -1,6 +1,7 @@
 // Photoshop writer: the format is not written.
 #include "engine/video/CImageWriterPSD.h"
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/imageFileHelpers.h"
 
 namespace tarn {

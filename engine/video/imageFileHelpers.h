@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/core/tarnLog.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
 #include "engine/video/CFormatConverter.h"
@@ -66,10 +65,12 @@ inline bool writeExactly(io::IWriteFile* file, const void* buffer, u32 count)
     return file->write(buffer, count) == (s32)count;
 }
 
-// The log line of a file whose sizes, counts or offsets do not fit its contents.
-inline void logCorruptImage(const io::IReadFile* file)
+// The fewest bytes in which run-length packets give count units, when one packet of
+// packetBytes bytes gives at most runLength units. A file that holds fewer cannot fill the
+// image it claims.
+inline s64 leastRunLengthBytes(s64 count, s64 runLength, s64 packetBytes)
 {
-    logTextWithHint("Image file is truncated or corrupt", file->getFileName(), LOG_ERROR);
+    return (count + runLength - 1) / runLength * packetBytes;
 }
 
 // Row y of a locked image as ARGB words, the colours getPixel reports.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -217,7 +218,12 @@ TEST(TGALoaderTest, MalformedFilesFailCleanly)
     shortRaw.resize(100, 0);
     Bytes depth8 = tgaHeader(2, 1, 1, 8, 0);
     depth8.push_back(0);
-    expectRefused(CImageLoaderTGA(), {&colourMapped, &shortRle, &shortRaw, &depth8});
+    // 65535 x 1024 pixels of 4 bytes claimed by a header alone, raw and run-length.
+    Bytes hugeRaw = tgaHeader(2, 65535, 1024, 32, 0);
+    append(hugeRaw, {1, 2});
+    Bytes hugeRle = tgaHeader(10, 65535, 1024, 32, 0);
+    append(hugeRle, {0xFF, 1, 2, 3, 4});
+    expectRefused(CImageLoaderTGA(), {&colourMapped, &shortRle, &shortRaw, &depth8, &hugeRaw, &hugeRle});
     Bytes footer(30, 0);
     std::memcpy(&footer[footer.size() - 18], "TRUEVISION-XFILE.", 18);
     u8* copy = new u8[footer.size()];
@@ -250,6 +256,20 @@ TEST(PSDLoaderTest, RunLengthWithAlphaAndOverrun)
     EXPECT_EQ(image.pixel(1, 0), 0x80050000u);
 }
 
+TEST(PSDLoaderTest, ChannelsPastTheFifthAreSkipped)
+{
+    // Channels 0 to 4 give red, green, blue, (skipped) and alpha; 5 and 6 carry rows too.
+    Bytes b = psdHeader(7, 2, 1, 3, 1);
+    for (u32 channel = 0; channel < 7; ++channel)
+        putBE16(b, 2);
+    for (u8 value : {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70})
+        append(b, {0xFF, value});
+    const Loaded image(CImageLoaderPSD(), b);
+    ASSERT_NE(image.Image, nullptr);
+    EXPECT_EQ(image.pixel(0, 0), 0x50102030u);
+    EXPECT_EQ(image.pixel(1, 0), 0x50102030u);
+}
+
 TEST(PSDLoaderTest, MalformedFilesFailCleanly)
 {
     Bytes cmyk = psdHeader(4, 1, 1, 4, 0);
@@ -260,7 +280,14 @@ TEST(PSDLoaderTest, MalformedFilesFailCleanly)
     Bytes badCompression = psdHeader(3, 1, 1, 3, 2);
     // 65535 channels of 2^24 rows would need a 2 TiB row length table.
     Bytes hugeRowTable = psdHeader(65535, 1, 1u << 24, 3, 1);
-    expectRefused(CImageLoaderPSD(), {&cmyk, &badSection, &shortRle, &badCompression, &hugeRowTable});
+    // Rows of 2^26 pixels given 2 bytes each: far too few to fill them.
+    Bytes wideRows = psdHeader(500, 1u << 26, 1, 3, 1);
+    for (u32 channel = 0; channel < 500; ++channel)
+        putBE16(wideRows, 2);
+    for (u32 channel = 0; channel < 500; ++channel)
+        append(wideRows, {0x81, 7});
+    expectRefused(CImageLoaderPSD(),
+                  {&cmyk, &badSection, &shortRle, &badCompression, &hugeRowTable, &wideRows});
     // Raw data cut short gives an image whose unread pixels are 0.
     Bytes cut = psdHeader(3, 2, 1, 3, 0);
     append(cut, {1, 2, 3, 4, 5});
@@ -331,6 +358,11 @@ TEST(WALLoaderTest, PixelsComeFromTheBuiltInPalette)
     lying[33] = 0xFF;
     const Loaded refused(CImageLoaderWAL(), lying);
     EXPECT_EQ(refused.Image, nullptr);
+    // A width and height of 2^32 - 1 would overflow their product.
+    Bytes widest(100, 0);
+    std::fill(widest.begin() + 32, widest.begin() + 40, 0xFF);
+    const Loaded widestRefused(CImageLoaderWAL(), widest);
+    EXPECT_EQ(widestRefused.Image, nullptr);
 }
 
 TEST(PPMLoaderTest, TextAndBinaryVariants)
