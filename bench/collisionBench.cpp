@@ -7,8 +7,8 @@
 
 #include <cmath>
 
+#include "bench/landscapeMesh.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
@@ -29,31 +29,7 @@ f32 groundHeight(f32 x, f32 z)
 
 scene::SMesh* landscapeMesh()
 {
-    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
-    const u32 side = QuadsPerSide + 1;
-    for (u32 i = 0; i < side; ++i) {
-        for (u32 j = 0; j < side; ++j) {
-            const f32 x = static_cast<f32>(i) * QuadSize - 200.0f;
-            const f32 z = static_cast<f32>(j) * QuadSize - 200.0f;
-            buffer->Vertices.push_back(
-                video::S3DVertex(x, groundHeight(x, z), z, 0, 1, 0, video::SColor(0xFFFFFFFF), 0, 0));
-        }
-    }
-    for (u32 i = 0; i < QuadsPerSide; ++i) {
-        for (u32 j = 0; j < QuadsPerSide; ++j) {
-            const u16 a = static_cast<u16>(i * side + j);
-            const u16 b = static_cast<u16>(a + 1);
-            const u16 c = static_cast<u16>(a + side);
-            const u16 d = static_cast<u16>(c + 1);
-            const u16 quad[6] = {a, b, d, a, d, c};
-            for (u16 index : quad)
-                buffer->Indices.push_back(index);
-        }
-    }
-    scene::SMesh* mesh = new scene::SMesh;
-    mesh->addMeshBuffer(buffer);
-    buffer->drop();
-    return mesh;
+    return benchsupport::landscapeMesh(QuadsPerSide, QuadSize, groundHeight);
 }
 
 enum E_SELECTOR_KIND

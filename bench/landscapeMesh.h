@@ -1,0 +1,45 @@
+// The rolling ground of the benchmarks: a square of quadsPerSide x quadsPerSide quads
+// centred on the origin, two triangles each, with heights from the given function.
+#ifndef TARN_BENCH_LANDSCAPE_MESH_H
+#define TARN_BENCH_LANDSCAPE_MESH_H
+
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/SMesh.h"
+
+namespace benchsupport {
+
+using namespace tarn;
+
+// The caller owns the mesh. Up to 254 quads per side fit the 16-bit indices.
+inline scene::SMesh* landscapeMesh(u32 quadsPerSide, f32 quadSize, f32 (*height)(f32 x, f32 z))
+{
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+    const u32 side = quadsPerSide + 1;
+    const f32 halfExtent = 0.5f * quadSize * static_cast<f32>(quadsPerSide);
+    for (u32 i = 0; i < side; ++i) {
+        for (u32 j = 0; j < side; ++j) {
+            const f32 x = static_cast<f32>(i) * quadSize - halfExtent;
+            const f32 z = static_cast<f32>(j) * quadSize - halfExtent;
+            buffer->Vertices.push_back(video::S3DVertex(x, height(x, z), z, 0, 1, 0, video::SColor(0xFFFFFFFF), 0, 0));
+        }
+    }
+    for (u32 i = 0; i < quadsPerSide; ++i) {
+        for (u32 j = 0; j < quadsPerSide; ++j) {
+            const u16 a = static_cast<u16>(i * side + j);
+            const u16 b = static_cast<u16>(a + 1);
+            const u16 c = static_cast<u16>(a + side);
+            const u16 d = static_cast<u16>(c + 1);
+            const u16 quad[6] = {a, b, d, a, d, c};
+            for (u16 index : quad)
+                buffer->Indices.push_back(index);
+        }
+    }
+    scene::SMesh* mesh = new scene::SMesh;
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    return mesh;
+}
+
+} // namespace benchsupport
+
+#endif // TARN_BENCH_LANDSCAPE_MESH_H
