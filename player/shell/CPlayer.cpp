@@ -8,6 +8,7 @@
 #include "player/shell/playerPlatform.h"
 #include "sound/wavrel.h"
 
+#include <algorithm>
 #include <charconv>
 
 using namespace tarn;
@@ -27,6 +28,7 @@ const s32 FALLBACK_PASSES = 3;
 const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
 const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
+const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
 
 wavrel::ISoundEngine* createPlayerSoundEngine()
 {
@@ -49,15 +51,22 @@ wavrel::vector3df toSoundVector(const core::vector3df& v)
 
 } // namespace
 
-SPlayerFactories::SPlayerFactories() : CreateDevice(tarn::createDevice), CreateSoundEngine(createPlayerSoundEngine)
+// The script binding is not part of this build yet: no script engine by default.
+IScriptEngine* createNoScriptEngine(TarnwickDevice*, wavrel::ISoundEngine*)
+{
+    return nullptr;
+}
+
+SPlayerFactories::SPlayerFactories()
+    : CreateDevice(tarn::createDevice), CreateSoundEngine(createPlayerSoundEngine),
+      CreateScriptEngine(createNoScriptEngine)
 {
 }
 
 CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlayerFactories& factories)
-    : Device(nullptr), Settings(), ExecutableFile(nullptr), SoundEngine(nullptr), CloseOnEscape(false),
-      DebugMode(debug), CurrentSceneManager(nullptr)
+    : Device(nullptr), Settings(), ExecutableFile(nullptr), SoundEngine(nullptr), ScriptEngine(nullptr),
+      CloseOnEscape(false), DebugMode(debug), InFrameHandler(false), CurrentSceneManager(nullptr)
 {
-    (void)scriptFile;
     ThePlayer = this;
     readSettingsTrailer();
     createDeviceWithFallbacks(buildCreationParameters(windowed), factories.CreateDevice);
@@ -75,7 +84,11 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     if (debug)
         CloseOnEscape = true;
     updateWindowCaption(false);
+    ScriptEngine = factories.CreateScriptEngine(Device, SoundEngine);
+    registerPlayerNatives();
     enterStartScene();
+    if (scriptFile)
+        replaceScriptFromFile(scriptFile);
     runDocumentScript();
 }
 
@@ -87,6 +100,8 @@ CPlayer::~CPlayer()
         SoundEngine->drop();
     if (CurrentSceneManager)
         CurrentSceneManager->drop();
+    if (ScriptEngine)
+        ScriptEngine->drop();
     // The document's scene managers hold the device's driver: they go before the device.
     releaseDocument();
     if (Device)
@@ -162,6 +177,24 @@ void CPlayer::showLoadingScreen()
     driver->endScene();
 }
 
+// The file's text replaces the document's script; an empty file replaces nothing.
+void CPlayer::replaceScriptFromFile(const char* path)
+{
+    io::IReadFile* file = io::createReadFile(path);
+    if (!file) {
+        core::stringw warning(SCRIPT_FILE_WARNING);
+        warning += core::stringw(path);
+        printToDebugConsole(warning.c_str());
+        return;
+    }
+    std::string text(static_cast<size_t>(file->getSize()), '\0');
+    file->seek(0);
+    text.resize(static_cast<size_t>(std::max(0, file->read(&text[0], static_cast<u32>(text.size())))));
+    file->drop();
+    if (!text.empty())
+        replaceDocumentScript(text.c_str());
+}
+
 void CPlayer::updateWindowCaption(bool loading)
 {
     CaptionScratch = getDocumentTitle();
@@ -188,6 +221,11 @@ void CPlayer::setCloseOnEscapePressed(bool closeOnEscape)
 {
     CloseOnEscape = closeOnEscape;
     updateWindowCaption(false);
+}
+
+void CPlayer::setScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, const char* functionName)
+{
+    ScriptHandlers[handler] = functionName ? functionName : "";
 }
 
 void CPlayer::run()
@@ -225,6 +263,7 @@ void CPlayer::drawFrame(video::IVideoDriver* driver)
     driver->beginScene(true, true, clearColor);
     if (frameScene)
         frameScene->drawAll();
+    callFrameHandler();
     driver->endScene();
 
     updateSoundListener();
@@ -233,6 +272,16 @@ void CPlayer::drawFrame(video::IVideoDriver* driver)
         updateWindowCaption(false);
     if (frameScene)
         frameScene->drop();
+}
+
+void CPlayer::callFrameHandler()
+{
+    if (!ScriptEngine || ScriptHandlers[EPSH_FRAME].empty())
+        return;
+    CalledHandler = ScriptHandlers[EPSH_FRAME];
+    InFrameHandler = true;
+    ScriptEngine->callFunction(CalledHandler.c_str());
+    InFrameHandler = false;
 }
 
 void CPlayer::updateSoundListener()
@@ -249,12 +298,55 @@ void CPlayer::updateSoundListener()
 
 bool CPlayer::OnEvent(const SEvent& event)
 {
-    if (event.EventType == EVENT_LOG_TEXT)
+    switch (event.EventType) {
+    case EVENT_LOG_TEXT:
+        // Consumed, console or not: while the player receives events no log line goes to
+        // the standard output.
         return true;
-    if (CloseOnEscape && event.EventType == EVENT_KEY_INPUT && event.KeyInput.Key == KEY_ESCAPE) {
-        if (Device)
-            Device->closeDevice();
-        return true;
+    case EVENT_KEY_INPUT:
+        if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
+            if (Device)
+                Device->closeDevice();
+            return true;
+        }
+        callKeyHandler(event.KeyInput);
+        break;
+    case EVENT_MOUSE_INPUT:
+        callMouseHandler(event.MouseInput);
+        break;
+    default:
+        break;
     }
+    // The handlers' answers do not matter: the scene gets the event all the same.
     return CurrentSceneManager && CurrentSceneManager->postEventFromUser(event);
+}
+
+// The console needs the GUI toolkit's list box, which is not part of this build yet: every
+// line is dropped, as without "-debug".
+void CPlayer::printToDebugConsole(const wchar_t*)
+{
+}
+
+void CPlayer::callKeyHandler(const SEvent::SKeyInput& key)
+{
+    callScriptHandler(key.PressedDown ? EPSH_KEY_DOWN : EPSH_KEY_UP, key.Key);
+}
+
+// A release goes to the up handler, a press to the down handler; moves and the wheel go to
+// neither.
+void CPlayer::callMouseHandler(const SEvent::SMouseInput& mouse)
+{
+    const s32 kind = mouse.Event;
+    if (!ScriptHandlers[EPSH_MOUSE_UP].empty() && kind >= MOUSE_LEFT_RELEASED && kind <= MOUSE_MIDDLE_RELEASED)
+        callScriptHandler(EPSH_MOUSE_UP, kind - MOUSE_LEFT_RELEASED);
+    else if (kind >= MOUSE_LEFT_PRESSED && kind <= MOUSE_MIDDLE_PRESSED)
+        callScriptHandler(EPSH_MOUSE_DOWN, kind);
+}
+
+void CPlayer::callScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, s32 value)
+{
+    if (!ScriptEngine || ScriptHandlers[handler].empty())
+        return;
+    CalledHandler = ScriptHandlers[handler];
+    ScriptEngine->callFunction(CalledHandler.c_str(), value);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/IEventReceiver.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/video/SColor.h"
+#include "player/script/IScriptEngine.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
 
 #include <functional>
@@ -30,6 +31,19 @@ struct SPlayerFactories
     CreateDeviceFunction CreateDevice;
     // Null is accepted: the player then runs without sound.
     std::function<wavrel::ISoundEngine*()> CreateSoundEngine;
+    // Given the device and the sound engine (or null); null means no scripts run.
+    std::function<tarn::IScriptEngine*(tarn::TarnwickDevice*, wavrel::ISoundEngine*)> CreateScriptEngine;
+};
+
+// The script functions that scripts register for the player's events.
+enum E_PLAYER_SCRIPT_HANDLER
+{
+    EPSH_KEY_DOWN = 0,
+    EPSH_KEY_UP,
+    EPSH_MOUSE_DOWN,
+    EPSH_MOUSE_UP,
+    EPSH_FRAME,
+    EPSH_COUNT
 };
 
 class CPlayer : public tarn::IEventReceiver
@@ -50,6 +64,10 @@ public:
     // Escape closes the device and goes no further. Other events go on to the current scene.
     bool OnEvent(const tarn::SEvent& event) override;
 
+    // Adds the line to the debug console, which keeps the last 31 lines; nothing happens
+    // without a console.
+    void printToDebugConsole(const wchar_t* line);
+
     // Sets the caption from the document title and the player's state; an unchanged caption
     // is not passed to the window again.
     void updateWindowCaption(bool loading);
@@ -60,6 +78,14 @@ public:
 
     // Escape closes the player while this is on; "-debug" turns it on.
     void setCloseOnEscapePressed(bool closeOnEscape);
+
+    // Names the script function called for the event; null or "" calls none. Key handlers
+    // get the key code, mouse handlers 0, 1 or 2 for the left, right and middle button.
+    void setScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, const char* functionName);
+
+    // True exactly while the per-frame script handler runs; drawing from scripts is only
+    // allowed then.
+    bool isInFrameHandler() const { return InFrameHandler; }
 
     // Null when every driver failed.
     tarn::TarnwickDevice* getDevice() const { return Device; }
@@ -73,15 +99,22 @@ private:
     void createDeviceWithFallbacks(tarn::SDeviceCreationParameters params,
                                    const SPlayerFactories::CreateDeviceFunction& createDevice);
     void showLoadingScreen();
+    void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);
+    void callFrameHandler();
     void updateSoundListener();
+    void callKeyHandler(const tarn::SEvent::SKeyInput& key);
+    void callMouseHandler(const tarn::SEvent::SMouseInput& mouse);
+    void callScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, tarn::s32 value);
 
     // The scene document, its scenes and the editor services are not part of this build
     // yet. These steps keep their places in construction, frame and teardown and do
     // nothing; without a document there is no start scene and no title.
     void createDocumentAndServices() {}
     void loadDocument(tarn::io::IReadFile*) {}
+    void registerPlayerNatives() {}
     void enterStartScene() {}
+    void replaceDocumentScript(const char*) {}
     void runDocumentScript() {}
     void activatePendingCamera() {}
     void releaseSceneData() {}
@@ -96,14 +129,20 @@ private:
     SPlayerSettingsTrailer Settings;
     tarn::io::IReadFile* ExecutableFile;
     wavrel::ISoundEngine* SoundEngine;
+    tarn::IScriptEngine* ScriptEngine;
     bool CloseOnEscape;
     bool DebugMode;
+    bool InFrameHandler;
     // The caption last passed to the device, and the one being composed (both keep their
     // storage, so a frame that recomputes an unchanged caption allocates nothing).
     std::string LastCaption;
     std::string CaptionScratch;
     // Grabbed.
     tarn::scene::ISceneManager* CurrentSceneManager;
+    std::string ScriptHandlers[EPSH_COUNT];
+    // The name of the handler being called: a handler may register another one while it
+    // runs, and the engine must not see its name change under it.
+    std::string CalledHandler;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

@@ -12,11 +12,61 @@
 #include "tests/player/shell/CTestPlayerDevice.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace tarn {
 namespace playertest {
+
+// A script engine that records the functions called on it; OnCall runs inside each call.
+class CRecordingScriptEngine : public IScriptEngine
+{
+public:
+    struct SCall
+    {
+        std::string Name;
+        s32 Value; // -1 for a call without argument
+        bool operator==(const SCall& other) const { return Name == other.Name && Value == other.Value; }
+    };
+
+    void setSceneManager(scene::ISceneManager*) override {}
+    scene::ISceneManager* getSceneManager() override { return nullptr; }
+    TarnwickDevice* getDevice() override { return nullptr; }
+    bool reserved(void*, void*) override { return false; }
+    bool executeCode(const c8*) override { return true; }
+    bool executeFile(io::IReadFile*) override { return true; }
+    bool executeFile(const c8*) override { return true; }
+    bool callFunction(const c8* name) override { return record(name, -1); }
+    void registerFunction(ScriptNativeFunction, const c8*) override {}
+    io::IAttributes* getArguments() override { return nullptr; }
+    void returnVector3d(f32, f32, f32) override {}
+    void returnInt(s32) override {}
+    void returnBool(bool) override {}
+    void returnString(const wchar_t*) override {}
+    void returnString(const c8*) override {}
+    void returnFloat(f32) override {}
+    void returnSceneNode(scene::ISceneNode*) override {}
+    bool callFunction(const c8* name, s32 value) override { return record(name, value); }
+    bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return true; }
+
+    std::vector<SCall> Calls;
+    std::function<void(const c8* name)> OnCall;
+
+private:
+    bool record(const c8* name, s32 value)
+    {
+        if (OnCall)
+            OnCall(name);
+        Calls.push_back({name, value});
+        return true;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const CRecordingScriptEngine::SCall& call)
+{
+    return out << call.Name << "(" << call.Value << ")";
+}
 
 // Records every creation request; drivers listed in Failing fail, the others get a test
 // device.
@@ -25,6 +75,7 @@ struct SRecordingDeviceFactory
     std::vector<SDeviceCreationParameters> Requests;
     std::vector<s32> Failing;
     CTestPlayerDevice* Created = nullptr;
+    CRecordingScriptEngine* Script = nullptr;
 
     TarnwickDevice* create(const SDeviceCreationParameters& params)
     {
@@ -41,6 +92,10 @@ struct SRecordingDeviceFactory
         SPlayerFactories result;
         result.CreateDevice = [this](const SDeviceCreationParameters& params) { return create(params); };
         result.CreateSoundEngine = [] { return nullptr; };
+        result.CreateScriptEngine = [this](TarnwickDevice*, wavrel::ISoundEngine*) {
+            Script = new CRecordingScriptEngine();
+            return Script;
+        };
         return result;
     }
 };

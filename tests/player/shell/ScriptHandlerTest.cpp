@@ -1,0 +1,142 @@
+// The script handlers registered by name: which events call which handler with what, and
+// the per-frame handler inside the frame.
+#include "tests/player/shell/playerInspector.h"
+#include "tests/player/shell/playerTestSupport.h"
+
+#include "tests/engine/scene/sceneGraphTestSupport.h"
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+typedef CRecordingScriptEngine::SCall SCall;
+
+class ScriptHandlers : public PlayerTest
+{
+protected:
+    void start(bool debug = false)
+    {
+        Player = new CPlayer(debug, false, nullptr, Factory.factories());
+        Scene = Factory.Created->getSceneManager();
+        Scene->registerEventReceiverAnimator(Animator);
+        CPlayerInspector::setCurrentSceneManager(*Player, Scene);
+        Player->setScriptHandler(EPSH_KEY_DOWN, "keyDown");
+        Player->setScriptHandler(EPSH_KEY_UP, "keyUp");
+        Player->setScriptHandler(EPSH_MOUSE_DOWN, "mouseDown");
+        Player->setScriptHandler(EPSH_MOUSE_UP, "mouseUp");
+    }
+
+    void TearDown() override
+    {
+        delete Player;
+        Animator->drop();
+        PlayerTest::TearDown();
+    }
+
+    std::vector<SCall>& calls() { return Factory.Script->Calls; }
+
+    CPlayer* Player = nullptr;
+    scene::ISceneManager* Scene = nullptr;
+    scenetest::CProbeAnimator* Animator = new scenetest::CProbeAnimator();
+};
+
+TEST_F(ScriptHandlers, KeysGoToTheHandlerAndThenToTheScene)
+{
+    start();
+    Animator->Consumes = true;
+    EXPECT_TRUE(Player->OnEvent(keyEvent(KEY_KEY_A, true)));
+    EXPECT_TRUE(Player->OnEvent(keyEvent(KEY_LEFT, false)));
+    const std::vector<SCall> expected = {{"keyDown", KEY_KEY_A}, {"keyUp", KEY_LEFT}};
+    EXPECT_EQ(expected, calls());
+    EXPECT_EQ(2, Animator->Events);
+
+    Player->setScriptHandler(EPSH_KEY_DOWN, "");
+    Player->setScriptHandler(EPSH_KEY_UP, nullptr);
+    Player->OnEvent(keyEvent(KEY_KEY_A, true));
+    Player->OnEvent(keyEvent(KEY_KEY_A, false));
+    EXPECT_EQ(2u, calls().size());
+}
+
+TEST_F(ScriptHandlers, MouseButtonsCallOneHandlerEach)
+{
+    start();
+    const struct
+    {
+        E_MOUSE_INPUT_EVENT kind;
+        std::vector<SCall> calls;
+    } cases[] = {
+        {MOUSE_LEFT_PRESSED, {{"mouseDown", 0}}},    {MOUSE_RIGHT_PRESSED, {{"mouseDown", 1}}},
+        {MOUSE_MIDDLE_PRESSED, {{"mouseDown", 2}}},  {MOUSE_LEFT_RELEASED, {{"mouseUp", 0}}},
+        {MOUSE_RIGHT_RELEASED, {{"mouseUp", 1}}},    {MOUSE_MIDDLE_RELEASED, {{"mouseUp", 2}}},
+        {MOUSE_MOVED, {}},                            {MOUSE_WHEEL, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        calls().clear();
+        Player->OnEvent(mouseEvent(c.kind));
+        EXPECT_EQ(c.calls, calls());
+    }
+    EXPECT_EQ(8, Animator->Events);
+
+    // Without an up handler a release calls nothing.
+    Player->setScriptHandler(EPSH_MOUSE_UP, "");
+    calls().clear();
+    Player->OnEvent(mouseEvent(MOUSE_LEFT_RELEASED));
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(ScriptHandlers, EscapeInCloseOnEscapeModeReachesNoHandler)
+{
+    start(true);
+    Player->OnEvent(keyEvent(KEY_ESCAPE, true));
+    Player->OnEvent(keyEvent(KEY_ESCAPE, false));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(0, Animator->Events);
+    EXPECT_TRUE(Factory.Created->Closed);
+}
+
+TEST_F(ScriptHandlers, FrameHandlerRunsInsideEachFrame)
+{
+    start();
+    Player->setScriptHandler(EPSH_FRAME, "onFrame");
+    std::vector<bool> inFrame;
+    Factory.Script->OnCall = [this, &inFrame](const c8*) { inFrame.push_back(Player->isInFrameHandler()); };
+    CTestPlayerDevice* device = Factory.Created;
+    device->Driver->Frames.clear();
+    device->TurnsLeft = 40;
+    Player->run();
+
+    EXPECT_EQ(device->Driver->Frames.size(), calls().size());
+    EXPECT_EQ(std::vector<bool>(calls().size(), true), inFrame);
+    EXPECT_FALSE(Player->isInFrameHandler());
+    EXPECT_EQ((SCall{"onFrame", -1}), calls().at(0));
+}
+
+TEST_F(ScriptHandlers, InactiveWindowCallsNoHandler)
+{
+    start();
+    Player->setScriptHandler(EPSH_FRAME, "onFrame");
+    Factory.Created->Active = false;
+    Factory.Created->TurnsLeft = 3;
+    Player->run();
+    EXPECT_TRUE(calls().empty());
+}
+
+// A handler that registers another one while it runs must not pull the name from under
+// the call in progress.
+TEST_F(ScriptHandlers, HandlerMayReplaceItselfWhileItRuns)
+{
+    start();
+    std::string seen;
+    Factory.Script->OnCall = [this, &seen](const c8* name) {
+        Player->setScriptHandler(EPSH_KEY_DOWN, "a handler name far longer than the first one was");
+        seen = name;
+    };
+    Player->OnEvent(keyEvent(KEY_KEY_A, true));
+    EXPECT_EQ("keyDown", seen);
+    Player->OnEvent(keyEvent(KEY_KEY_A, true));
+    EXPECT_EQ("a handler name far longer than the first one was", seen);
+}
+
+} // namespace
