@@ -1,6 +1,7 @@
 #include "fuzz/fuzzDocumentReader.h"
 
 #include "engine/io/CMemoryReadFile.h"
+#include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/IMeshBuffer.h"
 #include "engine/scene/SMesh.h"
 #include "player/document/CQueltChunkWalk.h"
@@ -38,6 +39,15 @@ void readChunk(CQueltDeserializer& reader, u16 tag)
     case EDC_MATERIAL: {
         video::SMaterial material;
         reader.readMaterial(material);
+        break;
+    }
+    case EDC_EMBEDDED_FILE: {
+        const s32 flags = reader.readS32();
+        core::stringc name;
+        reader.readString(name);
+        const s32 size = reader.readS32();
+        if (flags & EEFF_SKINNED_MESH)
+            reader.readSkinnedMesh(size)->drop();
         break;
     }
     case EDC_METADATA: {

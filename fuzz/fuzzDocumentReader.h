@@ -11,7 +11,7 @@ namespace tarn {
 namespace fuzz {
 
 // Reads the header, then walks every chunk: meshes, mesh buffers, materials, metadata and
-// embedded files go to their readers, every other chunk is walked as a container.
+// embedded skinned meshes go to their readers, every other chunk is walked as a container.
 void fuzzDocumentReader(const u8* data, std::size_t size);
 
 } // namespace fuzz

@@ -1,7 +1,8 @@
 // Child-chunk walk with the nesting limit; see the header.
 #include "player/document/CQueltChunkWalk.h"
 
-#include "engine/io/IReadFile.h"
+#include <algorithm>
+
 #include "player/document/CQueltDeserializer.h"
 
 using namespace tarn;
@@ -10,8 +11,22 @@ CQueltChunkWalk::CQueltChunkWalk(CQueltDeserializer& reader)
     : Reader(reader), End(reader.getChunkEnd()), ChildEnd(End), Tag(0),
       TooDeep(reader.WalkEnds.size() >= MAX_CHUNK_NESTING)
 {
+    enter();
+}
+
+CQueltChunkWalk::CQueltChunkWalk(CQueltDeserializer& reader, s64 end)
+    : Reader(reader), End(0), ChildEnd(0), Tag(0), TooDeep(reader.WalkEnds.size() >= MAX_CHUNK_NESTING)
+{
+    const s64 position = reader.getPosition();
+    End = static_cast<s32>(std::max(position, std::min<s64>(end, reader.getLimit())));
+    ChildEnd = End;
+    enter();
+}
+
+void CQueltChunkWalk::enter()
+{
     if (TooDeep) {
-        Reader.skipChunk();
+        Reader.seekTo(End);
         return;
     }
     Reader.WalkEnds.push_back(End);

@@ -21,6 +21,9 @@ class CQueltChunkWalk
 {
 public:
     explicit CQueltChunkWalk(CQueltDeserializer& reader);
+    // Walks the chunks from the position up to end (an absolute position, 64-bit so that
+    // a position plus a stored size cannot overflow), at most to the enclosing limit.
+    CQueltChunkWalk(CQueltDeserializer& reader, tarn::s64 end);
     ~CQueltChunkWalk();
 
     CQueltChunkWalk(const CQueltChunkWalk&) = delete;
@@ -34,6 +37,8 @@ public:
     tarn::s32 getEnd() const { return End; }
 
 private:
+    void enter();
+
     CQueltDeserializer& Reader;
     tarn::s32 End;
     tarn::s32 ChildEnd;

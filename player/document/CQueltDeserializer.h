@@ -28,10 +28,12 @@ namespace io {
 class IReadFile;
 } // namespace io
 namespace scene {
+class CSkinnedMesh;
 class IAnimatedMesh;
 class IMeshBuffer;
 class ISceneChangeListener;
 class SMesh;
+class SSkinMeshBuffer;
 } // namespace scene
 namespace video {
 class ITexture;
@@ -115,6 +117,13 @@ public:
     tarn::scene::IMeshBuffer* readMeshBuffer();
     // Reads mesh chunk content; one reference for the caller.
     tarn::scene::SMesh* readMesh();
+
+    // Reads mesh buffer chunk content inside an embedded skinned mesh into a buffer that
+    // the mesh creates and owns; null without index or vertex chunk.
+    tarn::scene::SSkinMeshBuffer* readSkinnedMeshBuffer(tarn::scene::CSkinnedMesh* mesh);
+    // Reads the embedded skinned mesh of byteCount bytes at the position and sets it up;
+    // one reference for the caller.
+    tarn::scene::CSkinnedMesh* readSkinnedMesh(tarn::s32 byteCount);
 
 private:
     friend class CQueltChunkWalk;
