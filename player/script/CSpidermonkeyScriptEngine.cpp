@@ -1,0 +1,373 @@
+// The script engine's life, script runs, function calls, native registration, the
+// trampoline and error reporting. The conversions of arguments and results are in
+// CSpidermonkeyScriptEngineValues.cpp.
+#include "player/script/CSpidermonkeyScriptEngine.h"
+
+#include "engine/core/ILogger.h"
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/scene/ISceneManager.h"
+#include "player/script/CScriptContext.h"
+#include "sound/ISoundEngine.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/Conversions.h>
+#include <js/ErrorReport.h>
+#include <js/Exception.h>
+#include <js/GlobalObject.h>
+#include <js/Realm.h>
+#include <js/SourceText.h>
+#include <js/Warnings.h>
+#include <jsapi.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tarn {
+
+namespace {
+
+const JSClass GlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps, nullptr, nullptr, nullptr};
+
+// The script class that every vector result is made of. Only an explicit null as first
+// argument gives the zero vector; a call without arguments leaves the fields undefined.
+const c8 VectorScript[] =
+    "vector3d = function(_x, _y, _z) {\n"
+    "    if (_x !== null) { this.x = _x; this.y = _y; this.z = _z; }\n"
+    "    else { this.x = 0; this.y = 0; this.z = 0; }\n"
+    "};\n"
+    "vector3d.prototype.add = function(other) {\n"
+    "    return new vector3d(this.x + other.x, this.y + other.y, this.z + other.z);\n"
+    "};\n"
+    "vector3d.prototype.substract = function(other) {\n"
+    "    return new vector3d(this.x - other.x, this.y - other.y, this.z - other.z);\n"
+    "};\n"
+    "vector3d.prototype.getLength = function() {\n"
+    "    return Math.sqrt(this.x * this.x + this.y * this.y + this.z * this.z);\n"
+    "};\n"
+    "vector3d.prototype.normalize = function() {\n"
+    "    var length = this.getLength();\n"
+    "    if (length != 0) { this.x *= 1 / length; this.y *= 1 / length; this.z *= 1 / length; }\n"
+    "};\n"
+    "vector3d.prototype.toString = function() {\n"
+    "    return \"(\" + this.x + \", \" + this.y + \", \" + this.z + \")\";\n"
+    "};\n";
+
+// Log lines are formatted into buffers of this size; longer texts are cut.
+const std::size_t LineBufferSize = 2048;
+
+// Script bytes are Latin-1: each byte is one character.
+std::u16string inflateLatin1(const c8* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::u16string characters(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i)
+        characters[i] = static_cast<u8>(text[i]);
+    return characters;
+}
+
+} // namespace
+
+CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine,
+                                                     bool, bool registerNatives, bool printResults)
+    : CSpidermonkeyScriptEngine(device, soundEngine, registerNatives, printResults, ECS_NONE)
+{
+}
+
+CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine,
+                                                     bool registerNatives, bool printResults,
+                                                     E_CREATION_STEP failingStep)
+    : Device(device), SoundEngine(soundEngine), PrintResults(printResults)
+{
+    if (SoundEngine)
+        SoundEngine->grab();
+    if (failingStep != ECS_CONTEXT)
+        Context = CScriptContext::get();
+    if (!Context || !createGlobal(failingStep))
+        return;
+    JS::SetWarningReporter(Context, reportWarning);
+    JSAutoRealm realm(Context, Global);
+    const bool standardClasses = failingStep != ECS_STANDARD_CLASSES && JS::InitRealmStandardClasses(Context);
+    if (!standardClasses)
+        JS_ClearPendingException(Context);
+    else if (registerNatives)
+        executeCode(VectorScript);
+}
+
+CSpidermonkeyScriptEngine::~CSpidermonkeyScriptEngine()
+{
+    if (SceneManager)
+        SceneManager->drop();
+    if (SoundEngine)
+        SoundEngine->drop();
+    if (Global) {
+        // The global becomes garbage; its realm no longer leads to this engine.
+        JS::SetRealmPrivate(JS::GetObjectRealmOrNull(Global), nullptr);
+        JS_RemoveExtraGCRootsTracer(Context, traceRoots, this);
+    }
+}
+
+bool CSpidermonkeyScriptEngine::createGlobal(E_CREATION_STEP failingStep)
+{
+    if (failingStep == ECS_GLOBAL)
+        return false;
+    JS::RealmOptions options;
+    Global = JS_NewGlobalObject(Context, &GlobalClass, nullptr, JS::FireOnNewGlobalHook, options);
+    if (!Global) {
+        JS_ClearPendingException(Context);
+        return false;
+    }
+    JS_AddExtraGCRootsTracer(Context, traceRoots, this);
+    JS::SetRealmPrivate(JS::GetObjectRealmOrNull(Global), this);
+    return true;
+}
+
+// The global and the native function objects are held here, outside the collector's
+// heap; tracing them as roots keeps them alive and up to date when the collector moves them.
+void CSpidermonkeyScriptEngine::traceRoots(JSTracer* tracer, void* data)
+{
+    CSpidermonkeyScriptEngine* engine = static_cast<CSpidermonkeyScriptEngine*>(data);
+    JS::TraceRoot(tracer, &engine->Global, "script engine global");
+    for (u32 i = 0; i < engine->Natives.size(); ++i)
+        JS::TraceRoot(tracer, &engine->Natives[i].Function, "script engine native");
+}
+
+CSpidermonkeyScriptEngine* CSpidermonkeyScriptEngine::engineOf(JSContext* context)
+{
+    JS::Realm* realm = JS::GetCurrentRealmOrNull(context);
+    return realm ? static_cast<CSpidermonkeyScriptEngine*>(JS::GetRealmPrivate(realm)) : nullptr;
+}
+
+void CSpidermonkeyScriptEngine::setSceneManager(scene::ISceneManager* sceneManager)
+{
+    if (sceneManager)
+        sceneManager->grab();
+    if (SceneManager)
+        SceneManager->drop();
+    SceneManager = sceneManager;
+}
+
+scene::ISceneManager* CSpidermonkeyScriptEngine::getSceneManager()
+{
+    if (SceneManager)
+        return SceneManager;
+    return Device ? Device->getSceneManager() : nullptr;
+}
+
+TarnwickDevice* CSpidermonkeyScriptEngine::getDevice()
+{
+    return Device;
+}
+
+bool CSpidermonkeyScriptEngine::reserved(void*, void*)
+{
+    return false;
+}
+
+bool CSpidermonkeyScriptEngine::executeCode(const c8* code)
+{
+    return evaluate(code, "script");
+}
+
+bool CSpidermonkeyScriptEngine::executeFile(io::IReadFile* file)
+{
+    if (!file || file->getSize() < 0)
+        return false;
+    const s32 size = file->getSize();
+    std::vector<c8> text(static_cast<std::size_t>(size) + 1, 0);
+    if (file->read(text.data(), static_cast<u32>(size)) != size)
+        return false;
+    return evaluate(text.data(), file->getFileName());
+}
+
+bool CSpidermonkeyScriptEngine::executeFile(const c8* fileName)
+{
+    if (!Device || !fileName)
+        return false;
+    io::IReadFile* file = Device->getFileSystem()->createAndOpenFile(fileName);
+    if (!file)
+        return false;
+    const bool succeeded = executeFile(file);
+    file->drop();
+    return succeeded;
+}
+
+bool CSpidermonkeyScriptEngine::runLatin1(const c8* code, const c8* fileName, u32 line,
+                                          JS::MutableHandle<JS::Value> result)
+{
+    const std::u16string characters = inflateLatin1(code);
+    JS::SourceText<char16_t> source;
+    if (!source.init(Context, characters.data(), characters.size(), JS::SourceOwnership::Borrowed))
+        return false;
+    JS::CompileOptions options(Context);
+    options.setFileAndLine(fileName, line);
+    return JS::Evaluate(Context, options, source, result);
+}
+
+bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
+{
+    if (!isReady() || !code)
+        return false;
+    JSAutoRealm realm(Context, Global);
+    CScriptContext::beginRun(RunTimeBudget);
+    JS::RootedValue result(Context, JS::NullValue());
+    const bool succeeded = runLatin1(code, fileName, 1, &result);
+    if (!succeeded) {
+        // The failed run leaves the result null, which is logged below.
+        reportPendingException();
+        result.setNull();
+    }
+    if (!CScriptContext::isStopping())
+        logResult(result, succeeded);
+    return endRun(succeeded);
+}
+
+bool CSpidermonkeyScriptEngine::endRun(bool succeeded)
+{
+    if (!CScriptContext::endRun())
+        return succeeded;
+    c8 line[LineBufferSize];
+    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms", RunTimeBudget);
+    log(line);
+    return false;
+}
+
+void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool succeeded)
+{
+    if (!Device || result.isUndefined() || (succeeded && !PrintResults))
+        return;
+    JS::RootedString text(Context, JS::ToString(Context, result));
+    JS::UniqueChars bytes = text ? JS_EncodeStringToLatin1(Context, text) : nullptr;
+    if (!bytes) {
+        JS_ClearPendingException(Context);
+        return;
+    }
+    c8 line[LineBufferSize];
+    std::snprintf(line, sizeof(line), "%s\n", bytes.get());
+    log(line);
+}
+
+void CSpidermonkeyScriptEngine::log(const c8* text)
+{
+    if (Device && Device->getLogger())
+        Device->getLogger()->log(text, LOG_INFORMATION);
+}
+
+bool CSpidermonkeyScriptEngine::callFunction(const c8* name)
+{
+    if (!isReady())
+        return false;
+    return callGlobalFunction(name, JS::HandleValueArray::empty());
+}
+
+bool CSpidermonkeyScriptEngine::callFunction(const c8* name, s32 value)
+{
+    if (!isReady())
+        return false;
+    JS::RootedValue argument(Context, JS::NumberValue(value));
+    return callGlobalFunction(name, JS::HandleValueArray(argument));
+}
+
+bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments)
+{
+    if (!name)
+        return false;
+    JSAutoRealm realm(Context, Global);
+    CScriptContext::beginRun(RunTimeBudget);
+    JS::RootedObject global(Context, Global);
+    JS::RootedValue result(Context);
+    const bool succeeded = JS_CallFunctionName(Context, global, name, arguments, &result);
+    if (!succeeded)
+        reportPendingException();
+    return endRun(succeeded);
+}
+
+void CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, const c8* name)
+{
+    registerFunction(native, name, 0, 0);
+}
+
+bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, const c8* name, u32, u32)
+{
+    if (!isReady() || !name)
+        return false;
+    JSAutoRealm realm(Context, Global);
+    JS::RootedObject global(Context, Global);
+    JSFunction* function = JS_DefineFunction(Context, global, name, callNative, 0, 0);
+    if (!function) {
+        JS_ClearPendingException(Context);
+        return false;
+    }
+    // A name registered again is defined anew; its earlier record stays.
+    Natives.push_back(SNativeFunctions{JS_GetFunctionObject(function), native});
+    return true;
+}
+
+ScriptNativeFunction CSpidermonkeyScriptEngine::findNative(const JSObject* function) const
+{
+    for (u32 i = 0; i < Natives.size(); ++i)
+        if (Natives[i].Function == function)
+            return Natives[i].Native;
+    return nullptr;
+}
+
+// Returning false without a pending exception stops the running script; the script cannot
+// catch that.
+bool CSpidermonkeyScriptEngine::callNative(JSContext* context, unsigned argumentCount, JS::Value* values)
+{
+    const JS::CallArgs call = JS::CallArgsFromVp(argumentCount, values);
+    CSpidermonkeyScriptEngine* engine = engineOf(context);
+    // A plain call f() has an undefined this; the computed this is then the global.
+    JS::RootedObject thisObject(context);
+    if (!engine || !call.computeThis(context, &thisObject))
+        return false;
+    const ScriptNativeFunction native = engine->findNative(&call.callee());
+    if (!native)
+        return false;
+    // A native that writes no result gives undefined.
+    call.rval().setUndefined();
+    const JS::CallArgs* outerCall = engine->Call;
+    engine->Call = &call;
+    native(engine);
+    engine->Call = outerCall;
+    // A native never hands the script an exception.
+    engine->reportPendingException();
+    // A run that the watchdog stopped inside the native ends here too.
+    return !CScriptContext::isStopping();
+}
+
+void CSpidermonkeyScriptEngine::reportPendingException()
+{
+    if (!JS_IsExceptionPending(Context))
+        return;
+    JS::ExceptionStack exception(Context);
+    if (JS::StealPendingExceptionStack(Context, &exception)) {
+        JS::ErrorReportBuilder report(Context);
+        if (report.init(Context, exception, JS::ErrorReportBuilder::WithSideEffects))
+            reportScriptError(report.report(), report.toStringResult().c_str());
+    }
+    JS_ClearPendingException(Context);
+}
+
+void CSpidermonkeyScriptEngine::reportWarning(JSContext* context, JSErrorReport* report)
+{
+    // A stopped run reports itself in one line of its own.
+    CSpidermonkeyScriptEngine* engine = engineOf(context);
+    if (engine && !CScriptContext::isStopping())
+        engine->reportScriptError(report, report->message().c_str());
+}
+
+void CSpidermonkeyScriptEngine::reportScriptError(const JSErrorReport* report, const c8* message)
+{
+    if (!Device)
+        return;
+    c8 line[LineBufferSize];
+    std::snprintf(line, sizeof(line), "%s:%u:%s\n", report->filename ? report->filename : "<no filename>",
+                  report->lineno, message ? message : "");
+    log(line);
+}
+
+} // namespace tarn

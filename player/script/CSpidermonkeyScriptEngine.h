@@ -1,0 +1,124 @@
+// The script engine over SpiderMonkey. Each engine has a global object of its own in the
+// process's one script context (CScriptContext). Every registered name is bound to one
+// library-level function, the trampoline, which finds the engine's native by the called
+// function object. Script text and script strings are single-byte (Latin-1) text.
+//
+// Without a context or a global (the library could not start, or the engine lives on a
+// thread other than the first engine's) every operation fails: false, no result, an empty
+// argument list.
+#ifndef TARN_PLAYER_SCRIPT_C_SPIDERMONKEY_SCRIPT_ENGINE_H
+#define TARN_PLAYER_SCRIPT_C_SPIDERMONKEY_SCRIPT_ENGINE_H
+
+#include "engine/core/tarnArray.h"
+#include "player/script/IScriptEngine.h"
+
+#include <js/TypeDecls.h>
+
+class JS_PUBLIC_API JSTracer;
+class JSErrorReport;
+
+namespace JS {
+class CallArgs;
+class HandleValueArray;
+} // namespace JS
+
+namespace wavrel {
+class ISoundEngine;
+} // namespace wavrel
+
+namespace tarn {
+
+class CSpidermonkeyScriptEngine : public IScriptEngine
+{
+public:
+    // The device is kept without a reference; the sound engine (may be null) is grabbed.
+    // flag is not read. With registerNatives the built-in vector3d script runs.
+    CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine, bool flag,
+                              bool registerNatives, bool printResults);
+    ~CSpidermonkeyScriptEngine() override;
+
+    void setSceneManager(scene::ISceneManager* sceneManager) override;
+    scene::ISceneManager* getSceneManager() override;
+    TarnwickDevice* getDevice() override;
+    bool reserved(void* first, void* second) override;
+    bool executeCode(const c8* code) override;
+    bool executeFile(io::IReadFile* file) override;
+    bool executeFile(const c8* fileName) override;
+    bool callFunction(const c8* name) override;
+    void registerFunction(ScriptNativeFunction native, const c8* name) override;
+    io::IAttributes* getArguments() override;
+    void returnVector3d(f32 x, f32 y, f32 z) override;
+    void returnInt(s32 value) override;
+    void returnBool(bool value) override;
+    void returnString(const wchar_t* text) override;
+    void returnString(const c8* text) override;
+    void returnFloat(f32 value) override;
+    void returnSceneNode(scene::ISceneNode* node) override;
+    bool callFunction(const c8* name, s32 value) override;
+    bool registerFunction(ScriptNativeFunction native, const c8* name, u32 reservedFirst,
+                          u32 reservedSecond) override;
+
+    // The sound engine given at construction, or null; no reference for the caller.
+    wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
+
+    // A top-level run (script, file or function call) that takes longer is interrupted and
+    // fails. Three seconds unless set.
+    void setRunTimeBudget(u32 milliseconds) { RunTimeBudget = milliseconds; }
+
+protected:
+    // The construction steps that a test can make fail.
+    enum E_CREATION_STEP
+    {
+        ECS_NONE,
+        ECS_CONTEXT,
+        ECS_GLOBAL,
+        ECS_STANDARD_CLASSES
+    };
+
+    CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine, bool registerNatives,
+                              bool printResults, E_CREATION_STEP failingStep);
+
+    JSContext* getContext() { return Context; }
+
+private:
+    struct SNativeFunctions
+    {
+        JSObject* Function;
+        ScriptNativeFunction Native;
+    };
+
+    bool isReady() const { return Context && Global; }
+    bool createGlobal(E_CREATION_STEP failingStep);
+    bool runLatin1(const c8* code, const c8* fileName, u32 line, JS::MutableHandle<JS::Value> result);
+    bool evaluate(const c8* code, const c8* fileName);
+    bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
+    // Ends a timed run: false, with one log line, when the watchdog stopped it.
+    bool endRun(bool succeeded);
+    ScriptNativeFunction findNative(const JSObject* function) const;
+    void logResult(JS::Handle<JS::Value> result, bool succeeded);
+    void log(const c8* text);
+    void reportPendingException();
+    void reportScriptError(const JSErrorReport* report, const c8* message);
+    void addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
+    void addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
+
+    static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
+    static void reportWarning(JSContext* context, JSErrorReport* report);
+    static void traceRoots(JSTracer* tracer, void* engine);
+    static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
+
+    TarnwickDevice* Device;
+    wavrel::ISoundEngine* SoundEngine;
+    scene::ISceneManager* SceneManager = nullptr;
+    bool PrintResults;
+    JSContext* Context = nullptr;
+    JSObject* Global = nullptr;
+    core::array<SNativeFunctions> Natives;
+    // The native call in progress, null outside one.
+    const JS::CallArgs* Call = nullptr;
+    u32 RunTimeBudget = 3000;
+};
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_C_SPIDERMONKEY_SCRIPT_ENGINE_H

@@ -1,0 +1,172 @@
+// How values cross between scripts and natives: the argument list of a native call, the
+// result writers and the scene node handles. Every script number reaches a native as a
+// 32-bit float; strings cross as Latin-1 bytes.
+#include "player/script/CSpidermonkeyScriptEngine.h"
+
+#include "engine/core/tarnString.h"
+#include "engine/core/vector3d.h"
+#include "engine/io/CAttributes.h"
+
+#include <js/CharacterEncoding.h>
+#include <js/Conversions.h>
+#include <js/Object.h>
+#include <jsapi.h>
+
+#include <cstring>
+
+namespace tarn {
+
+namespace {
+
+// Scripts see a scene node as an object of this class that keeps the node pointer, without
+// a reference, in its one reserved slot.
+const JSClass NodeClass = {"velquardSceneNode", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+
+const u32 NodeSlot = 0;
+
+scene::ISceneNode* nodeOf(JSObject* handle)
+{
+    const JS::Value& slot = JS::GetReservedSlot(handle, NodeSlot);
+    return slot.isUndefined() ? nullptr : static_cast<scene::ISceneNode*>(slot.toPrivate());
+}
+
+} // namespace
+
+io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
+{
+    io::IAttributes* arguments = new io::CAttributes();
+    if (!Call)
+        return arguments;
+    for (unsigned i = 0; i < Call->length(); ++i)
+        addArgument(arguments, (*Call)[i]);
+    return arguments;
+}
+
+void CSpidermonkeyScriptEngine::addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value)
+{
+    if (value.isNull()) {
+        arguments->addInt(nullptr, 0);
+        return;
+    }
+    switch (JS_TypeOfValue(Context, value)) {
+    case JSTYPE_NUMBER:
+        arguments->addFloat(nullptr, static_cast<f32>(value.toNumber()));
+        break;
+    case JSTYPE_STRING: {
+        JS::RootedString text(Context, value.toString());
+        JS::UniqueChars bytes = JS_EncodeStringToLatin1(Context, text);
+        if (!bytes)
+            JS_ClearPendingException(Context);
+        arguments->addString(nullptr, bytes ? bytes.get() : "");
+        break;
+    }
+    case JSTYPE_BOOLEAN:
+        arguments->addBool(nullptr, value.toBoolean());
+        break;
+    case JSTYPE_OBJECT:
+        addObjectArgument(arguments, value);
+        break;
+    default:
+        // undefined, functions, symbols and big integers
+        arguments->addInt(nullptr, 0);
+        break;
+    }
+}
+
+// A node handle gives its node; any other object is read as a vector from its x, y and z
+// (undefined counts as 0). When a property cannot be read or converted, int 0 instead.
+void CSpidermonkeyScriptEngine::addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value)
+{
+    JS::RootedObject object(Context, &value.toObject());
+    if (JS_InstanceOf(Context, object, &NodeClass, nullptr)) {
+        arguments->addUserPointer(nullptr, nodeOf(object));
+        return;
+    }
+    static const c8* const names[] = {"x", "y", "z"};
+    f32 components[3];
+    JS::RootedValue component(Context);
+    for (u32 i = 0; i < 3; ++i) {
+        f64 number = 0.0;
+        if (!JS_GetProperty(Context, object, names[i], &component)
+            || (!component.isUndefined() && !JS::ToNumber(Context, component, &number))) {
+            JS_ClearPendingException(Context);
+            arguments->addInt(nullptr, 0);
+            return;
+        }
+        components[i] = static_cast<f32>(number);
+    }
+    arguments->addVector3d(nullptr, core::vector3df(components[0], components[1], components[2]));
+}
+
+void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
+{
+    if (!Call)
+        return;
+    // "%0.6f" numbers with '.', whatever the locale.
+    core::stringc text("new vector3d(");
+    text.append(core::stringc(static_cast<f64>(x)));
+    text.append(", ");
+    text.append(core::stringc(static_cast<f64>(y)));
+    text.append(", ");
+    text.append(core::stringc(static_cast<f64>(z)));
+    text.append("); ");
+    // NaN and infinite components make a text that does not run; that error is reported
+    // here, and the result stays undefined.
+    if (!runLatin1(text.c_str(), "script", 0, Call->rval())) {
+        Call->rval().setUndefined();
+        reportPendingException();
+    }
+}
+
+void CSpidermonkeyScriptEngine::returnInt(s32 value)
+{
+    if (Call)
+        Call->rval().setNumber(value);
+}
+
+void CSpidermonkeyScriptEngine::returnBool(bool value)
+{
+    if (Call)
+        Call->rval().setBoolean(value);
+}
+
+// Wide text narrows to Latin-1 like every script string: each character keeps its low byte.
+void CSpidermonkeyScriptEngine::returnString(const wchar_t* text)
+{
+    const core::stringc narrow(text ? text : L"");
+    returnString(narrow.c_str());
+}
+
+void CSpidermonkeyScriptEngine::returnString(const c8* text)
+{
+    if (!Call)
+        return;
+    if (!text)
+        text = "";
+    JSString* string = JS_NewStringCopyN(Context, text, std::strlen(text));
+    if (string)
+        Call->rval().setString(string);
+    else
+        JS_ClearPendingException(Context);
+}
+
+void CSpidermonkeyScriptEngine::returnFloat(f32 value)
+{
+    if (Call)
+        Call->rval().setNumber(static_cast<f64>(value));
+}
+
+void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
+{
+    if (!Call)
+        return;
+    JSObject* handle = JS_NewObject(Context, &NodeClass);
+    if (!handle) {
+        JS_ClearPendingException(Context);
+        return;
+    }
+    JS::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));
+    Call->rval().setObject(*handle);
+}
+
+} // namespace tarn

@@ -1,0 +1,2 @@
+echo(echo(NaN), echo(1e40));
+while (true) {}

@@ -1,0 +1,1 @@
+function main(n) { return echo(echo(echo(true))) + n; }

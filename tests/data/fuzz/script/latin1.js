@@ -1,0 +1,2 @@
+var s = echo("été");
+throw new Error(s);

@@ -1,0 +1,2 @@
+var x = <doc/>;
+for each (var i in [1]) {}

@@ -1,0 +1,126 @@
+// What keeps a bad script or a failed start from taking the program down: an engine
+// without a context or global, over-long texts, deep recursion, endless runs, hostile input.
+#include "tests/player/script/scriptTestSupport.h"
+
+#include "engine/io/CMemoryReadFile.h"
+#include "fuzz/fuzzScriptEngine.h"
+#include "tests/seedCorpus.h"
+
+#include <thread>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace {
+
+s32 answer(IScriptEngine* engine)
+{
+    engine->returnInt(1);
+    return 0;
+}
+
+void expectInert(CSpidermonkeyScriptEngine* engine)
+{
+    EXPECT_FALSE(engine->executeCode("1"));
+    EXPECT_FALSE(engine->callFunction("f"));
+    EXPECT_FALSE(engine->callFunction("f", 1));
+    EXPECT_FALSE(engine->registerFunction(answer, "answer", 0, 0));
+    engine->registerFunction(answer, "answer");
+    static const c8 text[] = "1";
+    io::IReadFile* file = new io::CMemoryReadFile(text, 1, "one.js", false);
+    EXPECT_FALSE(engine->executeFile(file));
+    file->drop();
+    engine->returnInt(1);
+    engine->returnVector3d(1, 2, 3);
+    io::IAttributes* arguments = engine->getArguments();
+    EXPECT_EQ(arguments->getAttributeCount(), 0u);
+    arguments->drop();
+}
+
+TEST_F(ScriptTest, EngineWithoutContextOrGlobalFails)
+{
+    const CTestScriptEngine::E_CREATION_STEP steps[] = {CTestScriptEngine::ECS_CONTEXT,
+                                                         CTestScriptEngine::ECS_GLOBAL};
+    for (CTestScriptEngine::E_CREATION_STEP step : steps) {
+        CTestScriptEngine* engine = new CTestScriptEngine(Device, true, step);
+        expectInert(engine);
+        engine->drop();
+    }
+    EXPECT_TRUE(Log.Lines.empty());
+}
+
+TEST_F(ScriptTest, EngineWithoutStandardClassesRunsWithoutVector3d)
+{
+    CTestScriptEngine* engine = new CTestScriptEngine(Device, false, CTestScriptEngine::ECS_STANDARD_CLASSES);
+    EXPECT_TRUE(engine->executeCode("if (typeof vector3d !== 'undefined') throw 0;"));
+    engine->drop();
+}
+
+TEST_F(ScriptTest, EngineOnAnotherThreadIsInert)
+{
+    // The script context belongs to the thread that made it.
+    std::thread other([this] {
+        CTestScriptEngine* engine = new CTestScriptEngine(Device, false);
+        expectInert(engine);
+        engine->drop();
+    });
+    other.join();
+    EXPECT_TRUE(holds("true"));
+}
+
+TEST_F(ScriptTest, LongTextsAreCutToTheLineBuffer)
+{
+    CTestScriptEngine* engine = new CTestScriptEngine(Device, true);
+    Log.Lines.clear();
+    EXPECT_TRUE(engine->executeCode("'x'.repeat(5000)"));
+    EXPECT_FALSE(engine->executeCode("throw new Error('y'.repeat(5000));"));
+    engine->drop();
+    ASSERT_EQ(Log.Lines.size(), 3u);
+    EXPECT_EQ(Log.Lines[0], std::string(2047, 'x'));
+    EXPECT_EQ(Log.Lines[1].size(), 2047u);
+    EXPECT_EQ(Log.Lines[2], "null\n");
+}
+
+TEST_F(ScriptTest, DeepRecursionIsAScriptError)
+{
+    EXPECT_FALSE(Engine->executeCode("function down(n) { return down(n + 1) + 1; }\ndown(0);"));
+    ASSERT_EQ(Log.Lines.size(), 2u);
+    EXPECT_EQ(Log.Lines[0].compare(0, 9, "script:1:"), 0) << Log.Lines[0];
+    EXPECT_TRUE(holds("true"));
+}
+
+TEST_F(ScriptTest, EndlessRunsAreStopped)
+{
+    Engine->setRunTimeBudget(20);
+    ASSERT_TRUE(Engine->executeCode("function spin() { for (;;) {} }"));
+    const c8* endless[] = {"for (;;) {}", "try { for (;;) {} } catch (e) {} finally { var reached = 1; }"};
+    for (const c8* code : endless) {
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode(code)) << code;
+        EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms"});
+    }
+    EXPECT_FALSE(Engine->callFunction("spin"));
+    EXPECT_TRUE(holds("typeof reached === 'undefined'"));
+}
+
+TEST_F(ScriptTest, EndlessRunInsideANativeIsStoppedOnce)
+{
+    Engine->setRunTimeBudget(20);
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->executeCode("for (;;) {}");
+            return 0;
+        },
+        "spinInside");
+    EXPECT_FALSE(Engine->executeCode("spinInside();\nvar after = 1;"));
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms"});
+    EXPECT_TRUE(holds("typeof after === 'undefined'"));
+}
+
+TEST(ScriptFuzzSeeds, RunWithoutHarm)
+{
+    for (const std::vector<std::uint8_t>& seed : readSeedCorpus("script"))
+        tarn::fuzz::fuzzScriptEngine(seed.data(), seed.size());
+}
+
+} // namespace

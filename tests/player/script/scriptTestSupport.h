@@ -1,0 +1,92 @@
+// The script tests' fixture: a device with the null driver whose log lines are recorded, an
+// engine built on it, and small helpers to run script and to register natives.
+#ifndef TARN_TESTS_PLAYER_SCRIPT_SCRIPT_TEST_SUPPORT_H
+#define TARN_TESTS_PLAYER_SCRIPT_SCRIPT_TEST_SUPPORT_H
+
+#include <gtest/gtest.h>
+
+#include "engine/core/IEventReceiver.h"
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "player/script/CSpidermonkeyScriptEngine.h"
+
+#include <js/GCAPI.h>
+
+#include <string>
+#include <vector>
+
+namespace tarn {
+namespace test {
+
+// Gives the tests the construction seam and a compacting collection.
+class CTestScriptEngine : public CSpidermonkeyScriptEngine
+{
+public:
+    using CSpidermonkeyScriptEngine::E_CREATION_STEP;
+    using CSpidermonkeyScriptEngine::ECS_CONTEXT;
+    using CSpidermonkeyScriptEngine::ECS_GLOBAL;
+    using CSpidermonkeyScriptEngine::ECS_NONE;
+    using CSpidermonkeyScriptEngine::ECS_STANDARD_CLASSES;
+
+    CTestScriptEngine(TarnwickDevice* device, bool printResults, E_CREATION_STEP failingStep = ECS_NONE)
+        : CSpidermonkeyScriptEngine(device, nullptr, true, printResults, failingStep)
+    {
+    }
+
+    // A full collection that also moves objects.
+    void collectGarbage()
+    {
+        JS::PrepareForFullGC(getContext());
+        JS::NonIncrementalGC(getContext(), JS::GCOptions::Shrink, JS::GCReason::API);
+    }
+};
+
+class CLogRecorder : public IEventReceiver
+{
+public:
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType != EVENT_LOG_TEXT)
+            return false;
+        Lines.push_back(event.LogEvent.Text);
+        return true;
+    }
+
+    std::vector<std::string> Lines;
+};
+
+class ScriptTest : public ::testing::Test
+{
+protected:
+    ScriptTest()
+    {
+        SDeviceCreationParameters params;
+        params.DriverType = video::DRIVER_NULL;
+        params.EventReceiver = &Log;
+        Device = createDevice(params);
+        Engine = new CTestScriptEngine(Device, false);
+        Log.Lines.clear();
+    }
+
+    ~ScriptTest() override
+    {
+        Engine->drop();
+        if (Device)
+            Device->drop();
+    }
+
+    // Runs the script; true when it ran and the expression held.
+    bool holds(const std::string& expression)
+    {
+        return Engine->executeCode(("if (!(" + expression + ")) throw new Error('does not hold');").c_str());
+    }
+
+    CLogRecorder Log;
+    TarnwickDevice* Device = nullptr;
+    CTestScriptEngine* Engine = nullptr;
+};
+
+} // namespace test
+} // namespace tarn
+
+#endif // TARN_TESTS_PLAYER_SCRIPT_SCRIPT_TEST_SUPPORT_H
