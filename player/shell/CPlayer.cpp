@@ -1,6 +1,8 @@
 #include "player/shell/CPlayer.h"
 
 #include "engine/core/ITimer.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -174,7 +176,20 @@ void CPlayer::showLoadingScreen()
 {
     video::IVideoDriver* driver = Device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(Settings.LoadingColor));
+    drawLoadingText(driver);
     driver->endScene();
+}
+
+// The recorded text in white, centred on the screen, in the GUI's built-in font.
+void CPlayer::drawLoadingText(video::IVideoDriver* driver)
+{
+    gui::IGUIEnvironment* environment = Device->getGUIEnvironment();
+    gui::IGUIFont* font = environment ? environment->getBuiltInFont() : nullptr;
+    if (!font)
+        return;
+    const core::dimension2d<s32>& screen = driver->getScreenSize();
+    font->draw(getLoadingScreenText(Settings).c_str(), core::rect<s32>(0, 0, screen.Width, screen.Height),
+               video::SColor(0xFFFFFFFF), true, true, nullptr);
 }
 
 // The file's text replaces the document's script; an empty file replaces nothing.
@@ -264,6 +279,8 @@ void CPlayer::drawFrame(video::IVideoDriver* driver)
     if (frameScene)
         frameScene->drawAll();
     callFrameHandler();
+    if (gui::IGUIEnvironment* environment = Device->getGUIEnvironment())
+        environment->drawAll();
     driver->endScene();
 
     updateSoundListener();

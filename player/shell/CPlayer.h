@@ -99,6 +99,7 @@ private:
     void createDeviceWithFallbacks(tarn::SDeviceCreationParameters params,
                                    const SPlayerFactories::CreateDeviceFunction& createDevice);
     void showLoadingScreen();
+    void drawLoadingText(tarn::video::IVideoDriver* driver);
     void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);
     void callFrameHandler();

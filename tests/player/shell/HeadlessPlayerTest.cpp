@@ -3,6 +3,8 @@
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/device/CTarnDeviceSDL.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -13,23 +15,46 @@ using namespace tarn::playertest;
 
 namespace {
 
+// Counts the white pixels of the shot inside and outside a rectangle.
+void countInk(video::IImage* shot, const core::rect<s32>& box, int& inside, int& outside)
+{
+    inside = outside = 0;
+    const core::dimension2d<s32>& size = shot->getDimension();
+    for (s32 y = 0; y < size.Height; ++y)
+        for (s32 x = 0; x < size.Width; ++x)
+            if (shot->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color == 0xFFFFFFFF)
+                ++(box.isPointInside(core::position2d<s32>(x, y)) ? inside : outside);
+}
+
 TEST_F(PlayerTest, LoadingScreenOnOpenGL)
 {
     SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
     settings.DriverType = video::DRIVER_OPENGL;
-    settings.WindowWidth = 64;
-    settings.WindowHeight = 48;
+    settings.WindowWidth = 128;
+    settings.WindowHeight = 64;
     settings.ColorBits = 32;
     settings.LoadingColor = 0xFF336699;
+    setLoadingText(settings, "$PROGRESS$HHHH");
     useProgram(publish(settings));
 
     CPlayer player(true, false, nullptr);
     ASSERT_NE(nullptr, player.getDevice());
     video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
     ASSERT_NE(nullptr, shot);
-    EXPECT_EQ(64, shot->getDimension().Width);
+    EXPECT_EQ(128, shot->getDimension().Width);
     EXPECT_EQ(0xFF336699u, shot->getPixel(3, 3).color);
-    EXPECT_EQ(0xFF336699u, shot->getPixel(60, 40).color);
+    EXPECT_EQ(0xFF336699u, shot->getPixel(124, 60).color);
+
+    // The text, without its progress marker, centred.
+    const core::dimension2d<s32> text =
+        player.getDevice()->getGUIEnvironment()->getBuiltInFont()->getDimension(L"HHHH");
+    const core::rect<s32> box((128 - text.Width) / 2 - 1, (64 - text.Height) / 2 - 1, (128 + text.Width) / 2 + 1,
+                              (64 + text.Height) / 2 + 1);
+    int inside = 0;
+    int outside = 0;
+    countInk(shot, box, inside, outside);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(0, outside);
     shot->drop();
 
     SDL_Window* window = static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow();
