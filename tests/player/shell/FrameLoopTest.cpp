@@ -3,6 +3,9 @@
 #include "tests/player/shell/playerInspector.h"
 #include "tests/player/shell/playerTestSupport.h"
 
+#include "engine/scene/ICameraSceneNode.h"
+#include "sound/CFileAccess.h"
+#include "sound/CSoundEngineNull.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 using namespace tarn;
@@ -123,6 +126,43 @@ TEST_F(PlayerEvents, LogLinesAreConsumedAndNeverReachTheScene)
     start(false);
     EXPECT_TRUE(Player->OnEvent(logEvent("line before any console")));
     EXPECT_EQ(0, Animator->Events);
+}
+
+class CListenerRecordingEngine : public wavrel::CSoundEngineNull
+{
+public:
+    explicit CListenerRecordingEngine(wavrel::IFileAccess* fileAccess) : CSoundEngineNull(fileAccess, 0) {}
+
+    void setListener(const wavrel::vector3df& position, const wavrel::vector3df& lookDirection,
+                     const wavrel::vector3df& velocity, const wavrel::vector3df& upVector) override
+    {
+        Listener = {position, lookDirection, upVector};
+        CSoundEngineNull::setListener(position, lookDirection, velocity, upVector);
+    }
+
+    std::vector<wavrel::vector3df> Listener;
+};
+
+TEST_F(PlayerTest, SoundListenerFollowsTheActiveCamera)
+{
+    CListenerRecordingEngine* sound = nullptr;
+    SPlayerFactories factories = Factory.factories();
+    factories.CreateSoundEngine = [&sound] {
+        wavrel::IFileAccess* fileAccess = new wavrel::CFileAccess();
+        sound = new CListenerRecordingEngine(fileAccess);
+        fileAccess->drop();
+        return sound;
+    };
+    CPlayer player(false, false, nullptr, factories);
+    scene::ISceneManager* scene = Factory.Created->getSceneManager();
+    scene->addCameraSceneNode(nullptr, core::vector3df(1, 2, 3), core::vector3df(1, 2, 13));
+    CPlayerInspector::setCurrentSceneManager(player, scene);
+    Factory.Created->TurnsLeft = 1;
+    player.run();
+
+    const std::vector<wavrel::vector3df> expected = {
+        wavrel::vector3df(1, 2, 3), wavrel::vector3df(0, 0, 10), wavrel::vector3df(0, 1, 0)};
+    EXPECT_EQ(expected, sound->Listener);
 }
 
 TEST_F(PlayerTest, WithoutSceneEventsAreNotConsumed)
