@@ -1,0 +1,36 @@
+// The current user's registry: values of two kinds under key paths such as
+// "Software\Kestrane\VelquardApp". One source file per platform implements the two store
+// functions: registryPosix.cpp (a per-user file under $XDG_CONFIG_HOME), registryWin32.cpp.
+// No operation logs anything; every failure is a false result.
+#ifndef PLAYER_DOCUMENT_REGISTRY_H
+#define PLAYER_DOCUMENT_REGISTRY_H
+
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+namespace morvik {
+
+enum E_REGISTRY_VALUE_KIND : u32
+{
+    ERVK_STRING = 1,
+    ERVK_DWORD = 4
+};
+
+// Copies the value's bytes, whatever its kind, into buffer and gives their count; false
+// when the key or the value is missing or the value does not fit into bufferSize bytes.
+bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32 bufferSize, u32& bytesRead);
+
+// Creates the key when needed and sets the value.
+bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind, const void* data, u32 size);
+
+// The four value operations of the editor services. A string is read without adding a
+// terminator and written as strlen(text) bytes without one; a number is four bytes.
+bool readRegistryDword(const c8* subKey, const c8* valueName, u32* value);
+bool readRegistryString(const c8* subKey, const c8* valueName, c8* buffer, u32 bufferSize);
+bool writeRegistryDword(const c8* subKey, const c8* valueName, u32 value);
+bool writeRegistryString(const c8* subKey, const c8* valueName, const c8* text);
+
+} // namespace morvik
+} // namespace tarn
+
+#endif // PLAYER_DOCUMENT_REGISTRY_H

@@ -1,0 +1,151 @@
+// The editor services: the process-wide instance, the physics operation and the current
+// user's registry, kept in a file under a temporary $XDG_CONFIG_HOME.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "player/document/CMorvikServices.h"
+#include "player/document/registry.h"
+#include "player/document/registryFile.h"
+#include "player/physics/IPhysicsSimulation.h"
+
+namespace {
+
+using namespace tarn;
+using namespace tarn::morvik;
+
+const char* const KEY = "Software\\Kestrane\\VelquardApp";
+
+TEST(Services, TheInstanceLivesAsLongAsAServicesObject)
+{
+    EXPECT_EQ(nullptr, getServicesInstance());
+    CMorvikServices* first = new CMorvikServices(nullptr, nullptr);
+    EXPECT_EQ(first, getServicesInstance());
+    EXPECT_EQ(nullptr, first->getDocument());
+    EXPECT_EQ(nullptr, first->getControlInterface());
+    CMorvikServices* second = new CMorvikServices(nullptr, nullptr);
+    EXPECT_EQ(second, getServicesInstance());
+    second->drop();
+    EXPECT_NE(nullptr, getServicesInstance());
+    first->drop();
+    EXPECT_EQ(nullptr, getServicesInstance());
+}
+
+TEST(Services, PhysicsOnlyWithoutTheReservedFlag)
+{
+    CMorvikServices* services = new CMorvikServices(nullptr, nullptr);
+    EXPECT_EQ(nullptr, services->createPhysicsSimulation(true));
+    physics::IPhysicsSimulation* simulation = services->createPhysicsSimulation(false);
+    ASSERT_NE(nullptr, simulation);
+    simulation->drop();
+    services->drop();
+}
+
+// Points $XDG_CONFIG_HOME at a fresh folder for the test's life.
+class RegistryTest : public ::testing::Test
+{
+protected:
+    RegistryTest()
+    {
+        const char* previous = std::getenv("XDG_CONFIG_HOME");
+        HadPrevious = previous != nullptr;
+        Previous = previous ? previous : "";
+        char folder[] = "/tmp/registryTestXXXXXX";
+        Folder = mkdtemp(folder);
+        setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
+    }
+
+    ~RegistryTest() override
+    {
+        if (HadPrevious)
+            setenv("XDG_CONFIG_HOME", Previous.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        std::remove((Folder + "/tarnwick/registry").c_str());
+        rmdir((Folder + "/tarnwick").c_str());
+        rmdir(Folder.c_str());
+    }
+
+    void writeRegistryFile(const std::string& bytes)
+    {
+        std::ofstream((Folder + "/tarnwick/registry").c_str(), std::ios::binary) << bytes;
+    }
+
+    std::string Folder;
+    std::string Previous;
+    bool HadPrevious;
+};
+
+TEST_F(RegistryTest, StringsRoundTripAsTheirBytesWithoutTerminator)
+{
+    const char text[] = "caf\xe9 \x01 end";
+    ASSERT_TRUE(writeRegistryString(KEY, "Score", text));
+    char buffer[32];
+    std::memset(buffer, '#', sizeof(buffer));
+    ASSERT_TRUE(readRegistryString(KEY, "Score", buffer, sizeof(buffer)));
+    EXPECT_EQ(0, std::memcmp(buffer, text, std::strlen(text)));
+    EXPECT_EQ('#', buffer[std::strlen(text)]);
+
+    // Key and value names ignore ASCII case; a second write replaces the value.
+    ASSERT_TRUE(writeRegistryString("SOFTWARE\\kestrane\\velquardapp", "SCORE", "7"));
+    std::memset(buffer, '#', sizeof(buffer));
+    ASSERT_TRUE(readRegistryString(KEY, "score", buffer, sizeof(buffer)));
+    EXPECT_EQ(0, std::memcmp(buffer, "7#", 2));
+}
+
+TEST_F(RegistryTest, NumbersAndMissingValues)
+{
+    u32 value = 99;
+    EXPECT_FALSE(readRegistryDword(KEY, "Lives", &value));
+    EXPECT_EQ(99u, value);
+    ASSERT_TRUE(writeRegistryDword(KEY, "Lives", 0x01020304));
+    ASSERT_TRUE(readRegistryDword(KEY, "Lives", &value));
+    EXPECT_EQ(0x01020304u, value);
+    EXPECT_FALSE(readRegistryDword("Software\\Other", "Lives", &value));
+
+    // A value larger than the buffer does not fit.
+    ASSERT_TRUE(writeRegistryString(KEY, "Name", "longer"));
+    char buffer[4];
+    EXPECT_FALSE(readRegistryString(KEY, "Name", buffer, sizeof(buffer)));
+    EXPECT_FALSE(writeRegistryString(KEY, "Name", nullptr));
+}
+
+TEST_F(RegistryTest, GarbledFilesReadAsMissing)
+{
+    ASSERT_TRUE(writeRegistryString(KEY, "Score", "12"));
+    std::vector<SRegistryValue> values{{KEY, "Score", ERVK_STRING, "12"}};
+    const std::string whole = formatRegistryFile(values);
+    char buffer[8];
+    for (size_t length = 0; length < whole.size(); ++length) {
+        writeRegistryFile(whole.substr(0, length));
+        EXPECT_FALSE(readRegistryString(KEY, "Score", buffer, sizeof(buffer))) << length;
+    }
+    std::string oversized = whole;
+    oversized[oversized.size() - 6] = '\x7f'; // the data length
+    writeRegistryFile(oversized);
+    EXPECT_FALSE(readRegistryString(KEY, "Score", buffer, sizeof(buffer)));
+
+    // Writing over a garbled file starts a new one.
+    ASSERT_TRUE(writeRegistryString(KEY, "Other", "1"));
+    EXPECT_TRUE(readRegistryString(KEY, "Other", buffer, sizeof(buffer)));
+}
+
+TEST_F(RegistryTest, TheServicesUseTheSameStore)
+{
+    CMorvikServices* services = new CMorvikServices(nullptr, nullptr);
+    ASSERT_TRUE(services->writeRegistryString(KEY, "Level", "3"));
+    char buffer[4] = {};
+    EXPECT_TRUE(readRegistryString(KEY, "Level", buffer, sizeof(buffer)));
+    EXPECT_STREQ("3", buffer);
+    u32 value = 0;
+    ASSERT_TRUE(writeRegistryDword(KEY, "Count", 5));
+    EXPECT_TRUE(services->readRegistryDword(KEY, "Count", &value));
+    EXPECT_EQ(5u, value);
+    services->drop();
+}
+
+} // namespace
