@@ -215,7 +215,9 @@ void DrawScoreScreen(SGameProgram& game)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     menuButton(game, BACK_TO_MENU_BUTTON);
     printText(game, 320, 90, "BEST SCORE");
-    UpdateBestScoreScreen(game.state, SCORE_FILE_NAME);
+    std::string fault;
+    if (!UpdateBestScoreScreen(game.state, SCORE_FILE_NAME, fault))
+        EndWithErrorReport(fault);
     printText(game, 320, 400, "You Score: " + IntToText(game.state.score));
     for (int k = 0; k < BEST_SCORE_COUNT; ++k)
         printText(game, 350, 125 + 25 * k, IntToText(game.state.bestScores[k]));

@@ -26,13 +26,23 @@ struct SGameMessage
     int32_t second = 0;
 };
 
-// Opens the window titled "vantor" with a client area of width by height, 16 depth bits,
-// double buffering and a current OpenGL context. A full-screen mode that cannot be set
-// shows "Unable to switch to fullscreen!" and a window opens instead. Returns the failure
-// message, or null on success.
-const char* OpenPlatformWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits);
+enum EPlatformOpening
+{
+    PLATFORM_OPENED,
+    PLATFORM_NOTHING_OPENED, // failed before anything needed tearing down
+    PLATFORM_OPENING_FAILED  // failed part way: tear down, then report
+};
 
-// Releases context and window and restores the desktop mode; safe when nothing is open.
+// Opens the window titled "vantor" with a client area of width by height, 16 depth bits,
+// double buffering and a current OpenGL context. Full screen needs a display mode of exactly
+// that size and depth; without one the platform shows "Unable to switch to fullscreen!" and a
+// window opens instead. On failure, report holds the message, then the system's reason on a
+// line of its own where it gives one.
+EPlatformOpening OpenPlatformWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits,
+                                    std::string& report);
+
+// Releases context and window and restores the desktop mode, showing a message for each
+// release that fails.
 void ClosePlatformWindow(bool fullscreen);
 
 // Takes the next pending message; false when the queue is empty.
@@ -40,7 +50,7 @@ bool PeekPlatformMessage(SGameMessage& message);
 
 void SwapPlatformBuffers();
 void SetPlatformWindowText(const std::string& text);
-void ShowPlatformError(const char* message);
+void ShowPlatformError(const std::string& message);
 
 // Milliseconds, wrapping at 2^32.
 uint32_t PlatformTickCount();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <string>
 
 namespace
 {
@@ -32,21 +33,77 @@ int32_t virtualKeyOf(SDL_Keycode key)
     }
 }
 
-void setPixelFormat(int32_t colourBits)
+// The message, then SDL's reason for the failure on a line of its own.
+std::string withReason(const char* message)
 {
-    const int channelBits = colourBits >= 24 ? 8 : 5;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const std::string reason = SDL_GetError();
+    return reason.empty() ? message : std::string(message) + "\n" + reason;
 }
 
-SDL_Window* createWindow(int32_t width, int32_t height, bool fullscreen)
+// Without a display SDL falls back to drivers that show nothing; only the offscreen driver,
+// asked for by name, runs the game without one on purpose.
+bool hasDisplay()
 {
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
-    return SDL_CreateWindow(WINDOW_TITLE, 0, 0, width, height, flags);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    const bool displayless = !driver || SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0;
+    return !displayless || (wanted && SDL_strcasecmp(wanted, "offscreen") == 0 && SDL_strcmp(driver, "offscreen") == 0);
+}
+
+const char* const NO_DISPLAY_REPORT =
+    "No display: the game needs a desktop to show its window.\n"
+    "Set DISPLAY (or WAYLAND_DISPLAY) to a running display, or start the game from a desktop session;\n"
+    "SDL_VIDEODRIVER=offscreen runs it without a display on purpose.";
+
+bool setPixelFormat(int32_t colourBits)
+{
+    const int channelBits = colourBits >= 24 ? 8 : 5;
+    return SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY) == 0
+        && SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits) == 0
+        && SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits) == 0
+        && SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits) == 0
+        && SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16) == 0
+        && SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1) == 0;
+}
+
+// A display mode of exactly this size and depth, as a full-screen switch needs.
+bool findExactMode(int32_t width, int32_t height, int32_t colourBits, SDL_DisplayMode& found)
+{
+    const int count = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) == 0 && mode.w == width && mode.h == height
+            && static_cast<int32_t>(SDL_BYTESPERPIXEL(mode.format)) * 8 == colourBits)
+        {
+            found = mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Switches the window to the exact mode; anything else, also a mode of another size, is refused.
+bool switchToFullscreen(SDL_Window* window, int32_t width, int32_t height, int32_t colourBits)
+{
+    SDL_DisplayMode mode;
+    if (!findExactMode(width, height, colourBits, mode) || SDL_SetWindowDisplayMode(window, &mode) != 0
+        || SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0)
+        return false;
+    int shownWidth = 0;
+    int shownHeight = 0;
+    SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+    if (shownWidth == width && shownHeight == height)
+        return true;
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, width, height);
+    return false;
+}
+
+EPlatformOpening fail(EPlatformOpening opening, const char* message, std::string& report)
+{
+    report = withReason(message);
+    return opening;
 }
 
 bool translate(const SDL_Event& event, SGameMessage& message)
@@ -83,50 +140,61 @@ bool translate(const SDL_Event& event, SGameMessage& message)
 
 } // end anonymous namespace
 
-const char* OpenPlatformWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits)
+EPlatformOpening OpenPlatformWindow(int32_t width, int32_t height, bool fullscreen, int32_t colourBits,
+                                    std::string& report)
 {
     // Video and the OpenGL library stay loaded from window to window until the program
     // ends; the driver is not reloaded on every display-mode switch.
+    SDL_ClearError();
     if (!VideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return "Failed to register the window class!";
+        return fail(PLATFORM_NOTHING_OPENED, "Failed to register the window class!", report);
     VideoStarted = true;
-    if (!OpenGlLoaded)
-        OpenGlLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
-    setPixelFormat(colourBits);
-
-    if (fullscreen)
+    if (!hasDisplay())
     {
-        Window = createWindow(width, height, true);
-        if (!Window)
-            ShowPlatformError("Unable to switch to fullscreen!");
+        report = NO_DISPLAY_REPORT;
+        return PLATFORM_NOTHING_OPENED;
     }
+
+    // The OpenGL library stands for the device context, and the attributes, which the window
+    // takes on at its creation, for the pixel format.
+    if (!OpenGlLoaded && SDL_GL_LoadLibrary(nullptr) != 0)
+        return fail(PLATFORM_OPENING_FAILED, "Unable to get a device context!", report);
+    OpenGlLoaded = true;
+    if (!setPixelFormat(colourBits))
+        return fail(PLATFORM_OPENING_FAILED, "Unable to find a suitable pixel format", report);
+
+    Window = SDL_CreateWindow(WINDOW_TITLE, 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
     if (!Window)
-        Window = createWindow(width, height, false);
-    if (!Window)
-        return "Unable to create window!";
+        return fail(PLATFORM_OPENING_FAILED, "Unable to create window!", report);
+    if (fullscreen && !switchToFullscreen(Window, width, height, colourBits))
+        ShowPlatformError("Unable to switch to fullscreen!");
 
     Context = SDL_GL_CreateContext(Window);
     if (!Context)
-        return "Unable to create an OpenGL rendering context";
+        return fail(PLATFORM_OPENING_FAILED, "Unable to create an OpenGL rendering context", report);
     if (SDL_GL_MakeCurrent(Window, Context) != 0)
-        return "Unable to activate OpenGL rendering context";
+        return fail(PLATFORM_OPENING_FAILED, "Unable to activate OpenGL rendering context", report);
 
     SDL_ShowWindow(Window);
     SDL_RaiseWindow(Window);
     // Bringing the window to the front activates the application; not every video driver
     // reports focus, so the layer says so itself.
     Posted.push_back({GAME_MESSAGE_ACTIVATE, 1});
-    return nullptr;
+    return PLATFORM_OPENED;
 }
 
+// A failed release is reported and forgotten; the tear-down goes on. Deleting a context that
+// was never made fails as it would on the system the game was written for.
 void ClosePlatformWindow(bool)
 {
+    SDL_ClearError();
+    if (SDL_GL_MakeCurrent(Window, nullptr) != 0)
+        ShowPlatformError(withReason("Release of DC and RC failed!"));
     if (Context)
-    {
-        SDL_GL_MakeCurrent(Window, nullptr);
         SDL_GL_DeleteContext(Context);
-        Context = nullptr;
-    }
+    else
+        ShowPlatformError("Release of rendering context failed!");
+    Context = nullptr;
     if (Window)
     {
         // Destroying a full-screen window restores the desktop mode.
@@ -163,10 +231,10 @@ void SetPlatformWindowText(const std::string& text)
         SDL_SetWindowTitle(Window, text.c_str());
 }
 
-void ShowPlatformError(const char* message)
+void ShowPlatformError(const std::string& message)
 {
-    std::fprintf(stderr, "Error: %s\n", message);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message, nullptr);
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", message.c_str(), nullptr);
 }
 
 uint32_t PlatformTickCount()

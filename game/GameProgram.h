@@ -73,6 +73,9 @@ ELoopPass RunMainLoopPass(SGameProgram& game);
 // The program body: opens the window, runs the loop, tears down. Returns the exit code.
 int RunGame(SGameProgram& game);
 
+// Shows the report and ends the program with exit code 1.
+[[noreturn]] void EndWithErrorReport(const std::string& report);
+
 extern const char* const SCORE_FILE_NAME;
 
 #endif // TARN_GAME_GAMEPROGRAM_H

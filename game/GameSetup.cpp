@@ -12,9 +12,12 @@ namespace
 const uint32_t OUTPUT_RATE = 44100;
 const int DEFAULT_DEVICE = -1;
 
+// A refused picture is ignored; one that exists but cannot be read ends the program.
 void loadPicture(const SGameProgram& game, TgaTexture& texture, const char* name)
 {
-    LoadTgaTexture(texture, ResolveGamePath(name, game.programFolder));
+    std::string ioFault;
+    if (!LoadTgaTexture(texture, ResolveGamePath(name, game.programFolder), ioFault) && !ioFault.empty())
+        EndWithErrorReport(ioFault);
 }
 
 HSTREAM createStream(const SGameProgram& game, const char* name)
@@ -45,7 +48,9 @@ void SGameSounds::playExplosion()
 
 void SetupGame(SGameProgram& game)
 {
-    ReadScoreFile(SCORE_FILE_NAME, game.state.bestScores);
+    std::string fault;
+    if (!ReadScoreFile(SCORE_FILE_NAME, game.state.bestScores, fault))
+        EndWithErrorReport(fault);
     game.rateTimeBase = PlatformTickCount();
     game.frameCounter = 0;
     BuildFont(game.font);

@@ -3,6 +3,8 @@
 #include "game/GameGl.h"
 #include "game/UTypes.h"
 
+#include <cstdlib>
+
 namespace
 {
 
@@ -47,10 +49,13 @@ bool switchDisplayModeOnF1(SGameProgram& game)
 
 bool OpenGameWindow(SGameProgram& game, int32_t width, int32_t height, bool fullscreen, int32_t colourBits)
 {
-    if (const char* failure = OpenPlatformWindow(width, height, fullscreen, colourBits))
+    std::string report;
+    const EPlatformOpening opening = OpenPlatformWindow(width, height, fullscreen, colourBits, report);
+    if (opening != PLATFORM_OPENED)
     {
-        CloseGameWindow(game, fullscreen);
-        ShowPlatformError(failure);
+        if (opening == PLATFORM_OPENING_FAILED)
+            CloseGameWindow(game, fullscreen);
+        ShowPlatformError(report);
         return false;
     }
     ResizeView(game.state, width, height);
@@ -130,6 +135,13 @@ ELoopPass RunMainLoopPass(SGameProgram& game)
     if (!switchDisplayModeOnF1(game))
         return LOOP_FAILED;
     return goOn ? LOOP_GO_ON : LOOP_DONE;
+}
+
+void EndWithErrorReport(const std::string& report)
+{
+    ShowPlatformError(report);
+    ShutDownPlatform();
+    std::exit(1);
 }
 
 int RunGame(SGameProgram& game)

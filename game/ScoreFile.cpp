@@ -1,12 +1,12 @@
 #include "game/ScoreFile.h"
 
+#include "game/GameFile.h"
 #include "game/UTypes.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 bool ParseScoreLine(std::string line, int32_t& value)
 {
@@ -27,22 +27,50 @@ bool ParseScoreLine(std::string line, int32_t& value)
     return true;
 }
 
-bool ReadScoreFile(const std::string& path, int32_t (&bestScores)[BEST_SCORE_COUNT])
+namespace
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+
+// The next line without its line feed; false at the end of the file or on a read error.
+bool readLine(std::FILE* file, std::string& line)
+{
+    line.clear();
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
     {
-        std::ofstream created(path, std::ios::binary);
-        if (!created)
-        {
-            std::fprintf(stderr, "Could not create the score file %s\n", path.c_str());
-            return false;
-        }
-        return true;
+        if (c == '\n')
+            return true;
+        line += static_cast<char>(c);
     }
+    return !line.empty() && !std::ferror(file);
+}
+
+GameFile openOrCreateForReading(const std::string& path, std::string& fault)
+{
+    if (GameFile file = OpenGameFile(path, "rb"))
+        return file;
+    errno = 0;
+    if (!OpenGameFile(path, "wb"))
+    {
+        fault = FileFault("Could not create the score file", path);
+        return nullptr;
+    }
+    errno = 0;
+    GameFile file = OpenGameFile(path, "rb");
+    if (!file)
+        fault = FileFault("Could not open the score file", path);
+    return file;
+}
+
+} // end anonymous namespace
+
+bool ReadScoreFile(const std::string& path, int32_t (&bestScores)[BEST_SCORE_COUNT], std::string& fault)
+{
+    const GameFile file = openOrCreateForReading(path, fault);
+    if (!file)
+        return false;
 
     std::string line;
-    for (int k = 0; k < BEST_SCORE_COUNT && std::getline(file, line); ++k)
+    errno = 0;
+    for (int k = 0; k < BEST_SCORE_COUNT && readLine(file.get(), line); ++k)
     {
         int32_t value;
         if (ParseScoreLine(line, value))
@@ -50,19 +78,24 @@ bool ReadScoreFile(const std::string& path, int32_t (&bestScores)[BEST_SCORE_COU
         else if (!line.empty() && line != "\r")
             std::fprintf(stderr, "Ignored line %d of the score file: not a number\n", k + 1);
     }
-    return true;
-}
-
-bool WriteScoreFile(const std::string& path, const int32_t (&bestScores)[BEST_SCORE_COUNT])
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    for (int32_t score : bestScores)
-        file << IntToText(score) << "\r\n";
-    file.close();
-    if (!file)
+    if (std::ferror(file.get()))
     {
-        std::fprintf(stderr, "Could not write the score file %s\n", path.c_str());
+        fault = FileFault("Could not read the score file", path);
         return false;
     }
     return true;
+}
+
+bool WriteScoreFile(const std::string& path, const int32_t (&bestScores)[BEST_SCORE_COUNT], std::string& fault)
+{
+    errno = 0;
+    GameFile file = OpenGameFile(path, "wb");
+    bool written = file != nullptr;
+    for (int k = 0; written && k < BEST_SCORE_COUNT; ++k)
+        written = std::fputs((IntToText(bestScores[k]) + "\r\n").c_str(), file.get()) >= 0;
+    if (file && std::fclose(file.release()) != 0)
+        written = false;
+    if (!written)
+        fault = FileFault("Could not write the score file", path);
+    return written;
 }

@@ -34,14 +34,16 @@ void SortBestScores(int32_t (&bestScores)[BEST_SCORE_COUNT])
                 std::swap(bestScores[i], bestScores[j]);
 }
 
-void UpdateBestScoreScreen(SGameState& state, const std::string& scoreFilePath)
+bool UpdateBestScoreScreen(SGameState& state, const std::string& scoreFilePath, std::string& fault)
 {
     SortBestScores(state.bestScores);
+    bool written = true;
     if (!state.bestScoresSaved)
     {
-        WriteScoreFile(scoreFilePath, state.bestScores);
+        written = WriteScoreFile(scoreFilePath, state.bestScores, fault);
         state.bestScoresSaved = true;
     }
     if (state.screen != SCREEN_BEST_SCORES)
         state.bestScoresSaved = false;
+    return written;
 }

@@ -27,7 +27,8 @@ bool PressMenuButton(SGameState& state, const SMenuButton& button);
 // Highest first; equal scores keep their places.
 void SortBestScores(int32_t (&bestScores)[BEST_SCORE_COUNT]);
 
-// Sorts the table and writes it to the score file once per visit of the screen.
-void UpdateBestScoreScreen(SGameState& state, const std::string& scoreFilePath);
+// Sorts the table and writes it to the score file once per visit of the screen; false and
+// the fault when the file cannot be written.
+bool UpdateBestScoreScreen(SGameState& state, const std::string& scoreFilePath, std::string& fault);
 
 #endif // TARN_GAME_SCREENS_H

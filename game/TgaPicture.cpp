@@ -1,35 +1,47 @@
 #include "game/TgaPicture.h"
 
+#include "game/GameFile.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 
 namespace
 {
 
 const uint8_t UNCOMPRESSED_TRUE_COLOUR_HEADER[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-bool refuse(const std::string& fileName, const char* reason)
+// A read error has its own report; other refusals are only noted.
+bool refuse(const std::string& fileName, const char* reason, const std::string& ioFault = std::string())
 {
-    std::fprintf(stderr, "Could not load picture %s: %s\n", fileName.c_str(), reason);
+    if (ioFault.empty())
+        std::fprintf(stderr, "Could not load picture %s: %s\n", fileName.c_str(), reason);
     return false;
 }
 
-bool readBytes(std::ifstream& file, uint8_t* target, std::size_t count)
+// Reads count bytes; a short read is a refusal, a read error also fills ioFault.
+bool readBytes(std::FILE* file, uint8_t* target, std::size_t count, const std::string& fileName,
+               std::string& ioFault)
 {
-    file.read(reinterpret_cast<char*>(target), static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(file.gcount()) == count;
+    errno = 0;
+    if (std::fread(target, 1, count, file) == count)
+        return true;
+    if (std::ferror(file))
+        ioFault = FileFault("Could not read picture", fileName);
+    return false;
 }
 
 // Bytes from the current position to the end; the pixel size is checked against it before
 // anything is allocated.
-std::size_t bytesLeft(std::ifstream& file)
+std::size_t bytesLeft(std::FILE* file)
 {
-    const std::streamoff here = file.tellg();
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    file.seekg(here);
-    return here < 0 || end < here ? 0 : static_cast<std::size_t>(end - here);
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return 0;
+    const long end = std::ftell(file);
+    std::fseek(file, here, SEEK_SET);
+    return end < here ? 0 : static_cast<std::size_t>(end - here);
 }
 
 void swapBlueAndRed(TgaPicture& picture)
@@ -41,20 +53,28 @@ void swapBlueAndRed(TgaPicture& picture)
 
 } // end anonymous namespace
 
-bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture)
+bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture, std::string& ioFault)
 {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file)
+    ioFault.clear();
+    std::error_code error;
+    if (!std::filesystem::exists(fileName, error))
         return false;
+    errno = 0;
+    const GameFile file = OpenGameFile(fileName, "rb");
+    if (!file)
+    {
+        ioFault = FileFault("Could not open picture", fileName);
+        return false;
+    }
 
     uint8_t header[12];
-    if (!readBytes(file, header, sizeof(header))
+    if (!readBytes(file.get(), header, sizeof(header), fileName, ioFault)
         || !std::equal(header, header + 12, UNCOMPRESSED_TRUE_COLOUR_HEADER))
-        return refuse(fileName, "not an uncompressed true-colour TGA");
+        return refuse(fileName, "not an uncompressed true-colour TGA", ioFault);
 
     uint8_t size[6];
-    if (!readBytes(file, size, sizeof(size)))
-        return refuse(fileName, "header cut short");
+    if (!readBytes(file.get(), size, sizeof(size), fileName, ioFault))
+        return refuse(fileName, "header cut short", ioFault);
     const int32_t width = size[0] | (size[1] << 8);
     const int32_t height = size[2] | (size[3] << 8);
     const int32_t bits = size[4];
@@ -63,7 +83,7 @@ bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture)
 
     const std::size_t byteCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height)
         * static_cast<std::size_t>(bits / 8);
-    if (bytesLeft(file) < byteCount)
+    if (bytesLeft(file.get()) < byteCount)
         return refuse(fileName, "pixels cut short");
 
     TgaPicture loaded;
@@ -71,8 +91,8 @@ bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture)
     loaded.width = width;
     loaded.height = height;
     loaded.pixels.resize(byteCount);
-    if (!readBytes(file, loaded.pixels.data(), byteCount))
-        return refuse(fileName, "pixels cut short");
+    if (!readBytes(file.get(), loaded.pixels.data(), byteCount, fileName, ioFault))
+        return refuse(fileName, "pixels cut short", ioFault);
 
     swapBlueAndRed(loaded);
     picture = std::move(loaded);

@@ -15,7 +15,9 @@ struct TgaPicture
 };
 
 // Reads the only TGA kind the game uses: no image ID, no colour map, type 2, origin 0,
-// 24 or 32 bits. Anything else, or a file shorter than its header promises, is refused.
-bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture);
+// 24 or 32 bits. A missing file, any other kind, or a file shorter than its header promises
+// is refused. An existing file that cannot be opened or read is refused too, and ioFault
+// then says why, naming the file; otherwise it is left empty.
+bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture, std::string& ioFault);
 
 #endif // TARN_GAME_TGAPICTURE_H

@@ -2,10 +2,10 @@
 
 #include "game/TgaPicture.h"
 
-bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName)
+bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName, std::string& ioFault)
 {
     TgaPicture picture;
-    if (!ReadTgaPicture(fileName, picture))
+    if (!ReadTgaPicture(fileName, picture, ioFault))
         return false;
 
     texture.bitsPerPixel = picture.bitsPerPixel;

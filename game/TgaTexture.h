@@ -15,7 +15,8 @@ struct TgaTexture
     GLuint list = 0; // 0 while not loaded
 };
 
-bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName);
+// False when the picture was refused; ioFault then names an I/O error, if that was why.
+bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName, std::string& ioFault);
 
 // Uploads the picture again as the texture image; a picture never loaded changes nothing.
 void SelectPicture(const TgaTexture& texture);

@@ -1,5 +1,8 @@
 #include "game/WaveSound.h"
 
+#include "game/GameFile.h"
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -30,24 +33,24 @@ uint16_t readU16(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-bool refuse(const char* reason)
+bool refuse(const std::string& name, const char* reason)
 {
-    std::fprintf(stderr, "Could not read sound: %s\n", reason);
+    std::fprintf(stderr, "Could not read sound %s: %s\n", name.c_str(), reason);
     return false;
 }
 
-bool readFormat(const uint8_t* chunk, uint32_t size, SWaveFormat& format)
+bool readFormat(const std::string& name, const uint8_t* chunk, uint32_t size, SWaveFormat& format)
 {
     if (size < 16)
-        return refuse("format chunk too short");
+        return refuse(name, "format chunk too short");
     if (readU16(chunk) != WAVE_FORMAT_PCM)
-        return refuse("not PCM");
+        return refuse(name, "not PCM");
     format.channels = readU16(chunk + 2);
     format.rate = readU32(chunk + 4);
     format.bits = readU16(chunk + 14);
     if (format.channels < 1 || format.channels > 2 || (format.bits != 8 && format.bits != 16)
         || format.rate < MIN_SOURCE_RATE || format.rate > MAX_SOURCE_RATE)
-        return refuse("unsupported channels, bits or rate");
+        return refuse(name, "unsupported channels, bits or rate");
     return true;
 }
 
@@ -60,11 +63,12 @@ int16_t sampleAt(const uint8_t* data, const SWaveFormat& format, std::size_t fra
 }
 
 // Linear interpolation from the file's rate to the output rate.
-bool convert(const uint8_t* data, uint32_t dataSize, const SWaveFormat& format, uint32_t outputRate, WaveSound& sound)
+bool convert(const std::string& name, const uint8_t* data, uint32_t dataSize, const SWaveFormat& format,
+             uint32_t outputRate, WaveSound& sound)
 {
     const std::size_t sourceFrames = dataSize / (format.channels * format.bits / 8u);
     if (sourceFrames / format.rate > MAX_SECONDS)
-        return refuse("sound too long");
+        return refuse(name, "sound too long");
     const std::size_t targetFrames = static_cast<std::size_t>(static_cast<uint64_t>(sourceFrames) * outputRate / format.rate);
     sound.rate = outputRate;
     sound.samples.assign(targetFrames * 2, 0);
@@ -86,12 +90,12 @@ bool convert(const uint8_t* data, uint32_t dataSize, const SWaveFormat& format, 
 
 } // end anonymous namespace
 
-bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound)
+bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, const std::string& name)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return refuse("not a RIFF WAVE file");
+        return refuse(name, "not a RIFF WAVE file");
     if (outputRate < MIN_SOURCE_RATE || outputRate > MAX_SOURCE_RATE)
-        return refuse("unsupported output rate");
+        return refuse(name, "unsupported output rate");
 
     SWaveFormat format;
     bool haveFormat = false;
@@ -102,31 +106,35 @@ bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, Wav
         const uint32_t size = readU32(header + 4);
         const uint8_t* body = header + 8;
         if (size > bytes.size() - offset - 8)
-            return refuse("chunk runs past the end of the file");
+            return refuse(name, "chunk runs past the end of the file");
         if (std::memcmp(header, "fmt ", 4) == 0)
         {
-            if (!readFormat(body, size, format))
+            if (!readFormat(name, body, size, format))
                 return false;
             haveFormat = true;
         }
         else if (std::memcmp(header, "data", 4) == 0)
         {
             if (!haveFormat)
-                return refuse("data before format");
-            return convert(body, size, format, outputRate, sound);
+                return refuse(name, "data before format");
+            return convert(name, body, size, format, outputRate, sound);
         }
         offset += 8 + static_cast<std::size_t>(size) + (size & 1); // chunks are word-aligned
         if (offset > bytes.size())
             break;
     }
-    return refuse("no data chunk");
+    return refuse(name, "no data chunk");
 }
 
 bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound)
 {
+    errno = 0;
     std::ifstream file(fileName, std::ios::binary);
     if (!file)
+    {
+        std::fprintf(stderr, "%s\n", FileFault("Could not read sound", fileName).c_str());
         return false;
+    }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return DecodeWaveSound(bytes, outputRate, sound);
+    return DecodeWaveSound(bytes, outputRate, sound, fileName);
 }

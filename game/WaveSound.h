@@ -18,7 +18,7 @@ struct WaveSound
 // outputRate. Any other format, or chunk sizes that run past the file, are refused.
 bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound);
 
-// The same from bytes already in memory.
-bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound);
+// The same from bytes already in memory; a refusal names them by name.
+bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, const std::string& name);
 
 #endif // TARN_GAME_WAVESOUND_H

@@ -5,6 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+namespace
+{
+std::string Fault; // the tests that read well-formed files expect none
+}
 
 TEST(ScoreFile, parsesOnlyWholeSigned32BitIntegers)
 {
@@ -36,7 +42,7 @@ TEST(ScoreFile, badEmptyAndMissingLinesKeepTheirEntries)
     TempFolder folder;
     const std::string path = folder.write("score.txt", "50\r\nabc\r\n\r\n-7\r\n9");
     int32_t scores[BEST_SCORE_COUNT] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-    ASSERT_TRUE(ReadScoreFile(path, scores));
+    ASSERT_TRUE(ReadScoreFile(path, scores, Fault));
     const int32_t expected[BEST_SCORE_COUNT] = {50, 2, 3, -7, 9, 6, 7, 8, 9, 10};
     for (int k = 0; k < BEST_SCORE_COUNT; ++k)
         EXPECT_EQ(scores[k], expected[k]) << k;
@@ -49,7 +55,7 @@ TEST(ScoreFile, readsTheFirstTenLinesOnly)
     for (int k = 1; k <= 12; ++k)
         text += std::to_string(k * 100) + "\r\n";
     int32_t scores[BEST_SCORE_COUNT] = {};
-    ASSERT_TRUE(ReadScoreFile(folder.write("score.txt", text), scores));
+    ASSERT_TRUE(ReadScoreFile(folder.write("score.txt", text), scores, Fault));
     EXPECT_EQ(scores[0], 100);
     EXPECT_EQ(scores[9], 1000);
 }
@@ -58,7 +64,7 @@ TEST(ScoreFile, missingFileIsCreatedEmpty)
 {
     TempFolder folder;
     int32_t scores[BEST_SCORE_COUNT] = {4};
-    ASSERT_TRUE(ReadScoreFile(folder.file("score.txt"), scores));
+    ASSERT_TRUE(ReadScoreFile(folder.file("score.txt"), scores, Fault));
     EXPECT_EQ(scores[0], 4);
     EXPECT_TRUE(std::filesystem::exists(folder.file("score.txt")));
     EXPECT_EQ(folder.read("score.txt"), "");
@@ -68,18 +74,31 @@ TEST(ScoreFile, writesTenCrLfLinesThatReadBack)
 {
     TempFolder folder;
     const int32_t scores[BEST_SCORE_COUNT] = {900, 40, 0, 0, 0, 0, 0, 0, -3, INT32_MIN};
-    ASSERT_TRUE(WriteScoreFile(folder.file("score.txt"), scores));
+    ASSERT_TRUE(WriteScoreFile(folder.file("score.txt"), scores, Fault));
     EXPECT_EQ(folder.read("score.txt"), "900\r\n40\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n-3\r\n-2147483648\r\n");
 
     int32_t readBack[BEST_SCORE_COUNT] = {};
-    ASSERT_TRUE(ReadScoreFile(folder.file("score.txt"), readBack));
+    ASSERT_TRUE(ReadScoreFile(folder.file("score.txt"), readBack, Fault));
     for (int k = 0; k < BEST_SCORE_COUNT; ++k)
         EXPECT_EQ(readBack[k], scores[k]);
 }
 
-TEST(ScoreFile, unwritablePathFails)
+// I/O errors other than a failed first opening are reported with the file's name; a score
+// file that is a folder opens but cannot be read or rewritten.
+TEST(ScoreFile, ioErrorsAreReportedWithTheFileName)
 {
     TempFolder folder;
-    const int32_t scores[BEST_SCORE_COUNT] = {};
-    EXPECT_FALSE(WriteScoreFile(folder.file("no/such/folder/score.txt"), scores));
+    int32_t scores[BEST_SCORE_COUNT] = {};
+    std::filesystem::create_directories(folder.file("score.txt"));
+    std::string fault;
+    EXPECT_FALSE(ReadScoreFile(folder.file("score.txt"), scores, fault));
+    EXPECT_NE(fault.find("Could not read the score file " + folder.file("score.txt")), std::string::npos) << fault;
+
+    fault.clear();
+    EXPECT_FALSE(WriteScoreFile(folder.file("score.txt"), scores, fault));
+    EXPECT_NE(fault.find("Could not write the score file"), std::string::npos) << fault;
+
+    fault.clear();
+    EXPECT_FALSE(ReadScoreFile(folder.file("no/such/folder/score.txt"), scores, fault));
+    EXPECT_NE(fault.find("Could not create the score file"), std::string::npos) << fault;
 }

@@ -92,20 +92,21 @@ TEST(Screens, theScoreFileIsWrittenOncePerVisit)
     SGameState state;
     state.screen = SCREEN_BEST_SCORES;
     state.bestScores[9] = 40;
+    std::string fault;
 
-    UpdateBestScoreScreen(state, path);
+    EXPECT_TRUE(UpdateBestScoreScreen(state, path, fault));
     EXPECT_EQ(state.bestScores[0], 40);
     EXPECT_EQ(folder.read("score.txt"), "40\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
 
     std::filesystem::remove(path);
-    UpdateBestScoreScreen(state, path);
+    UpdateBestScoreScreen(state, path, fault);
     EXPECT_FALSE(std::filesystem::exists(path));
 
     // "back to menu" pressed this frame: the next visit writes again.
     state.screen = SCREEN_MENU;
-    UpdateBestScoreScreen(state, path);
+    UpdateBestScoreScreen(state, path, fault);
     EXPECT_FALSE(std::filesystem::exists(path));
     state.screen = SCREEN_BEST_SCORES;
-    UpdateBestScoreScreen(state, path);
+    UpdateBestScoreScreen(state, path, fault);
     EXPECT_TRUE(std::filesystem::exists(path));
 }

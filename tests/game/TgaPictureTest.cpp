@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace
 {
 
@@ -28,7 +31,8 @@ TEST(TgaPicture, readsTwentyFourBitsAsRgbInFileRowOrder)
     // Two rows of one pixel each, stored blue, green, red.
     const std::string path = folder.write("p.tga", withPixels(tgaHeader(1, 2, 24), {1, 2, 3, 4, 5, 6}));
     TgaPicture picture;
-    ASSERT_TRUE(ReadTgaPicture(path, picture));
+    std::string ioFault;
+    ASSERT_TRUE(ReadTgaPicture(path, picture, ioFault));
     EXPECT_EQ(picture.bitsPerPixel, 24);
     EXPECT_EQ(picture.width, 1);
     EXPECT_EQ(picture.height, 2);
@@ -40,7 +44,8 @@ TEST(TgaPicture, readsThirtyTwoBitsAsRgba)
     TempFolder folder;
     const std::string path = folder.write("p.tga", withPixels(tgaHeader(2, 1, 32), {10, 20, 30, 40, 50, 60, 70, 80}));
     TgaPicture picture;
-    ASSERT_TRUE(ReadTgaPicture(path, picture));
+    std::string ioFault;
+    ASSERT_TRUE(ReadTgaPicture(path, picture, ioFault));
     EXPECT_EQ(picture.pixels, (std::vector<uint8_t>{30, 20, 10, 40, 70, 60, 50, 80}));
 }
 
@@ -71,14 +76,24 @@ TEST(TgaPicture, refusesOtherKindsAndShortFiles)
     for (const auto& [name, bytes] : cases)
     {
         TgaPicture picture;
-        EXPECT_FALSE(ReadTgaPicture(folder.write("bad.tga", bytes), picture)) << name;
+        std::string ioFault;
+        EXPECT_FALSE(ReadTgaPicture(folder.write("bad.tga", bytes), picture, ioFault)) << name;
+        EXPECT_EQ(ioFault, "") << name;
         EXPECT_TRUE(picture.pixels.empty()) << name;
     }
 }
 
-TEST(TgaPicture, missingFileIsRefused)
+// A missing picture is only refused; one that exists but cannot be read is an I/O error that
+// names the file (a folder opens, but reading it fails).
+TEST(TgaPicture, missingFileIsRefusedAndAnUnreadableOneIsAnIOError)
 {
     TempFolder folder;
     TgaPicture picture;
-    EXPECT_FALSE(ReadTgaPicture(folder.file("none.tga"), picture));
+    std::string ioFault;
+    EXPECT_FALSE(ReadTgaPicture(folder.file("none.tga"), picture, ioFault));
+    EXPECT_EQ(ioFault, "");
+
+    std::filesystem::create_directories(folder.file("folder.tga"));
+    EXPECT_FALSE(ReadTgaPicture(folder.file("folder.tga"), picture, ioFault));
+    EXPECT_NE(ioFault.find("Could not read picture " + folder.file("folder.tga")), std::string::npos) << ioFault;
 }
