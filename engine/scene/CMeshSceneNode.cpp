@@ -1,32 +1,14 @@
 #include "engine/scene/CMeshSceneNode.h"
 
-#include "engine/core/quaternion.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/meshDebugDrawing.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
 namespace scene {
-
-namespace {
-
-const c8* const DebugNormalMeshName = "__debugnormal";
-const video::SColor BufferBoxColour(0xFFBE8080);
-
-// The rotation that turns the arrow's +Y axis onto the unit normal n. For n = (0,-1,0) the
-// half-way quaternion vanishes; half a turn about X does it then.
-core::matrix4 arrowRotation(const core::vector3df& n)
-{
-    core::quaternion q(n.Z, 0.0f, -n.X, 1.0f + n.Y);
-    if (q.dotProduct(q) <= core::ROUNDING_ERROR)
-        q = core::quaternion(1.0f, 0.0f, 0.0f, 0.0f);
-    q.normalize();
-    return q.getMatrix();
-}
-
-} // namespace
 
 CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* manager, s32 id,
                                const core::vector3df& position, const core::vector3df& rotation,
@@ -208,24 +190,12 @@ void CMeshSceneNode::drawDebugData(video::IVideoDriver* driver)
 
 void CMeshSceneNode::drawNormals(video::IVideoDriver* driver)
 {
-    IAnimatedMesh* arrow = SceneManager->addArrowMesh(DebugNormalMeshName, 0xFFECEC00, 0xFF999900, 4, 8, 1.0f, 0.6f,
-                                                      0.05f, 0.3f);
-    if (!arrow)
-        arrow = SceneManager->getMesh(DebugNormalMeshName);
-    IMesh* arrowMesh = arrow ? arrow->getMesh(0) : nullptr;
+    IMesh* arrowMesh = debugNormalArrow(SceneManager);
     if (!arrowMesh)
         return;
 
-    for (u32 b = 0; b < Mesh->getMeshBufferCount(); ++b) {
-        const IMeshBuffer* buffer = Mesh->getMeshBuffer(b);
-        for (u32 v = 0; v < buffer->getVertexCount(); ++v) {
-            core::matrix4 placement = arrowRotation(buffer->getNormal(v));
-            placement.setTranslation(buffer->getPosition(v));
-            driver->setTransform(video::ETS_WORLD, AbsoluteTransformation * placement);
-            for (u32 a = 0; a < arrowMesh->getMeshBufferCount(); ++a)
-                driver->drawMeshBuffer(arrowMesh->getMeshBuffer(a));
-        }
-    }
+    for (u32 b = 0; b < Mesh->getMeshBufferCount(); ++b)
+        drawNormalArrows(driver, arrowMesh, Mesh->getMeshBuffer(b), AbsoluteTransformation);
     driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
 }
 

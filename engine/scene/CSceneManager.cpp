@@ -11,6 +11,8 @@
 #include "engine/scene/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
+#include "engine/scene/loaders/CMD2MeshFileLoader.h"
+#include "engine/scene/loaders/CMD3MeshFileLoader.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -49,7 +51,9 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
         MeshCache = new CMeshCache();
     CollisionManager = new CSceneCollisionManager(this, Driver);
     // The mesh loaders and the default node and animator factories join here as they
-    // become part of the build.
+    // become part of the build; loaders keep the registration order of the full list.
+    MeshLoaderList.push_back(new CMD2MeshFileLoader);
+    MeshLoaderList.push_back(new CMD3MeshFileLoader);
 }
 
 CSceneManager::~CSceneManager()

@@ -8,6 +8,7 @@
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
+#include "engine/scene/CAnimatedMeshSceneNode.h"
 #include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/CCubeSceneNode.h"
 #include "engine/scene/CDummyTransformationSceneNode.h"
@@ -97,11 +98,16 @@ IMeshSceneNode* CSceneManager::addSphereSceneNode(f32 radius, s32 polyCount, ISc
         new CSphereSceneNode(radius, count, count, parent ? parent : this, this, id, position, rotation, scale));
 }
 
-IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh*, ISceneNode*, s32,
-                                                                const core::vector3df&, const core::vector3df&,
-                                                                const core::vector3df&, bool)
+IAnimatedMeshSceneNode* CSceneManager::addAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,
+                                                                const core::vector3df& position,
+                                                                const core::vector3df& rotation,
+                                                                const core::vector3df& scale,
+                                                                bool alsoAddIfMeshPointerZero)
 {
-    return reportMissing("animated mesh scene node");
+    if (!mesh && !alsoAddIfMeshPointerZero)
+        return nullptr;
+    return attached(
+        new CAnimatedMeshSceneNode(mesh, parent ? parent : this, this, id, position, rotation, scale));
 }
 
 IMeshSceneNode* CSceneManager::addMeshSceneNode(IMesh* mesh, ISceneNode* parent, s32 id,
