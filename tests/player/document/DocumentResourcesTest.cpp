@@ -232,6 +232,30 @@ TEST_F(DocumentReferences, MaterialRoundTripKeepsTexturesAndFlags)
     reader->drop();
 }
 
+// Vertex chunks are read straight into the vertex arrays, so the records must lie in
+// memory exactly as the file stores them: field after field, little-endian, no padding.
+TEST(DocumentMeshBuffer, VertexRecordsHaveTheStoredLayout)
+{
+    video::S3DVertexTangents vertex;
+    vertex.Pos.set(1, 2, 3);
+    vertex.Normal.set(4, 5, 6);
+    vertex.Color = video::SColor(0x11223344);
+    vertex.TCoords = core::vector2df(7, 8);
+    vertex.Tangent.set(9, 10, 11);
+    vertex.Binormal.set(12, 13, 14);
+    ByteBuilder stored;
+    stored.f32le(1).f32le(2).f32le(3).f32le(4).f32le(5).f32le(6).s32le(0x11223344).f32le(7).f32le(8);
+    stored.f32le(9).f32le(10).f32le(11).f32le(12).f32le(13).f32le(14);
+    Bytes memory(sizeof(vertex));
+    std::memcpy(memory.data(), &vertex, sizeof(vertex));
+    EXPECT_EQ(memory, stored.Data);
+
+    video::S3DVertex2TCoords twoCoords;
+    twoCoords.TCoords2 = core::vector2df(1, 2);
+    const u8* base = reinterpret_cast<const u8*>(&twoCoords);
+    EXPECT_EQ(reinterpret_cast<const u8*>(&twoCoords.TCoords2) - base, 36);
+}
+
 TEST(DocumentMeshBuffer, FourStandardVerticesAndSixIndicesGive12And144ByteChunks)
 {
     scene::SMeshBuffer* buffer = bufferOf<video::S3DVertex>(4, {0, 1, 2, 0, 2, 3});

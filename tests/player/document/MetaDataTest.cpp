@@ -48,7 +48,8 @@ TEST(DocumentMetaData, AnEmptyRoomMeshHasItsStoredBytes)
     container.addEntry(entry);
     entry->drop();
     const Bytes bytes = writtenBytes([&](CQueltSerializer& w) { container.serialize(w); });
-    const ByteBuilder entryChunk = ByteBuilder().chunk(EDC_METADATA_ENTRY, ByteBuilder().s32le(0).bytes(emptyRoomMesh().Data));
+    const ByteBuilder entryContent = ByteBuilder().s32le(0).bytes(emptyRoomMesh().Data);
+    const ByteBuilder entryChunk = ByteBuilder().chunk(EDC_METADATA_ENTRY, entryContent);
     EXPECT_EQ(bytes, ByteBuilder().chunk(EDC_METADATA, entryChunk).Data);
 }
 
