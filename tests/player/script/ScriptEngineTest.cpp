@@ -122,6 +122,14 @@ TEST_F(ScriptTest, OldLanguageFormsAreSyntaxErrors)
     }
 }
 
+TEST_F(ScriptTest, WarningsAreLoggedAndTheRunGoesOn)
+{
+    // The library warns about an asm.js module it cannot compile and runs it as plain script.
+    EXPECT_TRUE(Engine->executeCode("var a = 1;\nfunction module() { 'use asm'; return 0; }"));
+    ASSERT_EQ(Log.Lines.size(), 1u);
+    EXPECT_TRUE(startsWith(Log.Lines[0], "script:2:")) << Log.Lines[0];
+}
+
 TEST_F(ScriptTest, FileRunsUnderItsOwnName)
 {
     static const c8 text[] = "var fromFile = 7;\nthrow new Error('in file');";

@@ -89,6 +89,19 @@ TEST_F(ScriptTest, DeepRecursionIsAScriptError)
     EXPECT_TRUE(holds("true"));
 }
 
+TEST_F(ScriptTest, RecursionThroughANativeIsAScriptError)
+{
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->returnBool(engine->executeCode("again();"));
+            return 0;
+        },
+        "again");
+    EXPECT_TRUE(Engine->executeCode("var deepest = again();"));
+    EXPECT_TRUE(holds("deepest === true"));
+    EXPECT_FALSE(Log.Lines.empty());
+}
+
 TEST_F(ScriptTest, EndlessRunsAreStopped)
 {
     Engine->setRunTimeBudget(20);
