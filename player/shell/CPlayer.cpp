@@ -7,6 +7,7 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/shell/playerPlatform.h"
 #include "sound/wavrel.h"
 
@@ -53,15 +54,14 @@ wavrel::vector3df toSoundVector(const core::vector3df& v)
 
 } // namespace
 
-// The script binding is not part of this build yet: no script engine by default.
-IScriptEngine* createNoScriptEngine(TarnwickDevice*, wavrel::ISoundEngine*)
+IScriptEngine* createPlayerScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine)
 {
-    return nullptr;
+    return new CSpidermonkeyScriptEngine(device, soundEngine, true, true, false);
 }
 
 SPlayerFactories::SPlayerFactories()
     : CreateDevice(tarn::createDevice), CreateSoundEngine(createPlayerSoundEngine),
-      CreateScriptEngine(createNoScriptEngine)
+      CreateScriptEngine(createPlayerScriptEngine)
 {
 }
 
@@ -236,6 +236,12 @@ void CPlayer::setCloseOnEscapePressed(bool closeOnEscape)
 {
     CloseOnEscape = closeOnEscape;
     updateWindowCaption(false);
+}
+
+void CPlayer::runDocumentScript()
+{
+    if (ScriptEngine && !DocumentScript.empty())
+        ScriptEngine->executeCode(DocumentScript.c_str());
 }
 
 void CPlayer::setScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, const char* functionName)

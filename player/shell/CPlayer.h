@@ -110,13 +110,14 @@ private:
 
     // The scene document, its scenes and the editor services are not part of this build
     // yet. These steps keep their places in construction, frame and teardown and do
-    // nothing; without a document there is no start scene and no title.
+    // nothing; without a document there is no start scene and no title. The script a
+    // document would hold is kept by the player meanwhile.
     void createDocumentAndServices() {}
     void loadDocument(tarn::io::IReadFile*) {}
     void registerPlayerNatives() {}
     void enterStartScene() {}
-    void replaceDocumentScript(const char*) {}
-    void runDocumentScript() {}
+    void replaceDocumentScript(const char* text) { DocumentScript = text; }
+    void runDocumentScript();
     void activatePendingCamera() {}
     void releaseSceneData() {}
     void releaseVariables() {}
@@ -144,6 +145,7 @@ private:
     // The name of the handler being called: a handler may register another one while it
     // runs, and the engine must not see its name change under it.
     std::string CalledHandler;
+    std::string DocumentScript;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

@@ -139,4 +139,41 @@ TEST_F(ScriptHandlers, HandlerMayReplaceItselfWhileItRuns)
     EXPECT_EQ("a handler name far longer than the first one was", seen);
 }
 
+TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
+{
+    const struct
+    {
+        const char* name;
+        const char* path;
+        std::vector<std::string> executed;
+    } cases[] = {
+        {"a script", "script.js", {"var shown = 1;"}},
+        {"an empty file replaces nothing", "empty.js", {}},
+        {"a missing file", "missing.js", {}},
+        {"no script file", nullptr, {}},
+    };
+    Folder.write("script.js", "var shown = 1;");
+    Folder.write("empty.js", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.path ? Folder.file(c.path) : "";
+        CPlayer player(false, false, c.path ? path.c_str() : nullptr, Factory.factories());
+        EXPECT_EQ(c.executed, Factory.Script->Executed);
+    }
+}
+
+TEST_F(PlayerTest, PlayerRunsOnTheScriptEngine)
+{
+    const std::string script = Folder.write("script.js", "function onFrame() {}\nthrow 'fails on purpose';");
+    SPlayerFactories factories = Factory.factories();
+    factories.CreateScriptEngine = SPlayerFactories().CreateScriptEngine;
+    CPlayer player(false, false, script.c_str(), factories);
+    player.setScriptHandler(EPSH_FRAME, "onFrame");
+    player.setScriptHandler(EPSH_KEY_DOWN, "notDefined");
+    player.OnEvent(keyEvent(KEY_KEY_A, true));
+    Factory.Created->TurnsLeft = 3;
+    player.run();
+    EXPECT_FALSE(Factory.Created->Driver->Frames.empty());
+}
+
 } // namespace

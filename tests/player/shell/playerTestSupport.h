@@ -34,7 +34,11 @@ public:
     scene::ISceneManager* getSceneManager() override { return nullptr; }
     TarnwickDevice* getDevice() override { return nullptr; }
     bool reserved(void*, void*) override { return false; }
-    bool executeCode(const c8*) override { return true; }
+    bool executeCode(const c8* code) override
+    {
+        Executed.push_back(code);
+        return true;
+    }
     bool executeFile(io::IReadFile*) override { return true; }
     bool executeFile(const c8*) override { return true; }
     bool callFunction(const c8* name) override { return record(name, -1); }
@@ -51,6 +55,7 @@ public:
     bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return true; }
 
     std::vector<SCall> Calls;
+    std::vector<std::string> Executed;
     std::function<void(const c8* name)> OnCall;
 
 private:
