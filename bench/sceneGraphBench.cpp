@@ -7,8 +7,8 @@
 // The OpenGL benchmark needs a display; set SDL_VIDEODRIVER=offscreen to run it headless.
 #include <benchmark/benchmark.h>
 
+#include "bench/openGLBenchDevice.h"
 #include "engine/core/tarnTimer.h"
-#include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/IMeshSceneNode.h"
@@ -95,14 +95,9 @@ BENCHMARK(BM_SceneFrameNullDriver)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameOpenGL(benchmark::State& state)
 {
-    SDeviceCreationParameters params;
-    params.DriverType = video::DRIVER_OPENGL;
-    params.WindowSize = core::dimension2d<s32>(800, 600);
-    TarnwickDevice* device = createDevice(params);
-    if (!device) {
-        state.SkipWithError("no OpenGL device");
+    TarnwickDevice* device = createOpenGLBenchDevice(state);
+    if (!device)
         return;
-    }
     video::IVideoDriver* driver = device->getVideoDriver();
     scene::ISceneManager* manager = device->getSceneManager();
     buildScene(manager);

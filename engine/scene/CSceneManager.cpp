@@ -4,6 +4,8 @@
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/io/IFileSystem.h"
+#include "engine/scene/CDefaultSceneNodeAnimatorFactory.h"
+#include "engine/scene/CDefaultSceneNodeFactory.h"
 #include "engine/scene/CMeshCache.h"
 #include "engine/scene/CSceneCollisionManager.h"
 #include "engine/scene/CTriangleSelectorRegistry.h"
@@ -50,10 +52,18 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     else
         MeshCache = new CMeshCache();
     CollisionManager = new CSceneCollisionManager(this, Driver);
-    // The mesh loaders and the default node and animator factories join here as they
-    // become part of the build; loaders keep the registration order of the full list.
+    // The mesh loaders join here as they become part of the build; loaders keep the
+    // registration order of the full list.
     MeshLoaderList.push_back(new CMD2MeshFileLoader);
     MeshLoaderList.push_back(new CMD3MeshFileLoader);
+
+    // The default factories come first, so the scene manager finds them at index 0.
+    ISceneNodeFactory* nodeFactory = new CDefaultSceneNodeFactory(this);
+    registerSceneNodeFactory(nodeFactory);
+    nodeFactory->drop();
+    ISceneNodeAnimatorFactory* animatorFactory = new CDefaultSceneNodeAnimatorFactory(this, CursorControl);
+    registerSceneNodeAnimatorFactory(animatorFactory);
+    animatorFactory->drop();
 }
 
 CSceneManager::~CSceneManager()

@@ -9,15 +9,28 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CAnimatedMeshSceneNode.h"
+#include "engine/scene/CBillboardSceneNode.h"
 #include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/CCubeSceneNode.h"
 #include "engine/scene/CDummyTransformationSceneNode.h"
 #include "engine/scene/CEmptySceneNode.h"
 #include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/CLightSceneNode.h"
 #include "engine/scene/CMeshSceneNode.h"
 #include "engine/scene/CMetaTriangleSelector.h"
+#include "engine/scene/COctTreeSceneNode.h"
 #include "engine/scene/COctTreeTriangleSelector.h"
+#include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
+#include "engine/scene/CSceneNodeAnimatorCameraMaya.h"
 #include "engine/scene/CSceneNodeAnimatorCollisionResponse.h"
+#include "engine/scene/CSceneNodeAnimatorDelete.h"
+#include "engine/scene/CSceneNodeAnimatorFlyCircle.h"
+#include "engine/scene/CSceneNodeAnimatorFlyStraight.h"
+#include "engine/scene/CSceneNodeAnimatorFollowSpline.h"
+#include "engine/scene/CSceneNodeAnimatorRotation.h"
+#include "engine/scene/CSceneNodeAnimatorTexture.h"
+#include "engine/scene/CSkyBoxSceneNode.h"
+#include "engine/scene/CSkyDomeSceneNode.h"
 #include "engine/scene/CSphereSceneNode.h"
 #include "engine/scene/CTriangleBBSelector.h"
 #include "engine/scene/CTriangleSelectorRegistry.h"
@@ -129,14 +142,21 @@ ISceneNode* CSceneManager::addWaterSurfaceSceneNode(IMesh* mesh, f32 waveHeight,
                                                id, position, rotation, scale));
 }
 
-ISceneNode* CSceneManager::addOctTreeSceneNode(IMesh*, ISceneNode*, s32, s32, bool)
+ISceneNode* CSceneManager::addOctTreeSceneNode(IMesh* mesh, ISceneNode* parent, s32 id, s32 minimalPolysPerNode,
+                                              bool alsoAddIfMeshPointerZero)
 {
-    return reportMissing("octree scene node");
+    if (!mesh && !alsoAddIfMeshPointerZero)
+        return nullptr;
+    COctTreeSceneNode* node = attached(new COctTreeSceneNode(parent ? parent : this, this, id, minimalPolysPerNode));
+    node->buildTree(mesh);
+    return node;
 }
 
-ISceneNode* CSceneManager::addOctTreeSceneNode(IAnimatedMesh*, ISceneNode*, s32, s32, bool)
+ISceneNode* CSceneManager::addOctTreeSceneNode(IAnimatedMesh* mesh, ISceneNode* parent, s32 id,
+                                              s32 minimalPolysPerNode, bool alsoAddIfMeshPointerZero)
 {
-    return reportMissing("octree scene node");
+    return addOctTreeSceneNode(mesh ? mesh->getMesh(0) : nullptr, parent, id, minimalPolysPerNode,
+                               alsoAddIfMeshPointerZero);
 }
 
 ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const core::vector3df& position,
@@ -147,36 +167,60 @@ ICameraSceneNode* CSceneManager::addCameraSceneNode(ISceneNode* parent, const co
     return camera;
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode*, f32, f32, f32, s32)
+ICameraSceneNode* CSceneManager::addCameraSceneNodeMaya(ISceneNode* parent, f32 rotateSpeed, f32 zoomSpeed,
+                                                        f32 translationSpeed, s32 id)
 {
-    return reportMissing("orbit camera animator");
+    ICameraSceneNode* camera = attached(new CCameraSceneNode(parent ? parent : this, this, id));
+    ISceneNodeAnimator* orbit = new CSceneNodeAnimatorCameraMaya(CursorControl, rotateSpeed, zoomSpeed,
+                                                                 translationSpeed);
+    camera->addAnimator(orbit);
+    orbit->drop();
+    setActiveCamera(camera);
+    return camera;
 }
 
-ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode*, f32, f32, s32, SKeyMap*, s32, bool, f32)
+ICameraSceneNode* CSceneManager::addCameraSceneNodeFPS(ISceneNode* parent, f32 rotateSpeed, f32 moveSpeed, s32 id,
+                                                       SKeyMap* keyMapArray, s32 keyMapSize,
+                                                       bool noVerticalMovement, f32 jumpSpeed)
 {
-    return reportMissing("first-person camera animator");
+    ICameraSceneNode* camera = attached(new CCameraSceneNode(parent ? parent : this, this, id));
+    const u32 keyCount = keyMapSize > 0 ? static_cast<u32>(keyMapSize) : 0;
+    ISceneNodeAnimator* firstPerson = new CSceneNodeAnimatorCameraFPS(CursorControl, rotateSpeed, moveSpeed, jumpSpeed,
+                                                                      keyMapArray, keyCount, noVerticalMovement);
+    camera->bindTargetAndRotation(true);
+    camera->addAnimator(firstPerson);
+    firstPerson->drop();
+    setActiveCamera(camera);
+    return camera;
 }
 
-ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode*, const core::vector3df&, video::SColorf, f32, s32)
+ILightSceneNode* CSceneManager::addLightSceneNode(ISceneNode* parent, const core::vector3df& position,
+                                                  video::SColorf color, f32 radius, s32 id)
 {
-    return reportMissing("light scene node");
+    return attached(new CLightSceneNode(parent ? parent : this, this, id, position, color, radius));
 }
 
-IBillboardSceneNode* CSceneManager::addBillboardSceneNode(ISceneNode*, const core::dimension2d<f32>&,
-                                                          const core::vector3df&, s32, video::SColor, video::SColor)
+IBillboardSceneNode* CSceneManager::addBillboardSceneNode(ISceneNode* parent, const core::dimension2d<f32>& size,
+                                                          const core::vector3df& position, s32 id,
+                                                          video::SColor colorTop, video::SColor colorBottom)
 {
-    return reportMissing("billboard scene node");
+    return attached(
+        new CBillboardSceneNode(parent ? parent : this, this, id, position, size, colorTop, colorBottom));
 }
 
-ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture*, video::ITexture*, video::ITexture*,
-                                              video::ITexture*, video::ITexture*, video::ITexture*, ISceneNode*, s32)
+ISceneNode* CSceneManager::addSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
+                                              video::ITexture* right, video::ITexture* front, video::ITexture* back,
+                                              ISceneNode* parent, s32 id)
 {
-    return reportMissing("sky box scene node");
+    return attached(
+        new CSkyBoxSceneNode(top, bottom, left, right, front, back, parent ? parent : this, this, id));
 }
 
-ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture*, u32, u32, f64, f64, ISceneNode*, s32)
+ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture* texture, u32 horiRes, u32 vertRes,
+                                              f64 texturePercentage, f64 spherePercentage, ISceneNode* parent, s32 id)
 {
-    return reportMissing("sky dome scene node");
+    return attached(new CSkyDomeSceneNode(texture, horiRes, vertRes, texturePercentage, spherePercentage,
+                                          parent ? parent : this, this, id));
 }
 
 IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool, ISceneNode*, s32, const core::vector3df&,
@@ -386,30 +430,33 @@ void CSceneManager::getSceneNodesFromType(E_SCENE_NODE_TYPE type, core::array<IS
 
 // ---- animators and selectors --------------------------------------------------------------
 
-ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df&)
+ISceneNodeAnimator* CSceneManager::createRotationAnimator(const core::vector3df& rotationPerSecond)
 {
-    return reportMissing("rotation animator");
+    return new CSceneNodeAnimatorRotation(getVirtualTime(), rotationPerSecond);
 }
 
-ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df&, f32, f32, const core::vector3df&)
+ISceneNodeAnimator* CSceneManager::createFlyCircleAnimator(const core::vector3df& center, f32 radius, f32 speed,
+                                                           const core::vector3df& direction)
 {
-    return reportMissing("fly-circle animator");
+    return new CSceneNodeAnimatorFlyCircle(getVirtualTime(), center, radius, speed, direction);
 }
 
-ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df&, const core::vector3df&, u32,
-                                                             bool)
+ISceneNodeAnimator* CSceneManager::createFlyStraightAnimator(const core::vector3df& startPoint,
+                                                             const core::vector3df& endPoint, u32 timeForWay,
+                                                             bool loop)
 {
-    return reportMissing("fly-straight animator");
+    return new CSceneNodeAnimatorFlyStraight(startPoint, endPoint, timeForWay, loop, getVirtualTime());
 }
 
-ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>&, s32, bool)
+ISceneNodeAnimator* CSceneManager::createTextureAnimator(const core::array<video::ITexture*>& textures,
+                                                         s32 timePerFrame, bool loop)
 {
-    return reportMissing("texture animator");
+    return new CSceneNodeAnimatorTexture(textures, timePerFrame, loop, getVirtualTime());
 }
 
-ISceneNodeAnimator* CSceneManager::createDeletionAnimator(u32)
+ISceneNodeAnimator* CSceneManager::createDeletionAnimator(u32 timeMs)
 {
-    return reportMissing("deletion animator");
+    return new CSceneNodeAnimatorDelete(this, getVirtualTime() + timeMs);
 }
 
 ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnimator(
@@ -420,9 +467,11 @@ ISceneNodeAnimatorCollisionResponse* CSceneManager::createCollisionResponseAnima
                                                    ellipsoidTranslation, slidingValue);
 }
 
-ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32, const core::array<core::vector3df>&, f32, f32)
+ISceneNodeAnimator* CSceneManager::createFollowSplineAnimator(s32 startTime,
+                                                              const core::array<core::vector3df>& points, f32 speed,
+                                                              f32 tightness)
 {
-    return reportMissing("follow-spline animator");
+    return new CSceneNodeAnimatorFollowSpline(static_cast<u32>(startTime), points, speed, tightness);
 }
 
 ITriangleSelector* CSceneManager::createTriangleSelector(IMesh* mesh, ISceneNode* node)

@@ -372,8 +372,8 @@ TEST_F(SceneManagerTest, WithoutADriverNothingHappens)
 
 TEST_F(SceneManagerTest, MissingServicesReturnNull)
 {
-    EXPECT_EQ(Manager->addLightSceneNode(), nullptr);
-    EXPECT_EQ(Manager->createRotationAnimator(core::vector3df(0, 1, 0)), nullptr);
+    EXPECT_EQ(Manager->addParticleSystemSceneNode(), nullptr);
+    EXPECT_EQ(Manager->createTerrainTriangleSelector(nullptr), nullptr);
     EXPECT_EQ(Manager->createMeshWriter(scene::makeSceneNodeTypeCode('o', 'b', 'j', 0)), nullptr);
     EXPECT_FALSE(Manager->saveScene("scene.xml"));
     EXPECT_TRUE(Manager->getRootSceneNode()->getChildren().empty());

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
 #include "engine/scene/IMeshSceneNode.h"
+#include "tests/engine/scene/engineNodesTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
@@ -54,6 +56,44 @@ TEST_F(SceneFixture, SteadySceneAllocatesNothingPerFrame)
 
     EXPECT_EQ(Allocations, 0);
     EXPECT_GT(parameter("drawn"), 0);
+}
+
+TEST_F(SceneFixture, FirstPersonCameraOverAnOctTreeAllocatesNothingPerFrame)
+{
+    Driver->RecordTransforms = false;
+    CFakeCursor* cursor = new CFakeCursor;
+    scene::ICameraSceneNode* camera =
+        Manager->addCameraSceneNode(nullptr, core::vector3df(0, 20, -150), core::vector3df(0, 0, 0));
+    scene::ISceneNodeAnimator* firstPerson = new scene::CSceneNodeAnimatorCameraFPS(cursor, 100, 0.05f);
+    camera->addAnimator(firstPerson);
+    firstPerson->drop();
+    cursor->drop();
+    SEvent forward;
+    forward.EventType = EVENT_KEY_INPUT;
+    forward.KeyInput = SEvent::SKeyInput{0, KEY_UP, true, false, false};
+    Manager->postEventFromUser(forward);
+
+    scene::IAnimatedMesh* level = Manager->addSphereMesh("level", 100.0f, 64, 64);
+    Manager->addOctTreeSceneNode(level, nullptr, -1, 256)->setDebugDataVisible(scene::EDD_BUFFER_BBOXES);
+
+    for (u32 frame = 0; frame < 3; ++frame) {
+        setVirtualTime(1000 + frame * 16);
+        Manager->drawAll();
+        Driver->Log.clear();
+    }
+    Driver->Log.reserve(4096);
+
+    CountAllocations = true;
+    for (u32 frame = 3; frame < 10; ++frame) {
+        cursor->moveTo(frame % 2 ? 0.52f : 0.48f, 0.5f);
+        setVirtualTime(1000 + frame * 16);
+        Manager->drawAll();
+        Driver->Log.clear();
+    }
+    CountAllocations = false;
+
+    EXPECT_EQ(Allocations, 0);
+    EXPECT_EQ(cursor->Placements, 8);
 }
 
 } // namespace
