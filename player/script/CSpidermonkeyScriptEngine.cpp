@@ -104,9 +104,13 @@ CSpidermonkeyScriptEngine::~CSpidermonkeyScriptEngine()
     if (SoundEngine)
         SoundEngine->drop();
     if (Global) {
-        // The global becomes garbage; its realm no longer leads to this engine.
+        // The global becomes garbage; its realm no longer leads to this engine. Collecting
+        // at once frees the realm's zone, which would otherwise stay until the shared
+        // context next needs room, one zone per engine made and dropped.
         JS::SetRealmPrivate(JS::GetObjectRealmOrNull(Global), nullptr);
         JS_RemoveExtraGCRootsTracer(Context, traceRoots, this);
+        Global = nullptr;
+        JS_GC(Context);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "fuzz/fuzzScriptEngine.h"
 #include "tests/seedCorpus.h"
 
+#include <js/RealmIterators.h>
+
 #include <thread>
 
 using namespace tarn;
@@ -54,6 +56,26 @@ TEST_F(ScriptTest, EngineWithoutStandardClassesRunsWithoutVector3d)
     CTestScriptEngine* engine = new CTestScriptEngine(Device, false, CTestScriptEngine::ECS_STANDARD_CLASSES);
     EXPECT_TRUE(engine->executeCode("if (typeof vector3d !== 'undefined') throw 0;"));
     engine->drop();
+}
+
+// Every engine lives in a realm of the shared context; a dropped one must not leave its
+// realm behind until the context happens to collect.
+TEST_F(ScriptTest, DroppedEnginesLeaveNoRealmBehind)
+{
+    auto realmCount = [](JSContext* context) {
+        u32 count = 0;
+        JS::IterateRealms(context, &count, [](JSContext*, void* data, JS::Realm*, const JS::AutoRequireNoGC&) {
+            ++*static_cast<u32*>(data);
+        });
+        return count;
+    };
+    CTestScriptEngine* first = new CTestScriptEngine(Device, false);
+    JSContext* context = first->getContext();
+    const u32 before = realmCount(context);
+    for (int i = 0; i < 20; ++i)
+        (new CTestScriptEngine(Device, false))->drop();
+    EXPECT_EQ(realmCount(context), before);
+    first->drop();
 }
 
 TEST_F(ScriptTest, EngineOnAnotherThreadIsInert)

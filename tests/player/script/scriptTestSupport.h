@@ -27,6 +27,7 @@ public:
     using CSpidermonkeyScriptEngine::ECS_GLOBAL;
     using CSpidermonkeyScriptEngine::ECS_NONE;
     using CSpidermonkeyScriptEngine::ECS_STANDARD_CLASSES;
+    using CSpidermonkeyScriptEngine::getContext;
 
     CTestScriptEngine(TarnwickDevice* device, bool printResults, E_CREATION_STEP failingStep = ECS_NONE)
         : CSpidermonkeyScriptEngine(device, nullptr, true, printResults, failingStep)
