@@ -10,6 +10,8 @@
 
 #include <SDL_video.h>
 
+#include <fstream>
+
 using namespace tarn;
 using namespace tarn::playertest;
 
@@ -76,6 +78,28 @@ TEST_F(PlayerTest, UnusableWindowSizesPassCleanly)
         // takes the loading screen and the teardown without harm.
         CPlayer player(false, false, nullptr);
     }
+}
+
+TEST_F(PlayerTest, CorruptRecordFallsBackToOpenGLWithoutDocument)
+{
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.DriverType = static_cast<s8>(0xFF);
+    settings.WindowWidth = 32;
+    settings.WindowHeight = 32;
+    setLoadingText(settings, "\xC3 not UTF-8");
+    const std::string program = publish(settings);
+    // Move the document range past the end of the file.
+    std::fstream file(program, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-static_cast<std::streamoff>(PLAYER_SETTINGS_SIZE) + 8, std::ios::end);
+    const u32 size = 0xFFFFFFFFu;
+    file.write(reinterpret_cast<const char*>(&size), sizeof(size));
+    file.close();
+    useProgram(program);
+
+    CPlayer player(false, false, nullptr);
+    ASSERT_NE(nullptr, player.getDevice());
+    EXPECT_EQ(video::DRIVER_OPENGL, player.getDevice()->getVideoDriver()->getDriverType());
+    EXPECT_EQ(nullptr, player.openEmbeddedDocument());
 }
 
 } // namespace
