@@ -13,6 +13,7 @@
 #include "engine/scene/meshDebugDrawing.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/materialTransparency.h"
 
 namespace tarn {
 namespace scene {
@@ -201,9 +202,7 @@ void CAnimatedMeshSceneNode::onAnimate(u32 timeMs)
 
 bool CAnimatedMeshSceneNode::isTransparent(const video::SMaterial& material) const
 {
-    video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    video::IMaterialRenderer* renderer = driver ? driver->getMaterialRenderer(material.MaterialType) : nullptr;
-    return renderer && renderer->isTransparent();
+    return video::isTransparentMaterial(SceneManager->getVideoDriver(), material);
 }
 
 void CAnimatedMeshSceneNode::onRegisterSceneNode()

@@ -6,6 +6,7 @@
 #include "engine/scene/meshDebugDrawing.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/materialTransparency.h"
 
 namespace tarn {
 namespace scene {
@@ -77,9 +78,7 @@ const core::aabbox3df& CMeshSceneNode::getBoundingBox() const
 
 bool CMeshSceneNode::isTransparent(const video::SMaterial& material) const
 {
-    video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    video::IMaterialRenderer* renderer = driver ? driver->getMaterialRenderer(material.MaterialType) : nullptr;
-    return renderer && renderer->isTransparent();
+    return video::isTransparentMaterial(SceneManager->getVideoDriver(), material);
 }
 
 const video::SMaterial& CMeshSceneNode::drawingMaterial(u32 i) const

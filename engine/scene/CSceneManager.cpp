@@ -17,6 +17,7 @@
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/materialTransparency.h"
 
 namespace tarn {
 namespace scene {
@@ -198,8 +199,7 @@ bool CSceneManager::isCulled(const ISceneNode* node) const
 
 bool CSceneManager::isTransparent(const video::SMaterial& material) const
 {
-    video::IMaterialRenderer* renderer = Driver ? Driver->getMaterialRenderer(material.MaterialType) : nullptr;
-    return renderer && renderer->isTransparent();
+    return video::isTransparentMaterial(Driver, material);
 }
 
 bool CSceneManager::hasTransparentMaterial(ISceneNode* node) const

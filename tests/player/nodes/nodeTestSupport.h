@@ -1,0 +1,67 @@
+// Helpers of the authored node tests: a headless device with the null driver, small
+// meshes, and a payload round trip through the document writer and reader.
+#ifndef TESTS_PLAYER_NODES_NODE_TEST_SUPPORT_H
+#define TESTS_PLAYER_NODES_NODE_TEST_SUPPORT_H
+
+#include <initializer_list>
+
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/SMesh.h"
+#include "player/document/IQueltSerializationSupport.h"
+#include "tests/player/document/documentDevice.h"
+#include "tests/player/document/documentTestSupport.h"
+
+namespace doctest {
+
+// One triangle per buffer, each buffer with the given material type and diffuse colour
+// following its index; one reference for the caller.
+inline scene::SMesh* makeTriangleMesh(std::initializer_list<video::E_MATERIAL_TYPE> materialTypes)
+{
+    scene::SMesh* mesh = new scene::SMesh();
+    u32 index = 0;
+    for (video::E_MATERIAL_TYPE type : materialTypes) {
+        scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+        const f32 x = static_cast<f32>(index);
+        buffer->Vertices.push_back(video::S3DVertex(x, 0, 0, 0, 0, -1, video::SColor(0xFFFFFFFF), 0, 0));
+        buffer->Vertices.push_back(video::S3DVertex(x, 1, 0, 0, 0, -1, video::SColor(0xFFFFFFFF), 0, 1));
+        buffer->Vertices.push_back(video::S3DVertex(x + 1, 0, 0, 0, 0, -1, video::SColor(0xFFFFFFFF), 1, 0));
+        for (u16 i : {0, 1, 2})
+            buffer->Indices.push_back(i);
+        buffer->Material.MaterialType = type;
+        buffer->Material.DiffuseColor = video::SColor(0xFF000000 + index);
+        buffer->recalculateBoundingBox();
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+        ++index;
+    }
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+// What the object's serialize writes.
+inline Bytes payloadOf(IQueltSerializationSupport& object)
+{
+    return writtenBytes([&](CQueltSerializer& writer) { object.serialize(&writer); });
+}
+
+// Reads bytes as the payload of object.
+inline void readPayload(IQueltSerializationSupport& object, const Bytes& bytes, TarnwickDevice* device)
+{
+    CQueltDeserializer* reader = readerOver(bytes, "scene.dat", device);
+    object.deserialize(reader);
+    reader->drop();
+}
+
+class NodeTest : public NullDeviceTest
+{
+protected:
+    NodeTest() : SceneManager(Device->getSceneManager()), Root(SceneManager->getRootSceneNode()) {}
+
+    scene::ISceneManager* SceneManager;
+    scene::ISceneNode* Root;
+};
+
+} // namespace doctest
+
+#endif // TESTS_PLAYER_NODES_NODE_TEST_SUPPORT_H
