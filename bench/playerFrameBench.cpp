@@ -4,12 +4,11 @@
 // to a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratioReporter.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/playerPlatform.h"
 #include "tests/player/shell/CTestPlayerDevice.h"
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 using namespace tarn;
@@ -93,32 +92,14 @@ void BM_BareDriverFrames(benchmark::State& state)
 }
 BENCHMARK(BM_BareDriverFrames)->Unit(benchmark::kMicrosecond);
 
-// Remembers the time per iteration of every benchmark for the ratio line.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    CRatioReporter reporter;
+    bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double player = reporter.Times["BM_PlayerLoopTurns"];
-    const double bare = reporter.Times["BM_BareDriverFrames"];
-    if (player > 0 && bare > 0)
-        std::printf("ratio player loop turn / bare null-driver frame: %.2f\n", player / bare);
+    reporter.printRatio("BM_PlayerLoopTurns", "BM_BareDriverFrames", "player loop turn / bare null-driver frame");
     benchmark::Shutdown();
     return 0;
 }

@@ -176,6 +176,9 @@ void IGUIElement::move(const core::position2d<s32>& offset)
 
 bool IGUIElement::bringToFront(IGUIElement* element)
 {
+    // Already in front: the list stays untouched (drawAll brings the tool tip every frame).
+    if (!Children.empty() && *Children.getLast() == element)
+        return true;
     for (auto it = Children.begin(); it != Children.end(); ++it) {
         if (*it == element) {
             Children.erase(it);

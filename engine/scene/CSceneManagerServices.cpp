@@ -32,6 +32,7 @@
 #include "engine/scene/CSkyBoxSceneNode.h"
 #include "engine/scene/CSkyDomeSceneNode.h"
 #include "engine/scene/CSphereSceneNode.h"
+#include "engine/scene/CTextSceneNode.h"
 #include "engine/scene/CTriangleBBSelector.h"
 #include "engine/scene/CTriangleSelectorRegistry.h"
 #include "engine/scene/CWaterSurfaceSceneNode.h"
@@ -259,10 +260,13 @@ IDummyTransformationSceneNode* CSceneManager::addDummyTransformationSceneNode(IS
     return attached(new CDummyTransformationSceneNode(parent ? parent : this, this, id));
 }
 
-ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont*, const wchar_t*, video::SColor, ISceneNode*,
-                                                const core::vector3df&, s32)
+ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar_t* text, video::SColor color,
+                                                ISceneNode* parent, const core::vector3df& position, s32 id)
 {
-    return reportMissing("text scene node");
+    if (!font)
+        return nullptr;
+    return attached(new CTextSceneNode(parent ? parent : this, this, id, font, getSceneCollisionManager(), position,
+                                       text, color));
 }
 
 IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont*, const wchar_t*, ISceneNode*,

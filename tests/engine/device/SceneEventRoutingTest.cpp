@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/TarnwickDevice.h"
+#include "engine/gui/IGUIElement.h"
+#include "engine/gui/IGUIEnvironment.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "tests/engine/device/DeviceTestSupport.h"
@@ -39,6 +41,16 @@ protected:
     {
         Device->drop();
         Animator->drop();
+    }
+
+    SEvent leftClickAt(s32 x, s32 y) const
+    {
+        SEvent event = {};
+        event.EventType = EVENT_MOUSE_INPUT;
+        event.MouseInput.X = x;
+        event.MouseInput.Y = y;
+        event.MouseInput.Event = MOUSE_LEFT_PRESSED;
+        return event;
     }
 
     SEvent keyEvent() const
@@ -84,6 +96,41 @@ TEST_F(SceneEventRouting, InputReceivingSceneManagerReplacesTheDevicesOwn)
     EXPECT_EQ(other->getReferenceCount(), 1);
     EXPECT_TRUE(Device->postEventFromUser(keyEvent()));
     other->drop();
+}
+
+// A GUI element that takes every mouse event.
+class CMouseTrap : public gui::IGUIElement
+{
+public:
+    CMouseTrap(gui::IGUIEnvironment* environment, gui::IGUIElement* parent)
+        : IGUIElement(gui::EGUIET_IMAGE, environment, parent, -1, core::rect<s32>(0, 0, 50, 50))
+    {
+    }
+
+    bool OnEvent(const SEvent& event) override
+    {
+        return event.EventType == EVENT_MOUSE_INPUT || IGUIElement::OnEvent(event);
+    }
+};
+
+TEST_F(SceneEventRouting, AGUIElementAbsorbingAClickHidesItFromTheScene)
+{
+    gui::IGUIEnvironment* environment = Device->getGUIEnvironment();
+    ASSERT_NE(environment, nullptr);
+    // The scene manager holds the environment too.
+    EXPECT_EQ(Device->getSceneManager()->getGUIEnvironment(), environment);
+    EXPECT_EQ(environment->getReferenceCount(), 2);
+    Device->getSceneManager()->registerEventReceiverAnimator(Animator);
+    gui::IGUIElement* trap = new CMouseTrap(environment, environment->getRootGUIElement());
+    trap->drop();
+
+    EXPECT_TRUE(Device->postEventFromUser(leftClickAt(10, 10)));
+    EXPECT_EQ(Animator->Events, 0);
+    EXPECT_TRUE(Device->postEventFromUser(leftClickAt(100, 100)));
+    EXPECT_EQ(Animator->Events, 1);
+    // The focus event of the click reached the user receiver through the root.
+    ASSERT_GE(Receiver.Events.size(), 2u);
+    EXPECT_EQ(Receiver.Events[1].EventType, EVENT_GUI);
 }
 
 } // namespace

@@ -1,0 +1,93 @@
+// Glyphs drawn per millisecond by the built-in font on the null driver, against a plain
+// loop that hands the driver the same glyph images directly. The closing ratio line says
+// what the font's character lookup and layout add per glyph.
+#include <benchmark/benchmark.h>
+
+#include "bench/ratioReporter.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/gui/IGUISpriteBank.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/video/CNullDriver.h"
+
+using namespace tarn;
+
+namespace {
+
+const u32 GLYPHS = 200;
+
+class CFontBench
+{
+public:
+    CFontBench()
+        : FileSystem(io::createFileSystem()),
+          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(640, 480))),
+          Environment(gui::createGUIEnvironment(FileSystem, Driver, nullptr)),
+          Font(static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont()))
+    {
+        for (u32 i = 0; i < GLYPHS; ++i)
+            Text[i] = static_cast<wchar_t>(L'!' + i % 90);
+        Text[GLYPHS] = 0;
+    }
+
+    ~CFontBench()
+    {
+        Environment->drop();
+        Driver->drop();
+        FileSystem->drop();
+    }
+
+    io::IFileSystem* FileSystem;
+    video::IVideoDriver* Driver;
+    gui::IGUIEnvironment* Environment;
+    gui::IGUIFontBitmap* Font;
+    wchar_t Text[GLYPHS + 1];
+};
+
+void reportGlyphs(benchmark::State& state)
+{
+    state.counters["glyphs_per_ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * GLYPHS / 1000.0, benchmark::Counter::kIsRate);
+}
+
+void BM_FontDraw(benchmark::State& state)
+{
+    CFontBench bench;
+    for (auto _ : state)
+        bench.Font->draw(bench.Text, core::rect<s32>(0, 0, 640, 20), video::SColor(0xFFFFFFFF));
+    reportGlyphs(state);
+}
+BENCHMARK(BM_FontDraw)->Unit(benchmark::kMicrosecond);
+
+// The same images, positions precomputed: the driver's share alone.
+void BM_PlainGlyphLoop(benchmark::State& state)
+{
+    CFontBench bench;
+    gui::IGUISpriteBank* bank = bench.Font->getSpriteBank();
+    video::ITexture* texture = bank->getTexture(0);
+    core::rect<s32> sources[GLYPHS];
+    for (u32 i = 0; i < GLYPHS; ++i)
+        sources[i] = bank->getPositions()[bench.Font->getSpriteNoFromChar(&bench.Text[i])];
+    for (auto _ : state) {
+        s32 x = 0;
+        for (u32 i = 0; i < GLYPHS; ++i) {
+            bench.Driver->draw2DImage(texture, core::position2d<s32>(x, 0), sources[i], nullptr,
+                                      video::SColor(0xFFFFFFFF), true);
+            x += sources[i].getWidth();
+        }
+    }
+    reportGlyphs(state);
+}
+BENCHMARK(BM_PlainGlyphLoop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_FontDraw", "BM_PlainGlyphLoop", "font draw / plain glyph loop");
+    benchmark::Shutdown();
+    return 0;
+}

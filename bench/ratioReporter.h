@@ -1,0 +1,41 @@
+// A console reporter that remembers the time per iteration of every benchmark, for the
+// ratio line a benchmark program prints against its peer run.
+#ifndef TARN_BENCH_RATIO_REPORTER_H
+#define TARN_BENCH_RATIO_REPORTER_H
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace tarn {
+namespace bench {
+
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints "ratio <label>: <time of measured / time of peer>" when both ran.
+    void printRatio(const std::string& measured, const std::string& peer, const char* label)
+    {
+        const double measuredTime = Times[measured];
+        const double peerTime = Times[peer];
+        if (measuredTime > 0 && peerTime > 0)
+            std::printf("ratio %s: %.2f\n", label, measuredTime / peerTime);
+    }
+
+    std::map<std::string, double> Times;
+};
+
+} // namespace bench
+} // namespace tarn
+
+#endif // TARN_BENCH_RATIO_REPORTER_H
