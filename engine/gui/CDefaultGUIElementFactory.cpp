@@ -1,6 +1,9 @@
 #include "engine/gui/CDefaultGUIElementFactory.h"
 
+#include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIListBox.h"
+#include "engine/gui/IGUIScrollBar.h"
 #include "engine/gui/IGUIStaticText.h"
 
 namespace tarn {
@@ -15,6 +18,12 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
 {
     const core::rect<s32> box(0, 0, 100, 100);
     switch (type) {
+    case EGUIET_BUTTON:
+        return Environment->addButton(box, parent, -1, nullptr, nullptr);
+    case EGUIET_LIST_BOX:
+        return Environment->addListBox(box, parent, -1, false);
+    case EGUIET_SCROLL_BAR:
+        return Environment->addScrollBar(false, box, parent, -1);
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, box, false, true, parent, -1, false);
     default:

@@ -4,7 +4,10 @@
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/gui/CDefaultGUIElementFactory.h"
+#include "engine/gui/CGUIButton.h"
 #include "engine/gui/CGUIFont.h"
+#include "engine/gui/CGUIListBox.h"
+#include "engine/gui/CGUIScrollBar.h"
 #include "engine/gui/CGUISkin.h"
 #include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/CGUIStaticText.h"
@@ -262,11 +265,15 @@ void CGUIEnvironment::setSkin(IGUISkin* skin)
 IGUISkin* CGUIEnvironment::createSkin(E_GUI_SKIN_TYPE type)
 {
     IGUISkin* skin = new CGUISkin(type, Driver);
-    IGUIFont* font = getBuiltInFont();
-    skin->setFont(font);
-    IGUIFontBitmap* bitmapFont = font && font->getType() == EGFT_BITMAP ? static_cast<IGUIFontBitmap*>(font) : nullptr;
-    skin->setSpriteBank(bitmapFont ? bitmapFont->getSpriteBank() : nullptr);
+    skin->setFont(getBuiltInFont());
+    skin->setSpriteBank(builtInFontSpriteBank());
     return skin;
+}
+
+IGUISpriteBank* CGUIEnvironment::builtInFontSpriteBank() const
+{
+    IGUIFont* font = getBuiltInFont();
+    return font && font->getType() == EGFT_BITMAP ? static_cast<IGUIFontBitmap*>(font)->getSpriteBank() : nullptr;
 }
 
 // ---- focus, hovering and tool tips --------------------------------------------------------
@@ -503,11 +510,39 @@ IGUIStaticText* CGUIEnvironment::addStaticText(const wchar_t* text, const core::
     return element;
 }
 
-// The controls below are not part of this build yet.
-IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*, const wchar_t*)
+IGUIButton* CGUIEnvironment::addButton(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                       const wchar_t* text, const wchar_t* toolTipText)
 {
-    return nullptr;
+    IGUIButton* button = new CGUIButton(this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        button->setText(text);
+    if (toolTipText)
+        button->setToolTipText(toolTipText);
+    button->drop();
+    return button;
 }
+
+IGUIScrollBar* CGUIEnvironment::addScrollBar(bool horizontal, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                             s32 id)
+{
+    IGUIScrollBar* bar = new CGUIScrollBar(horizontal, this, parentOrRoot(parent), id, rectangle);
+    bar->drop();
+    return bar;
+}
+
+IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                         bool drawBackground)
+{
+    IGUIListBox* list = new CGUIListBox(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    if (CurrentSkin && CurrentSkin->getSpriteBank())
+        list->setSpriteBank(CurrentSkin->getSpriteBank());
+    else
+        list->setSpriteBank(builtInFontSpriteBank());
+    list->drop();
+    return list;
+}
+
+// The controls below are not part of this build yet.
 
 IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar_t*, IGUIElement*, s32)
 {
@@ -524,10 +559,6 @@ IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t*, const wchar_t*, bool,
     return nullptr;
 }
 
-IGUIScrollBar* CGUIEnvironment::addScrollBar(bool, const core::rect<s32>&, IGUIElement*, s32)
-{
-    return nullptr;
-}
 
 IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
 {
@@ -545,10 +576,6 @@ IGUICheckBox* CGUIEnvironment::addCheckBox(bool, const core::rect<s32>&, IGUIEle
     return nullptr;
 }
 
-IGUIListBox* CGUIEnvironment::addListBox(const core::rect<s32>&, IGUIElement*, s32, bool)
-{
-    return nullptr;
-}
 
 IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
 {

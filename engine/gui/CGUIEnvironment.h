@@ -127,6 +127,8 @@ private:
     CGUIEnvironment& operator=(const CGUIEnvironment&) = delete;
 
     void loadBuiltInFont();
+    // The built-in font's sprite bank when it is a bitmap font.
+    IGUISpriteBank* builtInFontSpriteBank() const;
     // A bitmap font from an XML font file; null for any other file.
     IGUIFont* loadXMLFont(const core::stringc& name, const core::stringc& key, const core::stringc& path);
     void updateHoveredElement(core::position2d<s32> mousePos);

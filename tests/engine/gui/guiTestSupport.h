@@ -160,22 +160,22 @@ protected:
         return probe;
     }
 
-    bool mouse(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y)
+    bool mouse(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel = 0)
     {
         SEvent event;
         event.EventType = EVENT_MOUSE_INPUT;
         event.MouseInput.X = x;
         event.MouseInput.Y = y;
-        event.MouseInput.Wheel = 0;
+        event.MouseInput.Wheel = wheel;
         event.MouseInput.Event = kind;
         return Environment->postEventFromUser(event);
     }
 
-    bool key(s32 code, bool shift = false, bool control = false, bool pressed = true)
+    bool key(s32 code, bool shift = false, bool control = false, bool pressed = true, wchar_t character = 0)
     {
         SEvent event;
         event.EventType = EVENT_KEY_INPUT;
-        event.KeyInput.Char = 0;
+        event.KeyInput.Char = static_cast<u16>(character);
         event.KeyInput.Key = code;
         event.KeyInput.PressedDown = pressed;
         event.KeyInput.Shift = shift;
