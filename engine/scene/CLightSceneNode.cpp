@@ -30,13 +30,18 @@ void CLightSceneNode::setRadius(f32 radius)
     LightData.Attenuation.set(0.f, 1.f / radius, 0.f);
 }
 
-void CLightSceneNode::updateLight()
+void CLightSceneNode::updateLightDirection()
 {
     if (LightData.Type == video::ELT_SPOT || LightData.Type == video::ELT_DIRECTIONAL) {
         LightData.Direction.set(0.f, 0.f, 1.f);
         AbsoluteTransformation.rotateVector(LightData.Direction);
         LightData.Direction.normalize();
     }
+}
+
+void CLightSceneNode::updateLight()
+{
+    updateLightDirection();
     if (LightData.Type == video::ELT_POINT || LightData.Type == video::ELT_SPOT) {
         const f32 r = LightData.Radius * LightData.Radius * 0.5f;
         Box.MinEdge.set(-r, -r, -r);
@@ -110,6 +115,12 @@ void CLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeEx
 
 void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options)
 {
+    deserializeLightAttributes(in);
+    ISceneNode::deserializeAttributes(in, options);
+}
+
+void CLightSceneNode::deserializeLightAttributes(io::IAttributes* in)
+{
     if (in->existsAttribute("AmbientColor"))
         LightData.AmbientColor = in->getAttributeAsColorf("AmbientColor");
     if (in->existsAttribute("DiffuseColor"))
@@ -130,8 +141,6 @@ void CLightSceneNode::deserializeAttributes(io::IAttributes* in, io::SAttributeE
     const s32 type = in->getAttributeAsEnumeration("LightType", LightTypeNames);
     if (type >= 0)
         LightData.Type = static_cast<u32>(type);
-
-    ISceneNode::deserializeAttributes(in, options);
 }
 
 } // namespace scene

@@ -40,9 +40,13 @@ public:
     void serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options = nullptr) const override;
     void deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options = nullptr) override;
 
-private:
+protected:
     // Brings direction, position, box and culling in step with the node.
-    void updateLight();
+    virtual void updateLight();
+    // Spot and directional lights: the node's +Z axis turned by its absolute rotation.
+    void updateLightDirection();
+    // The light's own attributes, without those of the node.
+    void deserializeLightAttributes(io::IAttributes* in);
     void drawDebugData(video::IVideoDriver* driver);
 
     video::SLight LightData;
