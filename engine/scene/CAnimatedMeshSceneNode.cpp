@@ -1,5 +1,7 @@
 #include "engine/scene/CAnimatedMeshSceneNode.h"
 
+#include "engine/scene/materialPasses.h"
+
 #include <cmath>
 
 #include "engine/core/tarnLog.h"
@@ -210,18 +212,8 @@ void CAnimatedMeshSceneNode::onRegisterSceneNode()
     if (!IsVisible)
         return;
     PassCount = 0;
-    bool solid = false;
-    bool transparent = false;
-    for (u32 i = 0; i < Materials.size() && !(solid && transparent); ++i) {
-        if (isTransparent(Materials[i]))
-            transparent = true;
-        else
-            solid = true;
-    }
-    if (solid)
-        SceneManager->registerForPass(this, ERP_SOLID);
-    if (transparent)
-        SceneManager->registerForPass(this, ERP_TRANSPARENT);
+    registerForMaterialPasses(SceneManager, this, Materials.size(),
+                              [this](u32 i) { return isTransparent(Materials[i]); });
     ISceneNode::onRegisterSceneNode();
 }
 

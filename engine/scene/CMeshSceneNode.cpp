@@ -1,5 +1,7 @@
 #include "engine/scene/CMeshSceneNode.h"
 
+#include "engine/scene/materialPasses.h"
+
 #include "engine/io/IAttributes.h"
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
@@ -92,23 +94,14 @@ void CMeshSceneNode::onRegisterSceneNode()
         return;
 
     PassCount = 0;
-    s32 solidCount = 0;
-    s32 transparentCount = 0;
     const bool fromBuffers = ReadOnlyMaterials && Mesh;
     const u32 count = fromBuffers ? Mesh->getMeshBufferCount() : Materials.size();
-    for (u32 i = 0; i < count && (solidCount == 0 || transparentCount == 0); ++i) {
-        if (fromBuffers && !Mesh->getMeshBuffer(i))
-            ++solidCount;
-        else if (isTransparent(fromBuffers ? Mesh->getMeshBuffer(i)->getMaterial() : Materials[i]))
-            ++transparentCount;
-        else
-            ++solidCount;
-    }
-
-    if (solidCount > 0)
-        SceneManager->registerForPass(this, ERP_SOLID);
-    if (transparentCount > 0)
-        SceneManager->registerForPass(this, ERP_TRANSPARENT);
+    registerForMaterialPasses(SceneManager, this, count, [this, fromBuffers](u32 i) {
+        if (!fromBuffers)
+            return isTransparent(Materials[i]);
+        const IMeshBuffer* buffer = Mesh->getMeshBuffer(i);
+        return buffer && isTransparent(buffer->getMaterial()); // a missing buffer counts as solid
+    });
 
     ISceneNode::onRegisterSceneNode();
 }

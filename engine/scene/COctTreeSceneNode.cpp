@@ -1,5 +1,7 @@
 #include "engine/scene/COctTreeSceneNode.h"
 
+#include "engine/scene/materialPasses.h"
+
 #include <type_traits>
 
 #include "engine/io/IAttributes.h"
@@ -138,18 +140,8 @@ void COctTreeSceneNode::onRegisterSceneNode()
     if (IsVisible) {
         PassCount = 0;
         DrawnTriangles = 0;
-        bool solid = false;
-        bool transparent = false;
-        for (u32 i = 0; i < Materials.size() && !(solid && transparent); ++i) {
-            if (isTransparent(Materials[i]))
-                transparent = true;
-            else
-                solid = true;
-        }
-        if (solid)
-            SceneManager->registerForPass(this, ERP_SOLID);
-        if (transparent)
-            SceneManager->registerForPass(this, ERP_TRANSPARENT);
+        registerForMaterialPasses(SceneManager, this, Materials.size(),
+                                  [this](u32 i) { return isTransparent(Materials[i]); });
     }
     ISceneNode::onRegisterSceneNode();
 }

@@ -1,6 +1,6 @@
 // The frame loop on a device the test drives, with the engine's real-time clock replaced:
 // the 16 ms frame distance, the inactive window, and the road of events through OnEvent.
-#include "tests/player/shell/playerInspector.h"
+#include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/scene/ICameraSceneNode.h"

@@ -1,6 +1,6 @@
 // The script handlers registered by name: which events call which handler with what, and
 // the per-frame handler inside the frame.
-#include "tests/player/shell/playerInspector.h"
+#include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "tests/engine/scene/sceneGraphTestSupport.h"

@@ -1,5 +1,5 @@
 // A loop turn and OnEvent allocate nothing once the player runs.
-#include "tests/player/shell/playerInspector.h"
+#include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 #include "tests/support/allocationCounting.h"
 

@@ -1,6 +1,6 @@
 // Reaches into the player for what only later parts of the player set: the current scene.
-#ifndef TARN_TESTS_PLAYER_SHELL_PLAYER_INSPECTOR_H
-#define TARN_TESTS_PLAYER_SHELL_PLAYER_INSPECTOR_H
+#ifndef TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
+#define TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 
 #include "engine/scene/ISceneManager.h"
 #include "player/shell/CPlayer.h"
@@ -18,4 +18,4 @@ public:
     }
 };
 
-#endif // TARN_TESTS_PLAYER_SHELL_PLAYER_INSPECTOR_H
+#endif // TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
