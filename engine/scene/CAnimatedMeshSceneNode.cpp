@@ -601,11 +601,14 @@ void CAnimatedMeshSceneNode::updateAbsolutePosition()
 // relative transform.
 void CAnimatedMeshSceneNode::updateMD3Tags()
 {
-    SMD3QuaterionTag parentTag;
+    core::vector3df parentPosition;
+    core::quaternion parentRotation;
     if (Parent && Parent->getType() == ESNT_ANIMATED_MESH) {
         const SMD3QuaterionTag* tag = static_cast<IAnimatedMeshSceneNode*>(Parent)->getMD3TagTransformation(Tagname);
-        if (tag)
-            parentTag = *tag;
+        if (tag) {
+            parentPosition = tag->position;
+            parentRotation = tag->rotation;
+        }
     }
     const core::vector3df relativePosition = RelativeTranslation;
     const core::quaternion relativeRotation = quaternionFromDegrees(RelativeRotation);
@@ -620,8 +623,8 @@ void CAnimatedMeshSceneNode::updateMD3Tags()
         // The names let getMD3TagTransformation find the tags; unchanged names are not copied.
         if (entry.Name != (*tags)[i].Name)
             entry.Name = (*tags)[i].Name;
-        entry.position = parentTag.position + (*tags)[i].position + relativePosition;
-        entry.rotation = parentTag.rotation * (*tags)[i].rotation * relativeRotation;
+        entry.position = parentPosition + (*tags)[i].position + relativePosition;
+        entry.rotation = parentRotation * (*tags)[i].rotation * relativeRotation;
     }
 }
 

@@ -1,0 +1,8 @@
+// libFuzzer entry point for the MD2 and MD3 loaders.
+#include "fuzz/fuzzMeshLoaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const tarn::u8* data, std::size_t size)
+{
+    tarn::fuzz::fuzzMeshLoaders(data, size);
+    return 0;
+}

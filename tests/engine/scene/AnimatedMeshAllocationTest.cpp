@@ -1,0 +1,117 @@
+// Warm frames of skinned, MD2 and MD3 meshes, of their nodes and of shadow volumes reuse
+// the storage of earlier frames: nothing is allocated once every array has grown.
+#include <gtest/gtest.h>
+
+#include "engine/io/IReadFile.h"
+#include "engine/scene/CShadowVolumeSceneNode.h"
+#include "engine/scene/IAnimatedMeshMD3.h"
+#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "tests/engine/scene/animatedNodeTestSupport.h"
+#include "tests/engine/scene/modelFileBuilders.h"
+#include "tests/engine/scene/skinnedMeshTestSupport.h"
+#include "tests/support/allocationCounting.h"
+
+using namespace tarn;
+using namespace scenetest;
+using tarn::test::Allocations;
+using tarn::test::CountAllocations;
+
+namespace {
+
+class WarmFrameTest : public StencilSceneFixture
+{
+protected:
+    scene::IAnimatedMesh* load(const Bytes& bytes, const char* name)
+    {
+        Files.push_back(bytes);
+        io::IReadFile* file =
+            FileSystem->createMemoryReadFile(Files.back().data(), static_cast<s32>(Files.back().size()), name, false);
+        scene::IAnimatedMesh* mesh = Manager->getMesh(file);
+        file->drop();
+        return mesh;
+    }
+
+    std::vector<Bytes> Files;
+};
+
+// Two joints sliding and turning over 10 frames, each moving half of a four-vertex quad.
+scene::CSkinnedMesh* slidingQuad()
+{
+    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
+    addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {0, 1, 2, 1, 3, 2});
+    scene::ISkinnedMesh::SJoint* root = mesh->createJoint();
+    scene::ISkinnedMesh::SJoint* child = mesh->createJoint(root);
+    for (scene::ISkinnedMesh::SJoint* joint : {root, child}) {
+        addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
+        addPositionKey(mesh, joint, 10, core::vector3df(3, 0, 0));
+        scene::ISkinnedMesh::SRotationKey* turn = mesh->createRotationKey(joint);
+        turn->frame = 10;
+        turn->rotation = core::quaternion(0, 0, 0.5f);
+    }
+    for (u32 v = 0; v < 4; ++v)
+        addWeight(mesh, v < 2 ? root : child, 0, v, 1.0f);
+    mesh->finishSetup();
+    return mesh;
+}
+
+MD3Model twoFrameTaggedMD3()
+{
+    MD3Model model;
+    model.frameCount = 2;
+    model.tagCount = 1;
+    for (f32 x : {0.0f, 8.0f})
+        model.tags.push_back(MD3Tag{"tag", {x, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}});
+    MD3Surface surface;
+    surface.vertexCount = 3;
+    surface.texCoords = {0, 0, 1, 0, 0, 1};
+    surface.triangles = {0, 1, 2};
+    surface.vertices = {0, 0, 0, 0, 64, 0, 0, 0, 0, 64, 0, 0, 512, 0, 0, 0, 576, 0, 0, 0, 512, 64, 0, 0};
+    model.surfaces.push_back(surface);
+    return model;
+}
+
+TEST_F(WarmFrameTest, AnimatedMeshesNodesAndShadowsAllocateNothingPerFrame)
+{
+    Driver->RecordTransforms = false;
+    Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, -20), core::vector3df(0, 0, 0));
+
+    scene::CSkinnedMesh* skinned = slidingQuad();
+    scene::IAnimatedMeshSceneNode* skinnedNode = Manager->addAnimatedMeshSceneNode(skinned);
+    skinned->drop();
+    skinnedNode->setJointMode(scene::EJM_READ);
+    scene::IShadowVolumeSceneNode* shadow = skinnedNode->addShadowVolumeSceneNode(nullptr, -1, true);
+    scene::IAnimatedMesh* md2 = load(buildMD2(triangleMD2({"a", "a", "b"}, {0, 4, 8})), "walker.md2");
+    Manager->addAnimatedMeshSceneNode(md2, nullptr, -1, core::vector3df(-5, 0, 0));
+    scene::IAnimatedMesh* md3 = load(buildMD3(twoFrameTaggedMD3()), "head.md3");
+    Manager->addAnimatedMeshSceneNode(md3, nullptr, -1, core::vector3df(5, 0, 0));
+    video::SLight light;
+    light.Position = core::vector3df(0, 0, -10);
+
+    auto frame = [&](u32 n) {
+        setVirtualTime(1000 + n * 16);
+        Manager->drawAll();
+        Driver->addDynamicLight(light);
+        shadow->updateShadowVolumes();
+        Driver->deleteAllDynamicLights();
+        skinned->getMesh(static_cast<s32>(n % 10));
+        md2->getMesh(static_cast<s32>(n % 12));
+        static_cast<scene::IAnimatedMeshMD3*>(md3)->getTags(static_cast<s32>(n % 2), 255, -1, -1);
+        Driver->Log.clear();
+        Driver->DrawnBuffers.clear();
+    };
+    for (u32 n = 0; n < 12; ++n)
+        frame(n);
+    Driver->Log.reserve(4096);
+    Driver->DrawnBuffers.reserve(4096);
+
+    Allocations = 0;
+    CountAllocations = true;
+    for (u32 n = 12; n < 30; ++n)
+        frame(n);
+    CountAllocations = false;
+
+    EXPECT_EQ(Allocations, 0);
+    EXPECT_GT(static_cast<scene::CShadowVolumeSceneNode*>(shadow)->getShadowVolume(0).count, 0u);
+}
+
+} // namespace
