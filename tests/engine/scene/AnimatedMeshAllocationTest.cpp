@@ -2,7 +2,6 @@
 // the storage of earlier frames: nothing is allocated once every array has grown.
 #include <gtest/gtest.h>
 
-#include "engine/io/IReadFile.h"
 #include "engine/scene/CShadowVolumeSceneNode.h"
 #include "engine/scene/IAnimatedMeshMD3.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
@@ -18,21 +17,7 @@ using tarn::test::CountAllocations;
 
 namespace {
 
-class WarmFrameTest : public StencilSceneFixture
-{
-protected:
-    scene::IAnimatedMesh* load(const Bytes& bytes, const char* name)
-    {
-        Files.push_back(bytes);
-        io::IReadFile* file =
-            FileSystem->createMemoryReadFile(Files.back().data(), static_cast<s32>(Files.back().size()), name, false);
-        scene::IAnimatedMesh* mesh = Manager->getMesh(file);
-        file->drop();
-        return mesh;
-    }
-
-    std::vector<Bytes> Files;
-};
+typedef StencilSceneFixture WarmFrameTest;
 
 // Two joints sliding and turning over 10 frames, each moving half of a four-vertex quad.
 scene::CSkinnedMesh* slidingQuad()
@@ -54,22 +39,6 @@ scene::CSkinnedMesh* slidingQuad()
     return mesh;
 }
 
-MD3Model twoFrameTaggedMD3()
-{
-    MD3Model model;
-    model.frameCount = 2;
-    model.tagCount = 1;
-    for (f32 x : {0.0f, 8.0f})
-        model.tags.push_back(MD3Tag{"tag", {x, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}});
-    MD3Surface surface;
-    surface.vertexCount = 3;
-    surface.texCoords = {0, 0, 1, 0, 0, 1};
-    surface.triangles = {0, 1, 2};
-    surface.vertices = {0, 0, 0, 0, 64, 0, 0, 0, 0, 64, 0, 0, 512, 0, 0, 0, 576, 0, 0, 0, 512, 64, 0, 0};
-    model.surfaces.push_back(surface);
-    return model;
-}
-
 TEST_F(WarmFrameTest, AnimatedMeshesNodesAndShadowsAllocateNothingPerFrame)
 {
     Driver->RecordTransforms = false;
@@ -80,9 +49,9 @@ TEST_F(WarmFrameTest, AnimatedMeshesNodesAndShadowsAllocateNothingPerFrame)
     skinned->drop();
     skinnedNode->setJointMode(scene::EJM_READ);
     scene::IShadowVolumeSceneNode* shadow = skinnedNode->addShadowVolumeSceneNode(nullptr, -1, true);
-    scene::IAnimatedMesh* md2 = load(buildMD2(triangleMD2({"a", "a", "b"}, {0, 4, 8})), "walker.md2");
+    scene::IAnimatedMesh* md2 = loadModel(Manager, FileSystem, buildMD2(triangleMD2({"a", "a", "b"}, {0, 4, 8})), "walker.md2");
     Manager->addAnimatedMeshSceneNode(md2, nullptr, -1, core::vector3df(-5, 0, 0));
-    scene::IAnimatedMesh* md3 = load(buildMD3(twoFrameTaggedMD3()), "head.md3");
+    scene::IAnimatedMesh* md3 = loadModel(Manager, FileSystem, buildMD3(twoFrameMD3()), "head.md3");
     Manager->addAnimatedMeshSceneNode(md3, nullptr, -1, core::vector3df(5, 0, 0));
     video::SLight light;
     light.Position = core::vector3df(0, 0, -10);

@@ -271,10 +271,8 @@ TEST_F(AnimatedMeshNodeTest, ClonesMakeTheirOwnBones)
 
 TEST_F(AnimatedMeshNodeTest, MD2AnimationsByNameAndNumber)
 {
-    Bytes bytes = buildMD2(triangleMD2({"stand01", "stand02", "run01"}, {0, 1, 2}));
-    io::IReadFile* file = FileSystem->createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "m.md2", false);
-    scene::IAnimatedMeshSceneNode* node = Manager->addAnimatedMeshSceneNode(Manager->getMesh(file));
-    file->drop();
+    scene::IAnimatedMeshSceneNode* node = Manager->addAnimatedMeshSceneNode(
+        loadModel(Manager, FileSystem, buildMD2(triangleMD2({"stand01", "stand02", "run01"}, {0, 1, 2})), "m.md2"));
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->setMD2Animation("run"));
     EXPECT_EQ(node->getStartFrame(), 8);
@@ -301,11 +299,8 @@ TEST_F(AnimatedMeshNodeTest, MD3TagsFollowTheNode)
     surface.triangles = {0, 1, 2};
     surface.vertices = {0, 0, 0, 0, 64, 0, 0, 0, 0, 64, 0, 0};
     model.surfaces.push_back(surface);
-    Bytes bytes = buildMD3(model);
-    io::IReadFile* file = FileSystem->createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "m.md3", false);
-    scene::IAnimatedMeshSceneNode* node =
-        Manager->addAnimatedMeshSceneNode(Manager->getMesh(file), nullptr, -1, core::vector3df(10, 0, 0));
-    file->drop();
+    scene::IAnimatedMeshSceneNode* node = Manager->addAnimatedMeshSceneNode(
+        loadModel(Manager, FileSystem, buildMD3(model), "m.md3"), nullptr, -1, core::vector3df(10, 0, 0));
     ASSERT_NE(node, nullptr);
     node->updateAbsolutePosition();
     const scene::SMD3QuaterionTag* hand = node->getMD3TagTransformation("hand");

@@ -8,7 +8,7 @@
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/md2Normals.h"
 #include "tests/engine/scene/modelFileBuilders.h"
-#include "tests/engine/scene/sceneGraphTestSupport.h"
+#include "tests/engine/scene/animatedNodeTestSupport.h"
 
 using namespace tarn;
 using namespace scenetest;
@@ -18,17 +18,10 @@ namespace {
 class ModelFileTest : public SceneFixture
 {
 protected:
-    scene::IAnimatedMesh* load(Bytes bytes, const char* name)
+    scene::IAnimatedMesh* load(const Bytes& bytes, const char* name)
     {
-        Files.push_back(bytes);
-        io::IReadFile* file =
-            FileSystem->createMemoryReadFile(Files.back().data(), static_cast<s32>(Files.back().size()), name, false);
-        scene::IAnimatedMesh* mesh = Manager->getMesh(file);
-        file->drop();
-        return mesh;
+        return loadModel(Manager, FileSystem, bytes, name);
     }
-
-    std::vector<Bytes> Files;
 };
 
 TEST_F(ModelFileTest, MD2LoadsThroughTheSceneManagerWhateverTheNameCase)
@@ -174,37 +167,14 @@ TEST_F(ModelFileTest, MD2WithoutFramesDrawsNothing)
     MD2Model model = triangleMD2({}, {});
     model.vertexCount = 3;
     scene::CAnimatedMeshMD2* mesh = new scene::CAnimatedMeshMD2;
-    Files.push_back(buildMD2(model));
-    io::IReadFile* file = FileSystem->createMemoryReadFile(Files.back().data(), static_cast<s32>(Files.back().size()),
-                                                           "empty.md2", false);
+    const Bytes bytes = buildMD2(model);
+    io::IReadFile* file = FileSystem->createMemoryReadFile(const_cast<u8*>(bytes.data()),
+                                                           static_cast<s32>(bytes.size()), "empty.md2", false);
     EXPECT_TRUE(mesh->loadFile(file));
     file->drop();
     EXPECT_EQ(mesh->getFrameCount(), 0u);
     EXPECT_EQ(mesh->getMesh(5)->getMeshBuffer(0u)->getVertexCount(), 0u);
     mesh->drop();
-}
-
-// Two frames of one triangle; tag "hand" moves from x 0 to x 8.
-MD3Model twoFrameMD3()
-{
-    MD3Model model;
-    model.frameCount = 2;
-    model.tagCount = 1;
-    const f32 identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (f32 x : {0.0f, 8.0f}) {
-        MD3Tag tag{"hand", {x, 1, 2}, {}};
-        std::copy(identity, identity + 9, tag.axis);
-        model.tags.push_back(tag);
-    }
-    MD3Surface surface;
-    surface.vertexCount = 3;
-    surface.texCoords = {0, 0, 1, 0, 0, 1};
-    surface.triangles = {0, 1, 2};
-    for (s16 shift : {0, 512})
-        surface.vertices.insert(surface.vertices.end(), {s16(shift), 0, 0, 0, s16(shift + 64), 0, 0, 0,
-                                                        s16(shift), 128, 64, 0});
-    model.surfaces.push_back(surface);
-    return model;
 }
 
 TEST_F(ModelFileTest, MD3LoadsAndInterpolates)

@@ -14,7 +14,9 @@
 #include "engine/scene/SMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/engine/scene/animatedNodeTestSupport.h"
 #include "tests/engine/scene/modelFileBuilders.h"
+#include "tests/engine/scene/openGLReadBack.h"
 
 using namespace tarn;
 using namespace scenetest;
@@ -71,16 +73,6 @@ protected:
             Device->drop();
     }
 
-    core::position2d<s32> screenPosition(const core::vector3df& point)
-    {
-        scene::ICameraSceneNode* camera = Manager->getActiveCamera();
-        const core::matrix4 clip = camera->getProjectionMatrix() * camera->getViewMatrix();
-        f32 v[4] = {point.X, point.Y, point.Z, 1.0f};
-        clip.transformVector4(v);
-        return core::position2d<s32>(static_cast<s32>((v[0] / v[3] + 1.0f) * 0.5f * ScreenSize.Width),
-                                     static_cast<s32>((1.0f - v[1] / v[3]) * 0.5f * ScreenSize.Height));
-    }
-
     video::IImage* drawFrame()
     {
         EXPECT_TRUE(Driver->beginScene(true, true, Background));
@@ -91,7 +83,7 @@ protected:
 
     video::SColor pixelAt(video::IImage* frame, const core::vector3df& point)
     {
-        const core::position2d<s32> pixel = screenPosition(point);
+        const core::position2d<s32> pixel = projectToScreen(Manager->getActiveCamera(), point, ScreenSize);
         return frame->getPixel(static_cast<u32>(pixel.X), static_cast<u32>(pixel.Y));
     }
 
@@ -118,11 +110,8 @@ TEST_F(OpenGLAnimatedMeshRender, MD2QuadMovesBetweenItsFrames)
     if (!Device)
         GTEST_SKIP() << "no OpenGL device on this machine";
     Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, -60), core::vector3df(0, 0, 0));
-    Bytes bytes = movingQuadMD2();
-    io::IReadFile* file = Device->getFileSystem()->createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()),
-                                                                        "quad.md2", false);
-    scene::IAnimatedMeshSceneNode* node = Manager->addAnimatedMeshSceneNode(Manager->getMesh(file));
-    file->drop();
+    scene::IAnimatedMeshSceneNode* node =
+        Manager->addAnimatedMeshSceneNode(loadModel(Manager, Device->getFileSystem(), movingQuadMD2(), "quad.md2"));
     ASSERT_NE(node, nullptr);
     node->getMaterial(0).Lighting = false;
     node->getMaterial(0).BackfaceCulling = false;

@@ -11,8 +11,10 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/engine/scene/openGLReadBack.h"
 
 using namespace tarn;
+using scenetest::projectToScreen;
 
 namespace {
 
@@ -53,12 +55,7 @@ protected:
     // The pixel that a point projects to with the active camera.
     core::position2d<s32> screenPosition(const core::vector3df& point)
     {
-        scene::ICameraSceneNode* camera = Manager->getActiveCamera();
-        const core::matrix4 clip = camera->getProjectionMatrix() * camera->getViewMatrix();
-        f32 v[4] = {point.X, point.Y, point.Z, 1.0f};
-        clip.transformVector4(v);
-        return core::position2d<s32>(static_cast<s32>((v[0] / v[3] + 1.0f) * 0.5f * ScreenSize.Width),
-                                     static_cast<s32>((1.0f - v[1] / v[3]) * 0.5f * ScreenSize.Height));
+        return projectToScreen(Manager->getActiveCamera(), point, ScreenSize);
     }
 
     TarnwickDevice* Device = nullptr;

@@ -3,7 +3,11 @@
 #ifndef TARN_TESTS_SCENE_ANIMATED_NODE_TEST_SUPPORT_H
 #define TARN_TESTS_SCENE_ANIMATED_NODE_TEST_SUPPORT_H
 
+#include <algorithm>
 #include <vector>
+
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
 
 #include "engine/scene/SAnimatedMesh.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
@@ -60,6 +64,18 @@ inline scene::SAnimatedMesh* framedMesh(u32 frameCount)
     for (u32 i = 0; i < frameCount; ++i)
         mesh->addMesh(triangle);
     triangle->drop();
+    return mesh;
+}
+
+// Loads the model through the manager's getMesh from a copy of the bytes named name.
+inline scene::IAnimatedMesh* loadModel(scene::ISceneManager* manager, io::IFileSystem* fileSystem,
+                                       const std::vector<u8>& bytes, const char* name)
+{
+    u8* copy = new u8[bytes.size() + 1];
+    std::copy(bytes.begin(), bytes.end(), copy);
+    io::IReadFile* file = fileSystem->createMemoryReadFile(copy, static_cast<s32>(bytes.size()), name, true);
+    scene::IAnimatedMesh* mesh = manager->getMesh(file);
+    file->drop();
     return mesh;
 }
 

@@ -2,6 +2,7 @@
 #ifndef TARN_TESTS_SCENE_MODEL_FILE_BUILDERS_H
 #define TARN_TESTS_SCENE_MODEL_FILE_BUILDERS_H
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -189,6 +190,29 @@ inline Bytes buildMD3(const MD3Model& model)
         }
     }
     return out;
+}
+
+// Two frames of one triangle; tag "hand" moves from x 0 to x 8.
+inline MD3Model twoFrameMD3()
+{
+    MD3Model model;
+    model.frameCount = 2;
+    model.tagCount = 1;
+    const f32 identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (f32 x : {0.0f, 8.0f}) {
+        MD3Tag tag{"hand", {x, 1, 2}, {}};
+        std::copy(identity, identity + 9, tag.axis);
+        model.tags.push_back(tag);
+    }
+    MD3Surface surface;
+    surface.vertexCount = 3;
+    surface.texCoords = {0, 0, 1, 0, 0, 1};
+    surface.triangles = {0, 1, 2};
+    for (s16 shift : {0, 512})
+        surface.vertices.insert(surface.vertices.end(), {s16(shift), 0, 0, 0, s16(shift + 64), 0, 0, 0,
+                                                        s16(shift), 128, 64, 0});
+    model.surfaces.push_back(surface);
+    return model;
 }
 
 } // namespace scenetest

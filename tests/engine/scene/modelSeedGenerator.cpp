@@ -15,23 +15,6 @@ void write(const std::string& folder, const char* name, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-MD3Model taggedMD3()
-{
-    MD3Model model;
-    model.frameCount = 2;
-    model.tagCount = 1;
-    for (f32 x : {0.0f, 8.0f})
-        model.tags.push_back(MD3Tag{"tag_weapon", {x, 1, 2}, {1, 0, 0, 0, 1, 0, 0, 0, 1}});
-    MD3Surface surface;
-    surface.vertexCount = 3;
-    surface.texCoords = {0, 0, 1, 0, 0, 1};
-    surface.triangles = {0, 1, 2};
-    surface.vertices = {0, 0, 0, 0, 64, 0, 0, 0x1020, 0, 64, 0, 0x3040,
-                        512, 0, 0, 0, 576, 0, 0, 0x1020, 512, 64, 0, 0x3040};
-    model.surfaces.push_back(surface);
-    return model;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,8 +24,8 @@ int main(int argc, char** argv)
     const std::string folder = argv[1];
     write(folder, "two-frames.md2", buildMD2(triangleMD2({"stand01", "stand02"}, {0, 4})));
     write(folder, "named-ranges.md2", buildMD2(triangleMD2({"run1", "run2", "7", "", "jump"}, {0, 1, 2, 3, 4})));
-    write(folder, "tagged.md3", buildMD3(taggedMD3()));
-    MD3Model still = taggedMD3();
+    write(folder, "tagged.md3", buildMD3(twoFrameMD3()));
+    MD3Model still = twoFrameMD3();
     still.frameCount = 0;
     still.tags.clear();
     still.surfaces[0].vertices.clear();
