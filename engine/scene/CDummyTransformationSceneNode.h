@@ -23,7 +23,7 @@ public:
     E_SCENE_NODE_TYPE getType() const override { return ESNT_DUMMY_TRANSFORMATION; }
     core::matrix4& getRelativeTransformationMatrix() override { return RelativeTransformationMatrix; }
 
-private:
+protected:
     core::matrix4 RelativeTransformationMatrix;
     core::aabbox3df Box;
 };
