@@ -10,6 +10,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CAnimatedMeshSceneNode.h"
 #include "engine/scene/CBillboardSceneNode.h"
+#include "engine/scene/CBillboardTextSceneNode.h"
 #include "engine/scene/CCameraSceneNode.h"
 #include "engine/scene/CCubeSceneNode.h"
 #include "engine/scene/CDummyTransformationSceneNode.h"
@@ -269,11 +270,13 @@ ITextSceneNode* CSceneManager::addTextSceneNode(gui::IGUIFont* font, const wchar
                                        text, color));
 }
 
-IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont*, const wchar_t*, ISceneNode*,
-                                                              const core::dimension2d<f32>&, const core::vector3df&,
-                                                              s32, video::SColor, video::SColor)
+IBillboardSceneNode* CSceneManager::addBillboardTextSceneNode(gui::IGUIFont* font, const wchar_t* text,
+                                                              ISceneNode* parent, const core::dimension2d<f32>& size,
+                                                              const core::vector3df& position, s32 id,
+                                                              video::SColor colorTop, video::SColor colorBottom)
 {
-    return reportMissing("billboard text scene node");
+    return attached(new CBillboardTextSceneNode(parent ? parent : this, this, id, font, text, position, size,
+                                                colorTop, colorBottom));
 }
 
 // ---- named generated meshes -----------------------------------------------------------------
