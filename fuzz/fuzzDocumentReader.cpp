@@ -1,11 +1,16 @@
 #include "fuzz/fuzzDocumentReader.h"
 
+#include "engine/device/TarnwickDevice.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/IMeshCache.h"
+#include "engine/scene/ISceneManager.h"
 #include "engine/scene/SMesh.h"
+#include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltDocument.h"
 #include "player/document/CQueltMetaDataContainer.h"
 #include "player/document/EDocumentChunk.h"
 
@@ -61,6 +66,30 @@ void readChunk(CQueltDeserializer& reader, u16 tag)
     }
 }
 
+// One device with the null driver serves every input, so embedded textures and scene
+// managers are made as in the player.
+TarnwickDevice* nullDevice()
+{
+    static TarnwickDevice* device = [] {
+        SDeviceCreationParameters params;
+        params.DriverType = video::DRIVER_NULL;
+        return createDevice(params);
+    }();
+    return device;
+}
+
+// Loads the bytes as a whole document, then reloads its first scene from them.
+void loadWholeDocument(io::IReadFile* file)
+{
+    CQueltDocument* document = new CQueltDocument(nullDevice(), nullptr);
+    document->load(file);
+    document->reloadScene(file, document->getScene(0));
+    document->drop();
+    // Each input starts without the textures and meshes of the last.
+    nullDevice()->getVideoDriver()->removeAllTextures();
+    nullDevice()->getSceneManager()->getMeshCache()->clear();
+}
+
 } // namespace
 
 void fuzzDocumentReader(const u8* data, std::size_t size)
@@ -69,12 +98,13 @@ void fuzzDocumentReader(const u8* data, std::size_t size)
         return;
     io::IReadFile* file = new io::CMemoryReadFile(data, static_cast<s32>(size), "fuzz/scene.dat", false);
     CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
-    file->drop();
     u32 version = 0;
     reader->readHeader(version);
     while (!reader->isEndOfFile())
         readChunk(*reader, reader->openChunk());
     reader->drop();
+    loadWholeDocument(file);
+    file->drop();
 }
 
 } // namespace fuzz

@@ -10,6 +10,8 @@ const s64 Modulus = 2147483399;
 
 s32 Seed = 0x0F0F0F0F;
 
+u32 RuntimeSeed = 1;
+
 } // namespace
 
 s32 nextRandom()
@@ -20,6 +22,12 @@ s32 nextRandom()
     // relying on overflow.
     Seed = static_cast<s32>((Multiplier * Seed) % Modulus);
     return Seed;
+}
+
+s32 runtimeRandom()
+{
+    RuntimeSeed = RuntimeSeed * 214013u + 2531011u;
+    return static_cast<s32>((RuntimeSeed >> 16) & 0x7FFF);
 }
 
 } // namespace tarn

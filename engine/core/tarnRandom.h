@@ -11,6 +11,11 @@ namespace tarn {
 // 1 to 2147483398. Callers reduce it with '%'. Not thread-safe.
 s32 nextRandom();
 
+// The C runtime's rand() of the original platform, the same on every system: a process-wide
+// seed starting at 1, seed = seed * 214013 + 2531011, result (seed >> 16) & 0x7FFF, so
+// 0 to 32767. Not thread-safe.
+s32 runtimeRandom();
+
 } // namespace tarn
 
 #endif // TARN_CORE_TARN_RANDOM_H

@@ -35,6 +35,8 @@ public:
     // Where the child read last ends; its own readers may read deeper headers.
     tarn::s32 getChildEnd() const { return ChildEnd; }
     tarn::s32 getEnd() const { return End; }
+    // True when the walked chunk lies too deep and was skipped whole.
+    bool isSkipped() const { return TooDeep; }
 
 private:
     void enter();

@@ -38,7 +38,7 @@ s32 checkVersion(const c8 version[4])
 }
 
 CQueltDeserializer::CQueltDeserializer(io::IReadFile* file, TarnwickDevice* device, wavrel::ISoundEngine* soundEngine)
-    : File(file), Device(device), SoundEngine(soundEngine), SceneChangeListener(nullptr), ChunkSize(0), ChunkEnd(0)
+    : File(file), Device(device), SoundEngine(soundEngine), SceneChangeListener(nullptr), CreationTable(nullptr), ChunkSize(0), ChunkEnd(0)
 {
     if (File)
         File->grab();

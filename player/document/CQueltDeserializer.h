@@ -31,6 +31,8 @@ namespace scene {
 class CSkinnedMesh;
 class IAnimatedMesh;
 class IMeshBuffer;
+class ISceneManager;
+class ISceneNode;
 class ISceneChangeListener;
 class SMesh;
 class SSkinMeshBuffer;
@@ -39,6 +41,9 @@ namespace video {
 class ITexture;
 } // namespace video
 } // namespace tarn
+
+struct SQueltCreationTable;
+struct SQueltNodeHeader;
 
 namespace wavrel {
 class ISoundEngine;
@@ -65,6 +70,9 @@ public:
     // Puts back the chunk header just read.
     void stepBackOverChunkHeader();
     void rewind();
+    tarn::s32 getPosition() const;
+    // Moves to a position taken from the chunks read, such as a walked child's end.
+    void seekTo(tarn::s32 position);
 
     // Content size and end position of the chunk whose header was read last, both limited
     // to the enclosing walked chunk and the file.
@@ -80,6 +88,9 @@ public:
     // Told about nodes the scene reader creates; null unless set.
     tarn::scene::ISceneChangeListener* getSceneChangeListener() const { return SceneChangeListener; }
     void setSceneChangeListener(tarn::scene::ISceneChangeListener* listener) { SceneChangeListener = listener; }
+    // How authored nodes and behaviours are made; null (the default) makes none.
+    const SQueltCreationTable* getCreationTable() const { return CreationTable; }
+    void setCreationTable(const SQueltCreationTable* table) { CreationTable = table; }
 
     // --- Primitive values ---
 
@@ -125,14 +136,29 @@ public:
     // one reference for the caller.
     tarn::scene::CSkinnedMesh* readSkinnedMesh(tarn::s32 byteCount);
 
+    // --- Scene nodes and behaviours ---
+
+    // Reads scene nodes chunk content: each stored node chunk below root. Null reads nothing.
+    void readSceneNodes(tarn::scene::ISceneNode* root, tarn::scene::ISceneManager* sceneManager);
+    // Reads node chunk content: depth 0 is the stored root, which updates the given node;
+    // deeper nodes are created below parent by their type code. Null reads nothing.
+    void readSceneNode(tarn::scene::ISceneNode* parent, tarn::scene::ISceneManager* sceneManager, tarn::s32 depth);
+    // Reads behaviour chunk content and adds the behaviour to the node; skipped for a null
+    // node or an id the creation table does not make.
+    void readBehaviour(tarn::scene::ISceneNode* node, tarn::scene::ISceneManager* sceneManager);
+
 private:
     friend class CQueltChunkWalk;
 
+    void readNodeHeader(SQueltNodeHeader& header);
+    // Creates the node of the header's type below parent from node data chunk content;
+    // null when the type is unknown.
+    tarn::scene::ISceneNode* readNodeData(const SQueltNodeHeader& header, tarn::scene::ISceneNode* parent,
+                                          tarn::scene::ISceneManager* sceneManager, tarn::s32 depth);
+
     tarn::s32 getFileSize() const;
-    tarn::s32 getPosition() const;
     // The end of the innermost walked chunk, or the file's size outside every walk.
     tarn::s32 getLimit() const;
-    void seekTo(tarn::s32 position);
     // Overwrites value only when all 4 bytes are present, so presets survive a short file.
     void readF32Into(tarn::f32& value);
     void readF32sInto(std::initializer_list<tarn::f32*> values);
@@ -141,6 +167,7 @@ private:
     tarn::TarnwickDevice* Device;
     wavrel::ISoundEngine* SoundEngine;
     tarn::scene::ISceneChangeListener* SceneChangeListener;
+    const SQueltCreationTable* CreationTable;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;
     // Ends of the walked chunks, innermost last.

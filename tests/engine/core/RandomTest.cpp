@@ -19,4 +19,13 @@ TEST(Random, SequenceStartsWithKnownValuesAndStaysInRange)
     }
 }
 
+TEST(Random, RuntimeRandomRepeatsTheOriginalRuntimeSequence)
+{
+    // The first values of that runtime's rand() after start-up.
+    EXPECT_EQ(tarn::runtimeRandom(), 41);
+    EXPECT_EQ(tarn::runtimeRandom(), 18467);
+    EXPECT_EQ(tarn::runtimeRandom(), 6334);
+    EXPECT_EQ(tarn::runtimeRandom(), 26500);
+}
+
 } // namespace

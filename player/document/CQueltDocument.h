@@ -1,0 +1,95 @@
+// A loaded published document: its scenes in document order, the start scene, the script
+// and the publish settings. Loading also registers the embedded textures, sounds and
+// skinned meshes; one scene can later be read again from the same bytes.
+#ifndef PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H
+#define PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H
+
+#include "engine/core/IReferenceCounted.h"
+#include "engine/core/tarnArray.h"
+#include "engine/core/tarnString.h"
+#include "player/document/SPublishSettings.h"
+
+class CQueltDeserializer;
+class CQueltScene;
+struct SQueltCreationTable;
+
+namespace tarn {
+class TarnwickDevice;
+namespace io {
+class IReadFile;
+} // namespace io
+namespace scene {
+class ISceneManager;
+} // namespace scene
+} // namespace tarn
+
+namespace wavrel {
+class ISoundEngine;
+} // namespace wavrel
+
+enum E_LOAD_RESULT
+{
+    ELR_OK = 0,
+    ELR_TOO_NEW = 1,
+    ELR_BAD_HEADER = 2,
+    ELR_NO_FILE = 3,
+    // reloadScene: the scene is null, not a 3D scene, or not found in the document.
+    ELR_NO_SCENE = 4
+};
+
+class CQueltDocument : public tarn::IReferenceCounted
+{
+public:
+    // Grabs the device and the sound engine when they are not null.
+    CQueltDocument(tarn::TarnwickDevice* device, wavrel::ISoundEngine* soundEngine);
+    ~CQueltDocument() override;
+
+    // How the readers create authored nodes and behaviours; null (the default) creates none.
+    void setCreationTable(const SQueltCreationTable* table) { CreationTable = table; }
+
+    // Reads the whole document; an E_LOAD_RESULT. A failed load keeps the scenes read so far.
+    tarn::s32 load(tarn::io::IReadFile* file);
+    // Reads the 3D scene again into a new scene manager; an E_LOAD_RESULT. The scene manager
+    // is replaced only when the scene's chunk is found.
+    tarn::s32 reloadScene(tarn::io::IReadFile* file, CQueltScene* scene);
+
+    tarn::s32 getSceneCount() const { return static_cast<tarn::s32>(Scenes.size()); }
+    // Null for an index out of range.
+    CQueltScene* getScene(tarn::s32 index) const;
+    CQueltScene* getStartScene() const { return getScene(StartSceneIndex); }
+
+    const tarn::core::stringc& getScript() const { return Script; }
+    void setScript(const tarn::core::stringc& text) { Script = text; }
+    SPublishSettings& getPublishSettings() { return PublishSettings; }
+    // The name of the file of the last successful load.
+    const tarn::core::stringc& getFileName() const { return FileName; }
+
+private:
+    CQueltDeserializer* createReader(tarn::io::IReadFile* file);
+    // Reads the header and opens the document chunk; an E_LOAD_RESULT.
+    tarn::s32 openDocument(CQueltDeserializer& reader);
+    // Reads the embedded files section that follows the document chunk, then starts over.
+    void readEmbeddedFilesFirst(CQueltDeserializer& reader);
+    void readEmbeddedFiles(CQueltDeserializer& reader);
+    void readEmbeddedFile(CQueltDeserializer& reader, tarn::s32 entryEnd);
+    bool addEmbeddedTexture(CQueltDeserializer& reader, const tarn::core::stringc& name, tarn::s32 size);
+    bool addEmbeddedSound(CQueltDeserializer& reader, const tarn::core::stringc& name, tarn::s32 size);
+    void addEmbeddedSkinnedMesh(CQueltDeserializer& reader, const tarn::core::stringc& name, tarn::s32 size);
+    void readDocumentChunks(CQueltDeserializer& reader);
+    void readScene(CQueltDeserializer& reader);
+    // Finds the scene's chunk by its index among the scenes of known kind and reads it.
+    tarn::s32 readSceneAgain(CQueltDeserializer& reader, CQueltScene* scene, tarn::s32 index);
+    // A new scene manager for a scene, one reference for the caller; null without device.
+    tarn::scene::ISceneManager* createSceneManager();
+
+    tarn::core::stringc FileName;
+    tarn::core::array<CQueltScene*> Scenes;
+    tarn::s32 StartSceneIndex;
+    SPublishSettings PublishSettings;
+    tarn::core::stringc Script;
+    tarn::TarnwickDevice* Device;
+    wavrel::ISoundEngine* SoundEngine;
+    const SQueltCreationTable* CreationTable;
+};
+
+#endif // PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H

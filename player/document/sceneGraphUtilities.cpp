@@ -1,0 +1,69 @@
+#include "player/document/sceneGraphUtilities.h"
+
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+#include "engine/scene/ISceneNodeAnimator.h"
+#include "player/document/EQueltSceneNodeType.h"
+
+using namespace tarn;
+
+namespace {
+
+bool isBelow(scene::ISceneNode* node, scene::ISceneNode* start)
+{
+    if (node == start)
+        return true;
+    for (scene::ISceneNode* child : start->getChildren())
+        if (isBelow(node, child))
+            return true;
+    return false;
+}
+
+void collectWithBehaviour(core::array<scene::ISceneNode*>& out, s32 behaviourType, scene::ISceneNode* node,
+                          scene::ISceneNode* leaveOut)
+{
+    if (node != leaveOut && node->getAnimatorOfType(behaviourType))
+        out.push_back(node);
+    for (scene::ISceneNode* child : node->getChildren())
+        collectWithBehaviour(out, behaviourType, child, leaveOut);
+}
+
+} // namespace
+
+bool isSceneNodeInTree(scene::ISceneManager* manager, scene::ISceneNode* node, scene::ISceneNode* start)
+{
+    if (!start)
+        start = manager ? manager->getRootSceneNode() : nullptr;
+    return node && start && isBelow(node, start);
+}
+
+bool isMeshSceneNodeType(s32 typeCode)
+{
+    const u32 code = static_cast<u32>(typeCode);
+    return code == scene::ESNT_MESH || code == ESNT_AUTHORED_MESH;
+}
+
+bool is2DSceneNodeType(s32 typeCode)
+{
+    const u32 code = static_cast<u32>(typeCode);
+    return code == ESNT_2D_OVERLAY || code == ESNT_2D_MOBILE_INPUT;
+}
+
+void replaceSceneNodeIdInBehaviours(scene::ISceneNode* node, s32 oldId, s32 newId)
+{
+    if (!node)
+        return;
+    for (scene::ISceneNodeAnimator* animator : node->getAnimators())
+        animator->replaceSceneNodeId(oldId, newId);
+}
+
+void collectSceneNodesWithBehaviour(scene::ISceneManager* manager, core::array<scene::ISceneNode*>& out,
+                                    s32 behaviourType, scene::ISceneNode* start, scene::ISceneNode* leaveOut)
+{
+    if (!manager)
+        return;
+    if (!start)
+        start = manager->getRootSceneNode();
+    if (start)
+        collectWithBehaviour(out, behaviourType, start, leaveOut);
+}
