@@ -3,6 +3,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "player/document/registry.h"
 #include "player/physics/IPhysicsSimulation.h"
+#include "player/script/CSpidermonkeyScriptEngine.h"
 #include "sound/ISoundEngine.h"
 
 namespace tarn {
@@ -47,9 +48,9 @@ physics::IPhysicsSimulation* CMorvikServices::createPhysicsSimulation(bool reser
     return reserved ? nullptr : physics::createODEPhysicsSimulation(Device);
 }
 
-IScriptEngine* CMorvikServices::createScriptEngine(bool, bool)
+IScriptEngine* CMorvikServices::createScriptEngine(bool flag, bool registerNatives)
 {
-    return nullptr;
+    return new CSpidermonkeyScriptEngine(Device, nullptr, flag, registerNatives, true);
 }
 
 bool CMorvikServices::readRegistryDword(const c8* subKey, const c8* valueName, u32* value)

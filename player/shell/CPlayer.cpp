@@ -8,6 +8,8 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
+#include "player/document/CQueltDocument.h"
+#include "player/shell/playerCreationTable.h"
 #include "player/shell/playerPlatform.h"
 #include "sound/wavrel.h"
 
@@ -61,13 +63,14 @@ IScriptEngine* createPlayerScriptEngine(TarnwickDevice* device, wavrel::ISoundEn
 
 SPlayerFactories::SPlayerFactories()
     : CreateDevice(tarn::createDevice), CreateSoundEngine(createPlayerSoundEngine),
-      CreateScriptEngine(createPlayerScriptEngine)
+      CreateScriptEngine(createPlayerScriptEngine), CreationTable(&getPlayerCreationTable())
 {
 }
 
 CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlayerFactories& factories)
     : Device(nullptr), Settings(), ExecutableFile(nullptr), SoundEngine(nullptr), ScriptEngine(nullptr),
-      CloseOnEscape(false), DebugMode(debug), InFrameHandler(false), CurrentSceneManager(nullptr)
+      Document(nullptr), Services(nullptr), CloseOnEscape(false), DebugMode(debug), InFrameHandler(false),
+      CurrentSceneManager(nullptr), CurrentWorldSelector(nullptr), PendingCamera(nullptr)
 {
     ThePlayer = this;
     readSettingsTrailer();
@@ -78,11 +81,12 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     showLoadingScreen();
     updateWindowCaption(true);
     SoundEngine = factories.CreateSoundEngine();
-    createDocumentAndServices();
+    createDocumentAndServices(factories.CreationTable);
     if (io::IReadFile* documentFile = openEmbeddedDocument()) {
         loadDocument(documentFile);
         documentFile->drop();
     }
+    connectServices();
     if (debug)
         CloseOnEscape = true;
     updateWindowCaption(false);
@@ -238,10 +242,15 @@ void CPlayer::setCloseOnEscapePressed(bool closeOnEscape)
     updateWindowCaption(false);
 }
 
+void CPlayer::replaceDocumentScript(const char* text)
+{
+    Document->setScript(text);
+}
+
 void CPlayer::runDocumentScript()
 {
-    if (ScriptEngine && !DocumentScript.empty())
-        ScriptEngine->executeCode(DocumentScript.c_str());
+    if (ScriptEngine && Document->getScript().size() > 0)
+        ScriptEngine->executeCode(Document->getScript().c_str());
 }
 
 void CPlayer::setScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, const char* functionName)

@@ -7,13 +7,30 @@
 #define TARN_PLAYER_SHELL_C_PLAYER_H
 
 #include "engine/core/IEventReceiver.h"
+#include "engine/core/tarnArray.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/video/SColor.h"
+#include "player/document/IVQControlInterface.h"
 #include "player/script/IScriptEngine.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
 
 #include <functional>
 #include <string>
+
+class CQueltDocument;
+class CQueltScene;
+struct SQueltCreationTable;
+
+namespace tarn {
+namespace morvik {
+class CMorvikServices;
+} // namespace morvik
+namespace scene {
+class ICameraSceneNode;
+class IMetaTriangleSelector;
+class ISceneNodeAnimator;
+} // namespace scene
+} // namespace tarn
 
 namespace wavrel {
 class ISoundEngine;
@@ -33,6 +50,8 @@ struct SPlayerFactories
     std::function<wavrel::ISoundEngine*()> CreateSoundEngine;
     // Given the device and the sound engine (or null); null means no scripts run.
     std::function<tarn::IScriptEngine*(tarn::TarnwickDevice*, wavrel::ISoundEngine*)> CreateScriptEngine;
+    // How the document's authored nodes and behaviours are made.
+    const SQueltCreationTable* CreationTable;
 };
 
 // The script functions that scripts register for the player's events.
@@ -46,7 +65,7 @@ enum E_PLAYER_SCRIPT_HANDLER
     EPSH_COUNT
 };
 
-class CPlayer : public tarn::IEventReceiver
+class CPlayer : public tarn::IEventReceiver, public IVQControlInterface
 {
 public:
     // scriptFile is null when no script file was given.
@@ -91,8 +110,43 @@ public:
     tarn::TarnwickDevice* getDevice() const { return Device; }
     const SPlayerSettingsTrailer& getSettings() const { return Settings; }
 
+    // --- Scenes (the first entry builds the scene's world selector and camera) ---
+
+    // Makes the scene current; nothing for null.
+    void switchToScene(CQueltScene* scene);
+    void switchToScene(const char* sceneName) override;
+    void reloadScene(const char* sceneName) override;
+    void setActiveCamera(tarn::scene::ICameraSceneNode* camera) override;
+    // Hands the current world selector to the behaviours of the node and its descendants
+    // that collide or pick against the world.
+    void assignWorldSelectorToBehaviours(tarn::scene::ISceneNode* node);
+
+    // --- Variables ---
+
+    IVQVariable* getVariable(const char* name, bool createIfMissing) override;
+    void onVariableChanged(IVQVariable* variable) override;
+    void storeOrLoadVariable(IVQVariable* variable, bool load) override;
+    // "#node.property": true when the node exists in the current scene.
+    bool parseNodePropertyVariableName(const tarn::core::stringc& name, tarn::scene::ISceneNode** node,
+                                       tarn::core::stringc* property);
+    // A temporary variable holding the node's property, or null.
+    IVQVariable* createNodePropertyVariable(const tarn::core::stringc& name);
+
+    tarn::IScriptEngine* getScriptEngine() override { return ScriptEngine; }
+    CQueltDocument* getDocument() const { return Document; }
+    tarn::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
+    tarn::scene::IMetaTriangleSelector* getCurrentWorldSelector() const { return CurrentWorldSelector; }
+
 private:
     friend class CPlayerInspector;
+
+    struct SInitializedSceneData
+    {
+        // Not grabbed: the document owns the scene.
+        CQueltScene* scene;
+        // Owned.
+        tarn::scene::IMetaTriangleSelector* worldSelector;
+    };
 
     void readSettingsTrailer();
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
@@ -108,30 +162,39 @@ private:
     void callMouseHandler(const tarn::SEvent::SMouseInput& mouse);
     void callScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, tarn::s32 value);
 
-    // The scene document, its scenes and the editor services are not part of this build
-    // yet. These steps keep their places in construction, frame and teardown and do
-    // nothing; without a document there is no start scene and no title. The script a
-    // document would hold is kept by the player meanwhile.
-    void createDocumentAndServices() {}
-    void loadDocument(tarn::io::IReadFile*) {}
+    void createDocumentAndServices(const SQueltCreationTable* creationTable);
+    void loadDocument(tarn::io::IReadFile* file);
+    // Gives the services the player and the document.
+    void connectServices();
     void registerPlayerNatives() {}
-    void enterStartScene() {}
-    void replaceDocumentScript(const char* text) { DocumentScript = text; }
+    void enterStartScene();
+    void replaceDocumentScript(const char* text);
     void runDocumentScript();
-    void activatePendingCamera() {}
-    void releaseSceneData() {}
-    void releaseVariables() {}
-    void releaseDocument() {}
-    void releaseServices() {}
-    tarn::video::SColor getFrameClearColor() const { return tarn::video::SColor(0xFF000000); }
-    const char* getDocumentTitle() const { return ""; }
-    bool showsFramesPerSecond() const { return false; }
+    void activatePendingCamera();
+    void releaseSceneData();
+    void releaseVariables();
+    void releaseDocument();
+    void releaseServices();
+    tarn::video::SColor getFrameClearColor() const;
+    const char* getDocumentTitle() const;
+    bool showsFramesPerSecond() const;
+    void enterSceneFirstTime(CQueltScene* scene);
+    void addDefaultCamera(CQueltScene* scene);
+    bool steersWithMouse(tarn::scene::ICameraSceneNode* camera, bool withEngineAnimator);
+    bool looksOnlyWhenMouseDown(tarn::scene::ISceneNodeAnimator* behaviour);
+    void setCursorVisible(bool visible);
+    void assignWorldSelector(tarn::scene::ISceneNodeAnimator* animator);
+    // The first scene of the name; reports a missing one on the debug console.
+    CQueltScene* findScene(const char* sceneName);
+    void forgetSceneData(CQueltScene* scene);
 
     tarn::TarnwickDevice* Device;
     SPlayerSettingsTrailer Settings;
     tarn::io::IReadFile* ExecutableFile;
     wavrel::ISoundEngine* SoundEngine;
     tarn::IScriptEngine* ScriptEngine;
+    CQueltDocument* Document;
+    tarn::morvik::CMorvikServices* Services;
     bool CloseOnEscape;
     bool DebugMode;
     bool InFrameHandler;
@@ -141,11 +204,18 @@ private:
     std::string CaptionScratch;
     // Grabbed.
     tarn::scene::ISceneManager* CurrentSceneManager;
+    // The current entry's world selector, not grabbed.
+    tarn::scene::IMetaTriangleSelector* CurrentWorldSelector;
+    // In the order of first entry.
+    tarn::core::array<SInitializedSceneData> SceneData;
+    // Not grabbed; activated once it is part of the current scene.
+    tarn::scene::ICameraSceneNode* PendingCamera;
+    // Each holds one reference, in creation order.
+    tarn::core::array<IVQVariable*> Variables;
     std::string ScriptHandlers[EPSH_COUNT];
     // The name of the handler being called: a handler may register another one while it
     // runs, and the engine must not see its name change under it.
     std::string CalledHandler;
-    std::string DocumentScript;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

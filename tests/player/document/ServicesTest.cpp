@@ -12,6 +12,7 @@
 #include "player/document/registry.h"
 #include "player/document/registryFile.h"
 #include "player/physics/IPhysicsSimulation.h"
+#include "player/script/IScriptEngine.h"
 
 namespace {
 
@@ -35,13 +36,18 @@ TEST(Services, TheInstanceLivesAsLongAsAServicesObject)
     EXPECT_EQ(nullptr, getServicesInstance());
 }
 
-TEST(Services, PhysicsOnlyWithoutTheReservedFlag)
+TEST(Services, PhysicsOnlyWithoutTheReservedFlagAndScriptEnginesForTheCaller)
 {
     CMorvikServices* services = new CMorvikServices(nullptr, nullptr);
     EXPECT_EQ(nullptr, services->createPhysicsSimulation(true));
     physics::IPhysicsSimulation* simulation = services->createPhysicsSimulation(false);
     ASSERT_NE(nullptr, simulation);
     simulation->drop();
+    IScriptEngine* script = services->createScriptEngine(true, false);
+    ASSERT_NE(nullptr, script);
+    EXPECT_EQ(1, script->getReferenceCount());
+    EXPECT_TRUE(script->executeCode("var a = 1;"));
+    script->drop();
     services->drop();
 }
 

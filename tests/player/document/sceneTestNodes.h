@@ -4,7 +4,9 @@
 #define TESTS_PLAYER_DOCUMENT_SCENE_TEST_NODES_H
 
 #include "engine/scene/CCameraSceneNode.h"
+#include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/SMesh.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltMetaDataContainer.h"
@@ -18,6 +20,9 @@
 namespace doctest {
 
 using namespace tarn;
+
+// A mesh node payload with this marker gives the node a mesh of one triangle.
+const s32 TRIANGLE_MARKER = 3;
 
 // Payload: s32 Marker, bool Collision.
 class CTestMeshNode : public scene::CMeshSceneNode,
@@ -45,10 +50,30 @@ public:
     {
         Marker = reader->readS32();
         Collision = reader->readBool();
+        if (Marker == TRIANGLE_MARKER)
+            setTriangleMesh();
     }
 
     s32 Marker;
     bool Collision;
+
+private:
+    void setTriangleMesh()
+    {
+        scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+        buffer->Vertices.set_used(3);
+        buffer->Vertices[1].Pos.set(1.f, 0.f, 0.f);
+        buffer->Vertices[2].Pos.set(0.f, 1.f, 0.f);
+        for (u16 index : {0, 1, 2})
+            buffer->Indices.push_back(index);
+        buffer->recalculateBoundingBox();
+        scene::SMesh* mesh = new scene::SMesh();
+        mesh->addMeshBuffer(buffer);
+        mesh->recalculateBoundingBox();
+        buffer->drop();
+        setMesh(mesh);
+        mesh->drop();
+    }
 };
 
 // Payload: bool Active.

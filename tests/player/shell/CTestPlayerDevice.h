@@ -7,6 +7,7 @@
 #include "engine/core/ITimer.h"
 #include "engine/core/tarnString.h"
 #include "engine/core/tarnTimer.h"
+#include "engine/device/CCursorControlStub.h"
 #include "engine/device/CTarnDeviceStub.h"
 #include "engine/video/CNullDriver.h"
 
@@ -58,6 +59,26 @@ public:
 
 // A window that the test drives: run() reports it open for TurnsLeft more turns (or until
 // closeDevice), Active says whether it has the input focus.
+// A cursor on a window at the screen's origin that does not move by itself.
+class CTestCursorControl : public CCursorControlStub
+{
+public:
+    explicit CTestCursorControl(const core::dimension2d<s32>& windowSize) : CCursorControlStub(windowSize) {}
+
+protected:
+    bool getClientOrigin(core::position2d<s32>& origin) const override
+    {
+        origin = core::position2d<s32>(0, 0);
+        return true;
+    }
+    core::position2d<s32> getScreenCursor() const override { return ScreenCursor; }
+    void moveScreenCursor(s32 x, s32 y) override { ScreenCursor = core::position2d<s32>(x, y); }
+    void applyVisibility(bool) override {}
+
+private:
+    core::position2d<s32> ScreenCursor;
+};
+
 class CTestPlayerDevice : public CTarnDeviceStub
 {
 public:
@@ -65,6 +86,7 @@ public:
     {
         Driver = new CFrameRecordingDriver(FileSystem, params.WindowSize);
         VideoDriver = Driver;
+        CursorControl = new CTestCursorControl(params.WindowSize);
         createGUIAndScene();
     }
 

@@ -1,0 +1,34 @@
+#include "player/shell/playerCreationTable.h"
+
+#include "player/document/EQueltSceneNodeType.h"
+
+namespace {
+
+// Every authored node type by its code. A type without creator is not part of this build
+// yet: the reader skips its nodes' payloads, and their children attach to the parent.
+const SQueltNodeType AUTHORED_NODE_TYPES[] = {
+    {ESNT_AUTHORED_MESH, nullptr},
+    {ESNT_AUTHORED_SKY_BOX, nullptr},
+    {ESNT_AUTHORED_DUMMY_TRANSFORMATION, nullptr},
+    {ESNT_AUTHORED_CAMERA, nullptr},
+    {ESNT_AUTHORED_ANIMATED_MESH, nullptr},
+    {ESNT_AUTHORED_BILLBOARD, nullptr},
+    {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
+    {ESNT_2D_OVERLAY, nullptr},
+    {ESNT_HOTSPOT, nullptr},
+    {ESNT_3D_SOUND, nullptr},
+    {ESNT_2D_MOBILE_INPUT, nullptr},
+    {ESNT_AUTHORED_LIGHT, nullptr},
+    {ESNT_PATH, nullptr},
+};
+
+// No behaviour is part of this build yet: the behaviour factory goes here.
+const SQueltCreationTable PLAYER_CREATION_TABLE = {
+    AUTHORED_NODE_TYPES, sizeof(AUTHORED_NODE_TYPES) / sizeof(AUTHORED_NODE_TYPES[0]), nullptr};
+
+} // namespace
+
+const SQueltCreationTable& getPlayerCreationTable()
+{
+    return PLAYER_CREATION_TABLE;
+}

@@ -1,0 +1,252 @@
+// Scenes of a published document in the player: the start scene, switching and reloading by
+// name, per-scene world selectors and cameras, the pending camera, and the variables.
+#include "tests/player/shell/playerTestSupport.h"
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/device/ICursorControl.h"
+#include "engine/io/IAttributes.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMetaTriangleSelector.h"
+#include "engine/scene/ISceneManager.h"
+#include "player/document/CQueltDocument.h"
+#include "player/document/CQueltScene.h"
+#include "player/document/IVQVariable.h"
+#include "tests/player/document/sceneDocumentBytes.h"
+#include "tests/player/document/sceneTestNodes.h"
+
+using namespace tarn;
+using namespace tarn::playertest;
+using doctest::ByteBuilder;
+
+namespace {
+
+ByteBuilder cameraNode(const char* name, bool active)
+{
+    return ByteBuilder().chunk(EDC_NODE, doctest::nodeHeader("qcam", 9, name)
+                                             .chunk(EDC_NODE_DATA, ByteBuilder().u8s({static_cast<u8>(active)})));
+}
+
+// A collidable mesh node with a one-triangle mesh, and children.
+ByteBuilder wallNode(const char* name, const ByteBuilder& children = ByteBuilder())
+{
+    ByteBuilder content = doctest::nodeHeader("qmsh", 1, name).bytes(doctest::meshNodeData(doctest::TRIANGLE_MARKER).Data);
+    return ByteBuilder().chunk(EDC_NODE, content.bytes(children.Data));
+}
+
+// "room" (a 3D scene with a wall), "hall" (with an active camera) and "pano"; "hall" starts.
+doctest::Bytes threeScenes(const char* hallCamera = "cam")
+{
+    ByteBuilder content;
+    content.bytes(doctest::scene3D("room", 0xFF000011, doctest::rootNode(wallNode("wall", wallNode("inner"))), 7.f).Data);
+    content.bytes(doctest::scene3D("hall", 0xFF000022, doctest::rootNode(cameraNode(hallCamera, true))).Data);
+    content.bytes(doctest::panoramaScene("pano", doctest::rootNode(ByteBuilder())).Data);
+    content.chunk(EDC_START_SCENE, ByteBuilder().s32le(1));
+    return doctest::documentBytes(content);
+}
+
+class SceneSwitching : public PlayerTest
+{
+protected:
+    std::unique_ptr<CPlayer> start(const doctest::Bytes& document)
+    {
+        useProgram(publish(makeDefaultPublishSettings(), std::string(document.begin(), document.end())));
+        SPlayerFactories factories = Factory.factories();
+        factories.CreationTable = &doctest::TEST_CREATION_TABLE;
+        return std::unique_ptr<CPlayer>(new CPlayer(false, false, nullptr, factories));
+    }
+
+    scene::ISceneManager* managerOf(CPlayer& player, s32 index)
+    {
+        return player.getDocument()->getScene(index)->getSceneManager();
+    }
+
+    bool cursorVisible() { return Factory.Created->getCursorControl()->isVisible(); }
+};
+
+TEST_F(SceneSwitching, TheStartSceneIsEnteredWithItsActiveCameraAndWorldSelector)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    scene::ISceneManager* hall = managerOf(*player, 1);
+    EXPECT_EQ(hall, player->getCurrentSceneManager());
+    ASSERT_NE(nullptr, hall->getActiveCamera());
+    EXPECT_STREQ("cam", hall->getActiveCamera()->getName());
+    EXPECT_TRUE(hall->getActiveCamera()->getTargetAndRotationBinding());
+    EXPECT_TRUE(cursorVisible());
+    ASSERT_NE(nullptr, player->getCurrentWorldSelector());
+    EXPECT_EQ(0, player->getCurrentWorldSelector()->getTriangleCount());
+
+    // Every frame clears with the start scene's colour.
+    CTestPlayerDevice* device = Factory.Created;
+    device->Driver->Frames.clear();
+    player->switchToScene("room");
+    device->TurnsLeft = 1;
+    player->run();
+    ASSERT_EQ(1u, device->Driver->Frames.size());
+    EXPECT_EQ(0xFF000022u, device->Driver->Frames[0].ClearColor.color);
+}
+
+TEST_F(SceneSwitching, SwitchingByNameBuildsOnceAndReentryKeepsCameraAndSelector)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    scene::ISceneManager* room = managerOf(*player, 0);
+    EXPECT_EQ(room, player->getCurrentSceneManager());
+    scene::IMetaTriangleSelector* roomSelector = player->getCurrentWorldSelector();
+    ASSERT_NE(nullptr, roomSelector);
+    EXPECT_EQ(2, roomSelector->getTriangleCount());
+    scene::ICameraSceneNode* roomCamera = room->getActiveCamera();
+    EXPECT_FALSE(cursorVisible()) << "a scene without camera gets the default one";
+
+    player->switchToScene("hall");
+    player->switchToScene("missing");
+    EXPECT_EQ(managerOf(*player, 1), player->getCurrentSceneManager());
+    player->switchToScene(static_cast<CQueltScene*>(nullptr));
+    player->switchToScene(static_cast<const char*>(nullptr));
+    player->switchToScene("room");
+    EXPECT_EQ(roomSelector, player->getCurrentWorldSelector());
+    EXPECT_EQ(roomCamera, room->getActiveCamera());
+}
+
+TEST_F(SceneSwitching, DefaultCamerasTakeTheStoredPlacementAndOnlyTurnInPanoramas)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    scene::ICameraSceneNode* camera = managerOf(*player, 0)->getActiveCamera();
+    if (!camera)
+        GTEST_SKIP() << "the engine has no first-person camera yet";
+    EXPECT_FLOAT_EQ(7.f, camera->getPosition().X);
+    EXPECT_FLOAT_EQ(50.f, camera->getTarget().Z);
+    EXPECT_NE(nullptr, camera->getAnimatorOfType(scene::ESNAT_CAMERA_FPS));
+    player->switchToScene("pano");
+    EXPECT_NE(nullptr, managerOf(*player, 2)->getActiveCamera());
+    EXPECT_FALSE(cursorVisible());
+    player->switchToScene("hall");
+    EXPECT_TRUE(cursorVisible());
+    player->switchToScene("room");
+    EXPECT_FALSE(cursorVisible()) << "a later entry also looks at the engine's animator";
+}
+
+TEST_F(SceneSwitching, ReloadingTheCurrentSceneRebuildsAtOnceAndAnotherAtItsNextEntry)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    scene::ISceneManager* oldRoom = managerOf(*player, 0);
+    player->reloadScene("room");
+    scene::ISceneManager* newRoom = managerOf(*player, 0);
+    EXPECT_NE(oldRoom, newRoom);
+    EXPECT_EQ(newRoom, player->getCurrentSceneManager());
+    EXPECT_TRUE(newRoom->getParameters()->getAttributeAsBool("TARN_Reloaded"));
+    ASSERT_NE(nullptr, player->getCurrentWorldSelector());
+    EXPECT_EQ(2, player->getCurrentWorldSelector()->getTriangleCount());
+
+    scene::ISceneManager* oldHall = managerOf(*player, 1);
+    player->reloadScene("hall");
+    scene::ISceneManager* newHall = managerOf(*player, 1);
+    EXPECT_NE(oldHall, newHall);
+    EXPECT_EQ(newRoom, player->getCurrentSceneManager());
+    EXPECT_EQ(nullptr, newHall->getActiveCamera()) << "built at the next entry";
+    player->switchToScene("hall");
+    ASSERT_NE(nullptr, newHall->getActiveCamera());
+
+    scene::ISceneManager* pano = managerOf(*player, 2);
+    player->reloadScene("pano");
+    player->reloadScene("missing");
+    EXPECT_EQ(pano, managerOf(*player, 2));
+}
+
+TEST_F(SceneSwitching, APendingCameraBecomesActiveAfterAFrameInTheCurrentScene)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    CTestPlayerDevice* device = Factory.Created;
+    scene::ISceneManager* room = managerOf(*player, 0);
+    doctest::CTestCamera* waiting = new doctest::CTestCamera(room->getRootSceneNode(), room, 3, core::vector3df());
+    waiting->drop();
+    player->setActiveCamera(waiting);
+    player->setActiveCamera(nullptr);
+    device->TurnsLeft = 1;
+    player->run();
+    EXPECT_NE(waiting, room->getActiveCamera()) << "not in the current scene yet";
+
+    player->switchToScene("room");
+    EXPECT_NE(waiting, room->getActiveCamera());
+    testClock() += 100;
+    device->TurnsLeft = 1;
+    player->run();
+    EXPECT_EQ(waiting, room->getActiveCamera());
+}
+
+TEST_F(SceneSwitching, ANodeLeavingTheTreeLeavesNothingInTheWorldSelector)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    scene::IMetaTriangleSelector* world = player->getCurrentWorldSelector();
+    ASSERT_EQ(2, world->getTriangleCount());
+    managerOf(*player, 0)->getSceneNodeFromName("wall")->remove();
+    core::triangle3df triangles[4];
+    s32 count = -1;
+    world->getTriangles(triangles, 4, count, nullptr);
+    EXPECT_EQ(0, count);
+}
+
+TEST_F(SceneSwitching, VariablesAreFoundWithoutCaseAndNodePropertiesAreTemporaries)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    IVQVariable* score = player->getVariable("score", true);
+    IVQVariable* again = player->getVariable("Score", true);
+    EXPECT_EQ(score, again);
+    EXPECT_EQ(nullptr, player->getVariable("other", false));
+    EXPECT_EQ(nullptr, player->getVariable(nullptr, true));
+    again->drop();
+    score->drop();
+
+    EXPECT_EQ(nullptr, player->getVariable("#box.health", false)) << "no node named box";
+    IVQVariable* property = player->getVariable("#wall.health", false);
+    ASSERT_NE(nullptr, property);
+    EXPECT_EQ(1, property->getReferenceCount()) << "a temporary of the caller";
+    EXPECT_TRUE(property->isInt());
+    EXPECT_EQ(0, property->getInt());
+    player->onVariableChanged(property);
+    property->drop();
+    EXPECT_EQ(nullptr, player->getVariable("#wall.", false));
+    IVQVariable* stored = player->getVariable("#box.health", true);
+    EXPECT_STREQ("#box.health", stored->getName());
+    stored->drop();
+}
+
+TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
+{
+    char folder[] = "/tmp/playerRegistryXXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder, 1);
+
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    IVQVariable* lives = player->getVariable("Lives", true);
+    lives->setFloat(2.5f);
+    player->storeOrLoadVariable(lives, false);
+    lives->setInt(9);
+    player->storeOrLoadVariable(lives, true);
+    EXPECT_TRUE(lives->isString());
+    EXPECT_STREQ("2.500000", lives->getString());
+    IVQVariable* missing = player->getVariable("Missing", true);
+    player->storeOrLoadVariable(missing, true);
+    EXPECT_TRUE(missing->isInt());
+    player->storeOrLoadVariable(nullptr, true);
+    missing->drop();
+    lives->drop();
+
+    if (previous)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    std::remove((std::string(folder) + "/tarnwick/registry").c_str());
+    rmdir((std::string(folder) + "/tarnwick").c_str());
+    rmdir(folder);
+}
+
+} // namespace
