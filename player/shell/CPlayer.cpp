@@ -3,6 +3,7 @@
 #include "engine/core/ITimer.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
+#include "engine/gui/IGUIListBox.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -87,8 +88,10 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         documentFile->drop();
     }
     connectServices();
-    if (debug)
+    if (debug) {
+        createDebugConsole();
         CloseOnEscape = true;
+    }
     updateWindowCaption(false);
     ScriptEngine = factories.CreateScriptEngine(Device, SoundEngine);
     registerPlayerNatives();
@@ -334,6 +337,8 @@ bool CPlayer::OnEvent(const SEvent& event)
     case EVENT_LOG_TEXT:
         // Consumed, console or not: while the player receives events no log line goes to
         // the standard output.
+        if (DebugConsole && event.LogEvent.Text)
+            printToDebugConsole(core::stringw(event.LogEvent.Text).c_str());
         return true;
     case EVENT_KEY_INPUT:
         if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
@@ -353,10 +358,34 @@ bool CPlayer::OnEvent(const SEvent& event)
     return CurrentSceneManager && CurrentSceneManager->postEventFromUser(event);
 }
 
-// The console needs the GUI toolkit's list box, which is not part of this build yet: every
-// line is dropped, as without "-debug".
-void CPlayer::printToDebugConsole(const wchar_t*)
+// The console keeps the last 31 lines, shows the newest and appears with the first one.
+void CPlayer::printToDebugConsole(const wchar_t* line)
 {
+    if (!DebugConsole)
+        return;
+    if (DebugConsole->getItemCount() > 30)
+        DebugConsole->removeItem(0);
+    DebugConsole->addItem(line);
+    DebugConsole->setSelected(static_cast<s32>(DebugConsole->getItemCount()) - 1);
+    DebugConsole->setVisible(true);
+}
+
+// A list box in the upper right corner of at most 400 x 100 pixels, hidden until the first
+// line; it belongs to the GUI environment.
+void CPlayer::createDebugConsole()
+{
+    gui::IGUIEnvironment* environment = Device->getGUIEnvironment();
+    if (!environment)
+        return;
+    const s32 width = Settings.WindowWidth;
+    const s32 height = Settings.WindowHeight;
+    const core::rect<s32> area(width - std::min(width, 400), 0, width, std::min(height, 100));
+    DebugConsole = environment->addListBox(area, nullptr, -1, true);
+    if (!DebugConsole)
+        return;
+    DebugConsole->addItem(L"Velquard Debug Console");
+    DebugConsole->setVisible(false);
+    DebugConsole->setAutoScrollEnabled(true);
 }
 
 void CPlayer::callKeyHandler(const SEvent::SKeyInput& key)

@@ -22,6 +22,9 @@ class CQueltScene;
 struct SQueltCreationTable;
 
 namespace tarn {
+namespace gui {
+class IGUIListBox;
+} // namespace gui
 namespace morvik {
 class CMorvikServices;
 } // namespace morvik
@@ -86,6 +89,8 @@ public:
     // Adds the line to the debug console, which keeps the last 31 lines; nothing happens
     // without a console.
     void printToDebugConsole(const wchar_t* line);
+    // The console's list box, null without "-debug".
+    tarn::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
 
     // Sets the caption from the document title and the player's state; an unchanged caption
     // is not passed to the window again.
@@ -153,6 +158,7 @@ private:
     void createDeviceWithFallbacks(tarn::SDeviceCreationParameters params,
                                    const SPlayerFactories::CreateDeviceFunction& createDevice);
     void showLoadingScreen();
+    void createDebugConsole();
     void drawLoadingText(tarn::video::IVideoDriver* driver);
     void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);
@@ -195,6 +201,7 @@ private:
     tarn::IScriptEngine* ScriptEngine;
     CQueltDocument* Document;
     tarn::morvik::CMorvikServices* Services;
+    tarn::gui::IGUIListBox* DebugConsole = nullptr; // owned by the GUI environment
     bool CloseOnEscape;
     bool DebugMode;
     bool InFrameHandler;

@@ -15,6 +15,9 @@ using namespace tarn::test;
 
 namespace {
 
+// For the runs around the endless ones: far beyond what any short script takes.
+const u32 GenerousBudget = 60000;
+
 s32 answer(IScriptEngine* engine)
 {
     engine->returnInt(1);
@@ -124,17 +127,20 @@ TEST_F(ScriptTest, RecursionThroughANativeIsAScriptError)
     EXPECT_FALSE(Log.Lines.empty());
 }
 
+// Only the endless runs get the short budget: on a loaded machine even a short script may
+// take longer than 20 ms.
 TEST_F(ScriptTest, EndlessRunsAreStopped)
 {
-    Engine->setRunTimeBudget(20);
     ASSERT_TRUE(Engine->executeCode("function spin() { for (;;) {} }"));
     const c8* endless[] = {"for (;;) {}", "try { for (;;) {} } catch (e) {} finally { var reached = 1; }"};
+    Engine->setRunTimeBudget(20);
     for (const c8* code : endless) {
         Log.Lines.clear();
         EXPECT_FALSE(Engine->executeCode(code)) << code;
         EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms"});
     }
     EXPECT_FALSE(Engine->callFunction("spin"));
+    Engine->setRunTimeBudget(GenerousBudget);
     EXPECT_TRUE(holds("typeof reached === 'undefined'"));
 }
 
@@ -149,6 +155,7 @@ TEST_F(ScriptTest, EndlessRunInsideANativeIsStoppedOnce)
         "spinInside");
     EXPECT_FALSE(Engine->executeCode("spinInside();\nvar after = 1;"));
     EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms"});
+    Engine->setRunTimeBudget(GenerousBudget);
     EXPECT_TRUE(holds("typeof after === 'undefined'"));
 }
 

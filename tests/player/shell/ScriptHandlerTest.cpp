@@ -5,6 +5,10 @@
 
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
+#include "engine/gui/IGUIListBox.h"
+
+#include <string>
+
 using namespace tarn;
 using namespace tarn::playertest;
 
@@ -94,6 +98,34 @@ TEST_F(ScriptHandlers, EscapeInCloseOnEscapeModeReachesNoHandler)
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(0, Animator->Events);
     EXPECT_TRUE(Factory.Created->Closed);
+}
+
+// With "-debug" log lines go to a console in the upper right corner that appears with the
+// first line and keeps the last 31; without it they are consumed all the same.
+TEST_F(ScriptHandlers, DebugConsoleKeepsTheLast31LogLines)
+{
+    start(true);
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(console->isVisible());
+    ASSERT_EQ(console->getItemCount(), 1u);
+    EXPECT_STREQ(console->getListItem(0), L"Velquard Debug Console");
+    EXPECT_EQ(console->getRelativePosition(), core::rect<s32>(240, 0, 640, 100)); // a 640 x 480 window
+
+    for (int i = 0; i < 40; ++i)
+        EXPECT_TRUE(Player->OnEvent(logEvent(("line " + std::to_string(i)).c_str())));
+    EXPECT_TRUE(console->isVisible());
+    ASSERT_EQ(console->getItemCount(), 31u);
+    EXPECT_STREQ(console->getListItem(0), L"line 9");
+    EXPECT_STREQ(console->getListItem(30), L"line 39");
+    EXPECT_EQ(console->getSelected(), 30);
+}
+
+TEST_F(ScriptHandlers, WithoutDebugThereIsNoConsoleAndLogLinesAreConsumed)
+{
+    start(false);
+    EXPECT_EQ(Player->getDebugConsole(), nullptr);
+    EXPECT_TRUE(Player->OnEvent(logEvent("dropped")));
 }
 
 TEST_F(ScriptHandlers, FrameHandlerRunsInsideEachFrame)
