@@ -9,8 +9,11 @@
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 #include "player/document/IQueltSerializationSupport.h"
+#include "player/document/IQueltStartCamera.h"
 
-class CQueltCameraSceneNode : public tarn::scene::CCameraSceneNode, public IQueltSerializationSupport
+class CQueltCameraSceneNode : public tarn::scene::CCameraSceneNode,
+                              public IQueltSerializationSupport,
+                              public IQueltStartCamera
 {
 public:
     CQueltCameraSceneNode(tarn::scene::ISceneChangeListener* listener, tarn::scene::ISceneNode* parent,
@@ -19,7 +22,7 @@ public:
                           const tarn::core::vector3df& lookat = tarn::core::vector3df(0, 0, 100));
     ~CQueltCameraSceneNode() override;
 
-    bool isActive() const { return Active; }
+    bool isActive() const override { return Active; }
     void setActive(bool active) { Active = active; }
     bool isAutomaticAspect() const { return AutomaticAspect; }
 

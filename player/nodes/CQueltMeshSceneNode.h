@@ -9,6 +9,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "player/document/CQueltMetaDataContainer.h"
+#include "player/document/IQueltCollidableNode.h"
 #include "player/document/IQueltMeshNodeMaterials.h"
 #include "player/document/IQueltSerializationSupport.h"
 
@@ -20,6 +21,7 @@ class SMesh;
 
 class CQueltMeshSceneNode : public tarn::scene::IMeshSceneNode,
                             public IQueltSerializationSupport,
+                            public IQueltCollidableNode,
                             public IQueltMeshNodeMaterials,
                             public CQueltMetaDataContainer
 {
@@ -55,7 +57,7 @@ public:
     void setUseGeneratedMesh(bool use);
     bool writesOwnMaterials() const override;
 
-    bool isCollisionEnabled() const { return Collision; }
+    bool isCollisionEnabled() const override { return Collision; }
     void setCollisionEnabled(bool collision) { Collision = collision; }
     bool isOccludingLight() const { return OccludesLight; }
     void setOccludingLight(bool occludes) { OccludesLight = occludes; }

@@ -1,16 +1,17 @@
 #include "player/shell/playerCreationTable.h"
 
 #include "player/document/EQueltSceneNodeType.h"
+#include "player/nodes/queltNodeCreators.h"
 
 namespace {
 
 // Every authored node type by its code. A type without creator is not part of this build
 // yet: the reader skips its nodes' payloads, and their children attach to the parent.
 const SQueltNodeType AUTHORED_NODE_TYPES[] = {
-    {ESNT_AUTHORED_MESH, nullptr},
+    {ESNT_AUTHORED_MESH, createQueltMeshSceneNode},
     {ESNT_AUTHORED_SKY_BOX, nullptr},
-    {ESNT_AUTHORED_DUMMY_TRANSFORMATION, nullptr},
-    {ESNT_AUTHORED_CAMERA, nullptr},
+    {ESNT_AUTHORED_DUMMY_TRANSFORMATION, createQueltDummyTransformationSceneNode},
+    {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
     {ESNT_AUTHORED_ANIMATED_MESH, nullptr},
     {ESNT_AUTHORED_BILLBOARD, nullptr},
     {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
@@ -18,7 +19,7 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_HOTSPOT, nullptr},
     {ESNT_3D_SOUND, nullptr},
     {ESNT_2D_MOBILE_INPUT, nullptr},
-    {ESNT_AUTHORED_LIGHT, nullptr},
+    {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
     {ESNT_PATH, nullptr},
 };
 

@@ -1,0 +1,56 @@
+#include "player/nodes/queltNodeCreators.h"
+
+#include "player/document/CQueltDeserializer.h"
+#include "player/nodes/CQueltCameraSceneNode.h"
+#include "player/nodes/CQueltDummyTransformationSceneNode.h"
+#include "player/nodes/CQueltLightSceneNode.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
+
+using namespace tarn;
+
+namespace {
+
+// Hands out the node's binary form and the node.
+template <class TNode>
+scene::ISceneNode* created(TNode* node, IQueltSerializationSupport*& serialization)
+{
+    serialization = node;
+    return node;
+}
+
+} // namespace
+
+scene::ISceneNode* createQueltMeshSceneNode(const SQueltNodeCreation& creation,
+                                            IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltMeshSceneNode(creation.Reader.getSceneChangeListener(), nullptr, creation.Parent,
+                                           creation.SceneManager, creation.Id, creation.Position),
+                   serialization);
+}
+
+scene::ISceneNode* createQueltCameraSceneNode(const SQueltNodeCreation& creation,
+                                              IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltCameraSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
+                                             creation.SceneManager, creation.Id, creation.Position,
+                                             core::vector3df(0, 0, 100)),
+                   serialization);
+}
+
+scene::ISceneNode* createQueltLightSceneNode(const SQueltNodeCreation& creation,
+                                             IQueltSerializationSupport*& serialization)
+{
+    const video::SColorf colour(1.f, 1.f, 1.f, 128.f / 255.f); // 0x80FFFFFF, each channel / 255
+    return created(new CQueltLightSceneNode(creation.Parent, creation.SceneManager, creation.Id, creation.Position,
+                                            colour, 50.f),
+                   serialization);
+}
+
+// The stored header's position is not applied: the node's matrix places its children.
+scene::ISceneNode* createQueltDummyTransformationSceneNode(const SQueltNodeCreation& creation,
+                                                           IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltDummyTransformationSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
+                                                          creation.SceneManager, creation.Id),
+                   serialization);
+}

@@ -1,0 +1,17 @@
+// The document reader's creators of the authored node types, each with the constructor
+// arguments the reader gives that type.
+#ifndef PLAYER_NODES_QUELT_NODE_CREATORS_H
+#define PLAYER_NODES_QUELT_NODE_CREATORS_H
+
+#include "player/document/SQueltCreationTable.h"
+
+tarn::scene::ISceneNode* createQueltMeshSceneNode(const SQueltNodeCreation& creation,
+                                                  IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltCameraSceneNode(const SQueltNodeCreation& creation,
+                                                    IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltLightSceneNode(const SQueltNodeCreation& creation,
+                                                   IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltDummyTransformationSceneNode(const SQueltNodeCreation& creation,
+                                                                 IQueltSerializationSupport*& serialization);
+
+#endif // PLAYER_NODES_QUELT_NODE_CREATORS_H
