@@ -8,19 +8,24 @@
 namespace tarn {
 namespace scene {
 
-void buildCameraFacingQuad(video::S3DVertex* vertices, const core::vector3df& position,
-                           const core::dimension2d<f32>& size, const ICameraSceneNode* camera)
+void getCameraFacingAxes(const ICameraSceneNode* camera, core::vector3df& view, core::vector3df& horizontal)
 {
-    const core::vector3df cameraPosition = camera->getAbsolutePosition();
-    core::vector3df view = camera->getTarget() - cameraPosition;
+    view = camera->getTarget() - camera->getAbsolutePosition();
     view.normalize();
-
     const core::vector3df& up = camera->getUpVector();
-    core::vector3df horizontal = up.crossProduct(view);
+    horizontal = up.crossProduct(view);
     // An up vector along the view gives no side axis: a swapped one does.
     if (horizontal.getLength() == 0.f)
         horizontal.set(up.Y, up.X, up.Z);
     horizontal.normalize();
+}
+
+void buildCameraFacingQuad(video::S3DVertex* vertices, const core::vector3df& position,
+                           const core::dimension2d<f32>& size, const ICameraSceneNode* camera)
+{
+    core::vector3df view;
+    core::vector3df horizontal;
+    getCameraFacingAxes(camera, view, horizontal);
     horizontal *= 0.5f * size.Width;
 
     core::vector3df vertical = horizontal.crossProduct(view);

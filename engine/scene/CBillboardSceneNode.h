@@ -11,6 +11,10 @@ namespace scene {
 
 class ICameraSceneNode;
 
+// The unit view direction of the camera and the unit horizontal axis across it (the up vector
+// crossed with the view; a swapped up vector when that has no length).
+void getCameraFacingAxes(const ICameraSceneNode* camera, core::vector3df& view, core::vector3df& horizontal);
+
 // Places the four corners of a quad of the given size centred on position so that it faces
 // the camera: with h the horizontal and v the vertical half-axis, 0 = +h +v, 1 = +h -v,
 // 2 = -h -v, 3 = -h +v; the normals point back along the view. Colours and texture

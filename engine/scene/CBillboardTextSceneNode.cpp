@@ -3,6 +3,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUISpriteBank.h"
+#include "engine/scene/CBillboardSceneNode.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -143,14 +144,9 @@ void CBillboardTextSceneNode::onRegisterSceneNode()
     if (lineLength < 0.f)
         lineLength = 1.f;
 
-    const core::vector3df cameraPosition = camera->getAbsolutePosition();
-    core::vector3df view = camera->getTarget() - cameraPosition;
-    view.normalize();
-    const core::vector3df& up = camera->getUpVector();
-    core::vector3df horizontalAxis = up.crossProduct(view);
-    if (horizontalAxis.getLength() == 0.f)
-        horizontalAxis.set(up.Y, up.X, up.Z);
-    horizontalAxis.normalize();
+    core::vector3df view;
+    core::vector3df horizontalAxis;
+    getCameraFacingAxes(camera, view, horizontalAxis);
     core::vector3df vertical = (horizontalAxis * (Size.Width * 0.5f)).crossProduct(view);
     vertical.normalize();
     vertical *= Size.Height * 0.5f;

@@ -1,5 +1,6 @@
 #include "player/nodes/facingQuad.h"
 
+#include "engine/scene/CBillboardSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 
 using namespace tarn;
@@ -9,13 +10,9 @@ const u16 FACING_QUAD_INDICES[6] = {0, 2, 1, 0, 3, 2};
 void buildFacingQuad(video::S3DVertex (&vertices)[4], const core::vector3df& centre,
                      const scene::ICameraSceneNode& camera, const core::dimension2d<f32>& size, bool upright)
 {
-    core::vector3df view = camera.getTarget() - camera.getAbsolutePosition();
-    view.normalize();
-    const core::vector3df& up = camera.getUpVector();
-    core::vector3df horizontal = up.crossProduct(view);
-    if (horizontal.getLength() == 0)
-        horizontal = core::vector3df(up.Y, up.X, up.Z);
-    horizontal.normalize();
+    core::vector3df view;
+    core::vector3df horizontal;
+    scene::getCameraFacingAxes(&camera, view, horizontal);
     horizontal *= size.Width * 0.5f;
 
     core::vector3df vertical = horizontal.crossProduct(view);
