@@ -202,7 +202,7 @@ void CQueltDocument::readScene(CQueltDeserializer& reader)
     }
     scene::ISceneManager* manager = createSceneManager();
     CQueltScene* scene = kind == ESK_3D ? static_cast<CQueltScene*>(new CQuelt3DScene(manager))
-                                        : static_cast<CQueltScene*>(new CQueltPanoramaScene(manager));
+                                        : static_cast<CQueltScene*>(new CQueltPanoramaScene(manager, CreationTable));
     if (manager)
         manager->drop();
     scene->deserialize(reader, false);

@@ -1,18 +1,74 @@
 #include "player/document/CQueltPanoramaScene.h"
 
+#include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/SMesh.h"
 #include "engine/video/ITexture.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
+#include "player/document/SQueltCreationTable.h"
 
 using namespace tarn;
 
-CQueltPanoramaScene::CQueltPanoramaScene(scene::ISceneManager* manager)
-    : CQueltScene(manager), Segments1(32), Segments2(32), MeshNode(nullptr), Texture(nullptr), ViewValue1(1),
+namespace {
+
+const f32 CUBE_HALF_SIZE = 50.f;
+
+struct SCubeFace
+{
+    core::vector3df Corners[4];
+    core::vector3df Normal;
+    core::vector2df TexCoords[4];
+};
+
+// Unit-cube faces with normals facing inwards, each drawn as the triangles 0 1 2 and 0 2 3.
+const SCubeFace CUBE_FACES[6] = {
+    {{{1, -1, 1}, {-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}}, {0, 0, -1}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+    {{{-1, -1, 1}, {-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}}, {1, 0, 0}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+    {{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}}, {0, 0, 1}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+    {{{1, -1, -1}, {1, -1, 1}, {1, 1, 1}, {1, 1, -1}}, {-1, 0, 0}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+    {{{1, 1, -1}, {1, 1, 1}, {-1, 1, 1}, {-1, 1, -1}}, {0, -1, 0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+    {{{1, -1, 1}, {1, -1, -1}, {-1, -1, -1}, {-1, -1, 1}}, {0, 1, 0}, {{1, 1}, {0, 1}, {0, 0}, {1, 0}}},
+};
+
+scene::SMeshBuffer* createFaceBuffer(const SCubeFace& face)
+{
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    buffer->BoundingBox.reset(core::vector3df(0, 0, 0));
+    for (u32 i = 0; i < 4; ++i) {
+        const core::vector3df position = face.Corners[i] * CUBE_HALF_SIZE;
+        const core::vector3df& normal = face.Normal;
+        const core::vector2df& uv = face.TexCoords[i];
+        buffer->Vertices.push_back(video::S3DVertex(position.X, position.Y, position.Z, normal.X, normal.Y, normal.Z,
+                                                    video::SColor(0xFFFFFFFF), uv.X, uv.Y));
+        buffer->BoundingBox.addInternalPoint(position);
+    }
+    const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+    for (u16 index : indices)
+        buffer->Indices.push_back(index);
+    return buffer;
+}
+
+scene::SMesh* createCubeMesh()
+{
+    scene::SMesh* mesh = new scene::SMesh();
+    for (const SCubeFace& face : CUBE_FACES) {
+        scene::SMeshBuffer* buffer = createFaceBuffer(face);
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+} // namespace
+
+CQueltPanoramaScene::CQueltPanoramaScene(scene::ISceneManager* manager, const SQueltCreationTable* creationTable)
+    : CQueltScene(manager), CreationTable(creationTable), Segments1(32), Segments2(32), MeshNode(nullptr), Texture(nullptr), ViewValue1(1),
       ViewValue2(100), ViewFlag(true)
 {
 }
@@ -38,6 +94,11 @@ void CQueltPanoramaScene::resetContent()
 {
     CQueltScene::resetContent();
     releaseNodes();
+    if (!SceneManager || !CreationTable || !CreationTable->CreateGeneratedMeshNode)
+        return;
+    scene::SMesh* cube = createCubeMesh();
+    MeshNode = CreationTable->CreateGeneratedMeshNode(SceneManager->getRootSceneNode(), SceneManager, cube);
+    cube->drop();
 }
 
 void CQueltPanoramaScene::serialize(CQueltSerializer& writer)

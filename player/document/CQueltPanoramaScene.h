@@ -6,6 +6,8 @@
 #include "engine/core/tarnArray.h"
 #include "player/document/CQueltScene.h"
 
+struct SQueltCreationTable;
+
 namespace tarn {
 namespace scene {
 class ISceneNode;
@@ -18,11 +20,14 @@ class ITexture;
 class CQueltPanoramaScene : public CQueltScene
 {
 public:
-    explicit CQueltPanoramaScene(tarn::scene::ISceneManager* manager);
+    // The creation table, when given, makes the mesh node of resetContent.
+    explicit CQueltPanoramaScene(tarn::scene::ISceneManager* manager,
+                                 const SQueltCreationTable* creationTable = nullptr);
     ~CQueltPanoramaScene() override;
 
     tarn::s32 getSceneKind() const override { return ESK_PANORAMA; }
-    // Empties the graph and lets go of the mesh node.
+    // Empties the graph and puts a new mesh node in it: a white cube of six faces 100 wide,
+    // textured from inside.
     void resetContent() override;
     void serialize(CQueltSerializer& writer) override;
     // Reads the rest of the scene chunk; the header is read as on a first load.
@@ -37,6 +42,7 @@ private:
     void findMeshNodeAndHotspots();
     void releaseNodes();
 
+    const SQueltCreationTable* CreationTable;
     tarn::s32 Segments1;
     tarn::s32 Segments2;
     tarn::scene::ISceneNode* MeshNode;

@@ -18,6 +18,7 @@ namespace scene {
 class ISceneManager;
 class ISceneNode;
 class ISceneNodeAnimator;
+class SMesh;
 } // namespace scene
 } // namespace tarn
 
@@ -44,6 +45,12 @@ typedef tarn::scene::ISceneNodeAnimator* (*QueltBehaviourCreator)(tarn::s32 type
                                                                   tarn::gui::ICursorControl* cursorControl,
                                                                   IQueltSerializationSupport*& serialization);
 
+// A new authored mesh node below parent showing mesh as its generated mesh, id -1, at the
+// origin, with one reference for the caller; null when it cannot be made.
+typedef tarn::scene::ISceneNode* (*QueltGeneratedMeshNodeCreator)(tarn::scene::ISceneNode* parent,
+                                                                  tarn::scene::ISceneManager* sceneManager,
+                                                                  tarn::scene::SMesh* mesh);
+
 struct SQueltNodeType
 {
     tarn::u32 TypeCode;
@@ -57,6 +64,8 @@ struct SQueltCreationTable
     tarn::u32 NodeTypeCount;
     // Null while no behaviour is part of this build.
     QueltBehaviourCreator CreateBehaviour;
+    // Makes the cube of a panorama scene's resetContent; null leaves such a scene empty.
+    QueltGeneratedMeshNodeCreator CreateGeneratedMeshNode;
 
     // The creator of the code, or null.
     QueltNodeCreator findNodeCreator(tarn::u32 typeCode) const

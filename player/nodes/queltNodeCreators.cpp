@@ -54,3 +54,11 @@ scene::ISceneNode* createQueltDummyTransformationSceneNode(const SQueltNodeCreat
                                                           creation.SceneManager, creation.Id),
                    serialization);
 }
+
+scene::ISceneNode* createQueltGeneratedMeshNode(scene::ISceneNode* parent, scene::ISceneManager* sceneManager,
+                                                scene::SMesh* mesh)
+{
+    CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, parent, sceneManager, -1);
+    node->setGeneratedMesh(mesh);
+    return node;
+}

@@ -13,5 +13,9 @@ tarn::scene::ISceneNode* createQueltLightSceneNode(const SQueltNodeCreation& cre
                                                    IQueltSerializationSupport*& serialization);
 tarn::scene::ISceneNode* createQueltDummyTransformationSceneNode(const SQueltNodeCreation& creation,
                                                                  IQueltSerializationSupport*& serialization);
+// The mesh node of a panorama scene's reset: mesh becomes its generated mesh.
+tarn::scene::ISceneNode* createQueltGeneratedMeshNode(tarn::scene::ISceneNode* parent,
+                                                      tarn::scene::ISceneManager* sceneManager,
+                                                      tarn::scene::SMesh* mesh);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

@@ -25,7 +25,8 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
 
 // No behaviour is part of this build yet: the behaviour factory goes here.
 const SQueltCreationTable PLAYER_CREATION_TABLE = {
-    AUTHORED_NODE_TYPES, sizeof(AUTHORED_NODE_TYPES) / sizeof(AUTHORED_NODE_TYPES[0]), nullptr};
+    AUTHORED_NODE_TYPES, sizeof(AUTHORED_NODE_TYPES) / sizeof(AUTHORED_NODE_TYPES[0]), nullptr,
+    createQueltGeneratedMeshNode};
 
 } // namespace
 

@@ -136,7 +136,7 @@ const SQueltNodeType TEST_NODE_TYPES[] = {
     {ESNT_AUTHORED_BILLBOARD, nullptr},
 };
 
-const SQueltCreationTable TEST_CREATION_TABLE = {TEST_NODE_TYPES, 3, createTestBehaviour};
+const SQueltCreationTable TEST_CREATION_TABLE = {TEST_NODE_TYPES, 3, createTestBehaviour, nullptr};
 
 } // namespace doctest
 

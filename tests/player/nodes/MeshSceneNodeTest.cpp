@@ -5,9 +5,11 @@
 #include "engine/io/CAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "player/document/CQueltMetaDataEntryRoomMesh.h"
+#include "player/document/CQueltPanoramaScene.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/queltNodeCreators.h"
 #include "tests/player/nodes/nodeTestSupport.h"
 
 using namespace tarn;
@@ -188,6 +190,46 @@ TEST_F(MeshSceneNodeTest, CloneSharesMetaDataAndCopiesTheGeneratedMesh)
     EXPECT_EQ(copy->getEntry(0), entry);
     ASSERT_NE(copy->getGeneratedMesh(), nullptr);
     EXPECT_NE(copy->getGeneratedMesh(), node->getGeneratedMesh());
+}
+
+// A panorama's reset empties its graph and builds the cube it is shown on: six white faces
+// 100 wide as the generated mesh of a new authored mesh node.
+TEST_F(MeshSceneNodeTest, APanoramaResetBuildsItsCubeAsAGeneratedMeshNode)
+{
+    const SQueltCreationTable table = {nullptr, 0, nullptr, createQueltGeneratedMeshNode};
+    CQueltPanoramaScene* pano = new CQueltPanoramaScene(SceneManager, &table);
+    addNode();
+    pano->resetContent();
+
+    ASSERT_EQ(Root->getChildren().size(), 1u) << "the old graph is cleared";
+    CQueltMeshSceneNode* node = dynamic_cast<CQueltMeshSceneNode*>(pano->getMeshNode());
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getParent(), Root);
+    EXPECT_EQ(node->getID(), -1);
+    EXPECT_EQ(node->getReferenceCount(), 2) << "the graph's and the scene's";
+    scene::SMesh* cube = node->getGeneratedMesh();
+    ASSERT_NE(cube, nullptr);
+    ASSERT_EQ(cube->getMeshBufferCount(), 6u);
+    EXPECT_EQ(cube->getBoundingBox(), core::aabbox3df(-50, -50, -50, 50, 50, 50));
+    for (u32 i = 0; i < 6; ++i) {
+        const scene::IMeshBuffer* face = cube->getMeshBuffer(i);
+        ASSERT_EQ(face->getVertexCount(), 4u);
+        ASSERT_EQ(face->getIndexCount(), 6u);
+        EXPECT_EQ(face->getIndices()[5], 3);
+        const video::S3DVertex* corners = static_cast<const video::S3DVertex*>(face->getVertices());
+        EXPECT_EQ(corners[2].Color.color, 0xFFFFFFFFu);
+    }
+    const video::S3DVertex* front = static_cast<const video::S3DVertex*>(cube->getMeshBuffer(0)->getVertices());
+    EXPECT_EQ(front[0].Pos, core::vector3df(50, -50, 50));
+    EXPECT_EQ(front[0].Normal, core::vector3df(0, 0, -1));
+    EXPECT_EQ(cube->getMeshBuffer(0)->getBoundingBox(), core::aabbox3df(-50, -50, 0, 50, 50, 50))
+        << "a face's box starts at the centre";
+    const video::S3DVertex* top = static_cast<const video::S3DVertex*>(cube->getMeshBuffer(4)->getVertices());
+    EXPECT_EQ(top[2].TCoords, core::vector2df(1, 1));
+
+    pano->resetContent();
+    EXPECT_EQ(Root->getChildren().size(), 1u);
+    pano->drop();
 }
 
 } // namespace

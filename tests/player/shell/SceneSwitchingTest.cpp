@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/device/ICursorControl.h"
+#include "engine/gui/IGUIListBox.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMetaTriangleSelector.h"
@@ -50,12 +51,12 @@ doctest::Bytes threeScenes(const char* hallCamera = "cam")
 class SceneSwitching : public PlayerTest
 {
 protected:
-    std::unique_ptr<CPlayer> start(const doctest::Bytes& document)
+    std::unique_ptr<CPlayer> start(const doctest::Bytes& document, bool debug = false)
     {
         useProgram(publish(makeDefaultPublishSettings(), std::string(document.begin(), document.end())));
         SPlayerFactories factories = Factory.factories();
         factories.CreationTable = &doctest::TEST_CREATION_TABLE;
-        return std::unique_ptr<CPlayer>(new CPlayer(false, false, nullptr, factories));
+        return std::unique_ptr<CPlayer>(new CPlayer(debug, false, nullptr, factories));
     }
 
     scene::ISceneManager* managerOf(CPlayer& player, s32 index)
@@ -108,6 +109,19 @@ TEST_F(SceneSwitching, SwitchingByNameBuildsOnceAndReentryKeepsCameraAndSelector
     player->switchToScene("room");
     EXPECT_EQ(roomSelector, player->getCurrentWorldSelector());
     EXPECT_EQ(roomCamera, room->getActiveCamera());
+}
+
+TEST_F(SceneSwitching, AMissingSceneIsNamedOnTheDebugConsole)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes(), true);
+    gui::IGUIListBox* console = player->getDebugConsole();
+    ASSERT_NE(nullptr, console);
+    player->switchToScene("x");
+    player->reloadScene("y");
+    ASSERT_GE(console->getItemCount(), 2u);
+    EXPECT_STREQ(L"The scene does not exist: x", console->getListItem(console->getItemCount() - 2));
+    EXPECT_STREQ(L"The scene does not exist: y", console->getListItem(console->getItemCount() - 1));
+    EXPECT_TRUE(console->isVisible());
 }
 
 TEST_F(SceneSwitching, DefaultCamerasTakeTheStoredPlacementAndOnlyTurnInPanoramas)
