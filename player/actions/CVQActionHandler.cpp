@@ -1,0 +1,145 @@
+#include "player/actions/CVQActionHandler.h"
+
+#include "player/actions/IVQAction.h"
+#include "player/actions/actionFactory.h"
+#include "player/document/CQueltChunkWalk.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltSerializer.h"
+#include "player/document/EDocumentChunk.h"
+#include "sound/ISoundEngine.h"
+
+using namespace tarn;
+
+CVQActionHandler::CVQActionHandler(wavrel::ISoundEngine* soundEngine, TarnwickDevice* device)
+    : SoundEngine(soundEngine), Device(device)
+{
+    if (SoundEngine)
+        SoundEngine->grab();
+}
+
+CVQActionHandler::~CVQActionHandler()
+{
+    for (u32 i = 0; i < Actions.size(); ++i)
+        Actions[i]->drop();
+    if (SoundEngine)
+        SoundEngine->drop();
+}
+
+IVQActionHandler* CVQActionHandler::clone() const
+{
+    CVQActionHandler* copy = new CVQActionHandler(SoundEngine, nullptr);
+    for (u32 i = 0; i < Actions.size(); ++i) {
+        IVQAction* action = Actions[i]->clone();
+        copy->addAction(action);
+        action->drop();
+    }
+    return copy;
+}
+
+void CVQActionHandler::execute(scene::ISceneNode* currentNode, scene::ISceneManager* sceneManager)
+{
+    for (u32 i = 0; i < Actions.size(); ++i)
+        Actions[i]->execute(currentNode, sceneManager);
+}
+
+IVQAction* CVQActionHandler::getAction(s32 index) const
+{
+    if (index < 0 || index >= getActionCount())
+        return nullptr;
+    return Actions[static_cast<u32>(index)];
+}
+
+void CVQActionHandler::addAction(IVQAction* action)
+{
+    if (!action)
+        return;
+    action->grab();
+    Actions.push_back(action);
+}
+
+void CVQActionHandler::removeAction(IVQAction* action)
+{
+    for (u32 i = 0; i < Actions.size(); ++i) {
+        if (Actions[i] == action) {
+            removeActionByIndex(static_cast<s32>(i));
+            return;
+        }
+    }
+}
+
+void CVQActionHandler::removeActionByIndex(s32 index)
+{
+    IVQAction* action = getAction(index);
+    if (!action)
+        return;
+    Actions.erase(static_cast<u32>(index));
+    action->drop();
+}
+
+IVQAction* CVQActionHandler::getActionByType(s32 type) const
+{
+    for (u32 i = 0; i < Actions.size(); ++i)
+        if (Actions[i]->getType() == type)
+            return Actions[i];
+    return nullptr;
+}
+
+IVQAction* CVQActionHandler::createActionByType(s32 type) const
+{
+    return createVQAction(type, SoundEngine, Device);
+}
+
+void CVQActionHandler::replaceSceneNodeId(s32 oldId, s32 newId)
+{
+    for (u32 i = 0; i < Actions.size(); ++i)
+        Actions[i]->replaceSceneNodeId(oldId, newId);
+}
+
+void CVQActionHandler::serialize(CQueltSerializer* writer)
+{
+    writer->openChunk(EDC_ACTION_HANDLER);
+    for (u32 i = 0; i < Actions.size(); ++i) {
+        writer->openChunk(EDC_ACTION);
+        writer->writeS32(Actions[i]->getType());
+        Actions[i]->serialize(writer);
+        writer->closeChunk(EDC_ACTION);
+    }
+    writer->closeChunk(EDC_ACTION_HANDLER);
+}
+
+void CVQActionHandler::deserialize(CQueltDeserializer* reader)
+{
+    if (reader->openChunk() != EDC_ACTION_HANDLER) {
+        reader->skipChunk();
+        return;
+    }
+    if (!SoundEngine && reader->getSoundEngine()) {
+        SoundEngine = reader->getSoundEngine();
+        SoundEngine->grab();
+    }
+    if (!Device)
+        Device = reader->getDevice();
+    CQueltChunkWalk walk(*reader);
+    while (walk.next()) {
+        if (walk.getTag() == EDC_ACTION)
+            readAction(reader);
+        else
+            reader->skipChunk();
+    }
+}
+
+// The action reads exactly its payload; the reader is not moved to the chunk's end after it.
+void CVQActionHandler::readAction(CQueltDeserializer* reader)
+{
+    CQueltChunkWalk actionChunk(*reader);
+    if (actionChunk.isSkipped())
+        return;
+    IVQAction* action = createActionByType(reader->readS32());
+    if (!action) {
+        reader->skipChunk();
+        return;
+    }
+    action->deserialize(reader);
+    addAction(action);
+    action->drop();
+}

@@ -1,0 +1,58 @@
+// The action list: holds one reference to each action, the sound engine (grabbed) and the
+// device (not grabbed) that the lists hand to the actions they create.
+//
+// Binary form: an action handler chunk holding one action chunk per action, each the s32
+// type followed by the action's payload. Reading skips chunks of other tags and actions of
+// types this build does not make; nested lists stop at the reader's nesting limit.
+#ifndef PLAYER_ACTIONS_C_VQ_ACTION_HANDLER_H
+#define PLAYER_ACTIONS_C_VQ_ACTION_HANDLER_H
+
+#include "engine/core/tarnArray.h"
+#include "player/actions/IVQActionHandler.h"
+
+namespace tarn {
+class TarnwickDevice;
+} // namespace tarn
+
+namespace wavrel {
+class ISoundEngine;
+} // namespace wavrel
+
+class CVQActionHandler : public IVQActionHandler
+{
+public:
+    // Grabs the sound engine when not null; either may be null.
+    CVQActionHandler(wavrel::ISoundEngine* soundEngine, tarn::TarnwickDevice* device);
+    ~CVQActionHandler() override;
+
+    CVQActionHandler(const CVQActionHandler&) = delete;
+    CVQActionHandler& operator=(const CVQActionHandler&) = delete;
+
+    IVQActionHandler* clone() const override;
+    void execute(tarn::scene::ISceneNode* currentNode, tarn::scene::ISceneManager* sceneManager) override;
+    tarn::s32 getActionCount() const override { return static_cast<tarn::s32>(Actions.size()); }
+    IVQAction* getAction(tarn::s32 index) const override;
+    void addAction(IVQAction* action) override;
+    void removeAction(IVQAction* action) override;
+    void removeActionByIndex(tarn::s32 index) override;
+    IVQAction* getActionByType(tarn::s32 type) const override;
+    IVQAction* createActionByType(tarn::s32 type) const override;
+    void replaceSceneNodeId(tarn::s32 oldId, tarn::s32 newId) override;
+
+    void serialize(CQueltSerializer* writer) override;
+    // A chunk that is not an action handler chunk is skipped and the list stays as it was.
+    // Without a sound engine or device of its own, the list takes the reader's.
+    void deserialize(CQueltDeserializer* reader) override;
+
+    wavrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
+    tarn::TarnwickDevice* getDevice() const { return Device; }
+
+private:
+    void readAction(CQueltDeserializer* reader);
+
+    tarn::core::array<IVQAction*> Actions;
+    wavrel::ISoundEngine* SoundEngine;
+    tarn::TarnwickDevice* Device;
+};
+
+#endif // PLAYER_ACTIONS_C_VQ_ACTION_HANDLER_H
