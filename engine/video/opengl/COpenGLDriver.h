@@ -127,6 +127,16 @@ public:
     bool setPixelShaderConstant(const c8* name, const f32* floats, s32 count) override;
     IVideoDriver* getVideoDriver() override { return this; }
 
+    // ---- GPU programming services -----------------------------------------------------
+    s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
+                          IShaderConstantSetCallBack* callback = nullptr, E_MATERIAL_TYPE baseMaterial = EMT_SOLID,
+                          s32 userData = 0) override;
+    s32 addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
+                                   u32 vsCompileTarget, const c8* pixelShaderProgram,
+                                   const c8* pixelShaderEntryPointName, u32 psCompileTarget,
+                                   IShaderConstantSetCallBack* callback = nullptr,
+                                   E_MATERIAL_TYPE baseMaterial = EMT_SOLID, s32 userData = 0) override;
+
     // ---- for textures and material renderers ------------------------------------------
     // Binds texture to a texture unit (null unbinds). False for a unit beyond the usable
     // ones or a texture of another driver.

@@ -1,10 +1,12 @@
 // Texture units, the material state machine, transformations, vertex arrays, buffer
-// objects and the material renderer services.
+// objects, the material renderer services and the GPU programming services.
 #include <vector>
 
 #include "engine/core/tarnLog.h"
 #include "engine/scene/IMeshBuffer.h"
 #include "engine/video/opengl/COpenGLDriver.h"
+#include "engine/video/opengl/COpenGLSLMaterialRenderer.h"
+#include "engine/video/opengl/COpenGLShaderMaterialRenderer.h"
 #include "engine/video/opengl/COpenGLTexture.h"
 
 namespace tarn {
@@ -750,6 +752,35 @@ bool COpenGLDriver::setVertexShaderConstant(const c8* /*name*/, const f32* /*flo
 bool COpenGLDriver::setPixelShaderConstant(const c8* /*name*/, const f32* /*floats*/, s32 /*count*/)
 {
     return refuseConstantByName();
+}
+
+// ---- GPU programming services ---------------------------------------------------------
+// A renderer registers itself when its programs build; the table then holds it.
+
+s32 COpenGLDriver::addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+                                     IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
+                                     s32 userData)
+{
+    s32 materialType = -1;
+    IMaterialRenderer* renderer =
+        new COpenGLShaderMaterialRenderer(this, materialType, vertexShaderProgram, pixelShaderProgram, callback,
+                                          getMaterialRenderer(baseMaterial), userData);
+    renderer->drop();
+    return materialType;
+}
+
+s32 COpenGLDriver::addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
+                                              u32 vsCompileTarget, const c8* pixelShaderProgram,
+                                              const c8* pixelShaderEntryPointName, u32 psCompileTarget,
+                                              IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
+                                              s32 userData)
+{
+    s32 materialType = -1;
+    IMaterialRenderer* renderer = new COpenGLSLMaterialRenderer(
+        this, materialType, vertexShaderProgram, vertexShaderEntryPointName, vsCompileTarget, pixelShaderProgram,
+        pixelShaderEntryPointName, psCompileTarget, callback, getMaterialRenderer(baseMaterial), userData);
+    renderer->drop();
+    return materialType;
 }
 
 } // namespace video

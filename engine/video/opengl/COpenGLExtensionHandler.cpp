@@ -248,6 +248,45 @@ void COpenGLExtensionHandler::checkMultiTexturing()
     }
 }
 
+void COpenGLExtensionHandler::extGlUniform(GLenum type, GLint location, s32 count, const GLfloat* values) const
+{
+    switch (type) {
+    case GL_FLOAT:
+        if (pglUniform1fvARB)
+            pglUniform1fvARB(location, count, values);
+        break;
+    case GL_FLOAT_VEC2_ARB:
+        if (pglUniform2fvARB)
+            pglUniform2fvARB(location, count / 2, values);
+        break;
+    case GL_FLOAT_VEC3_ARB:
+        if (pglUniform3fvARB)
+            pglUniform3fvARB(location, count / 3, values);
+        break;
+    case GL_FLOAT_VEC4_ARB:
+        if (pglUniform4fvARB)
+            pglUniform4fvARB(location, count / 4, values);
+        break;
+    case GL_FLOAT_MAT2_ARB:
+        if (pglUniformMatrix2fvARB)
+            pglUniformMatrix2fvARB(location, count / 4, GL_FALSE, values);
+        break;
+    case GL_FLOAT_MAT3_ARB:
+        if (pglUniformMatrix3fvARB)
+            pglUniformMatrix3fvARB(location, count / 9, GL_FALSE, values);
+        break;
+    case GL_FLOAT_MAT4_ARB:
+        if (pglUniformMatrix4fvARB)
+            pglUniformMatrix4fvARB(location, count / 16, GL_FALSE, values);
+        break;
+    default:
+        // Integers, booleans and samplers: the caller passes integers through the pointer.
+        if (pglUniform1ivARB)
+            pglUniform1ivARB(location, count, reinterpret_cast<const GLint*>(values));
+        break;
+    }
+}
+
 bool COpenGLExtensionHandler::queryExtensionFeature(E_VIDEO_DRIVER_FEATURE feature) const
 {
     switch (feature) {

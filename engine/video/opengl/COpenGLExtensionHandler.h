@@ -228,6 +228,91 @@ public:
         if (pglProgramLocalParameter4fvARB)
             pglProgramLocalParameter4fvARB(target, index, values);
     }
+    void extGlGenPrograms(GLsizei count, GLuint* names) const
+    {
+        if (pglGenProgramsARB)
+            pglGenProgramsARB(count, names);
+    }
+    void extGlBindProgram(GLenum target, GLuint name) const
+    {
+        if (pglBindProgramARB)
+            pglBindProgramARB(target, name);
+    }
+    void extGlProgramString(GLenum target, GLenum format, GLsizei length, const void* text) const
+    {
+        if (pglProgramStringARB)
+            pglProgramStringARB(target, format, length, text);
+    }
+    void extGlDeletePrograms(GLsizei count, const GLuint* names) const
+    {
+        if (pglDeleteProgramsARB)
+            pglDeleteProgramsARB(count, names);
+    }
+    GLhandleARB extGlCreateShaderObject(GLenum type) const
+    {
+        return pglCreateShaderObjectARB ? pglCreateShaderObjectARB(type) : 0;
+    }
+    void extGlShaderSource(GLhandleARB shader, GLsizei count, const GLcharARB** texts, const GLint* lengths) const
+    {
+        if (pglShaderSourceARB)
+            pglShaderSourceARB(shader, count, texts, lengths);
+    }
+    void extGlCompileShader(GLhandleARB shader) const
+    {
+        if (pglCompileShaderARB)
+            pglCompileShaderARB(shader);
+    }
+    GLhandleARB extGlCreateProgramObject() const
+    {
+        return pglCreateProgramObjectARB ? pglCreateProgramObjectARB() : 0;
+    }
+    void extGlAttachObject(GLhandleARB program, GLhandleARB shader) const
+    {
+        if (pglAttachObjectARB)
+            pglAttachObjectARB(program, shader);
+    }
+    void extGlLinkProgram(GLhandleARB program) const
+    {
+        if (pglLinkProgramARB)
+            pglLinkProgramARB(program);
+    }
+    void extGlUseProgramObject(GLhandleARB program) const
+    {
+        if (pglUseProgramObjectARB)
+            pglUseProgramObjectARB(program);
+    }
+    void extGlDeleteObject(GLhandleARB object) const
+    {
+        if (pglDeleteObjectARB)
+            pglDeleteObjectARB(object);
+    }
+    void extGlGetInfoLog(GLhandleARB object, GLsizei maxLength, GLsizei* length, GLcharARB* text) const
+    {
+        if (pglGetInfoLogARB)
+            pglGetInfoLogARB(object, maxLength, length, text);
+    }
+    // False (value untouched) when the query cannot be made.
+    bool extGlGetObjectParameteriv(GLhandleARB object, GLenum name, GLint* value) const
+    {
+        if (!pglGetObjectParameterivARB)
+            return false;
+        pglGetObjectParameterivARB(object, name, value);
+        return true;
+    }
+    GLint extGlGetUniformLocation(GLhandleARB program, const GLcharARB* name) const
+    {
+        return pglGetUniformLocationARB ? pglGetUniformLocationARB(program, name) : 0;
+    }
+    void extGlGetActiveUniform(GLhandleARB program, GLuint index, GLsizei maxLength, GLsizei* length, GLint* size,
+                               GLenum* type, GLcharARB* name) const
+    {
+        if (pglGetActiveUniformARB)
+            pglGetActiveUniformARB(program, index, maxLength, length, size, type, name);
+    }
+    // Sends count values to the uniform at location as its GL type takes them: whole
+    // vectors or untransposed matrices of floats (count / their size, truncated), and for
+    // any other type count integers read from the same memory.
+    void extGlUniform(GLenum type, GLint location, s32 count, const GLfloat* values) const;
 
 protected:
     bool HasStencilBuffer;
