@@ -7,6 +7,7 @@
 #include "engine/scene/ILightSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/effects/IParticleSystemSceneNode.h"
 
 namespace tarn {
 namespace scene {
@@ -85,12 +86,13 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(E_SCENE_NODE_TYPE type, IScen
         return Manager->addCameraSceneNodeFPS(parent, 100, 0.5f, id, nullptr, 0, false, 0);
     case ESNT_ANIMATED_MESH:
         return Manager->addAnimatedMeshSceneNode(nullptr, parent, id, position, rotation, scale, true);
-    // The text ("example", below the root whatever the parent), terrain and particle
-    // system nodes are created here once their node classes are part of the build; until
-    // then these names give null.
+    case ESNT_PARTICLE_SYSTEM:
+        return Manager->addParticleSystemSceneNode(true, parent, id, position, rotation, scale);
+    // The text ("example", below the root whatever the parent) and terrain nodes are
+    // created here once their node classes are part of the build; until then these names
+    // give null.
     case ESNT_TEXT:
     case ESNT_TERRAIN:
-    case ESNT_PARTICLE_SYSTEM:
     default:
         return nullptr;
     }

@@ -42,6 +42,7 @@
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/effects/CParticleSystemSceneNode.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -225,11 +226,13 @@ ISceneNode* CSceneManager::addSkyDomeSceneNode(video::ITexture* texture, u32 hor
                                           parent ? parent : this, this, id));
 }
 
-IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool, ISceneNode*, s32, const core::vector3df&,
-                                                                    const core::vector3df&,
-                                                                    const core::vector3df&)
+IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDefaultEmitter, ISceneNode* parent,
+                                                                    s32 id, const core::vector3df& position,
+                                                                    const core::vector3df& rotation,
+                                                                    const core::vector3df& scale)
 {
-    return reportMissing("particle system scene node");
+    return attached(new CParticleSystemSceneNode(withDefaultEmitter, parent ? parent : this, this, id, position,
+                                                 rotation, scale));
 }
 
 ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile*, ISceneNode*, s32, const core::vector3df&,

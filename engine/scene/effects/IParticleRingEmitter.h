@@ -1,0 +1,24 @@
+// An emitter whose particles start in a flat ring about the Y axis.
+#ifndef TARN_SCENE_I_PARTICLE_RING_EMITTER_H
+#define TARN_SCENE_I_PARTICLE_RING_EMITTER_H
+
+#include "engine/scene/effects/IParticleEmitter.h"
+
+namespace tarn {
+namespace scene {
+
+class IParticleRingEmitter : public IParticleEmitter
+{
+public:
+    virtual void setCenter(const core::vector3df& center) = 0;
+    virtual void setRadius(f32 radius) = 0;
+    virtual void setRingThickness(f32 ringThickness) = 0;
+    virtual const core::vector3df& getCenter() const = 0;
+    virtual f32 getRadius() const = 0;
+    virtual f32 getRingThickness() const = 0;
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_I_PARTICLE_RING_EMITTER_H
