@@ -1,6 +1,8 @@
 #include "player/nodes/queltNodeCreators.h"
 
+#include "engine/device/TarnwickDevice.h"
 #include "player/document/CQueltDeserializer.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
@@ -61,4 +63,14 @@ scene::ISceneNode* createQueltGeneratedMeshNode(scene::ISceneNode* parent, scene
     CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, parent, sceneManager, -1);
     node->setGeneratedMesh(mesh);
     return node;
+}
+
+scene::ISceneNode* createQuelt2DOverlayNode(const SQueltNodeCreation& creation,
+                                            IQueltSerializationSupport*& serialization)
+{
+    TarnwickDevice* device = creation.Reader.getDevice();
+    return created(new CQuelt2DOverlayNode(creation.Parent, creation.SceneManager, creation.Id,
+                                           device ? device->getGUIEnvironment() : nullptr,
+                                           device ? device->getCursorControl() : nullptr, creation.Position),
+                   serialization);
 }

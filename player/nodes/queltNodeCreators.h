@@ -17,5 +17,7 @@ tarn::scene::ISceneNode* createQueltDummyTransformationSceneNode(const SQueltNod
 tarn::scene::ISceneNode* createQueltGeneratedMeshNode(tarn::scene::ISceneNode* parent,
                                                       tarn::scene::ISceneManager* sceneManager,
                                                       tarn::scene::SMesh* mesh);
+tarn::scene::ISceneNode* createQuelt2DOverlayNode(const SQueltNodeCreation& creation,
+                                                  IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

@@ -15,7 +15,7 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_AUTHORED_ANIMATED_MESH, nullptr},
     {ESNT_AUTHORED_BILLBOARD, nullptr},
     {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
-    {ESNT_2D_OVERLAY, nullptr},
+    {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
     {ESNT_HOTSPOT, nullptr},
     {ESNT_3D_SOUND, nullptr},
     {ESNT_2D_MOBILE_INPUT, nullptr},

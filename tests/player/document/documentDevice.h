@@ -13,10 +13,11 @@ namespace doctest {
 class NullDeviceTest : public ::testing::Test
 {
 protected:
-    NullDeviceTest()
+    explicit NullDeviceTest(tarn::core::dimension2d<tarn::s32> windowSize = {800, 600})
     {
         tarn::SDeviceCreationParameters params;
         params.DriverType = tarn::video::DRIVER_NULL;
+        params.WindowSize = windowSize;
         Device = tarn::createDevice(params);
         Driver = Device->getVideoDriver();
     }

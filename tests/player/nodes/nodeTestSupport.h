@@ -56,7 +56,10 @@ inline void readPayload(IQueltSerializationSupport& object, const Bytes& bytes, 
 class NodeTest : public NullDeviceTest
 {
 protected:
-    NodeTest() : SceneManager(Device->getSceneManager()), Root(SceneManager->getRootSceneNode()) {}
+    explicit NodeTest(core::dimension2d<s32> windowSize = {800, 600})
+        : NullDeviceTest(windowSize), SceneManager(Device->getSceneManager()), Root(SceneManager->getRootSceneNode())
+    {
+    }
 
     scene::ISceneManager* SceneManager;
     scene::ISceneNode* Root;

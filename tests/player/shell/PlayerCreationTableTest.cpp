@@ -2,7 +2,9 @@
 // constructor arguments, so a document's nodes appear in its scenes.
 #include <gtest/gtest.h>
 
+#include "engine/gui/IGUIEnvironment.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
@@ -45,6 +47,9 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     EXPECT_NE(dynamic_cast<CQueltDummyTransformationSceneNode*>(readOne("qdyt")), nullptr);
     CQueltLightSceneNode* light = dynamic_cast<CQueltLightSceneNode*>(readOne("qlgh"));
     ASSERT_NE(light, nullptr);
+    CQuelt2DOverlayNode* overlay = dynamic_cast<CQuelt2DOverlayNode*>(readOne("q2do"));
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getFont(), Device->getGUIEnvironment()->getBuiltInFont());
     EXPECT_EQ(light->getID(), 7);
     EXPECT_STREQ(light->getName(), "made");
     EXPECT_FLOAT_EQ(light->getPosition().X, 2.f);

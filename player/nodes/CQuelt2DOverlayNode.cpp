@@ -1,0 +1,406 @@
+#include "player/nodes/CQuelt2DOverlayNode.h"
+
+#include "engine/core/tarnMath.h"
+#include "engine/device/ICursorControl.h"
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltSerializer.h"
+#include "player/document/EQueltSceneNodeType.h"
+
+using namespace tarn;
+
+namespace {
+
+const c8 DEFAULT_FONT_DESCRIPTOR[] = "#fnt_10;Default;Arial;Normal;Normal;False";
+// The multiline layout keeps this much of the width free.
+const s32 MULTILINE_MARGIN = 6;
+
+// The viewport's size over the screen's; both zero without a driver.
+struct SViewportScale
+{
+    f32 ViewportWidth = 0;
+    f32 ViewportHeight = 0;
+    f32 X = 1;
+    f32 Y = 1;
+
+    explicit SViewportScale(const video::IVideoDriver* driver)
+    {
+        if (!driver)
+            return;
+        const core::rect<s32>& viewport = driver->getViewPort();
+        ViewportWidth = static_cast<f32>(viewport.getWidth());
+        ViewportHeight = static_cast<f32>(viewport.getHeight());
+        if (ViewportWidth == 0 || ViewportHeight == 0)
+            return;
+        const core::dimension2d<s32>& screen = driver->getScreenSize();
+        X = static_cast<f32>(screen.Width) / ViewportWidth;
+        Y = static_cast<f32>(screen.Height) / ViewportHeight;
+    }
+
+    bool hasViewport() const { return ViewportWidth != 0 && ViewportHeight != 0; }
+};
+
+template <class T>
+void replaceGrabbed(T*& field, T* value)
+{
+    if (field == value)
+        return;
+    if (value)
+        value->grab();
+    if (field)
+        field->drop();
+    field = value;
+}
+
+} // namespace
+
+CQuelt2DOverlayNode::CQuelt2DOverlayNode(scene::ISceneNode* parent, scene::ISceneManager* manager, s32 id,
+                                         gui::IGUIEnvironment* gui, gui::ICursorControl* cursorControl,
+                                         const core::vector3df& position)
+    : scene::ISceneNode(parent, manager, id, position), GUIEnvironment(gui), CursorControl(cursorControl),
+      Box(0, 0, 0, 0, 0, 0), UseAbsolutePosition(false), PixelRect{100, 100, 128, 64},
+      RelativeRect{0.5f, 0.5f, 0.16666667f, 0.16666667f}, DrawBackground(true), BackgroundColor(0x80808080),
+      Image(nullptr), HoverImage(nullptr), KeepAspectRatio(false), DrawText(false), Alignment(EOTA_CENTER),
+      FontDescriptor(DEFAULT_FONT_DESCRIPTOR), TextColor(0xFFFFFFFF), Font(nullptr), HoverAnimate(false),
+      HoverSetTextColor(true), HoverTextColor(0xFF808080), HoverSetBackgroundColor(true),
+      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakWidth(-1), LastBreakFont(nullptr)
+{
+    AutomaticCulling = scene::EAC_OFF;
+    if (CursorControl)
+        CursorControl->grab();
+    if (GUIEnvironment)
+        setFont(GUIEnvironment->getBuiltInFont());
+}
+
+CQuelt2DOverlayNode::~CQuelt2DOverlayNode()
+{
+    setImage(nullptr);
+    setHoverImage(nullptr);
+    setFont(nullptr);
+    if (CursorControl)
+        CursorControl->drop();
+}
+
+scene::E_SCENE_NODE_TYPE CQuelt2DOverlayNode::getType() const
+{
+    return static_cast<scene::E_SCENE_NODE_TYPE>(ESNT_2D_OVERLAY);
+}
+
+void CQuelt2DOverlayNode::setImage(video::ITexture* texture)
+{
+    replaceGrabbed(Image, texture);
+}
+
+void CQuelt2DOverlayNode::setHoverImage(video::ITexture* texture)
+{
+    replaceGrabbed(HoverImage, texture);
+}
+
+void CQuelt2DOverlayNode::setFont(gui::IGUIFont* font)
+{
+    replaceGrabbed(Font, font);
+}
+
+void CQuelt2DOverlayNode::setText(const c8* text)
+{
+    if (text)
+        Text = text;
+}
+
+core::rect<s32> CQuelt2DOverlayNode::getScreenRectangle(bool scaleToScreen) const
+{
+    const SViewportScale scale(SceneManager->getVideoDriver());
+    s32 x = PixelRect.PosX, y = PixelRect.PosY, w = PixelRect.Width, h = PixelRect.Height;
+    if (!UseAbsolutePosition) {
+        x = core::truncateToS32(RelativeRect.PosX * scale.ViewportWidth);
+        y = core::truncateToS32(RelativeRect.PosY * scale.ViewportHeight);
+        w = core::truncateToS32(RelativeRect.Width * scale.ViewportWidth);
+        h = core::truncateToS32(RelativeRect.Height * scale.ViewportHeight);
+    }
+    if (scaleToScreen && scale.hasViewport()) {
+        x = core::truncateToS32(static_cast<f32>(x) * scale.X);
+        y = core::truncateToS32(static_cast<f32>(y) * scale.Y);
+        w = core::truncateToS32(static_cast<f32>(w) * scale.X);
+        h = core::truncateToS32(static_cast<f32>(h) * scale.Y);
+    }
+    return core::rect<s32>(x, y, x + w, y + h);
+}
+
+void CQuelt2DOverlayNode::reloadFont()
+{
+    // System fonts are not part of this build yet: the built-in font stays.
+}
+
+void CQuelt2DOverlayNode::onRegisterSceneNode()
+{
+    if (!IsVisible)
+        return;
+    SceneManager->registerForPass(this, scene::ERP_OVERLAY);
+    ISceneNode::onRegisterSceneNode();
+}
+
+void CQuelt2DOverlayNode::render()
+{
+    video::IVideoDriver* driver = SceneManager->getVideoDriver();
+    if (!driver)
+        return;
+    const SFrame frame = drawFrame(driver);
+    drawText(driver, frame);
+}
+
+bool CQuelt2DOverlayNode::isHovered(const core::rect<s32>& scaled) const
+{
+    if (!CursorControl || !HoverAnimate)
+        return false;
+    const core::position2d<f32> relative = CursorControl->getRelativePosition();
+    const core::dimension2d<s32>& screen = SceneManager->getVideoDriver()->getScreenSize();
+    const s32 x = core::truncateToS32(relative.X * static_cast<f32>(screen.Width));
+    const s32 y = core::truncateToS32(relative.Y * static_cast<f32>(screen.Height));
+    return scaled.UpperLeftCorner.X <= x && x <= scaled.LowerRightCorner.X && scaled.UpperLeftCorner.Y <= y
+        && y <= scaled.LowerRightCorner.Y;
+}
+
+CQuelt2DOverlayNode::SFrame CQuelt2DOverlayNode::drawFrame(video::IVideoDriver* driver)
+{
+    SFrame frame;
+    frame.Scaled = getScreenRectangle(true);
+    frame.Plain = getScreenRectangle(false);
+    frame.Hovered = isHovered(frame.Scaled);
+    frame.DrawnImage = nullptr;
+    if (frame.Hovered && HoverSetBackgroundColor)
+        driver->draw2DRectangle(HoverBackgroundColor, frame.Scaled);
+    else if (DrawBackground)
+        driver->draw2DRectangle(BackgroundColor, frame.Scaled);
+    drawImage(driver, frame);
+    return frame;
+}
+
+void CQuelt2DOverlayNode::drawImage(video::IVideoDriver* driver, SFrame& frame) const
+{
+    video::ITexture* image = (frame.Hovered && HoverImage && HoverShowImage) ? HoverImage : Image;
+    if (!image)
+        return;
+    core::rect<s32> target = frame.Scaled;
+    if (KeepAspectRatio) {
+        const core::dimension2d<s32>& original = image->getOriginalSize();
+        const s32 plainWidth = frame.Plain.getWidth();
+        const s32 plainHeight = frame.Plain.getHeight();
+        if (original.Width == 0 || original.Height == 0 || plainWidth == 0 || plainHeight == 0)
+            return;
+        const f32 aspect = static_cast<f32>(original.Height) / static_cast<f32>(original.Width);
+        f32 w = static_cast<f32>(plainWidth);
+        f32 h = w * aspect;
+        if (static_cast<f32>(plainHeight) < h) {
+            const f32 fit = static_cast<f32>(plainHeight) / h;
+            w *= fit;
+            h *= fit;
+        }
+        const SViewportScale scale(driver);
+        const core::position2d<s32>& corner = frame.Plain.UpperLeftCorner;
+        const s32 right = corner.X + core::truncateToS32(w);
+        const s32 bottom = corner.Y + core::truncateToS32(h);
+        target = core::rect<s32>(core::truncateToS32(static_cast<f32>(corner.X) * scale.X),
+                                 core::truncateToS32(static_cast<f32>(corner.Y) * scale.Y),
+                                 core::truncateToS32(static_cast<f32>(right) * scale.X),
+                                 core::truncateToS32(static_cast<f32>(bottom) * scale.Y));
+    }
+    const core::rect<s32> source(core::position2d<s32>(0, 0), image->getSize());
+    driver->draw2DImage(image, target, source, nullptr, nullptr, true);
+    frame.DrawnImage = image;
+    frame.ImageRect = target;
+}
+
+void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& frame)
+{
+    if (!DrawText || !Font || Text.size() == 0)
+        return;
+    const bool textChanged = Text != LastText;
+    if (textChanged) {
+        WideText = Text;
+        LastText = Text;
+    }
+    const video::SColor colour = (frame.Hovered && HoverSetTextColor) ? HoverTextColor : TextColor;
+    const core::rect<s32>& plain = frame.Plain;
+    driver->setScale2DToViewport(true);
+    if (Alignment == EOTA_MULTILINE) {
+        const s32 width = plain.getWidth();
+        if (textChanged || width != LastBreakWidth || Font != LastBreakFont)
+            breakLines(width);
+        core::rect<s32> destination = plain;
+        for (u32 i = 0; i < Lines.size(); ++i) {
+            Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
+            destination.UpperLeftCorner.Y += Font->getDimension(Lines[i].c_str()).Height;
+        }
+    } else {
+        const bool centred = Alignment == EOTA_CENTER;
+        Font->draw(WideText.c_str(), plain, colour, centred, centred, &plain);
+    }
+    driver->setScale2DToViewport(false);
+}
+
+// Words go on a line while they fit into width - 6; a carriage return or line feed ends
+// the line. The last character joins the last line unmeasured.
+void CQuelt2DOverlayNode::breakLines(s32 width)
+{
+    Lines.clear();
+    if (!Font)
+        return;
+    LastBreakWidth = width;
+    LastBreakFont = Font;
+    const s32 maxWidth = width - MULTILINE_MARGIN;
+    core::stringw line, word, space;
+    s32 length = 0;
+    for (u32 i = 0; i < WideText.size(); ++i) {
+        wchar_t c = WideText[i];
+        bool lineBreak = false;
+        if (c == L'\r') {
+            lineBreak = true;
+            c = L' ';
+            if (i + 1 < WideText.size() && WideText[i + 1] == L'\n')
+                WideText.erase(i + 1);
+        } else if (c == L'\n') {
+            lineBreak = true;
+            c = L' ';
+        }
+        if (c != L' ' && c != 0 && i + 1 != WideText.size()) {
+            word.append(c);
+            continue;
+        }
+        if (word.size() > 0) {
+            const s32 spaceWidth = Font->getDimension(space.c_str()).Width;
+            const s32 wordWidth = Font->getDimension(word.c_str()).Width;
+            if (length + spaceWidth + wordWidth > maxWidth) {
+                Lines.push_back(line);
+                line = word;
+                length = wordWidth;
+            } else {
+                line += space;
+                line += word;
+                length += spaceWidth + wordWidth;
+            }
+            word = L"";
+            space = L"";
+        }
+        space.append(c);
+        if (lineBreak) {
+            line += space;
+            line += word;
+            Lines.push_back(line);
+            line = word = space = L"";
+            length = 0;
+        }
+    }
+    line += space;
+    line += word;
+    Lines.push_back(line);
+}
+
+void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)
+{
+    setImage(source.Image);
+    setHoverImage(source.HoverImage);
+    Box = source.Box;
+    UseAbsolutePosition = source.UseAbsolutePosition;
+    PixelRect = source.PixelRect;
+    RelativeRect = source.RelativeRect;
+    DrawBackground = source.DrawBackground;
+    BackgroundColor = source.BackgroundColor;
+    KeepAspectRatio = source.KeepAspectRatio;
+    DrawText = source.DrawText;
+    Alignment = source.Alignment;
+    Text = source.Text;
+    FontDescriptor = source.FontDescriptor;
+    TextColor = source.TextColor;
+    HoverAnimate = source.HoverAnimate;
+    HoverSetTextColor = source.HoverSetTextColor;
+    HoverTextColor = source.HoverTextColor;
+    HoverSetBackgroundColor = source.HoverSetBackgroundColor;
+    HoverBackgroundColor = source.HoverBackgroundColor;
+    HoverShowImage = source.HoverShowImage;
+    setFont(source.Font);
+}
+
+scene::ISceneNode* CQuelt2DOverlayNode::clone(scene::ISceneNode* newParent, scene::ISceneManager* newManager,
+                                              scene::ISceneChangeListener* /*listener*/)
+{
+    CQuelt2DOverlayNode* copy
+        = new CQuelt2DOverlayNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID,
+                                  GUIEnvironment, CursorControl, RelativeTranslation);
+    copy->cloneMembers(this, newManager);
+    copy->copyOverlayMembers(*this);
+    return handOverClone(copy);
+}
+
+void CQuelt2DOverlayNode::writeFramePayload(CQueltSerializer* writer) const
+{
+    writer->writeS32(0);
+    writer->writeBool(UseAbsolutePosition);
+    if (UseAbsolutePosition) {
+        for (s32 value : {PixelRect.PosX, PixelRect.PosY, PixelRect.Width, PixelRect.Height})
+            writer->writeS32(value);
+    } else {
+        for (f32 value : {RelativeRect.PosX, RelativeRect.PosY, RelativeRect.Width, RelativeRect.Height})
+            writer->writeF32(value);
+    }
+    writer->writeBool(DrawBackground);
+    writer->writeS32(static_cast<s32>(BackgroundColor.color));
+    writer->writeTextureReference(Image);
+    writer->writeTextureReference(HoverImage);
+    writer->writeBool(KeepAspectRatio);
+}
+
+void CQuelt2DOverlayNode::readFramePayload(CQueltDeserializer* reader)
+{
+    reader->readS32();
+    UseAbsolutePosition = reader->readBool();
+    if (UseAbsolutePosition) {
+        for (s32* value : {&PixelRect.PosX, &PixelRect.PosY, &PixelRect.Width, &PixelRect.Height})
+            *value = reader->readS32();
+    } else {
+        for (f32* value : {&RelativeRect.PosX, &RelativeRect.PosY, &RelativeRect.Width, &RelativeRect.Height})
+            *value = reader->readF32();
+    }
+    DrawBackground = reader->readBool();
+    BackgroundColor = video::SColor(static_cast<u32>(reader->readS32()));
+    setImage(reader->readTextureReference());
+    setHoverImage(reader->readTextureReference());
+    KeepAspectRatio = reader->readBool();
+}
+
+void CQuelt2DOverlayNode::serialize(CQueltSerializer* writer)
+{
+    writeFramePayload(writer);
+    writer->writeBool(DrawText);
+    writer->writeU8(Alignment);
+    writer->writeStringc(Text);
+    writer->writeStringc(FontDescriptor);
+    writer->writeS32(static_cast<s32>(TextColor.color));
+    writer->writeBool(HoverAnimate);
+    writer->writeBool(HoverSetTextColor);
+    writer->writeS32(static_cast<s32>(HoverTextColor.color));
+    writer->writeBool(HoverSetBackgroundColor);
+    writer->writeS32(static_cast<s32>(HoverBackgroundColor.color));
+    writer->writeBool(HoverShowImage);
+}
+
+void CQuelt2DOverlayNode::deserialize(CQueltDeserializer* reader)
+{
+    readFramePayload(reader);
+    DrawText = reader->readBool();
+    Alignment = reader->readU8();
+    reader->readString(Text);
+    reader->readString(FontDescriptor);
+    TextColor = video::SColor(static_cast<u32>(reader->readS32()));
+    HoverAnimate = reader->readBool();
+    HoverSetTextColor = reader->readBool();
+    HoverTextColor = video::SColor(static_cast<u32>(reader->readS32()));
+    HoverSetBackgroundColor = reader->readBool();
+    HoverBackgroundColor = video::SColor(static_cast<u32>(reader->readS32()));
+    HoverShowImage = reader->readBool();
+    if (DrawText && Text.size() > 0)
+        reloadFont();
+}
