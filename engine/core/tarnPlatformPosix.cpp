@@ -123,11 +123,53 @@ std::string getOperatingSystemVersion()
     return std::string(names.sysname) + " " + names.release;
 }
 
+namespace {
+
+// The engine's narrow text is Latin-1, one byte per character; SDL's clipboard is UTF-8.
+std::string latin1ToUTF8(const c8* text)
+{
+    std::string utf8;
+    for (; *text; ++text) {
+        const u8 c = static_cast<u8>(*text);
+        if (c < 0x80) {
+            utf8 += static_cast<c8>(c);
+        } else {
+            utf8 += static_cast<c8>(0xC0 | (c >> 6));
+            utf8 += static_cast<c8>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+// Characters beyond Latin-1 (and broken sequences) become '?'.
+std::string utf8ToLatin1(const c8* text)
+{
+    std::string latin1;
+    const u8* p = reinterpret_cast<const u8*>(text);
+    while (*p) {
+        const u8 c = *p++;
+        if (c < 0x80) {
+            latin1 += static_cast<c8>(c);
+            continue;
+        }
+        u32 continuationBytes = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        u32 code = c & (0x3F >> continuationBytes);
+        bool valid = continuationBytes != 0;
+        for (; continuationBytes && (*p & 0xC0) == 0x80; --continuationBytes)
+            code = (code << 6) | (*p++ & 0x3F);
+        valid = valid && continuationBytes == 0;
+        latin1 += valid && code <= 0xFF ? static_cast<c8>(code) : '?';
+    }
+    return latin1;
+}
+
+} // namespace
+
 bool setClipboardText(const c8* text)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return false;
-    return SDL_SetClipboardText(text) == 0;
+    return SDL_SetClipboardText(latin1ToUTF8(text).c_str()) == 0;
 }
 
 bool getClipboardText(std::string& text)
@@ -139,7 +181,7 @@ bool getClipboardText(std::string& text)
     c8* clipboard = SDL_GetClipboardText();
     if (!clipboard)
         return false;
-    text = clipboard;
+    text = utf8ToLatin1(clipboard);
     SDL_free(clipboard);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "engine/gui/CDefaultGUIElementFactory.h"
 
 #include "engine/gui/IGUIButton.h"
+#include "engine/gui/IGUICheckBox.h"
+#include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUIScrollBar.h"
@@ -20,6 +22,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
     switch (type) {
     case EGUIET_BUTTON:
         return Environment->addButton(box, parent, -1, nullptr, nullptr);
+    case EGUIET_CHECK_BOX:
+        return Environment->addCheckBox(false, box, parent, -1, nullptr);
+    case EGUIET_EDIT_BOX:
+        return Environment->addEditBox(nullptr, box, true, parent, -1);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(box, parent, -1, false);
     case EGUIET_SCROLL_BAR:

@@ -2,6 +2,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/heldReference.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUISpriteBank.h"
@@ -13,17 +14,6 @@ namespace tarn {
 namespace gui {
 
 namespace {
-
-// Keeps value in slot: the new object is grabbed before the old one is dropped.
-template <typename T>
-void hold(T*& slot, T* value)
-{
-    if (value)
-        value->grab();
-    if (slot)
-        slot->drop();
-    slot = value;
-}
 
 // The lower right lies neither left of nor above the upper left.
 bool isValid(const core::rect<s32>& r)

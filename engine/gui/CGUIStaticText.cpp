@@ -3,6 +3,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
+#include "engine/gui/breakTextIntoLines.h"
 #include "engine/io/IAttributes.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -153,63 +154,9 @@ void CGUIStaticText::breakText()
     IGUIFont* font = activeFont();
     if (!WordWrap || !font || !skin())
         return;
-
-    BrokenText.set_used(0);
     LastBreakFont = font;
-    const s32 width = RelativeRect.getWidth() - 6;
-    core::stringw line;
-    core::stringw word;
-    core::stringw whitespace;
-    s32 length = 0;
-    u32 size = Text.size();
-    for (u32 i = 0; i < size; ++i) {
-        wchar_t c = Text[i];
-        bool lineBreak = false;
-        if (c == L'\r') {
-            lineBreak = true;
-            c = L' ';
-            if (Text[i + 1] == L'\n') {
-                Text.erase(i + 1);
-                --size;
-            }
-        } else if (c == L'\n') {
-            lineBreak = true;
-            c = L' ';
-        }
-
-        if (c != L' ' && c != 0 && i < size - 1) {
-            word += c;
-            continue;
-        }
-        if (word.size()) {
-            const s32 whiteLength = font->getDimension(whitespace.c_str()).Width;
-            const s32 wordLength = font->getDimension(word.c_str()).Width;
-            if (length + wordLength + whiteLength > width) {
-                BrokenText.push_back(line);
-                length = wordLength;
-                line = word;
-            } else {
-                line += whitespace;
-                line += word;
-                length += whiteLength + wordLength;
-            }
-            word = L"";
-            whitespace = L"";
-        }
-        whitespace += c;
-        if (lineBreak) {
-            line += whitespace;
-            line += word;
-            BrokenText.push_back(line);
-            line = L"";
-            word = L"";
-            whitespace = L"";
-            length = 0;
-        }
-    }
-    line += whitespace;
-    line += word;
-    BrokenText.push_back(line);
+    const SLineBreaking rule{RelativeRect.getWidth() - 6, true, true};
+    breakTextIntoLines(Text, font, rule, BrokenText);
 }
 
 s32 CGUIStaticText::getTextHeight() const

@@ -50,6 +50,24 @@ TEST(OSOperator, ClipboardRoundTripOnceVideoRuns)
     expectClipboardRoundTrip();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+// The engine's one-byte text is Latin-1; other programs see UTF-8 on the clipboard.
+TEST(OSOperator, ClipboardTextIsLatin1InsideAndUTF8Outside)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no SDL video driver: " << SDL_GetError();
+
+    const COSOperator os("");
+    os.copyToClipboard("caf\xE9");
+    char* shared = SDL_GetClipboardText();
+    EXPECT_STREQ(shared, "caf\xC3\xA9");
+    SDL_free(shared);
+    EXPECT_STREQ(os.getTextFromClipboard(), "caf\xE9");
+
+    SDL_SetClipboardText("\xE2\x82\xAC 5 \xC3");
+    EXPECT_STREQ(os.getTextFromClipboard(), "? 5 ?");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 #else
 // The Win32 clipboard needs no window.
 TEST(OSOperator, ClipboardRoundTrip)

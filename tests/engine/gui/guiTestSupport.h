@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/IOSOperator.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/gui/IGUIElement.h"
 #include "engine/gui/IGUIEnvironment.h"
@@ -125,6 +126,23 @@ public:
     bool AbsorbMouse = false;
 };
 
+// An OS operator whose clipboard is a string.
+class CClipboardOperator : public IOSOperator
+{
+public:
+    const wchar_t* getOperatingSystemVersion() const override { return L"test"; }
+    void copyToClipboard(const c8* text) const override
+    {
+        if (text && *text)
+            Clipboard = text;
+    }
+    const c8* getTextFromClipboard() const override { return Clipboard.c_str(); }
+    bool getProcessorSpeedMHz(u32*) const override { return false; }
+    bool getSystemMemory(u32*, u32*) const override { return false; }
+
+    mutable std::string Clipboard;
+};
+
 inline bool sawLineStarting(const std::vector<std::string>& lines, const std::string& start)
 {
     for (const std::string& line : lines) {
@@ -142,7 +160,7 @@ protected:
         setVirtualTime(0);
         FileSystem = io::createFileSystem();
         Driver = new CRecordingDriver(FileSystem, core::dimension2d<s32>(640, 480));
-        Environment = gui::createGUIEnvironment(FileSystem, Driver, nullptr);
+        Environment = gui::createGUIEnvironment(FileSystem, Driver, Operator);
         Root = Environment->getRootGUIElement();
     }
 
@@ -151,6 +169,8 @@ protected:
         Environment->drop();
         Driver->drop();
         FileSystem->drop();
+        if (Operator)
+            Operator->drop();
     }
 
     CProbeElement* addProbe(const core::rect<s32>& rect, gui::IGUIElement* parent = nullptr, s32 id = -1)
@@ -183,6 +203,8 @@ protected:
         return Environment->postEventFromUser(event);
     }
 
+    // Set before SetUp to give the environment an OS operator (the fixture drops it).
+    IOSOperator* Operator = nullptr;
     io::IFileSystem* FileSystem = nullptr;
     CRecordingDriver* Driver = nullptr;
     gui::IGUIEnvironment* Environment = nullptr;
