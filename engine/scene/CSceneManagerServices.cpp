@@ -527,30 +527,6 @@ IMeshWriter* CSceneManager::createMeshWriter(u32)
     return reportMissing("mesh writers");
 }
 
-bool CSceneManager::saveScene(io::IWriteFile*, ISceneUserDataHandler*)
-{
-    reportMissing("scene files");
-    return false;
-}
-
-bool CSceneManager::saveScene(const c8*, ISceneUserDataHandler*)
-{
-    reportMissing("scene files");
-    return false;
-}
-
-bool CSceneManager::loadScene(io::IReadFile*, ISceneUserDataHandler*)
-{
-    reportMissing("scene files");
-    return false;
-}
-
-bool CSceneManager::loadScene(const c8*, ISceneUserDataHandler*)
-{
-    reportMissing("scene files");
-    return false;
-}
-
 // ---- events and deletion --------------------------------------------------------------------
 
 bool CSceneManager::postEventFromUser(const SEvent& event)

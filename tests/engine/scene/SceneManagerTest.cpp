@@ -374,7 +374,6 @@ TEST_F(SceneManagerTest, MissingServicesReturnNull)
 {
     EXPECT_EQ(Manager->createTerrainTriangleSelector(nullptr), nullptr);
     EXPECT_EQ(Manager->createMeshWriter(scene::makeSceneNodeTypeCode('o', 'b', 'j', 0)), nullptr);
-    EXPECT_FALSE(Manager->saveScene("scene.xml"));
     EXPECT_TRUE(Manager->getRootSceneNode()->getChildren().empty());
 }
 
