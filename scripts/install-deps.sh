@@ -11,7 +11,7 @@ packages=(
     # OpenGL at run time, also headless (EGL with the software rasterizer)
     libgl1-mesa-dri libegl1 libegl-mesa0
     zlib1g-dev libpng-dev libjpeg-dev
-    libfreetype-dev libfontconfig-dev
+    libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libode-dev libmozjs-102-dev
     libdumb1-dev libvorbis-dev libogg-dev
     # benchmarks

@@ -10,6 +10,8 @@
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"
+#include "player/nodes/CQueltWin32FontManager.h"
+#include "player/nodes/viewportScale.h"
 
 using namespace tarn;
 
@@ -18,31 +20,6 @@ namespace {
 const c8 DEFAULT_FONT_DESCRIPTOR[] = "#fnt_10;Default;Arial;Normal;Normal;False";
 // The multiline layout keeps this much of the width free.
 const s32 MULTILINE_MARGIN = 6;
-
-// The viewport's size over the screen's; both zero without a driver.
-struct SViewportScale
-{
-    f32 ViewportWidth = 0;
-    f32 ViewportHeight = 0;
-    f32 X = 1;
-    f32 Y = 1;
-
-    explicit SViewportScale(const video::IVideoDriver* driver)
-    {
-        if (!driver)
-            return;
-        const core::rect<s32>& viewport = driver->getViewPort();
-        ViewportWidth = static_cast<f32>(viewport.getWidth());
-        ViewportHeight = static_cast<f32>(viewport.getHeight());
-        if (ViewportWidth == 0 || ViewportHeight == 0)
-            return;
-        const core::dimension2d<s32>& screen = driver->getScreenSize();
-        X = static_cast<f32>(screen.Width) / ViewportWidth;
-        Y = static_cast<f32>(screen.Height) / ViewportHeight;
-    }
-
-    bool hasViewport() const { return ViewportWidth != 0 && ViewportHeight != 0; }
-};
 
 template <class T>
 void replaceGrabbed(T*& field, T* value)
@@ -122,17 +99,22 @@ core::rect<s32> CQuelt2DOverlayNode::getScreenRectangle(bool scaleToScreen) cons
         h = core::truncateToS32(RelativeRect.Height * scale.ViewportHeight);
     }
     if (scaleToScreen && scale.hasViewport()) {
-        x = core::truncateToS32(static_cast<f32>(x) * scale.X);
-        y = core::truncateToS32(static_cast<f32>(y) * scale.Y);
-        w = core::truncateToS32(static_cast<f32>(w) * scale.X);
-        h = core::truncateToS32(static_cast<f32>(h) * scale.Y);
+        x = scale.scaleX(x);
+        y = scale.scaleY(y);
+        w = scale.scaleX(w);
+        h = scale.scaleY(h);
     }
     return core::rect<s32>(x, y, x + w, y + h);
 }
 
 void CQuelt2DOverlayNode::reloadFont()
 {
-    // System fonts are not part of this build yet: the built-in font stays.
+    if (!GUIEnvironment || !DrawText)
+        return;
+    CQueltWin32FontManager* fonts = new CQueltWin32FontManager(SceneManager->getVideoDriver(), GUIEnvironment);
+    if (gui::IGUIFont* font = fonts->getFont(FontDescriptor.c_str()))
+        setFont(font);
+    fonts->drop();
 }
 
 void CQuelt2DOverlayNode::onRegisterSceneNode()
@@ -203,10 +185,8 @@ void CQuelt2DOverlayNode::drawImage(video::IVideoDriver* driver, SFrame& frame) 
         const core::position2d<s32>& corner = frame.Plain.UpperLeftCorner;
         const s32 right = corner.X + core::truncateToS32(w);
         const s32 bottom = corner.Y + core::truncateToS32(h);
-        target = core::rect<s32>(core::truncateToS32(static_cast<f32>(corner.X) * scale.X),
-                                 core::truncateToS32(static_cast<f32>(corner.Y) * scale.Y),
-                                 core::truncateToS32(static_cast<f32>(right) * scale.X),
-                                 core::truncateToS32(static_cast<f32>(bottom) * scale.Y));
+        target = core::rect<s32>(scale.scaleX(corner.X), scale.scaleY(corner.Y), scale.scaleX(right),
+                                 scale.scaleY(bottom));
     }
     const core::rect<s32> source(core::position2d<s32>(0, 0), image->getSize());
     driver->draw2DImage(image, target, source, nullptr, nullptr, true);

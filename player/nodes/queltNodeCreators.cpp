@@ -1,8 +1,10 @@
 #include "player/nodes/queltNodeCreators.h"
 
 #include "engine/device/TarnwickDevice.h"
+#include "engine/scene/ISceneManager.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltHotspotNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
@@ -72,5 +74,12 @@ scene::ISceneNode* createQuelt2DOverlayNode(const SQueltNodeCreation& creation,
     return created(new CQuelt2DOverlayNode(creation.Parent, creation.SceneManager, creation.Id,
                                            device ? device->getGUIEnvironment() : nullptr,
                                            device ? device->getCursorControl() : nullptr, creation.Position),
+                   serialization);
+}
+
+scene::ISceneNode* createQueltHotspotNode(const SQueltNodeCreation& creation, IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltHotspotNode(creation.Parent, creation.SceneManager, creation.Id,
+                                         creation.SceneManager->getSceneCollisionManager(), creation.Position),
                    serialization);
 }

@@ -19,5 +19,7 @@ tarn::scene::ISceneNode* createQueltGeneratedMeshNode(tarn::scene::ISceneNode* p
                                                       tarn::scene::SMesh* mesh);
 tarn::scene::ISceneNode* createQuelt2DOverlayNode(const SQueltNodeCreation& creation,
                                                   IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltHotspotNode(const SQueltNodeCreation& creation,
+                                                IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

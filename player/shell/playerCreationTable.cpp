@@ -16,7 +16,7 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_AUTHORED_BILLBOARD, nullptr},
     {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
     {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
-    {ESNT_HOTSPOT, nullptr},
+    {ESNT_HOTSPOT, createQueltHotspotNode},
     {ESNT_3D_SOUND, nullptr},
     {ESNT_2D_MOBILE_INPUT, nullptr},
     {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},

@@ -2,10 +2,15 @@
 // multiline layout.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
 #include "engine/io/CAttributes.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "tests/player/nodes/nodeTestSupport.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace tarn;
 using namespace doctest;
@@ -24,6 +29,51 @@ protected:
         node->drop();
         return node;
     }
+
+    // Multiline text in the built-in font (a descriptor that does not parse keeps it) in an
+    // absolute rectangle of the width.
+    CQuelt2DOverlayNode* addMultilineOverlay(const c8* text, s32 width)
+    {
+        CQuelt2DOverlayNode* node = addOverlay();
+        io::CAttributes attributes;
+        node->serializeAttributes(&attributes);
+        const c8* const modes[] = {"absolute (pixels)", "relative (percent)", nullptr};
+        attributes.setAttribute("Position Mode", "absolute (pixels)", modes);
+        node->deserializeAttributes(&attributes);
+        attributes.clear();
+        node->serializeAttributes(&attributes);
+        attributes.setAttribute("Width (pixels)", width);
+        attributes.setAttribute("Draw Text", true);
+        attributes.setAttribute("Text", text);
+        attributes.setAttribute("Font", "not a descriptor");
+        const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+        attributes.setAttribute("Alignment", "multiline", alignments);
+        node->deserializeAttributes(&attributes);
+        return node;
+    }
+
+    void drawFrame()
+    {
+        Driver->beginScene(true, true, video::SColor(0));
+        SceneManager->drawAll();
+        Driver->endScene();
+    }
+
+    // The width of text in the built-in font.
+    s32 widthOf(const wchar_t* text) const
+    {
+        return Device->getGUIEnvironment()->getBuiltInFont()->getDimension(text).Width;
+    }
+
+    std::vector<std::wstring> linesOf(const CQuelt2DOverlayNode* node) const
+    {
+        std::vector<std::wstring> lines;
+        for (u32 i = 0; i < node->getLines().size(); ++i)
+            lines.push_back(node->getLines()[i].c_str());
+        return lines;
+    }
+
+    ScopedTemporaryFolder SystemFonts;
 };
 
 TEST_F(OverlayNodeTest, DefaultsSitAtTheViewportCentre)
@@ -117,6 +167,76 @@ TEST_F(OverlayNodeTest, AlphaIsClampedAndANewLineForcesMultiline)
     attributes.setAttribute("Alignment", "top left", alignments);
     node->deserializeAttributes(&attributes);
     EXPECT_EQ(node->getAlignment(), EOTA_MULTILINE);
+}
+
+TEST_F(OverlayNodeTest, MultilineBreaksAsTheWordsFit)
+{
+    const s32 fitsTwoWords = widthOf(L"aaa bbb") + 6;
+    const struct
+    {
+        const c8* Text;
+        s32 Width;
+        std::vector<std::wstring> Lines;
+    } cases[] = {
+        {"aaa bbb ccc", fitsTwoWords, {L"aaa bbb", L"ccc"}},
+        {"aaa bbb ccc", 1000, {L"aaa bbb ccc"}},
+        {"one\r\ntwo", 1000, {L"one ", L"two"}},
+        {"one\ntwo", 1000, {L"one ", L"two"}},
+        {"abcdefgh xyz", widthOf(L"abc"), {L"", L"abcdefgh", L"xyz"}},
+    };
+    for (const auto& c : cases) {
+        CQuelt2DOverlayNode* node = addMultilineOverlay(c.Text, c.Width);
+        drawFrame();
+        EXPECT_EQ(linesOf(node), c.Lines) << c.Text;
+        node->remove();
+    }
+}
+
+TEST_F(OverlayNodeTest, LinesAreRebuiltOnlyWhenTheTextChanges)
+{
+    CQuelt2DOverlayNode* node = addMultilineOverlay("aaa bbb ccc", widthOf(L"aaa bbb") + 6);
+    EXPECT_EQ(node->getFont(), Device->getGUIEnvironment()->getBuiltInFont());
+    drawFrame();
+    drawFrame();
+    test::Allocations = 0;
+    test::CountAllocations = true;
+    drawFrame();
+    test::CountAllocations = false;
+    EXPECT_EQ(test::Allocations, 0) << "a steady overlay frame allocates nothing";
+
+    node->setText("aaa");
+    drawFrame();
+    EXPECT_EQ(linesOf(node), std::vector<std::wstring>{L"aaa"});
+}
+
+TEST_F(OverlayNodeTest, DrawnTextLoadsItsSystemFont)
+{
+    CQuelt2DOverlayNode* node = addOverlay();
+    io::CAttributes attributes;
+    node->serializeAttributes(&attributes);
+    attributes.setAttribute("Draw Text", true);
+    node->deserializeAttributes(&attributes);
+    EXPECT_EQ(node->getFont(), Device->getGUIEnvironment()->getBuiltInFont()) << "no text, no font";
+
+    attributes.clear();
+    node->serializeAttributes(&attributes);
+    attributes.setAttribute("Text", "shown");
+    node->deserializeAttributes(&attributes);
+    gui::IGUIFont* systemFont = node->getFont();
+    EXPECT_NE(systemFont, Device->getGUIEnvironment()->getBuiltInFont());
+    EXPECT_EQ(systemFont, Device->getGUIEnvironment()->getFont("#fnt_10;default;arial;normal;normal;false", false));
+
+    attributes.setAttribute("Font", "10;Default;Arial;Normal;Normal;False \n");
+    node->deserializeAttributes(&attributes);
+    EXPECT_STREQ(node->getFontDescriptor().c_str(), "#fnt_10;Default;Arial;Normal;Normal;False");
+    attributes.setAttribute("Font", "broken");
+    node->deserializeAttributes(&attributes);
+    EXPECT_EQ(node->getFont(), systemFont) << "a font that cannot be made keeps the last good one";
+
+    CQuelt2DOverlayNode* copy = static_cast<CQuelt2DOverlayNode*>(node->clone());
+    EXPECT_EQ(copy->getFont(), systemFont);
+    EXPECT_STREQ(copy->getText().c_str(), "shown");
+    EXPECT_EQ(copy->getParent(), Root);
 }
 
 } // namespace

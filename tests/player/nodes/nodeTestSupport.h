@@ -3,7 +3,12 @@
 #ifndef TESTS_PLAYER_NODES_NODE_TEST_SUPPORT_H
 #define TESTS_PLAYER_NODES_NODE_TEST_SUPPORT_H
 
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
@@ -52,6 +57,42 @@ inline void readPayload(IQueltSerializationSupport& object, const Bytes& bytes, 
     object.deserialize(reader);
     reader->drop();
 }
+
+// A fresh folder that is the temporary folder ($TMPDIR) while this lives; removed with
+// its files afterwards.
+class ScopedTemporaryFolder
+{
+public:
+    ScopedTemporaryFolder()
+    {
+        const c8* previous = std::getenv("TMPDIR");
+        HadPrevious = previous != nullptr;
+        if (previous)
+            Previous = previous;
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnNodeTest.XXXXXX").string();
+        Path = mkdtemp(pattern.data());
+        setenv("TMPDIR", Path.c_str(), 1);
+    }
+
+    ~ScopedTemporaryFolder()
+    {
+        if (HadPrevious)
+            setenv("TMPDIR", Previous.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::filesystem::remove_all(Path);
+    }
+
+    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
+    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return Path; }
+
+private:
+    std::filesystem::path Path;
+    std::string Previous;
+    bool HadPrevious;
+};
 
 class NodeTest : public NullDeviceTest
 {

@@ -5,6 +5,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltHotspotNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
@@ -50,6 +51,7 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     CQuelt2DOverlayNode* overlay = dynamic_cast<CQuelt2DOverlayNode*>(readOne("q2do"));
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getFont(), Device->getGUIEnvironment()->getBuiltInFont());
+    EXPECT_NE(dynamic_cast<CQueltHotspotNode*>(readOne("hspt")), nullptr);
     EXPECT_EQ(light->getID(), 7);
     EXPECT_STREQ(light->getName(), "made");
     EXPECT_FLOAT_EQ(light->getPosition().X, 2.f);

@@ -1,0 +1,52 @@
+// Turns a font descriptor ("#fnt_10;Default;Arial;Normal;Normal;False") into a GUI font:
+// the system font's characters 32 to 1511 are rendered into an image font bitmap (cells
+// with yellow and red marker pixels), written as a BMP into the temporary folder, loaded by
+// the GUI environment and renamed to the lower-cased descriptor, under which later requests
+// find it. The manager keeps nothing itself.
+#ifndef PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H
+#define PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H
+
+#include "engine/core/IReferenceCounted.h"
+#include "engine/core/tarnString.h"
+
+namespace tarn {
+namespace gui {
+class IGUIEnvironment;
+class IGUIFont;
+} // namespace gui
+namespace video {
+class IVideoDriver;
+} // namespace video
+} // namespace tarn
+
+class ISystemFontRasterizer;
+
+class CQueltWin32FontManager : public virtual tarn::IReferenceCounted
+{
+public:
+    // Grabs both; either may be null.
+    CQueltWin32FontManager(tarn::video::IVideoDriver* driver, tarn::gui::IGUIEnvironment* gui);
+    ~CQueltWin32FontManager() override;
+
+    // The font of the descriptor, owned by the GUI environment's font cache; null without
+    // a GUI environment, for a descriptor that does not parse or a font that cannot be made.
+    tarn::gui::IGUIFont* getFont(const tarn::c8* descriptor);
+    // Renders the font and caches it under cacheName.
+    tarn::gui::IGUIFont* createFont(tarn::s32 size, const tarn::c8* face, bool bold, bool italic,
+                                    const tarn::c8* cacheName);
+
+    // The BMP file of a rendered font: face (made safe for a file name), size and the bold
+    // and italic flags.
+    static tarn::core::stringc makeFileName(const tarn::core::stringc& folder, const tarn::c8* face,
+                                            tarn::s32 size, bool bold, bool italic);
+
+private:
+    bool saveBitmapToFile(ISystemFontRasterizer& bitmap, const tarn::c8* fileName);
+    // Loads the file as an image font and renames it and its texture to cacheName.
+    tarn::gui::IGUIFont* loadFont(const tarn::c8* fileName, const tarn::c8* cacheName);
+
+    tarn::video::IVideoDriver* VideoDriver;
+    tarn::gui::IGUIEnvironment* GUIEnvironment;
+};
+
+#endif // PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H

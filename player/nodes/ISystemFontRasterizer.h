@@ -1,0 +1,54 @@
+// What the font manager needs of the operating system: a system font that measures and
+// draws single characters into a bitmap of white glyphs on black, the bitmap's pixels for
+// a BMP file, the temporary folder, and a file written without following planted links.
+// One implementation per platform: FreeType with fontconfig, or GDI.
+#ifndef PLAYER_NODES_I_SYSTEM_FONT_RASTERIZER_H
+#define PLAYER_NODES_I_SYSTEM_FONT_RASTERIZER_H
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/dimension2d.h"
+#include "engine/core/tarnString.h"
+#include "engine/video/SColor.h"
+
+// The bitmap's pixels as a BMP stores them: rows bottom-up, each padded to 4 bytes.
+struct SFontBitmapPixels
+{
+    tarn::s32 Width = 0;
+    tarn::s32 Height = 0;
+    tarn::u16 Planes = 1;
+    tarn::u16 BitsPerPixel = 24;
+    // Four bytes per entry (blue, green, red, 0), for depths below 24.
+    std::vector<tarn::u8> ColourTable;
+    std::vector<tarn::u8> Bits;
+};
+
+class ISystemFontRasterizer
+{
+public:
+    virtual ~ISystemFontRasterizer() = default;
+
+    // Width (the advance) and height (the line height) of one character.
+    virtual tarn::core::dimension2d<tarn::s32> getCharacterExtent(wchar_t character) = 0;
+    // A black bitmap of the size; false when it cannot be made.
+    virtual bool createBitmap(tarn::s32 width, tarn::s32 height) = 0;
+    // In white, the cell's upper left corner at (x, y).
+    virtual void drawCharacter(wchar_t character, tarn::s32 x, tarn::s32 y) = 0;
+    virtual void setPixel(tarn::s32 x, tarn::s32 y, tarn::video::SColor colour) = 0;
+    // The bitmap in the depth it is kept in; false on failure.
+    virtual bool readPixels(SFontBitmapPixels& out) = 0;
+};
+
+// The system font of the face (a substitute when it is missing) at size points on a
+// 96-dot-per-inch screen; null when it cannot be made.
+std::unique_ptr<ISystemFontRasterizer> createSystemFontRasterizer(tarn::s32 size, const tarn::c8* face, bool bold,
+                                                                  bool italic);
+
+// The temporary folder with a trailing separator.
+tarn::core::stringc getTemporaryFolder();
+
+// Writes a new file of that name in place of any file, link or not, that had it.
+bool replaceFile(const tarn::c8* fileName, const std::vector<tarn::u8>& bytes);
+
+#endif // PLAYER_NODES_I_SYSTEM_FONT_RASTERIZER_H

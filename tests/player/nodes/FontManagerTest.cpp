@@ -1,0 +1,203 @@
+// The font manager: descriptors, the rendered font file's layout and marker pixels (glyph
+// pixels differ between platforms and are never compared), the font cache and the file
+// in the temporary folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/video/IImage.h"
+#include "player/nodes/CQueltWin32FontManager.h"
+#include "player/nodes/fontDescriptor.h"
+#include "tests/player/nodes/nodeTestSupport.h"
+
+using namespace tarn;
+using namespace doctest;
+
+namespace {
+
+const c8 DEFAULT_DESCRIPTOR[] = "#fnt_10;Default;Arial;Normal;Normal;False";
+const video::SColor YELLOW(255, 255, 255, 0);
+const video::SColor RED(255, 255, 0, 0);
+const video::SColor BLACK(255, 0, 0, 0);
+
+TEST(FontDescriptor, FieldsAreTrimmedAndTheSizeTruncated)
+{
+    SFontDescriptor font;
+    ASSERT_TRUE(parseFontDescriptor("  #fnt_ 12.9 ; Title ; Times New Roman ;Italic;BOLD; TRUE \n", font));
+    EXPECT_EQ(font.Size, 12);
+    EXPECT_STREQ(font.Name.c_str(), "Title");
+    EXPECT_STREQ(font.Face.c_str(), "Times New Roman");
+    EXPECT_TRUE(font.isItalic());
+    EXPECT_TRUE(font.isBold());
+    EXPECT_TRUE(font.Flag);
+
+    ASSERT_TRUE(parseFontDescriptor("1e1;a;b;c;d;", font)) << "the prefix is optional, exponents are read";
+    EXPECT_EQ(font.Size, 10);
+    EXPECT_FALSE(font.isItalic());
+    EXPECT_FALSE(font.Flag);
+    EXPECT_FALSE(parseFontDescriptor("#fnt_10;Default;Arial;Normal;Normal", font));
+
+    EXPECT_STREQ(fontDescriptorToAttributeText(" #fnt_10;a;b;c;d;e\t").c_str(), "10;a;b;c;d;e");
+    EXPECT_STREQ(fontDescriptorFromAttributeText("10;a;b;c;d;e\r\n").c_str(), "#fnt_10;a;b;c;d;e");
+}
+
+TEST(FontManagerFileName, UnsafeFaceCharactersAreReplaced)
+{
+    const struct
+    {
+        const c8* Face;
+        const c8* Expected;
+    } cases[] = {
+        {"Arial", "/t/velquard_Arial_10_f_f.bmp"},
+        {"../x", "/t/velquard____x_10_f_f.bmp"},
+        {"a/b\\c", "/t/velquard_a_b_c_10_f_f.bmp"},
+        {"Times New Roman\n\x01", "/t/velquard_Times New Roman___10_f_f.bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(CQueltWin32FontManager::makeFileName("/t/", c.Face, 10, false, false).c_str(), c.Expected);
+    EXPECT_STREQ(CQueltWin32FontManager::makeFileName("/t/", "Arial", 12, true, false).c_str(),
+                 "/t/velquard_Arial_12_t_f.bmp");
+}
+
+// Runs each test with its own temporary folder.
+class FontManagerTest : public NodeTest
+{
+protected:
+    FontManagerTest() : Fonts(new CQueltWin32FontManager(Driver, Device->getGUIEnvironment())) {}
+    ~FontManagerTest() override { Fonts->drop(); }
+
+    std::filesystem::path fontFile(const c8* name) const { return Folder.path() / name; }
+
+    ScopedTemporaryFolder Folder;
+    CQueltWin32FontManager* Fonts;
+};
+
+// The marker pixels of a rendered font bitmap: yellow cell corners and red cell ends.
+struct SMarkers
+{
+    std::map<s32, std::vector<s32>> YellowByRow;
+    std::map<s32, std::vector<s32>> RedByRow;
+    u32 Yellow = 0;
+    u32 Red = 0;
+};
+
+SMarkers findMarkers(video::IImage* image)
+{
+    SMarkers markers;
+    const core::dimension2d<s32> size = image->getDimension();
+    for (s32 y = 0; y < size.Height; ++y) {
+        for (s32 x = 0; x < size.Width; ++x) {
+            const u32 colour = image->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color | 0xFF000000u;
+            if (colour == YELLOW.color) {
+                markers.YellowByRow[y].push_back(x);
+                ++markers.Yellow;
+            } else if (colour == RED.color && !(x == 1 && y == 0)) {
+                markers.RedByRow[y].push_back(x);
+                ++markers.Red;
+            }
+        }
+    }
+    return markers;
+}
+
+TEST_F(FontManagerTest, RenderedFileHasTheImageFontLayout)
+{
+    gui::IGUIFont* font = Fonts->getFont(DEFAULT_DESCRIPTOR);
+    ASSERT_NE(font, nullptr);
+    const std::filesystem::path file = fontFile("velquard_Arial_10_f_f.bmp");
+    ASSERT_TRUE(std::filesystem::is_regular_file(file));
+
+    video::IImage* image = Driver->createImageFromFile(file.string().c_str());
+    ASSERT_NE(image, nullptr);
+    const core::dimension2d<s32> size = image->getDimension();
+    EXPECT_EQ(size.Width, 1024);
+    EXPECT_EQ(size.Height & (size.Height - 1), 0) << "a power of two";
+    EXPECT_EQ(image->getPixel(0, 0).color | 0xFF000000u, YELLOW.color);
+    EXPECT_EQ(image->getPixel(1, 0).color | 0xFF000000u, RED.color);
+    EXPECT_EQ(image->getPixel(2, 0).color | 0xFF000000u, BLACK.color);
+
+    const SMarkers markers = findMarkers(image);
+    image->drop();
+    EXPECT_EQ(markers.Yellow, 1480u) << "every character fits a 10-point font";
+    EXPECT_EQ(markers.Red, 1480u);
+    ASSERT_FALSE(markers.RedByRow.empty());
+    const s32 cy = markers.RedByRow.begin()->first;
+    s32 rowTop = 0;
+    for (const auto& [y, starts] : markers.YellowByRow) {
+        EXPECT_EQ(y, rowTop) << "rows are cy + 1 apart";
+        rowTop += cy + 1;
+        const auto ends = markers.RedByRow.find(y + cy);
+        ASSERT_NE(ends, markers.RedByRow.end()) << "row " << y;
+        ASSERT_EQ(ends->second.size(), starts.size());
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const s32 next = i + 1 < starts.size() ? starts[i + 1] : ends->second[i] + 1;
+            EXPECT_EQ(ends->second[i], next - 1) << "cells touch; the red column is the gap";
+            EXPECT_LE(ends->second[i], 1023);
+        }
+    }
+    EXPECT_LE(rowTop, size.Height);
+    EXPECT_GT(rowTop * 2, size.Height) << "the smallest power of two";
+}
+
+TEST_F(FontManagerTest, FontsAreRenderedOnceAndFoundByTheirDescriptor)
+{
+    gui::IGUIFont* font = Fonts->getFont(DEFAULT_DESCRIPTOR);
+    ASSERT_NE(font, nullptr);
+    const std::string key = "#fnt_10;default;arial;normal;normal;false";
+    EXPECT_EQ(Device->getGUIEnvironment()->getFont(key.c_str(), false), font);
+    EXPECT_NE(Driver->findTexture(key.c_str()), nullptr) << "the texture is renamed too";
+
+    std::filesystem::remove(fontFile("velquard_Arial_10_f_f.bmp"));
+    EXPECT_EQ(Fonts->getFont(" #FNT_10;DEFAULT;ARIAL;normal;NORMAL;FALSE\n"), font);
+    EXPECT_FALSE(std::filesystem::exists(fontFile("velquard_Arial_10_f_f.bmp"))) << "not rendered again";
+
+    gui::IGUIFont* cut = Fonts->getFont("#fnt_10.9;Other;Arial;Normal;Normal;False");
+    EXPECT_NE(cut, nullptr);
+    EXPECT_NE(cut, font) << "another descriptor is another font";
+    EXPECT_TRUE(std::filesystem::exists(fontFile("velquard_Arial_10_f_f.bmp"))) << "10.9 points render as 10";
+
+    EXPECT_NE(Fonts->getFont("#fnt_12;x;Times New Roman;Italic;BOLD;true"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(fontFile("velquard_Times New Roman_12_t_t.bmp")));
+}
+
+TEST_F(FontManagerTest, BadDescriptorsGiveNoFont)
+{
+    for (const c8* descriptor : {"#fnt_10;Default;Arial;Normal;Normal", "#fnt_1e3;Huge;Arial;Normal;Normal;False",
+                                 "#fnt_-8;Negative;Arial;Normal;Normal;False", "#fnt_0;Zero;Arial;Normal;Normal;False",
+                                 "garbage"})
+        EXPECT_EQ(Fonts->getFont(descriptor), nullptr) << descriptor;
+
+    CQueltWin32FontManager* withoutGUI = new CQueltWin32FontManager(Driver, nullptr);
+    EXPECT_EQ(withoutGUI->getFont(DEFAULT_DESCRIPTOR), nullptr);
+    withoutGUI->drop();
+}
+
+TEST_F(FontManagerTest, UnsafeFacesStayInTheTemporaryFolder)
+{
+    std::filesystem::create_directory(fontFile("sub"));
+    setenv("TMPDIR", fontFile("sub").c_str(), 1);
+    for (const c8* descriptor : {"#fnt_10;a;../x;Normal;Normal;False", "#fnt_10;a;a/b;Normal;Normal;False"})
+        EXPECT_NE(Fonts->getFont(descriptor), nullptr) << descriptor;
+    EXPECT_TRUE(std::filesystem::exists(fontFile("sub/velquard____x_10_f_f.bmp")));
+    EXPECT_TRUE(std::filesystem::exists(fontFile("sub/velquard_a_b_10_f_f.bmp")));
+    EXPECT_FALSE(std::filesystem::exists(fontFile("x_10_f_f.bmp")));
+}
+
+TEST_F(FontManagerTest, PlantedLinkIsReplacedNotFollowed)
+{
+    const std::filesystem::path victim = fontFile("victim.txt");
+    std::ofstream(victim) << "keep";
+    std::filesystem::create_symlink(victim, fontFile("velquard_Arial_10_f_f.bmp"));
+
+    EXPECT_NE(Fonts->getFont(DEFAULT_DESCRIPTOR), nullptr);
+    EXPECT_FALSE(std::filesystem::is_symlink(fontFile("velquard_Arial_10_f_f.bmp")));
+    std::string content;
+    std::ifstream(victim) >> content;
+    EXPECT_EQ(content, "keep");
+}
+
+} // namespace
