@@ -8,11 +8,13 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SMesh.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltMetaDataContainer.h"
 #include "player/document/EDocumentChunk.h"
+#include "player/document/SQueltCreationTable.h"
 
 #include <climits>
 
@@ -78,10 +80,14 @@ TarnwickDevice* nullDevice()
     return device;
 }
 
+// Behaviours with their action lists are made for the scenes' root nodes.
+const SQueltCreationTable BEHAVIOURS_ONLY = {nullptr, 0, createDocumentBehaviour, nullptr};
+
 // Loads the bytes as a whole document, then reloads its first scene from them.
 void loadWholeDocument(io::IReadFile* file)
 {
     CQueltDocument* document = new CQueltDocument(nullDevice(), nullptr);
+    document->setCreationTable(&BEHAVIOURS_ONLY);
     document->load(file);
     document->reloadScene(file, document->getScene(0));
     document->drop();

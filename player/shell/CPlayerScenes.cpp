@@ -10,6 +10,7 @@
 #include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
+#include "player/behaviours/IQueltWorldSelectorUser.h"
 #include "player/document/CMorvikServices.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"
@@ -197,11 +198,16 @@ void CPlayer::assignWorldSelectorToBehaviours(scene::ISceneNode* node)
         assignWorldSelectorToBehaviours(child);
 }
 
-// The behaviours that collide or pick against the world are not part of this build yet:
-// the click trigger, the game actor and the third-person camera (slot 9), and the
-// collision behaviour (slot 17) receive CurrentWorldSelector here when they are.
-void CPlayer::assignWorldSelector(scene::ISceneNodeAnimator*)
+// The click trigger, the game actor and the third-person camera pick against the world;
+// the collision behaviour (slot 17) receives CurrentWorldSelector here once it is part of
+// this build.
+void CPlayer::assignWorldSelector(scene::ISceneNodeAnimator* animator)
 {
+    const s32 type = animator->getType();
+    if (type != EPBT_ON_CLICK && type != EPBT_GAME_AI && type != EPBT_THIRD_PERSON_CAMERA)
+        return;
+    if (IQueltWorldSelectorUser* user = dynamic_cast<IQueltWorldSelectorUser*>(animator))
+        user->setWorldTriangleSelector(CurrentWorldSelector);
 }
 
 CQueltScene* CPlayer::findScene(const char* sceneName)

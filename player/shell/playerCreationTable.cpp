@@ -1,5 +1,6 @@
 #include "player/shell/playerCreationTable.h"
 
+#include "player/behaviours/behaviourFactory.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/queltNodeCreators.h"
 
@@ -23,9 +24,8 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_PATH, nullptr},
 };
 
-// No behaviour is part of this build yet: the behaviour factory goes here.
 const SQueltCreationTable PLAYER_CREATION_TABLE = {
-    AUTHORED_NODE_TYPES, sizeof(AUTHORED_NODE_TYPES) / sizeof(AUTHORED_NODE_TYPES[0]), nullptr,
+    AUTHORED_NODE_TYPES, sizeof(AUTHORED_NODE_TYPES) / sizeof(AUTHORED_NODE_TYPES[0]), createDocumentBehaviour,
     createQueltGeneratedMeshNode};
 
 } // namespace

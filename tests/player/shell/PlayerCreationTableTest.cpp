@@ -24,10 +24,11 @@ protected:
     ~PlayerCreationTable() override { Manager->drop(); }
 
     // The node a lone stored node of this code becomes under the root, or null.
-    scene::ISceneNode* readOne(const char* code)
+    scene::ISceneNode* readOne(const char* code, const ByteBuilder& behaviours = ByteBuilder())
     {
         ByteBuilder content = nodeHeader(code, 7, "made", 2.f);
         content.chunk(EDC_NODE_DATA, ByteBuilder());
+        content.bytes(behaviours.Data);
         CQueltDeserializer* reader = readerOver(
             ByteBuilder().chunk(EDC_SCENE_NODES, ByteBuilder().chunk(EDC_NODE, content)).Data, "scene.dat", Device);
         reader->setCreationTable(&getPlayerCreationTable());
@@ -55,6 +56,22 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     EXPECT_EQ(light->getID(), 7);
     EXPECT_STREQ(light->getName(), "made");
     EXPECT_FLOAT_EQ(light->getPosition().X, 2.f);
+}
+
+TEST_F(PlayerCreationTable, BehavioursAreMadeWithTheirActionListsAndUnknownIdsSkipped)
+{
+    ByteBuilder quitList = ByteBuilder().chunk(EDC_ACTION_HANDLER, ByteBuilder().chunk(EDC_ACTION, ByteBuilder().s32le(14).s32le(0)));
+    ByteBuilder behaviours;
+    behaviours.chunk(EDC_BEHAVIOUR, ByteBuilder().s32le(99).s32le(1));
+    behaviours.chunk(EDC_BEHAVIOUR, ByteBuilder().s32le(107).u8s({0, 1}).s32le(0).s32le(1).bytes(quitList.Data));
+    behaviours.chunk(EDC_BEHAVIOUR, ByteBuilder().s32le(111).s32le(300).s32le(0).s32le(0));
+    scene::ISceneNode* node = readOne("qdyt", behaviours);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->getAnimators().size(), 2u);
+    scene::ISceneNodeAnimator* click = *node->getAnimators().begin();
+    EXPECT_EQ(click->getType(), 107);
+    EXPECT_NE(click->findActionByType(14), nullptr);
+    EXPECT_EQ((*node->getAnimators().getLast())->getType(), 111);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+// The click trigger's hit test: pointer positions spread over the screen, each tested
+// against an authored mesh of 8,192 triangles seen from above, with the occlusion test
+// against a world of 32,768 triangles below it. The peer run asks the collision manager
+// the same questions directly: the ray behind the pixel, the nearest triangle of the mesh
+// and, for a hit, the world between the camera and that point.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "bench/landscapeMesh.h"
+#include "bench/ratioReporter.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/SMesh.h"
+#include "engine/video/CNullDriver.h"
+#include "player/behaviours/CQueltAnimatorOnClick.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
+
+using namespace tarn;
+
+namespace {
+
+f32 rolling(f32 x, f32 z)
+{
+    return 2.0f * std::sin(x * 0.2f) * std::cos(z * 0.15f);
+}
+
+// The landscape with its bounding boxes, which the hit test looks at first.
+scene::SMesh* boxedLandscape(u32 quadsPerSide, f32 quadSize)
+{
+    scene::SMesh* mesh = benchsupport::landscapeMesh(quadsPerSide, quadSize, rolling);
+    mesh->getMeshBuffer(0)->recalculateBoundingBox();
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+// A scene on the null driver (800 x 600): the mesh node 64 units wide at height 0, the
+// world 256 units wide at height -40, and a camera 100 units above looking down.
+class CClickScene
+{
+public:
+    CClickScene()
+        : FileSystem(io::createFileSystem()),
+          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
+          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr)), Trigger(Manager)
+    {
+        scene::SMesh* mesh = boxedLandscape(64, 1.0f);
+        Node = new CQueltMeshSceneNode(nullptr, mesh, Manager->getRootSceneNode(), Manager, 1);
+        Node->drop();
+        mesh->drop();
+        scene::SMesh* world = boxedLandscape(128, 2.0f);
+        scene::ISceneNode* worldNode = Manager->addMeshSceneNode(world, nullptr, -1, core::vector3df(0, -40.0f, 0));
+        WorldSelector = Manager->createTriangleSelector(world, worldNode);
+        world->drop();
+        Manager->addCameraSceneNode(nullptr, core::vector3df(0, 100.0f, -1.0f), core::vector3df(0, 0, 0));
+        Manager->drawAll();
+        Trigger.setWorldTriangleSelector(WorldSelector);
+        Trigger.isNodeHit(Node, core::position2d<s32>(400, 300)); // makes the node's selector
+    }
+
+    ~CClickScene()
+    {
+        WorldSelector->drop();
+        Manager->drop();
+        Driver->drop();
+        FileSystem->drop();
+    }
+
+    // The n-th pointer position of a grid over the screen.
+    static core::position2d<s32> pointer(u32 n) { return core::position2d<s32>(n % 40 * 20 + 10, n / 40 % 30 * 20 + 10); }
+
+    io::IFileSystem* FileSystem;
+    video::IVideoDriver* Driver;
+    scene::ISceneManager* Manager;
+    scene::ISceneNode* Node;
+    scene::ITriangleSelector* WorldSelector;
+    scene::CQueltAnimatorOnClick Trigger;
+};
+
+void reportHitTests(benchmark::State& state, s64 hits)
+{
+    state.counters["hit_tests_per_ms"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ClickHitTest(benchmark::State& state)
+{
+    CClickScene scene;
+    u32 n = 0;
+    s64 hits = 0;
+    for (auto _ : state)
+        hits += scene.Trigger.isNodeHit(scene.Node, CClickScene::pointer(n++)) ? 1 : 0;
+    reportHitTests(state, hits);
+}
+BENCHMARK(BM_ClickHitTest)->Unit(benchmark::kMicrosecond);
+
+// The collision manager's own queries for the same pointers, without the trigger.
+void BM_PlainRayQueries(benchmark::State& state)
+{
+    CClickScene scene;
+    scene::ISceneCollisionManager* collision = scene.Manager->getSceneCollisionManager();
+    scene::ITriangleSelector* nodeSelector = scene.Node->getTriangleSelector();
+    u32 n = 0;
+    s64 hits = 0;
+    for (auto _ : state) {
+        const core::line3df ray = collision->getRayFromScreenCoordinates(CClickScene::pointer(n++));
+        core::vector3df point;
+        core::triangle3df triangle;
+        if (!collision->getCollisionPoint(ray, nodeSelector, point, triangle, true))
+            continue;
+        core::vector3df wall;
+        if (!collision->getCollisionPoint(core::line3df(ray.start, point), scene.WorldSelector, wall, triangle, true))
+            ++hits;
+    }
+    reportHitTests(state, hits);
+}
+BENCHMARK(BM_PlainRayQueries)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("BM_ClickHitTest", "BM_PlainRayQueries", "click hit test / plain ray queries");
+    benchmark::Shutdown();
+    return 0;
+}

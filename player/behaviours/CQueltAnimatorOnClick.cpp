@@ -1,0 +1,226 @@
+#include "player/behaviours/CQueltAnimatorOnClick.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/tarnTimer.h"
+#include "engine/io/IAttributes.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ITriangleSelector.h"
+#include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/behaviourScene.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltSerializer.h"
+#include "player/document/EQueltSceneNodeType.h"
+
+namespace tarn {
+namespace scene {
+
+namespace {
+
+// A release older than this at the next frame is ignored.
+const u32 CLICK_LIFETIME_MS = 1500;
+// The distance to the world when there is no world geometry to hit.
+const f32 NO_WORLD_DISTANCE = 1.0e12f;
+
+// Distance from the segment's start to the first front-facing world triangle on it.
+f32 getWorldCollisionDistance(ISceneManager* sceneManager, const core::line3df& segment,
+                              ITriangleSelector* worldSelector)
+{
+    if (!worldSelector)
+        return NO_WORLD_DISTANCE;
+    core::vector3df point;
+    core::triangle3df triangle;
+    if (!sceneManager->getSceneCollisionManager()->getCollisionPoint(segment, worldSelector, point, triangle, true))
+        return NO_WORLD_DISTANCE;
+    return segment.start.getDistanceTo(point);
+}
+
+// The ray in the node's object space meets the node's own bounding box.
+bool rayMeetsBox(ISceneNode* node, const core::line3df& ray)
+{
+    core::matrix4 toObject;
+    if (!node->getAbsoluteTransformation().getInverse(toObject))
+        return false;
+    core::line3df objectRay(ray);
+    toObject.transformVector(objectRay.start);
+    toObject.transformVector(objectRay.end);
+    return node->getBoundingBox().intersectsWithLine(objectRay);
+}
+
+// The authored mesh's triangle selector, made from its mesh when it has none yet.
+ITriangleSelector* getMeshSelector(ISceneManager* sceneManager, ISceneNode* node)
+{
+    if (ITriangleSelector* selector = node->getTriangleSelector())
+        return selector;
+    IMeshSceneNode* meshNode = dynamic_cast<IMeshSceneNode*>(node);
+    if (!meshNode || !meshNode->getMesh())
+        return nullptr;
+    ITriangleSelector* selector = sceneManager->createTriangleSelector(meshNode->getMesh(), node);
+    if (!selector)
+        return nullptr;
+    node->setTriangleSelector(selector);
+    selector->drop();
+    return selector;
+}
+
+f32 distanceToBoxCentre(ISceneNode* node, const core::line3df& ray)
+{
+    return ray.start.getDistanceTo(node->getTransformedBoundingBox().getCenter());
+}
+
+bool isTriangleHit(ISceneManager* sceneManager, ISceneNode* node, ITriangleSelector* selector,
+                   const core::line3df& ray, bool rejectOccluded, ITriangleSelector* worldSelector, f32& distance)
+{
+    core::vector3df hit;
+    core::triangle3df triangle;
+    if (!sceneManager->getSceneCollisionManager()->getCollisionPoint(ray, selector, hit, triangle, true))
+        return false;
+    if (!rejectOccluded) {
+        distance = distanceToBoxCentre(node, ray);
+        return true;
+    }
+    distance = ray.start.getDistanceTo(hit);
+    return distance <= getWorldCollisionDistance(sceneManager, core::line3df(ray.start, hit), worldSelector);
+}
+
+// The box stands for the node: occluded only when the world is nearer than the box centre
+// less the box's largest half extent times sqrt 2.
+bool isBoxHit(ISceneManager* sceneManager, ISceneNode* node, const core::line3df& ray, bool rejectOccluded,
+              ITriangleSelector* worldSelector, f32& distance)
+{
+    if (!rejectOccluded) {
+        distance = distanceToBoxCentre(node, ray);
+        return true;
+    }
+    const core::aabbox3df box = node->getTransformedBoundingBox();
+    const core::vector3df half = box.getExtent() * 0.5f;
+    const f32 r = std::max(half.X, std::max(half.Y, half.Z));
+    const core::vector3df centre = box.getCenter();
+    const f32 world = getWorldCollisionDistance(sceneManager, core::line3df(ray.start, centre), worldSelector);
+    distance = ray.start.getDistanceTo(centre) - std::sqrt(2.f * r * r);
+    return distance <= world;
+}
+
+} // namespace
+
+CQueltAnimatorOnClick::CQueltAnimatorOnClick(ISceneManager* sceneManager, ISceneNode* node)
+    : CQueltActionTrigger(sceneManager), Node(nullptr), Registered(false), ClickTime(0), ClickPosition(0, 0),
+      BoundingBoxTestOnly(false), NoClickWhenOccluded(true), WorldSelector(nullptr)
+{
+    if (node && sceneManager)
+        CQueltAnimatorOnClick::setNode(node);
+}
+
+CQueltAnimatorOnClick::~CQueltAnimatorOnClick()
+{
+    if (WorldSelector)
+        WorldSelector->drop();
+}
+
+void CQueltAnimatorOnClick::setNode(ISceneNode* node)
+{
+    Node = node;
+    updateEventRegistration(SceneManager, this, node != nullptr, Registered);
+}
+
+bool CQueltAnimatorOnClick::OnEvent(const SEvent& event)
+{
+    if (Node && event.EventType == EVENT_MOUSE_INPUT && event.MouseInput.Event == MOUSE_LEFT_RELEASED) {
+        ClickTime = getRealTime();
+        ClickPosition = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
+    }
+    return false;
+}
+
+void CQueltAnimatorOnClick::animateNode(ISceneNode* node, u32 /*timeMs*/)
+{
+    if (node != Node)
+        setNode(node);
+    if (ClickTime == 0 || getRealTime() - ClickTime >= CLICK_LIFETIME_MS)
+        return;
+    ClickTime = 0;
+    if (node && node->isVisible() && isNodeHit(node, ClickPosition))
+        runAction(node);
+}
+
+bool CQueltAnimatorOnClick::isNodeHit(ISceneNode* node, const core::position2d<s32>& p)
+{
+    if (!node || !SceneManager)
+        return false;
+    const core::line3df ray = SceneManager->getSceneCollisionManager()->getRayFromScreenCoordinates(p);
+    return isNodeHitByRay(SceneManager, node, ray, BoundingBoxTestOnly, NoClickWhenOccluded, WorldSelector);
+}
+
+bool CQueltAnimatorOnClick::isNodeHitByRay(ISceneManager* sceneManager, ISceneNode* node, const core::line3df& ray,
+                                           bool boxOnly, bool rejectOccluded, ITriangleSelector* worldSelector,
+                                           f32* outDistance)
+{
+    if (!node || !rayMeetsBox(node, ray))
+        return false;
+    f32 distance = 0.f;
+    ITriangleSelector* selector = nullptr;
+    if (!boxOnly && node->getType() == static_cast<E_SCENE_NODE_TYPE>(ESNT_AUTHORED_MESH))
+        selector = getMeshSelector(sceneManager, node);
+    const bool hit = selector ? isTriangleHit(sceneManager, node, selector, ray, rejectOccluded, worldSelector, distance)
+                              : isBoxHit(sceneManager, node, ray, rejectOccluded, worldSelector, distance);
+    if (hit && outDistance)
+        *outDistance = distance;
+    return hit;
+}
+
+void CQueltAnimatorOnClick::setWorldTriangleSelector(ITriangleSelector* selector)
+{
+    if (selector)
+        selector->grab();
+    if (WorldSelector)
+        WorldSelector->drop();
+    WorldSelector = selector;
+}
+
+ISceneNodeAnimator* CQueltAnimatorOnClick::createClone(ISceneNode* node, ISceneManager* newManager)
+{
+    CQueltAnimatorOnClick* clone = new CQueltAnimatorOnClick(newManager, node);
+    clone->BoundingBoxTestOnly = BoundingBoxTestOnly;
+    clone->NoClickWhenOccluded = NoClickWhenOccluded;
+    cloneActionInto(*clone);
+    return clone;
+}
+
+s32 CQueltAnimatorOnClick::getType() const
+{
+    return EBT_ON_CLICK;
+}
+
+void CQueltAnimatorOnClick::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* /*options*/) const
+{
+    out->addBool("BoundingBoxTestOnly", BoundingBoxTestOnly);
+    out->addBool("NoClickWhenOccluded", NoClickWhenOccluded);
+    serializeActionAttribute(out);
+}
+
+void CQueltAnimatorOnClick::deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* /*options*/)
+{
+    BoundingBoxTestOnly = in->getAttributeAsBool("BoundingBoxTestOnly");
+    NoClickWhenOccluded = in->getAttributeAsBool("NoClickWhenOccluded");
+    deserializeActionAttribute(in);
+}
+
+void CQueltAnimatorOnClick::serialize(CQueltSerializer* writer)
+{
+    writer->writeBool(BoundingBoxTestOnly);
+    writer->writeBool(NoClickWhenOccluded);
+    writeActionTail(writer);
+}
+
+void CQueltAnimatorOnClick::deserialize(CQueltDeserializer* reader)
+{
+    BoundingBoxTestOnly = reader->readBool();
+    NoClickWhenOccluded = reader->readBool();
+    readActionTail(reader);
+}
+
+} // namespace scene
+} // namespace tarn

@@ -1,0 +1,23 @@
+// What behaviours ask of the scene they run in: the scene manager's flags and the
+// registration of event-receiving behaviours.
+#ifndef PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
+#define PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
+
+namespace tarn {
+namespace scene {
+class ISceneManager;
+class ISceneNodeAnimator;
+} // namespace scene
+} // namespace tarn
+
+// True while the scene editor shows the scene ("TARN_Editor"); false without a manager.
+bool isShownInEditor(tarn::scene::ISceneManager* sceneManager);
+// True for a scene the player has read again ("TARN_Reloaded"); false without a manager.
+bool isReloadedScene(tarn::scene::ISceneManager* sceneManager);
+
+// Registers the animator with the scene manager for events once it has a node, and
+// unregisters it when it loses the node; registered tracks the state.
+void updateEventRegistration(tarn::scene::ISceneManager* sceneManager, tarn::scene::ISceneNodeAnimator* animator,
+                             bool hasNode, bool& registered);
+
+#endif // PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
