@@ -98,15 +98,14 @@ protected:
     // A new scene manager sharing the mesh cache, for loading into.
     scene::ISceneManager* emptyManager() { return Manager->createNewSceneManager(false); }
 
-    // The saved text of a node of the given type, wide as written.
-    static bool holdsNodeType(const std::string& text, const char* typeName)
+    // The saved text with its wide characters narrowed.
+    static std::string narrowed(const std::string& text)
     {
-        std::string pattern = std::string("type=\"") + typeName + "\"";
-        std::string wide;
+        std::string narrow;
         for (char c : text)
             if (c != 0)
-                wide += c;
-        return wide.find(pattern) != std::string::npos;
+                narrow += c;
+        return narrow;
     }
 
     io::IFileSystem* FileSystem;
@@ -212,7 +211,8 @@ TEST_F(SceneFileTest, WhatTheFormatLeavesOut)
     debug->setIsDebugObject(true);
     Manager->addEmptySceneNode(debug)->setName("below debug");
     std::string saved = save(Manager);
-    EXPECT_FALSE(holdsNodeType(saved, "empty")) << "a debug object and its subtree are not written";
+    EXPECT_EQ(narrowed(saved).find("<node"), std::string::npos) << "a debug object and its subtree are not written";
+    EXPECT_NE(narrowed(saved).find("BackgroundColor"), std::string::npos);
 
     core::matrix4 turned;
     turned.setEulerRotationDegrees(core::vector3df(0, 90, 0));
@@ -228,6 +228,38 @@ TEST_F(SceneFileTest, WhatTheFormatLeavesOut)
     scene::ISceneNode* sky = copy->getSceneNodeFromType(scene::ESNT_SKY_BOX);
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(sky->getMaterialCount(), 6u) << "sky dome and sky box share a code: the dome comes back as a box";
+    copy->drop();
+}
+
+// A node type and an animator type that no factory names, the node giving no attributes.
+class CNamelessNode : public CProbeNode
+{
+public:
+    using CProbeNode::CProbeNode;
+    void serializeAttributes(io::IAttributes*, io::SAttributeExchangeOptions*) const override {}
+};
+
+TEST_F(SceneFileTest, TypesNoFactoryNamesAreWrittenWithoutNameAndNotRecreated)
+{
+    CallLog log;
+    CNamelessNode* nameless = new CNamelessNode(Manager->getRootSceneNode(), Manager, &log, "nameless");
+    CProbeAnimator* animator = new CProbeAnimator();
+    nameless->addAnimator(animator);
+    animator->drop();
+    Manager->addEmptySceneNode(nameless)->setName("child");
+    const std::string saved = save(Manager);
+    const std::string text = narrowed(saved);
+    const size_t node = text.find("<node type=\"\">");
+    ASSERT_NE(node, std::string::npos);
+    EXPECT_GT(text.find("<attributes>", node), text.find("<animators>", node))
+        << "no attribute block of its own: the animators come first";
+    EXPECT_NE(text.find("<string name=\"Type\" value=\"\" />", node), std::string::npos);
+    EXPECT_NE(text.find("\"child\"", node), std::string::npos) << "its children are still written";
+
+    scene::ISceneManager* copy = emptyManager();
+    ASSERT_TRUE(load(copy, saved));
+    EXPECT_TRUE(copy->getRootSceneNode()->getChildren().empty());
+    EXPECT_EQ(copy->getSceneNodeFromName("child"), nullptr);
     copy->drop();
 }
 
