@@ -11,6 +11,7 @@
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/CQueltWin32FontManager.h"
+#include "player/nodes/replaceGrabbed.h"
 #include "player/nodes/viewportScale.h"
 
 using namespace tarn;
@@ -20,18 +21,6 @@ namespace {
 const c8 DEFAULT_FONT_DESCRIPTOR[] = "#fnt_10;Default;Arial;Normal;Normal;False";
 // The multiline layout keeps this much of the width free.
 const s32 MULTILINE_MARGIN = 6;
-
-template <class T>
-void replaceGrabbed(T*& field, T* value)
-{
-    if (field == value)
-        return;
-    if (value)
-        value->grab();
-    if (field)
-        field->drop();
-    field = value;
-}
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/queltNodeAttributes.h"
+#include "player/nodes/replaceGrabbed.h"
 #include "player/nodes/viewportScale.h"
 
 using namespace tarn;
@@ -44,11 +45,7 @@ scene::E_SCENE_NODE_TYPE CQueltHotspotNode::getType() const
 
 void CQueltHotspotNode::setImage(video::ITexture* image)
 {
-    if (image)
-        image->grab();
-    if (Image)
-        Image->drop();
-    Image = image;
+    replaceGrabbed(Image, image);
 }
 
 core::position2d<s32> CQueltHotspotNode::getScreenPosition(f32 x, f32 y, f32 z, scene::ICameraSceneNode* camera) const

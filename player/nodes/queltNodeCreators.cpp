@@ -3,6 +3,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/document/CQueltDeserializer.h"
+#include "player/nodes/CQuelt2DMobileInputNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
@@ -81,5 +82,16 @@ scene::ISceneNode* createQueltHotspotNode(const SQueltNodeCreation& creation, IQ
 {
     return created(new CQueltHotspotNode(creation.Parent, creation.SceneManager, creation.Id,
                                          creation.SceneManager->getSceneCollisionManager(), creation.Position),
+                   serialization);
+}
+
+scene::ISceneNode* createQuelt2DMobileInputNode(const SQueltNodeCreation& creation,
+                                                IQueltSerializationSupport*& serialization)
+{
+    TarnwickDevice* device = creation.Reader.getDevice();
+    return created(new CQuelt2DMobileInputNode(creation.Parent, creation.SceneManager, creation.Id,
+                                               device ? device->getGUIEnvironment() : nullptr,
+                                               device ? device->getCursorControl() : nullptr, device,
+                                               creation.Position),
                    serialization);
 }

@@ -21,5 +21,7 @@ tarn::scene::ISceneNode* createQuelt2DOverlayNode(const SQueltNodeCreation& crea
                                                   IQueltSerializationSupport*& serialization);
 tarn::scene::ISceneNode* createQueltHotspotNode(const SQueltNodeCreation& creation,
                                                 IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQuelt2DMobileInputNode(const SQueltNodeCreation& creation,
+                                                      IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

@@ -4,6 +4,7 @@
 
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/nodes/CQuelt2DMobileInputNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
@@ -53,6 +54,9 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->getFont(), Device->getGUIEnvironment()->getBuiltInFont());
     EXPECT_NE(dynamic_cast<CQueltHotspotNode*>(readOne("hspt")), nullptr);
+    CQuelt2DMobileInputNode* control = dynamic_cast<CQuelt2DMobileInputNode*>(readOne("q2dm"));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->getAnimators().size(), 1u) << "the player is no authoring tool";
     EXPECT_EQ(light->getID(), 7);
     EXPECT_STREQ(light->getName(), "made");
     EXPECT_FLOAT_EQ(light->getPosition().X, 2.f);
