@@ -14,6 +14,9 @@
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"
+#include "player/document/sceneGraphUtilities.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltHotspotNode.h"
 
 namespace tarn {
 namespace scene {
@@ -150,6 +153,16 @@ bool CQueltAnimatorOnClick::isNodeHit(ISceneNode* node, const core::position2d<s
 {
     if (!node || !SceneManager)
         return false;
+    const s32 type = node->getType();
+    if (type == static_cast<s32>(ESNT_HOTSPOT)) {
+        const CQueltHotspotNode* hotspot = dynamic_cast<CQueltHotspotNode*>(node);
+        core::rect<s32> drawn;
+        return hotspot && hotspot->getDrawnRectangle(drawn) && drawn.isPointInside(p);
+    }
+    if (is2DSceneNodeType(type)) {
+        const CQuelt2DOverlayNode* overlay = dynamic_cast<CQuelt2DOverlayNode*>(node);
+        return overlay && overlay->getScreenRectangle(false).isPointInside(p);
+    }
     const core::line3df ray = SceneManager->getSceneCollisionManager()->getRayFromScreenCoordinates(p);
     return isNodeHitByRay(SceneManager, node, ray, BoundingBoxTestOnly, NoClickWhenOccluded, WorldSelector);
 }

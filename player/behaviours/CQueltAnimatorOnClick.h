@@ -2,7 +2,8 @@
 // registers for events on its first frame, records the time and position of each release,
 // and tests the latest one on the next frame: a release counts for 1499 ms of real time.
 //
-// The hit test: hotspots and 2D overlays by their screen rectangle, other nodes by the ray
+// The hit test: hotspots by the rectangle their image is drawn in, 2D overlays and on-screen
+// controls by their screen rectangle, edges included; other nodes by the ray
 // from the active camera through the pointer, against their bounding box or (for authored
 // meshes) their front-facing triangles, optionally rejected when world geometry is nearer.
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_ON_CLICK_H

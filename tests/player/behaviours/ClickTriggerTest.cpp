@@ -9,6 +9,8 @@
 #include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnMouseMove.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltHotspotNode.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
 
 using namespace tarn;
@@ -143,6 +145,37 @@ TEST_F(ClickTrigger, WithoutWorldSelectorNothingOccludes)
     const core::line3df ray = Manager->getSceneCollisionManager()->getRayFromScreenCoordinates({400, 300});
     EXPECT_TRUE(scene::CQueltAnimatorOnClick::isNodeHitByRay(Manager, square, ray, false, true, nullptr, &distance));
     EXPECT_NEAR(50.f, distance, 0.01f);
+}
+
+TEST_F(ClickTrigger, HotspotsAreHitWhereTheirImageIsDrawnAndOverlaysOnTheirRectangleEdgesIncluded)
+{
+    CQueltHotspotNode* hotspot = new CQueltHotspotNode(Manager->getRootSceneNode(), Manager, -1, nullptr,
+                                                       core::vector3df(0.f, 0.f, 0.f));
+    hotspot->drop();
+    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(Manager->getRootSceneNode(), Manager, -1, nullptr, nullptr,
+                                                           core::vector3df(0.f, 0.f, 0.f));
+    overlay->drop();
+    frame();
+    scene::CQueltAnimatorOnClick trigger(Manager);
+
+    // The 32 x 32 image is centred on the hotspot's screen point (400, 300).
+    const struct
+    {
+        s32 x, y;
+        bool hit;
+    } hotspotCases[] = {{384, 284, true}, {416, 316, true}, {383, 300, false}, {400, 317, false}, {432, 332, false}};
+    for (const auto& c : hotspotCases)
+        EXPECT_EQ(c.hit, trigger.isNodeHit(hotspot, core::position2d<s32>(c.x, c.y))) << c.x << "," << c.y;
+
+    hotspot->setPosition(core::vector3df(0.f, 0.f, -100.f));
+    frame();
+    EXPECT_FALSE(trigger.isNodeHit(hotspot, core::position2d<s32>(400, 300))) << "behind the camera";
+
+    const core::rect<s32> area = overlay->getScreenRectangle(false);
+    EXPECT_TRUE(trigger.isNodeHit(overlay, area.UpperLeftCorner));
+    EXPECT_TRUE(trigger.isNodeHit(overlay, area.LowerRightCorner));
+    EXPECT_FALSE(trigger.isNodeHit(overlay, area.LowerRightCorner + core::position2d<s32>(1, 0)));
+    EXPECT_FALSE(trigger.isNodeHit(overlay, area.UpperLeftCorner - core::position2d<s32>(0, 1)));
 }
 
 class MouseOverTrigger : public ClickTrigger
