@@ -1,7 +1,6 @@
 #include "fuzz/fuzzMeshLoaders.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
@@ -29,10 +28,18 @@ f32 touchMesh(const scene::IMesh* mesh)
     return sum;
 }
 
+// MD2 and MD3 meshes clamp any frame number; the other loaders give meshes whose frames
+// are asked for only below their count.
 void walkFrames(scene::IAnimatedMesh* mesh)
 {
-    const s32 frames[] = {0, 1, 2, 3, 5, 6, 7, 40, -1, 1000000};
     volatile f32 sum = 0;
+    const bool clampsFrames = mesh->getMeshType() == scene::EAMT_MD2 || mesh->getMeshType() == scene::EAMT_MD3;
+    if (!clampsFrames) {
+        for (u32 frame = 0; frame < mesh->getFrameCount(); ++frame)
+            sum = sum + touchMesh(mesh->getMesh(static_cast<s32>(frame)));
+        return;
+    }
+    const s32 frames[] = {0, 1, 2, 3, 5, 6, 7, 40, -1, 1000000};
     for (s32 frame : frames) {
         if (scene::IMesh* atFrame = mesh->getMesh(frame, 255, 0, frame))
             sum = sum + touchMesh(atFrame);
@@ -48,21 +55,28 @@ void walkFrames(scene::IAnimatedMesh* mesh)
 
 } // namespace
 
+const c8* const MeshFuzzFileNames[] = {"fuzz.md2", "fuzz.md3", "fuzz.stl"};
+const u8 MeshFuzzFileNameCount = sizeof(MeshFuzzFileNames) / sizeof(MeshFuzzFileNames[0]);
+
 void fuzzMeshLoaders(const u8* data, std::size_t size)
 {
+    if (size == 0)
+        return;
+    const c8* name = MeshFuzzFileNames[data[0] % MeshFuzzFileNameCount];
+    ++data;
+    --size;
+
     io::IFileSystem* fileSystem = io::createFileSystem();
     video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(64, 64));
     scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
 
-    for (const c8* name : {"fuzz.md2", "fuzz.md3"}) {
-        u8* copy = new u8[size + 1];
-        if (size)
-            std::memcpy(copy, data, size);
-        io::IReadFile* file = fileSystem->createMemoryReadFile(copy, static_cast<s32>(size), name, true);
-        if (scene::IAnimatedMesh* mesh = manager->getMesh(file))
-            walkFrames(mesh);
-        file->drop();
-    }
+    u8* copy = new u8[size + 1];
+    if (size)
+        std::memcpy(copy, data, size);
+    io::IReadFile* file = fileSystem->createMemoryReadFile(copy, static_cast<s32>(size), name, true);
+    if (scene::IAnimatedMesh* mesh = manager->getMesh(file))
+        walkFrames(mesh);
+    file->drop();
 
     manager->drop();
     driver->drop();

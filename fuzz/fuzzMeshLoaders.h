@@ -1,5 +1,5 @@
-// Runs the MD2 and MD3 loaders over arbitrary bytes through a scene manager's getMesh: the
-// body of the mesh loader fuzzer, and of the regular test that replays its seed corpus.
+// Runs the mesh loaders over arbitrary bytes through a scene manager's getMesh: the body of
+// the mesh loader fuzzer, and of the regular test that replays its seed corpus.
 #ifndef TARN_FUZZ_FUZZ_MESH_LOADERS_H
 #define TARN_FUZZ_FUZZ_MESH_LOADERS_H
 
@@ -10,8 +10,13 @@
 namespace tarn {
 namespace fuzz {
 
-// Offers the bytes as an MD2 and as an MD3 file, and walks the frames, vertices, indices
-// and tags of each mesh that loads.
+// The file names the first byte chooses from (modulo their count): each one's extension
+// picks a loader. New formats are appended, so the seeds keep their loader.
+extern const c8* const MeshFuzzFileNames[];
+extern const u8 MeshFuzzFileNameCount;
+
+// The first byte picks the file name; the other bytes are the file, served from memory.
+// Walks the frames, vertices, indices and tags of the mesh that loads.
 void fuzzMeshLoaders(const u8* data, std::size_t size);
 
 } // namespace fuzz

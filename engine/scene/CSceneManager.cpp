@@ -15,6 +15,7 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/loaders/CMD2MeshFileLoader.h"
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
+#include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/materialTransparency.h"
@@ -57,6 +58,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     // registration order of the full list.
     MeshLoaderList.push_back(new CMD2MeshFileLoader);
     MeshLoaderList.push_back(new CMD3MeshFileLoader);
+    MeshLoaderList.push_back(new CSTLMeshFileLoader);
 
     // The default factories come first, so the scene manager finds them at index 0.
     ISceneNodeFactory* nodeFactory = new CDefaultSceneNodeFactory(this);

@@ -43,6 +43,7 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
+#include "engine/scene/loaders/CSTLMeshWriter.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -522,9 +523,14 @@ ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNod
     return reportMissing("terrain triangle selector");
 }
 
-IMeshWriter* CSceneManager::createMeshWriter(u32)
+IMeshWriter* CSceneManager::createMeshWriter(u32 type)
 {
-    return reportMissing("mesh writers");
+    switch (type) {
+    case EMWT_STL:
+        return new CSTLMeshWriter(this);
+    default:
+        return nullptr;
+    }
 }
 
 // ---- events and deletion --------------------------------------------------------------------

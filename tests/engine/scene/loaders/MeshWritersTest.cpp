@@ -1,0 +1,55 @@
+// What every mesh writer shares: its type code, false for a null file, and false when the
+// file stops taking bytes.
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene/loaders/meshFileTestSupport.h"
+
+using namespace meshfiletest;
+
+namespace {
+
+struct SWriterCase
+{
+    u32 Type;
+    s32 Flags;
+};
+
+const SWriterCase WriterCases[] = {
+    {scene::EMWT_STL, 0},
+    {scene::EMWT_STL, scene::EMWF_WRITE_BINARY},
+};
+
+} // namespace
+
+TEST(MeshWriters, CreatedByTypeCode)
+{
+    SSceneFixture scene;
+    for (const SWriterCase& c : WriterCases) {
+        scene::IMeshWriter* writer = scene.Manager->createMeshWriter(c.Type);
+        ASSERT_TRUE(writer);
+        EXPECT_EQ(writer->getType(), c.Type);
+        writer->drop();
+    }
+    for (u32 unknown : {0u, scene::makeMeshWriterType('x', 'm', 'l'), scene::makeMeshWriterType('s', 't', 'l', 'b')})
+        EXPECT_FALSE(scene.Manager->createMeshWriter(unknown));
+}
+
+TEST(MeshWriters, NullFileOrShortWriteGivesFalse)
+{
+    SSceneFixture scene;
+    scene::SMesh* mesh = sampleQuadMesh();
+    for (const SWriterCase& c : WriterCases) {
+        SCOPED_TRACE(c.Type);
+        scene::IMeshWriter* writer = scene.Manager->createMeshWriter(c.Type);
+        EXPECT_FALSE(writer->writeMesh(nullptr, mesh, c.Flags));
+
+        tarn::testing::CMemoryWriteFile whole("whole.out");
+        EXPECT_TRUE(writer->writeMesh(&whole, mesh, c.Flags));
+        for (size_t capacity : {size_t(0), whole.Data.size() / 2, whole.Data.size() - 1}) {
+            tarn::testing::CMemoryWriteFile full("full.out", capacity);
+            EXPECT_FALSE(writer->writeMesh(&full, mesh, c.Flags)) << "capacity " << capacity;
+        }
+        writer->drop();
+    }
+    mesh->drop();
+}
