@@ -43,6 +43,7 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
+#include "engine/scene/loaders/COBJMeshWriter.h"
 #include "engine/scene/loaders/CSTLMeshWriter.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -526,6 +527,8 @@ ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNod
 IMeshWriter* CSceneManager::createMeshWriter(u32 type)
 {
     switch (type) {
+    case EMWT_OBJ:
+        return new COBJMeshWriter(this, FileSystem);
     case EMWT_STL:
         return new CSTLMeshWriter(this);
     default:

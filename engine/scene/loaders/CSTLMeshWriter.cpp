@@ -6,6 +6,7 @@
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CCheckedWriteFile.h"
+#include "engine/scene/loaders/meshTextFormat.h"
 #include "engine/scene/loaders/stlFacet.h"
 #include "engine/scene/meshTriangles.h"
 #include "engine/video/imageFileHelpers.h"
@@ -42,13 +43,7 @@ void forEachFacet(const IMeshBuffer* buffer, F&& f)
 
 core::stringc vectorLine(const core::vector3df& v)
 {
-    core::stringc text = core::stringc(static_cast<double>(v.X));
-    text += " ";
-    text += core::stringc(static_cast<double>(v.Y));
-    text += " ";
-    text += core::stringc(static_cast<double>(v.Z));
-    text += "\n";
-    return text;
+    return floatsText({v.X, v.Y, v.Z}) + "\n";
 }
 
 void writeText(CCheckedWriteFile& file, const core::stringc& name, const IMesh* mesh)

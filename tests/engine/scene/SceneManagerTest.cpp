@@ -373,7 +373,7 @@ TEST_F(SceneManagerTest, WithoutADriverNothingHappens)
 TEST_F(SceneManagerTest, MissingServicesReturnNull)
 {
     EXPECT_EQ(Manager->createTerrainTriangleSelector(nullptr), nullptr);
-    EXPECT_EQ(Manager->createMeshWriter(scene::makeSceneNodeTypeCode('o', 'b', 'j', 0)), nullptr);
+    EXPECT_EQ(Manager->createMeshWriter(scene::makeSceneNodeTypeCode('x', 'y', 'z', 0)), nullptr);
     EXPECT_TRUE(Manager->getRootSceneNode()->getChildren().empty());
 }
 

@@ -1,6 +1,7 @@
 // Writes the mesh loader fuzzer's seeds into the folder named by the first argument
 // (tests/data/fuzz/models): small MD2 and MD3 models, and meshes written by the mesh
 // writers. Each seed begins with the byte that picks its loader.
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,8 +17,13 @@ enum ESeedLoader : u8
 {
     ESL_MD2 = 0,
     ESL_MD3 = 1,
-    ESL_STL = 2
+    ESL_STL = 2,
+    ESL_OBJ = 3
 };
+
+const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 1 1\nvn 0 0 1\ng side\ns 1\nusemtl none\n"
+                                "f 1/1/1 2/2/1 3/1/1 4/2/1\nf -1//-1 -2//-1 -3//-1\nf 1/2 2/1 4/1\nf 1 3 4\n";
 
 void write(const std::string& folder, const char* name, ESeedLoader loader, const Bytes& bytes)
 {
@@ -32,6 +38,11 @@ void writeMeshFileSeeds(const std::string& folder)
     scene::SMesh* quad = meshfiletest::sampleQuadMesh();
     write(folder, "quad-text.stl", ESL_STL, scene.write(scene::EMWT_STL, quad));
     write(folder, "quad-binary.stl", ESL_STL, scene.write(scene::EMWT_STL, quad, scene::EMWF_WRITE_BINARY));
+    // The OBJ writer puts its material file beside the mesh file: keep it out of the corpus.
+    const std::string objName = (std::filesystem::temp_directory_path() / "tarn_seed_quad.obj").string();
+    write(folder, "quad.obj", ESL_OBJ, scene.write(scene::EMWT_OBJ, quad, 0, objName.c_str()));
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "tarn_seed_quad.mtl");
+    write(folder, "corner-forms.obj", ESL_OBJ, meshfiletest::bytesOf(HandMadeOBJ));
     quad->drop();
 }
 

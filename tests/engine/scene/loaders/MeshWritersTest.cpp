@@ -2,6 +2,7 @@
 // file stops taking bytes.
 #include <gtest/gtest.h>
 
+#include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 
 using namespace meshfiletest;
@@ -15,6 +16,7 @@ struct SWriterCase
 };
 
 const SWriterCase WriterCases[] = {
+    {scene::EMWT_OBJ, 0},
     {scene::EMWT_STL, 0},
     {scene::EMWT_STL, scene::EMWF_WRITE_BINARY},
 };
@@ -36,6 +38,9 @@ TEST(MeshWriters, CreatedByTypeCode)
 
 TEST(MeshWriters, NullFileOrShortWriteGivesFalse)
 {
+    tarn::test::ScratchFolder folder;
+    const std::string wholeName = (folder.path() / "whole.out").string();
+    const std::string fullName = (folder.path() / "short.out").string();
     SSceneFixture scene;
     scene::SMesh* mesh = sampleQuadMesh();
     for (const SWriterCase& c : WriterCases) {
@@ -43,10 +48,10 @@ TEST(MeshWriters, NullFileOrShortWriteGivesFalse)
         scene::IMeshWriter* writer = scene.Manager->createMeshWriter(c.Type);
         EXPECT_FALSE(writer->writeMesh(nullptr, mesh, c.Flags));
 
-        tarn::testing::CMemoryWriteFile whole("whole.out");
+        tarn::testing::CMemoryWriteFile whole(wholeName.c_str());
         EXPECT_TRUE(writer->writeMesh(&whole, mesh, c.Flags));
         for (size_t capacity : {size_t(0), whole.Data.size() / 2, whole.Data.size() - 1}) {
-            tarn::testing::CMemoryWriteFile full("full.out", capacity);
+            tarn::testing::CMemoryWriteFile full(fullName.c_str(), capacity);
             EXPECT_FALSE(writer->writeMesh(&full, mesh, c.Flags)) << "capacity " << capacity;
         }
         writer->drop();
