@@ -17,6 +17,7 @@
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
 #include "engine/scene/loaders/COBJMeshFileLoader.h"
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
+#include "engine/scene/loaders/CTarnMeshFileLoader.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/materialTransparency.h"
@@ -57,6 +58,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     CollisionManager = new CSceneCollisionManager(this, Driver);
     // The mesh loaders join here as they become part of the build; loaders keep the
     // registration order of the full list.
+    MeshLoaderList.push_back(new CTarnMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD2MeshFileLoader);
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD3MeshFileLoader);

@@ -45,6 +45,7 @@
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
 #include "engine/scene/loaders/COBJMeshWriter.h"
 #include "engine/scene/loaders/CSTLMeshWriter.h"
+#include "engine/scene/loaders/CTarnMeshWriter.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -527,6 +528,8 @@ ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNod
 IMeshWriter* CSceneManager::createMeshWriter(u32 type)
 {
     switch (type) {
+    case EMWT_TARN_MESH:
+        return new CTarnMeshWriter(Driver, FileSystem);
     case EMWT_OBJ:
         return new COBJMeshWriter(this, FileSystem);
     case EMWT_STL:

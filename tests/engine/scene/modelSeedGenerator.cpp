@@ -18,7 +18,8 @@ enum ESeedLoader : u8
     ESL_MD2 = 0,
     ESL_MD3 = 1,
     ESL_STL = 2,
-    ESL_OBJ = 3
+    ESL_OBJ = 3,
+    ESL_TARN_MESH = 4
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -43,6 +44,7 @@ void writeMeshFileSeeds(const std::string& folder)
     write(folder, "quad.obj", ESL_OBJ, scene.write(scene::EMWT_OBJ, quad, 0, objName.c_str()));
     std::filesystem::remove(std::filesystem::temp_directory_path() / "tarn_seed_quad.mtl");
     write(folder, "corner-forms.obj", ESL_OBJ, meshfiletest::bytesOf(HandMadeOBJ));
+    write(folder, "quad.tarnmesh", ESL_TARN_MESH, scene.write(scene::EMWT_TARN_MESH, quad));
     quad->drop();
 }
 
