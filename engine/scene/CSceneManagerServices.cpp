@@ -43,6 +43,7 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
+#include "engine/scene/loaders/CColladaMeshWriter.h"
 #include "engine/scene/loaders/COBJMeshWriter.h"
 #include "engine/scene/loaders/CSTLMeshWriter.h"
 #include "engine/scene/loaders/CTarnMeshWriter.h"
@@ -530,6 +531,8 @@ IMeshWriter* CSceneManager::createMeshWriter(u32 type)
     switch (type) {
     case EMWT_TARN_MESH:
         return new CTarnMeshWriter(Driver, FileSystem);
+    case EMWT_COLLADA:
+        return new CColladaMeshWriter(Driver, FileSystem);
     case EMWT_OBJ:
         return new COBJMeshWriter(this, FileSystem);
     case EMWT_STL:

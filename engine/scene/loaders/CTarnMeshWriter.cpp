@@ -67,32 +67,12 @@ core::stringc vertexLine(const IMeshBuffer* buffer, u32 i)
 } // namespace
 
 CTarnMeshWriter::CTarnMeshWriter(video::IVideoDriver* driver, io::IFileSystem* fileSystem)
-    : FileSystem(fileSystem), Driver(driver), Writer(nullptr)
+    : CXMLMeshWriter(driver, fileSystem)
 {
-    if (FileSystem)
-        FileSystem->grab();
-    if (Driver)
-        Driver->grab();
 }
 
-CTarnMeshWriter::~CTarnMeshWriter()
+void CTarnMeshWriter::writeDocument(const IMesh* mesh)
 {
-    if (FileSystem)
-        FileSystem->drop();
-    if (Driver)
-        Driver->drop();
-}
-
-bool CTarnMeshWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32)
-{
-    if (!file || !mesh)
-        return false;
-    CCheckedWriteFile checked(file);
-    Writer = createMeshXMLWriter(FileSystem, checked);
-    if (!Writer)
-        return false;
-
-    Writer->writeXMLHeader();
     Writer->writeElement(L"mesh", false, L"xmlns", MESH_NAMESPACE, L"version", L"1.0");
     Writer->writeLineBreak();
     const core::stringw comment = core::stringw(L" This file contains a static mesh in the Tarnwick Engine format with ")
@@ -108,9 +88,6 @@ bool CTarnMeshWriter::writeMesh(io::IWriteFile* file, IMesh* mesh, s32)
         }
     }
     Writer->writeClosingTag(L"mesh");
-    Writer->drop();
-    Writer = nullptr;
-    return checked.allWritten();
 }
 
 void CTarnMeshWriter::writeBoundingBox(const core::aabbox3df& box)

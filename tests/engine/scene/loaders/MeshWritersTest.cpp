@@ -17,6 +17,7 @@ struct SWriterCase
 
 const SWriterCase WriterCases[] = {
     {scene::EMWT_TARN_MESH, 0},
+    {scene::EMWT_COLLADA, 0},
     {scene::EMWT_OBJ, 0},
     {scene::EMWT_STL, 0},
     {scene::EMWT_STL, scene::EMWF_WRITE_BINARY},
