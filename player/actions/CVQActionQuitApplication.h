@@ -15,14 +15,6 @@ public:
     explicit CVQActionQuitApplication(tarn::TarnwickDevice* device) : Device(device) {}
 
     void execute(tarn::scene::ISceneNode* currentNode, tarn::scene::ISceneManager* sceneManager) override;
-    void serializeAttributes(tarn::io::IAttributes*, tarn::scene::ISceneManager*,
-                             tarn::io::SAttributeExchangeOptions* = nullptr) const override
-    {
-    }
-    void deserializeAttributes(tarn::io::IAttributes*, tarn::scene::ISceneManager*,
-                               tarn::io::SAttributeExchangeOptions* = nullptr) override
-    {
-    }
     // Reserved word.
     void serialize(CQueltSerializer* writer) override;
     void deserialize(CQueltDeserializer* reader) override;

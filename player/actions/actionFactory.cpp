@@ -1,18 +1,26 @@
 #include "player/actions/actionFactory.h"
 
 #include "player/actions/CVQActionExecuteJavaScript.h"
+#include "player/actions/CVQActionIf.h"
 #include "player/actions/CVQActionOpenWebpage.h"
+#include "player/actions/CVQActionPlaySound.h"
 #include "player/actions/CVQActionQuitApplication.h"
 #include "player/actions/CVQActionReloadScene.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
+#include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionStopSound.h"
+#include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
 
 using namespace tarn;
 
 IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickDevice* device)
 {
-    (void)soundEngine;
     switch (type) {
+    case EACT_PLAY_SOUND:
+        return new CVQActionPlaySound(soundEngine);
+    case EACT_STOP_SOUND:
+        return new CVQActionStopSound(soundEngine);
     case EACT_EXECUTE_JAVASCRIPT:
         return new CVQActionExecuteJavaScript();
     case EACT_OPEN_WEBPAGE:
@@ -23,6 +31,12 @@ IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickD
         return new CVQActionSetActiveCamera();
     case EACT_QUIT_APPLICATION:
         return new CVQActionQuitApplication(device);
+    case EACT_SET_OR_CHANGE_A_VARIABLE:
+        return new CVQActionSetOrChangeAVariable();
+    case EACT_IF:
+        return new CVQActionIf();
+    case EACT_STORE_LOAD_VARIABLE:
+        return new CVQActionStoreLoadVariable();
     case EACT_RELOAD_SCENE:
         return new CVQActionReloadScene();
     default:

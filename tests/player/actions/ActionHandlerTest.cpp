@@ -5,6 +5,7 @@
 #include "engine/io/CAttributes.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "player/actions/CVQActionIf.h"
 #include "player/actions/CVQActionOpenWebpage.h"
 #include "player/actions/CVQActionQuitApplication.h"
 #include "player/actions/CVQActionReloadScene.h"
@@ -112,6 +113,39 @@ TEST(ActionHandler, ListsLeaveTheRestOfTheReadersChunk)
     list->drop();
 }
 
+// An If payload whose nested list holds the given action chunks.
+ByteBuilder ifChunk(std::initializer_list<ByteBuilder> nested)
+{
+    return actionChunk(EACT_IF,
+                       ByteBuilder().s32le(0).str("x").s32le(0).s32le(0).str("1").s32le(1).bytes(
+                           actionListChunk(nested).Data));
+}
+
+TEST(ActionHandler, NestedListsStopAtTheReadersDepthLimit)
+{
+    const s32 depth = 400;
+    ByteBuilder chunk = switchChunk("deepest");
+    for (s32 i = 0; i < depth; ++i)
+        chunk = ifChunk({chunk});
+    const ByteBuilder bytes = actionListChunk({chunk, switchChunk("after")}).s32le(77);
+    CQueltDeserializer* reader = doctest::readerOver(bytes.Data);
+    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+    list->deserialize(reader);
+    EXPECT_EQ(77, reader->readS32());
+    reader->drop();
+
+    ASSERT_EQ(2, list->getActionCount());
+    EXPECT_EQ(EACT_SWITCH_TO_SCENE, list->getAction(1)->getType());
+    s32 levels = 0;
+    for (IVQActionHandler* nested = list; nested && nested->getActionCount() > 0; ++levels) {
+        CVQActionIf* action = dynamic_cast<CVQActionIf*>(nested->getAction(0));
+        nested = action ? action->getActionList() : nullptr;
+    }
+    EXPECT_GT(levels, 50);
+    EXPECT_LT(levels, depth);
+    list->drop();
+}
+
 TEST(ActionHandler, AddRemoveAndLookUp)
 {
     CVQActionHandler* list = makeActionList({switchTo("a"), new CVQActionReloadScene(), switchTo("b")});
@@ -161,7 +195,7 @@ TEST(ActionHandler, TheFactoryMakesNothingOutsideItsTypes)
     CVQActionHandler list(nullptr, nullptr);
     for (s32 type : {-1, 24, 1000})
         EXPECT_EQ(nullptr, list.createActionByType(type));
-    for (s32 type : {7, 8, 10, 11, 14, 20}) {
+    for (s32 type : {5, 6, 7, 8, 10, 11, 14, 16, 17, 19, 20}) {
         IVQAction* action = list.createActionByType(type);
         ASSERT_NE(nullptr, action);
         EXPECT_EQ(type, action->getType());

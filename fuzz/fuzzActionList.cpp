@@ -1,0 +1,34 @@
+#include "fuzz/fuzzActionList.h"
+
+#include <climits>
+
+#include "engine/io/CMemoryReadFile.h"
+#include "player/actions/CVQActionHandler.h"
+#include "player/document/CQueltDeserializer.h"
+
+namespace tarn {
+namespace fuzz {
+
+void fuzzActionList(const u8* data, std::size_t size)
+{
+    if (size > INT_MAX)
+        return;
+    io::IReadFile* file = new io::CMemoryReadFile(data, static_cast<s32>(size), "fuzz/actions.dat", false);
+    CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
+    u32 version = 0;
+    reader->readHeader(version);
+    while (!reader->isEndOfFile()) {
+        CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+        list->deserialize(reader);
+        IVQActionHandler* copy = list->clone();
+        copy->replaceSceneNodeId(10, 11);
+        copy->execute(nullptr, nullptr);
+        copy->drop();
+        list->drop();
+    }
+    reader->drop();
+    file->drop();
+}
+
+} // namespace fuzz
+} // namespace tarn

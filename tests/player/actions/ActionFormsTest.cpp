@@ -1,0 +1,239 @@
+// Every action of this build keeps its settings through its payload bytes and through its
+// editor attributes, and its payload has the documented layout.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/io/CAttributes.h"
+#include "player/actions/CVQActionExecuteJavaScript.h"
+#include "player/actions/CVQActionIf.h"
+#include "player/actions/CVQActionOpenWebpage.h"
+#include "player/actions/CVQActionPlaySound.h"
+#include "player/actions/CVQActionQuitApplication.h"
+#include "player/actions/CVQActionReloadScene.h"
+#include "player/actions/CVQActionSetActiveCamera.h"
+#include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionStopSound.h"
+#include "player/actions/CVQActionStoreLoadVariable.h"
+#include "player/actions/CVQActionSwitchToScene.h"
+#include "tests/player/actions/actionTestSupport.h"
+
+namespace {
+
+using namespace tarn;
+using namespace actiontest;
+using doctest::ByteBuilder;
+using doctest::Bytes;
+
+Bytes payloadOf(IVQAction* action)
+{
+    return doctest::writtenBytes([action](CQueltSerializer& writer) { action->serialize(&writer); });
+}
+
+struct FormCase
+{
+    const char* name;
+    std::function<IVQAction*()> make;
+    ByteBuilder payload;
+    // False where a setting has no attribute (the stop mode) or names no node here (the
+    // camera id).
+    bool keptByAttributes = true;
+};
+
+std::vector<FormCase> formCases()
+{
+    return {
+        {"PlaySound",
+         [] {
+             CVQActionPlaySound* action = new CVQActionPlaySound(nullptr);
+             action->FileName = "/data/sounds/shot.wav";
+             action->MinDistance = 40;
+             action->Volume = 0.5f;
+             action->PlayAs2D = false;
+             action->Relative = SVQNodeReference{-1, true};
+             action->Position = core::vector3df(1, 2, 3);
+             return action;
+         },
+         ByteBuilder()
+             .s32le(0)
+             .str("/data/sounds/shot.wav")
+             .f32le(40)
+             .f32le(-1)
+             .f32le(0.5f)
+             .u8s({0})
+             .s32le(-1)
+             .u8s({1})
+             .f32le(1)
+             .f32le(2)
+             .f32le(3)},
+        {"StopSound",
+         [] {
+             CVQActionStopSound* action = new CVQActionStopSound(nullptr);
+             action->StopMode = 2;
+             return action;
+         },
+         ByteBuilder().s32le(2), false},
+        {"ExecuteJavaScript",
+         [] {
+             CVQActionExecuteJavaScript* action = new CVQActionExecuteJavaScript();
+             action->Script = "score = 1;";
+             return action;
+         },
+         ByteBuilder().s32le(0).str("score = 1;")},
+        {"OpenWebpage",
+         [] {
+             CVQActionOpenWebpage* action = new CVQActionOpenWebpage();
+             action->Url = "http://example.org/";
+             action->Target = "_self";
+             return action;
+         },
+         ByteBuilder().s32le(0).str("http://example.org/").str("_self")},
+        {"SwitchToScene",
+         [] {
+             CVQActionSwitchToScene* action = new CVQActionSwitchToScene();
+             action->SceneName = "Hall";
+             return action;
+         },
+         ByteBuilder().str("Hall").s32le(0)},
+        {"ReloadScene",
+         [] {
+             CVQActionReloadScene* action = new CVQActionReloadScene();
+             action->SceneName = "Hall";
+             return action;
+         },
+         ByteBuilder().s32le(0).str("Hall")},
+        {"SetActiveCamera",
+         [] {
+             CVQActionSetActiveCamera* action = new CVQActionSetActiveCamera();
+             action->CameraId = 42;
+             return action;
+         },
+         ByteBuilder().s32le(42).s32le(0), false},
+        {"QuitApplication", [] { return new CVQActionQuitApplication(nullptr); }, ByteBuilder().s32le(0)},
+        {"SetOrChangeAVariable",
+         [] {
+             CVQActionSetOrChangeAVariable* action = new CVQActionSetOrChangeAVariable();
+             action->Terms = SVQVariableTerms{"score", EVO_MULTIPLY_INTEGER, EVVT_VARIABLE, "bonus"};
+             return action;
+         },
+         ByteBuilder().s32le(0).str("score").s32le(6).s32le(1).str("bonus")},
+        {"If",
+         [] {
+             CVQActionIf* action = new CVQActionIf();
+             action->Terms = SVQVariableTerms{"lives", EVC_SMALLER, EVVT_VALUE, "1"};
+             CVQActionHandler* list = makeActionList({new CVQActionReloadScene()});
+             action->setActionList(list);
+             list->drop();
+             return action;
+         },
+         ByteBuilder()
+             .s32le(0)
+             .str("lives")
+             .s32le(3)
+             .s32le(0)
+             .str("1")
+             .s32le(1)
+             .bytes(actionListChunk({actionChunk(EACT_RELOAD_SCENE, ByteBuilder().s32le(0).str(""))}).Data)},
+        {"StoreLoadVariable",
+         [] {
+             CVQActionStoreLoadVariable* action = new CVQActionStoreLoadVariable();
+             action->VariableName = "best";
+             action->Load = false;
+             return action;
+         },
+         ByteBuilder().s32le(0).str("best").u8s({0})},
+    };
+}
+
+TEST(ActionForms, PayloadBytesHaveTheirLayoutAndReadBackTheSame)
+{
+    for (const FormCase& c : formCases()) {
+        IVQAction* action = c.make();
+        Bytes payload;
+        IVQAction* copy = payloadRoundTrip(action, payload);
+        EXPECT_EQ(c.payload.Data, payload) << c.name;
+        EXPECT_EQ(payload, payloadOf(copy)) << c.name;
+        copy->drop();
+        action->drop();
+    }
+}
+
+TEST(ActionForms, AttributesReadBackTheSameSettings)
+{
+    for (const FormCase& c : formCases()) {
+        if (!c.keptByAttributes)
+            continue;
+        IVQAction* action = c.make();
+        io::CAttributes* attributes = new io::CAttributes();
+        action->serializeAttributes(attributes, nullptr);
+        CVQActionHandler factory(nullptr, nullptr);
+        IVQAction* copy = factory.createActionByType(action->getType());
+        copy->deserializeAttributes(attributes, nullptr);
+        EXPECT_EQ(payloadOf(action), payloadOf(copy)) << c.name;
+        copy->drop();
+        attributes->drop();
+        action->drop();
+    }
+}
+
+TEST(ActionForms, ClonesCarryEverySetting)
+{
+    for (const FormCase& c : formCases()) {
+        IVQAction* action = c.make();
+        IVQAction* copy = action->clone();
+        EXPECT_EQ(1, copy->getReferenceCount()) << c.name;
+        EXPECT_EQ(payloadOf(action), payloadOf(copy)) << c.name;
+        copy->drop();
+        action->drop();
+    }
+}
+
+TEST(ActionForms, EditorNamesOfTheVariableActions)
+{
+    CVQActionSetOrChangeAVariable change;
+    change.Terms.Choice = EVO_DIVIDE_INTEGER;
+    CVQActionStoreLoadVariable save;
+    save.Load = false;
+    io::CAttributes* attributes = new io::CAttributes();
+    change.serializeAttributes(attributes, nullptr);
+    save.serializeAttributes(attributes, nullptr);
+    EXPECT_STREQ("Divide integer ((int)/)", attributes->getAttributeAsEnumeration("Operation"));
+    EXPECT_STREQ("Value", attributes->getAttributeAsEnumeration("ValueType"));
+    EXPECT_STREQ("0", attributes->getAttributeAsString("Value").c_str());
+    EXPECT_STREQ("Save Variable", attributes->getAttributeAsEnumeration("Mode"));
+    attributes->drop();
+}
+
+TEST(ActionForms, PlaySoundAttributesClampTheVolumeAndDefaultTheRelativeNode)
+{
+    struct Case
+    {
+        s32 volume;
+        f32 expected;
+    } cases[] = {{150, 1.0f}, {-20, 0.0f}, {35, 0.35f}};
+    for (const Case& c : cases) {
+        io::CAttributes* attributes = new io::CAttributes();
+        attributes->addInt("Volume", c.volume);
+        attributes->addBool("PlayAs2D", false);
+        attributes->addBool("Relative to Scene Node", true);
+        CVQActionPlaySound action(nullptr);
+        action.deserializeAttributes(attributes, nullptr);
+        EXPECT_FLOAT_EQ(c.expected, action.Volume);
+        EXPECT_TRUE(action.Relative.CurrentNode);
+        EXPECT_EQ(-1, action.Relative.Id);
+        attributes->drop();
+    }
+}
+
+TEST(ActionForms, ATwoDimensionalPlaySoundWritesNoPlacement)
+{
+    CVQActionPlaySound action(nullptr);
+    action.Relative = SVQNodeReference{12, false};
+    io::CAttributes* attributes = new io::CAttributes();
+    action.serializeAttributes(attributes, nullptr);
+    EXPECT_EQ(4u, attributes->getAttributeCount());
+    EXPECT_EQ(100, attributes->getAttributeAsInt("Volume"));
+    attributes->drop();
+}
+
+} // namespace
