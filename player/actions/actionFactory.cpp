@@ -8,6 +8,7 @@
 #include "player/actions/CVQActionReloadScene.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionSetOverlayText.h"
 #include "player/actions/CVQActionStopSound.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
@@ -31,6 +32,8 @@ IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickD
         return new CVQActionSetActiveCamera();
     case EACT_QUIT_APPLICATION:
         return new CVQActionQuitApplication(device);
+    case EACT_SET_OVERLAY_TEXT:
+        return new CVQActionSetOverlayText();
     case EACT_SET_OR_CHANGE_A_VARIABLE:
         return new CVQActionSetOrChangeAVariable();
     case EACT_IF:

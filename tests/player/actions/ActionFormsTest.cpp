@@ -13,6 +13,7 @@
 #include "player/actions/CVQActionReloadScene.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionSetOverlayText.h"
 #include "player/actions/CVQActionStopSound.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
@@ -110,6 +111,14 @@ std::vector<FormCase> formCases()
          },
          ByteBuilder().s32le(42).s32le(0), false},
         {"QuitApplication", [] { return new CVQActionQuitApplication(nullptr); }, ByteBuilder().s32le(0)},
+        {"SetOverlayText",
+         [] {
+             CVQActionSetOverlayText* action = new CVQActionSetOverlayText();
+             action->Overlay = SVQNodeReference{-1, true};
+             action->Text = "Score: $score$";
+             return action;
+         },
+         ByteBuilder().s32le(0).s32le(-1).u8s({1}).str("Score: $score$")},
         {"SetOrChangeAVariable",
          [] {
              CVQActionSetOrChangeAVariable* action = new CVQActionSetOrChangeAVariable();

@@ -195,7 +195,7 @@ TEST(ActionHandler, TheFactoryMakesNothingOutsideItsTypes)
     CVQActionHandler list(nullptr, nullptr);
     for (s32 type : {-1, 24, 1000})
         EXPECT_EQ(nullptr, list.createActionByType(type));
-    for (s32 type : {5, 6, 7, 8, 10, 11, 14, 16, 17, 19, 20}) {
+    for (s32 type : {5, 6, 7, 8, 10, 11, 14, 15, 16, 17, 19, 20}) {
         IVQAction* action = list.createActionByType(type);
         ASSERT_NE(nullptr, action);
         EXPECT_EQ(type, action->getType());

@@ -4,10 +4,14 @@
 
 #include "player/actions/CVQActionIf.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionSetOverlayText.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
 #include "player/actions/variableSubstitution.h"
+#include "engine/scene/ISceneManager.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
 #include "tests/player/actions/actionTestSupport.h"
+#include "tests/player/document/documentDevice.h"
 
 namespace {
 
@@ -200,6 +204,50 @@ TEST_F(VariableActions, ReferencesAreReplacedLeftToRightOnce)
     for (const Case& c : cases)
         EXPECT_STREQ(c.result, substituteVariables(c.text, &Services.Control).c_str()) << c.text;
     EXPECT_FALSE(Services.Control.hasVariable("missing"));
+}
+
+class OverlayText : public doctest::NullDeviceTest
+{
+protected:
+    OverlayText() : SceneManager(Device->getSceneManager())
+    {
+        Overlay = new CQuelt2DOverlayNode(SceneManager->getRootSceneNode(), SceneManager, 60, nullptr, nullptr,
+                                          core::vector3df());
+        Overlay->drop();
+        Overlay->setText("before");
+        Services.Control.setText("score", "12");
+    }
+
+    std::string runOn(scene::ISceneNode* currentNode, const SVQNodeReference& reference, const char* text)
+    {
+        CVQActionSetOverlayText action;
+        action.Overlay = reference;
+        action.Text = text;
+        action.execute(currentNode, SceneManager);
+        return Overlay->getText().c_str();
+    }
+
+    CTestServices Services;
+    scene::ISceneManager* SceneManager;
+    CQuelt2DOverlayNode* Overlay;
+};
+
+TEST_F(OverlayText, SetsTheOverlaysTextWithVariables)
+{
+    scene::ISceneNode* other = SceneManager->addEmptySceneNode(nullptr, 61);
+    EXPECT_EQ("Score: 12", runOn(other, SVQNodeReference{60, false}, "Score: $score$"));
+    EXPECT_EQ("plain", runOn(Overlay, SVQNodeReference{-1, true}, "plain"));
+    // Other nodes, missing nodes and a missing current node change nothing.
+    EXPECT_EQ("plain", runOn(other, SVQNodeReference{-1, true}, "x"));
+    EXPECT_EQ("plain", runOn(other, SVQNodeReference{99, false}, "x"));
+    EXPECT_EQ("plain", runOn(nullptr, SVQNodeReference{60, false}, "x"));
+}
+
+TEST_F(OverlayText, WithoutThePlayerTheTextStaysAsWritten)
+{
+    Services.Services->setControlInterface(nullptr);
+    EXPECT_EQ("Score: $score$", runOn(Overlay, SVQNodeReference{-1, true}, "Score: $score$"));
+    Services.Services->setControlInterface(&Services.Control);
 }
 
 } // namespace
