@@ -43,8 +43,7 @@ enum E_ACTION_TYPE
     EACT_RELOAD_SCENE = 20,
     EACT_DO_IN_THE_FUTURE = 21,
     EACT_CLONE_SCENE_NODE = 22,
-    EACT_DELETE_SCENE_NODE = 23,
-    EACT_COUNT = 24
+    EACT_DELETE_SCENE_NODE = 23
 };
 
 class IVQAction : public tarn::IReferenceCounted, public IQueltSerializationSupport

@@ -9,11 +9,12 @@
 
 using namespace tarn;
 
-const char* const CURRENT_SCENE_NODE_LITERAL = "[the current scene node]";
-
 namespace {
 
+const char* const CURRENT_SCENE_NODE_LITERAL = "[the current scene node]";
 const char* const SELECT_LITERAL = "<select>";
+// The smallest id the editor accepts as a number; clones get ids from 10 up.
+const s32 FIRST_ENTERED_NODE_ID = 10;
 
 scene::ISceneNode* findNode(scene::ISceneManager* sceneManager, s32 id)
 {

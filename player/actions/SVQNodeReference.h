@@ -22,11 +22,6 @@ class ISceneNode;
 class CQueltDeserializer;
 class CQueltSerializer;
 
-// The smallest id the editor accepts as a number.
-const tarn::s32 FIRST_ENTERED_NODE_ID = 10;
-
-extern const char* const CURRENT_SCENE_NODE_LITERAL;
-
 struct SVQNodeReference
 {
     tarn::s32 Id = -1;
