@@ -2,10 +2,12 @@
 
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUICheckBox.h"
+#include "engine/gui/IGUIComboBox.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUIScrollBar.h"
+#include "engine/gui/IGUISpinBox.h"
 #include "engine/gui/IGUIStaticText.h"
 
 namespace tarn {
@@ -24,12 +26,16 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addButton(box, parent, -1, nullptr, nullptr);
     case EGUIET_CHECK_BOX:
         return Environment->addCheckBox(false, box, parent, -1, nullptr);
+    case EGUIET_COMBO_BOX:
+        return Environment->addComboBox(box, parent, -1);
     case EGUIET_EDIT_BOX:
         return Environment->addEditBox(nullptr, box, true, parent, -1);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(box, parent, -1, false);
     case EGUIET_SCROLL_BAR:
         return Environment->addScrollBar(false, box, parent, -1);
+    case EGUIET_SPIN_BOX:
+        return Environment->addSpinBox(L"0.0", box, parent, -1);
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, box, false, true, parent, -1, false);
     default:

@@ -6,11 +6,13 @@
 #include "engine/gui/CDefaultGUIElementFactory.h"
 #include "engine/gui/CGUIButton.h"
 #include "engine/gui/CGUICheckBox.h"
+#include "engine/gui/CGUIComboBox.h"
 #include "engine/gui/CGUIEditBox.h"
 #include "engine/gui/CGUIFont.h"
 #include "engine/gui/CGUIListBox.h"
 #include "engine/gui/CGUIScrollBar.h"
 #include "engine/gui/CGUISkin.h"
+#include "engine/gui/CGUISpinBox.h"
 #include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/CGUIStaticText.h"
 #include "engine/gui/builtInFont.h"
@@ -562,6 +564,21 @@ IGUIEditBox* CGUIEnvironment::addEditBox(const wchar_t* text, const core::rect<s
     return box;
 }
 
+IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t* text, const core::rect<s32>& rectangle, IGUIElement* parent,
+                                         s32 id)
+{
+    IGUISpinBox* box = new CGUISpinBox(text, this, parentOrRoot(parent), id, rectangle);
+    box->drop();
+    return box;
+}
+
+IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
+{
+    IGUIComboBox* box = new CGUIComboBox(this, parentOrRoot(parent), id, rectangle);
+    box->drop();
+    return box;
+}
+
 // The controls below are not part of this build yet.
 
 IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar_t*, IGUIElement*, s32)
@@ -608,11 +625,6 @@ IGUIColorSelectDialog* CGUIEnvironment::addColorSelectDialog(const wchar_t*, boo
     return nullptr;
 }
 
-IGUISpinBox* CGUIEnvironment::addSpinBox(const wchar_t*, const core::rect<s32>&, IGUIElement*, s32)
-{
-    return nullptr;
-}
-
 IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>*, IGUIElement*, s32)
 {
     return nullptr;
@@ -639,11 +651,6 @@ IGUIContextMenu* CGUIEnvironment::addMenu(IGUIElement*, s32)
 }
 
 IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement*, s32)
-{
-    return nullptr;
-}
-
-IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>&, IGUIElement*, s32)
 {
     return nullptr;
 }

@@ -296,6 +296,16 @@ void CGUIListBox::selectNew(s32 ypos, bool onlyHover)
 
 bool CGUIListBox::OnEvent(const SEvent& event)
 {
+    // A parent may remove this list box while it handles one of its events (a combo box
+    // closes its pop-up on a choice): it stays alive until the handling ends.
+    grab();
+    const bool absorbed = handleEvent(event);
+    drop();
+    return absorbed;
+}
+
+bool CGUIListBox::handleEvent(const SEvent& event)
+{
     if (!isEnabled())
         return IGUIElement::OnEvent(event);
 

@@ -74,6 +74,7 @@ private:
     void recalculateScrollPosition();
     void selectNew(s32 ypos, bool onlyHover = false);
     void sendEvent(E_GUI_EVENT_TYPE kind);
+    bool handleEvent(const SEvent& event);
     bool onKeyPressed(const SEvent::SKeyInput& key);
     bool searchFrom(u32 first, u32 last, bool selectBeforeTelling);
     bool beginsWithKeyBuffer(u32 index) const;

@@ -23,37 +23,15 @@ u32 fakeRealTime()
     return FakeRealTime;
 }
 
-class ControlsFixture : public GUIFixture
+class ControlsFixture : public FormFixture
 {
 protected:
-    void SetUp() override
-    {
-        GUIFixture::SetUp();
-        Form = addProbe(core::rect<s32>(0, 0, 640, 480));
-    }
-
-    s32 count(gui::E_GUI_EVENT_TYPE kind) const
-    {
-        s32 n = 0;
-        for (const SEvent& event : Form->Events)
-            n += event.EventType == EVENT_GUI && event.GUIEvent.EventType == kind;
-        return n;
-    }
-
     bool typeKey(s32 code, wchar_t character = 0, bool pressed = true)
     {
         return key(code, false, false, pressed, character);
     }
 
     bool wheel(s32 x, s32 y, f32 amount) { return mouse(MOUSE_WHEEL, x, y, amount); }
-
-    void click(s32 x, s32 y)
-    {
-        mouse(MOUSE_LEFT_PRESSED, x, y);
-        mouse(MOUSE_LEFT_RELEASED, x, y);
-    }
-
-    CProbeElement* Form = nullptr;
 };
 
 // ---- button ----------------------------------------------------------------------------------

@@ -15,15 +15,14 @@ const s32 KeyC = KEY_KEY_A + ('C' - 'A');
 const s32 KeyV = KEY_KEY_A + ('V' - 'A');
 const s32 KeyX = KEY_KEY_A + ('X' - 'A');
 
-class EditBoxFixture : public GUIFixture
+class EditBoxFixture : public FormFixture
 {
 protected:
     void SetUp() override
     {
         Clipboard = new CClipboardOperator();
         Operator = Clipboard;
-        GUIFixture::SetUp();
-        Form = addProbe(core::rect<s32>(0, 0, 640, 480));
+        FormFixture::SetUp();
         Box = static_cast<gui::CGUIEditBox*>(
             Environment->addEditBox(L"hello world", core::rect<s32>(10, 10, 210, 40), true, Form, 3));
         Environment->setFocus(Box);
@@ -38,14 +37,6 @@ protected:
     bool type(wchar_t character) { return key(0, false, false, true, character); }
     bool control(s32 code, bool shift = false) { return key(code, shift, true); }
 
-    s32 count(gui::E_GUI_EVENT_TYPE kind) const
-    {
-        s32 n = 0;
-        for (const SEvent& event : Form->Events)
-            n += event.EventType == EVENT_GUI && event.GUIEvent.EventType == kind;
-        return n;
-    }
-
     std::vector<core::rect<s32>> drawnGlyphs(gui::IGUIElement* element)
     {
         Driver->forget();
@@ -57,7 +48,6 @@ protected:
     }
 
     CClipboardOperator* Clipboard = nullptr;
-    CProbeElement* Form = nullptr;
     gui::CGUIEditBox* Box = nullptr;
 };
 

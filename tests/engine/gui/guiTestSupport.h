@@ -211,6 +211,35 @@ protected:
     gui::IGUIElement* Root = nullptr;
 };
 
+// A fixture with a probe element covering the screen as the parent of the controls under
+// test: it records what they report.
+class FormFixture : public GUIFixture
+{
+protected:
+    void SetUp() override
+    {
+        GUIFixture::SetUp();
+        Form = addProbe(core::rect<s32>(0, 0, 640, 480));
+    }
+
+    // The GUI events of a kind the form received.
+    s32 count(gui::E_GUI_EVENT_TYPE kind) const
+    {
+        s32 n = 0;
+        for (const SEvent& event : Form->Events)
+            n += event.EventType == EVENT_GUI && event.GUIEvent.EventType == kind;
+        return n;
+    }
+
+    void click(s32 x, s32 y)
+    {
+        mouse(MOUSE_LEFT_PRESSED, x, y);
+        mouse(MOUSE_LEFT_RELEASED, x, y);
+    }
+
+    CProbeElement* Form = nullptr;
+};
+
 } // namespace guitest
 
 #endif // TARN_TESTS_GUI_GUI_TEST_SUPPORT_H
