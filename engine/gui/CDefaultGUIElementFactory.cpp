@@ -5,7 +5,10 @@
 #include "engine/gui/IGUIComboBox.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIImage.h"
+#include "engine/gui/IGUIInOutFader.h"
 #include "engine/gui/IGUIListBox.h"
+#include "engine/gui/IGUIMeshViewer.h"
 #include "engine/gui/IGUIScrollBar.h"
 #include "engine/gui/IGUISpinBox.h"
 #include "engine/gui/IGUIStaticText.h"
@@ -30,8 +33,16 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addComboBox(box, parent, -1);
     case EGUIET_EDIT_BOX:
         return Environment->addEditBox(nullptr, box, true, parent, -1);
+    case EGUIET_IN_OUT_FADER:
+        return Environment->addInOutFader(nullptr, parent, -1);
+    case EGUIET_IMAGE:
+        return Environment->addImage(nullptr, core::position2d<s32>(0, 0), true, parent, -1, nullptr);
     case EGUIET_LIST_BOX:
         return Environment->addListBox(box, parent, -1, false);
+    case EGUIET_MESH_VIEWER:
+        return Environment->addMeshViewer(box, parent, -1, nullptr);
+    case EGUIET_MODAL_SCREEN:
+        return Environment->addModalScreen(parent);
     case EGUIET_SCROLL_BAR:
         return Environment->addScrollBar(false, box, parent, -1);
     case EGUIET_SPIN_BOX:

@@ -9,7 +9,11 @@
 #include "engine/gui/CGUIComboBox.h"
 #include "engine/gui/CGUIEditBox.h"
 #include "engine/gui/CGUIFont.h"
+#include "engine/gui/CGUIImage.h"
+#include "engine/gui/CGUIInOutFader.h"
 #include "engine/gui/CGUIListBox.h"
+#include "engine/gui/CGUIMeshViewer.h"
+#include "engine/gui/CGUIModalScreen.h"
 #include "engine/gui/CGUIScrollBar.h"
 #include "engine/gui/CGUISkin.h"
 #include "engine/gui/CGUISpinBox.h"
@@ -22,6 +26,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
 #include "engine/io/IXMLWriter.h"
+#include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 
 #include <cwchar>
@@ -579,6 +584,54 @@ IGUIComboBox* CGUIEnvironment::addComboBox(const core::rect<s32>& rectangle, IGU
     return box;
 }
 
+IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement* parent)
+{
+    IGUIElement* screen = new CGUIModalScreen(this, parentOrRoot(parent), -1);
+    screen->drop();
+    return screen;
+}
+
+IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     const wchar_t* text)
+{
+    IGUIImage* image = new CGUIImage(this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        image->setText(text);
+    image->drop();
+    return image;
+}
+
+IGUIImage* CGUIEnvironment::addImage(video::ITexture* texture, core::position2d<s32> position, bool useAlphaChannel,
+                                     IGUIElement* parent, s32 id, const wchar_t* text)
+{
+    const core::dimension2d<s32> size = texture ? texture->getOriginalSize() : core::dimension2d<s32>(0, 0);
+    IGUIImage* image = addImage(core::rect<s32>(position, size), parent, id, text);
+    if (useAlphaChannel)
+        image->setUseAlphaChannel(true);
+    if (texture)
+        image->setImage(texture);
+    return image;
+}
+
+IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                               const wchar_t* text)
+{
+    IGUIMeshViewer* viewer = new CGUIMeshViewer(this, parentOrRoot(parent), id, rectangle);
+    if (text)
+        viewer->setText(text);
+    viewer->drop();
+    return viewer;
+}
+
+IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle, IGUIElement* parent, s32 id)
+{
+    const core::rect<s32> screen(core::position2d<s32>(0, 0),
+                                 Driver ? Driver->getScreenSize() : core::dimension2d<s32>(0, 0));
+    IGUIInOutFader* fader = new CGUIInOutFader(this, parentOrRoot(parent), id, rectangle ? *rectangle : screen);
+    fader->drop();
+    return fader;
+}
+
 // The controls below are not part of this build yet.
 
 IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar_t*, IGUIElement*, s32)
@@ -586,10 +639,6 @@ IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar
     return nullptr;
 }
 
-IGUIElement* CGUIEnvironment::addModalScreen(IGUIElement*)
-{
-    return nullptr;
-}
 
 IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t*, const wchar_t*, bool, s32, IGUIElement*, s32)
 {
@@ -597,23 +646,10 @@ IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t*, const wchar_t*, bool,
 }
 
 
-IGUIImage* CGUIEnvironment::addImage(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
-{
-    return nullptr;
-}
-
-IGUIImage* CGUIEnvironment::addImage(video::ITexture*, core::position2d<s32>, bool, IGUIElement*, s32,
-                                     const wchar_t*)
-{
-    return nullptr;
-}
 
 
 
-IGUIMeshViewer* CGUIEnvironment::addMeshViewer(const core::rect<s32>&, IGUIElement*, s32, const wchar_t*)
-{
-    return nullptr;
-}
+
 
 IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t*, bool, IGUIElement*, s32)
 {
@@ -625,10 +661,6 @@ IGUIColorSelectDialog* CGUIEnvironment::addColorSelectDialog(const wchar_t*, boo
     return nullptr;
 }
 
-IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>*, IGUIElement*, s32)
-{
-    return nullptr;
-}
 
 IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>&, IGUIElement*, bool, bool, s32)
 {

@@ -73,13 +73,18 @@ IGUIButton* CGUISpinBox::addArrowButton(const core::rect<s32>& rectangle, E_GUI_
     return button;
 }
 
-void CGUISpinBox::setValue(f32 value)
+void CGUISpinBox::writeValue(f32 value)
 {
     wchar_t text[MaxValueLength + 1] = {0};
     std::swprintf(text, MaxValueLength + 1, FormatString.c_str(), static_cast<f64>(value));
     // A value too long for the buffer keeps what was written.
     text[MaxValueLength] = 0;
     EditBox->setText(text);
+}
+
+void CGUISpinBox::setValue(f32 value)
+{
+    writeValue(value);
     verifyValueRange();
 }
 
@@ -103,11 +108,13 @@ void CGUISpinBox::setRange(f32 min, f32 max)
 
 void CGUISpinBox::verifyValueRange()
 {
+    // One step only: an inverted range, or an end that the decimal places round past,
+    // would otherwise move the value back and forth without end.
     const f32 value = getValue();
     if (RangeMin > value)
-        setValue(RangeMin);
+        writeValue(RangeMin);
     else if (value > RangeMax)
-        setValue(RangeMax);
+        writeValue(RangeMax);
 }
 
 void CGUISpinBox::setDecimalPlaces(s32 places)

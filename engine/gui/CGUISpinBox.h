@@ -41,6 +41,8 @@ private:
     CGUISpinBox(const CGUISpinBox&) = delete;
     CGUISpinBox& operator=(const CGUISpinBox&) = delete;
 
+    // Formats the value into the edit box without looking at the range.
+    void writeValue(f32 value);
     IGUIButton* addArrowButton(const core::rect<s32>& rectangle, E_GUI_ALIGNMENT top, E_GUI_ALIGNMENT bottom);
     // True when the event changed the value (or tried to).
     bool changesValue(const SEvent::SGUIEvent& event);

@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "engine/device/TarnwickDevice.h"
+#include "engine/gui/IGUIButton.h"
+#include "engine/gui/IGUICheckBox.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUIStaticText.h"
 #include "engine/video/IImage.h"
@@ -20,6 +23,10 @@ const video::SColor Highlight(255, 250, 240, 230);
 const video::SColor DarkShadow(255, 20, 30, 40);
 const video::SColor Shadow(255, 90, 100, 110);
 const video::SColor Face(255, 160, 170, 180);
+const video::SColor ActiveCaption(255, 200, 40, 40);
+const video::SColor ScrollBar(255, 40, 200, 40);
+const video::SColor Window(255, 40, 40, 200);
+const video::SColor HighlightBand(255, 220, 200, 20);
 
 class OpenGLGUIRender : public ::testing::Test
 {
@@ -128,6 +135,47 @@ TEST_F(OpenGLGUIRender, MetallicButtonPaneFillsAGradient)
     EXPECT_FALSE(near(pixel(70, 77), Face));
     EXPECT_LT(pixel(70, 77).getRed(), pixel(70, 41).getRed());
     EXPECT_GE(pixel(70, 77).getRed() + 8u, bottom.getRed());
+}
+
+TEST_F(OpenGLGUIRender, EachControlOfAFormShowsItsColourInsideItsRectangle)
+{
+    gui::IGUISkin* skin = useSkin(gui::EGST_WINDOWS_CLASSIC);
+    skin->setColor(gui::EGDC_ACTIVE_CAPTION, ActiveCaption);
+    skin->setColor(gui::EGDC_SCROLLBAR, ScrollBar);
+    skin->setColor(gui::EGDC_WINDOW, Window);
+    skin->setColor(gui::EGDC_HIGH_LIGHT, HighlightBand);
+    for (gui::E_GUI_DEFAULT_COLOR opaque : {gui::EGDC_3D_LIGHT, gui::EGDC_BUTTON_TEXT, gui::EGDC_HIGH_LIGHT_TEXT})
+        skin->setColor(opaque, video::SColor(255, 255, 255, 255));
+
+    Environment->addButton(core::rect<s32>(5, 5, 55, 25), nullptr, -1, L"OK");
+    Environment->addCheckBox(false, core::rect<s32>(5, 30, 80, 48), nullptr, -1, L"on");
+    Environment->addScrollBar(true, core::rect<s32>(5, 55, 155, 70));
+    Environment->addEditBox(L"ab", core::rect<s32>(85, 5, 155, 25));
+    gui::IGUIListBox* list = Environment->addListBox(core::rect<s32>(85, 30, 155, 54), nullptr, -1, true);
+    list->addItem(L"one");
+    list->addItem(L"two");
+    list->setSelected(1);
+    drawFrame([&] { Environment->drawAll(); });
+
+    struct SProbe
+    {
+        s32 X;
+        s32 Y;
+        video::SColor Color;
+        const char* What;
+    };
+    const SProbe probes[] = {
+        {10, 15, Face, "button pane"},
+        {14, 39, ActiveCaption, "check box square"},
+        {120, 62, ScrollBar, "scroll bar tray"},
+        {140, 15, Window, "edit box"},
+        {145, 48, HighlightBand, "selected list item"},
+        {70, 100, Black, "background"},
+        {82, 15, Black, "between the button and the edit box"},
+    };
+    for (const SProbe& probe : probes)
+        EXPECT_TRUE(near(pixel(probe.X, probe.Y), probe.Color))
+            << probe.What << ": " << std::hex << pixel(probe.X, probe.Y).color;
 }
 
 } // namespace

@@ -46,6 +46,14 @@ TEST_F(SpinComboFixture, SpinBoxFormatsWithItsDecimalPlacesAndKeepsItsRange)
     spin->setRange(3.0f, 10.0f);
     EXPECT_EQ(spin->getValue(), 3.0f);
 
+    // An inverted range, or an end that the places round past, settles at once.
+    spin->setRange(9.0f, -9.0f);
+    EXPECT_EQ(spin->getValue(), 9.0f);
+    spin->setDecimalPlaces(1);
+    spin->setRange(0.04f, 1.0f);
+    spin->setValue(0.0f);
+    EXPECT_STREQ(spin->getText(), L"0.0");
+
     // Absurd place counts from a file still give a short, readable text.
     for (s32 places : {2147483647, -7}) {
         spin = Environment->addSpinBox(L"0.0", core::rect<s32>(10, 10, 110, 40), Form);

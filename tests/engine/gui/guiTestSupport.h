@@ -63,6 +63,20 @@ public:
         Rectangles.push_back(SDrawnRectangle{pos, leftUp, rightDown});
     }
 
+    void drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList, u32 primitiveCount,
+                                 video::E_VERTEX_TYPE vType, video::E_PRIMITIVE_TYPE pType,
+                                 video::E_INDEX_TYPE iType) override
+    {
+        CNullDriver::drawVertexPrimitiveList(vertices, vertexCount, indexList, primitiveCount, vType, pType, iType);
+        VertexCounts.push_back(vertexCount);
+    }
+
+    void setViewPort(const core::rect<s32>& area) override
+    {
+        CNullDriver::setViewPort(area);
+        ViewPorts.push_back(area);
+    }
+
     using CNullDriver::addTexture;
 
     // Keeps the image of the last texture made from an image, for its pixels.
@@ -86,10 +100,14 @@ public:
     {
         Rectangles.clear();
         Images.clear();
+        VertexCounts.clear();
+        ViewPorts.clear();
     }
 
     std::vector<SDrawnRectangle> Rectangles;
     std::vector<SDrawnImage> Images;
+    std::vector<u32> VertexCounts;
+    std::vector<core::rect<s32>> ViewPorts;
     video::IImage* LastTextureImage = nullptr;
 };
 
