@@ -4,6 +4,8 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/video/opengl/COpenGLDriver.h"
+#include "engine/video/opengl/COpenGLNormalMapRenderer.h"
+#include "engine/video/opengl/COpenGLParallaxMapRenderer.h"
 
 namespace tarn {
 namespace video {
@@ -401,34 +403,6 @@ private:
     static bool isAlphaFactor(u32 factor) { return factor >= EBF_SRC_ALPHA && factor <= EBF_SRC_ALPHA_SATURATE; }
 };
 
-// Stands in for a programmable material type this driver cannot run: draws with the
-// fixed-function states of its base type and says so through getRenderCapability.
-class COpenGLFallbackMaterialRenderer : public IMaterialRenderer
-{
-public:
-    explicit COpenGLFallbackMaterialRenderer(IMaterialRenderer* baseRenderer) : BaseRenderer(baseRenderer)
-    {
-        BaseRenderer->grab();
-    }
-
-    ~COpenGLFallbackMaterialRenderer() override { BaseRenderer->drop(); }
-
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
-    {
-        BaseRenderer->OnSetMaterial(material, lastMaterial, reset, services);
-    }
-
-    void OnUnsetMaterial() override { BaseRenderer->OnUnsetMaterial(); }
-
-    bool isTransparent() const override { return BaseRenderer->isTransparent(); }
-
-    s32 getRenderCapability() const override { return 1; }
-
-private:
-    IMaterialRenderer* BaseRenderer;
-};
-
 } // namespace
 
 void addOpenGLMaterialRenderers(COpenGLDriver* driver)
@@ -450,12 +424,14 @@ void addOpenGLMaterialRenderers(COpenGLDriver* driver)
     driver->addAndDropMaterialRenderer(new COpenGLMaterialRenderer_TRANSPARENT_VERTEX_ALPHA(driver));
     driver->addAndDropMaterialRenderer(new COpenGLMaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER(driver));
 
-    // Normal-map and parallax types (solid, additive, vertex alpha each).
+    // Normal-map and parallax types over solid, additive and vertex alpha; they register
+    // themselves.
     const E_MATERIAL_TYPE programmableBases[] = {EMT_SOLID, EMT_TRANSPARENT_ADD_COLOR, EMT_TRANSPARENT_VERTEX_ALPHA};
-    for (u32 family = 0; family < 2; ++family) {
-        for (E_MATERIAL_TYPE base : programmableBases)
-            driver->addAndDropMaterialRenderer(new COpenGLFallbackMaterialRenderer(driver->getMaterialRenderer(base)));
-    }
+    s32 type = -1;
+    for (E_MATERIAL_TYPE base : programmableBases)
+        (new COpenGLNormalMapRenderer(driver, type, driver->getMaterialRenderer(base)))->drop();
+    for (E_MATERIAL_TYPE base : programmableBases)
+        (new COpenGLParallaxMapRenderer(driver, type, driver->getMaterialRenderer(base)))->drop();
 
     driver->addAndDropMaterialRenderer(new COpenGLMaterialRenderer_ONETEXTURE_BLEND(driver));
     driver->addAndDropMaterialRenderer(new COpenGLMaterialRenderer_TRANSPARENT_ALPHA_CHANNEL(driver, true));

@@ -38,6 +38,20 @@ protected:
     bool createVertexProgram(const c8* text);
     bool createFragmentProgram(const c8* text);
 
+    // ---- for the built-in materials ---------------------------------------------------
+    // Both program kinds are available.
+    bool builtInProgramsSupported() const;
+    // Registers the renderer whatever happens. The family's first type (familyType)
+    // compiles the programs; later types take over its program names. True when this
+    // renderer compiled its programs, and so owns them.
+    bool registerBuiltIn(s32& outMaterialType, u32 familyType, const c8* vertexProgram, const c8* fragmentProgram);
+    // For the destructor of a built-in renderer: forgets itself as setter and, unless it
+    // owns them, the programs, so that only their owner deletes them.
+    void forgetBuiltInState(bool ownsPrograms);
+    // Vertex registers 0 to 3 (world), 8 to 11 (projection x view x world) and 12 to 15
+    // (position and colour of two lights, black lights of radius 1 where there are none).
+    static void setTransformAndLightConstants(IMaterialRendererServices* services);
+
     COpenGLDriver* ProgramDriver;
     // Held, unless it is this renderer itself.
     IShaderConstantSetCallBack* ConstantSetter;

@@ -57,9 +57,6 @@ TEST_F(OpenGLDriverTest, CreatesTheDriverWithItsRenderers)
     EXPECT_EQ(Driver->getMaterialRenderer(EMT_LIGHTMAP), Driver->getMaterialRenderer(EMT_LIGHTMAP_LIGHT_M4));
     EXPECT_TRUE(Driver->getMaterialRenderer(EMT_TRANSPARENT_ALPHA_CHANNEL)->isTransparent());
     EXPECT_FALSE(Driver->getMaterialRenderer(EMT_TRANSPARENT_ALPHA_CHANNEL_REF)->isTransparent());
-    // The programmable types stand in with their base type's states.
-    EXPECT_EQ(1, Driver->getMaterialRenderer(EMT_NORMALMAP_SOLID)->getRenderCapability());
-    EXPECT_TRUE(Driver->getMaterialRenderer(EMT_PARALLAX_MAP_TRANSPARENT_ADD_COLOR)->isTransparent());
 }
 
 TEST_F(OpenGLDriverTest, ClearsToTheColour)

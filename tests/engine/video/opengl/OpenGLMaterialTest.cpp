@@ -41,12 +41,14 @@ const struct
     // Unit 1 still combines its alpha as the lightmap types left it (previous x previous):
     // each renderer undoes only its own states.
     {EMT_TRANSPARENT_REFLECTION_2_LAYER, SColor(255, 15, 0, 216)},
-    {EMT_NORMALMAP_SOLID, SColor(255, 200, 0, 0)},
-    {EMT_NORMALMAP_TRANSPARENT_ADD_COLOR, SColor(255, 200, 0, 255)},
-    {EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA, SColor(255, 200, 0, 0)},
-    {EMT_PARALLAX_MAP_SOLID, SColor(255, 200, 0, 0)},
-    {EMT_PARALLAX_MAP_TRANSPARENT_ADD_COLOR, SColor(255, 200, 0, 255)},
-    {EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA, SColor(255, 200, 0, 0)},
+    // Without dynamic lights the normal-map and parallax programs shade black; their base
+    // types blend that black.
+    {EMT_NORMALMAP_SOLID, SColor(255, 0, 0, 0)},
+    {EMT_NORMALMAP_TRANSPARENT_ADD_COLOR, Clear},
+    {EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA, SColor(255, 0, 0, 0)},
+    {EMT_PARALLAX_MAP_SOLID, SColor(255, 0, 0, 0)},
+    {EMT_PARALLAX_MAP_TRANSPARENT_ADD_COLOR, Clear},
+    {EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA, SColor(255, 0, 0, 0)},
     {EMT_ONETEXTURE_BLEND, SColor(255, 78, 0, 155)},
     {24, SColor(255, 78, 0, 155)},
 };

@@ -1,11 +1,15 @@
 // Shader materials of the OpenGL driver: GLSL programs with their uniforms and ARB assembly
-// programs with their registers, their error reports, checked by reading the frames back.
+// programs with their registers, their error reports, and the built-in normal-map and
+// parallax materials, checked by reading the frames back.
 #include "tests/engine/video/opengl/openGLTestSupport.h"
 
 #include <cstring>
 #include <functional>
 #include <string>
 
+#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/SMesh.h"
 #include "engine/video/opengl/shaderMessages.h"
 #include "tests/engine/video/logRecorder.h"
 
@@ -56,6 +60,12 @@ protected:
         material.setTexture(1, layer1);
         Driver->setMaterial(material);
         drawQuad(20.0f, 10.0f);
+        return finishFrameAtCentre();
+    }
+
+    // Ends the frame and returns its centre pixel.
+    SColor finishFrameAtCentre()
+    {
         IImage* shot = finishFrame();
         if (!shot)
             return SColor(0);
@@ -258,6 +268,122 @@ TEST_F(ShaderMaterialTest, ProgramErrorsNameTheStageAndPosition)
         EXPECT_EQ(LOG_INFORMATION, log.Levels[0]);
     }
     EXPECT_EQ(renderers, Driver->getMaterialRendererCount());
+}
+
+// A camera-facing quad with tangents, textured with a colour map and a normal map made from
+// a height map that rises from left to right.
+class NormalMapTest : public ShaderMaterialTest
+{
+protected:
+    void SetUp() override
+    {
+        ShaderMaterialTest::SetUp();
+        scene::CMeshBuffer<S3DVertex>* buffer = new scene::CMeshBuffer<S3DVertex>();
+        const f32 half = 20.0f;
+        const f32 z = 10.0f;
+        const SColor white(255, 255, 255, 255);
+        buffer->Vertices.push_back(S3DVertex(-half, -half, z, 0, 0, -1, white, 0, 1));
+        buffer->Vertices.push_back(S3DVertex(half, -half, z, 0, 0, -1, white, 1, 1));
+        buffer->Vertices.push_back(S3DVertex(half, half, z, 0, 0, -1, white, 1, 0));
+        buffer->Vertices.push_back(S3DVertex(-half, half, z, 0, 0, -1, white, 0, 0));
+        for (u16 index : {0, 1, 2, 0, 2, 3})
+            buffer->Indices.push_back(index);
+        buffer->recalculateBoundingBox();
+        scene::SMesh* plain = new scene::SMesh();
+        plain->addMeshBuffer(buffer);
+        buffer->drop();
+        Quad = Driver->getMeshManipulator()->copyMeshWithTangents(plain, false, false, false);
+        plain->drop();
+        ASSERT_NE(nullptr, Quad);
+
+        ColorMap = solidTexture("white", SColor(255, 255, 255, 255));
+        NormalMap = slopedNormalMap();
+    }
+
+    void TearDown() override
+    {
+        if (Quad)
+            Quad->drop();
+        ShaderMaterialTest::TearDown();
+    }
+
+    ITexture* slopedNormalMap()
+    {
+        CImage* heights = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(16, 16));
+        for (u32 y = 0; y < 16; ++y)
+            for (u32 x = 0; x < 16; ++x)
+                heights->setPixel(x, y, SColor(255, x * 16, x * 16, x * 16));
+        ITexture* texture = Driver->addTexture("slope", heights);
+        heights->drop();
+        Driver->makeNormalMapTexture(texture, 9.0f);
+        return texture;
+    }
+
+    void addLight(f32 x)
+    {
+        SLight light;
+        light.Position = core::vector3df(x, 0.0f, 0.0f);
+        light.DiffuseColor = SColorf(1.0f, 1.0f, 1.0f);
+        light.Radius = 30.0f;
+        Driver->addDynamicLight(light);
+    }
+
+    // The centre pixel of the quad drawn with type over a blue background.
+    SColor drawQuadWith(u32 type)
+    {
+        Driver->beginScene(true, true, ClearBlue);
+        set3DView();
+        SMaterial material;
+        material.MaterialType = type;
+        material.BackfaceCulling = false;
+        material.setTexture(0, ColorMap);
+        material.setTexture(1, NormalMap);
+        Driver->setMaterial(material);
+        Driver->drawMeshBuffer(Quad->getMeshBuffer(0));
+        return finishFrameAtCentre();
+    }
+
+    static s32 brightness(SColor color) { return (s32)color.getRed() + (s32)color.getGreen() + (s32)color.getBlue(); }
+
+    scene::SMesh* Quad = nullptr;
+    ITexture* ColorMap = nullptr;
+    ITexture* NormalMap = nullptr;
+};
+
+TEST_F(NormalMapTest, LightFromEitherSideShadesTheSlopeDifferently)
+{
+    for (u32 type : {(u32)EMT_NORMALMAP_SOLID, (u32)EMT_PARALLAX_MAP_SOLID}) {
+        Driver->deleteAllDynamicLights();
+        addLight(-15.0f);
+        const SColor fromLeft = drawQuadWith(type);
+        Driver->deleteAllDynamicLights();
+        addLight(15.0f);
+        const SColor fromRight = drawQuadWith(type);
+        EXPECT_GT(brightness(fromLeft), 60) << "type " << type;
+        EXPECT_GT(brightness(fromRight), 60) << "type " << type;
+        EXPECT_GT(std::abs(brightness(fromLeft) - brightness(fromRight)), 60) << "type " << type;
+    }
+}
+
+// Two black lights stand in for missing ones; the vertex alpha still blends type 19.
+TEST_F(NormalMapTest, WithoutLightsTheSurfaceIsBlackAndKeepsTheVertexAlpha)
+{
+    EXPECT_TRUE(colorNear(SColor(255, 0, 0, 0), drawQuadWith(EMT_NORMALMAP_SOLID)));
+    EXPECT_TRUE(colorNear(SColor(255, 0, 0, 0), drawQuadWith(EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA)));
+    Driver->getMeshManipulator()->setVertexColors(Quad, SColor(0, 255, 255, 255));
+    EXPECT_TRUE(colorNear(ClearBlue, drawQuadWith(EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA)));
+}
+
+TEST_F(NormalMapTest, BuiltInTypesAnswerWhetherTheyCanRunTheirPrograms)
+{
+    for (u32 type = EMT_NORMALMAP_SOLID; type <= EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA; ++type)
+        EXPECT_EQ(0, Driver->getMaterialRenderer(type)->getRenderCapability()) << "type " << type;
+    Driver->disableFeature(EVDF_ARB_FRAGMENT_PROGRAM_1);
+    for (u32 type = EMT_NORMALMAP_SOLID; type <= EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA; ++type)
+        EXPECT_EQ(1, Driver->getMaterialRenderer(type)->getRenderCapability()) << "type " << type;
+    EXPECT_FALSE(Driver->getMaterialRenderer(EMT_NORMALMAP_SOLID)->isTransparent());
+    EXPECT_TRUE(Driver->getMaterialRenderer(EMT_NORMALMAP_TRANSPARENT_ADD_COLOR)->isTransparent());
+    EXPECT_TRUE(Driver->getMaterialRenderer(EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA)->isTransparent());
 }
 
 TEST(ShaderMessageTest, LongDriverTextsAreCutToTheBuffer)
