@@ -12,6 +12,7 @@
 #include "engine/scene/SMesh.h"
 #include "engine/video/opengl/shaderMessages.h"
 #include "tests/engine/video/logRecorder.h"
+#include "tests/support/allocationCounting.h"
 
 namespace tarn {
 namespace video {
@@ -181,6 +182,45 @@ TEST_F(ShaderMaterialTest, UnknownUniformsAndRegistersAreRefused)
     EXPECT_FALSE(nullSet);
     EXPECT_TRUE(log.has("Cannot set constant, please use high level shader call instead."));
     EXPECT_TRUE(log.has("Cannot set constant, use high level shader call."));
+}
+
+// Switching between shader materials and setting their constants for every draw, once
+// the frame is warm.
+TEST_F(ShaderMaterialTest, SettingMaterialsAndTheirConstantsAllocatesNothing)
+{
+    const f32 tint[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    const f32 matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    CConstantSetter* uniforms = new CConstantSetter([&](IMaterialRendererServices* services) {
+        services->setPixelShaderConstant("tint", tint, 4);
+        services->setVertexShaderConstant("transform", matrix, 16);
+    });
+    CConstantSetter* registers =
+        new CConstantSetter([&](IMaterialRendererServices* services) { services->setPixelShaderConstant(tint, 0); });
+    const s32 glsl = addGLSL("uniform mat4 transform; void main() { gl_Position = transform * ftransform(); }",
+                             "uniform vec4 tint; void main() { gl_FragColor = tint; }", uniforms);
+    const s32 arb = gpu()->addShaderMaterial(nullptr, "!!ARBfp1.0\nMOV result.color, program.local[0];\nEND\n",
+                                             registers);
+    uniforms->drop();
+    registers->drop();
+    ASSERT_TRUE(glsl >= 0 && arb >= 0);
+
+    SMaterial material;
+    material.Lighting = false;
+    for (s32 frame = 0; frame < 2; ++frame) {
+        Driver->beginScene(true, true, ClearBlue);
+        set3DView();
+        tarn::test::Allocations = 0;
+        tarn::test::CountAllocations = frame == 1;
+        for (s32 type : {glsl, arb, (s32)EMT_NORMALMAP_SOLID, (s32)EMT_PARALLAX_MAP_SOLID, glsl}) {
+            material.MaterialType = (u32)type;
+            Driver->setMaterial(material);
+            drawQuad(5.0f, 10.0f);
+            drawQuad(4.0f, 10.0f);
+        }
+        tarn::test::CountAllocations = false;
+        Driver->endScene();
+    }
+    EXPECT_EQ(0, tarn::test::Allocations.load());
 }
 
 TEST_F(ShaderMaterialTest, VertexOnlyGLSLMaterialUsesTheFixedFragmentStage)
