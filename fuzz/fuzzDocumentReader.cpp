@@ -14,7 +14,9 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltMetaDataContainer.h"
 #include "player/document/EDocumentChunk.h"
+#include "player/document/EQueltSceneNodeType.h"
 #include "player/document/SQueltCreationTable.h"
+#include "player/nodes/queltNodeCreators.h"
 
 #include <climits>
 
@@ -80,14 +82,21 @@ TarnwickDevice* nullDevice()
     return device;
 }
 
-// Behaviours with their action lists are made for the scenes' root nodes.
-const SQueltCreationTable BEHAVIOURS_ONLY = {nullptr, 0, createDocumentBehaviour, nullptr};
+// The screen nodes are made from their payloads; behaviours with their action lists are
+// made for the scenes' root nodes and those nodes.
+const SQueltNodeType FUZZED_NODE_TYPES[] = {
+    {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
+    {ESNT_HOTSPOT, createQueltHotspotNode},
+    {ESNT_2D_MOBILE_INPUT, createQuelt2DMobileInputNode},
+};
+const SQueltCreationTable DOCUMENT_TYPES = {
+    FUZZED_NODE_TYPES, sizeof(FUZZED_NODE_TYPES) / sizeof(FUZZED_NODE_TYPES[0]), createDocumentBehaviour, nullptr};
 
 // Loads the bytes as a whole document, then reloads its first scene from them.
 void loadWholeDocument(io::IReadFile* file)
 {
     CQueltDocument* document = new CQueltDocument(nullDevice(), nullptr);
-    document->setCreationTable(&BEHAVIOURS_ONLY);
+    document->setCreationTable(&DOCUMENT_TYPES);
     document->load(file);
     document->reloadScene(file, document->getScene(0));
     document->drop();
@@ -109,6 +118,7 @@ void fuzzDocumentReader(const u8* data, std::size_t size)
     while (!reader->isEndOfFile())
         readChunk(*reader, reader->openChunk());
     reader->drop();
+    file->seek(0);
     loadWholeDocument(file);
     file->drop();
 }
