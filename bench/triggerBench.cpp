@@ -71,7 +71,10 @@ public:
     }
 
     // The n-th pointer position of a grid over the screen.
-    static core::position2d<s32> pointer(u32 n) { return core::position2d<s32>(n % 40 * 20 + 10, n / 40 % 30 * 20 + 10); }
+    static core::position2d<s32> pointer(u32 n)
+    {
+        return core::position2d<s32>(n % 40 * 20 + 10, n / 40 % 30 * 20 + 10);
+    }
 
     io::IFileSystem* FileSystem;
     video::IVideoDriver* Driver;

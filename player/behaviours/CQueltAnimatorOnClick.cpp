@@ -177,8 +177,9 @@ bool CQueltAnimatorOnClick::isNodeHitByRay(ISceneManager* sceneManager, ISceneNo
     ITriangleSelector* selector = nullptr;
     if (!boxOnly && node->getType() == static_cast<E_SCENE_NODE_TYPE>(ESNT_AUTHORED_MESH))
         selector = getMeshSelector(sceneManager, node);
-    const bool hit = selector ? isTriangleHit(sceneManager, node, selector, ray, rejectOccluded, worldSelector, distance)
-                              : isBoxHit(sceneManager, node, ray, rejectOccluded, worldSelector, distance);
+    const bool hit = selector
+                         ? isTriangleHit(sceneManager, node, selector, ray, rejectOccluded, worldSelector, distance)
+                         : isBoxHit(sceneManager, node, ray, rejectOccluded, worldSelector, distance);
     if (hit && outDistance)
         *outDistance = distance;
     return hit;

@@ -78,7 +78,8 @@ s32 CQueltAnimatorOnCollide::getType() const
     return EBT_ON_PROXIMITY;
 }
 
-void CQueltAnimatorOnCollide::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* /*options*/) const
+void CQueltAnimatorOnCollide::serializeAttributes(io::IAttributes* out,
+                                                  io::SAttributeExchangeOptions* /*options*/) const
 {
     out->addFloat("Distance", Distance);
     out->addEnum("Near to what", NearToWhat, NEAR_TO_WHAT_LITERALS);

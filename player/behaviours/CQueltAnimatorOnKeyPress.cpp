@@ -88,7 +88,8 @@ s32 CQueltAnimatorOnKeyPress::getType() const
     return EBT_ON_KEY_PRESS;
 }
 
-void CQueltAnimatorOnKeyPress::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* /*options*/) const
+void CQueltAnimatorOnKeyPress::serializeAttributes(io::IAttributes* out,
+                                                   io::SAttributeExchangeOptions* /*options*/) const
 {
     out->addEnum("Key", keyNameFromCode(Key), keyNameList());
     out->addEnum("KeyEvent", KeyEvent, KEY_EVENT_LITERALS);

@@ -13,6 +13,7 @@
 #include "player/behaviours/CQueltAnimatorOnMouseMove.h"
 #include "player/behaviours/CQueltAnimatorTimer.h"
 #include "player/behaviours/behaviourFactory.h"
+#include "player/nodes/CQueltCameraSceneNode.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
 
@@ -165,6 +166,29 @@ TEST_F(BehaviourForms, ChoicesAreWrittenAsNamedLiterals)
     EXPECT_STREQ("Leaves Radius", attributes->getAttributeAsEnumeration("Triggered when"));
     attributes->drop();
     proximity->drop();
+}
+
+TEST_F(BehaviourForms, OnlyIfCameraActiveIsShownForAKeyTriggerOnACameraInTheScene)
+{
+    CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, Manager->getRootSceneNode(), Manager, 5);
+    camera->drop();
+    scene::CQueltAnimatorOnKeyPress trigger(Manager);
+    scene::ISceneNodeAnimator* onCamera = trigger.createClone(camera, Manager);
+    io::IAttributes* attributes = attributesOf(onCamera);
+    EXPECT_TRUE(attributes->getAttributeAsBool("OnlyIfCameraActive"));
+    attributes->setAttribute("OnlyIfCameraActive", false);
+    onCamera->deserializeAttributes(attributes);
+    EXPECT_FALSE(static_cast<scene::CQueltAnimatorOnKeyPress*>(onCamera)->getOnlyIfCameraActive());
+    attributes->drop();
+
+    camera->grab();
+    camera->remove();
+    attributes = attributesOf(onCamera);
+    EXPECT_FALSE(attributes->existsAttribute("OnlyIfCameraActive")) << "the camera left the scene";
+    attributes->drop();
+    camera->drop();
+    Manager->unregisterEventReceiverAnimator(onCamera);
+    onCamera->drop();
 }
 
 TEST_F(BehaviourForms, AbsentListsStayAbsentAndListAttributesReplaceByPointer)

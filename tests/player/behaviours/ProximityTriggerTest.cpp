@@ -16,7 +16,8 @@ class ProximityTrigger : public BehaviourSceneTest
 {
 protected:
     ProximityTrigger()
-        : Node(addSquare(core::vector3df(0.f, 0.f, 0.f))), Trigger(attach(Node, new scene::CQueltAnimatorOnCollide(Manager)))
+        : Node(addSquare(core::vector3df(0.f, 0.f, 0.f))),
+          Trigger(attach(Node, new scene::CQueltAnimatorOnCollide(Manager)))
     {
     }
 

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/behaviours/IQueltWorldSelectorUser.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
@@ -35,7 +37,8 @@ ByteBuilder box(f32 half)
 // An action list chunk with one action.
 ByteBuilder actionList(s32 type, const ByteBuilder& payload)
 {
-    return ByteBuilder().chunk(EDC_ACTION_HANDLER, ByteBuilder().chunk(EDC_ACTION, ByteBuilder().s32le(type).bytes(payload.Data)));
+    ByteBuilder action = ByteBuilder().chunk(EDC_ACTION, ByteBuilder().s32le(type).bytes(payload.Data));
+    return ByteBuilder().chunk(EDC_ACTION_HANDLER, action);
 }
 
 ByteBuilder switchTo(const char* scene)
@@ -66,8 +69,10 @@ ByteBuilder buttonNode()
     square->drop();
     ByteBuilder data = box(5.f).u8s({0, 1, 1, 1}).chunk(EDC_MESH, ByteBuilder().bytes(mesh));
     ByteBuilder click = ByteBuilder().s32le(107).u8s({0, 1}).s32le(0).s32le(1).bytes(switchTo("next").Data);
+    ByteBuilder hover = ByteBuilder().s32le(110).u8s({0, 1}).s32le(0).s32le(0).s32le(0);
     ByteBuilder content = header("qmsh", 3, "button");
-    return ByteBuilder().chunk(EDC_NODE, content.chunk(EDC_NODE_DATA, data).chunk(EDC_BEHAVIOUR, click));
+    content.chunk(EDC_NODE_DATA, data).chunk(EDC_BEHAVIOUR, click).chunk(EDC_BEHAVIOUR, hover);
+    return ByteBuilder().chunk(EDC_NODE, content);
 }
 
 // A dummy node at the origin whose trigger runs a script when the camera comes within 20.
@@ -122,6 +127,14 @@ TEST_F(InteractiveDocument, AClickOnTheMeshSwitchesTheScene)
 {
     start();
     ASSERT_EQ(sceneManager(0), Player->getCurrentSceneManager());
+    scene::ISceneNode* button = sceneManager(0)->getSceneNodeFromId(3);
+    ASSERT_NE(nullptr, button);
+    auto* click = dynamic_cast<IQueltWorldSelectorUser*>(button->getAnimatorOfType(107));
+    auto* hover = dynamic_cast<IQueltWorldSelectorUser*>(button->getAnimatorOfType(110));
+    ASSERT_TRUE(click && hover);
+    scene::ITriangleSelector* world = Player->getCurrentWorldSelector();
+    EXPECT_EQ(world, click->getWorldTriangleSelector());
+    EXPECT_EQ(nullptr, hover->getWorldTriangleSelector()) << "mouse-over triggers get no world selector";
     runFor(40);
 
     SEvent release = mouseEvent(MOUSE_LEFT_RELEASED);
