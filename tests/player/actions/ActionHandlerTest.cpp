@@ -69,6 +69,15 @@ TEST(ActionHandler, SkipsUnknownTypesAndForeignChunksKeepingTheOthersInOrder)
     list->drop();
 }
 
+TEST(ActionHandler, RunsEveryActionInOrderForTheSameNodeAndScene)
+{
+    CTestServices services;
+    CVQActionHandler* list = makeActionList({switchTo("a"), switchTo("b"), switchTo("c")});
+    list->execute(reinterpret_cast<scene::ISceneNode*>(0x10), reinterpret_cast<scene::ISceneManager*>(0x20));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), services.Control.SwitchedTo);
+    list->drop();
+}
+
 TEST(ActionHandler, AnEmptyListChunkGivesAnEmptyList)
 {
     CVQActionHandler* list = readActionList(actionListChunk({}).Data);
