@@ -7,6 +7,7 @@
 #include "engine/scene/ILightSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ITerrainSceneNode.h"
 #include "engine/scene/effects/IParticleSystemSceneNode.h"
 
 namespace tarn {
@@ -88,11 +89,12 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(E_SCENE_NODE_TYPE type, IScen
         return Manager->addAnimatedMeshSceneNode(nullptr, parent, id, position, rotation, scale, true);
     case ESNT_PARTICLE_SYSTEM:
         return Manager->addParticleSystemSceneNode(true, parent, id, position, rotation, scale);
-    // The text ("example", below the root whatever the parent) and terrain nodes are
-    // created here once their node classes are part of the build; until then these names
-    // give null.
-    case ESNT_TEXT:
     case ESNT_TERRAIN:
+        return Manager->addTerrainSceneNode(static_cast<io::IReadFile*>(nullptr), parent, id, position, rotation,
+                                            scale, video::SColor(0xFFFFFFFF), 4, 17, 0, true);
+    // The text node ("example", below the root whatever the parent) is created here once its
+    // node class is part of the build; until then the name gives null.
+    case ESNT_TEXT:
     default:
         return nullptr;
     }

@@ -33,6 +33,7 @@
 #include "engine/scene/CSkyBoxSceneNode.h"
 #include "engine/scene/CSkyDomeSceneNode.h"
 #include "engine/scene/CSphereSceneNode.h"
+#include "engine/scene/CTerrainTriangleSelector.h"
 #include "engine/scene/CTextSceneNode.h"
 #include "engine/scene/CTriangleBBSelector.h"
 #include "engine/scene/CTriangleSelectorRegistry.h"
@@ -43,6 +44,7 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
+#include "engine/scene/effects/CTerrainSceneNode.h"
 #include "engine/scene/loaders/CColladaMeshWriter.h"
 #include "engine/scene/loaders/COBJMeshWriter.h"
 #include "engine/scene/loaders/CSTLMeshWriter.h"
@@ -239,18 +241,41 @@ IParticleSystemSceneNode* CSceneManager::addParticleSystemSceneNode(bool withDef
                                                  rotation, scale));
 }
 
-ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile*, ISceneNode*, s32, const core::vector3df&,
-                                                      const core::vector3df&, const core::vector3df&, video::SColor,
-                                                      s32, s32, s32, bool)
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(io::IReadFile* heightMapFile, ISceneNode* parent, s32 id,
+                                                      const core::vector3df& position,
+                                                      const core::vector3df& rotation, const core::vector3df& scale,
+                                                      video::SColor vertexColor, s32 maxLOD, s32 patchSize,
+                                                      s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
 {
-    return reportMissing("terrain scene node");
+    if (!heightMapFile && !addAlsoIfHeightmapEmpty) {
+        logText("Could not load terrain, because file could not be opened.", LOG_ERROR);
+        return nullptr;
+    }
+    CTerrainSceneNode* node = attached(new CTerrainSceneNode(parent ? parent : this, this, FileSystem, id, maxLOD,
+                                                             patchSize, position, rotation, scale));
+    if (!node->loadHeightMap(heightMapFile, vertexColor, smoothFactor) && !addAlsoIfHeightmapEmpty) {
+        node->remove();
+        return nullptr;
+    }
+    return node;
 }
 
-ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8*, ISceneNode*, s32, const core::vector3df&,
-                                                      const core::vector3df&, const core::vector3df&, video::SColor,
-                                                      s32, s32, s32, bool)
+ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8* heightMapFileName, ISceneNode* parent, s32 id,
+                                                      const core::vector3df& position,
+                                                      const core::vector3df& rotation, const core::vector3df& scale,
+                                                      video::SColor vertexColor, s32 maxLOD, s32 patchSize,
+                                                      s32 smoothFactor, bool addAlsoIfHeightmapEmpty)
 {
-    return reportMissing("terrain scene node");
+    io::IReadFile* file = FileSystem && heightMapFileName ? FileSystem->createAndOpenFile(heightMapFileName) : nullptr;
+    if (!file && !addAlsoIfHeightmapEmpty) {
+        logTextWithHint("Could not load terrain, because file could not be opened.", heightMapFileName, LOG_ERROR);
+        return nullptr;
+    }
+    ITerrainSceneNode* node = addTerrainSceneNode(file, parent, id, position, rotation, scale, vertexColor, maxLOD,
+                                                  patchSize, smoothFactor, addAlsoIfHeightmapEmpty);
+    if (file)
+        file->drop();
+    return node;
 }
 
 ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer*, const quake3::IShader*, ISceneNode*, s32)
@@ -521,9 +546,9 @@ IMetaTriangleSelector* CSceneManager::createMetaTriangleSelector()
     return new CMetaTriangleSelector();
 }
 
-ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode*, s32)
+ITriangleSelector* CSceneManager::createTerrainTriangleSelector(ITerrainSceneNode* node, s32 LOD)
 {
-    return reportMissing("terrain triangle selector");
+    return node ? new CTerrainTriangleSelector(node, LOD) : nullptr;
 }
 
 IMeshWriter* CSceneManager::createMeshWriter(u32 type)

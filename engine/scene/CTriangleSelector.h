@@ -37,14 +37,15 @@ public:
     // Lists the selector with its scene manager, which then reports its node leaving the tree.
     void setRegistry(CTriangleSelectorRegistry* registry);
 
-protected:
-    bool isNodeDeleted() const { return NodeDeleted; }
-    // transform (when given) x the node's absolute transformation as it is now.
-    core::matrix4 getWorldTransform(const core::matrix4* transform) const;
     // Writes min(count, arraySize) triangles from source, each corner through m; returns
     // the number written.
     static s32 copyTransformed(const core::triangle3df* source, s32 count, const core::matrix4& m,
                                core::triangle3df* target, s32 arraySize);
+
+protected:
+    bool isNodeDeleted() const { return NodeDeleted; }
+    // transform (when given) x the node's absolute transformation as it is now.
+    core::matrix4 getWorldTransform(const core::matrix4* transform) const;
 
     ISceneNode* SceneNode;
     // Object space.

@@ -55,7 +55,7 @@ TEST_F(EngineNodeFixture, NodeFactoryCreatesByExactName)
         {"camera", scene::ESNT_CAMERA},      {"billBoard", scene::ESNT_BILLBOARD},
         {"cameraMaya", scene::ESNT_CAMERA},  {"cameraFPS", scene::ESNT_CAMERA},
         {"animatedMesh", scene::ESNT_ANIMATED_MESH}, {"octTree", scene::ESNT_OCT_TREE},
-        {"particleSystem", scene::ESNT_PARTICLE_SYSTEM},
+        {"particleSystem", scene::ESNT_PARTICLE_SYSTEM}, {"terrain", scene::ESNT_TERRAIN},
     };
     for (const Case& c : cases) {
         scene::ISceneNode* node = Manager->addSceneNode(c.name, parent);
