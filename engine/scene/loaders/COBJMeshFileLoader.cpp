@@ -524,16 +524,16 @@ void COBJMeshFileLoader::readTextures(const c8* lineStart, const c8* lineEnd, SO
         return;
     switch (kind) {
     case ETK_DIFFUSE:
-        material.TextureLayer[0].Texture = texture;
+        material.setTexture(0, texture);
         break;
     case ETK_BUMP:
         driver->makeNormalMapTexture(texture, BUMP_AMPLITUDE);
-        material.TextureLayer[1].Texture = texture;
+        material.setTexture(1, texture);
         material.MaterialType = video::EMT_PARALLAX_MAP_SOLID;
         material.MaterialTypeParam = BUMP_PARAMETER;
         break;
     case ETK_OPACITY:
-        material.TextureLayer[0].Texture = texture;
+        material.setTexture(0, texture);
         material.MaterialType = video::EMT_TRANSPARENT_ADD_COLOR;
         break;
     case ETK_REFLECTION:

@@ -251,3 +251,30 @@ TEST_F(OBJMeshFileTest, RoundTripKeepsIndicesPositionsNormalsAndMaterials)
     EXPECT_EQ(read.AmbientColor.color, material.AmbientColor.color);
     mesh->drop();
 }
+
+TEST_F(OBJMeshFileTest, TextureLinesLoadDiffuseAndBumpMaps)
+{
+    video::IImage* image = Scene.Driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
+    image->fill(video::SColor(255, 128, 128, 128));
+    for (const char* name : {"tex.bmp", "height.bmp"})
+        ASSERT_TRUE(Scene.Driver->writeImageToFile(image, (Folder.path() / name).string().c_str()));
+    image->drop();
+    writeMTL("newmtl clamped\nd 0.5\nmap_Kd -clamp on -o 1 1 tex.bmp\n"
+             "newmtl bumpy\nbump -bm 2 height.bmp\n");
+    scene::IAnimatedMesh* mesh = load(std::string("mtllib materials.mtl\n") + SquareOBJ
+                                      + "usemtl clamped\nf 1 2 3\nusemtl bumpy\nf 1 3 4\n");
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
+
+    const video::SMaterial& clamped = mesh->getMeshBuffer(0u)->getMaterial();
+    ASSERT_TRUE(clamped.TextureLayer[0].Texture);
+    for (const video::SMaterialLayer& layer : clamped.TextureLayer)
+        EXPECT_EQ(layer.TextureWrap, static_cast<u32>(video::ETC_CLAMP));
+    EXPECT_EQ(clamped.DiffuseColor.color, 0x7FFFFFFFu) << "white, keeping the alpha";
+
+    const scene::IMeshBuffer* bumpy = mesh->getMeshBuffer(1u);
+    EXPECT_TRUE(bumpy->getMaterial().TextureLayer[1].Texture);
+    EXPECT_EQ(bumpy->getMaterial().MaterialType, static_cast<u32>(video::EMT_PARALLAX_MAP_SOLID));
+    EXPECT_FLOAT_EQ(bumpy->getMaterial().MaterialTypeParam, 0.035f);
+    EXPECT_EQ(bumpy->getVertexType(), video::EVT_TANGENTS);
+}

@@ -2,6 +2,8 @@
 // into further buffers before 16-bit indices would wrap.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
@@ -27,9 +29,11 @@ struct SBinaryTriangle
 
 void putVector(Bytes& out, const core::vector3df& v)
 {
-    tarn::testing::putLE32(out, *reinterpret_cast<const u32*>(&v.X));
-    tarn::testing::putLE32(out, *reinterpret_cast<const u32*>(&v.Y));
-    tarn::testing::putLE32(out, *reinterpret_cast<const u32*>(&v.Z));
+    for (f32 value : {v.X, v.Y, v.Z}) {
+        u32 bits;
+        std::memcpy(&bits, &value, sizeof(bits));
+        tarn::testing::putLE32(out, bits);
+    }
 }
 
 Bytes binarySTL(const std::vector<SBinaryTriangle>& triangles, u32 countField)
