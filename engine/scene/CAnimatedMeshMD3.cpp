@@ -121,7 +121,7 @@ bool CAnimatedMeshMD3::readHeader(io::IReadFile* file)
 
     const s64 fileSize = file->getSize();
     return h.numFrames >= 0 && h.numTags >= 0 && h.numMeshes >= 0 && h.numMeshes * s64(SurfaceHeaderSize) <= fileSize
-        && s64(h.numFrames) * h.numTags * TagSize <= fileSize && h.numFrames <= fileSize;
+        && s64(h.numFrames) * h.numTags <= fileSize / TagSize && h.numFrames <= fileSize;
 }
 
 bool CAnimatedMeshMD3::readTags(io::IReadFile* file)
