@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/IMeshManipulator.h"
@@ -368,19 +369,40 @@ protected:
         Driver->addDynamicLight(light);
     }
 
-    // The centre pixel of the quad drawn with type over a blue background.
-    SColor drawQuadWith(u32 type)
+    // Starts a frame and draws the quad with type over a blue background.
+    void drawQuadFrame(u32 type, f32 typeParam = 0.0f)
     {
         Driver->beginScene(true, true, ClearBlue);
         set3DView();
         SMaterial material;
         material.MaterialType = type;
+        material.MaterialTypeParam = typeParam;
         material.BackfaceCulling = false;
         material.setTexture(0, ColorMap);
         material.setTexture(1, NormalMap);
         Driver->setMaterial(material);
         Driver->drawMeshBuffer(Quad->getMeshBuffer(0));
+    }
+
+    // The centre pixel of the quad drawn with type.
+    SColor drawQuadWith(u32 type)
+    {
+        drawQuadFrame(type);
         return finishFrameAtCentre();
+    }
+
+    // The pixels of the frame's middle row with the quad drawn as a parallax map.
+    std::vector<u32> parallaxRow(f32 heightScale)
+    {
+        drawQuadFrame(EMT_PARALLAX_MAP_SOLID, heightScale);
+        std::vector<u32> row;
+        IImage* shot = finishFrame();
+        if (!shot)
+            return row;
+        for (s32 x = 0; x < ScreenSide; ++x)
+            row.push_back(framePixel(shot, x, ScreenSide / 2).color);
+        shot->drop();
+        return row;
     }
 
     static s32 brightness(SColor color) { return (s32)color.getRed() + (s32)color.getGreen() + (s32)color.getBlue(); }
@@ -412,6 +434,24 @@ TEST_F(NormalMapTest, WithoutLightsTheSurfaceIsBlackAndKeepsTheVertexAlpha)
     EXPECT_TRUE(colorNear(SColor(255, 0, 0, 0), drawQuadWith(EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA)));
     Driver->getMeshManipulator()->setVertexColors(Quad, SColor(0, 255, 255, 255));
     EXPECT_TRUE(colorNear(ClearBlue, drawQuadWith(EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA)));
+}
+
+// The height moves the colour map's coordinates along the eye vector: a material without a
+// scale takes 0.02, and a large scale shifts the stripes.
+TEST_F(NormalMapTest, ParallaxWithoutAScaleTakesTheDefault)
+{
+    CImage* stripes = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(16, 16));
+    for (u32 y = 0; y < 16; ++y)
+        for (u32 x = 0; x < 16; ++x)
+            stripes->setPixel(x, y, x % 2 ? SColor(255, 255, 255, 255) : SColor(255, 255, 0, 0));
+    ColorMap = Driver->addTexture("stripes", stripes);
+    stripes->drop();
+    addLight(0.0f);
+
+    const std::vector<u32> unscaled = parallaxRow(0.0f);
+    ASSERT_EQ((size_t)ScreenSide, unscaled.size());
+    EXPECT_EQ(unscaled, parallaxRow(0.02f));
+    EXPECT_NE(unscaled, parallaxRow(0.5f));
 }
 
 TEST_F(NormalMapTest, BuiltInTypesAnswerWhetherTheyCanRunTheirPrograms)
