@@ -202,7 +202,7 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
         core::rect<s32> destination = plain;
         for (u32 i = 0; i < Lines.size(); ++i) {
             Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
-            destination.UpperLeftCorner.Y += Font->getDimension(Lines[i].c_str()).Height;
+            destination.UpperLeftCorner.Y += LineHeights[i];
         }
     } else {
         const bool centred = Alignment == EOTA_CENTER;
@@ -212,10 +212,12 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 }
 
 // Words go on a line while they fit into width - 6; a carriage return or line feed ends
-// the line. The last character joins the last line unmeasured.
+// the line. The last character joins the last line unmeasured. Each line's height is
+// measured once here for the frames that draw it.
 void CQuelt2DOverlayNode::breakLines(s32 width)
 {
     Lines.clear();
+    LineHeights.clear();
     if (!Font)
         return;
     LastBreakWidth = width;
@@ -266,6 +268,8 @@ void CQuelt2DOverlayNode::breakLines(s32 width)
     line += space;
     line += word;
     Lines.push_back(line);
+    for (u32 i = 0; i < Lines.size(); ++i)
+        LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
 }
 
 void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)

@@ -163,6 +163,7 @@ private:
     tarn::s32 LastBreakWidth;
     const tarn::gui::IGUIFont* LastBreakFont;
     tarn::core::array<tarn::core::stringw> Lines;
+    tarn::core::array<tarn::s32> LineHeights;
 };
 
 #endif // PLAYER_NODES_C_QUELT_2D_OVERLAY_NODE_H
