@@ -9,6 +9,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/script/CScriptContext.h"
+#include "player/script/engineNatives.h"
 #include "sound/ISoundEngine.h"
 
 #include <js/CompilationAndEvaluation.h>
@@ -93,8 +94,10 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wav
     const bool standardClasses = failingStep != ECS_STANDARD_CLASSES && JS::InitRealmStandardClasses(Context);
     if (!standardClasses)
         JS_ClearPendingException(Context);
-    else if (registerNatives)
+    else if (registerNatives) {
         executeCode(VectorScript);
+        registerEngineNatives(this);
+    }
 }
 
 CSpidermonkeyScriptEngine::~CSpidermonkeyScriptEngine()

@@ -1,0 +1,83 @@
+#include "player/script/CNativeArguments.h"
+
+#include "engine/core/ILogger.h"
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/scene/ISceneNode.h"
+#include "player/script/IScriptEngine.h"
+
+namespace tarn {
+
+bool isSceneNodeInTree(scene::ISceneNode* root, const void* candidate)
+{
+    if (!root || !candidate)
+        return false;
+    if (root == candidate)
+        return true;
+    for (scene::ISceneNode* child : root->getChildren())
+        if (isSceneNodeInTree(child, candidate))
+            return true;
+    return false;
+}
+
+CNativeArguments::CNativeArguments(IScriptEngine* engine) : Arguments(engine->getArguments()) {}
+
+CNativeArguments::~CNativeArguments()
+{
+    if (Arguments)
+        Arguments->drop();
+}
+
+u32 CNativeArguments::count() const
+{
+    return Arguments ? Arguments->getAttributeCount() : 0;
+}
+
+s32 CNativeArguments::integer(u32 index) const
+{
+    return Arguments ? Arguments->getAttributeAsInt(static_cast<s32>(index)) : 0;
+}
+
+f32 CNativeArguments::number(u32 index) const
+{
+    return Arguments ? Arguments->getAttributeAsFloat(static_cast<s32>(index)) : 0.f;
+}
+
+bool CNativeArguments::flag(u32 index) const
+{
+    return Arguments && Arguments->getAttributeAsBool(static_cast<s32>(index));
+}
+
+core::stringc CNativeArguments::text(u32 index) const
+{
+    return Arguments ? Arguments->getAttributeAsString(static_cast<s32>(index)) : core::stringc();
+}
+
+core::stringw CNativeArguments::wideText(u32 index) const
+{
+    return Arguments ? Arguments->getAttributeAsStringW(static_cast<s32>(index)) : core::stringw();
+}
+
+core::vector3df CNativeArguments::vector(u32 index) const
+{
+    return Arguments ? Arguments->getAttributeAsVector3d(static_cast<s32>(index)) : core::vector3df();
+}
+
+scene::ISceneNode* CNativeArguments::node(u32 index, scene::ISceneNode* root) const
+{
+    void* handle = Arguments ? Arguments->getAttributeAsUserPointer(static_cast<s32>(index)) : nullptr;
+    return isSceneNodeInTree(root, handle) ? static_cast<scene::ISceneNode*>(handle) : nullptr;
+}
+
+void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint)
+{
+    TarnwickDevice* device = engine->getDevice();
+    if (!device || !device->getLogger())
+        return;
+    if (hint)
+        device->getLogger()->log(text, hint, LOG_INFORMATION);
+    else
+        device->getLogger()->log(text, LOG_INFORMATION);
+}
+
+} // namespace tarn

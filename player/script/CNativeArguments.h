@@ -1,0 +1,53 @@
+// The arguments of the native call in progress, read by position, dropped when the native
+// returns; node arguments are accepted only when they lie in the tree of a given root.
+#ifndef TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H
+#define TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H
+
+#include "engine/core/tarnString.h"
+#include "engine/core/tarnTypes.h"
+#include "engine/core/vector3d.h"
+
+namespace tarn {
+
+class IScriptEngine;
+
+namespace io {
+class IAttributes;
+} // namespace io
+
+namespace scene {
+class ISceneNode;
+} // namespace scene
+
+// Whether candidate is root or lies below it; candidate is only compared, never followed.
+bool isSceneNodeInTree(scene::ISceneNode* root, const void* candidate);
+
+class CNativeArguments
+{
+public:
+    explicit CNativeArguments(IScriptEngine* engine);
+    ~CNativeArguments();
+    CNativeArguments(const CNativeArguments&) = delete;
+    CNativeArguments& operator=(const CNativeArguments&) = delete;
+
+    u32 count() const;
+    s32 integer(u32 index) const;
+    f32 number(u32 index) const;
+    bool flag(u32 index) const;
+    core::stringc text(u32 index) const;
+    core::stringw wideText(u32 index) const;
+    core::vector3df vector(u32 index) const;
+    // The node of the handle at index when it lies in root's tree, else null.
+    scene::ISceneNode* node(u32 index, scene::ISceneNode* root) const;
+    io::IAttributes* list() const { return Arguments; }
+
+private:
+    io::IAttributes* Arguments;
+};
+
+// Writes a native's message to the device's log at information level.
+void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint = nullptr);
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H

@@ -1,0 +1,30 @@
+// The natives the script engine registers itself: the scene graph of the engine's current
+// scene, node properties and animations.
+#ifndef TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H
+#define TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H
+
+#include "engine/core/tarnTypes.h"
+
+namespace tarn {
+
+class IScriptEngine;
+
+s32 vqbGetSceneNodeFromName(IScriptEngine* engine);
+s32 vqbGetRootSceneNode(IScriptEngine* engine);
+s32 vqbGetSceneNodeChildCount(IScriptEngine* engine);
+s32 vqbGetChildSceneNode(IScriptEngine* engine);
+s32 vqbRemoveSceneNode(IScriptEngine* engine);
+s32 vqbGetSceneNodeType(IScriptEngine* engine);
+s32 vqbSetSceneNodeProperty(IScriptEngine* engine);
+s32 vqbGetSceneNodeProperty(IScriptEngine* engine);
+s32 vqbSetSceneNodePositionWithoutCollision(IScriptEngine* engine);
+s32 vqbSetSceneNodeAnimation(IScriptEngine* engine);
+s32 vqbSetSceneNodeAnimationLoop(IScriptEngine* engine);
+s32 vqbSetSceneNodeAnimationSpeed(IScriptEngine* engine);
+
+// Registers the engine's natives in their fixed order.
+void registerEngineNatives(IScriptEngine* engine);
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H

@@ -1,0 +1,251 @@
+// Natives of the scene graph: finding and walking nodes, removing them, their type names,
+// properties through the nodes' attribute exchange, and animations.
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/ISkinnedMesh.h"
+#include "player/script/CNativeArguments.h"
+#include "player/script/IScriptEngine.h"
+#include "player/script/engineNatives.h"
+#include "player/script/returnAttributeValue.h"
+
+namespace tarn {
+
+namespace {
+
+const u32 AUTHORED_ANIMATED_MESH = scene::makeSceneNodeTypeCode('q', 'a', 'n', 'm');
+const s32 COLLISION_BEHAVIOUR = 103;
+
+// Natives need the device for their messages and property lists: without it no node counts.
+scene::ISceneNode* rootOf(IScriptEngine* engine)
+{
+    scene::ISceneManager* manager = engine->getDevice() ? engine->getSceneManager() : nullptr;
+    return manager ? manager->getRootSceneNode() : nullptr;
+}
+
+// A native's two failure texts, ending "provided scene node is invalid." and "wrong amount
+// of parameters.".
+struct SNativeMessages
+{
+    const c8* InvalidNode;
+    const c8* WrongCount;
+};
+
+const SNativeMessages CHILD_COUNT = {"Could not get child count, provided scene node is invalid.",
+                                     "Could not get child count, wrong amount of parameters."};
+const SNativeMessages CHILD = {"Could not get child, provided scene node is invalid.",
+                               "Could not get child, wrong amount of parameters."};
+const SNativeMessages REMOVE = {"Could not remove node, provided scene node is invalid.",
+                                "Could not remove node, wrong amount of parameters."};
+const SNativeMessages NODE_TYPE = {"Could not get scene node type, provided scene node is invalid.",
+                                   "Could not get scene node type, wrong amount of parameters."};
+const SNativeMessages SET_PROPERTY = {"Could not set property, provided scene node is invalid.",
+                                      "Could not set property, wrong amount of parameters."};
+const SNativeMessages GET_PROPERTY = {"Could not get property, provided scene node is invalid.",
+                                      "Could get property, wrong amount of parameters."};
+const SNativeMessages ANIMATION = {"Could not set animation, provided scene node is invalid.",
+                                   "Could not set animation, wrong amount of parameters."};
+
+// The node argument 0 when the call has one of the expected argument counts and the node is
+// in the engine's tree; otherwise logs why and gives null.
+scene::ISceneNode* checkedNode(IScriptEngine* engine, const CNativeArguments& arguments, u32 expected,
+                               const SNativeMessages& messages, u32 alsoExpected = 0)
+{
+    const u32 count = arguments.count();
+    if (count != expected && (alsoExpected == 0 || count != alsoExpected)) {
+        logNativeMessage(engine, messages.WrongCount);
+        return nullptr;
+    }
+    scene::ISceneNode* node = arguments.node(0, rootOf(engine));
+    if (!node)
+        logNativeMessage(engine, messages.InvalidNode);
+    return node;
+}
+
+// The node's properties as its attribute exchange writes them; the caller drops the list.
+io::IAttributes* propertiesOf(IScriptEngine* engine, scene::ISceneNode* node)
+{
+    TarnwickDevice* device = engine->getDevice();
+    video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
+    io::IAttributes* properties = device->getFileSystem()->createEmptyAttributes(driver);
+    node->serializeAttributes(properties);
+    return properties;
+}
+
+scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
+{
+    const u32 type = node->getType();
+    if (type != scene::ESNT_ANIMATED_MESH && type != AUTHORED_ANIMATED_MESH)
+        return nullptr;
+    return static_cast<scene::IAnimatedMeshSceneNode*>(node);
+}
+
+void selectAnimation(scene::IAnimatedMeshSceneNode* node, const core::stringc& name)
+{
+    scene::IAnimatedMesh* mesh = node->getMesh();
+    if (!mesh || mesh->getMeshType() != scene::EAMT_SKINNED)
+        return;
+    scene::ISkinnedMesh* skinned = static_cast<scene::ISkinnedMesh*>(mesh);
+    if (const scene::ISkinnedMesh::SNamedAnimationRange* range = skinned->findNamedAnimation(name.c_str(), true)) {
+        node->setFrameLoop(static_cast<s32>(range->Begin), static_cast<s32>(range->End));
+        if (range->FramesPerSecond != 0.f)
+            node->setAnimationSpeed(range->FramesPerSecond);
+    } else if (name.equalsIgnoreCase("All")) {
+        node->setFrameLoop(0, static_cast<s32>(mesh->getFrameCount()));
+        if (skinned->getAnimationSpeed() != 0.f)
+            node->setAnimationSpeed(skinned->getAnimationSpeed());
+    } else if (name.equalsIgnoreCase("None")) {
+        node->setFrameLoop(0, 0);
+    }
+}
+
+} // namespace
+
+s32 vqbGetSceneNodeFromName(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneManager* manager = engine->getSceneManager();
+    if (arguments.count() < 1 || !manager)
+        return 0;
+    if (scene::ISceneNode* node = manager->getSceneNodeFromName(arguments.text(0).c_str()))
+        engine->returnSceneNode(node);
+    return 0;
+}
+
+s32 vqbGetRootSceneNode(IScriptEngine* engine)
+{
+    if (scene::ISceneNode* root = rootOf(engine))
+        engine->returnSceneNode(root);
+    return 0;
+}
+
+s32 vqbGetSceneNodeChildCount(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 1, CHILD_COUNT);
+    engine->returnInt(node ? static_cast<s32>(node->getChildren().size()) : 0);
+    return 0;
+}
+
+s32 vqbGetChildSceneNode(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 2, CHILD);
+    if (!node)
+        return 0;
+    const s32 index = arguments.integer(1);
+    const core::list<scene::ISceneNode*>& children = node->getChildren();
+    if (index < 0 || index >= static_cast<s32>(children.size())) {
+        logNativeMessage(engine, "Could not get child, provided index is invalid.");
+        return 0;
+    }
+    auto child = children.begin();
+    for (s32 i = 0; i < index; ++i)
+        ++child;
+    engine->returnSceneNode(*child);
+    return 0;
+}
+
+s32 vqbRemoveSceneNode(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    if (scene::ISceneNode* node = checkedNode(engine, arguments, 1, REMOVE))
+        node->remove();
+    return 0;
+}
+
+s32 vqbGetSceneNodeType(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 1, NODE_TYPE);
+    if (!node)
+        return 0;
+    const c8* name = engine->getSceneManager()->getSceneNodeTypeName(node->getType());
+    engine->returnString(name ? name : "");
+    return 0;
+}
+
+// Every property is written back, so the node sees one whole list as from its editor.
+s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 3, SET_PROPERTY, 5);
+    if (!node)
+        return 0;
+    const core::stringc name = arguments.text(1);
+    io::IAttributes* properties = propertiesOf(engine, node);
+    const s32 index = properties->findAttribute(name.c_str());
+    if (index < 0) {
+        logNativeMessage(engine, "Property does not exist", name.c_str());
+    } else {
+        if (properties->getAttributeType(index) == io::EAT_VECTOR3D && arguments.count() == 5)
+            properties->setAttribute(index, core::vector3df(arguments.number(2), arguments.number(3), arguments.number(4)));
+        else
+            properties->setAttribute(index, arguments.text(2).c_str());
+        node->deserializeAttributes(properties);
+    }
+    properties->drop();
+    return 0;
+}
+
+s32 vqbGetSceneNodeProperty(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 2, GET_PROPERTY);
+    bool answered = false;
+    if (node) {
+        io::IAttributes* properties = propertiesOf(engine, node);
+        answered = returnAttributeValue(engine, properties, arguments.text(1).c_str());
+        properties->drop();
+    }
+    if (!answered)
+        engine->returnBool(false);
+    return 0;
+}
+
+// Collision behaviours restart first, so they do not slide the node back along its way.
+s32 vqbSetSceneNodePositionWithoutCollision(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 4, SET_PROPERTY);
+    if (!node)
+        return 0;
+    for (scene::ISceneNodeAnimator* animator : node->getAnimators())
+        if (animator->getType() == COLLISION_BEHAVIOUR)
+            animator->restart();
+    node->setPosition(core::vector3df(arguments.number(1), arguments.number(2), arguments.number(3)));
+    node->updateAbsolutePosition();
+    return 0;
+}
+
+s32 vqbSetSceneNodeAnimation(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 2, ANIMATION);
+    if (scene::IAnimatedMeshSceneNode* animated = node ? animatedMeshNode(node) : nullptr)
+        selectAnimation(animated, arguments.text(1));
+    return 0;
+}
+
+s32 vqbSetSceneNodeAnimationLoop(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 2, ANIMATION);
+    if (scene::IAnimatedMeshSceneNode* animated = node ? animatedMeshNode(node) : nullptr)
+        animated->setLoopMode(arguments.flag(1));
+    return 0;
+}
+
+s32 vqbSetSceneNodeAnimationSpeed(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 2, ANIMATION);
+    if (scene::IAnimatedMeshSceneNode* animated = node ? animatedMeshNode(node) : nullptr)
+        animated->setAnimationSpeed(arguments.number(1));
+    return 0;
+}
+
+} // namespace tarn

@@ -1,0 +1,181 @@
+// The natives of the scene graph: argument checks with their messages, node handles that are
+// no longer or never were in the engine's scene, properties, collision restarts and
+// animations.
+#include "tests/player/script/scriptTestSupport.h"
+
+#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
+#include "tests/engine/scene/skinnedMeshTestSupport.h"
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace {
+
+// Stands for the collision behaviour: counts its restarts.
+class CRestartCounter : public scene::ISceneNodeAnimator
+{
+public:
+    void animateNode(scene::ISceneNode*, u32) override {}
+    scene::ISceneNodeAnimator* createClone(scene::ISceneNode*, scene::ISceneManager*) override { return nullptr; }
+    s32 getType() const override { return 103; }
+    void restart() override { ++Restarts; }
+
+    int Restarts = 0;
+};
+
+class SceneGraphNatives : public ScriptTest
+{
+protected:
+    SceneGraphNatives() : Manager(Device->getSceneManager())
+    {
+        Box = Manager->addEmptySceneNode();
+        Box->setName("box");
+        Manager->addEmptySceneNode(Box)->setName("first");
+        Manager->addEmptySceneNode(Box)->setName("second");
+        Manager->addCameraSceneNode()->setName("eye");
+        Log.Lines.clear();
+    }
+
+    // Runs the code and gives the log lines it wrote.
+    std::vector<std::string> logOf(const std::string& code)
+    {
+        Log.Lines.clear();
+        EXPECT_TRUE(Engine->executeCode(code.c_str())) << code;
+        return Log.Lines;
+    }
+
+    scene::ISceneManager* Manager;
+    scene::ISceneNode* Box;
+};
+
+TEST_F(SceneGraphNatives, WalkTheTreeByNameRootAndChildIndex)
+{
+    EXPECT_TRUE(holds("vqbGetSceneNodeChildCount(vqbGetSceneNodeFromName('box')) == 2"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(vqbGetChildSceneNode(vqbGetSceneNodeFromName('box'), 1), 'Name')"
+                      " == 'second'"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeChildCount(vqbGetRootSceneNode()) == 2"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeFromName('nobody') === undefined"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeFromName() === undefined"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeType(vqbGetSceneNodeFromName('eye')) == 'camera'"));
+    EXPECT_TRUE(Log.Lines.empty());
+}
+
+// Each native called with a wrong argument count, then with a bad node where one belongs.
+TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
+{
+    struct SCase
+    {
+        const char* Call;
+        const char* Result;
+        const char* Message;
+    };
+    const SCase counts[] = {
+        {"vqbGetSceneNodeChildCount()", "0", "Could not get child count, wrong amount of parameters."},
+        {"vqbGetSceneNodeChildCount(b, 1)", "0", "Could not get child count, wrong amount of parameters."},
+        {"vqbGetChildSceneNode(b)", "undefined", "Could not get child, wrong amount of parameters."},
+        {"vqbRemoveSceneNode(b, 1)", "undefined", "Could not remove node, wrong amount of parameters."},
+        {"vqbGetSceneNodeType()", "undefined", "Could not get scene node type, wrong amount of parameters."},
+        {"vqbSetSceneNodeProperty(b, 'Name')", "undefined", "Could not set property, wrong amount of parameters."},
+        {"vqbSetSceneNodeProperty(b, 'Name', 1, 2)", "undefined", "Could not set property, wrong amount of parameters."},
+        {"vqbGetSceneNodeProperty(b)", "false", "Could get property, wrong amount of parameters."},
+        {"vqbSetSceneNodePositionWithoutCollision(b, 1, 2)", "undefined",
+         "Could not set property, wrong amount of parameters."},
+        {"vqbSetSceneNodeAnimation(b)", "undefined", "Could not set animation, wrong amount of parameters."},
+        {"vqbSetSceneNodeAnimationLoop(b, true, 1)", "undefined", "Could not set animation, wrong amount of parameters."},
+        {"vqbSetSceneNodeAnimationSpeed()", "undefined", "Could not set animation, wrong amount of parameters."},
+        {"vqbGetChildSceneNode(b, -1)", "undefined", "Could not get child, provided index is invalid."},
+        {"vqbGetChildSceneNode(b, 2)", "undefined", "Could not get child, provided index is invalid."},
+    };
+    for (const SCase& c : counts) {
+        const std::string code = std::string("var b = vqbGetSceneNodeFromName('box'); var r = ") + c.Call
+                                 + "; if (r !== " + c.Result + ") throw new Error('result ' + r);";
+        EXPECT_EQ(logOf(code), std::vector<std::string>{c.Message}) << c.Call;
+    }
+
+    // A number, a null handle, the handle of a removed node, and one of another scene.
+    scene::ISceneManager* other = Manager->createNewSceneManager(false);
+    other->addEmptySceneNode()->setName("elsewhere");
+    Engine->setSceneManager(other);
+    ASSERT_TRUE(Engine->executeCode("var elsewhere = vqbGetSceneNodeFromName('elsewhere');"));
+    Engine->setSceneManager(nullptr);
+    other->drop();
+    ASSERT_TRUE(Engine->executeCode("var gone = vqbGetSceneNodeFromName('first'); vqbRemoveSceneNode(gone);"
+                                    "var none = vqbGetSceneNodeFromName('eye');"));
+    Manager->setActiveCamera(nullptr);
+    for (const char* node : {"7", "gone", "elsewhere"}) {
+        EXPECT_EQ(logOf(std::string("if (vqbGetSceneNodeChildCount(") + node + ") !== 0) throw 1;"),
+                  std::vector<std::string>{"Could not get child count, provided scene node is invalid."})
+            << node;
+        EXPECT_EQ(logOf(std::string("vqbSetSceneNodeProperty(") + node + ", 'Name', 'x');"),
+                  std::vector<std::string>{"Could not set property, provided scene node is invalid."})
+            << node;
+    }
+    EXPECT_EQ(Box->getChildren().size(), 1u);
+}
+
+TEST_F(SceneGraphNatives, PropertiesCrossAsTheirTypesAndMissingOnesChangeNothing)
+{
+    ASSERT_TRUE(Engine->executeCode("var b = vqbGetSceneNodeFromName('box');"
+                                    "vqbSetSceneNodeProperty(b, 'Position', new vector3d(1, 2, 3));"));
+    EXPECT_EQ(Box->getPosition(), core::vector3df(1, 2, 3));
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodeProperty(b, 'Position', 4, 5, 6);"));
+    EXPECT_EQ(Box->getPosition(), core::vector3df(4, 5, 6));
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodeProperty(b, 'Name', 'crate', 8, 9);"));
+    EXPECT_STREQ(Box->getName(), "crate") << "a property that is not a vector takes the third argument";
+
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(b, 'Visible') === true"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(b, 'Name') === 'crate'"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(b, 'Position').y == 5"));
+
+    EXPECT_EQ(logOf("vqbSetSceneNodeProperty(b, 'Weight', '3');"),
+              std::vector<std::string>{"Property does not exist: Weight"});
+    EXPECT_EQ(Box->getPosition(), core::vector3df(4, 5, 6));
+    EXPECT_EQ(logOf("if (vqbGetSceneNodeProperty(b, 'Weight') !== false) throw 1;"),
+              std::vector<std::string>{"Property does not exist: Weight"});
+}
+
+TEST_F(SceneGraphNatives, MovingWithoutCollisionRestartsTheCollisionBehaviourFirst)
+{
+    CRestartCounter* collision = new CRestartCounter();
+    Box->addAnimator(collision);
+    collision->drop();
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodePositionWithoutCollision(vqbGetSceneNodeFromName('box'), 7, 8, 9);"));
+    EXPECT_EQ(collision->Restarts, 1);
+    EXPECT_EQ(Box->getAbsolutePosition(), core::vector3df(7, 8, 9));
+}
+
+TEST_F(SceneGraphNatives, AnimationsAreChosenByRangeNameAllOrNone)
+{
+    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
+    scenetest::addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    scenetest::addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
+    scenetest::addPositionKey(mesh, joint, 20, core::vector3df(3, 0, 0));
+    scenetest::addWeight(mesh, joint, 0, 0, 1.f);
+    mesh->finishSetup();
+    mesh->addNamedAnimation("Walk", 5.7f, 12.2f)->FramesPerSecond = 30.f;
+    scene::IAnimatedMeshSceneNode* walker = Manager->addAnimatedMeshSceneNode(mesh);
+    mesh->drop();
+    walker->setName("walker");
+    ASSERT_TRUE(Engine->executeCode("var w = vqbGetSceneNodeFromName('walker');"));
+
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodeAnimation(w, 'wALK');"));
+    EXPECT_EQ(walker->getStartFrame(), 5);
+    EXPECT_EQ(walker->getEndFrame(), 12);
+    EXPECT_EQ(walker->getAnimationSpeed(), 30.f);
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodeAnimation(w, 'none');"));
+    EXPECT_EQ(walker->getStartFrame(), 0);
+    EXPECT_EQ(walker->getEndFrame(), 0);
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodeAnimation(w, 'run'); vqbSetSceneNodeAnimationSpeed(w, 12);"
+                                    "vqbSetSceneNodeAnimationLoop(w, false);"
+                                    "vqbSetSceneNodeAnimationSpeed(vqbGetSceneNodeFromName('box'), 99);"));
+    EXPECT_EQ(walker->getEndFrame(), 0) << "an unknown name changes nothing";
+    EXPECT_EQ(walker->getAnimationSpeed(), 12.f);
+    EXPECT_TRUE(Log.Lines.empty());
+}
+
+} // namespace
