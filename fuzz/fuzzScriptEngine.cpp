@@ -1,6 +1,10 @@
 #include "fuzz/fuzzScriptEngine.h"
 
+#include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/ISceneManager.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 #include <string>
@@ -42,19 +46,39 @@ s32 echo(IScriptEngine* engine)
     return 0;
 }
 
+// A small scene for the natives: "box" with two children, and a camera.
+TarnwickDevice* createDeviceWithScene()
+{
+    SDeviceCreationParameters parameters;
+    parameters.DriverType = video::DRIVER_NULL;
+    TarnwickDevice* device = createDevice(parameters);
+    if (!device)
+        return nullptr;
+    scene::ISceneManager* manager = device->getSceneManager();
+    scene::ISceneNode* box = manager->addEmptySceneNode();
+    box->setName("box");
+    manager->addCubeSceneNode(10.f, box)->setName("cube");
+    manager->addEmptySceneNode(box);
+    manager->addCameraSceneNode()->setName("eye");
+    return device;
+}
+
 } // namespace
 
 void fuzzScriptEngine(const u8* data, std::size_t size)
 {
     // The engine takes zero-terminated text.
     const std::string code(reinterpret_cast<const c8*>(data), size);
-    CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(nullptr, nullptr, true, true, true);
+    TarnwickDevice* device = createDeviceWithScene();
+    CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(device, nullptr, true, true, true);
     engine->setRunTimeBudget(100);
     engine->registerFunction(echo, "echo");
     engine->executeCode(code.c_str());
     engine->callFunction("main");
     engine->callFunction("main", 1);
     engine->drop();
+    if (device)
+        device->drop();
 }
 
 } // namespace fuzz
