@@ -46,6 +46,17 @@ s32 echo(IScriptEngine* engine)
     return 0;
 }
 
+// Stands in for the natives that write to the disk or run commands, so that no input reaches
+// the shell or leaves files behind; it reads the arguments as they would.
+s32 leaveTheSystemAlone(IScriptEngine* engine)
+{
+    io::IAttributes* arguments = engine->getArguments();
+    for (u32 i = 0; i < arguments->getAttributeCount(); ++i)
+        arguments->getAttributeAsString(i);
+    arguments->drop();
+    return 0;
+}
+
 // A small scene for the natives: "box" with two children, and a camera.
 TarnwickDevice* createDeviceWithScene()
 {
@@ -73,6 +84,8 @@ void fuzzScriptEngine(const u8* data, std::size_t size)
     CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(device, nullptr, true, true, true);
     engine->setRunTimeBudget(100);
     engine->registerFunction(echo, "echo");
+    for (const c8* name : {"system", "vqbWriteFileContent", "vqbSetWorkingDirectory"})
+        engine->registerFunction(leaveTheSystemAlone, name);
     engine->executeCode(code.c_str());
     engine->callFunction("main");
     engine->callFunction("main", 1);

@@ -3,8 +3,11 @@
 #include "engine/core/ILogger.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
+#include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "player/script/IScriptEngine.h"
+
+#include <vector>
 
 namespace tarn {
 
@@ -58,6 +61,15 @@ core::stringw CNativeArguments::wideText(u32 index) const
     return Arguments ? Arguments->getAttributeAsStringW(static_cast<s32>(index)) : core::stringw();
 }
 
+core::stringw CNativeArguments::fileName(u32 index) const
+{
+    const core::stringc bytes = text(index);
+    std::vector<wchar_t> characters(bytes.size());
+    for (u32 i = 0; i < bytes.size(); ++i)
+        characters[i] = static_cast<u8>(bytes[i]);
+    return core::stringw(characters.data(), static_cast<u32>(characters.size()));
+}
+
 core::vector3df CNativeArguments::vector(u32 index) const
 {
     return Arguments ? Arguments->getAttributeAsVector3d(static_cast<s32>(index)) : core::vector3df();
@@ -78,6 +90,26 @@ void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint)
         device->getLogger()->log(text, hint, LOG_INFORMATION);
     else
         device->getLogger()->log(text, LOG_INFORMATION);
+}
+
+scene::ISceneNode* sceneRootOf(IScriptEngine* engine)
+{
+    scene::ISceneManager* manager = engine->getDevice() ? engine->getSceneManager() : nullptr;
+    return manager ? manager->getRootSceneNode() : nullptr;
+}
+
+scene::ISceneNode* checkedNode(IScriptEngine* engine, const CNativeArguments& arguments, u32 expected,
+                               const SNativeMessages& messages, u32 alsoExpected)
+{
+    const u32 count = arguments.count();
+    if (count != expected && (alsoExpected == 0 || count != alsoExpected)) {
+        logNativeMessage(engine, messages.WrongCount);
+        return nullptr;
+    }
+    scene::ISceneNode* node = arguments.node(0, sceneRootOf(engine));
+    if (!node)
+        logNativeMessage(engine, messages.InvalidNode);
+    return node;
 }
 
 } // namespace tarn

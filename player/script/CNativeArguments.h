@@ -36,6 +36,9 @@ public:
     bool flag(u32 index) const;
     core::stringc text(u32 index) const;
     core::stringw wideText(u32 index) const;
+    // The text at index as a file name. Script texts are Latin-1, so each byte widens to
+    // the character it stands for (0xE9 to U+00E9), never by sign extension.
+    core::stringw fileName(u32 index) const;
     core::vector3df vector(u32 index) const;
     // The node of the handle at index when it lies in root's tree, else null.
     scene::ISceneNode* node(u32 index, scene::ISceneNode* root) const;
@@ -47,6 +50,23 @@ private:
 
 // Writes a native's message to the device's log at information level.
 void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint = nullptr);
+
+// The root of the engine's current scene. Natives need the device for their messages and
+// property lists: without it no node counts, and this is null.
+scene::ISceneNode* sceneRootOf(IScriptEngine* engine);
+
+// A native's two failure texts, ending "provided scene node is invalid." and "wrong amount
+// of parameters.".
+struct SNativeMessages
+{
+    const c8* InvalidNode;
+    const c8* WrongCount;
+};
+
+// The node argument 0 when the call has one of the expected argument counts and the node is
+// in the engine's tree; otherwise logs why and gives null.
+scene::ISceneNode* checkedNode(IScriptEngine* engine, const CNativeArguments& arguments, u32 expected,
+                               const SNativeMessages& messages, u32 alsoExpected = 0);
 
 } // namespace tarn
 

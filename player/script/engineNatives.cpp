@@ -21,11 +21,20 @@ const SEngineNative ENGINE_NATIVES[] = {
     {vqbGetSceneNodeChildCount, "vqbGetSceneNodeChildCount"},
     {vqbGetChildSceneNode, "vqbGetChildSceneNode"},
     {vqbRemoveSceneNode, "vqbRemoveSceneNode"},
+    {vqbLoadTexture, "vqbLoadTexture"},
+    {vqbGetSceneNodeMaterialCount, "vqbGetSceneNodeMaterialCount"},
+    {vqbGetSceneNodeMaterialProperty, "vqbGetSceneNodeMaterialProperty"},
+    {vqbSetSceneNodeMaterialProperty, "vqbSetSceneNodeMaterialProperty"},
+    {vqbPlaySound, "vqbPlaySound"},
     {vqbGetSceneNodeType, "vqbGetSceneNodeType"},
+    {vqbSetWorkingDirectory, "vqbSetWorkingDirectory"},
     {vqbSetSceneNodePositionWithoutCollision, "vqbSetSceneNodePositionWithoutCollision"},
     {vqbSetSceneNodeAnimation, "vqbSetSceneNodeAnimation"},
     {vqbSetSceneNodeAnimationLoop, "vqbSetSceneNodeAnimationLoop"},
     {vqbSetSceneNodeAnimationSpeed, "vqbSetSceneNodeAnimationSpeed"},
+    {vqbWriteFileContent, "vqbWriteFileContent"},
+    {vqbReadFileContent, "vqbReadFileContent"},
+    {system, "system"},
 };
 
 } // namespace

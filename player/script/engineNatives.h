@@ -1,5 +1,6 @@
 // The natives the script engine registers itself: the scene graph of the engine's current
-// scene, node properties and animations.
+// scene, node properties and animations, node materials, textures, sound, text files, the
+// working folder and the command processor.
 #ifndef TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H
 #define TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H
 
@@ -21,6 +22,17 @@ s32 vqbSetSceneNodePositionWithoutCollision(IScriptEngine* engine);
 s32 vqbSetSceneNodeAnimation(IScriptEngine* engine);
 s32 vqbSetSceneNodeAnimationLoop(IScriptEngine* engine);
 s32 vqbSetSceneNodeAnimationSpeed(IScriptEngine* engine);
+
+s32 vqbGetSceneNodeMaterialCount(IScriptEngine* engine);
+s32 vqbGetSceneNodeMaterialProperty(IScriptEngine* engine);
+s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine);
+s32 vqbLoadTexture(IScriptEngine* engine);
+s32 vqbPlaySound(IScriptEngine* engine);
+s32 vqbSetWorkingDirectory(IScriptEngine* engine);
+s32 vqbReadFileContent(IScriptEngine* engine);
+s32 vqbWriteFileContent(IScriptEngine* engine);
+// Hands the text to the operating system's command processor.
+s32 system(IScriptEngine* engine);
 
 // Registers the engine's natives in their fixed order.
 void registerEngineNatives(IScriptEngine* engine);

@@ -43,4 +43,13 @@ bool returnAttributeValue(IScriptEngine* engine, io::IAttributes* attributes, co
     }
 }
 
+void returnAttributeValueOrFalse(IScriptEngine* engine, io::IAttributes* attributes, const c8* name)
+{
+    const bool answered = attributes && returnAttributeValue(engine, attributes, name);
+    if (attributes)
+        attributes->drop();
+    if (!answered)
+        engine->returnBool(false);
+}
+
 } // namespace tarn

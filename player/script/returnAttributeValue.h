@@ -18,6 +18,10 @@ class IAttributes;
 // the other attribute types write no result and give false.
 bool returnAttributeValue(IScriptEngine* engine, io::IAttributes* attributes, const c8* name);
 
+// As returnAttributeValue, but answers false where that gives no result and where there is no
+// list (null); drops the list.
+void returnAttributeValueOrFalse(IScriptEngine* engine, io::IAttributes* attributes, const c8* name);
+
 } // namespace tarn
 
 #endif // TARN_PLAYER_SCRIPT_RETURN_ATTRIBUTE_VALUE_H

@@ -19,21 +19,6 @@ namespace {
 const u32 AUTHORED_ANIMATED_MESH = scene::makeSceneNodeTypeCode('q', 'a', 'n', 'm');
 const s32 COLLISION_BEHAVIOUR = 103;
 
-// Natives need the device for their messages and property lists: without it no node counts.
-scene::ISceneNode* rootOf(IScriptEngine* engine)
-{
-    scene::ISceneManager* manager = engine->getDevice() ? engine->getSceneManager() : nullptr;
-    return manager ? manager->getRootSceneNode() : nullptr;
-}
-
-// A native's two failure texts, ending "provided scene node is invalid." and "wrong amount
-// of parameters.".
-struct SNativeMessages
-{
-    const c8* InvalidNode;
-    const c8* WrongCount;
-};
-
 const SNativeMessages CHILD_COUNT = {"Could not get child count, provided scene node is invalid.",
                                      "Could not get child count, wrong amount of parameters."};
 const SNativeMessages CHILD = {"Could not get child, provided scene node is invalid.",
@@ -48,22 +33,6 @@ const SNativeMessages GET_PROPERTY = {"Could not get property, provided scene no
                                       "Could get property, wrong amount of parameters."};
 const SNativeMessages ANIMATION = {"Could not set animation, provided scene node is invalid.",
                                    "Could not set animation, wrong amount of parameters."};
-
-// The node argument 0 when the call has one of the expected argument counts and the node is
-// in the engine's tree; otherwise logs why and gives null.
-scene::ISceneNode* checkedNode(IScriptEngine* engine, const CNativeArguments& arguments, u32 expected,
-                               const SNativeMessages& messages, u32 alsoExpected = 0)
-{
-    const u32 count = arguments.count();
-    if (count != expected && (alsoExpected == 0 || count != alsoExpected)) {
-        logNativeMessage(engine, messages.WrongCount);
-        return nullptr;
-    }
-    scene::ISceneNode* node = arguments.node(0, rootOf(engine));
-    if (!node)
-        logNativeMessage(engine, messages.InvalidNode);
-    return node;
-}
 
 // The node's properties as its attribute exchange writes them; the caller drops the list.
 io::IAttributes* propertiesOf(IScriptEngine* engine, scene::ISceneNode* node)
@@ -117,7 +86,7 @@ s32 vqbGetSceneNodeFromName(IScriptEngine* engine)
 
 s32 vqbGetRootSceneNode(IScriptEngine* engine)
 {
-    if (scene::ISceneNode* root = rootOf(engine))
+    if (scene::ISceneNode* root = sceneRootOf(engine))
         engine->returnSceneNode(root);
     return 0;
 }
@@ -195,14 +164,7 @@ s32 vqbGetSceneNodeProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = checkedNode(engine, arguments, 2, GET_PROPERTY);
-    bool answered = false;
-    if (node) {
-        io::IAttributes* properties = propertiesOf(engine, node);
-        answered = returnAttributeValue(engine, properties, arguments.text(1).c_str());
-        properties->drop();
-    }
-    if (!answered)
-        engine->returnBool(false);
+    returnAttributeValueOrFalse(engine, node ? propertiesOf(engine, node) : nullptr, arguments.text(1).c_str());
     return 0;
 }
 

@@ -40,14 +40,6 @@ protected:
         Log.Lines.clear();
     }
 
-    // Runs the code and gives the log lines it wrote.
-    std::vector<std::string> logOf(const std::string& code)
-    {
-        Log.Lines.clear();
-        EXPECT_TRUE(Engine->executeCode(code.c_str())) << code;
-        return Log.Lines;
-    }
-
     scene::ISceneManager* Manager;
     scene::ISceneNode* Box;
 };
@@ -67,13 +59,7 @@ TEST_F(SceneGraphNatives, WalkTheTreeByNameRootAndChildIndex)
 // Each native called with a wrong argument count, then with a bad node where one belongs.
 TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
 {
-    struct SCase
-    {
-        const char* Call;
-        const char* Result;
-        const char* Message;
-    };
-    const SCase counts[] = {
+    expectCalls("var b = vqbGetSceneNodeFromName('box');", {
         {"vqbGetSceneNodeChildCount()", "0", "Could not get child count, wrong amount of parameters."},
         {"vqbGetSceneNodeChildCount(b, 1)", "0", "Could not get child count, wrong amount of parameters."},
         {"vqbGetChildSceneNode(b)", "undefined", "Could not get child, wrong amount of parameters."},
@@ -89,12 +75,7 @@ TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
         {"vqbSetSceneNodeAnimationSpeed()", "undefined", "Could not set animation, wrong amount of parameters."},
         {"vqbGetChildSceneNode(b, -1)", "undefined", "Could not get child, provided index is invalid."},
         {"vqbGetChildSceneNode(b, 2)", "undefined", "Could not get child, provided index is invalid."},
-    };
-    for (const SCase& c : counts) {
-        const std::string code = std::string("var b = vqbGetSceneNodeFromName('box'); var r = ") + c.Call
-                                 + "; if (r !== " + c.Result + ") throw new Error('result ' + r);";
-        EXPECT_EQ(logOf(code), std::vector<std::string>{c.Message}) << c.Call;
-    }
+    });
 
     // A number, a null handle, the handle of a removed node, and one of another scene.
     scene::ISceneManager* other = Manager->createNewSceneManager(false);

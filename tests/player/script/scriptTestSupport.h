@@ -82,6 +82,35 @@ protected:
         return Engine->executeCode(("if (!(" + expression + ")) throw new Error('does not hold');").c_str());
     }
 
+    // Runs the code and gives the log lines it wrote.
+    std::vector<std::string> logOf(const std::string& code)
+    {
+        Log.Lines.clear();
+        EXPECT_TRUE(Engine->executeCode(code.c_str())) << code;
+        return Log.Lines;
+    }
+
+    // A native call, the script value it must give and the one log line it must write ("" for
+    // none).
+    struct SNativeCall
+    {
+        const char* Call;
+        const char* Result;
+        const char* Message;
+    };
+
+    // Runs each call after the prelude and checks its result and its log.
+    void expectCalls(const std::string& prelude, const std::vector<SNativeCall>& calls)
+    {
+        for (const SNativeCall& c : calls) {
+            const std::string code = prelude + " var r = " + c.Call + "; if (r !== " + c.Result
+                                     + ") throw new Error('result ' + r);";
+            const std::vector<std::string> expected = *c.Message ? std::vector<std::string>{c.Message}
+                                                                 : std::vector<std::string>{};
+            EXPECT_EQ(logOf(code), expected) << c.Call;
+        }
+    }
+
     CLogRecorder Log;
     TarnwickDevice* Device = nullptr;
     CTestScriptEngine* Engine = nullptr;

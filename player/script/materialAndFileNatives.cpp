@@ -1,0 +1,188 @@
+// Natives of node materials, textures, sound, text files, the working folder and the
+// operating system's command processor.
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IWriteFile.h"
+#include "engine/io/readTextFile.h"
+#include "engine/io/utfConversion.h"
+#include "engine/scene/ISceneNode.h"
+#include "engine/video/IVideoDriver.h"
+#include "player/script/CNativeArguments.h"
+#include "player/script/CSpidermonkeyScriptEngine.h"
+#include "player/script/engineNatives.h"
+#include "player/script/returnAttributeValue.h"
+#include "sound/ISoundEngine.h"
+#include "sound/ISoundSource.h"
+
+#include <cstdlib>
+
+namespace tarn {
+
+namespace {
+
+// A material native's texts: the node and count texts, and the one of a bad material index.
+struct SMaterialMessages
+{
+    SNativeMessages Node;
+    const c8* InvalidIndex;
+};
+
+const SNativeMessages MATERIAL_COUNT = {"Could not get material count, provided scene node is invalid.",
+                                        "Could not get material count, wrong amount of parameters."};
+const SMaterialMessages GET_MATERIAL = {{"Could not get material property, provided scene node is invalid.",
+                                         "Could not get material property, wrong amount of parameters."},
+                                        "Could not get material property, invalid material index."};
+const SMaterialMessages SET_MATERIAL = {{"Could not set material property, provided scene node is invalid.",
+                                         "Could not set material property, wrong amount of parameters."},
+                                        "Could not set material property, invalid material index."};
+
+video::IVideoDriver* videoDriverOf(IScriptEngine* engine)
+{
+    return engine->getDevice() ? engine->getDevice()->getVideoDriver() : nullptr;
+}
+
+// The material that arguments 0 (node) and 1 (index) name when the call has the expected
+// count, the node is in the engine's scene and the index is one of its materials; otherwise
+// logs why and gives null.
+video::SMaterial* checkedMaterial(IScriptEngine* engine, const CNativeArguments& arguments, u32 expected,
+                                  const SMaterialMessages& messages)
+{
+    scene::ISceneNode* node = checkedNode(engine, arguments, expected, messages.Node);
+    if (!node || !videoDriverOf(engine))
+        return nullptr;
+    const s32 index = arguments.integer(1);
+    if (index < 0 || static_cast<u32>(index) >= node->getMaterialCount()) {
+        logNativeMessage(engine, messages.InvalidIndex);
+        return nullptr;
+    }
+    return &node->getMaterial(static_cast<u32>(index));
+}
+
+// True when the call has exactly one argument; otherwise logs the native's text.
+bool hasOneArgument(IScriptEngine* engine, const CNativeArguments& arguments, const c8* wrongCount)
+{
+    if (arguments.count() == 1)
+        return true;
+    logNativeMessage(engine, wrongCount);
+    return false;
+}
+
+wavrel::ISoundEngine* soundEngineOf(IScriptEngine* engine)
+{
+    CSpidermonkeyScriptEngine* scriptEngine = dynamic_cast<CSpidermonkeyScriptEngine*>(engine);
+    return scriptEngine ? scriptEngine->getSoundEngine() : nullptr;
+}
+
+} // namespace
+
+s32 vqbGetSceneNodeMaterialCount(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    scene::ISceneNode* node = checkedNode(engine, arguments, 1, MATERIAL_COUNT);
+    engine->returnInt(node ? static_cast<s32>(node->getMaterialCount()) : 0);
+    return 0;
+}
+
+s32 vqbGetSceneNodeMaterialProperty(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    video::SMaterial* material = checkedMaterial(engine, arguments, 3, GET_MATERIAL);
+    io::IAttributes* properties = material ? videoDriverOf(engine)->createAttributesFromMaterial(*material) : nullptr;
+    returnAttributeValueOrFalse(engine, properties, arguments.text(2).c_str());
+    return 0;
+}
+
+// The whole material is written back from a list made of its current values, so only the
+// named property changes.
+s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    video::SMaterial* material = checkedMaterial(engine, arguments, 4, SET_MATERIAL);
+    if (!material)
+        return 0;
+    video::IVideoDriver* driver = videoDriverOf(engine);
+    io::IAttributes* properties = driver->createAttributesFromMaterial(*material);
+    properties->setAttribute(arguments.text(2).c_str(), arguments.text(3).c_str());
+    driver->fillMaterialStructureFromAttribute(*material, properties);
+    properties->drop();
+    return 0;
+}
+
+s32 vqbLoadTexture(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    bool loaded = false;
+    if (hasOneArgument(engine, arguments, "Could not load texture, wrong amount of parameters.")) {
+        video::IVideoDriver* driver = videoDriverOf(engine);
+        loaded = driver && driver->getTexture(arguments.text(0).c_str());
+    }
+    engine->returnBool(loaded);
+    return 0;
+}
+
+// The sound plays once to its end on its own; nobody keeps it.
+s32 vqbPlaySound(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    if (!hasOneArgument(engine, arguments, "Could not play sound, wrong amount of parameters"))
+        return 0;
+    if (wavrel::ISoundEngine* sound = soundEngineOf(engine))
+        sound->playFile(arguments.text(0).c_str(), false, false, false, wavrel::ESM_AUTOMATIC, false);
+    return 0;
+}
+
+s32 vqbSetWorkingDirectory(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    if (!hasOneArgument(engine, arguments, "Could not set working directory, wrong amount of parameters."))
+        return 0;
+    TarnwickDevice* device = engine->getDevice();
+    const core::stringc path = core::toUTF8(arguments.fileName(0));
+    if (device && device->getFileSystem()->changeWorkingDirectoryTo(path.c_str()))
+        logNativeMessage(engine, "Set working directory to", arguments.text(0).c_str());
+    else
+        logNativeMessage(engine, "Could not set working directory to", arguments.text(0).c_str());
+    return 0;
+}
+
+s32 vqbReadFileContent(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    if (!hasOneArgument(engine, arguments, "Could not read file content, wrong amount of parameters."))
+        return 0;
+    core::stringc content;
+    if (io::readTextFileNarrow(arguments.fileName(0).c_str(), content))
+        engine->returnString(content.c_str());
+    return 0;
+}
+
+// Script texts are already one byte per character, so the content is written as it came.
+s32 vqbWriteFileContent(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    if (arguments.count() != 2) {
+        logNativeMessage(engine, "Could not write file content, wrong amount of parameters.");
+        return 0;
+    }
+    io::IWriteFile* file = io::createWriteFile(arguments.fileName(0).c_str(), false);
+    if (!file) {
+        logNativeMessage(engine, "Could not open file for writing file content.");
+        return 0;
+    }
+    const core::stringc content = arguments.text(1);
+    file->write(content.c_str(), content.size());
+    file->drop();
+    return 0;
+}
+
+// Waits for the command to end.
+s32 system(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    if (hasOneArgument(engine, arguments, "Could not call system(), wrong amount of parameters."))
+        std::system(arguments.text(0).c_str());
+    return 0;
+}
+
+} // namespace tarn

@@ -1,0 +1,169 @@
+// The natives of materials, textures, sound, text files, the working folder and the command
+// processor: argument checks with their messages, material properties through the video
+// driver's attribute lists, and files in scratch folders.
+#include "tests/player/script/scriptTestSupport.h"
+
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "sound/wavrel.h"
+#include "tests/engine/io/testFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace {
+
+std::string slurp(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MaterialAndFileNatives : public ScriptTest
+{
+protected:
+    MaterialAndFileNatives()
+    {
+        scene::ISceneManager* manager = Device->getSceneManager();
+        Box = manager->addCubeSceneNode(10.f);
+        Box->setName("box");
+        manager->addCameraSceneNode()->setName("eye");
+        EXPECT_TRUE(Engine->executeCode("var b = vqbGetSceneNodeFromName('box');"));
+        Log.Lines.clear();
+    }
+
+    // A script text literal naming the path.
+    static std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+    scene::ISceneNode* Box;
+};
+
+TEST_F(MaterialAndFileNatives, WrongCountsBadNodesAndBadMaterialIndicesAreNamed)
+{
+    expectCalls("", {
+        {"vqbGetSceneNodeMaterialCount()", "0", "Could not get material count, wrong amount of parameters."},
+        {"vqbGetSceneNodeMaterialCount(b, 0)", "0", "Could not get material count, wrong amount of parameters."},
+        {"vqbGetSceneNodeMaterialCount(7)", "0", "Could not get material count, provided scene node is invalid."},
+        {"vqbGetSceneNodeMaterialProperty(b, 0)", "false",
+         "Could not get material property, wrong amount of parameters."},
+        {"vqbGetSceneNodeMaterialProperty(b, 0, 'Lighting', 1)", "false",
+         "Could not get material property, wrong amount of parameters."},
+        {"vqbGetSceneNodeMaterialProperty(null, 0, 'Lighting')", "false",
+         "Could not get material property, provided scene node is invalid."},
+        {"vqbGetSceneNodeMaterialProperty(b, -1, 'Lighting')", "false",
+         "Could not get material property, invalid material index."},
+        {"vqbGetSceneNodeMaterialProperty(b, 1, 'Lighting')", "false",
+         "Could not get material property, invalid material index."},
+        {"vqbSetSceneNodeMaterialProperty(b, 0, 'Lighting')", "undefined",
+         "Could not set material property, wrong amount of parameters."},
+        {"vqbSetSceneNodeMaterialProperty(b, 0, 'Lighting', 'false', 1)", "undefined",
+         "Could not set material property, wrong amount of parameters."},
+        {"vqbSetSceneNodeMaterialProperty(7, 0, 'Lighting', 'false')", "undefined",
+         "Could not set material property, provided scene node is invalid."},
+        {"vqbSetSceneNodeMaterialProperty(b, 1, 'Lighting', 'false')", "undefined",
+         "Could not set material property, invalid material index."},
+        {"vqbLoadTexture()", "false", "Could not load texture, wrong amount of parameters."},
+        {"vqbLoadTexture('a.png', 1)", "false", "Could not load texture, wrong amount of parameters."},
+        {"vqbPlaySound()", "undefined", "Could not play sound, wrong amount of parameters"},
+        {"vqbPlaySound('a.wav', 1)", "undefined", "Could not play sound, wrong amount of parameters"},
+        {"vqbSetWorkingDirectory()", "undefined", "Could not set working directory, wrong amount of parameters."},
+        {"vqbSetWorkingDirectory('.', 1)", "undefined",
+         "Could not set working directory, wrong amount of parameters."},
+        {"vqbReadFileContent()", "undefined", "Could not read file content, wrong amount of parameters."},
+        {"vqbReadFileContent('a.txt', 1)", "undefined", "Could not read file content, wrong amount of parameters."},
+        {"vqbWriteFileContent('a.txt')", "undefined", "Could not write file content, wrong amount of parameters."},
+        {"vqbWriteFileContent('a.txt', 'x', 1)", "undefined",
+         "Could not write file content, wrong amount of parameters."},
+        {"system()", "undefined", "Could not call system(), wrong amount of parameters."},
+        {"system('true', 1)", "undefined", "Could not call system(), wrong amount of parameters."},
+    });
+    EXPECT_TRUE(Box->getMaterial(0).Lighting);
+}
+
+TEST_F(MaterialAndFileNatives, MaterialPropertiesCrossAsTheirTypesAndOnlyTheNamedOneChanges)
+{
+    Box->getMaterial(0).Shininess = 20.f;
+    EXPECT_TRUE(holds("vqbGetSceneNodeMaterialCount(b) === 1"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeMaterialCount(vqbGetSceneNodeFromName('eye')) === 0"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeMaterialProperty(b, 0, 'Lighting') === true"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeMaterialProperty(b, 0, 'Type') === 'solid'"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeMaterialProperty(b, 0, 'Shininess') === 20"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeMaterialProperty(b, 0, 'Diffuse') instanceof vector3d"));
+    EXPECT_TRUE(Log.Lines.empty());
+
+    ASSERT_TRUE(Engine->executeCode("vqbSetSceneNodeMaterialProperty(b, 0, 'Wireframe', 'true');"
+                                    "vqbSetSceneNodeMaterialProperty(b, 0, 'Param1', 0.5);"));
+    EXPECT_TRUE(Box->getMaterial(0).Wireframe);
+    EXPECT_EQ(Box->getMaterial(0).MaterialTypeParam, 0.5f);
+    EXPECT_TRUE(Box->getMaterial(0).Lighting);
+    EXPECT_EQ(Box->getMaterial(0).Shininess, 20.f);
+
+    EXPECT_EQ(logOf("if (vqbGetSceneNodeMaterialProperty(b, 0, 'Weight') !== false) throw 1;"),
+              std::vector<std::string>{"Property does not exist: Weight"});
+}
+
+TEST_F(MaterialAndFileNatives, TexturesLoadFromDiskAndMissingOnesGiveFalse)
+{
+    ScratchFolder folder;
+    folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
+    EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ") === true"));
+    EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "none.ppm") + ") === false"));
+}
+
+TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothingHappens)
+{
+    EXPECT_EQ(logOf("vqbPlaySound('beep.wav');"), std::vector<std::string>{});
+
+    wavrel::ISoundEngine* sound = wavrel::createSoundEngine(wavrel::EOD_NULL, 0, nullptr, wavrel::WAVREL_SDK_VERSION);
+    ASSERT_NE(sound, nullptr);
+    CSpidermonkeyScriptEngine* player = new CSpidermonkeyScriptEngine(Device, sound, true, true, false);
+    EXPECT_TRUE(player->executeCode("vqbPlaySound('beep.wav');"));
+    // The null driver plays nothing, but the file became a source of the engine.
+    EXPECT_NE(sound->findSource("beep.wav", false), nullptr);
+    player->drop();
+    sound->drop();
+}
+
+TEST_F(MaterialAndFileNatives, TextFilesRoundTripSingleByteTextUnderLatin1Names)
+{
+    ScratchFolder folder;
+    const std::string note = quoted(folder.path() / "note.txt");
+    ASSERT_TRUE(Engine->executeCode(("vqbWriteFileContent(" + note + ", 'caf\\u00e9');").c_str()));
+    EXPECT_EQ(slurp(folder.path() / "note.txt"), "caf\xE9");
+    EXPECT_TRUE(holds("vqbReadFileContent(" + note + ") === 'caf\\u00e9'"));
+
+    // The name's é is one Latin-1 character in script and UTF-8 on disk.
+    ASSERT_TRUE(Engine->executeCode(("vqbWriteFileContent(" + quoted(folder.path() / "d") + " + '\\u00e9', 'x');").c_str()));
+    EXPECT_EQ(slurp(folder.path() / std::filesystem::u8path("d\xC3\xA9")), "x");
+    EXPECT_TRUE(holds("vqbReadFileContent(" + quoted(folder.path() / "d") + " + '\\u00e9') === 'x'"));
+
+    EXPECT_TRUE(holds("vqbReadFileContent(" + quoted(folder.path() / "none.txt") + ") === undefined"));
+    EXPECT_EQ(logOf("vqbWriteFileContent(" + quoted(folder.path() / "missing" / "note.txt") + ", 'x');"),
+              std::vector<std::string>{"Could not open file for writing file content."});
+}
+
+TEST_F(MaterialAndFileNatives, TheWorkingDirectoryFollowsWindowsNamesAndIsLogged)
+{
+    ScratchFolder folder(true);
+    folder.makeFolder("Sub/Inner");
+    EXPECT_EQ(logOf("vqbSetWorkingDirectory('SUB\\\\inner');"),
+              std::vector<std::string>{"Set working directory to: SUB\\inner"});
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.path() / "Sub" / "Inner"));
+    EXPECT_EQ(logOf("vqbSetWorkingDirectory('nowhere');"),
+              std::vector<std::string>{"Could not set working directory to: nowhere"});
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), folder.path() / "Sub" / "Inner"));
+}
+
+TEST_F(MaterialAndFileNatives, SystemRunsTheCommandAndWaitsForIt)
+{
+    ScratchFolder folder(true);
+    EXPECT_EQ(logOf("system('echo ran > out.txt');"), std::vector<std::string>{});
+    EXPECT_EQ(slurp(folder.path() / "out.txt"), "ran\n");
+}
+
+} // namespace
