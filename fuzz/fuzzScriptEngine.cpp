@@ -5,6 +5,8 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/SMesh.h"
+#include "engine/scene/CMeshBuffer.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 #include <string>
@@ -57,7 +59,8 @@ s32 leaveTheSystemAlone(IScriptEngine* engine)
     return 0;
 }
 
-// A small scene for the natives: "box" with two children, and a camera.
+// A small scene for the natives: "box" with two children, a camera, and "mesh", a mesh node
+// with one empty buffer of a plain mesh.
 TarnwickDevice* createDeviceWithScene()
 {
     SDeviceCreationParameters parameters;
@@ -71,6 +74,12 @@ TarnwickDevice* createDeviceWithScene()
     manager->addCubeSceneNode(10.f, box)->setName("cube");
     manager->addEmptySceneNode(box);
     manager->addCameraSceneNode()->setName("eye");
+    scene::SMesh* mesh = new scene::SMesh();
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    manager->addMeshSceneNode(mesh)->setName("mesh");
+    mesh->drop();
     return device;
 }
 

@@ -56,6 +56,15 @@ void SMesh::addMeshBuffer(IMeshBuffer* buffer)
     MeshBuffers.push_back(buffer);
 }
 
+void SMesh::removeMeshBuffer(u32 index)
+{
+    if (index >= MeshBuffers.size())
+        return;
+    if (MeshBuffers[index])
+        MeshBuffers[index]->drop();
+    MeshBuffers.erase(index);
+}
+
 void SMesh::recalculateBoundingBox()
 {
     if (MeshBuffers.empty()) {

@@ -33,6 +33,10 @@ public:
     // Grabs the buffer; null is ignored. The box is not changed.
     void addMeshBuffer(IMeshBuffer* buffer);
 
+    // Drops the buffer at index; the later ones move down. An index out of range does
+    // nothing. The box is not changed.
+    void removeMeshBuffer(u32 index);
+
     // The union of the buffers' stored boxes; (0,0,0)-(0,0,0) without buffers.
     void recalculateBoundingBox();
 

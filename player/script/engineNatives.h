@@ -1,6 +1,6 @@
 // The natives the script engine registers itself: the scene graph of the engine's current
 // scene, node properties and animations, node materials, textures, sound, text files, the
-// working folder and the command processor.
+// working folder and the command processor, and the mesh buffers of mesh nodes.
 #ifndef TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H
 #define TARN_PLAYER_SCRIPT_ENGINE_NATIVES_H
 
@@ -33,6 +33,25 @@ s32 vqbReadFileContent(IScriptEngine* engine);
 s32 vqbWriteFileContent(IScriptEngine* engine);
 // Hands the text to the operating system's command processor.
 s32 system(IScriptEngine* engine);
+
+s32 vqbGetSceneNodeMeshBufferCount(IScriptEngine* engine);
+s32 vqbRemoveMeshBuffer(IScriptEngine* engine);
+s32 vqbAddMeshBuffer(IScriptEngine* engine);
+s32 vqbGetMeshBufferVertexCount(IScriptEngine* engine);
+s32 vqbGetMeshBufferIndexCount(IScriptEngine* engine);
+s32 vqbAddMeshBufferIndex(IScriptEngine* engine);
+s32 vqbAddMeshBufferVertex(IScriptEngine* engine);
+s32 vqbGetMeshBufferIndexValue(IScriptEngine* engine);
+s32 vqbSetMeshBufferIndexValue(IScriptEngine* engine);
+s32 vqbGetMeshBufferVertexPosition(IScriptEngine* engine);
+s32 vqbSetMeshBufferVertexPosition(IScriptEngine* engine);
+s32 vqbGetMeshBufferVertexTextureCoord(IScriptEngine* engine);
+s32 vqbSetMeshBufferVertexTextureCoord(IScriptEngine* engine);
+s32 vqbGetMeshBufferVertexNormal(IScriptEngine* engine);
+s32 vqbSetMeshBufferVertexNormal(IScriptEngine* engine);
+s32 vqbGetMeshBufferVertexColor(IScriptEngine* engine);
+s32 vqbSetMeshBufferVertexColor(IScriptEngine* engine);
+s32 vqbUpdateSceneNodeBoundingBox(IScriptEngine* engine);
 
 // Registers the engine's natives in their fixed order.
 void registerEngineNatives(IScriptEngine* engine);
