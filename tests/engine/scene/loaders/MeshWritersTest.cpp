@@ -60,3 +60,23 @@ TEST(MeshWriters, NullFileOrShortWriteGivesFalse)
     }
     mesh->drop();
 }
+
+TEST(MeshWriters, NullBuffersArePassedOver)
+{
+    tarn::test::ScratchFolder folder;
+    const std::string name = (folder.path() / "holes.out").string();
+    SSceneFixture scene;
+    scene::SMesh* mesh = sampleQuadMesh();
+    mesh->MeshBuffers.push_back(nullptr);
+    mesh->MeshBuffers.push_back(mesh->MeshBuffers[0]);
+    mesh->MeshBuffers[0] = nullptr;
+    for (const SWriterCase& c : WriterCases) {
+        SCOPED_TRACE(c.Type);
+        bool ok = false;
+        EXPECT_FALSE(scene.write(c.Type, mesh, c.Flags, name.c_str(), &ok).empty());
+        EXPECT_TRUE(ok);
+    }
+    mesh->MeshBuffers[0] = mesh->MeshBuffers[2];
+    mesh->MeshBuffers.set_used(1);
+    mesh->drop();
+}
