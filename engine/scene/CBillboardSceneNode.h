@@ -47,7 +47,7 @@ public:
     void serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options = nullptr) const override;
     void deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options = nullptr) override;
 
-private:
+protected:
     core::dimension2d<f32> Size;
     core::aabbox3df BBox;
     video::SMaterial Material;

@@ -41,6 +41,48 @@ f32 textureInset(video::ITexture* const* faceTextures)
 
 } // namespace
 
+video::S3DVertex makeSkyBoxVertex(u32 face, u32 corner, f32 inset)
+{
+    const SFaceLayout& layout = FaceLayouts[face];
+    const f32* p = layout.Corners[corner];
+    return video::S3DVertex(p[0], p[1], p[2], layout.Normal[0], layout.Normal[1], layout.Normal[2],
+                            video::SColor(0xFFFFFFFF), layout.FarU[corner] ? 1.f - inset : inset,
+                            layout.FarV[corner] ? 1.f - inset : inset);
+}
+
+core::matrix4 getSkyBoxWorldTransformation(const core::matrix4& nodeTransformation, const ICameraSceneNode& camera)
+{
+    core::matrix4 world = nodeTransformation;
+    world.setTranslation(camera.getAbsolutePosition());
+    core::matrix4 scale;
+    scale.setScale(core::vector3df(1, 1, 1) * ((camera.getNearValue() + camera.getFarValue()) * 0.5f));
+    return world * scale;
+}
+
+u32 getSkyBoxFaceInView(const ICameraSceneNode& camera)
+{
+    core::vector3df look = camera.getTarget() - camera.getAbsolutePosition();
+    look.normalize();
+    const f32 ax = core::absoluteValue(look.X);
+    const f32 ay = core::absoluteValue(look.Y);
+    const f32 az = core::absoluteValue(look.Z);
+
+    if (ay <= ax && ax >= az)
+        return look.X > 0 ? 0 : 2;
+    if (ay >= ax && ay >= az)
+        return look.Y > 0 ? 4 : 5;
+    if (ax <= az && ay <= az)
+        return look.Z > 0 ? 1 : 3;
+    return 0;
+}
+
+void drawSkyBoxFaceOverScreen(video::IVideoDriver* driver, video::ITexture* texture)
+{
+    const core::rect<s32> screen(core::position2d<s32>(-1, 0), driver->getCurrentRenderTargetSize());
+    const core::rect<s32> source(core::position2d<s32>(0, 0), texture->getSize());
+    driver->draw2DImage(texture, screen, source);
+}
+
 CSkyBoxSceneNode::CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom, video::ITexture* left,
                                    video::ITexture* right, video::ITexture* front, video::ITexture* back,
                                    ISceneNode* parent, ISceneManager* manager, s32 id)
@@ -50,8 +92,7 @@ CSkyBoxSceneNode::CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom
     AutomaticCulling = EAC_OFF;
 
     video::ITexture* const faceTextures[FaceCount] = {front, left, back, right, top, bottom};
-    const f32 inner = textureInset(faceTextures);
-    const f32 outer = 1.f - inner;
+    const f32 inset = textureInset(faceTextures);
 
     for (u32 face = 0; face < FaceCount; ++face) {
         video::SMaterial& material = Material[face];
@@ -61,14 +102,8 @@ CSkyBoxSceneNode::CSkyBoxSceneNode(video::ITexture* top, video::ITexture* bottom
         material.TextureLayer[0].TextureWrap = video::ETC_CLAMP;
         material.setTexture(0, faceTextures[face]);
 
-        const SFaceLayout& layout = FaceLayouts[face];
-        for (u32 corner = 0; corner < 4; ++corner) {
-            const f32* p = layout.Corners[corner];
-            Vertices[4 * face + corner] =
-                video::S3DVertex(p[0], p[1], p[2], layout.Normal[0], layout.Normal[1], layout.Normal[2],
-                                 video::SColor(0xFFFFFFFF), layout.FarU[corner] ? outer : inner,
-                                 layout.FarV[corner] ? outer : inner);
-        }
+        for (u32 corner = 0; corner < 4; ++corner)
+            Vertices[4 * face + corner] = makeSkyBoxVertex(face, corner, inset);
     }
 }
 
@@ -93,12 +128,7 @@ void CSkyBoxSceneNode::render()
 
 void CSkyBoxSceneNode::renderAroundCamera(video::IVideoDriver* driver, const ICameraSceneNode* camera)
 {
-    // Halfway between the near and the far plane, so no face is clipped.
-    core::matrix4 world = AbsoluteTransformation;
-    world.setTranslation(camera->getAbsolutePosition());
-    core::matrix4 scale;
-    scale.setScale(core::vector3df(1, 1, 1) * ((camera->getNearValue() + camera->getFarValue()) * 0.5f));
-    driver->setTransform(video::ETS_WORLD, world * scale);
+    driver->setTransform(video::ETS_WORLD, getSkyBoxWorldTransformation(AbsoluteTransformation, *camera));
 
     for (u32 face = 0; face < FaceCount; ++face) {
         driver->setMaterial(Material[face]);
@@ -108,26 +138,8 @@ void CSkyBoxSceneNode::renderAroundCamera(video::IVideoDriver* driver, const ICa
 
 void CSkyBoxSceneNode::renderOrthogonalFace(video::IVideoDriver* driver, const ICameraSceneNode* camera)
 {
-    core::vector3df look = camera->getTarget() - camera->getAbsolutePosition();
-    look.normalize();
-    const f32 ax = core::absoluteValue(look.X);
-    const f32 ay = core::absoluteValue(look.Y);
-    const f32 az = core::absoluteValue(look.Z);
-
-    u32 face = 0;
-    if (ay <= ax && ax >= az)
-        face = look.X > 0 ? 0 : 2;
-    else if (ay >= ax && ay >= az)
-        face = look.Y > 0 ? 4 : 5;
-    else if (ax <= az && ay <= az)
-        face = look.Z > 0 ? 1 : 3;
-
-    video::ITexture* texture = Material[face].getTexture(0);
-    if (!texture)
-        return;
-    const core::rect<s32> screen(core::position2d<s32>(-1, 0), driver->getCurrentRenderTargetSize());
-    const core::rect<s32> source(core::position2d<s32>(0, 0), texture->getSize());
-    driver->draw2DImage(texture, screen, source);
+    if (video::ITexture* texture = Material[getSkyBoxFaceInView(*camera)].getTexture(0))
+        drawSkyBoxFaceOverScreen(driver, texture);
 }
 
 ISceneNode* CSkyBoxSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager,

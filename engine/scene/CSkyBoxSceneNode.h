@@ -17,6 +17,20 @@ namespace scene {
 
 class ICameraSceneNode;
 
+// The sky box geometry shared by the sky box nodes: corner (0 to 3) of face (0 to 5) of the
+// unit cube, its normal pointing inwards, its texture coordinates inset from the border.
+video::S3DVertex makeSkyBoxVertex(u32 face, u32 corner, f32 inset);
+
+// Places a unit sky box around the camera, turned by the node's transformation but not moved
+// by it, halfway between the camera's near and far planes so that no face is clipped.
+core::matrix4 getSkyBoxWorldTransformation(const core::matrix4& nodeTransformation, const ICameraSceneNode& camera);
+
+// The face an orthogonal camera looks at.
+u32 getSkyBoxFaceInView(const ICameraSceneNode& camera);
+
+// Draws a face's texture flat over the whole render target.
+void drawSkyBoxFaceOverScreen(video::IVideoDriver* driver, video::ITexture* texture);
+
 class CSkyBoxSceneNode : public ISceneNode
 {
 public:

@@ -6,10 +6,12 @@
 #include "player/nodes/CQuelt2DMobileInputNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
+#include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltSkyBoxSceneNode.h"
 
 using namespace tarn;
 
@@ -93,5 +95,23 @@ scene::ISceneNode* createQuelt2DMobileInputNode(const SQueltNodeCreation& creati
                                                device ? device->getGUIEnvironment() : nullptr,
                                                device ? device->getCursorControl() : nullptr, device,
                                                creation.Position),
+                   serialization);
+}
+
+// The sky box is drawn around the camera: the stored position plays no part.
+scene::ISceneNode* createQueltSkyBoxSceneNode(const SQueltNodeCreation& creation,
+                                              IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltSkyBoxSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
+                                             creation.SceneManager, creation.Id),
+                   serialization);
+}
+
+scene::ISceneNode* createQueltBillboardSceneNode(const SQueltNodeCreation& creation,
+                                                 IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltBillboardSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
+                                                creation.SceneManager, creation.Id, creation.Position,
+                                                core::dimension2d<f32>(10, 10)),
                    serialization);
 }

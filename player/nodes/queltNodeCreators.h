@@ -23,5 +23,9 @@ tarn::scene::ISceneNode* createQueltHotspotNode(const SQueltNodeCreation& creati
                                                 IQueltSerializationSupport*& serialization);
 tarn::scene::ISceneNode* createQuelt2DMobileInputNode(const SQueltNodeCreation& creation,
                                                       IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltSkyBoxSceneNode(const SQueltNodeCreation& creation,
+                                                    IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltBillboardSceneNode(const SQueltNodeCreation& creation,
+                                                       IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

@@ -10,11 +10,11 @@ namespace {
 // yet: the reader skips its nodes' payloads, and their children attach to the parent.
 const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_AUTHORED_MESH, createQueltMeshSceneNode},
-    {ESNT_AUTHORED_SKY_BOX, nullptr},
+    {ESNT_AUTHORED_SKY_BOX, createQueltSkyBoxSceneNode},
     {ESNT_AUTHORED_DUMMY_TRANSFORMATION, createQueltDummyTransformationSceneNode},
     {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
     {ESNT_AUTHORED_ANIMATED_MESH, nullptr},
-    {ESNT_AUTHORED_BILLBOARD, nullptr},
+    {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode},
     {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
     {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
     {ESNT_HOTSPOT, createQueltHotspotNode},

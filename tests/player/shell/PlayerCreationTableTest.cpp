@@ -7,10 +7,12 @@
 #include "player/nodes/CQuelt2DMobileInputNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
+#include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/shell/playerCreationTable.h"
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/document/sceneDocumentBytes.h"
@@ -60,6 +62,14 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     EXPECT_EQ(light->getID(), 7);
     EXPECT_STREQ(light->getName(), "made");
     EXPECT_FLOAT_EQ(light->getPosition().X, 2.f);
+
+    CQueltBillboardSceneNode* billboard = dynamic_cast<CQueltBillboardSceneNode*>(readOne("qbll"));
+    ASSERT_NE(billboard, nullptr);
+    EXPECT_FLOAT_EQ(billboard->getPosition().X, 2.f);
+    EXPECT_EQ(billboard->getSize(), core::dimension2d<f32>(10, 10));
+    scene::ISceneNode* sky = readOne("qsky");
+    ASSERT_NE(dynamic_cast<CQueltSkyBoxSceneNode*>(sky), nullptr);
+    EXPECT_EQ(sky->getPosition(), core::vector3df(0, 0, 0)) << "the stored position is not applied";
 }
 
 TEST_F(PlayerCreationTable, BehavioursAreMadeWithTheirActionListsAndUnknownIdsSkipped)
