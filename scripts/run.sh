@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Builds the release programs (-O2) and runs the main program. Until the player exists that is
-# the turret game, started from its build folder where its pictures and sounds are written.
+# Builds the release programs, writes the demo document (generated meshes and textures only),
+# publishes it into a copy of runvale with runvale_publish and runs that copy. Arguments go to
+# the player: "-debug", "-windowed", "-script:FILE".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/build-release.sh
 
 build=build/release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-      -DTARN_BUILD_TESTS=OFF
-cmake --build "$build" -j "$(nproc)"
-
-cd "$build/game"
-exec ./game
+demo="$build/demo"
+mkdir -p "$demo"
+"$build/player/tools/runvale_demo" "$demo/demo.qelt"
+"$build/player/tools/runvale_publish" "$build/player/shell/runvale" "$demo/runvale-demo" \
+    --document "$demo/demo.qelt" --driver 5 --width 800 --height 600 --color-bits 32 --depth-bits 24 \
+    --loading-text 'Loading $PROGRESS$'
+exec "$demo/runvale-demo" "$@"

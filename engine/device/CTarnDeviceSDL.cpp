@@ -392,8 +392,13 @@ bool CTarnDeviceSDL::run()
 
     if (SDLStarted) {
         SDL_Event event;
-        while (SDL_PollEvent(&event))
-            dispatchEvent(event);
+        while (SDL_PollEvent(&event)) {
+            // The process is asked to end (SIGTERM, SIGINT): the loop ends as for a closed window.
+            if (event.type == SDL_QUIT)
+                QuitPending = true;
+            else
+                dispatchEvent(event);
+        }
     }
 
     if (QuitPending) {

@@ -40,6 +40,7 @@ public:
     virtual void deserialize(CQueltDeserializer& reader, bool isReload);
 
     const tarn::core::stringc& getName() const { return Name; }
+    void setName(const tarn::c8* name) { Name = name; }
     tarn::scene::ISceneManager* getSceneManager() const { return SceneManager; }
     // Grabs the new manager and drops the old one.
     void setSceneManager(tarn::scene::ISceneManager* manager);

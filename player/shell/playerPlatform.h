@@ -1,5 +1,6 @@
-// The player's operating-system layer: where its own program file lies. One source file per
-// platform implements queryOwnExecutablePath: playerPlatformPosix.cpp, playerPlatformWin32.cpp.
+// The player's operating-system layer: where its own program file lies, and how the program
+// answers the system's requests to end. One source file per platform implements the platform
+// functions: playerPlatformPosix.cpp, playerPlatformWin32.cpp.
 #ifndef TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 #define TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 
@@ -20,6 +21,10 @@ namespace platform {
 
 // The system's answer: /proc/self/exe, or the module file name on Windows.
 bool queryOwnExecutablePath(std::string& path);
+
+// From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
+// as closing the window does; Windows has no such requests.
+void endOnTerminationRequests();
 
 } // namespace platform
 } // namespace player

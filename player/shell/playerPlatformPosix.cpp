@@ -1,6 +1,7 @@
 // The player's operating-system layer on POSIX systems with a /proc file system (Linux).
 #include "player/shell/playerPlatform.h"
 
+#include <SDL_hints.h>
 #include <unistd.h>
 
 #include <vector>
@@ -23,6 +24,13 @@ bool queryOwnExecutablePath(std::string& path)
         }
     }
     return false;
+}
+
+void endOnTerminationRequests()
+{
+    // The window device leaves the signals alone at its own priority; SDL then turns them
+    // into the quit event that ends its loop.
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
 }
 
 } // namespace platform

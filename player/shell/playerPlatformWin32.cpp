@@ -30,6 +30,10 @@ bool queryOwnExecutablePath(std::string& path)
     return false;
 }
 
+void endOnTerminationRequests()
+{
+}
+
 } // namespace platform
 } // namespace player
 } // namespace tarn

@@ -1,0 +1,74 @@
+#include "player/tools/documentFile.h"
+
+#include "engine/io/IWriteFile.h"
+#include "player/document/CQueltScene.h"
+#include "player/document/CQueltSerializer.h"
+#include "player/document/EDocumentChunk.h"
+
+using namespace tarn;
+
+namespace {
+
+void writeHeader(CQueltSerializer& writer)
+{
+    writer.writeBytes(DOCUMENT_MAGIC, sizeof(DOCUMENT_MAGIC));
+    writer.writeBytes("0402", 4);
+    writer.writeS32(0);
+}
+
+// The format value and the title; every other setting keeps its default.
+void writePublishSettings(CQueltSerializer& writer, const c8* title)
+{
+    writer.openChunk(EDC_PUBLISH_SETTINGS);
+    writer.writeS32(1);
+    writer.writeString(title);
+    writer.closeChunk(EDC_PUBLISH_SETTINGS);
+}
+
+void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content)
+{
+    writer.openChunk(EDC_DOCUMENT);
+    writePublishSettings(writer, content.Title);
+    for (CQueltScene* scene : content.Scenes) {
+        writer.openChunk(EDC_SCENE);
+        writer.writeS32(scene->getSceneKind());
+        scene->serialize(writer);
+        writer.closeChunk(EDC_SCENE);
+    }
+    writer.openChunk(EDC_START_SCENE);
+    writer.writeS32(content.StartScene);
+    writer.closeChunk(EDC_START_SCENE);
+    writer.closeChunk(EDC_DOCUMENT);
+}
+
+void writeEmbeddedFiles(CQueltSerializer& writer, const EmbeddedFileBytes& files)
+{
+    writer.openChunk(EDC_EMBEDDED_FILES);
+    const core::array<SEmbeddedFileEntry>& referenced = writer.getFilesToEmbed();
+    for (u32 i = 0; i < referenced.size(); ++i) {
+        const auto found = files.find(referenced[i].SourcePath.c_str());
+        if (found == files.end())
+            continue;
+        writer.openChunk(EDC_EMBEDDED_FILE);
+        writer.writeS32(referenced[i].Kind);
+        writer.writeStringc(referenced[i].StoredName);
+        writer.writeS32(static_cast<s32>(found->second.size()));
+        writer.writeBytes(found->second.data(), static_cast<u32>(found->second.size()));
+        writer.closeChunk(EDC_EMBEDDED_FILE);
+    }
+    writer.closeChunk(EDC_EMBEDDED_FILES);
+}
+
+} // namespace
+
+void writeDocumentFile(io::IWriteFile* file, const SDocumentContent& content)
+{
+    CQueltSerializer writer(file);
+    writer.setKeepFileNames(true);
+    writeHeader(writer);
+    writeDocumentChunk(writer, content);
+    writeEmbeddedFiles(writer, *content.Files);
+    writer.openChunk(EDC_CLOSING_VALUE);
+    writer.writeS32(0);
+    writer.closeChunk(EDC_CLOSING_VALUE);
+}

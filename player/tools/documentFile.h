@@ -1,0 +1,37 @@
+// Whole scene documents written with the document writer: the header, the document chunk
+// with the title, the scenes and the start scene, then the files the scenes reference,
+// embedded from the bytes given for them, and the closing value.
+#ifndef TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
+#define TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
+
+#include "engine/core/tarnTypes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CQueltScene;
+
+namespace tarn {
+namespace io {
+class IWriteFile;
+} // namespace io
+} // namespace tarn
+
+// The content of each file a document embeds, by the name the scenes refer to it with.
+typedef std::map<std::string, std::vector<tarn::u8>> EmbeddedFileBytes;
+
+struct SDocumentContent
+{
+    const tarn::c8* Title;
+    // Not grabbed.
+    std::vector<CQueltScene*> Scenes;
+    tarn::s32 StartScene;
+    // A referenced file missing here is not embedded.
+    const EmbeddedFileBytes* Files;
+};
+
+// File references are written as the scenes name them.
+void writeDocumentFile(tarn::io::IWriteFile* file, const SDocumentContent& content);
+
+#endif // TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
