@@ -82,12 +82,18 @@ TarnwickDevice* nullDevice()
     return device;
 }
 
-// The screen nodes are made from their payloads; behaviours with their action lists are
+// The authored nodes are made from their payloads; behaviours with their action lists are
 // made for the scenes' root nodes and those nodes.
 const SQueltNodeType FUZZED_NODE_TYPES[] = {
     {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
     {ESNT_HOTSPOT, createQueltHotspotNode},
     {ESNT_2D_MOBILE_INPUT, createQuelt2DMobileInputNode},
+    {ESNT_AUTHORED_MESH, createQueltMeshSceneNode},
+    {ESNT_AUTHORED_SKY_BOX, createQueltSkyBoxSceneNode},
+    {ESNT_AUTHORED_DUMMY_TRANSFORMATION, createQueltDummyTransformationSceneNode},
+    {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
+    {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode},
+    {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
 };
 const SQueltCreationTable DOCUMENT_TYPES = {
     FUZZED_NODE_TYPES, sizeof(FUZZED_NODE_TYPES) / sizeof(FUZZED_NODE_TYPES[0]), createDocumentBehaviour, nullptr};

@@ -1,0 +1,72 @@
+// A scene of authored nodes allocates nothing per frame once warm: registering, sorting and
+// drawing the mesh, sky box, billboard, light, camera and dummy transformation nodes reuse
+// the storage of earlier frames.
+#include <gtest/gtest.h>
+
+#include "engine/scene/CGeometryCreator.h"
+#include "player/nodes/CQueltBillboardSceneNode.h"
+#include "player/nodes/CQueltCameraSceneNode.h"
+#include "player/nodes/CQueltDummyTransformationSceneNode.h"
+#include "player/nodes/CQueltLightSceneNode.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltSkyBoxSceneNode.h"
+#include "tests/player/nodes/nodeTestSupport.h"
+#include "tests/support/allocationCounting.h"
+
+using namespace tarn;
+using tarn::test::Allocations;
+using tarn::test::CountAllocations;
+
+namespace {
+
+class AuthoredNodesAllocation : public doctest::NodeTest
+{
+protected:
+    void drawFrame()
+    {
+        Driver->beginScene(true, true, video::SColor(0xFF000000));
+        SceneManager->drawAll();
+        Driver->endScene();
+    }
+};
+
+TEST_F(AuthoredNodesAllocation, AWarmSceneAllocatesNothingPerFrame)
+{
+    video::ITexture* texture = addTexture("#face");
+    CQueltSkyBoxSceneNode* sky = new CQueltSkyBoxSceneNode(nullptr, Root, SceneManager, 1);
+    for (u32 face = 0; face < 6; ++face)
+        sky->getMaterial(face).setTexture(0, texture);
+    sky->drop();
+
+    scene::SMesh* sphere = scene::createSphereMesh(2.f, 8, 8);
+    CQueltDummyTransformationSceneNode* group = new CQueltDummyTransformationSceneNode(nullptr, Root, SceneManager, 2);
+    for (s32 i = 0; i < 20; ++i) {
+        CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, sphere, group, SceneManager, 10 + i,
+                                                            core::vector3df(static_cast<f32>(i * 5 - 50), 0, 40));
+        node->getMaterial(0).MaterialType = i % 3 ? video::EMT_SOLID : video::EMT_TRANSPARENT_ADD_COLOR;
+        node->drop();
+        CQueltBillboardSceneNode* billboard = new CQueltBillboardSceneNode(
+            nullptr, node, SceneManager, -1, core::vector3df(0, 4, 0), core::dimension2d<f32>(2, 2));
+        billboard->setVertical(i % 2 == 0);
+        billboard->drop();
+    }
+    group->drop();
+    sphere->drop();
+    (new CQueltLightSceneNode(Root, SceneManager, 3, core::vector3df(0, 10, 0), video::SColorf(1, 1, 1), 100.f))
+        ->drop();
+    CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, Root, SceneManager, 4);
+    SceneManager->setActiveCamera(camera);
+    camera->drop();
+
+    for (u32 frame = 0; frame < 3; ++frame)
+        drawFrame();
+    CountAllocations = true;
+    for (u32 frame = 0; frame < 5; ++frame)
+        drawFrame();
+    CountAllocations = false;
+
+    EXPECT_EQ(Allocations, 0);
+    EXPECT_GT(Driver->getPrimitiveCountDrawn(), 0u);
+}
+
+} // namespace

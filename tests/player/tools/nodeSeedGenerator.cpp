@@ -1,0 +1,96 @@
+// Writes the document fuzzer's seeds of the authored node types, one small document per
+// type, into the folder named by the first argument (tests/data/fuzz/document).
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IWriteFile.h"
+#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/CNullDriver.h"
+#include "player/document/CQuelt3DScene.h"
+#include "player/nodes/CQueltBillboardSceneNode.h"
+#include "player/nodes/CQueltCameraSceneNode.h"
+#include "player/nodes/CQueltDummyTransformationSceneNode.h"
+#include "player/nodes/CQueltLightSceneNode.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltSkyBoxSceneNode.h"
+#include "player/tools/documentFile.h"
+
+#include <functional>
+#include <string>
+
+using namespace tarn;
+
+namespace {
+
+typedef std::function<void(scene::ISceneNode* root, scene::ISceneManager* manager)> NodeMaker;
+
+// A document of one scene holding what make puts below its root.
+void writeSeed(const std::string& path, const NodeMaker& make)
+{
+    io::IFileSystem* fileSystem = io::createFileSystem();
+    video::IVideoDriver* driver = video::createNullDriver(fileSystem, {64, 64});
+    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
+    CQuelt3DScene* scene = new CQuelt3DScene(manager);
+    make(manager->getRootSceneNode(), manager);
+
+    const EmbeddedFileBytes none;
+    SDocumentContent content{"seed", {scene}, 0, &none};
+    io::IWriteFile* file = io::createWriteFile(path.c_str(), false);
+    if (file) {
+        writeDocumentFile(file, content);
+        file->drop();
+    }
+    scene->drop();
+    manager->drop();
+    driver->drop();
+    fileSystem->drop();
+}
+
+void addMesh(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, root, manager, 1);
+    scene::SMesh* mesh = scene::createSphereMesh(1.f, 3, 2);
+    node->setGeneratedMesh(mesh);
+    node->setMeshFileName("meshes/ball.x");
+    mesh->drop();
+    node->drop();
+}
+
+void addBillboard(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltBillboardSceneNode* node = new CQueltBillboardSceneNode(nullptr, root, manager, 2, core::vector3df(1, 2, 3),
+                                                                  core::dimension2d<f32>(4, 5));
+    node->setVertical(true);
+    node->drop();
+}
+
+void addCamera(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltCameraSceneNode* node = new CQueltCameraSceneNode(nullptr, root, manager, 3);
+    node->setActive(true);
+    node->drop();
+}
+
+void addDummyWithChild(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltDummyTransformationSceneNode* dummy = new CQueltDummyTransformationSceneNode(nullptr, root, manager, 4);
+    dummy->getRelativeTransformationMatrix().setTranslation(core::vector3df(5, 0, 0));
+    (new CQueltLightSceneNode(dummy, manager, 5, core::vector3df(0, 1, 0), video::SColorf(1, 0, 0), 250.f))->drop();
+    dummy->drop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 1;
+    const std::string folder = std::string(argv[1]) + "/";
+    writeSeed(folder + "meshNode.qelt", addMesh);
+    writeSeed(folder + "skyBoxNode.qelt", [](scene::ISceneNode* root, scene::ISceneManager* manager) {
+        (new CQueltSkyBoxSceneNode(nullptr, root, manager, 6))->drop();
+    });
+    writeSeed(folder + "billboardNode.qelt", addBillboard);
+    writeSeed(folder + "cameraNode.qelt", addCamera);
+    writeSeed(folder + "dummyAndLightNodes.qelt", addDummyWithChild);
+    return 0;
+}
