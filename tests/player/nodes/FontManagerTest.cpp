@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/gui/IGUISpriteBank.h"
 #include "engine/video/IImage.h"
 #include "player/nodes/CQueltWin32FontManager.h"
 #include "player/nodes/fontDescriptor.h"
@@ -141,6 +143,11 @@ TEST_F(FontManagerTest, RenderedFileHasTheImageFontLayout)
     }
     EXPECT_LE(rowTop, size.Height);
     EXPECT_GT(rowTop * 2, size.Height) << "the smallest power of two";
+
+    gui::IGUIFontBitmap* bitmapFont = dynamic_cast<gui::IGUIFontBitmap*>(font);
+    ASSERT_NE(bitmapFont, nullptr);
+    EXPECT_EQ(bitmapFont->getSpriteBank()->getPositions().size(), 1480u) << "the image font finds every cell";
+    EXPECT_EQ(font->getDimension(L"A").Height, cy);
 }
 
 TEST_F(FontManagerTest, FontsAreRenderedOnceAndFoundByTheirDescriptor)
