@@ -11,6 +11,7 @@
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/document/CQueltDocument.h"
 #include "player/shell/playerCreationTable.h"
+#include "player/shell/playerNatives.h"
 #include "player/shell/playerPlatform.h"
 #include "sound/wavrel.h"
 
@@ -237,6 +238,12 @@ void CPlayer::updateWindowCaption(bool loading)
 io::IReadFile* CPlayer::openEmbeddedDocument()
 {
     return ExecutableFile ? createDocumentWindow(ExecutableFile, Settings) : nullptr;
+}
+
+void CPlayer::registerPlayerNatives()
+{
+    if (ScriptEngine)
+        registerPlayerScriptNatives(ScriptEngine);
 }
 
 void CPlayer::setCloseOnEscapePressed(bool closeOnEscape)

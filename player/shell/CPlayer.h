@@ -172,7 +172,7 @@ private:
     void loadDocument(tarn::io::IReadFile* file);
     // Gives the services the player and the document.
     void connectServices();
-    void registerPlayerNatives() {}
+    void registerPlayerNatives();
     void enterStartScene();
     void replaceDocumentScript(const char* text);
     void runDocumentScript();

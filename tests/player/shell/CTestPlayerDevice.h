@@ -36,6 +36,12 @@ struct SFrame
     video::SColor ClearColor;
 };
 
+struct SRectangle
+{
+    video::SColor Color;
+    core::rect<s32> Area;
+};
+
 class CFrameRecordingDriver : public video::CNullDriver
 {
 public:
@@ -53,7 +59,15 @@ public:
         return CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
     }
 
+    using video::CNullDriver::draw2DRectangle;
+    void draw2DRectangle(video::SColor color, const core::rect<s32>& area, const core::rect<s32>* clip) override
+    {
+        Rectangles.push_back({color, area});
+        CNullDriver::draw2DRectangle(color, area, clip);
+    }
+
     std::vector<SFrame> Frames;
+    std::vector<SRectangle> Rectangles;
     std::function<void()> OnBeginScene;
 };
 

@@ -1,5 +1,6 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
 // loading screen shows the recorded colour and the window carries the caption.
+#include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/device/CTarnDeviceSDL.h"
@@ -100,6 +101,29 @@ TEST_F(PlayerTest, CorruptRecordFallsBackToOpenGLWithoutDocument)
     ASSERT_NE(nullptr, player.getDevice());
     EXPECT_EQ(video::DRIVER_OPENGL, player.getDevice()->getVideoDriver()->getDriverType());
     EXPECT_EQ(nullptr, player.openEmbeddedDocument());
+}
+
+// The per-frame handler draws over the scene of a real OpenGL frame.
+TEST_F(PlayerTest, ScriptRectangleShowsInAnOpenGLFrame)
+{
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.DriverType = video::DRIVER_OPENGL;
+    settings.WindowWidth = 96;
+    settings.WindowHeight = 64;
+    settings.ColorBits = 32;
+    useProgram(publish(settings));
+    const std::string script = Folder.write(
+        "draw.js", "function frame() { vqbDrawColoredRectangle(-16711936, 10, 10, 50, 30); }"
+                   "vqbRegisterOnFrameEvent('frame');");
+
+    CPlayer player(false, true, script.c_str());
+    ASSERT_NE(nullptr, player.getDevice());
+    CPlayerInspector::drawFrame(player);
+    video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+    ASSERT_NE(nullptr, shot);
+    EXPECT_EQ(0xFF00FF00u, shot->getPixel(20, 20).color);
+    EXPECT_NE(0xFF00FF00u, shot->getPixel(70, 50).color);
+    shot->drop();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Reaches into the player for what only later parts of the player set: the current scene.
+// Reaches into the player: sets the current scene, draws one frame.
 #ifndef TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 #define TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 
@@ -16,6 +16,9 @@ public:
             player.CurrentSceneManager->drop();
         player.CurrentSceneManager = manager;
     }
+
+    // One frame of the player's loop, whatever the clock and the window's focus say.
+    static void drawFrame(CPlayer& player) { player.drawFrame(player.Device->getVideoDriver()); }
 };
 
 #endif // TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H

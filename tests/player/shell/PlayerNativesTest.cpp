@@ -1,0 +1,174 @@
+// The natives through which scripts steer the player: drawing only from the per-frame
+// handler, scene switches within the running script, cameras, positions, collisions,
+// clones, variables and printing.
+#include "tests/player/shell/playerTestSupport.h"
+
+#include "engine/gui/IGUIListBox.h"
+#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/IImage.h"
+#include "engine/video/IVideoDriver.h"
+#include "player/document/CQueltDocument.h"
+#include "player/document/CQueltScene.h"
+#include "player/document/IVQVariable.h"
+#include "player/script/IScriptEngine.h"
+#include "tests/player/document/sceneDocumentBytes.h"
+#include "tests/player/document/sceneTestNodes.h"
+
+#include <memory>
+
+using namespace tarn;
+using namespace tarn::playertest;
+using doctest::ByteBuilder;
+
+namespace {
+
+ByteBuilder cameraNode(const char* name, bool active)
+{
+    return ByteBuilder().chunk(EDC_NODE, doctest::nodeHeader("qcam", 9, name)
+                                             .chunk(EDC_NODE_DATA, ByteBuilder().u8s({static_cast<u8>(active)})));
+}
+
+// A collidable one-triangle mesh node.
+ByteBuilder wallNode(const char* name)
+{
+    return ByteBuilder().chunk(EDC_NODE, doctest::nodeHeader("qmsh", 1, name).bytes(
+                                             doctest::meshNodeData(doctest::TRIANGLE_MARKER).Data));
+}
+
+// "room" (a wall and an active camera) starts; "hall" has neither.
+doctest::Bytes twoScenes()
+{
+    ByteBuilder content;
+    ByteBuilder roomNodes;
+    roomNodes.bytes(wallNode("wall").Data).bytes(cameraNode("cam", true).Data);
+    content.bytes(doctest::scene3D("room", 0xFF000011, doctest::rootNode(roomNodes)).Data);
+    content.bytes(doctest::scene3D("hall", 0xFF000022, doctest::rootNode(wallNode("pillar"))).Data);
+    content.chunk(EDC_START_SCENE, ByteBuilder().s32le(0));
+    return doctest::documentBytes(content);
+}
+
+class PlayerNatives : public PlayerTest
+{
+protected:
+    void start(bool debug = false)
+    {
+        const doctest::Bytes document = twoScenes();
+        useProgram(publish(makeDefaultPublishSettings(), std::string(document.begin(), document.end())));
+        SPlayerFactories factories = Factory.factories();
+        factories.CreationTable = &doctest::TEST_CREATION_TABLE;
+        factories.CreateScriptEngine = SPlayerFactories().CreateScriptEngine;
+        Player.reset(new CPlayer(debug, false, nullptr, factories));
+    }
+
+    bool run(const std::string& code) { return Player->getScriptEngine()->executeCode(code.c_str()); }
+    bool holds(const std::string& expression)
+    {
+        return run("if (!(" + expression + ")) throw new Error('does not hold');");
+    }
+    std::vector<SRectangle>& rectangles() { return Factory.Created->Driver->Rectangles; }
+    void runFrames(u32 count)
+    {
+        Factory.Created->TurnsLeft = count;
+        Player->run();
+    }
+
+    std::unique_ptr<CPlayer> Player;
+};
+
+TEST_F(PlayerNatives, OnlyThePerFrameHandlerDraws)
+{
+    start();
+    ASSERT_TRUE(run("function frame() { vqbDrawColoredRectangle(-16711936, 1, 2, 30, 40); }"
+                    "function key(k) { vqbDrawColoredRectangle(-16711936, 0, 0, 9, 9); }"
+                    "vqbRegisterOnFrameEvent('frame'); vqbRegisterKeyDownEvent('key');"
+                    "vqbDrawColoredRectangle(-16711936, 0, 0, 9, 9);"));
+    Player->OnEvent(keyEvent(KEY_KEY_A, true));
+    EXPECT_TRUE(rectangles().empty()) << "neither the script's top level nor a key handler draws";
+
+    Factory.Created->Driver->Frames.clear();
+    runFrames(3);
+    ASSERT_FALSE(rectangles().empty());
+    EXPECT_EQ(rectangles().size(), Factory.Created->Driver->Frames.size()) << "one rectangle a frame";
+    EXPECT_EQ(rectangles()[0].Color.color, 0xFF00FF00u);
+    EXPECT_EQ(rectangles()[0].Area, core::rect<s32>(1, 2, 30, 40));
+
+    ASSERT_TRUE(run("vqbRegisterOnFrameEvent('');"));
+    const size_t drawn = rectangles().size();
+    runFrames(3);
+    EXPECT_EQ(rectangles().size(), drawn) << "the empty name stops the per-frame calls";
+}
+
+TEST_F(PlayerNatives, SwitchingActsWithinTheRunningScript)
+{
+    start(true);
+    EXPECT_TRUE(holds("vqbGetSceneNodeFromName('wall') !== undefined"));
+    EXPECT_TRUE(holds("(function() { vqbSwitchToScene('hall'); return vqbGetSceneNodeFromName('pillar'); })()"
+                      " !== undefined"));
+    EXPECT_EQ(Player->getCurrentSceneManager(), Player->getDocument()->getScene(1)->getSceneManager());
+    ASSERT_TRUE(run("vqbSwitchToScene('nowhere');"));
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    EXPECT_STREQ(console->getListItem(console->getItemCount() - 1), L"The scene does not exist: nowhere");
+    ASSERT_TRUE(run("print('hello'); print();"));
+    EXPECT_STREQ(console->getListItem(console->getItemCount() - 2), L"hello");
+    EXPECT_STREQ(console->getListItem(console->getItemCount() - 1), L"");
+}
+
+TEST_F(PlayerNatives, VariablesTakeTheKindOfTheScriptValue)
+{
+    start();
+    ASSERT_TRUE(run("vqbSetVelquardVariable('count', 3); vqbSetVelquardVariable('flag', true);"));
+    IVQVariable* count = Player->getVariable("count", false);
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isFloat());
+    count->drop();
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('count') === 3"));
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('flag') === 'true'"));
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('missing') === 0"));
+    EXPECT_EQ(Player->getVariable("missing", false), nullptr) << "reading creates nothing";
+}
+
+TEST_F(PlayerNatives, CamerasPositionsCollisionsAndClones)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ICameraSceneNode* camera = room->getActiveCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->setPosition(core::vector3df(0.25f, 0.25f, -10));
+    camera->setTarget(core::vector3df(0.25f, 0.25f, 0));
+    camera->updateAbsolutePosition();
+
+    ASSERT_TRUE(run("vqbSetActiveCamera(vqbGetSceneNodeFromName('wall'));"));
+    EXPECT_EQ(room->getActiveCamera(), camera) << "a mesh is no camera";
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(vqbGetActiveCamera(), 'Name') == 'cam'"));
+    EXPECT_TRUE(holds("vqbGet2DPosFrom3DPos(0.25, 0.25, -20).x == -10000"));
+    EXPECT_TRUE(holds("vqbDoesLineCollideWithBoundingBoxOfSceneNode(vqbGetSceneNodeFromName('wall'),"
+                      " 0.5, 0.2, -5, 0.5, 0.2, 5) === true"));
+    EXPECT_TRUE(holds("vqbDoesLineCollideWithBoundingBoxOfSceneNode(vqbGetSceneNodeFromName('wall'),"
+                      " 5, 5, -5, 5, 5, 5) === false"));
+    EXPECT_TRUE(holds("vqbGetCollisionPointOfWorldWithLine(0.25, 0.25, 5, 0.25, 0.25, -5).z == 0"));
+    EXPECT_TRUE(holds("vqbGetCollisionPointOfWorldWithLine(0.25, 0.25, -5, 0.25, 0.25, 5) === undefined"))
+        << "only triangles facing the segment count";
+    EXPECT_TRUE(holds("vqbGetCollisionPointOfWorldWithLine(5, 5, 5, 5, 5, -5) === undefined"));
+
+    room->addEmptySceneNode()->setName("box");
+    ASSERT_TRUE(run("var copy = vqbCloneSceneNode(vqbGetSceneNodeFromName('box'));"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(copy, 'Name') == 'box'"));
+    EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 4u) << "the copy joins the node's parent";
+
+    room->setActiveCamera(nullptr);
+    EXPECT_TRUE(holds("vqbGetSceneNodeChildCount(vqbGetActiveCamera()) === 0"));
+    EXPECT_TRUE(holds("vqbGet2DPosFrom3DPos(1, 2, 3).x == -1000"));
+}
+
+TEST_F(PlayerNatives, TheCursorAndTheEndOfTheProgram)
+{
+    start();
+    Factory.Created->getCursorControl()->setPosition(12, 34);
+    EXPECT_TRUE(holds("vqbGetMousePosX() == 12 && vqbGetMousePosY() == 34"));
+    ASSERT_TRUE(run("vqbSetCursorVisible(false); vqbSetCloseOnEscapePressed(true); vqbEndProgram();"));
+    EXPECT_FALSE(Factory.Created->getCursorControl()->isVisible());
+    EXPECT_TRUE(Factory.Created->Closed);
+}
+
+} // namespace
