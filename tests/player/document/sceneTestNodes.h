@@ -13,6 +13,7 @@
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IQueltCollidableNode.h"
+#include "tests/player/document/sceneDocumentBytes.h"
 #include "player/document/IQueltSerializationSupport.h"
 #include "player/document/IQueltStartCamera.h"
 #include "player/document/SQueltCreationTable.h"
@@ -137,6 +138,20 @@ const SQueltNodeType TEST_NODE_TYPES[] = {
 };
 
 const SQueltCreationTable TEST_CREATION_TABLE = {TEST_NODE_TYPES, 3, createTestBehaviour, nullptr};
+
+// A stored test camera node, started when active.
+inline ByteBuilder cameraNode(const char* name, bool active)
+{
+    return ByteBuilder().chunk(EDC_NODE,
+                               nodeHeader("qcam", 9, name).chunk(EDC_NODE_DATA, ByteBuilder().u8s({static_cast<u8>(active)})));
+}
+
+// A stored collidable test mesh node with a one-triangle mesh, and children.
+inline ByteBuilder wallNode(const char* name, const ByteBuilder& children = ByteBuilder())
+{
+    ByteBuilder content = nodeHeader("qmsh", 1, name).bytes(meshNodeData(TRIANGLE_MARKER).Data);
+    return ByteBuilder().chunk(EDC_NODE, content.bytes(children.Data));
+}
 
 } // namespace doctest
 

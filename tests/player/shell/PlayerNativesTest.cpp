@@ -20,21 +20,10 @@
 using namespace tarn;
 using namespace tarn::playertest;
 using doctest::ByteBuilder;
+using doctest::cameraNode;
+using doctest::wallNode;
 
 namespace {
-
-ByteBuilder cameraNode(const char* name, bool active)
-{
-    return ByteBuilder().chunk(EDC_NODE, doctest::nodeHeader("qcam", 9, name)
-                                             .chunk(EDC_NODE_DATA, ByteBuilder().u8s({static_cast<u8>(active)})));
-}
-
-// A collidable one-triangle mesh node.
-ByteBuilder wallNode(const char* name)
-{
-    return ByteBuilder().chunk(EDC_NODE, doctest::nodeHeader("qmsh", 1, name).bytes(
-                                             doctest::meshNodeData(doctest::TRIANGLE_MARKER).Data));
-}
 
 // "room" (a wall and an active camera) starts; "hall" has neither.
 doctest::Bytes twoScenes()

@@ -21,21 +21,10 @@
 using namespace tarn;
 using namespace tarn::playertest;
 using doctest::ByteBuilder;
+using doctest::cameraNode;
+using doctest::wallNode;
 
 namespace {
-
-ByteBuilder cameraNode(const char* name, bool active)
-{
-    return ByteBuilder().chunk(EDC_NODE, doctest::nodeHeader("qcam", 9, name)
-                                             .chunk(EDC_NODE_DATA, ByteBuilder().u8s({static_cast<u8>(active)})));
-}
-
-// A collidable mesh node with a one-triangle mesh, and children.
-ByteBuilder wallNode(const char* name, const ByteBuilder& children = ByteBuilder())
-{
-    ByteBuilder content = doctest::nodeHeader("qmsh", 1, name).bytes(doctest::meshNodeData(doctest::TRIANGLE_MARKER).Data);
-    return ByteBuilder().chunk(EDC_NODE, content.bytes(children.Data));
-}
 
 // "room" (a 3D scene with a wall), "hall" (with an active camera) and "pano"; "hall" starts.
 doctest::Bytes threeScenes(const char* hallCamera = "cam")
