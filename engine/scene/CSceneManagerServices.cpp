@@ -45,6 +45,7 @@
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"
+#include "engine/scene/effects/CVolumeLightSceneNode.h"
 #include "engine/scene/loaders/CColladaMeshWriter.h"
 #include "engine/scene/loaders/COBJMeshWriter.h"
 #include "engine/scene/loaders/CSTLMeshWriter.h"
@@ -97,11 +98,13 @@ void collectOfType(ISceneNode* start, E_SCENE_NODE_TYPE type, core::array<IScene
 
 // ---- nodes --------------------------------------------------------------------------------
 
-ISceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode*, s32, u32, u32, video::SColor, video::SColor,
-                                                   const core::vector3df&, const core::vector3df&,
-                                                   const core::vector3df&)
+ISceneNode* CSceneManager::addVolumeLightSceneNode(ISceneNode* parent, s32 id, u32 subdivU, u32 subdivV,
+                                                   video::SColor foot, video::SColor tail,
+                                                   const core::vector3df& position, const core::vector3df& rotation,
+                                                   const core::vector3df& scale)
 {
-    return reportMissing("volume light scene node");
+    return attached(new CVolumeLightSceneNode(parent ? parent : this, this, id, subdivU, subdivV, foot, tail,
+                                              position, rotation, scale));
 }
 
 IMeshSceneNode* CSceneManager::addCubeSceneNode(f32 size, ISceneNode* parent, s32 id,

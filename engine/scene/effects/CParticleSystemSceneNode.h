@@ -20,7 +20,7 @@ class CParticleEmission;
 class CParticleSystemSceneNode : public IParticleSystemSceneNode
 {
 public:
-    static const u32 MaxParticles = 16250;
+    static constexpr u32 MaxParticles = 16250;
 
     // With the default emitter, a box emitter with the create operation's defaults.
     CParticleSystemSceneNode(bool createDefaultEmitter, ISceneNode* parent, ISceneManager* manager, s32 id,

@@ -12,53 +12,20 @@
 #include "engine/video/CImage.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/engine/scene/openGLFrameFixture.h"
 
 using namespace tarn;
 
 namespace {
 
-const core::dimension2d<s32> ScreenSize(160, 120);
+const core::dimension2d<s32> ScreenSize(scenetest::OpenGLFrameFixture::ScreenWidth,
+                                         scenetest::OpenGLFrameFixture::ScreenHeight);
 const video::SColor Black(255, 0, 0, 0);
 
-class OpenGLEngineNodes : public ::testing::Test
+class OpenGLEngineNodes : public scenetest::OpenGLFrameFixture
 {
 protected:
-    void SetUp() override
-    {
-        SDeviceCreationParameters params;
-        params.DriverType = video::DRIVER_OPENGL;
-        params.WindowSize = ScreenSize;
-        Device = createDevice(params);
-        if (!Device)
-            GTEST_SKIP() << "no OpenGL device on this machine";
-        Driver = Device->getVideoDriver();
-        Manager = Device->getSceneManager();
-    }
-
-    void TearDown() override
-    {
-        if (Frame)
-            Frame->drop();
-        if (Device)
-            Device->drop();
-    }
-
-    // Draws the scene and keeps the frame for pixel().
-    void drawFrame()
-    {
-        if (Frame)
-            Frame->drop();
-        ASSERT_TRUE(Driver->beginScene(true, true, Black));
-        Manager->drawAll();
-        ASSERT_TRUE(Driver->endScene());
-        Frame = Driver->createScreenShot();
-        ASSERT_NE(Frame, nullptr);
-    }
-
-    video::SColor pixel(s32 x, s32 y) const { return Frame->getPixel(static_cast<u32>(x), static_cast<u32>(y)); }
     video::SColor centre() const { return pixel(ScreenSize.Width / 2, ScreenSize.Height / 2); }
-
-    static u32 brightness(video::SColor c) { return c.getRed() + c.getGreen() + c.getBlue(); }
 
     // The number of pixels in a row or column through the centre that are not black.
     s32 coveredAlong(bool horizontal) const
@@ -83,10 +50,6 @@ protected:
         return texture;
     }
 
-    TarnwickDevice* Device = nullptr;
-    video::IVideoDriver* Driver = nullptr;
-    scene::ISceneManager* Manager = nullptr;
-    video::IImage* Frame = nullptr;
 };
 
 TEST_F(OpenGLEngineNodes, PointLightBrightensTheSideOfASphereFacingIt)
