@@ -160,4 +160,41 @@ TEST_F(PlayerNatives, TheCursorAndTheEndOfTheProgram)
     EXPECT_TRUE(Factory.Created->Closed);
 }
 
+// Player natives called with another argument count than theirs do nothing, answer nothing and
+// log nothing.
+TEST_F(PlayerNatives, WrongArgumentCountsDoNothingSilently)
+{
+    start(true);
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    const u32 consoleLines = console->getItemCount();
+    const char* const calls[] = {
+        "vqbCloneSceneNode()",
+        "vqbCloneSceneNode(vqbGetSceneNodeFromName('wall'), 1)",
+        "vqbRegisterKeyDownEvent()",
+        "vqbRegisterKeyUpEvent()",
+        "vqbRegisterMouseDownEvent()",
+        "vqbRegisterMouseUpEvent()",
+        "vqbRegisterOnFrameEvent()",
+        "vqbSwitchToScene()",
+        "vqbDrawColoredRectangle(1, 2, 3, 4)",
+        "vqbDrawTextureRectangle('a.bmp', 1, 2, 3)",
+        "vqbDrawTextureRectangleWithAlpha('a.bmp', 1, 2, 3, 4, 5)",
+        "vqbSetCloseOnEscapePressed()",
+        "vqbSetCursorVisible(false, 1)",
+        "vqbSetActiveCamera()",
+        "vqbGet3DPosFrom2DPos(1)",
+        "vqbGet2DPosFrom3DPos(1, 2)",
+        "vqbDoesLineCollideWithBoundingBoxOfSceneNode(vqbGetSceneNodeFromName('wall'), 1, 2, 3, 4, 5)",
+        "vqbGetCollisionPointOfWorldWithLine(1, 2, 3, 4, 5)",
+        "vqbGetVelquardVariable()",
+        "vqbSetVelquardVariable('x')",
+    };
+    for (const char* call : calls)
+        EXPECT_TRUE(holds(std::string(call) + " === undefined")) << call;
+    EXPECT_EQ(console->getItemCount(), consoleLines) << "nothing is logged";
+    EXPECT_EQ(Player->getVariable("x", false), nullptr);
+    EXPECT_EQ(Player->getCurrentSceneManager(), Player->getDocument()->getScene(0)->getSceneManager());
+    EXPECT_TRUE(Factory.Created->getCursorControl()->isVisible());
+}
+
 } // namespace
