@@ -75,6 +75,11 @@ core::vector3df CNativeArguments::vector(u32 index) const
     return Arguments ? Arguments->getAttributeAsVector3d(static_cast<s32>(index)) : core::vector3df();
 }
 
+core::vector3df CNativeArguments::numbersAsVector(u32 first) const
+{
+    return core::vector3df(number(first), number(first + 1), number(first + 2));
+}
+
 scene::ISceneNode* CNativeArguments::node(u32 index, scene::ISceneNode* root) const
 {
     void* handle = Arguments ? Arguments->getAttributeAsUserPointer(static_cast<s32>(index)) : nullptr;

@@ -40,6 +40,8 @@ public:
     // the character it stands for (0xE9 to U+00E9), never by sign extension.
     core::stringw fileName(u32 index) const;
     core::vector3df vector(u32 index) const;
+    // The vector of the three numbers from first on.
+    core::vector3df numbersAsVector(u32 first) const;
     // The node of the handle at index when it lies in root's tree, else null.
     scene::ISceneNode* node(u32 index, scene::ISceneNode* root) const;
     io::IAttributes* list() const { return Arguments; }

@@ -151,7 +151,7 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
         logNativeMessage(engine, "Property does not exist", name.c_str());
     } else {
         if (properties->getAttributeType(index) == io::EAT_VECTOR3D && arguments.count() == 5)
-            properties->setAttribute(index, core::vector3df(arguments.number(2), arguments.number(3), arguments.number(4)));
+            properties->setAttribute(index, arguments.numbersAsVector(2));
         else
             properties->setAttribute(index, arguments.text(2).c_str());
         node->deserializeAttributes(properties);
@@ -178,7 +178,7 @@ s32 vqbSetSceneNodePositionWithoutCollision(IScriptEngine* engine)
     for (scene::ISceneNodeAnimator* animator : node->getAnimators())
         if (animator->getType() == COLLISION_BEHAVIOUR)
             animator->restart();
-    node->setPosition(core::vector3df(arguments.number(1), arguments.number(2), arguments.number(3)));
+    node->setPosition(arguments.numbersAsVector(1));
     node->updateAbsolutePosition();
     return 0;
 }

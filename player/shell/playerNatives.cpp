@@ -56,11 +56,6 @@ bool isCamera(const scene::ISceneNode* node)
     return node->getType() == scene::ESNT_CAMERA || node->getType() == static_cast<u32>(ESNT_AUTHORED_CAMERA);
 }
 
-core::vector3df vectorOf(const CNativeArguments& arguments, u32 first)
-{
-    return core::vector3df(arguments.number(first), arguments.number(first + 1), arguments.number(first + 2));
-}
-
 core::rect<s32> rectangleOf(const CNativeArguments& arguments, u32 first)
 {
     return core::rect<s32>(arguments.integer(first), arguments.integer(first + 1), arguments.integer(first + 2),
@@ -242,7 +237,7 @@ s32 vqbGet2DPosFrom3DPos(IScriptEngine* engine)
     if (arguments.count() != 3 || !manager)
         return 0;
     const core::position2d<s32> position =
-        manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(vectorOf(arguments, 0));
+        manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(arguments.numbersAsVector(0));
     engine->returnVector3d(static_cast<f32>(position.X), static_cast<f32>(position.Y), 0.f);
     return 0;
 }
@@ -253,7 +248,7 @@ s32 vqbDoesLineCollideWithBoundingBoxOfSceneNode(IScriptEngine* engine)
     scene::ISceneNode* node = arguments.count() == 7 ? currentSceneNode(arguments, 0) : nullptr;
     if (!node)
         return 0;
-    const core::line3df line(vectorOf(arguments, 1), vectorOf(arguments, 4));
+    const core::line3df line(arguments.numbersAsVector(1), arguments.numbersAsVector(4));
     engine->returnBool(node->getTransformedBoundingBox().intersectsWithLine(line));
     return 0;
 }
@@ -268,7 +263,7 @@ s32 vqbGetCollisionPointOfWorldWithLine(IScriptEngine* engine)
         return 0;
     core::vector3df point;
     core::triangle3df triangle;
-    const core::line3df line(vectorOf(arguments, 0), vectorOf(arguments, 3));
+    const core::line3df line(arguments.numbersAsVector(0), arguments.numbersAsVector(3));
     if (manager->getSceneCollisionManager()->getCollisionPoint(line, world, point, triangle, true))
         engine->returnVector3d(point.X, point.Y, point.Z);
     return 0;
