@@ -9,7 +9,6 @@
 
 enum EGameMessageType
 {
-    GAME_MESSAGE_QUIT,
     GAME_MESSAGE_SIZE,       // first: width, second: height of the client area
     GAME_MESSAGE_ACTIVATE,   // first: 1 when the application became active, else 0
     GAME_MESSAGE_KEY_DOWN,   // first: the virtual-key code
@@ -45,8 +44,20 @@ EPlatformOpening OpenPlatformWindow(int32_t width, int32_t height, bool fullscre
 // release that fails.
 void ClosePlatformWindow(bool fullscreen);
 
-// Takes the next pending message; false when the queue is empty.
-bool PeekPlatformMessage(SGameMessage& message);
+// Where the platform delivers the window's messages: the game's window procedure. Set it
+// before opening a window; some messages arrive while the window is being made.
+typedef void (*GameMessageHandler)(void* context, const SGameMessage& message);
+void SetPlatformMessageHandler(GameMessageHandler handler, void* context);
+
+enum EPlatformPump
+{
+    PUMP_EMPTY,      // nothing was pending
+    PUMP_DISPATCHED, // one message went to the handler (or was one the game ignores)
+    PUMP_QUIT        // the quit message: the main loop ends
+};
+
+// Takes the next pending message and hands it to the handler.
+EPlatformPump PumpPlatformMessage();
 
 void SwapPlatformBuffers();
 void SetPlatformWindowText(const std::string& text);

@@ -15,6 +15,8 @@ bool OpenGlLoaded = false;
 SDL_Window* Window = nullptr;
 SDL_GLContext Context = nullptr;
 std::deque<SGameMessage> Posted; // messages the layer makes itself
+GameMessageHandler Handler = nullptr;
+void* HandlerContext = nullptr;
 
 const char* const WINDOW_TITLE = "vantor";
 
@@ -110,9 +112,6 @@ bool translate(const SDL_Event& event, SGameMessage& message)
 {
     switch (event.type)
     {
-    case SDL_QUIT:
-        message = {GAME_MESSAGE_QUIT};
-        return true;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             message = {GAME_MESSAGE_SIZE, event.window.data1, event.window.data2};
@@ -204,19 +203,34 @@ void ClosePlatformWindow(bool)
     Posted.clear();
 }
 
-bool PeekPlatformMessage(SGameMessage& message)
+void SetPlatformMessageHandler(GameMessageHandler handler, void* context)
 {
+    Handler = handler;
+    HandlerContext = context;
+}
+
+EPlatformPump PumpPlatformMessage()
+{
+    SGameMessage message{};
+    bool taken = false;
     if (!Posted.empty())
     {
         message = Posted.front();
         Posted.pop_front();
-        return true;
+        taken = true;
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (translate(event, message))
-            return true;
-    return false;
+    while (!taken && SDL_PollEvent(&event))
+    {
+        if (event.type == SDL_QUIT)
+            return PUMP_QUIT;
+        taken = translate(event, message);
+    }
+    if (!taken)
+        return PUMP_EMPTY;
+    if (Handler)
+        Handler(HandlerContext, message);
+    return PUMP_DISPATCHED;
 }
 
 void SwapPlatformBuffers()

@@ -45,10 +45,16 @@ bool switchDisplayModeOnF1(SGameProgram& game)
     return OpenGameWindow(game, game.state.viewWidth, game.state.viewHeight, game.fullscreen, COLOUR_BITS);
 }
 
+void deliverMessage(void* game, const SGameMessage& message)
+{
+    GameWindowProc(*static_cast<SGameProgram*>(game), message);
+}
+
 } // end anonymous namespace
 
 bool OpenGameWindow(SGameProgram& game, int32_t width, int32_t height, bool fullscreen, int32_t colourBits)
 {
+    SetPlatformMessageHandler(deliverMessage, &game);
     std::string report;
     const EPlatformOpening opening = OpenPlatformWindow(width, height, fullscreen, colourBits, report);
     if (opening != PLATFORM_OPENED)
@@ -106,20 +112,19 @@ void GameWindowProc(SGameProgram& game, const SGameMessage& message)
     case GAME_MESSAGE_LEFT_BUTTON_UP:
         state.leftButton = message.type == GAME_MESSAGE_LEFT_BUTTON_DOWN;
         break;
-    case GAME_MESSAGE_QUIT:
-        break;
     }
 }
 
 ELoopPass RunMainLoopPass(SGameProgram& game)
 {
-    SGameMessage message;
-    if (PeekPlatformMessage(message))
+    switch (PumpPlatformMessage())
     {
-        if (message.type == GAME_MESSAGE_QUIT)
-            return LOOP_DONE;
-        GameWindowProc(game, message);
+    case PUMP_QUIT:
+        return LOOP_DONE;
+    case PUMP_DISPATCHED:
         return LOOP_GO_ON;
+    case PUMP_EMPTY:
+        break;
     }
     if (!game.state.active)
     {

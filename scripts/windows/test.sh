@@ -4,7 +4,7 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io and device tests. i686 compiles and links
+# x86_64 (the default) builds and runs the core, io, device and game tests. i686 compiles and links
 # every Windows target and test program but runs none: this kernel cannot run 32-bit
 # programs. The dependencies, the compiler cache and the wine prefix are kept under
 # TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build only what changed.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
-targets=(tarn_core_tests tarn_io_tests tarn_device_tests)
+targets=(tarn_core_tests tarn_io_tests tarn_device_tests game_tests)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -31,17 +31,17 @@ if [ "$arch" != x86_64 ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-# One test folder after the other. The device tests run one at a time: their windows share
-# one screen, the foreground window and the mouse.
+# One test folder after the other. The device and game tests run one at a time: their windows
+# share one screen, the foreground window and the mouse.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     build=$1
     jobs=$2
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
-    for folder in core io device; do
-        [ "$folder" = device ] && jobs=1
-        ctest --test-dir "$build/tests/engine/$folder" --output-on-failure -j "$jobs"
+    for folder in engine/core engine/io engine/device game; do
+        [ "$folder" = engine/device ] && jobs=1
+        ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done
 ' run-tests "$build" "$(nproc)"
 

@@ -4,14 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+namespace
+{
+
+// The found path names the file; its spelling follows the file system's (Windows keeps the
+// asked-for spelling of a name that matches without regard to case).
+bool namesFile(const std::string& found, const std::string& file)
+{
+    std::error_code error;
+    return !found.empty() && std::filesystem::equivalent(found, file, error);
+}
+
+} // end anonymous namespace
+
 TEST(GamePath, backslashNamesResolveWithoutRegardToCase)
 {
     TempFolder folder;
     const std::string exact = folder.write("picture/enemy.tga", "x");
     const std::string mixed = folder.write("Sound/BLAST.wav", "x");
 
-    EXPECT_EQ(FindGamePathIn(folder.path().string(), "picture\\enemy.tga"), exact);
-    EXPECT_EQ(FindGamePathIn(folder.path().string(), "sound\\Blast.wav"), mixed);
+    EXPECT_TRUE(namesFile(FindGamePathIn(folder.path().string(), "picture\\enemy.tga"), exact));
+    EXPECT_TRUE(namesFile(FindGamePathIn(folder.path().string(), "sound\\Blast.wav"), mixed));
     EXPECT_EQ(FindGamePathIn(folder.path().string(), "sound\\missing.wav"), "");
     EXPECT_EQ(FindGamePathIn(folder.path().string(), "nothing\\Blast.wav"), "");
 }
@@ -20,6 +35,6 @@ TEST(GamePath, theProgramFolderServesWhenTheCurrentDirectoryLacksTheFile)
 {
     TempFolder folder;
     const std::string inProgramFolder = folder.write("picture/font.tga", "x");
-    EXPECT_EQ(ResolveGamePath("picture\\FONT.TGA", folder.path().string()), inProgramFolder);
+    EXPECT_TRUE(namesFile(ResolveGamePath("picture\\FONT.TGA", folder.path().string()), inProgramFolder));
     EXPECT_EQ(ResolveGamePath("picture\\none.tga", folder.path().string()), "picture/none.tga");
 }

@@ -1,5 +1,7 @@
 #include "game/PlayRules.h"
 
+#include "tests/game/ScriptedGame.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +27,8 @@ SGameState playState()
     state.pointerY = 400;
     return state;
 }
+
+const double PI = 3.14159265358979323846;
 
 // The random state after two draws: the next draws of Random(200) are 172, then 40.
 const uint32_t SEED_BEFORE_172_THEN_40 = 134775814u;
@@ -309,15 +313,15 @@ TEST(PlayRules, aimTurnsClockwiseAndKeepsItsDirectionOnTheCentre)
     state.pointerX = 410;
     state.pointerY = 500; // straight below
     UpdatePlay(state, sounds);
-    EXPECT_NEAR(state.turret.aimAngle, M_PI / 2, 1e-6);
+    EXPECT_NEAR(state.turret.aimAngle, PI / 2, 1e-6);
     state.pointerY = 300; // straight above
     UpdatePlay(state, sounds);
-    EXPECT_NEAR(state.turret.aimAngle, 3 * M_PI / 2, 1e-6);
+    EXPECT_NEAR(state.turret.aimAngle, 3 * PI / 2, 1e-6);
     EXPECT_FLOAT_EQ(state.turret.aimY, -1.0f);
 
     state.pointerY = 400; // on the centre
     UpdatePlay(state, sounds);
-    EXPECT_NEAR(state.turret.aimAngle, 3 * M_PI / 2, 1e-6);
+    EXPECT_NEAR(state.turret.aimAngle, 3 * PI / 2, 1e-6);
     EXPECT_FLOAT_EQ(state.turret.aimY, -1.0f);
     EXPECT_FALSE(std::isnan(state.turret.aimX));
 }
@@ -330,4 +334,23 @@ TEST(PlayRules, escapeReturnsToTheMenuOnce)
     UpdatePlay(state, sounds);
     EXPECT_EQ(state.screen, SCREEN_MENU);
     EXPECT_EQ(state.keys[KEY_ESCAPE], 0);
+}
+
+TEST(PlayRules, scriptedGameEndsOnTheSameFrameEveryTime)
+{
+    SGameState state;
+    state.screen = SCREEN_PLAY;
+    ResetTurret(state);
+    CountingSounds sounds;
+    int32_t frames = 0;
+    while (state.screen == SCREEN_PLAY && frames < 100000)
+    {
+        ApplyScriptedInput(ScriptedInputAt(frames, state), state);
+        UpdatePlay(state, sounds);
+        ++frames;
+    }
+    EXPECT_EQ(state.screen, SCREEN_BEST_SCORES);
+    EXPECT_EQ(frames, SCRIPTED_GAME_FRAMES);
+    EXPECT_EQ(state.score, SCRIPTED_GAME_SCORE);
+    EXPECT_GT(sounds.explosions, 0);
 }

@@ -84,7 +84,8 @@ TEST(ScoreFile, writesTenCrLfLinesThatReadBack)
 }
 
 // I/O errors other than a failed first opening are reported with the file's name; a score
-// file that is a folder opens but cannot be read or rewritten.
+// file that is a folder opens on Linux but cannot be read or rewritten, and cannot even be
+// opened or made on Windows.
 TEST(ScoreFile, ioErrorsAreReportedWithTheFileName)
 {
     TempFolder folder;
@@ -92,7 +93,12 @@ TEST(ScoreFile, ioErrorsAreReportedWithTheFileName)
     std::filesystem::create_directories(folder.file("score.txt"));
     std::string fault;
     EXPECT_FALSE(ReadScoreFile(folder.file("score.txt"), scores, fault));
-    EXPECT_NE(fault.find("Could not read the score file " + folder.file("score.txt")), std::string::npos) << fault;
+#ifdef _WIN32
+    const std::string readFault = "Could not create the score file ";
+#else
+    const std::string readFault = "Could not read the score file ";
+#endif
+    EXPECT_NE(fault.find(readFault + folder.file("score.txt")), std::string::npos) << fault;
 
     fault.clear();
     EXPECT_FALSE(WriteScoreFile(folder.file("score.txt"), scores, fault));

@@ -84,7 +84,7 @@ TEST(TgaPicture, refusesOtherKindsAndShortFiles)
 }
 
 // A missing picture is only refused; one that exists but cannot be read is an I/O error that
-// names the file (a folder opens, but reading it fails).
+// names the file (a folder opens on Linux, but reading it fails; Windows opens no folder).
 TEST(TgaPicture, missingFileIsRefusedAndAnUnreadableOneIsAnIOError)
 {
     TempFolder folder;
@@ -95,5 +95,10 @@ TEST(TgaPicture, missingFileIsRefusedAndAnUnreadableOneIsAnIOError)
 
     std::filesystem::create_directories(folder.file("folder.tga"));
     EXPECT_FALSE(ReadTgaPicture(folder.file("folder.tga"), picture, ioFault));
-    EXPECT_NE(ioFault.find("Could not read picture " + folder.file("folder.tga")), std::string::npos) << ioFault;
+#ifdef _WIN32
+    const std::string fault = "Could not open picture ";
+#else
+    const std::string fault = "Could not read picture ";
+#endif
+    EXPECT_NE(ioFault.find(fault + folder.file("folder.tga")), std::string::npos) << ioFault;
 }
