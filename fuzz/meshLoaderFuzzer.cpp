@@ -1,4 +1,4 @@
-// libFuzzer entry point for the MD2 and MD3 loaders.
+// libFuzzer entry point for the mesh loaders.
 #include "fuzz/fuzzMeshLoaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const tarn::u8* data, std::size_t size)

@@ -1,11 +1,12 @@
 // Writes the mesh loader fuzzer's seeds into the folder named by the first argument
-// (tests/data/fuzz/models): small MD2 and MD3 models, and meshes written by the mesh
-// writers. Each seed begins with the byte that picks its loader.
+// (tests/data/fuzz/models): small models and levels built byte by byte, and meshes written
+// by the mesh writers. Each seed begins with the byte that picks its loader.
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
+#include "tests/engine/scene/loaders/octFileBuilder.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 
 using namespace scenetest;
@@ -19,7 +20,8 @@ enum ESeedLoader : u8
     ESL_MD3 = 1,
     ESL_STL = 2,
     ESL_OBJ = 3,
-    ESL_TARN_MESH = 4
+    ESL_TARN_MESH = 4,
+    ESL_OCT = 5
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -48,6 +50,19 @@ void writeMeshFileSeeds(const std::string& folder)
     quad->drop();
 }
 
+// Lightmap records (49,156 bytes each) are left out: the corpus test replays every cut of
+// every seed.
+void writeLevelSeeds(const std::string& folder)
+{
+    OCTLevel level = quadOCT(0, -1);
+    level.vertices.push_back(OCTVertex{{0, 0}, {0, 0}, {-1, 0.5f, 0}});
+    level.faces.push_back(OCTFace{0, 5, 1000, -2});
+    level.faces.push_back(OCTFace{3, 4, -1, -1});
+    level.textures.push_back(OCTTexture{0, "textures\\wall.bmp"});
+    level.lightCount = 1;
+    write(folder, "textured-faces.oct", ESL_OCT, buildOCT(level));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,5 +79,6 @@ int main(int argc, char** argv)
     still.surfaces[0].vertices.clear();
     write(folder, "no-frames.md3", ESL_MD3, buildMD3(still));
     writeMeshFileSeeds(folder);
+    writeLevelSeeds(folder);
     return 0;
 }
