@@ -13,6 +13,7 @@
 #include "engine/scene/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
+#include "engine/scene/loaders/CB3DMeshFileLoader.h"
 #include "engine/scene/loaders/CMD2MeshFileLoader.h"
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
 #include "engine/scene/loaders/COBJMeshFileLoader.h"
@@ -64,6 +65,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     MeshLoaderList.push_back(new COCTLoader(this, FileSystem));
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD3MeshFileLoader);
+    MeshLoaderList.push_back(new CB3DMeshFileLoader(this));
     MeshLoaderList.push_back(new CSTLMeshFileLoader);
 
     // The default factories come first, so the scene manager finds them at index 0.

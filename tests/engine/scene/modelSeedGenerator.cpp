@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/engine/scene/loaders/b3dFileBuilder.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
 #include "tests/engine/scene/modelFileBuilders.h"
@@ -21,7 +22,8 @@ enum ESeedLoader : u8
     ESL_STL = 2,
     ESL_OBJ = 3,
     ESL_TARN_MESH = 4,
-    ESL_OCT = 5
+    ESL_OCT = 5,
+    ESL_B3D = 6
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -63,6 +65,25 @@ void writeLevelSeeds(const std::string& folder)
     write(folder, "textured-faces.oct", ESL_OCT, buildOCT(level));
 }
 
+// Textures, two brushes, a node with a two-buffer mesh, a weighted bone with keys.
+void writeSkinnedModelSeeds(const std::string& folder)
+{
+    B3DBrush brush;
+    brush.rgba[3] = 0.5f;
+    brush.textures = {0, 1};
+    const Bytes materials = joined({b3dTextures({B3DTexture{"wall.png", 0x10009}, B3DTexture{"light.png", 0x30, 5}}),
+                                    b3dBrushes(2, {brush, B3DBrush{{1, 1, 1, 1}, 1, 0x15, {1, -1}}})});
+    const Bytes vertices = b3dVertices(3, 2, 2, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 0, 0, 0, 0,
+                                                 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0,
+                                                 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 0, 1, 0.5f, 0.5f});
+    const Bytes mesh = b3dMesh(0, joined({vertices, b3dTriangles(-1, {0, 1, 2}), b3dTriangles(1, {2, 1, 0})}));
+    const Bytes bone = b3dNode("bone", {0, 1, 0}, joined({b3dBones({{0, 0.5f}, {2, 1.0f}}),
+                                                         b3dKeys(7, {{0, {0, 0, 0, 1, 1, 1, 1, 0, 0, 0}},
+                                                                     {5, {1, 0, 0, 2, 2, 2, 0, 1, 0, 0}}}),
+                                                         b3dChunk("ANIM", Bytes(12, 0))}));
+    write(folder, "skinned.b3d", ESL_B3D, b3dFile(joined({materials, b3dNode("root", {1, 2, 3}, joined({mesh, bone}))})));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,5 +101,6 @@ int main(int argc, char** argv)
     write(folder, "no-frames.md3", ESL_MD3, buildMD3(still));
     writeMeshFileSeeds(folder);
     writeLevelSeeds(folder);
+    writeSkinnedModelSeeds(folder);
     return 0;
 }
