@@ -16,6 +16,7 @@
 #include "engine/scene/loaders/CB3DMeshFileLoader.h"
 #include "engine/scene/loaders/CMD2MeshFileLoader.h"
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
+#include "engine/scene/loaders/CMS3DMeshFileLoader.h"
 #include "engine/scene/loaders/COBJMeshFileLoader.h"
 #include "engine/scene/loaders/COCTLoader.h"
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
@@ -62,6 +63,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     // registration order of the full list.
     MeshLoaderList.push_back(new CTarnMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD2MeshFileLoader);
+    MeshLoaderList.push_back(new CMS3DMeshFileLoader(Driver));
     MeshLoaderList.push_back(new COCTLoader(this, FileSystem));
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD3MeshFileLoader);

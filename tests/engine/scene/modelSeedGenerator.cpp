@@ -7,6 +7,7 @@
 
 #include "tests/engine/scene/loaders/b3dFileBuilder.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
+#include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 
@@ -23,7 +24,8 @@ enum ESeedLoader : u8
     ESL_OBJ = 3,
     ESL_TARN_MESH = 4,
     ESL_OCT = 5,
-    ESL_B3D = 6
+    ESL_B3D = 6,
+    ESL_MS3D = 7
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -82,6 +84,19 @@ void writeSkinnedModelSeeds(const std::string& folder)
                                                                      {5, {1, 0, 0, 2, 2, 2, 0, 1, 0, 0}}}),
                                                          b3dChunk("ANIM", Bytes(12, 0))}));
     write(folder, "skinned.b3d", ESL_B3D, b3dFile(joined({materials, b3dNode("root", {1, 2, 3}, joined({mesh, bone}))})));
+
+    MS3DModel model = triangleMS3D();
+    model.vertices[0].bone = 0;
+    model.vertices.push_back(MS3DVertex{{1, 1, 1}, 1});
+    model.triangles.push_back(MS3DTriangle{{1, 3, 2}, {0, 0, 1, 0, 0, 1, 0, 0, 1}, {1, 1, 0}, {0, 1, 1}, 1});
+    model.groups.push_back(MS3DGroup{{1}, 1});
+    model.materials = {MS3DMaterial{{1, 0, 0, 1}, " skin.png\r\n"}, MS3DMaterial{{0, 1, 0, 0.5f}, ""}};
+    model.joints = {MS3DJoint{"root", "", {0, 0, 0}, {0, 0, 0}, {MS3DKey{0, {0, 0, 0}}}, {MS3DKey{1, {1, 0, 0}}}},
+                    MS3DJoint{"arm", "root", {0.5f, 0, 0}, {1, 2, 3}, {MS3DKey{1, {0, 1, 0}}}, {}}};
+    model.extension = true;
+    model.weights = {MS3DWeights{{1, -1, -1}, {50, 50, 0}}, MS3DWeights{{-1, -1, 1}, {0, 0, 0}},
+                     MS3DWeights{{-1, -1, -1}, {0, 0, 0}}, MS3DWeights{{0, -1, -1}, {100, 0, 0}}};
+    write(folder, "skinned.ms3d", ESL_MS3D, buildMS3D(model));
 }
 
 } // namespace
