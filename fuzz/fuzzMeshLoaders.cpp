@@ -29,14 +29,19 @@ f32 touchMesh(const scene::IMesh* mesh)
 }
 
 // MD2 and MD3 meshes clamp any frame number; the other loaders give meshes whose frames
-// are asked for only below their count.
+// are asked for only below their count, which a key far out makes huge: the first frames
+// and the last are walked.
 void walkFrames(scene::IAnimatedMesh* mesh)
 {
     volatile f32 sum = 0;
     const bool clampsFrames = mesh->getMeshType() == scene::EAMT_MD2 || mesh->getMeshType() == scene::EAMT_MD3;
     if (!clampsFrames) {
-        for (u32 frame = 0; frame < mesh->getFrameCount(); ++frame)
+        const u32 count = mesh->getFrameCount();
+        const u32 walked = count < 16 ? count : 16;
+        for (u32 frame = 0; frame < walked; ++frame)
             sum = sum + touchMesh(mesh->getMesh(static_cast<s32>(frame)));
+        if (count > walked)
+            sum = sum + touchMesh(mesh->getMesh(static_cast<s32>(count - 1)));
         return;
     }
     const s32 frames[] = {0, 1, 2, 3, 5, 6, 7, 40, -1, 1000000};

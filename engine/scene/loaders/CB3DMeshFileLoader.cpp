@@ -52,6 +52,18 @@ CB3DMeshFileLoader::CB3DMeshFileLoader(ISceneManager* sceneManager)
 {
 }
 
+template <class TReadChild>
+bool CB3DMeshFileLoader::readChildChunks(TReadChild readChild)
+{
+    while (insideChunk()) {
+        SB3dChunk chunk;
+        if (!readChunkHeader(chunk) || !readChild(chunk.name))
+            return false;
+    }
+    popChunk();
+    return true;
+}
+
 bool CB3DMeshFileLoader::acceptsFileName(const c8* fileName) const
 {
     return fileName && std::strstr(fileName, ".b3d");
@@ -93,20 +105,15 @@ bool CB3DMeshFileLoader::loadB3D()
         logTextWithHint("File is not a b3d file. Loading failed (No header found)", B3DFile->getFileName(),
                         LOG_ERROR);
     } else if (readS32(version)) {
-        loaded = true;
-        while (loaded && insideChunk()) {
-            SB3dChunk chunk;
-            if (!readChunkHeader(chunk))
-                loaded = false;
-            else if (isChunk(chunk.name, "TEXS"))
-                loaded = readChunkTEXS();
-            else if (isChunk(chunk.name, "BRUS"))
-                loaded = readChunkBRUS();
-            else if (isChunk(chunk.name, "NODE"))
-                loaded = readChunkNODE(nullptr);
-            else
-                loaded = skipUnknownChunk("Unknown chunk found in mesh base - skipping");
-        }
+        loaded = readChildChunks([this](const c8* tag) {
+            if (isChunk(tag, "TEXS"))
+                return readChunkTEXS();
+            if (isChunk(tag, "BRUS"))
+                return readChunkBRUS();
+            if (isChunk(tag, "NODE"))
+                return readChunkNODE(nullptr);
+            return skipUnknownChunk("Unknown chunk found in mesh base - skipping");
+        });
     }
 
     B3dStack.clear();
@@ -284,28 +291,19 @@ bool CB3DMeshFileLoader::readChunkNODE(SJoint* parent)
     joint->LocalMatrix = translationMatrix * rotation.getMatrix() * scaleMatrix;
     joint->GlobalMatrix = parent ? parent->GlobalMatrix * joint->LocalMatrix : joint->LocalMatrix;
 
-    while (insideChunk()) {
-        SB3dChunk chunk;
-        bool read = readChunkHeader(chunk);
-        if (!read)
-            return false;
-        if (isChunk(chunk.name, "NODE"))
-            read = readChunkNODE(joint);
-        else if (isChunk(chunk.name, "MESH"))
-            read = readChunkMESH(joint);
-        else if (isChunk(chunk.name, "BONE"))
-            read = readChunkBONE(joint);
-        else if (isChunk(chunk.name, "KEYS"))
-            read = readChunkKEYS(joint);
-        else if (isChunk(chunk.name, "ANIM"))
-            read = readChunkANIM();
-        else
-            read = skipUnknownChunk("Unknown chunk found in node chunk - skipping");
-        if (!read)
-            return false;
-    }
-    popChunk();
-    return true;
+    return readChildChunks([this, joint](const c8* tag) {
+        if (isChunk(tag, "NODE"))
+            return readChunkNODE(joint);
+        if (isChunk(tag, "MESH"))
+            return readChunkMESH(joint);
+        if (isChunk(tag, "BONE"))
+            return readChunkBONE(joint);
+        if (isChunk(tag, "KEYS"))
+            return readChunkKEYS(joint);
+        if (isChunk(tag, "ANIM"))
+            return readChunkANIM();
+        return skipUnknownChunk("Unknown chunk found in node chunk - skipping");
+    });
 }
 
 bool CB3DMeshFileLoader::readChunkMESH(SJoint* joint)
@@ -316,30 +314,22 @@ bool CB3DMeshFileLoader::readChunkMESH(SJoint* joint)
         return false;
     NormalsInFile = false;
 
-    while (insideChunk()) {
-        SB3dChunk chunk;
-        if (!readChunkHeader(chunk))
-            return false;
-        bool read = true;
-        if (isChunk(chunk.name, "VRTS")) {
-            read = readChunkVRTS(joint);
-        } else if (isChunk(chunk.name, "TRIS")) {
-            SSkinMeshBuffer* buffer = AnimatedMesh->createSkinBuffer();
-            if (SB3dMaterial* brush = brushAt(brushIndex)) {
-                loadTextures(*brush);
-                buffer->Material = brush->Material;
-            }
-            read = readChunkTRIS(buffer, AnimatedMesh->getSkinBuffers().size() - 1, meshFirstVertex);
-            if (read && !NormalsInFile)
-                generateNormals(buffer, meshFirstVertex);
-        } else {
-            read = skipUnknownChunk("Unknown chunk found in mesh - skipping");
+    return readChildChunks([this, joint, brushIndex, meshFirstVertex](const c8* tag) {
+        if (isChunk(tag, "VRTS"))
+            return readChunkVRTS(joint);
+        if (!isChunk(tag, "TRIS"))
+            return skipUnknownChunk("Unknown chunk found in mesh - skipping");
+        SSkinMeshBuffer* buffer = AnimatedMesh->createSkinBuffer();
+        if (SB3dMaterial* brush = brushAt(brushIndex)) {
+            loadTextures(*brush);
+            buffer->Material = brush->Material;
         }
-        if (!read)
+        if (!readChunkTRIS(buffer, AnimatedMesh->getSkinBuffers().size() - 1, meshFirstVertex))
             return false;
-    }
-    popChunk();
-    return true;
+        if (!NormalsInFile)
+            generateNormals(buffer, meshFirstVertex);
+        return true;
+    });
 }
 
 bool CB3DMeshFileLoader::readChunkVRTS(SJoint* joint)

@@ -82,6 +82,9 @@ private:
 
     // ---- reading within the open chunk --------------------------------------------------
     bool readChunkHeader(SB3dChunk& chunk);
+    // Reads the innermost chunk's children, each header then readChild (tag), to its end.
+    template <class TReadChild>
+    bool readChildChunks(TReadChild readChild);
     // Moves to the end of the innermost chunk and closes it.
     void popChunk();
     u32 chunkEnd() const;

@@ -348,9 +348,7 @@ IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 
     SMesh* mesh = new SMesh();
     fillMesh(cells, textures, lightmaps, mesh);
-    SAnimatedMesh* animatedMesh = new SAnimatedMesh(nullptr, EAMT_OCT);
-    animatedMesh->addMesh(mesh);
-    animatedMesh->recalculateBoundingBox();
+    SAnimatedMesh* animatedMesh = new SAnimatedMesh(mesh, EAMT_OCT);
     mesh->drop();
     return animatedMesh;
 }
