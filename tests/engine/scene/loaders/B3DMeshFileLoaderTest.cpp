@@ -7,6 +7,8 @@
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/loaders/CB3DMeshFileLoader.h"
 #include "engine/video/EMaterialTypes.h"
+#include "engine/video/ITexture.h"
+#include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/b3dFileBuilder.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
@@ -274,4 +276,25 @@ TEST_F(B3DMeshFileLoaderTest, AKeyMovesAWeightedVertex)
     const scene::IMeshBuffer* buffer = mesh->getMesh(10)->getMeshBuffer(0u);
     expectVectorNear(vertexOf(buffer, 0).Pos, core::vector3df(10, 0, 0));
     expectVectorNear(vertexOf(buffer, 1).Pos, core::vector3df(1, 0, 0));
+}
+
+TEST_F(B3DMeshFileLoaderTest, TexturesAreLoadedBesideTheFile)
+{
+    tarn::test::ScratchFolder folder;
+    video::IImage* image = Scene.Driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
+    ASSERT_TRUE(Scene.Driver->writeImageToFile(image, (folder.path() / "wall.bmp").string().c_str()));
+    image->drop();
+    const s32 clampAndMipMaps = 0x10 | 8;
+    const Bytes materials = joined({b3dTextures({B3DTexture{"C:\\art\\wall.bmp", clampAndMipMaps}}),
+                                    b3dBrushes(1, {B3DBrush{{1, 1, 1, 1}, 1, 0, {0}}})});
+    Scene.Driver->setTextureCreationFlag(video::ETCF_ALWAYS_32_BIT, false);
+    scene::IAnimatedMesh* mesh =
+        Scene.loadWith(&Loader, b3dTriangleFile(materials, 0), (folder.path() / "model.b3d").string().c_str());
+    ASSERT_TRUE(mesh);
+    Loaded.push_back(mesh);
+    const video::SMaterialLayer& layer = mesh->getMeshBuffer(0u)->getMaterial().TextureLayer[0];
+    ASSERT_TRUE(layer.Texture);
+    EXPECT_NE(layer.Texture->getName().find("wall.bmp"), -1);
+    EXPECT_EQ(layer.TextureWrap, static_cast<u32>(video::ETC_CLAMP));
+    EXPECT_FALSE(Scene.Driver->getTextureCreationFlag(video::ETCF_ALWAYS_32_BIT)) << "the flags are restored";
 }

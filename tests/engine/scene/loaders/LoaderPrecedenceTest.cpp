@@ -1,12 +1,16 @@
 // The order in which the scene manager asks its mesh loaders: the STL loader before the OBJ
-// loader before the engine XML loader, and an external loader before all of them.
+// loader before the engine XML loader, and an external loader before all of them; the
+// loaders it holds for the other formats.
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
+#include "tests/engine/scene/loaders/b3dFileBuilder.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
+#include "tests/engine/scene/loaders/ms3dFileBuilder.h"
+#include "tests/engine/scene/loaders/octFileBuilder.h"
 
 using namespace meshfiletest;
 
@@ -92,4 +96,29 @@ TEST(LoaderPrecedence, ExternalLoaderWinsAndAFailingOnePassesTheFileOn)
     EXPECT_EQ(mesh->getMeshBufferCount(), 0u);
     EXPECT_EQ(winning.Calls, 1);
     EXPECT_EQ(failing.Calls, 1);
+}
+
+TEST(LoaderPrecedence, TheSceneManagerHoldsTheSkinnedModelAndLevelLoaders)
+{
+    scenetest::OCTLevel level = scenetest::quadOCT(-1, 0);
+    level.lightmaps.push_back(scenetest::OCTLightmap{0, {0, 0, 0}});
+    struct SCase
+    {
+        const char* Name;
+        Bytes File;
+        scene::E_ANIMATED_MESH_TYPE Type;
+    };
+    const SCase cases[] = {
+        {"model.b3d", scenetest::b3dTriangleFile(Bytes(), -1), scene::EAMT_SKINNED},
+        {"MODEL.MS3D", scenetest::buildMS3D(scenetest::triangleMS3D()), scene::EAMT_SKINNED},
+        {"level.oct", scenetest::buildOCT(level), scene::EAMT_OCT},
+    };
+    SSceneFixture scene;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        scene::IAnimatedMesh* mesh = scene.load(c.File, c.Name);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->getMeshType(), c.Type);
+        EXPECT_EQ(firstBufferVertices(mesh), c.Type == scene::EAMT_OCT ? 4u : 3u);
+    }
 }

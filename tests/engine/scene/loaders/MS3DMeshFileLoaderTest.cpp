@@ -6,6 +6,8 @@
 
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/loaders/CMS3DMeshFileLoader.h"
+#include "engine/video/ITexture.h"
+#include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
@@ -263,4 +265,22 @@ TEST_F(MS3DMeshFileLoaderTest, AKeyMovesAWeightedVertex)
     const scene::IMeshBuffer* buffer = mesh->getMesh(24)->getMeshBuffer(0u);
     expectVectorNear(vertexOf(buffer, 2).Pos, core::vector3df(10, 0, -1));
     expectVectorNear(vertexOf(buffer, 1).Pos, core::vector3df(1, 0, -1)); // unweighted
+}
+
+TEST_F(MS3DMeshFileLoaderTest, TexturesAreLoadedBesideTheFile)
+{
+    tarn::test::ScratchFolder folder;
+    video::IImage* image = Scene.Driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
+    ASSERT_TRUE(Scene.Driver->writeImageToFile(image, (folder.path() / "skin.bmp").string().c_str()));
+    image->drop();
+    MS3DModel model = triangleMS3D();
+    model.materials = {MS3DMaterial{{1, 1, 1, 1}, " textures\\skin.bmp\r\n"}};
+    scene::IAnimatedMesh* mesh =
+        Scene.loadWith(&Loader, buildMS3D(model), (folder.path() / "model.ms3d").string().c_str());
+    ASSERT_TRUE(mesh);
+    Loaded.push_back(mesh);
+    const video::ITexture* texture = mesh->getMeshBuffer(0u)->getMaterial().TextureLayer[0].Texture;
+    ASSERT_TRUE(texture);
+    EXPECT_NE(texture->getName().find("skin.bmp"), -1);
+    EXPECT_FALSE(mesh->getMeshBuffer(0u)->getMaterial().TextureLayer[2].Texture) << "no alpha map";
 }
