@@ -210,9 +210,13 @@ void CSkinnedMesh::setDirty(E_BUFFER_TYPE buffer)
         LocalBuffers[i]->setDirty(buffer);
 }
 
+// A last key beyond the range of u32 (a file may put one there) gives the largest count.
 u32 CSkinnedMesh::getFrameCount() const
 {
-    return LastKeyFrame > 0.0f ? static_cast<u32>(std::floor(LastKeyFrame)) : 0;
+    const f64 largest = 4294967295.0;
+    if (!(LastKeyFrame > 0.0f))
+        return 0;
+    return LastKeyFrame >= largest ? 0xFFFFFFFFu : static_cast<u32>(std::floor(LastKeyFrame));
 }
 
 const c8* CSkinnedMesh::getJointName(u32 index) const

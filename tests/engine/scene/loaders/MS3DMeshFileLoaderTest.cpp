@@ -265,6 +265,11 @@ TEST_F(MS3DMeshFileLoaderTest, AKeyMovesAWeightedVertex)
     const scene::IMeshBuffer* buffer = mesh->getMesh(24)->getMeshBuffer(0u);
     expectVectorNear(vertexOf(buffer, 2).Pos, core::vector3df(10, 0, -1));
     expectVectorNear(vertexOf(buffer, 1).Pos, core::vector3df(1, 0, -1)); // unweighted
+
+    model.joints[0].positionKeys[1].time = 1e30f;
+    mesh = load(model);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getFrameCount(), 0xFFFFFFFFu) << "a key past the frame numbers";
 }
 
 TEST_F(MS3DMeshFileLoaderTest, TexturesAreLoadedBesideTheFile)
