@@ -1,5 +1,5 @@
-// The software renderers' factories of a build without those renderers: each logs why and
-// answers null. The renderers' own factories take this file's place.
+// The first software renderer's factory of a build without that renderer: it logs why and
+// answers null. The renderer's own factory takes this file's place.
 #include "engine/video/software/softwareDriverFactories.h"
 
 #include "engine/core/tarnLog.h"
@@ -10,12 +10,6 @@ namespace video {
 IVideoDriver* createSoftwareDriver(const core::dimension2d<s32>&, bool, io::IFileSystem*, IImagePresenter*)
 {
     logText("The software driver is not part of this build.", LOG_ERROR);
-    return nullptr;
-}
-
-IVideoDriver* createCinderDriver(const core::dimension2d<s32>&, bool, io::IFileSystem*, IImagePresenter*)
-{
-    logText("The Cinder software driver is not part of this build.", LOG_ERROR);
     return nullptr;
 }
 
