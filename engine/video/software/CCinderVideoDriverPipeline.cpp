@@ -508,7 +508,7 @@ void CCinderVideoDriver::drawClipped(SCinderVertex* const* pairs, bool culled, u
 
 void CCinderVideoDriver::drawPolygon(u32 count, bool culled, u32 texturePairs)
 {
-    SCinderVertex* pairs[12];
+    SCinderVertex* pairs[12] = {};
     for (u32 i = 0; i < count; ++i) {
         pairs[i] = CurrentOut.data() + i * 2;
         if (!(pairs[i][1].Flag & CINDER_PROJECTED))

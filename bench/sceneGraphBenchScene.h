@@ -1,0 +1,72 @@
+// The scene of the scene graph benchmarks: 10,000 nodes in 100 spinning groups of cubes and
+// spheres around a camera, about half of them behind it.
+#ifndef TARN_BENCH_SCENE_GRAPH_BENCH_SCENE_H
+#define TARN_BENCH_SCENE_GRAPH_BENCH_SCENE_H
+
+#include <benchmark/benchmark.h>
+
+#include "engine/io/IAttributes.h"
+#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+
+namespace tarn {
+namespace bench {
+
+const u32 GroupCount = 100;
+const u32 NodesPerGroup = 99;
+const u32 SceneFrameMs = 16;
+
+class CSpinAnimator : public scene::ISceneNodeAnimator
+{
+public:
+    void animateNode(scene::ISceneNode* node, u32 timeMs) override
+    {
+        node->setRotation(core::vector3df(0, static_cast<f32>(timeMs % 3600) * 0.1f, 0));
+    }
+
+    scene::ISceneNodeAnimator* createClone(scene::ISceneNode*, scene::ISceneManager*) override
+    {
+        return new CSpinAnimator();
+    }
+};
+
+// 100 groups on a grid around the camera, each an empty node with a spinning animator and
+// 99 children; 10,000 nodes in all with the groups.
+inline void buildScene(scene::ISceneManager* manager)
+{
+    manager->addCameraSceneNode(nullptr, core::vector3df(0, 40, 0), core::vector3df(0, 0, 400));
+    scene::IMesh* ball = manager->addSphereMesh("bench ball", 2.0f, 8, 8)->getMesh(0);
+
+    for (u32 g = 0; g < GroupCount; ++g) {
+        const core::vector3df centre(static_cast<f32>(g % 10) * 80.0f - 360.0f, 0,
+                                     static_cast<f32>(g / 10) * 80.0f - 360.0f);
+        scene::ISceneNode* group = manager->addEmptySceneNode(nullptr, static_cast<s32>(g));
+        group->setPosition(centre);
+        scene::ISceneNodeAnimator* spin = new CSpinAnimator();
+        group->addAnimator(spin);
+        spin->drop();
+
+        for (u32 n = 0; n < NodesPerGroup; ++n) {
+            const core::vector3df offset(static_cast<f32>(n % 10) * 6.0f - 27.0f, static_cast<f32>(n / 10) * 6.0f,
+                                         0);
+            scene::IMeshSceneNode* node = (n % 2) ? manager->addCubeSceneNode(4.0f, group, -1, offset)
+                                                  : manager->addMeshSceneNode(ball, group, -1, offset);
+            if (n % 7 == 0)
+                node->getMaterial(0).MaterialType = video::EMT_TRANSPARENT_ADD_COLOR;
+        }
+    }
+}
+
+inline void reportCounters(benchmark::State& state, scene::ISceneManager* manager)
+{
+    io::IAttributes* parameters = manager->getParameters();
+    state.counters["drawn"] = parameters->getAttributeAsInt("drawn");
+    state.counters["culled"] = parameters->getAttributeAsInt("culled");
+    state.counters["nodes"] = GroupCount * (NodesPerGroup + 1);
+}
+
+} // namespace bench
+} // namespace tarn
+
+#endif // TARN_BENCH_SCENE_GRAPH_BENCH_SCENE_H
