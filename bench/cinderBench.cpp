@@ -169,18 +169,11 @@ BENCHMARK(BM_SceneFrameNullDriver)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_FillGouraud2", "BM_PlainModulateLoop", "Gouraud2 fill / plain modulate loop");
-    reporter.printRatio("BM_FillTextureGouraud2", "BM_PlainModulateLoop", "TextureGouraud2 fill / plain modulate loop");
-    reporter.printRatio("BM_FillTextureLightMap2_M2", "BM_PlainModulateLoop",
-                        "TextureLightMap2_M2 fill / plain modulate loop");
-    reporter.printRatio("BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop",
-                        "TextureGouraudAlpha2 fill / plain modulate loop");
-    reporter.printRatio("BM_SceneFrameCinder", "BM_SceneFrameNullDriver", "Cinder scene frame / null driver frame");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_FillGouraud2", "BM_PlainModulateLoop", "Gouraud2 fill / plain modulate loop"},
+         {"BM_FillTextureGouraud2", "BM_PlainModulateLoop", "TextureGouraud2 fill / plain modulate loop"},
+         {"BM_FillTextureLightMap2_M2", "BM_PlainModulateLoop", "TextureLightMap2_M2 fill / plain modulate loop"},
+         {"BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop", "TextureGouraudAlpha2 fill / plain modulate loop"},
+         {"BM_SceneFrameCinder", "BM_SceneFrameNullDriver", "Cinder scene frame / null driver frame"}});
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tarn {
 namespace bench {
@@ -34,6 +35,29 @@ public:
 
     std::map<std::string, double> Times;
 };
+
+// A ratio line: "ratio <Label>: <time of Measured / time of Peer>".
+struct SRatioLine
+{
+    const char* Measured;
+    const char* Peer;
+    const char* Label;
+};
+
+// The main of a benchmark program with ratio lines: runs the benchmarks, then prints the
+// lines whose two benchmarks ran.
+inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& lines)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const SRatioLine& line : lines)
+        reporter.printRatio(line.Measured, line.Peer, line.Label);
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace bench
 } // namespace tarn

@@ -242,13 +242,7 @@ BENCHMARK(BM_PlainPatchLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_ParticleFrame", "BM_PlainParticleLoop", "particle frame / plain particle loop");
-    reporter.printRatio("BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / plain patch loop");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_ParticleFrame", "BM_PlainParticleLoop", "particle frame / plain particle loop"},
+                                 {"BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / plain patch loop"}});
 }

@@ -261,6 +261,27 @@ private:
     core::dimension2d<s32> TargetSize;
 };
 
+// The base of the per-pixel stages: the depth test less-or-equal and the texture stages.
+struct SCinderPixel : SCinderDepthLessEqual
+{
+    const SCinderTextureStage* Stage = nullptr;
+};
+
+// A rasterizer whose pixels are Pixel's (a SCinderPixel).
+template <u32 Set, E_CINDER_DEPTH Depth, class Pixel, bool SkipsHiddenLead = false>
+class CCinderPixelRasterizer : public CCinderRasterizer<Set, Depth, SkipsHiddenLead>
+{
+public:
+    using CCinderRasterizer<Set, Depth, SkipsHiddenLead>::CCinderRasterizer;
+
+    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
+    {
+        Pixel pixel;
+        pixel.Stage = this->Stage;
+        this->rasterize(a, b, c, pixel);
+    }
+};
+
 // A new rasterizer of class T, or null when it cannot be allocated.
 template <class T, class... Args>
 ICinderShader* makeRasterizer(Args... args)

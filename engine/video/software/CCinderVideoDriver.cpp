@@ -52,14 +52,6 @@ const E_RENDERER_KIND sRendererKinds[] = {
     KIND_SOLID, KIND_UNSUPPORTED, KIND_UNSUPPORTED, KIND_UNSUPPORTED, KIND_UNSUPPORTED, KIND_UNSUPPORTED,
     KIND_UNSUPPORTED, KIND_ADD};
 
-void colourToFloats(SColor color, f32* out)
-{
-    out[0] = color.getAlpha() / 255.f;
-    out[1] = color.getRed() / 255.f;
-    out[2] = color.getGreen() / 255.f;
-    out[3] = color.getBlue() / 255.f;
-}
-
 } // namespace
 
 CCinderVideoDriver::CCinderVideoDriver(const core::dimension2d<s32>& screenSize, io::IFileSystem* fileSystem,
@@ -222,10 +214,10 @@ const core::matrix4& CCinderVideoDriver::getTransform(E_TRANSFORMATION_STATE sta
 void CCinderVideoDriver::setMaterial(const SMaterial& material)
 {
     Material.org = material;
-    colourToFloats(material.AmbientColor, Material.AmbientColor);
-    colourToFloats(material.DiffuseColor, Material.DiffuseColor);
-    colourToFloats(material.EmissiveColor, Material.EmissiveColor);
-    colourToFloats(material.SpecularColor, Material.SpecularColor);
+    cinderColourToFloats(material.AmbientColor, Material.AmbientColor);
+    cinderColourToFloats(material.DiffuseColor, Material.DiffuseColor);
+    cinderColourToFloats(material.EmissiveColor, Material.EmissiveColor);
+    cinderColourToFloats(material.SpecularColor, Material.SpecularColor);
     if (material.Shininess != 0.f)
         Material.org.NormalizeNormals = true;
     for (u32 layer = 0; layer < 2; ++layer)
@@ -429,6 +421,13 @@ ITexture* CCinderVideoDriver::createDeviceDependentTexture(IImage* image, const 
 
 // ---- 2D drawing, into the current render target ---------------------------------------
 
+bool CCinderVideoDriver::clip2DArea(core::rect<s32>& area, const core::rect<s32>* clip)
+{
+    if (clip)
+        area.clipAgainst(*clip);
+    return area.getWidth() >= 0 && area.getHeight() >= 0;
+}
+
 void CCinderVideoDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
                                      const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect,
                                      SColor color, bool useAlphaChannelOfTexture)
@@ -453,11 +452,8 @@ void CCinderVideoDriver::draw2DRectangle(SColor color, const core::rect<s32>& po
     if (!RenderTargetSurface)
         return;
     core::rect<s32> area = pos;
-    if (clip)
-        area.clipAgainst(*clip);
-    else if (area.getWidth() < 0 || area.getHeight() < 0)
-        return;
-    RenderTargetSurface->drawRectangle(area, color);
+    if (clip2DArea(area, clip))
+        RenderTargetSurface->drawRectangle(area, color);
 }
 
 void CCinderVideoDriver::draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,

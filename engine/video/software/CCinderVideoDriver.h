@@ -147,6 +147,8 @@ private:
     // The slot of the material's rasterizer.
     u32 selectShaderSlot(const SMaterial& material) const;
     void setClipScale();
+    // Clips area to clip when there is one; false when the area is inverted.
+    static bool clip2DArea(core::rect<s32>& area, const core::rect<s32>* clip);
 
     // ---- vertex pipeline --------------------------------------------------------------
     void refillVertexCache();

@@ -82,14 +82,6 @@ void colourToFloats(const SColorf& color, f32* out)
     out[3] = color.b;
 }
 
-void colourToFloats(SColor color, f32* out)
-{
-    out[0] = color.getAlpha() / 255.f;
-    out[1] = color.getRed() / 255.f;
-    out[2] = color.getGreen() / 255.f;
-    out[3] = color.getBlue() / 255.f;
-}
-
 u32 texturePairsOf(u32 flag)
 {
     return (flag >> 16) & 0xF;
@@ -141,7 +133,7 @@ void CCinderVideoDriver::lightVertex(f32* color, const u8* source) const
 {
     const S3DVertex* vertex = reinterpret_cast<const S3DVertex*>(source);
     if (!Material.org.Lighting) {
-        colourToFloats(vertex->Color, color);
+        cinderColourToFloats(vertex->Color, color);
         return;
     }
     if (ShaderLights.empty()) {
@@ -542,7 +534,7 @@ void CCinderVideoDriver::draw3DLine(const core::vector3df& start, const core::ve
 
     wire->setRenderTarget(RenderTargetSurface, ViewPort);
     f32 lineColour[4];
-    colourToFloats(color, lineColour);
+    cinderColourToFloats(color, lineColour);
     for (u32 i = 0; i < count; ++i) {
         project(out + i * 2);
         std::memcpy(out[i * 2 + 1].Color, lineColour, sizeof(lineColour));
@@ -558,11 +550,7 @@ void CCinderVideoDriver::draw2DRectangle(const core::rect<s32>& pos, SColor colo
     if (!shader || !RenderTargetSurface)
         return;
     core::rect<s32> area = pos;
-    if (clip)
-        area.clipAgainst(*clip);
-    else if (area.getWidth() < 0 || area.getHeight() < 0)
-        return;
-    if (area.LowerRightCorner.Y < area.UpperLeftCorner.Y)
+    if (!clip2DArea(area, clip))
         return;
 
     const s32 hw = ViewPort.getWidth() / 2;
@@ -582,7 +570,7 @@ void CCinderVideoDriver::draw2DRectangle(const core::rect<s32>& pos, SColor colo
         pair[0].Pos[1] = (f32)((ViewPort.getHeight() - hh) - y[i]) / (f32)hh;
         pair[0].Pos[2] = 0.f;
         pair[0].Pos[3] = 1.f;
-        colourToFloats(colours[i], pair[0].Color);
+        cinderColourToFloats(colours[i], pair[0].Color);
         pair[0].Flag = clipFlags(pair[0].Pos) | 0x00100000;
         pair[1].Flag = pair[0].Flag & CINDER_FORMAT_MASK;
         if ((pair[0].Flag & CINDER_INSIDE_ALL_PLANES) == CINDER_INSIDE_ALL_PLANES)

@@ -36,6 +36,15 @@ struct SCinderTextureStage
     s32 LodLevel;
 };
 
+// A colour as floats a, r, g, b in 0..1.
+inline void cinderColourToFloats(SColor color, f32* argb)
+{
+    argb[0] = color.getAlpha() / 255.f;
+    argb[1] = color.getRed() / 255.f;
+    argb[2] = color.getGreen() / 255.f;
+    argb[3] = color.getBlue() / 255.f;
+}
+
 class ICinderShader : public virtual IReferenceCounted
 {
 public:

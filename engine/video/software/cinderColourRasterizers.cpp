@@ -1,5 +1,7 @@
 // The Cinder rasterizers without texture: Gouraud-shaded colour, colour blended by its
 // alpha, and the wireframe and 3D line rasterizer.
+#include <utility>
+
 #include "engine/video/software/CCinderRasterizer.h"
 #include "engine/video/software/cinderRasterizerFactories.h"
 #include "engine/video/software/cinderTexels.h"
@@ -27,69 +29,53 @@ u32 blendChannel(u32 src, u32 dst, s32 alpha)
 // Colour blended over the frame buffer by its alpha; colour values are read through w = 1/q
 // when PerspectiveColour is set, else as they stand.
 template <bool PerspectiveColour>
-struct SAlphaPixel : SCinderDepthLessEqual
+struct SAlphaPixel : SCinderPixel
 {
     using Layout = SCinderAttributes<PerspectiveColour ? COLOUR : (u32)CINDER_COLOR>;
     bool operator()(u32* dst, const f32* attr) const
     {
         const f32 w = PerspectiveColour ? 1.f / attr[Layout::Q] : 1.f;
         const s32 alpha = (s32)cinderFixed(attr[Layout::Color] * w * 512.f);
-        u32 channel[4];
-        for (u32 c = 1; c < 4; ++c)
-            channel[c] = blendChannel(cinderFixed(attr[Layout::Color + c] * w * (f32)CINDER_CHANNEL_MAX),
-                                      cinderChannel(*dst, c), alpha);
-        *dst = cinderPack(channel[1], channel[2], channel[3]);
+        *dst = cinderPackEach([&](u32 c) {
+            return blendChannel(cinderFixed(attr[Layout::Color + c] * w * (f32)CINDER_CHANNEL_MAX),
+                                cinderChannel(*dst, c), alpha);
+        });
+        return true;
+    }
+};
+
+// The vertex colour.
+struct SColourPixel : SCinderPixel
+{
+    using Layout = SCinderAttributes<COLOUR>;
+    bool operator()(u32* dst, const f32* attr) const
+    {
+        const f32 w = 1.f / attr[Layout::Q];
+        *dst = cinderPackEach([&](u32 c) { return channelOf(attr[Layout::Color + c] * w); });
         return true;
     }
 };
 
 } // namespace
 
-// The vertex colour; every material without a texture.
-class CTRGouraud2 : public CCinderRasterizer<COLOUR, CINDER_DEPTH_TEST_WRITE>
+// Every material without a texture.
+class CTRGouraud2 : public CCinderPixelRasterizer<COLOUR, CINDER_DEPTH_TEST_WRITE, SColourPixel>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel());
-    }
-
-private:
-    struct SPixel : SCinderDepthLessEqual
-    {
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const f32 w = 1.f / attr[Layout::Q];
-            *dst = cinderPack(channelOf(attr[Layout::Color + 1] * w), channelOf(attr[Layout::Color + 2] * w),
-                              channelOf(attr[Layout::Color + 3] * w));
-            return true;
-        }
-    };
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
-class CTRGouraudAlpha2 : public CCinderRasterizer<COLOUR, CINDER_DEPTH_TEST_WRITE>
+class CTRGouraudAlpha2 : public CCinderPixelRasterizer<COLOUR, CINDER_DEPTH_TEST_WRITE, SAlphaPixel<true>>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SAlphaPixel<true>());
-    }
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
 // Colour interpolated linearly in screen space, without depth: the 2D rectangles.
-class CTRGouraudAlphaNoZ2 : public CCinderRasterizer<CINDER_COLOR, CINDER_DEPTH_NONE>
+class CTRGouraudAlphaNoZ2 : public CCinderPixelRasterizer<CINDER_COLOR, CINDER_DEPTH_NONE, SAlphaPixel<false>>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SAlphaPixel<false>());
-    }
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
 // Depth-tested lines in one colour, that of the upper end; triangles as their three edges.

@@ -36,158 +36,117 @@ struct STwoSamples
 
 // Texture times lightmap, scaled by 1 << (13 - Shift).
 template <u32 Shift, bool Bilinear>
-struct SModulatePixel : SCinderDepthLessEqual
+struct SModulatePixel : SCinderPixel
 {
-    using Layout = SCinderAttributes<TWO_TEXTURES>;
-    const SCinderTextureStage* Stage;
     bool operator()(u32* dst, const f32* attr) const
     {
-        const STwoSamples<Layout, Bilinear> s(Stage, attr);
-        u32 channel[4];
-        for (u32 c = 1; c < 4; ++c)
-            channel[c] = cinderSaturate(((s.T0.C[c] >> 2) * (s.T1.C[c] >> 2)) >> Shift);
-        *dst = cinderPack(channel[1], channel[2], channel[3]);
+        const STwoSamples<SCinderAttributes<TWO_TEXTURES>, Bilinear> s(Stage, attr);
+        *dst = cinderPackEach([&](u32 c) { return cinderSaturate(((s.T0.C[c] >> 2) * (s.T1.C[c] >> 2)) >> Shift); });
         return true;
     }
 };
 
-using CModulateBase = CCinderRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, true>;
+// Texture times vertex colour times lightmap times 4.
+struct SColourModulatePixel : SCinderPixel
+{
+    using Layout = SCinderAttributes<TWO_TEXTURES_COLOUR>;
+    bool operator()(u32* dst, const f32* attr) const
+    {
+        const STwoSamples<Layout> s(Stage, attr);
+        *dst = cinderPackEach([&](u32 c) {
+            const s32 k = (s32)cinderFixed(attr[Layout::Color + c] * s.F);
+            const u32 lit = (u32)(((s32)s.T0.C[c] * k) >> 9);
+            return cinderSaturate(((lit >> 2) * (s.T1.C[c] >> 2)) >> 11);
+        });
+        return true;
+    }
+};
+
+// Texture plus lightmap.
+struct SAddPixel : SCinderPixel
+{
+    bool operator()(u32* dst, const f32* attr) const
+    {
+        const STwoSamples<SCinderAttributes<TWO_TEXTURES>> s(Stage, attr);
+        *dst = cinderPackEach([&](u32 c) { return cinderSaturate(s.T0.C[c] + s.T1.C[c]); });
+        return true;
+    }
+};
+
+// Texture plus detail around mid-grey (65280 is 127.5 in the 512 scale), clamped at both
+// ends; the colour is interpolated but not used.
+struct SDetailPixel : SCinderPixel
+{
+    bool operator()(u32* dst, const f32* attr) const
+    {
+        const STwoSamples<SCinderAttributes<TWO_TEXTURES_COLOUR>> s(Stage, attr);
+        *dst = cinderPackEach([&](u32 c) {
+            const s32 sum = (s32)(s.T0.C[c] + s.T1.C[c]) - 65280;
+            return (u32)core::clamp(sum, 0, (s32)CINDER_CHANNEL_MAX) >> 9;
+        });
+        return true;
+    }
+};
+
+template <u32 Shift>
+using CModulateRasterizer =
+    CCinderPixelRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, SModulatePixel<Shift, true>, true>;
 
 } // namespace
 
-class CTRTextureLightMap2_M1 : public CModulateBase
+class CTRTextureLightMap2_M1 : public CModulateRasterizer<13>
 {
 public:
-    using CModulateBase::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SModulatePixel<13, true>{{}, Stage});
-    }
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
-class CTRTextureLightMap2_M2 : public CModulateBase
+class CTRTextureLightMap2_M2 : public CModulateRasterizer<12>
 {
 public:
-    using CModulateBase::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SModulatePixel<12, true>{{}, Stage});
-    }
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
 // Takes single texels once stage 0's level of detail is above 2.
-class CTRTextureLightMap2_M4 : public CModulateBase
+class CTRTextureLightMap2_M4 : public CCinderRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, true>
 {
 public:
-    using CModulateBase::CCinderRasterizer;
+    using CCinderRasterizer::CCinderRasterizer;
 
     void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
     {
         if (Stage[0].LodLevel > 2)
-            drawTriangleNearest(a, b, c);
+            drawTriangleWith<false>(a, b, c);
         else
-            drawTriangleBilinear(a, b, c);
+            drawTriangleWith<true>(a, b, c);
     }
 
 private:
-    void drawTriangleBilinear(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c)
+    template <bool Bilinear>
+    void drawTriangleWith(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c)
     {
-        rasterize(a, b, c, SModulatePixel<11, true>{{}, Stage});
-    }
-
-    void drawTriangleNearest(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c)
-    {
-        rasterize(a, b, c, SModulatePixel<11, false>{{}, Stage});
+        SModulatePixel<11, Bilinear> pixel;
+        pixel.Stage = Stage;
+        rasterize(a, b, c, pixel);
     }
 };
 
-// Texture times vertex colour times lightmap times 4.
-class CTRGTextureLightMap2_M4 : public CCinderRasterizer<TWO_TEXTURES_COLOUR, CINDER_DEPTH_TEST_WRITE>
+class CTRGTextureLightMap2_M4
+    : public CCinderPixelRasterizer<TWO_TEXTURES_COLOUR, CINDER_DEPTH_TEST_WRITE, SColourModulatePixel>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel{{}, Stage});
-    }
-
-private:
-    struct SPixel : SCinderDepthLessEqual
-    {
-        const SCinderTextureStage* Stage;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const STwoSamples<Layout> s(Stage, attr);
-            u32 channel[4];
-            for (u32 c = 1; c < 4; ++c) {
-                const s32 k = (s32)cinderFixed(attr[Layout::Color + c] * s.F);
-                const u32 lit = (u32)(((s32)s.T0.C[c] * k) >> 9);
-                channel[c] = cinderSaturate(((lit >> 2) * (s.T1.C[c] >> 2)) >> 11);
-            }
-            *dst = cinderPack(channel[1], channel[2], channel[3]);
-            return true;
-        }
-    };
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
-// Texture plus lightmap.
-class CTRTextureLightMap2_Add : public CCinderRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE>
+class CTRTextureLightMap2_Add : public CCinderPixelRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, SAddPixel>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel{{}, Stage});
-    }
-
-private:
-    struct SPixel : SCinderDepthLessEqual
-    {
-        const SCinderTextureStage* Stage;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const STwoSamples<Layout> s(Stage, attr);
-            u32 channel[4];
-            for (u32 c = 1; c < 4; ++c)
-                channel[c] = cinderSaturate(s.T0.C[c] + s.T1.C[c]);
-            *dst = cinderPack(channel[1], channel[2], channel[3]);
-            return true;
-        }
-    };
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
-// Texture plus detail around mid-grey, clamped at both ends; the colour is interpolated
-// but not used.
-class CTRTextureDetailMap2 : public CCinderRasterizer<TWO_TEXTURES_COLOUR, CINDER_DEPTH_TEST_WRITE>
+class CTRTextureDetailMap2 : public CCinderPixelRasterizer<TWO_TEXTURES_COLOUR, CINDER_DEPTH_TEST_WRITE, SDetailPixel>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel{{}, Stage});
-    }
-
-private:
-    struct SPixel : SCinderDepthLessEqual
-    {
-        const SCinderTextureStage* Stage;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const STwoSamples<Layout> s(Stage, attr);
-            u32 channel[4];
-            for (u32 c = 1; c < 4; ++c) {
-                const s32 sum = (s32)(s.T0.C[c] + s.T1.C[c]) - 65280;
-                channel[c] = (u32)(sum < 0 ? 0 : (sum > (s32)CINDER_CHANNEL_MAX ? (s32)CINDER_CHANNEL_MAX : sum)) >> 9;
-            }
-            *dst = cinderPack(channel[1], channel[2], channel[3]);
-            return true;
-        }
-    };
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
 ICinderShader* createTRTextureLightMap2_M1(IDepthBuffer* depthBuffer)

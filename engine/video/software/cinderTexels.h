@@ -29,6 +29,13 @@ inline u32 cinderPack(u32 red, u32 green, u32 blue)
     return red << 16 | green << 8 | blue;
 }
 
+// The pixel of three channels, channel(c) for c = 1 red, 2 green and 3 blue; alpha 0.
+template <class Channel>
+inline u32 cinderPackEach(Channel channel)
+{
+    return cinderPack(channel(1u), channel(2u), channel(3u));
+}
+
 // The texel at column x and row y, both wrapped by the level's masks.
 inline u32 cinderTexel(const SCinderTextureStage& stage, s32 x, s32 y)
 {

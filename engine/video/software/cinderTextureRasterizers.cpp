@@ -13,139 +13,125 @@ namespace {
 const u32 TEXTURE = CINDER_Q | CINDER_TEX0;
 const u32 TEXTURE_COLOUR = CINDER_Q | CINDER_COLOR | CINDER_TEX0;
 
-// Stage-0 fixed-point coordinates of a pixel, f = 512 / q.
-template <class Layout>
+// Stage-0 fixed-point coordinates of a pixel, with f = 512 / q.
+template <u32 Set>
 struct SStagePoint
 {
-    SStagePoint(const f32* attr)
+    using Layout = SCinderAttributes<Set>;
+
+    explicit SStagePoint(const f32* attr)
         : F(512.f / attr[Layout::Q]), X(cinderFixed(attr[Layout::Tex0] * F)), Y(cinderFixed(attr[Layout::Tex0 + 1] * F))
     {
     }
+
+    SCinderSum bilinear(const SCinderTextureStage& stage) const { return cinderBilinear(stage, X, Y); }
+
     f32 F;
     u32 X;
     u32 Y;
 };
 
-} // namespace
-
-// Texture times vertex colour; the renderer's default.
-class CTRTextureGouraud2 : public CCinderRasterizer<TEXTURE_COLOUR, CINDER_DEPTH_TEST_WRITE>
+// Texture times vertex colour.
+struct STextureGouraudPixel : SCinderPixel
 {
-public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel{{}, Stage[0]});
-    }
-
-private:
-    struct SPixel : SCinderDepthLessEqual
-    {
-        const SCinderTextureStage& S;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const SStagePoint<Layout> p(attr);
-            const SCinderSum s = cinderBilinear(S, p.X, p.Y);
-            u32 channel[4];
-            for (u32 c = 1; c < 4; ++c)
-                channel[c] = ((s.C[c] * cinderFixed(attr[Layout::Color + c] * p.F)) >> 18) & 255;
-            *dst = cinderPack(channel[1], channel[2], channel[3]);
-            return true;
-        }
-    };
-};
-
-// Texels copied unchanged, alpha included; no depth buffer.
-class CTRTextureGouraudNoZ2 : public CCinderRasterizer<TEXTURE, CINDER_DEPTH_NONE>
-{
-public:
-    CTRTextureGouraudNoZ2() : CCinderRasterizer(nullptr) {}
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel{Stage[0]});
-    }
-
-private:
-    struct SPixel
-    {
-        const SCinderTextureStage& S;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const SStagePoint<Layout> p(attr);
-            *dst = cinderNearest(S, p.X, p.Y);
-            return true;
-        }
-    };
-};
-
-// The texture added to the frame buffer with saturation.
-struct SAddPixel : SCinderDepthLessEqual
-{
-    using Layout = SCinderAttributes<TEXTURE>;
-    const SCinderTextureStage& S;
+    using Layout = SCinderAttributes<TEXTURE_COLOUR>;
     bool operator()(u32* dst, const f32* attr) const
     {
-        const SStagePoint<Layout> p(attr);
-        const SCinderSum s = cinderBilinear(S, p.X, p.Y);
-        u32 channel[4];
-        for (u32 c = 1; c < 4; ++c)
-            channel[c] = cinderSaturate(s.C[c] + (cinderChannel(*dst, c) << 9));
-        *dst = cinderPack(channel[1], channel[2], channel[3]);
+        const SStagePoint<TEXTURE_COLOUR> p(attr);
+        const SCinderSum s = p.bilinear(Stage[0]);
+        *dst = cinderPackEach([&](u32 c) { return ((s.C[c] * cinderFixed(attr[Layout::Color + c] * p.F)) >> 18) & 255; });
         return true;
     }
 };
 
-class CTRTextureGouraudAdd2 : public CCinderRasterizer<TEXTURE, CINDER_DEPTH_TEST_WRITE>
+// The nearest texel, alpha included.
+struct SCopyPixel : SCinderPixel
 {
-public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
+    bool operator()(u32* dst, const f32* attr) const
     {
-        rasterize(a, b, c, SAddPixel{{}, Stage[0]});
+        const SStagePoint<TEXTURE> p(attr);
+        *dst = cinderNearest(Stage[0], p.X, p.Y);
+        return true;
     }
 };
 
-class CTRTextureGouraudAddNoZ2 : public CCinderRasterizer<TEXTURE, CINDER_DEPTH_NONE>
+// The texture added to the frame buffer with saturation.
+struct SAddPixel : SCinderPixel
 {
-public:
-    using CCinderRasterizer::CCinderRasterizer;
-
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
+    bool operator()(u32* dst, const f32* attr) const
     {
-        rasterize(a, b, c, SAddPixel{{}, Stage[0]});
+        const SCinderSum s = SStagePoint<TEXTURE>(attr).bilinear(Stage[0]);
+        *dst = cinderPackEach([&](u32 c) { return cinderSaturate(s.C[c] + (cinderChannel(*dst, c) << 9)); });
+        return true;
     }
 };
 
 // The texture weighted by the vertex colour's red, added to the frame buffer.
-class CTRTextureVertexAlpha2 : public CCinderRasterizer<TEXTURE_COLOUR, CINDER_DEPTH_TEST>
+struct SVertexAlphaPixel : SCinderPixel
+{
+    using Layout = SCinderAttributes<TEXTURE_COLOUR>;
+    bool operator()(u32* dst, const f32* attr) const
+    {
+        const SStagePoint<TEXTURE_COLOUR> p(attr);
+        const SCinderSum s = p.bilinear(Stage[0]);
+        const s32 k = (s32)cinderFixed(attr[Layout::Color + 1] * p.F);
+        *dst = cinderPackEach(
+            [&](u32 c) { return cinderSaturate((u32)(((s32)s.C[c] * k) >> 9) + (cinderChannel(*dst, c) << 9)); });
+        return true;
+    }
+};
+
+// Texture times frame buffer times 4, behind the depth compare Compare.
+template <class Compare>
+struct SBlendPixel : SCinderPixel
+{
+    static bool depthPasses(f32 stored, f32 q) { return Compare::depthPasses(stored, q); }
+    bool operator()(u32* dst, const f32* attr) const
+    {
+        const SCinderSum s = SStagePoint<TEXTURE>(attr).bilinear(Stage[0]);
+        *dst = cinderPackEach(
+            [&](u32 c) { return cinderSaturate(((s.C[c] >> 2) * (cinderChannel(*dst, c) << 7)) >> 11); });
+        return true;
+    }
+};
+
+struct SDepthEqual
+{
+    static bool depthPasses(f32 stored, f32 q) { return stored == q; }
+};
+
+} // namespace
+
+// The renderer's default.
+class CTRTextureGouraud2 : public CCinderPixelRasterizer<TEXTURE_COLOUR, CINDER_DEPTH_TEST_WRITE, STextureGouraudPixel>
 {
 public:
-    using CCinderRasterizer::CCinderRasterizer;
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
+};
 
-    void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
-    {
-        rasterize(a, b, c, SPixel{{}, Stage[0]});
-    }
+// Texels copied unchanged; no depth buffer.
+class CTRTextureGouraudNoZ2 : public CCinderPixelRasterizer<TEXTURE, CINDER_DEPTH_NONE, SCopyPixel>
+{
+public:
+    CTRTextureGouraudNoZ2() : CCinderPixelRasterizer(nullptr) {}
+};
 
-private:
-    struct SPixel : SCinderDepthLessEqual
-    {
-        const SCinderTextureStage& S;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const SStagePoint<Layout> p(attr);
-            const SCinderSum s = cinderBilinear(S, p.X, p.Y);
-            const s32 k = (s32)cinderFixed(attr[Layout::Color + 1] * p.F);
-            u32 channel[4];
-            for (u32 c = 1; c < 4; ++c)
-                channel[c] = cinderSaturate((u32)(((s32)s.C[c] * k) >> 9) + (cinderChannel(*dst, c) << 9));
-            *dst = cinderPack(channel[1], channel[2], channel[3]);
-            return true;
-        }
-    };
+class CTRTextureGouraudAdd2 : public CCinderPixelRasterizer<TEXTURE, CINDER_DEPTH_TEST_WRITE, SAddPixel>
+{
+public:
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
+};
+
+class CTRTextureGouraudAddNoZ2 : public CCinderPixelRasterizer<TEXTURE, CINDER_DEPTH_NONE, SAddPixel>
+{
+public:
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
+};
+
+class CTRTextureVertexAlpha2 : public CCinderPixelRasterizer<TEXTURE_COLOUR, CINDER_DEPTH_TEST, SVertexAlphaPixel>
+{
+public:
+    using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
 // Alpha test against AlphaRef, then the texture blended over the frame buffer by its alpha.
@@ -153,15 +139,16 @@ template <E_CINDER_DEPTH Depth>
 class CTRTextureAlphaBlend : public CCinderRasterizer<TEXTURE, Depth>
 {
 public:
-    using Layout = SCinderAttributes<TEXTURE>;
-
     explicit CTRTextureAlphaBlend(IDepthBuffer* depthBuffer) : CCinderRasterizer<TEXTURE, Depth>(depthBuffer), AlphaRef(0)
     {
     }
 
     void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
     {
-        this->rasterize(a, b, c, SPixel{{}, this->Stage[0], AlphaRef});
+        SPixel pixel;
+        pixel.Stage = this->Stage;
+        pixel.Ref = AlphaRef;
+        this->rasterize(a, b, c, pixel);
     }
 
     void setParam(u32 /*index*/, f32 value) override
@@ -170,14 +157,12 @@ public:
     }
 
 private:
-    struct SPixel : SCinderDepthLessEqual
+    struct SPixel : SCinderPixel
     {
-        const SCinderTextureStage& S;
         u32 Ref;
         bool operator()(u32* dst, const f32* attr) const
         {
-            const SStagePoint<Layout> p(attr);
-            const SCinderSum s = cinderBilinear(S, p.X, p.Y);
+            const SCinderSum s = SStagePoint<TEXTURE>(attr).bilinear(Stage[0]);
             if (s.C[0] < Ref)
                 return false;
             const u32 src = cinderPack(s.C[1] >> 9, s.C[2] >> 9, s.C[3] >> 9);
@@ -205,7 +190,7 @@ public:
     using CTRTextureAlphaBlend::CTRTextureAlphaBlend;
 };
 
-// Texture times frame buffer times 4, where the depth compare (1 less-or-equal, 2 equal) lets it.
+// Draws where the depth compare lets it: 1 less-or-equal, 2 equal, anything else nowhere.
 class CTRTextureBlend : public CCinderRasterizer<TEXTURE, CINDER_DEPTH_TEST_WRITE>
 {
 public:
@@ -214,34 +199,21 @@ public:
     void drawTriangle(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c) override
     {
         if (DepthCompare == 1)
-            rasterize(a, b, c, SPixel<SCinderDepthLessEqual>{{}, Stage[0]});
+            drawWith<SCinderDepthLessEqual>(a, b, c);
         else if (DepthCompare == 2)
-            rasterize(a, b, c, SPixel<SDepthEqual>{{}, Stage[0]});
+            drawWith<SDepthEqual>(a, b, c);
     }
 
     void setDepthCompare(u32 func) override { DepthCompare = func; }
 
 private:
-    struct SDepthEqual
-    {
-        static bool depthPasses(f32 stored, f32 q) { return stored == q; }
-    };
-
     template <class Compare>
-    struct SPixel : Compare
+    void drawWith(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c)
     {
-        const SCinderTextureStage& S;
-        bool operator()(u32* dst, const f32* attr) const
-        {
-            const SStagePoint<Layout> p(attr);
-            const SCinderSum s = cinderBilinear(S, p.X, p.Y);
-            u32 channel[4];
-            for (u32 c = 1; c < 4; ++c)
-                channel[c] = cinderSaturate(((s.C[c] >> 2) * (cinderChannel(*dst, c) << 7)) >> 11);
-            *dst = cinderPack(channel[1], channel[2], channel[3]);
-            return true;
-        }
-    };
+        SBlendPixel<Compare> pixel;
+        pixel.Stage = Stage;
+        rasterize(a, b, c, pixel);
+    }
 
     u32 DepthCompare;
 };
