@@ -128,7 +128,8 @@ void CSoftwareDriver::setMaterial(const SMaterial& material)
 {
     Material = material;
     setTexture(Material.getTexture(0));
-    setTransform(ETS_TEXTURE_0, Material.TextureLayer[0].getTextureMatrix());
+    // Read through the caller's constant material: asking ours would allocate a matrix.
+    setTransform(ETS_TEXTURE_0, material.TextureLayer[0].getTextureMatrix());
 }
 
 bool CSoftwareDriver::setTexture(ITexture* texture)
