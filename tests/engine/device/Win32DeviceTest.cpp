@@ -19,7 +19,7 @@ const wchar_t* const DeviceWindowClass = L"CTarnDeviceWin32";
 SDeviceCreationParameters windowParameters(IEventReceiver* receiver)
 {
     SDeviceCreationParameters params;
-    // No software driver in this build: the device keeps its window but has no driver.
+    // The software driver draws only when asked to; the window is the device's own.
     params.DriverType = video::DRIVER_SOFTWARE;
     params.WindowSize = core::dimension2d<s32>(200, 100);
     params.EventReceiver = receiver;
@@ -163,6 +163,27 @@ TEST(Win32Device, PresentStretchesTheImageOverTheClientArea)
         ReleaseDC(window, again);
         image->drop();
     }
+    device->drop();
+}
+
+TEST(Win32Device, SoftwareDriverPresentsEveryFrameInTheWindow)
+{
+    TarnwickDevice* device = createDevice(windowParameters(nullptr));
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->getDriverType(), video::DRIVER_SOFTWARE);
+    const HWND window = static_cast<CTarnDeviceWin32*>(device)->getWindow();
+    device->run();
+
+    // The left half red over green.
+    driver->beginScene(true, true, video::SColor(255, 0, 255, 0));
+    driver->draw2DRectangle(video::SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 100, 100));
+    EXPECT_TRUE(driver->endScene());
+    const HDC context = GetDC(window);
+    EXPECT_EQ(GetPixel(context, 20, 25), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(context, 180, 25), RGB(0, 255, 0));
+    ReleaseDC(window, context);
     device->drop();
 }
 

@@ -8,8 +8,8 @@
 namespace tarn {
 namespace {
 
-// A device with its own window of 200 x 100 and no video driver (the software drivers are
-// not part of this build), so that every event reaches the receiver.
+// A device with its own window of 200 x 100 and the software driver; the receiver hears
+// every event first.
 class Win32Input : public ::testing::Test
 {
 protected:

@@ -6,6 +6,7 @@
 #include "engine/device/CTarnDeviceSDL.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/video/CImage.h"
+#include "engine/video/IVideoDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,19 @@ struct SDeviceDeleter
     void operator()(CTarnDeviceSDL* device) const { device->drop(); }
 };
 typedef std::unique_ptr<CTarnDeviceSDL, SDeviceDeleter> DevicePtr;
+
+// The opaque colour of one pixel of the window's surface.
+u32 surfaceColor(SDL_Window* window, int x, int y)
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    Uint32 pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                surface->format->BytesPerPixel);
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return video::SColor(255, r, g, b).color;
+}
 
 DevicePtr makeWindowDevice(video::E_DRIVER_TYPE driverType, s32 width, s32 height, IEventReceiver* receiver)
 {
@@ -97,24 +111,39 @@ TEST(DeviceWindow, PresentStretchesEveryImageFormatOverTheClientArea)
         EXPECT_TRUE(device->present(image));
         image->drop();
 
-        SDL_Surface* surface = SDL_GetWindowSurface(window);
-        ASSERT_NE(surface, nullptr);
+        ASSERT_NE(SDL_GetWindowSurface(window), nullptr);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
-                Uint32 pixel = 0;
-                std::memcpy(&pixel,
-                            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch +
-                                x * surface->format->BytesPerPixel,
-                            surface->format->BytesPerPixel);
-                Uint8 r, g, b;
-                SDL_GetRGB(pixel, surface->format, &r, &g, &b);
                 const video::SColor& expected = colors[y / 4][x / 4];
-                EXPECT_EQ(r, expected.getRed()) << "format " << format << " at " << x << "," << y;
-                EXPECT_EQ(g, expected.getGreen()) << "format " << format << " at " << x << "," << y;
-                EXPECT_EQ(b, expected.getBlue()) << "format " << format << " at " << x << "," << y;
+                EXPECT_EQ(surfaceColor(window, x, y), expected.color) << "format " << format << " at " << x << ","
+                                                                       << y;
             }
         }
     }
+}
+
+TEST(DeviceWindow, SoftwareDriverPresentsEveryFrameInTheWindow)
+{
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_SOFTWARE;
+    params.WindowSize = core::dimension2d<s32>(16, 16);
+    TarnwickDevice* device = createDevice(params);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->getDriverType(), video::DRIVER_SOFTWARE);
+    SDL_Window* window = static_cast<CTarnDeviceSDL*>(device)->getWindow();
+
+    // The left half red over green, then the whole frame blue.
+    driver->beginScene(true, true, video::SColor(255, 0, 255, 0));
+    driver->draw2DRectangle(video::SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 8, 16));
+    EXPECT_TRUE(driver->endScene());
+    EXPECT_EQ(surfaceColor(window, 2, 5), 0xFFFF0000u);
+    EXPECT_EQ(surfaceColor(window, 12, 5), 0xFF00FF00u);
+    driver->beginScene(true, true, video::SColor(255, 0, 0, 255));
+    EXPECT_TRUE(driver->endScene());
+    EXPECT_EQ(surfaceColor(window, 2, 5), 0xFF0000FFu);
+    device->drop();
 }
 
 TEST(DeviceWindow, OpenGLWindowCanBeMadeAgainForTheDriver)
