@@ -8,7 +8,6 @@
 
 #include "bench/ratioReporter.h"
 #include "bench/sceneGraphBenchScene.h"
-#include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/video/CImage.h"
 #include "engine/video/CNullDriver.h"
@@ -133,19 +132,7 @@ template <class MakeDriver>
 void sceneFrame(benchmark::State& state, MakeDriver makeDriver)
 {
     io::IFileSystem* fileSystem = io::createFileSystem();
-    video::IVideoDriver* driver = makeDriver(fileSystem);
-    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
-    bench::buildScene(manager);
-    u32 time = 1000;
-    for (auto _ : state) {
-        setVirtualTime(time += bench::SceneFrameMs);
-        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
-        manager->drawAll();
-        driver->endScene();
-    }
-    bench::reportCounters(state, manager);
-    manager->drop();
-    driver->drop();
+    bench::runSceneFrames(state, makeDriver(fileSystem), fileSystem);
     fileSystem->drop();
 }
 

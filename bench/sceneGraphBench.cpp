@@ -9,8 +9,6 @@
 
 #include "bench/openGLBenchDevice.h"
 #include "bench/sceneGraphBenchScene.h"
-#include "engine/core/tarnTimer.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/video/CNullDriver.h"
 
 using namespace tarn;
@@ -21,19 +19,7 @@ namespace {
 void BM_SceneFrameNullDriver(benchmark::State& state)
 {
     io::IFileSystem* fileSystem = io::createFileSystem();
-    video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600));
-    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
-    buildScene(manager);
-
-    u32 time = 1000;
-    for (auto _ : state) {
-        setVirtualTime(time += SceneFrameMs);
-        manager->drawAll();
-    }
-    reportCounters(state, manager);
-
-    manager->drop();
-    driver->drop();
+    runSceneFrames(state, video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600)), fileSystem);
     fileSystem->drop();
 }
 BENCHMARK(BM_SceneFrameNullDriver)->Unit(benchmark::kMicrosecond);
@@ -43,18 +29,7 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
     TarnwickDevice* device = createOpenGLBenchDevice(state);
     if (!device)
         return;
-    video::IVideoDriver* driver = device->getVideoDriver();
-    scene::ISceneManager* manager = device->getSceneManager();
-    buildScene(manager);
-
-    u32 time = 1000;
-    for (auto _ : state) {
-        setVirtualTime(time += SceneFrameMs);
-        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
-        manager->drawAll();
-        driver->endScene();
-    }
-    reportCounters(state, manager);
+    runSceneFrames(state, device->getVideoDriver(), device->getSceneManager());
     device->drop();
 }
 BENCHMARK(BM_SceneFrameOpenGL)->Unit(benchmark::kMicrosecond);

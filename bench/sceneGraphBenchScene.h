@@ -5,10 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/video/IVideoDriver.h"
 
 namespace tarn {
 namespace bench {
@@ -64,6 +67,29 @@ inline void reportCounters(benchmark::State& state, scene::ISceneManager* manage
     state.counters["drawn"] = parameters->getAttributeAsInt("drawn");
     state.counters["culled"] = parameters->getAttributeAsInt("culled");
     state.counters["nodes"] = GroupCount * (NodesPerGroup + 1);
+}
+
+// Frames of the scene built into manager, drawn by driver.
+inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, scene::ISceneManager* manager)
+{
+    buildScene(manager);
+    u32 time = 1000;
+    for (auto _ : state) {
+        setVirtualTime(time += SceneFrameMs);
+        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
+        manager->drawAll();
+        driver->endScene();
+    }
+    reportCounters(state, manager);
+}
+
+// The same on a driver without device. Drops the driver.
+inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, io::IFileSystem* fileSystem)
+{
+    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
+    runSceneFrames(state, driver, manager);
+    manager->drop();
+    driver->drop();
 }
 
 } // namespace bench
