@@ -13,6 +13,7 @@
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/engine/video/facingQuad.h"
 
 namespace tarn {
 namespace video {
@@ -69,11 +70,7 @@ protected:
     // A quad at depth z covering x and y from -half to half, facing the camera.
     void drawQuad(f32 half, f32 z, SColor color = SColor(255, 255, 255, 255))
     {
-        const S3DVertex vertices[4] = {
-            S3DVertex(-half, -half, z, 0, 0, -1, color, 0, 1), S3DVertex(half, -half, z, 0, 0, -1, color, 1, 1),
-            S3DVertex(half, half, z, 0, 0, -1, color, 1, 0), S3DVertex(-half, half, z, 0, 0, -1, color, 0, 0)};
-        const u16 indices[6] = {0, 1, 2, 0, 2, 3};
-        Driver->drawIndexedTriangleList(vertices, 4, indices, 2);
+        drawFacingQuad(Driver, half, z, color);
     }
 
     // A texture of one colour, owned by the driver's cache.

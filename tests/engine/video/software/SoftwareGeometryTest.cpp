@@ -35,11 +35,12 @@ protected:
         return false;
     }
 
-    void setMaterial(bool gouraud, ITexture* texture = nullptr, bool backfaceCulling = true)
+    // Without back-face culling: the quads and fans here are wound either way.
+    void setMaterial(bool gouraud, ITexture* texture = nullptr)
     {
         SMaterial material;
         material.GouraudShading = gouraud;
-        material.BackfaceCulling = backfaceCulling;
+        material.BackfaceCulling = false;
         material.setTexture(0, texture);
         Driver->setMaterial(material);
     }
@@ -99,7 +100,7 @@ TEST_F(SoftwareGeometryTest, ATriangleReachingBehindTheNearPlaneIsDroppedWhole)
                                        S3DVertex(0, 0.5f, c.NearestZ, 0, 0, -1, SColor(255, 255, 255, 255), 0, 0),
                                        S3DVertex(1, -1, 5, 0, 0, -1, SColor(255, 255, 255, 255), 0, 0)};
         const u16 indices[3] = {0, 1, 2};
-        setMaterial(true, nullptr, false);
+        setMaterial(true);
         Driver->drawIndexedTriangleList(vertices, 3, indices, 1);
         EXPECT_EQ(countOtherThan(Black) > 0, c.Drawn) << c.NearestZ;
     }
@@ -109,6 +110,7 @@ TEST_F(SoftwareGeometryTest, NearGeometryWrapsItsDepthAndDropsOut)
 {
     // With the near plane at 0.5, w = 0.75 gives 32767 / 0.75, whose low 16 bits are negative.
     set3DView(0.5f);
+    setMaterial(true);
     drawQuad(0.2f, 0.75f);
     EXPECT_EQ(countOtherThan(Black), 0);
     drawQuad(0.2f, 3.0f);
@@ -139,7 +141,7 @@ TEST_F(SoftwareGeometryTest, AFanFillsItsDiscAroundTheFirstVertex)
             S3DVertex(5.0f * std::cos(angle), 5.0f * std::sin(angle), 10, 0, 0, -1, SColor(255, 255, 255, 255), 0, 0));
         indices.push_back((u16)(i + 1));
     }
-    setMaterial(true, nullptr, false);
+    setMaterial(true);
     Driver->drawIndexedTriangleFan(vertices.data(), (u32)vertices.size(), indices.data(), 18);
 
     const std::vector<u16> words = backBuffer();
@@ -196,7 +198,7 @@ TEST_F(SoftwareGeometryTest, ListsItCannotDrawDrawNothing)
     const u32 wideIndices[6] = {0, 2, 1, 0, 3, 2};
     const u16 badIndices[6] = {0, 2, 1, 0, 4, 2};
     tarn::testing::CLogRecorder log;
-    setMaterial(true, nullptr, false);
+    setMaterial(true);
 
     Driver->drawVertexPrimitiveList(corners, 4, wideIndices, 2, EVT_STANDARD, EPT_TRIANGLES, EIT_32BIT);
     EXPECT_EQ(log.Lines, std::vector<std::string>({"Software driver can not render 32bit buffers"}));
@@ -220,7 +222,7 @@ TEST_F(SoftwareGeometryTest, TrianglesInViewDrawUnderARotatedWorld)
     world.setEulerRotationDegrees(core::vector3df(0, 45, 0));
     world.setTranslation(core::vector3df(0, 0, 10));
     Driver->setTransform(ETS_WORLD, world);
-    setMaterial(true, nullptr, false);
+    setMaterial(true);
     const SColor white(255, 255, 255, 255);
     const S3DVertex vertices[3] = {S3DVertex(-3, -3, 0, 0, 0, -1, white, 0, 0), S3DVertex(0, 3, 0, 0, 0, -1, white, 0, 0),
                                    S3DVertex(3, -3, 0, 0, 0, -1, white, 0, 0)};
@@ -243,7 +245,7 @@ TEST_F(SoftwareGeometryTest, SteadyFramesAllocateNothing)
     }
     const auto frame = [&]() {
         Driver->beginScene(true, true, SColor(255, 0, 0, 0));
-        setMaterial(true, texture, false);
+        setMaterial(true, texture);
         drawQuad(2.0f, 10.0f);
         setMaterial(false);
         Driver->drawIndexedTriangleFan(fan.data(), (u32)fan.size(), fanIndices.data(), 18);

@@ -11,6 +11,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/video/CImage.h"
 #include "engine/video/software/CSoftwareDriver.h"
+#include "tests/engine/video/facingQuad.h"
 
 namespace tarn {
 namespace video {
@@ -95,14 +96,11 @@ protected:
         Driver->setTransform(ETS_WORLD, core::matrix4());
     }
 
-    // A quad facing the camera at depth z, x and y from -half to half.
+    // A quad facing the camera at depth z, x and y from -half to half, wound clockwise on
+    // the screen: it shows only with back-face culling off.
     void drawQuad(f32 half, f32 z, SColor color = SColor(255, 255, 255, 255))
     {
-        const S3DVertex vertices[4] = {
-            S3DVertex(-half, -half, z, 0, 0, -1, color, 0, 1), S3DVertex(half, -half, z, 0, 0, -1, color, 1, 1),
-            S3DVertex(half, half, z, 0, 0, -1, color, 1, 0), S3DVertex(-half, half, z, 0, 0, -1, color, 0, 0)};
-        const u16 indices[6] = {0, 2, 1, 0, 3, 2};
-        Driver->drawIndexedTriangleList(vertices, 4, indices, 2);
+        drawFacingQuad(Driver, half, z, color);
     }
 
     io::IFileSystem* FileSystem;
