@@ -206,7 +206,7 @@ bool CSoftwareDriver::setRenderTarget(ITexture* texture, bool clearBackBuffer, b
         if (clearZBuffer)
             this->clearZBuffer();
         if (clearBackBuffer)
-            static_cast<CImage*>(RenderTargetSurface)->fill(color);
+            RenderTargetSurface->fill(color);
     }
     return true;
 }
