@@ -301,8 +301,9 @@ TEST_F(SoftwareDriverTest, RectanglesAreClippedAndLinesDrawn)
         Driver->draw2DRectangle(c.Rectangle, SColor(255, 255, 255, 255), SColor(255, 255, 0, 0),
                                 SColor(255, 255, 0, 0), SColor(255, 255, 0, 0), c.Clip);
         EXPECT_EQ(countOtherThan(0x8000), c.Pixels) << &c - cases;
-        if (c.Pixels)
+        if (c.Pixels) {
             EXPECT_EQ(countOtherThan(0xFFFF), 256 - c.Pixels) << "drawn in the upper-left colour";
+        }
     }
 
     Driver->beginScene(true, true, SColor(255, 0, 0, 0));

@@ -148,10 +148,11 @@ TEST_F(SoftwareGeometryTest, AFanFillsItsDiscAroundTheFirstVertex)
     for (s32 y = 0; y < 120; ++y) {
         for (s32 x = 0; x < 160; ++x) {
             const f32 distance = std::sqrt((f32)((x - 80) * (x - 80) + (y - 60) * (y - 60)));
-            if (distance < 26.0f)
+            if (distance < 26.0f) {
                 ASSERT_NE(words[y * 160 + x], Black) << x << "," << y;
-            else if (distance > 32.0f)
+            } else if (distance > 32.0f) {
                 ASSERT_EQ(words[y * 160 + x], Black) << x << "," << y;
+            }
         }
     }
     EXPECT_EQ(primitivesOfTheFrame(), 18u);
