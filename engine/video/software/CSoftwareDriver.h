@@ -135,9 +135,10 @@ private:
     SMaterial Material;
     BackBufferMaker MakeBackBuffer;
 
-    // Kept from call to call so that steady frames allocate nothing: the source index of
-    // each vertex that survived clipping, the indices 0, 1, 2 ... of the survivors, and a
-    // fan's triangle list.
+    // Kept from call to call so that steady frames allocate nothing: what is known of each
+    // source vertex, the source index of each vertex that survived clipping, the indices
+    // 0, 1, 2 ... of the survivors, and a fan's triangle list.
+    core::array<u32> VertexStates;
     core::array<u16> ClippedSources;
     core::array<u16> ClippedIndices;
     core::array<u16> FanIndices;

@@ -3,6 +3,8 @@
 // space, and the survivors projected to screen vertices for the current triangle renderer.
 #include "engine/video/software/CSoftwareDriver.h"
 
+#include <algorithm>
+
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
 #include "engine/scene/SViewFrustum.h"
@@ -77,14 +79,25 @@ s32 texelCoordinate(f32 coordinate, s32 textureSide)
     return (s32)((u32)core::truncateToS32(coordinate * (f32)textureSide) << 8);
 }
 
-bool insideAllPlanes(const core::plane3df* planes, u32 planeCount, const core::vector3df* corners)
+const u32 ClipPlaneCount = 5;
+
+bool insideAllPlanes(const core::plane3df* planes, const core::vector3df& point)
 {
-    for (u32 p = 0; p < planeCount; ++p)
-        for (u32 c = 0; c < 3; ++c)
-            if (planes[p].Normal.dotProduct(corners[c]) + planes[p].D > PlaneTolerance)
-                return false;
+    for (u32 p = 0; p < ClipPlaneCount; ++p)
+        if (planes[p].Normal.dotProduct(point) + planes[p].D > PlaneTolerance)
+            return false;
     return true;
 }
+
+// What is known of a source vertex during one call; from VertexProjected on, the state also
+// gives the vertex's first projected copy.
+enum E_VERTEX_STATE
+{
+    VertexUntested = 0,
+    VertexOutside,
+    VertexInside,
+    VertexProjected
+};
 
 } // namespace
 
@@ -195,11 +208,14 @@ void CSoftwareDriver::draw3DLine(const core::vector3df& start, const core::vecto
 }
 
 template <class TVertex>
-void CSoftwareDriver::drawClippedIndexedTriangleList(const TVertex* vertices, s32 /*vertexCount*/,
+void CSoftwareDriver::drawClippedIndexedTriangleList(const TVertex* vertices, s32 vertexCount,
                                                      const u16* indexList, s32 triangleCount)
 {
     if (!RenderTargetSurface || !ZBuffer || triangleCount <= 0)
         return;
+    // Indices are below 65536, so no other vertex is ever reached.
+    VertexStates.set_used(vertexCount >= 0 && vertexCount < 65536 ? (u32)vertexCount : 65536);
+    std::fill(VertexStates.pointer(), VertexStates.pointer() + VertexStates.size(), (u32)VertexUntested);
     clipTriangles(vertices, indexList, triangleCount);
     // The base counts the primitives drawn.
     const u32 clippedCount = ClippedSources.size();
@@ -209,26 +225,31 @@ void CSoftwareDriver::drawClippedIndexedTriangleList(const TVertex* vertices, s3
 }
 
 // Keeps the source index of each vertex of every triangle that lies wholly inside the near
-// and the four side planes, moved into object space; triangles are never split.
+// and the four side planes, moved into object space; triangles are never split. Each
+// source vertex is tested once.
 template <class TVertex>
 void CSoftwareDriver::clipTriangles(const TVertex* vertices, const u16* indexList, s32 triangleCount)
 {
     core::matrix4 worldInverse(TransformationMatrix[ETS_WORLD]);
     worldInverse.makeInverse();
     const scene::SViewFrustum frustum(TransformationMatrix[ETS_PROJECTION] * TransformationMatrix[ETS_VIEW]);
-    const u32 planeCount = 5;
-    core::plane3df planes[planeCount];
-    for (u32 p = 0; p < planeCount; ++p) {
+    core::plane3df planes[ClipPlaneCount];
+    for (u32 p = 0; p < ClipPlaneCount; ++p) {
         planes[p] = frustum.Planes[scene::SViewFrustum::VF_NEAR_PLANE + p];
         worldInverse.transformPlane(planes[p]);
     }
+    const auto inside = [&](u16 index) {
+        u32& state = VertexStates[index];
+        if (state == VertexUntested)
+            state = insideAllPlanes(planes, vertices[index].Pos) ? VertexInside : VertexOutside;
+        return state != VertexOutside;
+    };
 
     ClippedSources.set_used(0);
     for (s32 t = 0; t < triangleCount; ++t) {
         const u16* triangle = indexList + 3 * t;
-        const core::vector3df corners[3] = {vertices[triangle[0]].Pos, vertices[triangle[1]].Pos,
-                                            vertices[triangle[2]].Pos};
-        if (!insideAllPlanes(planes, planeCount, corners) || ClippedSources.size() + 3 >= MaxClippedVertices)
+        if (!inside(triangle[0]) || !inside(triangle[1]) || !inside(triangle[2])
+            || ClippedSources.size() + 3 >= MaxClippedVertices)
             continue;
         for (u32 c = 0; c < 3; ++c)
             ClippedSources.push_back(triangle[c]);
@@ -254,6 +275,13 @@ void CSoftwareDriver::projectClippedVertices(const TVertex* vertices)
     const f32 halfHeight = (f32)(ViewPortSize.Height >> 1);
 
     for (u32 i = 0; i < count; ++i) {
+        // A vertex of several triangles is projected once and copied.
+        u32& state = VertexStates[ClippedSources[i]];
+        if (state >= VertexProjected) {
+            TransformedPoints[i] = TransformedPoints[state - VertexProjected];
+            continue;
+        }
+        state = VertexProjected + i;
         const S3DVertex& vertex = vertices[ClippedSources[i]];
         f32 point[4] = {vertex.Pos.X, vertex.Pos.Y, vertex.Pos.Z, 1.0f};
         transform.transformVector4(point);
