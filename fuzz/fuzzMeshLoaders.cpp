@@ -60,7 +60,8 @@ void walkFrames(scene::IAnimatedMesh* mesh)
 
 } // namespace
 
-const c8* const MeshFuzzFileNames[] = {"fuzz.md2", "fuzz.md3", "fuzz.stl", "fuzz.obj", "fuzz.tarnmesh", "fuzz.oct", "fuzz.b3d", "fuzz.ms3d"};
+const c8* const MeshFuzzFileNames[] = {"fuzz.md2", "fuzz.md3", "fuzz.stl", "fuzz.obj", "fuzz.tarnmesh", "fuzz.oct", "fuzz.b3d", "fuzz.ms3d",
+                                       "fuzz.x"};
 const u8 MeshFuzzFileNameCount = sizeof(MeshFuzzFileNames) / sizeof(MeshFuzzFileNames[0]);
 
 void fuzzMeshLoaders(const u8* data, std::size_t size)

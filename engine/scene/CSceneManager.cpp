@@ -21,6 +21,7 @@
 #include "engine/scene/loaders/COCTLoader.h"
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "engine/scene/loaders/CTarnMeshFileLoader.h"
+#include "engine/scene/loaders/CXMeshFileLoader.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/materialTransparency.h"
@@ -64,6 +65,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     MeshLoaderList.push_back(new CTarnMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD2MeshFileLoader);
     MeshLoaderList.push_back(new CMS3DMeshFileLoader(Driver));
+    MeshLoaderList.push_back(new CXMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new COCTLoader(this, FileSystem));
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD3MeshFileLoader);

@@ -1,6 +1,7 @@
 // Writes the mesh loader fuzzer's seeds into the folder named by the first argument
-// (tests/data/fuzz/models): small models and levels built byte by byte, and meshes written
-// by the mesh writers. Each seed begins with the byte that picks its loader.
+// (tests/data/fuzz/models): small models and levels built byte by byte, meshes written by
+// the mesh writers, and .x models in text and binary. Each seed begins with the byte that
+// picks its loader.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
+#include "tests/engine/scene/loaders/xFileBuilders.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 
 using namespace scenetest;
@@ -25,7 +27,8 @@ enum ESeedLoader : u8
     ESL_TARN_MESH = 4,
     ESL_OCT = 5,
     ESL_B3D = 6,
-    ESL_MS3D = 7
+    ESL_MS3D = 7,
+    ESL_X = 8
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -117,5 +120,8 @@ int main(int argc, char** argv)
     writeMeshFileSeeds(folder);
     writeLevelSeeds(folder);
     writeSkinnedModelSeeds(folder);
+    write(folder, "model-text.x", ESL_X, meshfiletest::bytesOf(xfiletest::TextModel));
+    write(folder, "model-binary.x", ESL_X, xfiletest::binaryModel());
+    write(folder, "model-binary-64.x", ESL_X, xfiletest::binaryModel("0064"));
     return 0;
 }
