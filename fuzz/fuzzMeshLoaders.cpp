@@ -1,6 +1,11 @@
 #include "fuzz/fuzzMeshLoaders.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
@@ -58,10 +63,54 @@ void walkFrames(scene::IAnimatedMesh* mesh)
     }
 }
 
+// A folder of this process for the files that lie beside a mesh, removed at exit.
+class CCompanionFolder
+{
+public:
+    CCompanionFolder()
+    {
+        std::random_device random;
+        Path = std::filesystem::temp_directory_path()
+               / ("tarn_mesh_fuzz_" + std::to_string(random()) + "_" + std::to_string(random()));
+        std::filesystem::create_directories(Path);
+    }
+    ~CCompanionFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+
+    std::filesystem::path Path;
+};
+
+const c8* const CompanionNames[] = {"fuzz.material", "fuzz.skeleton"};
+
+bool isCompanion(const c8* name)
+{
+    for (const c8* companion : CompanionNames)
+        if (std::strcmp(name, companion) == 0)
+            return true;
+    return false;
+}
+
+// The name of the mesh whose only companion lies in the folder, written there from the bytes.
+std::string writeCompanion(const c8* companionName, const u8* data, std::size_t size)
+{
+    static CCompanionFolder folder;
+    for (const c8* companion : CompanionNames) {
+        std::error_code ignored;
+        std::filesystem::remove(folder.Path / companion, ignored);
+    }
+    std::ofstream out(folder.Path / companionName, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return (folder.Path / "fuzz.mesh").string();
+}
+
 } // namespace
 
-const c8* const MeshFuzzFileNames[] = {"fuzz.md2", "fuzz.md3", "fuzz.stl", "fuzz.obj", "fuzz.tarnmesh", "fuzz.oct", "fuzz.b3d", "fuzz.ms3d",
-                                       "fuzz.x"};
+const c8* const MeshFuzzFileNames[] = {"fuzz.md2",  "fuzz.md3",  "fuzz.stl",      "fuzz.obj",     "fuzz.tarnmesh",
+                                       "fuzz.oct",  "fuzz.b3d",  "fuzz.ms3d",     "fuzz.x",       "fuzz.mesh",
+                                       "fuzz.material", "fuzz.skeleton"};
 const u8 MeshFuzzFileNameCount = sizeof(MeshFuzzFileNames) / sizeof(MeshFuzzFileNames[0]);
 
 void fuzzMeshLoaders(const u8* data, std::size_t size)
@@ -76,10 +125,21 @@ void fuzzMeshLoaders(const u8* data, std::size_t size)
     video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(64, 64));
     scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
 
+    // A companion's bytes are a little-endian u16 length, an Ogre mesh of that length and
+    // the companion file.
+    std::string meshName = name;
+    if (isCompanion(name)) {
+        const std::size_t meshSize = size < 2 ? 0 : std::min<std::size_t>(data[0] | data[1] << 8, size - 2);
+        const std::size_t skipped = size < 2 ? size : 2;
+        meshName = writeCompanion(name, data + skipped + meshSize, size - skipped - meshSize);
+        data += skipped;
+        size = meshSize;
+    }
+
     u8* copy = new u8[size + 1];
     if (size)
         std::memcpy(copy, data, size);
-    io::IReadFile* file = fileSystem->createMemoryReadFile(copy, static_cast<s32>(size), name, true);
+    io::IReadFile* file = fileSystem->createMemoryReadFile(copy, static_cast<s32>(size), meshName.c_str(), true);
     if (scene::IAnimatedMesh* mesh = manager->getMesh(file))
         walkFrames(mesh);
     file->drop();

@@ -15,8 +15,10 @@ namespace fuzz {
 extern const c8* const MeshFuzzFileNames[];
 extern const u8 MeshFuzzFileNameCount;
 
-// The first byte picks the file name; the other bytes are the file, served from memory.
-// Walks the frames, vertices, indices and tags of the mesh that loads.
+// The first byte picks the file name; the other bytes are the file, served from memory. For
+// "fuzz.material" and "fuzz.skeleton" they are a u16 length, an Ogre mesh of that length and
+// the file that lies beside it, written to a folder of the process. Walks the frames,
+// vertices, indices and tags of the mesh that loads.
 void fuzzMeshLoaders(const u8* data, std::size_t size);
 
 } // namespace fuzz

@@ -19,6 +19,7 @@
 #include "engine/scene/loaders/CMS3DMeshFileLoader.h"
 #include "engine/scene/loaders/COBJMeshFileLoader.h"
 #include "engine/scene/loaders/COCTLoader.h"
+#include "engine/scene/loaders/COgreMeshFileLoader.h"
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "engine/scene/loaders/CTarnMeshFileLoader.h"
 #include "engine/scene/loaders/CXMeshFileLoader.h"
@@ -67,6 +68,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     MeshLoaderList.push_back(new CMS3DMeshFileLoader(Driver));
     MeshLoaderList.push_back(new CXMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new COCTLoader(this, FileSystem));
+    MeshLoaderList.push_back(new COgreMeshFileLoader(FileSystem, Driver));
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD3MeshFileLoader);
     MeshLoaderList.push_back(new CB3DMeshFileLoader(this));

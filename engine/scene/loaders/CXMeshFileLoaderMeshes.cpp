@@ -2,11 +2,11 @@
 #include "engine/scene/loaders/CXMeshFileLoader.h"
 
 #include <cstring>
-#include <unordered_set>
 
 #include "engine/core/tarnLog.h"
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/loaders/jointLinks.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -31,25 +31,6 @@ void resizeZeroed(core::array<T>& values, u32 size)
     values.set_used(size);
     for (u32 i = old; i < size; ++i)
         values[i] = 0;
-}
-
-// Whether target can be reached from joint through child links.
-bool reaches(const ISkinnedMesh::SJoint* joint, const ISkinnedMesh::SJoint* target)
-{
-    std::unordered_set<const ISkinnedMesh::SJoint*> visited;
-    core::array<const ISkinnedMesh::SJoint*> open;
-    open.push_back(joint);
-    while (!open.empty()) {
-        const ISkinnedMesh::SJoint* current = open.getLast();
-        open.erase(open.size() - 1);
-        if (current == target)
-            return true;
-        if (!visited.insert(current).second)
-            continue;
-        for (u32 i = 0; i < current->Children.size(); ++i)
-            open.push_back(current->Children[i]);
-    }
-    return false;
 }
 
 // Copies the floats at byte offset of the block when they lie within it.
@@ -113,8 +94,8 @@ ISkinnedMesh::SJoint* CXMeshFileLoader::frameJoint(const core::stringc& name, IS
             if (joints[i]->Name != name)
                 continue;
             index = static_cast<s32>(i);
-            if (parent && !reaches(joints[i], parent))
-                parent->Children.push_back(joints[i]);
+            if (parent)
+                linkChildJoint(parent, joints[i]);
             return joints[i];
         }
     }

@@ -1,7 +1,7 @@
 // Writes the mesh loader fuzzer's seeds into the folder named by the first argument
 // (tests/data/fuzz/models): small models and levels built byte by byte, meshes written by
-// the mesh writers, and .x models in text and binary. Each seed begins with the byte that
-// picks its loader.
+// the mesh writers, .x models in text and binary, and Ogre meshes with their material
+// scripts and skeletons. Each seed begins with the byte that picks its loader.
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +10,7 @@
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
+#include "tests/engine/scene/loaders/ogreFileBuilders.h"
 #include "tests/engine/scene/loaders/xFileBuilders.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 
@@ -28,7 +29,10 @@ enum ESeedLoader : u8
     ESL_OCT = 5,
     ESL_B3D = 6,
     ESL_MS3D = 7,
-    ESL_X = 8
+    ESL_X = 8,
+    ESL_OGRE = 9,
+    ESL_OGRE_MATERIAL = 10,
+    ESL_OGRE_SKELETON = 11
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -40,6 +44,41 @@ void write(const std::string& folder, const char* name, ESeedLoader loader, cons
     std::ofstream out(folder + "/" + name, std::ios::binary);
     out.put(static_cast<char>(loader));
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// An Ogre mesh with the file beside it, as the fuzz target splits them: the mesh's length
+// as a little-endian u16, the mesh, the companion.
+Bytes withCompanion(const Bytes& mesh, const Bytes& companion)
+{
+    Bytes out;
+    put16(out, static_cast<u16>(mesh.size()));
+    out.insert(out.end(), mesh.begin(), mesh.end());
+    out.insert(out.end(), companion.begin(), companion.end());
+    return out;
+}
+
+void writeOgreSeeds(const std::string& folder)
+{
+    using namespace ogrefiletest;
+    SOgreMeshSpec little;
+    write(folder, "quad-little.mesh", ESL_OGRE, buildOgreMesh(little));
+    SOgreMeshSpec big;
+    big.BigEndian = true;
+    big.TexCoordSets.push_back({0.5f, 0.25f, 1, 1, 1, 1, 1, 1});
+    big.UnknownChunk = true;
+    write(folder, "quad-big-two-sets.mesh", ESL_OGRE, buildOgreMesh(big));
+    const std::string script = std::string(SampleMaterialScript)
+                               + "vertex_program v cg\n{\n source v.cg\n}\nmaterial Blue\n{\n technique t\n {\n"
+                                 "  pass p\n  {\n   ambient vertexcolour\n   specular 1 1 1 0.5 30\n"
+                                 "   depth_func less\n   alpha_rejection greater 128\n   texture_unit u\n   {\n"
+                                 "    texture blue.png 2d 0 alpha\n    filtering linear linear point\n"
+                                 "    max_anisotropy 4\n    colour_op alpha_blend\n   }\n  }\n }\n}\n";
+    write(folder, "quad.material", ESL_OGRE_MATERIAL,
+          withCompanion(buildOgreMesh(little), meshfiletest::bytesOf(script)));
+    SOgreMeshSpec weighted;
+    weighted.BoneAssignments = {{1, 1, 0.5f}, {2, 1, 1.0f}};
+    write(folder, "quad.skeleton", ESL_OGRE_SKELETON,
+          withCompanion(buildOgreMesh(weighted), buildOgreSkeleton(false, twoAnimations())));
 }
 
 void writeMeshFileSeeds(const std::string& folder)
@@ -123,5 +162,6 @@ int main(int argc, char** argv)
     write(folder, "model-text.x", ESL_X, meshfiletest::bytesOf(xfiletest::TextModel));
     write(folder, "model-binary.x", ESL_X, xfiletest::binaryModel());
     write(folder, "model-binary-64.x", ESL_X, xfiletest::binaryModel("0064"));
+    writeOgreSeeds(folder);
     return 0;
 }
