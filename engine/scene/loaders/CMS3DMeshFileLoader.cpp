@@ -125,65 +125,88 @@ private:
     core::array<u8> Bytes;
 };
 
-// Finds the first vertex of a buffer that equals a new one within 1e-6 per component,
-// through a grid of positions coarse enough that such a vertex lies in a neighbouring cell.
+// Finds the first vertex of a buffer that equals a new one within 1e-6 in position, normal
+// and texture coordinates, and in colour exactly, through a grid over those eight numbers:
+// cells are coarse enough that such a vertex lies in the same cell or, for a number near a
+// cell's edge, in the neighbouring one.
 class CCornerWelder
 {
 public:
     s32 find(const SSkinMeshBuffer& buffer, const video::S3DVertex& corner) const
     {
         SCell cell;
-        if (!cellOf(corner.Pos, cell))
+        SCell reach;
+        if (!cellOf(corner, cell, reach))
             return -1;
         s32 first = -1;
-        for (s64 dx = -1; dx <= 1; ++dx) {
-            for (s64 dy = -1; dy <= 1; ++dy) {
-                for (s64 dz = -1; dz <= 1; ++dz) {
-                    const auto found = Cells.find(SCell{cell[0] + dx, cell[1] + dy, cell[2] + dz});
-                    if (found == Cells.end())
-                        continue;
-                    for (u32 index : found->second) {
-                        if ((first < 0 || index < static_cast<u32>(first)) && equal(*buffer.getVertex(index), corner))
-                            first = static_cast<s32>(index);
-                    }
-                }
-            }
-        }
+        searchCells(buffer, corner, cell, reach, 0, first);
         return first;
     }
 
-    void add(const core::vector3df& position, u32 index)
+    void add(const video::S3DVertex& vertex, u32 index)
     {
         SCell cell;
-        if (cellOf(position, cell))
+        SCell reach;
+        if (cellOf(vertex, cell, reach))
             Cells[cell].push_back(index);
     }
 
 private:
-    typedef std::array<s64, 3> SCell;
+    static const u32 NUMBERS = 8;
+    typedef std::array<s64, NUMBERS> SCell;
 
-    // False for a position with NaN, which equals nothing.
-    static bool cellOf(const core::vector3df& p, SCell& cell)
+    static f32 numberOf(const video::S3DVertex& v, u32 i)
+    {
+        const f32 numbers[NUMBERS] = {v.Pos.X, v.Pos.Y, v.Pos.Z, v.Normal.X, v.Normal.Y, v.Normal.Z, v.TCoords.X,
+                                      v.TCoords.Y};
+        return numbers[i];
+    }
+
+    // The cell, and per number the neighbour (-1 or 1) to search as well, or 0. False for a
+    // vertex with NaN, which equals nothing.
+    static bool cellOf(const video::S3DVertex& v, SCell& cell, SCell& reach)
     {
         const f64 limit = 1e15;
-        const f32 values[3] = {p.X, p.Y, p.Z};
-        for (u32 i = 0; i < 3; ++i) {
-            if (values[i] != values[i])
+        for (u32 i = 0; i < NUMBERS; ++i) {
+            const f32 value = numberOf(v, i);
+            if (value != value)
                 return false;
-            cell[i] = static_cast<s64>(std::floor(core::clamp(f64(values[i]), -limit, limit) * 1024.0));
+            // Round numbers such as 0, 0.5 and 1 sit in the middle of their cells.
+            const f64 scaled = core::clamp(f64(value), -limit, limit) * 1024.0 + 0.5;
+            const f64 floor = std::floor(scaled);
+            cell[i] = static_cast<s64>(floor);
+            reach[i] = scaled - floor < 0.01 ? -1 : (scaled - floor > 0.99 ? 1 : 0);
         }
         return true;
     }
 
-    static bool equal(const video::S3DVertex& a, const video::S3DVertex& b)
+    void searchCells(const SSkinMeshBuffer& buffer, const video::S3DVertex& corner, SCell& cell, const SCell& reach,
+                     u32 number, s32& first) const
     {
-        return equal(a.Pos, b.Pos) && equal(a.Normal, b.Normal) && core::equals(a.TCoords.X, b.TCoords.X)
-            && core::equals(a.TCoords.Y, b.TCoords.Y) && a.Color == b.Color;
+        if (number == NUMBERS) {
+            const auto found = Cells.find(cell);
+            if (found == Cells.end())
+                return;
+            for (u32 index : found->second) {
+                if ((first < 0 || index < static_cast<u32>(first)) && equal(*buffer.getVertex(index), corner))
+                    first = static_cast<s32>(index);
+            }
+            return;
+        }
+        searchCells(buffer, corner, cell, reach, number + 1, first);
+        if (reach[number] == 0)
+            return;
+        cell[number] += reach[number];
+        searchCells(buffer, corner, cell, reach, number + 1, first);
+        cell[number] -= reach[number];
     }
 
-    static bool equal(const core::vector3df& a, const core::vector3df& b)
+    static bool equal(const video::S3DVertex& a, const video::S3DVertex& b)
     {
-        return core::equals(a.X, b.X) && core::equals(a.Y, b.Y) && core::equals(a.Z, b.Z);
+        for (u32 i = 0; i < NUMBERS; ++i)
+            if (!core::equals(numberOf(a, i), numberOf(b, i)))
+                return false;
+        return a.Color == b.Color;
     }
 
     std::map<SCell, std::vector<u32>> Cells;
@@ -502,7 +525,7 @@ private:
                     index = static_cast<s32>(buffer->getVertexCount());
                     addWeights(vertexIndex, bufferIndex, static_cast<u32>(index));
                     buffer->Vertices_Standard.push_back(vertex);
-                    welders[bufferIndex].add(vertex.Pos, static_cast<u32>(index));
+                    welders[bufferIndex].add(vertex, static_cast<u32>(index));
                 }
                 indices.push_back(static_cast<u16>(index));
             }

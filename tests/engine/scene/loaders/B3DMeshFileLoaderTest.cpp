@@ -53,6 +53,28 @@ Bytes nodeWithMesh(const Bytes& meshChildren, const Bytes& nodeChildren = Bytes(
     return b3dNode("root", {0, 0, 0}, joined({b3dMesh(-1, meshChildren), nodeChildren}));
 }
 
+// Nodes nested depth deep, the innermost empty.
+Bytes nestedNodes(u32 depth)
+{
+    Bytes nodes;
+    for (u32 level = 0; level < depth; ++level)
+        nodes = b3dNode("n", {0, 0, 0}, nodes);
+    return b3dFile(nodes);
+}
+
+// One triangle chunk over count distinct vertices.
+Bytes manyVertices(u32 count)
+{
+    std::vector<f32> positions;
+    std::vector<s32> indices;
+    for (u32 i = 0; i < count; ++i)
+        positions.insert(positions.end(), {static_cast<f32>(i), 0, 0});
+    for (u32 i = 0; i < count + 2; ++i)
+        indices.push_back(static_cast<s32>(std::min(i, count - 1)));
+    indices.resize(indices.size() / 3 * 3);
+    return b3dFile(nodeWithMesh(joined({b3dVertices(0, 0, 0, positions), b3dTriangles(-1, indices)})));
+}
+
 const video::S3DVertex& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
 {
     return *static_cast<const scene::SSkinMeshBuffer*>(buffer)->getVertex(i);
@@ -87,6 +109,14 @@ TEST_F(B3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
          b3dFile(joined({nodeWithMesh(b3dTriangleVertices()),
                          nodeWithMesh(joined({b3dTriangleVertices(), b3dTriangles(-1, {-1, 0, 1})}))})),
          true, nullptr},
+        // Its generated normals are not written past the vertex table.
+        {"a triangle chunk of only an earlier mesh's vertices",
+         b3dFile(joined({nodeWithMesh(b3dTriangleVertices()), nodeWithMesh(b3dTriangles(-1, {-3, -2, -1}))})), true,
+         nullptr},
+        {"nodes nested 1000 deep", nestedNodes(1000), false, nullptr},
+        {"nodes nested 900 deep", nestedNodes(900), true, nullptr},
+        {"a buffer of 65536 vertices", manyVertices(65536), true, nullptr},
+        {"a buffer past 16-bit indices", manyVertices(65537), false, nullptr},
         {"a negative texture count", b3dTriangleFile(b3dBrushes(-1, {B3DBrush()}), 0), false, nullptr},
         {"a cut triangle record", Bytes(triangle.begin(), triangle.end() - 2), false, nullptr},
         {"brush indices past the brushes", b3dFile(b3dNode("root", {0, 0, 0}, b3dMesh(7, joined({b3dTriangleVertices(),
@@ -173,6 +203,17 @@ TEST_F(B3DMeshFileLoaderTest, BrushesChooseTheMaterialAndAdjustTheirVertices)
         EXPECT_EQ(vertexOf(buffer, 1).Color.getAlpha(), c.VertexAlpha);
         EXPECT_FLOAT_EQ(vertexOf(buffer, 1).TCoords.X, c.U);
     }
+}
+
+TEST_F(B3DMeshFileLoaderTest, TexturesAddedAfterABrushKeepItsTexture)
+{
+    B3DTexture scaled{"scaled.png", 1, 2, {3, 3}};
+    std::vector<B3DTexture> more(64, B3DTexture{"more.png"});
+    const Bytes materials =
+        joined({b3dTextures({scaled}), b3dBrushes(1, {B3DBrush{{1, 1, 1, 1}, 1, 0, {0}}}), b3dTextures(more)});
+    scene::CSkinnedMesh* mesh = load(b3dTriangleFile(materials, 0));
+    ASSERT_TRUE(mesh);
+    EXPECT_FLOAT_EQ(vertexOf(mesh->getMeshBuffer(0u), 1).TCoords.X, 3.f);
 }
 
 TEST_F(B3DMeshFileLoaderTest, BrushEffectsAndTooManyTextures)

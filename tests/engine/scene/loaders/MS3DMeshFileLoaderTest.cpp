@@ -119,6 +119,29 @@ TEST_F(MS3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
     EXPECT_FALSE(Loader.createMesh(nullptr));
 }
 
+TEST_F(MS3DMeshFileLoaderTest, DeepJointChainsAndBuffersPastSixteenBitIndicesAreRefused)
+{
+    MS3DModel chain = triangleMS3D();
+    for (u32 j = 0; j < 1002; ++j)
+        chain.joints.push_back(MS3DJoint{std::to_string(j), j ? std::to_string(j - 1) : "", {0, 0, 0}, {0, 0, 0}, {}, {}});
+    EXPECT_FALSE(load(chain)) << "1002 joints in one chain";
+    chain.joints.resize(1001);
+    EXPECT_TRUE(load(chain));
+
+    // Every corner differs in its texture coordinate: 65,535 corners fit, 65,538 do not.
+    MS3DModel many = triangleMS3D();
+    for (u32 triangles : {21845u, 21846u}) {
+        SCOPED_TRACE(triangles);
+        many.triangles.assign(triangles, many.triangles[0]);
+        many.groups[0].triangles.resize(triangles);
+        for (u32 t = 0; t < triangles; ++t) {
+            for (u32 c = 0; c < 3; ++c)
+                many.triangles[t].s[c] = static_cast<f32>(3 * t + c);
+        }
+        EXPECT_EQ(load(many) != nullptr, triangles == 21845u);
+    }
+}
+
 TEST_F(MS3DMeshFileLoaderTest, TrianglesGoToTheirGroupsMaterialFlippedIntoTheEnginesSpace)
 {
     MS3DModel model = triangleMS3D();
@@ -141,6 +164,16 @@ TEST_F(MS3DMeshFileLoaderTest, TrianglesGoToTheirGroupsMaterialFlippedIntoTheEng
     model.groups[0].material = 1;
     EXPECT_EQ(vertexOf(load(model)->getMeshBuffer(1u), 0).Color.color, 0xFF00FF00u);
 
+    // The triangle names no group: its corners go to the first buffer, white; group 0 lists
+    // it, but its buffer has no vertices.
+    model.triangles[0].group = 9;
+    mesh = load(model);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(vertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0xFFFFFFFFu);
+    EXPECT_EQ(mesh->getMeshBuffer(0u)->getIndexCount(), 0u);
+    EXPECT_EQ(mesh->getMeshBuffer(1u)->getIndexCount(), 0u) << "indices outside the group's buffer are dropped";
+    model.triangles[0].group = 0;
+
     model.materials.clear();
     model.groups[0].material = 7; // no materials: the one default buffer, white corners
     mesh = load(model);
@@ -155,22 +188,27 @@ TEST_F(MS3DMeshFileLoaderTest, EqualCornersWeldWithinAMillionth)
     struct SCase
     {
         const char* Name;
+        f32 Normal;
         f32 NormalShift;
         f32 TextureShift;
         u32 Vertices;
     };
+    const f32 cellEdge = 1 + 0.5f / 1024;
     const SCase cases[] = {
-        {"equal", 0, 0, 4},
-        {"normal 5e-7 apart", 5e-7f, 0, 4},
-        {"normal 3e-6 apart", 3e-6f, 0, 6},
-        {"texture coordinate 3e-6 apart", 0, 3e-6f, 6},
+        {"equal", 1, 0, 0, 4},
+        {"normal 5e-7 apart", 1, 5e-7f, 0, 4},
+        {"normal 6e-7 apart across a cell edge", cellEdge - 3e-7f, 6e-7f, 0, 4},
+        {"normal 3e-6 apart", 1, 3e-6f, 0, 6},
+        {"texture coordinate 3e-6 apart", 1, 0, 3e-6f, 6},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.Name);
         MS3DModel model = triangleMS3D();
+        for (u32 corner = 0; corner < 3; ++corner)
+            model.triangles[0].normals[3 * corner + 2] = c.Normal;
         model.vertices.push_back(MS3DVertex{{1, 1, 1}});
         // Shares vertices 1 and 2 with the first triangle.
-        const f32 n = 1 + c.NormalShift;
+        const f32 n = c.Normal + c.NormalShift;
         model.triangles.push_back(
             MS3DTriangle{{1, 3, 2}, {0, 0, n, 0, 0, 1, 0, 0, n}, {1 + c.TextureShift, 1, c.TextureShift}, {0, 1, 1}});
         model.groups[0].triangles = {0, 1};
