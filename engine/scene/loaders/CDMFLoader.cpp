@@ -1,6 +1,7 @@
 #include "engine/scene/loaders/CDMFLoader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -126,9 +127,16 @@ s32 intOf(const core::stringc& text)
     return core::atoiSaturating(text.c_str());
 }
 
+// As the C runtime's atof in the C locale, correctly rounded: the leading number of the
+// text, 0 when there is none.
 f32 floatOf(const core::stringc& text)
 {
-    return core::parseFloat(text.c_str());
+    const c8* begin = text.c_str();
+    if (*begin == '+')
+        ++begin;
+    double value = 0;
+    std::from_chars(begin, text.c_str() + text.size(), value);
+    return static_cast<f32>(value);
 }
 
 // Hexadecimal digits, with an optional "0x", as the C runtime's "%x" reads them.

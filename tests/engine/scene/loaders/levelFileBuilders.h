@@ -1,0 +1,227 @@
+// CSM, LMTS and MY3D level files built byte by byte, and DMF map texts, for the loader
+// tests and the fuzz seeds.
+#ifndef TARN_TESTS_SCENE_LOADERS_LEVEL_FILE_BUILDERS_H
+#define TARN_TESTS_SCENE_LOADERS_LEVEL_FILE_BUILDERS_H
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/vector3d.h"
+#include "tests/engine/scene/modelFileBuilders.h"
+
+namespace leveltest {
+
+using namespace tarn;
+using scenetest::Bytes;
+using scenetest::put16;
+using scenetest::put32;
+using scenetest::putFloat;
+using scenetest::putName;
+
+inline void putText(Bytes& out, const std::string& text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+inline void putVector(Bytes& out, const core::vector3df& v)
+{
+    putFloat(out, v.X);
+    putFloat(out, v.Y);
+    putFloat(out, v.Z);
+}
+
+// CSM ---------------------------------------------------------------------------------
+
+struct CSMVertex
+{
+    core::vector3df position;
+    core::vector3df normal{0, 1, 0};
+    s32 rgb[3] = {255, 255, 255};
+    core::vector3df texture;
+    core::vector3df lightmap;
+};
+
+struct CSMSurface
+{
+    std::string texture = "wall.bmp";
+    s32 lightmapIndex = 1;
+    std::vector<CSMVertex> vertices;
+    std::vector<std::array<s32, 3>> triangles;
+    s32 lineCount = 0;
+};
+
+struct CSMLightmap
+{
+    s32 width = 2;
+    s32 height = 2;
+    // width x height pixels unless set otherwise.
+    std::vector<u32> pixels;
+};
+
+struct CSMLevel
+{
+    s32 version = 4;
+    s32 groupCount = 1;
+    s32 visGroupCount = 1;
+    std::vector<CSMLightmap> lightmaps;
+    // Each mesh is a list of surfaces.
+    std::vector<std::vector<CSMSurface>> meshes;
+    s32 entityCount = 1;
+};
+
+inline CSMVertex csmVertex(f32 x, f32 y, f32 z)
+{
+    CSMVertex v;
+    v.position = core::vector3df(x, y, z);
+    v.texture = core::vector3df(x, y, 0.5f);
+    v.lightmap = core::vector3df(y, x, 0.5f);
+    return v;
+}
+
+// A level of one mesh with one triangle surface, lit by one 2 x 2 lightmap.
+inline CSMLevel triangleCSM()
+{
+    CSMLevel level;
+    level.lightmaps.push_back(CSMLightmap());
+    CSMSurface surface;
+    surface.vertices = {csmVertex(0, 0, 0), csmVertex(1, 0, 0), csmVertex(0, 1, 0)};
+    surface.triangles = {{0, 1, 2}};
+    surface.lineCount = 1;
+    level.meshes = {{surface}};
+    return level;
+}
+
+inline Bytes buildCSM(const CSMLevel& level)
+{
+    Bytes out;
+    put32(out, static_cast<u32>(level.version));
+    put32(out, static_cast<u32>(level.groupCount));
+    for (s32 g = 0; g < level.groupCount; ++g) {
+        put32(out, 1);
+        put32(out, static_cast<u32>(-1));
+        putText(out, "group");
+        for (u32 c : {1u, 2u, 3u})
+            put32(out, c);
+    }
+    if (level.version == 5) {
+        put32(out, static_cast<u32>(level.visGroupCount));
+        for (s32 g = 0; g < level.visGroupCount; ++g) {
+            putText(out, "visible");
+            put32(out, 0);
+            for (u32 c : {4u, 5u, 6u})
+                put32(out, c);
+        }
+    }
+    put32(out, static_cast<u32>(level.lightmaps.size()));
+    for (const CSMLightmap& lightmap : level.lightmaps) {
+        put32(out, static_cast<u32>(lightmap.width));
+        put32(out, static_cast<u32>(lightmap.height));
+        std::vector<u32> pixels = lightmap.pixels;
+        if (pixels.empty() && lightmap.width > 0 && lightmap.height > 0 && lightmap.width * lightmap.height < 4096)
+            pixels.assign(static_cast<size_t>(lightmap.width * lightmap.height), 0xFF806040u);
+        for (u32 pixel : pixels)
+            put32(out, pixel);
+    }
+    put32(out, static_cast<u32>(level.meshes.size()));
+    for (const std::vector<CSMSurface>& surfaces : level.meshes) {
+        put32(out, 0);
+        put32(out, 0);
+        putText(out, "mesh");
+        for (u32 c : {7u, 8u, 9u})
+            put32(out, c);
+        putVector(out, core::vector3df(1, 2, 3));
+        if (level.version == 5)
+            put32(out, 0);
+        put32(out, static_cast<u32>(surfaces.size()));
+        for (const CSMSurface& surface : surfaces) {
+            put32(out, 0);
+            putText(out, surface.texture);
+            put32(out, static_cast<u32>(surface.lightmapIndex));
+            for (int i = 0; i < 5; ++i)
+                putFloat(out, 0.5f);
+            put32(out, static_cast<u32>(surface.vertices.size()));
+            put32(out, static_cast<u32>(surface.triangles.size()));
+            put32(out, static_cast<u32>(surface.lineCount));
+            for (const CSMVertex& v : surface.vertices) {
+                putVector(out, v.position);
+                putVector(out, v.normal);
+                for (s32 c : v.rgb)
+                    put32(out, static_cast<u32>(c));
+                putVector(out, v.texture);
+                putVector(out, v.lightmap);
+            }
+            for (const std::array<s32, 3>& t : surface.triangles)
+                for (s32 corner : t)
+                    put32(out, static_cast<u32>(corner));
+            for (s32 l = 0; l < surface.lineCount; ++l) {
+                put32(out, 0);
+                put32(out, 1);
+            }
+        }
+    }
+    put32(out, static_cast<u32>(level.entityCount));
+    for (s32 e = 0; e < level.entityCount; ++e) {
+        put32(out, 1);
+        put32(out, 2);
+        putText(out, "light");
+        putVector(out, core::vector3df(4, 5, 6));
+    }
+    putVector(out, core::vector3df(0, 10, 0));
+    putFloat(out, 0.f);
+    putFloat(out, 90.f);
+    return out;
+}
+
+// DMF ---------------------------------------------------------------------------------
+
+struct DMFObject
+{
+    std::string name = "box";
+    std::string flag = "1";
+    std::vector<std::string> vertices = {"0;0;0", "1;0;0", "0;1;0"};
+    // Corner count; material; corner indices; texture u, v per corner; lightmap u, v per corner.
+    std::vector<std::string> faces = {"3;0;0;1;2;0;0;1;0;0;1;0.5;0.5;1;0.5;0.5;1"};
+};
+
+struct DMFMap
+{
+    std::string firstLine = "DeleD Map File";
+    std::string version = "0.91";
+    std::string ambient = "ff204060";
+    std::string shadow = "40";
+    // Field 5 is "flag,texture,blend"; a ninth field is "flag,lightmap".
+    std::vector<std::string> materials = {"0;wall;x;1;x;0,wall.bmp,0;x;x;0,light\\lm.bmp"};
+    std::vector<DMFObject> objects = {DMFObject()};
+    std::string lineEnd = "\r\n";
+};
+
+inline std::string buildDMF(const DMFMap& map)
+{
+    std::string text;
+    auto line = [&](const std::string& content) { text += content + map.lineEnd; };
+    line(map.firstLine);
+    line("Version " + map.version + ";");
+    line("map;" + map.ambient + ";" + map.shadow);
+    line(std::to_string(map.materials.size()));
+    for (const std::string& material : map.materials)
+        line(material);
+    line(std::to_string(map.objects.size()));
+    for (const DMFObject& object : map.objects) {
+        line(object.name + ";x;" + object.flag);
+        line(std::to_string(object.vertices.size()));
+        for (const std::string& vertex : object.vertices)
+            line(vertex);
+        line(std::to_string(object.faces.size()));
+        for (const std::string& face : object.faces)
+            line(face);
+    }
+    line("1");
+    line("1;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;x;dynamic_1");
+    return text;
+}
+
+} // namespace leveltest
+
+#endif // TARN_TESTS_SCENE_LOADERS_LEVEL_FILE_BUILDERS_H
