@@ -16,6 +16,7 @@
 #include "engine/scene/loaders/CB3DMeshFileLoader.h"
 #include "engine/scene/loaders/CCSMLoader.h"
 #include "engine/scene/loaders/CDMFLoader.h"
+#include "engine/scene/loaders/CLMTSMeshFileLoader.h"
 #include "engine/scene/loaders/CMD2MeshFileLoader.h"
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
 #include "engine/scene/loaders/CMS3DMeshFileLoader.h"
@@ -71,6 +72,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     MeshLoaderList.push_back(new CXMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new COCTLoader(this, FileSystem));
     MeshLoaderList.push_back(new CCSMLoader(this, FileSystem));
+    MeshLoaderList.push_back(new CLMTSMeshFileLoader(FileSystem, Driver, &Parameters));
     MeshLoaderList.push_back(new CDMFLoader(this, FileSystem));
     MeshLoaderList.push_back(new COgreMeshFileLoader(FileSystem, Driver));
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));

@@ -4,6 +4,8 @@
 #define TARN_TESTS_SCENE_LOADERS_LEVEL_FILE_BUILDERS_H
 
 #include <array>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -171,6 +173,74 @@ inline Bytes buildCSM(const CSMLevel& level)
     putVector(out, core::vector3df(0, 10, 0));
     putFloat(out, 0.f);
     putFloat(out, 90.f);
+    return out;
+}
+
+// LMTS --------------------------------------------------------------------------------
+
+struct LMTSSubset
+{
+    u32 firstTriangle;
+    u32 triangleCount;
+    u16 texture;
+    u16 lightmap;
+};
+
+struct LMTSFile
+{
+    u32 headerSize = 24;
+    u16 subsetSize = 12;
+    u16 vertexSize = 28;
+    // Name and flags (bit 0: a lightmap).
+    std::vector<std::pair<std::string, u16>> textures = {{"wall.bmp", 0}, {"lm.bmp", 1}};
+    std::vector<LMTSSubset> subsets = {{0, 1, 0, 1}, {1, 1, 0, 0}};
+    // x, y, z, u1, v1, u2, v2 of three vertices per triangle.
+    std::vector<std::array<f32, 7>> vertices = {{0, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 1, 0, 0.5f, 0}, {0, 1, 0, 0, 1, 0, 0.5f},
+                                                {0, 0, 1, 0, 0, 0, 0}, {0, 1, 1, 1, 0, 0, 0}, {1, 0, 1, 0, 1, 0, 0}};
+    std::array<u32, 4> ids = {0x53544D4C, 0x54584554, 0x53425553, 0x53495254};
+    bool byteSwapped = false;
+};
+
+inline Bytes buildLMTS(const LMTSFile& file)
+{
+    Bytes out;
+    auto put = [&](u64 value, int size) {
+        for (int i = 0; i < size; ++i)
+            out.push_back(static_cast<u8>(value >> (8 * (file.byteSwapped ? size - 1 - i : i))));
+    };
+    auto putF = [&](f32 value) {
+        u32 bits;
+        std::memcpy(&bits, &value, 4);
+        put(bits, 4);
+    };
+    put(file.ids[0], 4);
+    put(1, 4);
+    put(file.headerSize, 4);
+    put(file.textures.size(), 2);
+    put(file.subsets.size(), 2);
+    put(file.vertices.size() / 3, 4);
+    put(file.subsetSize, 2);
+    put(file.vertexSize, 2);
+    out.resize(out.size() + (file.headerSize > 24 ? file.headerSize - 24 : 0), 0xAB);
+    put(file.ids[1], 4);
+    for (const auto& texture : file.textures) {
+        putName(out, texture.first, 256);
+        put(texture.second, 2);
+    }
+    put(file.ids[2], 4);
+    for (const LMTSSubset& subset : file.subsets) {
+        put(subset.firstTriangle, 4);
+        put(subset.triangleCount, 4);
+        put(subset.texture, 2);
+        put(subset.lightmap, 2);
+        out.resize(out.size() + (file.subsetSize > 12 ? file.subsetSize - 12 : 0), 0xCD);
+    }
+    put(file.ids[3], 4);
+    for (const auto& vertex : file.vertices) {
+        for (f32 value : vertex)
+            putF(value);
+        out.resize(out.size() + (file.vertexSize > 28 ? file.vertexSize - 28 : 0), 0xEF);
+    }
     return out;
 }
 
