@@ -20,6 +20,7 @@
 #include "engine/scene/loaders/CMD2MeshFileLoader.h"
 #include "engine/scene/loaders/CMD3MeshFileLoader.h"
 #include "engine/scene/loaders/CMS3DMeshFileLoader.h"
+#include "engine/scene/loaders/CMY3DMeshFileLoader.h"
 #include "engine/scene/loaders/COBJMeshFileLoader.h"
 #include "engine/scene/loaders/COCTLoader.h"
 #include "engine/scene/loaders/COgreMeshFileLoader.h"
@@ -73,6 +74,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     MeshLoaderList.push_back(new COCTLoader(this, FileSystem));
     MeshLoaderList.push_back(new CCSMLoader(this, FileSystem));
     MeshLoaderList.push_back(new CLMTSMeshFileLoader(FileSystem, Driver, &Parameters));
+    MeshLoaderList.push_back(new CMY3DMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CDMFLoader(this, FileSystem));
     MeshLoaderList.push_back(new COgreMeshFileLoader(FileSystem, Driver));
     MeshLoaderList.push_back(new COBJMeshFileLoader(this, FileSystem));

@@ -244,6 +244,156 @@ inline Bytes buildLMTS(const LMTSFile& file)
     return out;
 }
 
+// MY3D --------------------------------------------------------------------------------
+
+const u32 MY3DNone = 0x4E4F4E45;
+const u32 MY3DRLE = 0x20524C45;
+const u32 MY3DRuns = 0x53494D50;
+const u32 MY3DPixels24 = 0x5F32345F;
+const u32 MY3DPixels16 = 0x5F31365F;
+
+// A texture name, or an embedded image when data is given.
+struct MY3DTexture
+{
+    std::string name;
+    bool embedded = false;
+    u32 compression = MY3DNone;
+    u32 format = MY3DPixels24;
+    u32 width = 1;
+    u32 height = 1;
+    // What follows the image header: pixels, runs, or the run-length block.
+    Bytes data;
+};
+
+// A run-length block: its id, the two counts and the encoded bytes.
+inline Bytes my3dRLEBlock(const Bytes& encoded, u32 decodedSize)
+{
+    Bytes out;
+    put16(out, 0x2502);
+    put32(out, static_cast<u32>(encoded.size()));
+    put32(out, decodedSize);
+    out.insert(out.end(), encoded.begin(), encoded.end());
+    return out;
+}
+
+inline MY3DTexture my3dEmbedded(u32 compression, u32 format, u32 width, u32 height, const Bytes& data)
+{
+    MY3DTexture texture;
+    texture.embedded = true;
+    texture.compression = compression;
+    texture.format = format;
+    texture.width = width;
+    texture.height = height;
+    texture.data = data;
+    return texture;
+}
+
+struct MY3DMaterial
+{
+    std::string name = "stone";
+    u32 index = 0;
+    // Ambient, diffuse, emissive, specular as red, green, blue, alpha.
+    std::array<std::array<s32, 4>, 4> colors = {{{10, 20, 30, 255}, {200, 100, 50, 255}, {1, 2, 3, 4}, {5, 6, 7, 8}}};
+    f32 transparency = 0;
+    std::vector<MY3DTexture> textures;
+};
+
+struct MY3DChannel
+{
+    std::vector<std::array<f32, 2>> coords;
+    std::vector<std::array<u32, 3>> faces;
+};
+
+struct MY3DMesh
+{
+    u32 materialIndex = 0;
+    std::vector<core::vector3df> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<core::vector3df> normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    std::vector<std::array<u32, 3>> faces = {{0, 1, 2}};
+    std::vector<MY3DChannel> channels = {{{{0, 0}, {1, 0}, {0, 1}}, {{0, 1, 2}}}};
+};
+
+struct MY3DFile
+{
+    u16 version = 3;
+    std::vector<MY3DMaterial> materials = {MY3DMaterial()};
+    std::vector<MY3DMesh> meshes = {MY3DMesh()};
+    // The chunk ids in file order, which a test may change: scene header, material list,
+    // material header, mesh list, mesh header, vertices, faces, texture vertices, texture
+    // faces, end.
+    std::array<u16, 10> ids = {0x1000, 0x2000, 0x2100, 0x3000, 0x3100, 0x3101, 0x3102, 0x3103, 0x3104, 0xFFFF};
+};
+
+inline Bytes buildMY3D(const MY3DFile& file)
+{
+    Bytes out;
+    put32(out, 0x4D593344);
+    put16(out, file.version);
+    put16(out, file.ids[0]);
+    putName(out, "scene", 32);
+    put32(out, static_cast<u32>(file.materials.size()));
+    put32(out, static_cast<u32>(file.meshes.size()));
+    put16(out, file.ids[1]);
+    for (const MY3DMaterial& material : file.materials) {
+        put16(out, file.ids[2]);
+        putName(out, material.name, 256);
+        put32(out, material.index);
+        for (const auto& color : material.colors)
+            for (s32 channel : color)
+                put32(out, static_cast<u32>(channel));
+        put32(out, 0);
+        putFloat(out, material.transparency);
+        put32(out, static_cast<u32>(material.textures.size()));
+        for (const MY3DTexture& texture : material.textures) {
+            if (!texture.embedded) {
+                put16(out, 0x2101);
+                putName(out, texture.name, 256);
+                continue;
+            }
+            put16(out, 0x2102);
+            put16(out, 0x2501);
+            putName(out, "embedded", 256);
+            for (u32 value : {texture.compression, texture.format, texture.width, texture.height})
+                put32(out, value);
+            out.insert(out.end(), texture.data.begin(), texture.data.end());
+        }
+    }
+    put16(out, file.ids[3]);
+    for (const MY3DMesh& mesh : file.meshes) {
+        put16(out, file.ids[4]);
+        putName(out, "mesh", 256);
+        put32(out, mesh.materialIndex);
+        put32(out, static_cast<u32>(mesh.channels.size()));
+        put16(out, file.ids[5]);
+        put32(out, static_cast<u32>(mesh.positions.size()));
+        for (size_t v = 0; v < mesh.positions.size(); ++v) {
+            putVector(out, mesh.positions[v]);
+            putName(out, "", 16);
+            putVector(out, mesh.normals[v]);
+        }
+        put16(out, file.ids[6]);
+        put32(out, static_cast<u32>(mesh.faces.size()));
+        for (const auto& face : mesh.faces)
+            for (u32 corner : face)
+                put32(out, corner);
+        for (const MY3DChannel& channel : mesh.channels) {
+            put16(out, file.ids[7]);
+            put32(out, static_cast<u32>(channel.coords.size()));
+            for (const auto& uv : channel.coords) {
+                putFloat(out, uv[0]);
+                putFloat(out, uv[1]);
+            }
+            put16(out, file.ids[8]);
+            put32(out, static_cast<u32>(channel.faces.size()));
+            for (const auto& face : channel.faces)
+                for (u32 corner : face)
+                    put32(out, corner);
+        }
+    }
+    put16(out, file.ids[9]);
+    return out;
+}
+
 // DMF ---------------------------------------------------------------------------------
 
 struct DMFObject
