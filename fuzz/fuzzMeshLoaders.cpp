@@ -110,7 +110,8 @@ std::string writeCompanion(const c8* companionName, const u8* data, std::size_t 
 
 const c8* const MeshFuzzFileNames[] = {"fuzz.md2",  "fuzz.md3",  "fuzz.stl",      "fuzz.obj",     "fuzz.tarnmesh",
                                        "fuzz.oct",  "fuzz.b3d",  "fuzz.ms3d",     "fuzz.x",       "fuzz.mesh",
-                                       "fuzz.material", "fuzz.skeleton"};
+                                       "fuzz.material", "fuzz.skeleton", "fuzz.csm", "fuzz.lmts", "fuzz.my3d",
+                                       "fuzz.dmf"};
 const u8 MeshFuzzFileNameCount = sizeof(MeshFuzzFileNames) / sizeof(MeshFuzzFileNames[0]);
 
 void fuzzMeshLoaders(const u8* data, std::size_t size)

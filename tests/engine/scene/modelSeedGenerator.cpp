@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/engine/scene/loaders/b3dFileBuilder.h"
+#include "tests/engine/scene/loaders/levelFileBuilders.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
@@ -32,7 +33,11 @@ enum ESeedLoader : u8
     ESL_X = 8,
     ESL_OGRE = 9,
     ESL_OGRE_MATERIAL = 10,
-    ESL_OGRE_SKELETON = 11
+    ESL_OGRE_SKELETON = 11,
+    ESL_CSM = 12,
+    ESL_LMTS = 13,
+    ESL_MY3D = 14,
+    ESL_DMF = 15
 };
 
 const char* const HandMadeOBJ = "# corners of every form\nmtllib none.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -141,6 +146,60 @@ void writeSkinnedModelSeeds(const std::string& folder)
     write(folder, "skinned.ms3d", ESL_MS3D, buildMS3D(model));
 }
 
+// CSM, LMTS, MY3D and DMF levels with lightmaps, several materials and broken parts.
+void writeLightmappedLevelSeeds(const std::string& folder)
+{
+    using namespace leveltest;
+    write(folder, "triangle.csm", ESL_CSM, buildCSM(triangleCSM()));
+    CSMLevel two = triangleCSM();
+    two.version = 5;
+    two.lightmaps.push_back(CSMLightmap{1, 1, {0x80FF0000u}});
+    two.meshes.push_back(two.meshes[0]);
+    two.meshes[1][0].lightmapIndex = 2;
+    write(folder, "visgroups.csm", ESL_CSM, buildCSM(two));
+
+    write(folder, "subsets.lmts", ESL_LMTS, buildLMTS(LMTSFile()));
+    LMTSFile swapped;
+    swapped.byteSwapped = true;
+    swapped.headerSize = 28;
+    swapped.subsetSize = 14;
+    swapped.vertexSize = 30;
+    write(folder, "swapped.lmts", ESL_LMTS, buildLMTS(swapped));
+
+    MY3DFile my3d;
+    my3d.materials[0].textures = {my3dNamed("wall.bmp"), my3dNamed("wall_lm.bmp")};
+    MY3DMaterial glass;
+    glass.name = "AlphaChannel-glass";
+    glass.index = 1;
+    glass.transparency = 0.25f;
+    glass.textures = {my3dEmbedded(MY3DRLE, MY3DPixels24, 2, 1, my3dRLEBlock({0x85, 0x7F}, 6)),
+                      my3dEmbedded(MY3DRuns, MY3DPixels16, 2, 1, {2, 0, 0, 0, 0x21, 0x84})};
+    MY3DMaterial reflecting;
+    reflecting.index = 2;
+    reflecting.textures = {my3dNamed("a.bmp"), my3dNamed("b.bmp"),
+                           my3dEmbedded(MY3DNone, MY3DPixels16, 1, 1, {0xFF, 0xFF})};
+    my3d.materials = {my3d.materials[0], glass, reflecting};
+    MY3DMesh second;
+    second.materialIndex = 1;
+    second.channels.push_back(second.channels[0]);
+    second.channels.push_back(second.channels[0]);
+    MY3DMesh third = second;
+    third.materialIndex = 2;
+    my3d.meshes = {MY3DMesh(), second, third};
+    write(folder, "materials.my3d", ESL_MY3D, buildMY3D(my3d));
+
+    DMFMap dmf;
+    dmf.materials.push_back("1;glass;x;1;x;1,8000ff00,4;x");
+    DMFObject pentagon;
+    pentagon.vertices = {"0;0;0", "1;0;0", "2;1;0", "1;2;0", "0;1;0"};
+    pentagon.faces = {"5;1;0;1;2;3;4;0;0;1;0;1;1;0;1;0;0;0;0;1;0;1;1;0;1;0;0"};
+    DMFObject water;
+    water.name = "water_lake";
+    water.flag = "0";
+    dmf.objects = {DMFObject(), pentagon, water};
+    write(folder, "map.dmf", ESL_DMF, meshfiletest::bytesOf(buildDMF(dmf)));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,5 +222,6 @@ int main(int argc, char** argv)
     write(folder, "model-binary.x", ESL_X, xfiletest::binaryModel());
     write(folder, "model-binary-64.x", ESL_X, xfiletest::binaryModel("0064"));
     writeOgreSeeds(folder);
+    writeLightmappedLevelSeeds(folder);
     return 0;
 }

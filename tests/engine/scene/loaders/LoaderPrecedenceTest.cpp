@@ -8,6 +8,7 @@
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
 #include "tests/engine/scene/loaders/b3dFileBuilder.h"
+#include "tests/engine/scene/loaders/levelFileBuilders.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
@@ -112,6 +113,12 @@ TEST(LoaderPrecedence, TheSceneManagerHoldsTheSkinnedModelAndLevelLoaders)
         {"model.b3d", scenetest::b3dTriangleFile(Bytes(), -1), scene::EAMT_SKINNED},
         {"MODEL.MS3D", scenetest::buildMS3D(scenetest::triangleMS3D()), scene::EAMT_SKINNED},
         {"level.oct", scenetest::buildOCT(level), scene::EAMT_OCT},
+        {"LEVEL.CSM", leveltest::buildCSM(leveltest::triangleCSM()), scene::EAMT_CSM},
+        {"level.lmts", leveltest::buildLMTS(leveltest::LMTSFile()), scene::EAMT_LMTS},
+        {"level.my3d", leveltest::buildMY3D(leveltest::MY3DFile()), scene::EAMT_UNKNOWN},
+        {"level.dmf", bytesOf(leveltest::buildDMF(leveltest::DMFMap())), scene::EAMT_UNKNOWN},
+        // The LMTS loader is asked before the CSM loader, and refuses a CSM file.
+        {"level.csm.lmts", leveltest::buildCSM(leveltest::triangleCSM()), scene::EAMT_CSM},
     };
     SSceneFixture scene;
     for (const SCase& c : cases) {

@@ -63,18 +63,11 @@ const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i
     return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
 }
 
-MY3DTexture named(const char* name)
-{
-    MY3DTexture texture;
-    texture.name = name;
-    return texture;
-}
-
 // A file whose one material has an embedded image of the given encoding.
 MY3DFile withEmbedded(const MY3DTexture& image)
 {
     MY3DFile file;
-    file.materials[0].textures = {named("wall.bmp"), image};
+    file.materials[0].textures = {my3dNamed("wall.bmp"), image};
     return file;
 }
 
@@ -104,7 +97,7 @@ TEST_F(MY3DLoaderTest, TextureNamesAndMaterialNamesChooseTheMaterialType)
         MY3DFile file;
         file.materials[0].name = c.Name;
         for (const char* name : c.Textures)
-            file.materials[0].textures.push_back(named(name));
+            file.materials[0].textures.push_back(my3dNamed(name));
         scene::IAnimatedMesh* mesh = load(file);
         ASSERT_TRUE(mesh);
         ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
@@ -144,7 +137,7 @@ TEST_F(MY3DLoaderTest, HalfTransparencyGivesVertexAlphaAtHalfTheDiffuseColour)
 {
     MY3DFile file;
     file.materials[0].transparency = 0.5f;
-    file.materials[0].textures = {named("wall.bmp")};
+    file.materials[0].textures = {my3dNamed("wall.bmp")};
     scene::IAnimatedMesh* mesh = load(file);
     ASSERT_TRUE(mesh);
     const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0u);

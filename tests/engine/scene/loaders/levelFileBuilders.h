@@ -265,6 +265,13 @@ struct MY3DTexture
     Bytes data;
 };
 
+inline MY3DTexture my3dNamed(const std::string& name)
+{
+    MY3DTexture texture;
+    texture.name = name;
+    return texture;
+}
+
 // A run-length block: its id, the two counts and the encoded bytes.
 inline Bytes my3dRLEBlock(const Bytes& encoded, u32 decodedSize)
 {
