@@ -4,8 +4,8 @@
 
 #include "engine/core/numberParsing.h"
 #include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/loaders/loadedMeshes.h"
 #include "engine/scene/loaders/stlFacet.h"
 #include "engine/scene/meshFileReading.h"
 #include "engine/video/SColor.h"
@@ -209,14 +209,7 @@ IAnimatedMesh* CSTLMeshFileLoader::createMesh(io::IReadFile* file)
         mesh->drop();
         return nullptr;
     }
-    for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
-        mesh->getMeshBuffer(i)->recalculateBoundingBox();
-    mesh->recalculateBoundingBox();
-    SAnimatedMesh* animatedMesh = new SAnimatedMesh(nullptr, EAMT_OBJ);
-    animatedMesh->addMesh(mesh);
-    animatedMesh->recalculateBoundingBox();
-    mesh->drop();
-    return animatedMesh;
+    return wrapAsAnimatedMesh(mesh, EAMT_OBJ);
 }
 
 } // namespace scene

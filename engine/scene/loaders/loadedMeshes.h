@@ -1,4 +1,4 @@
-// Finishing touches shared by the lightmapped-level loaders.
+// The last step of the mesh loaders that build one still mesh.
 #ifndef TARN_SCENE_LOADERS_LOADED_MESHES_H
 #define TARN_SCENE_LOADERS_LOADED_MESHES_H
 

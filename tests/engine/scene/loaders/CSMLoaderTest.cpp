@@ -10,6 +10,7 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/levelFileBuilders.h"
+#include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
@@ -26,23 +27,14 @@ class CSMLoaderTest : public ::testing::Test
 protected:
     CSMLoaderTest() : Loader(Scene.Manager, Scene.FileSystem) {}
 
-    ~CSMLoaderTest() override
-    {
-        for (scene::IAnimatedMesh* mesh : Loaded)
-            mesh->drop();
-    }
-
     scene::IAnimatedMesh* load(const Bytes& bytes, const c8* name = "level.csm")
     {
-        scene::IAnimatedMesh* mesh = Scene.loadWith(&Loader, bytes, name);
-        if (mesh)
-            Loaded.push_back(mesh);
-        return mesh;
+        return Loaded.keep(Scene.loadWith(&Loader, bytes, name));
     }
 
     SSceneFixture Scene;
     scene::CCSMLoader Loader;
-    std::vector<scene::IAnimatedMesh*> Loaded;
+    leveltest::CKeptMeshes Loaded;
 };
 
 const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)

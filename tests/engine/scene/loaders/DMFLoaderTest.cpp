@@ -9,6 +9,7 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/levelFileBuilders.h"
+#include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
@@ -28,22 +29,13 @@ class DMFLoaderTest : public ::testing::Test
 protected:
     DMFLoaderTest() : Loader(Scene.Manager, Scene.FileSystem) {}
 
-    ~DMFLoaderTest() override
-    {
-        for (scene::IAnimatedMesh* mesh : Loaded)
-            mesh->drop();
-    }
-
     scene::IAnimatedMesh* load(const DMFMap& map) { return loadText(buildDMF(map)); }
 
     // The map as a file in the scratch folder, beside its pictures.
     scene::IAnimatedMesh* loadText(const std::string& text)
     {
         const std::string name = (Folder.path() / "map.dmf").string();
-        scene::IAnimatedMesh* mesh = Scene.loadWith(&Loader, bytesOf(text), name.c_str());
-        if (mesh)
-            Loaded.push_back(mesh);
-        return mesh;
+        return Loaded.keep(Scene.loadWith(&Loader, bytesOf(text), name.c_str()));
     }
 
     // A 1 x 2 picture, red above blue.
@@ -59,7 +51,7 @@ protected:
     tarn::test::ScratchFolder Folder;
     SSceneFixture Scene;
     scene::CDMFLoader Loader;
-    std::vector<scene::IAnimatedMesh*> Loaded;
+    leveltest::CKeptMeshes Loaded;
 };
 
 const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)

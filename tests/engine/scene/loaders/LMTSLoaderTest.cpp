@@ -7,6 +7,7 @@
 #include "engine/video/EMaterialTypes.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/levelFileBuilders.h"
+#include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
@@ -31,11 +32,6 @@ protected:
         setTexturePath(Folder.path().string() + "/");
     }
 
-    ~LMTSLoaderTest() override
-    {
-        for (scene::IAnimatedMesh* mesh : Loaded)
-            mesh->drop();
-    }
 
     void setTexturePath(const std::string& path)
     {
@@ -46,16 +42,13 @@ protected:
 
     scene::IAnimatedMesh* load(const Bytes& bytes)
     {
-        scene::IAnimatedMesh* mesh = Scene.loadWith(&Loader, bytes, "level.lmts");
-        if (mesh)
-            Loaded.push_back(mesh);
-        return mesh;
+        return Loaded.keep(Scene.loadWith(&Loader, bytes, "level.lmts"));
     }
 
     tarn::test::ScratchFolder Folder;
     SSceneFixture Scene;
     scene::CLMTSMeshFileLoader Loader;
-    std::vector<scene::IAnimatedMesh*> Loaded;
+    leveltest::CKeptMeshes Loaded;
 };
 
 const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
@@ -162,27 +155,11 @@ TEST_F(LMTSLoaderTest, TheTexturePathIsPutInFrontWithoutASeparator)
 
 TEST_F(LMTSLoaderTest, WrongBlockIdsAndCountsRefuseTheFile)
 {
-    struct SCase
-    {
-        size_t Id;
-        const char* Message;
-    };
-    const SCase cases[] = {
-        {0, "LMTS ERROR: wrong header magic id!"},
-        {1, "LMTS ERROR: wrong texture magic id!"},
-        {2, "LMTS ERROR: wrong subset magic id!"},
-        {3, "LMTS ERROR: wrong triangle magic id!"},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.Message);
-        LMTSFile file;
-        file.ids[c.Id] = 0x41414141;
-        CLogCapture log;
-        EXPECT_EQ(load(file), nullptr);
-        ASSERT_EQ(log.Texts.size(), 1u);
-        EXPECT_EQ(log.Texts[0], c.Message);
-        EXPECT_EQ(log.Levels[0], LOG_ERROR);
-    }
+    expectSpoiltIdsNamed<LMTSFile>({{0, "LMTS ERROR: wrong header magic id!"},
+                                    {1, "LMTS ERROR: wrong texture magic id!"},
+                                    {2, "LMTS ERROR: wrong subset magic id!"},
+                                    {3, "LMTS ERROR: wrong triangle magic id!"}},
+                                   [this](const LMTSFile& file) { return load(file); });
 
     // A triangle count beyond the vertex records, and a file cut in the last vertex.
     Bytes bytes = buildLMTS(LMTSFile());

@@ -9,6 +9,7 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/levelFileBuilders.h"
+#include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
@@ -33,21 +34,12 @@ protected:
         image->drop();
     }
 
-    ~MY3DLoaderTest() override
-    {
-        for (scene::IAnimatedMesh* mesh : Loaded)
-            mesh->drop();
-    }
-
     scene::IAnimatedMesh* load(const MY3DFile& file) { return load(buildMY3D(file)); }
 
     scene::IAnimatedMesh* load(const Bytes& bytes)
     {
         const std::string name = (Folder.path() / "scene.my3d").string();
-        scene::IAnimatedMesh* mesh = Scene.loadWith(&Loader, bytes, name.c_str());
-        if (mesh)
-            Loaded.push_back(mesh);
-        return mesh;
+        return Loaded.keep(Scene.loadWith(&Loader, bytes, name.c_str()));
     }
 
     video::ITexture* texture(const char* name) { return Scene.Driver->getTexture((Folder.path() / name).string().c_str()); }
@@ -55,7 +47,7 @@ protected:
     tarn::test::ScratchFolder Folder;
     SSceneFixture Scene;
     scene::CMY3DMeshFileLoader Loader;
-    std::vector<scene::IAnimatedMesh*> Loaded;
+    leveltest::CKeptMeshes Loaded;
 };
 
 const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
@@ -237,30 +229,15 @@ TEST_F(MY3DLoaderTest, EmbeddedImagesThatDoNotFitFailTheLoad)
 
 TEST_F(MY3DLoaderTest, ChunksOutOfOrderAreNamed)
 {
-    struct SCase
-    {
-        size_t Id;
-        const char* Message;
-    };
-    const SCase cases[] = {
-        {0, "Cannot find MY3D_SCENE_HEADER_ID, loading failed!"},
-        {1, "Can not find MY3D_MAT_LIST_ID, loading failed!"},
-        {2, "Cannot find MY3D_MAT_HEADER_ID, loading failed!"},
-        {3, "Can not find MY3D_MESH_LIST_ID, loading failed!"},
-        {5, "Can not find MY3D_VERTS_ID, loading failed!"},
-        {6, "Can not find MY3D_FACES_ID, loading failed!"},
-        {7, "Can not find MY3D_TVERTS_ID (0texture channel), loading failed!"},
-        {8, "Can not find MY3D_TFACES_ID (0texture channel), loading failed!"},
-    };
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.Message);
-        MY3DFile file;
-        file.ids[c.Id] = 0x4242;
-        CLogCapture log;
-        EXPECT_EQ(load(file), nullptr);
-        ASSERT_EQ(log.Texts.size(), 1u);
-        EXPECT_EQ(log.Texts[0], c.Message);
-    }
+    expectSpoiltIdsNamed<MY3DFile>({{0, "Cannot find MY3D_SCENE_HEADER_ID, loading failed!"},
+                                    {1, "Can not find MY3D_MAT_LIST_ID, loading failed!"},
+                                    {2, "Cannot find MY3D_MAT_HEADER_ID, loading failed!"},
+                                    {3, "Can not find MY3D_MESH_LIST_ID, loading failed!"},
+                                    {5, "Can not find MY3D_VERTS_ID, loading failed!"},
+                                    {6, "Can not find MY3D_FACES_ID, loading failed!"},
+                                    {7, "Can not find MY3D_TVERTS_ID (0texture channel), loading failed!"},
+                                    {8, "Can not find MY3D_TFACES_ID (0texture channel), loading failed!"}},
+                                   [this](const MY3DFile& file) { return load(file); });
 
     MY3DFile version2;
     version2.version = 2;
