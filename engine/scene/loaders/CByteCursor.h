@@ -33,7 +33,10 @@ public:
     u32 left() const { return Bytes.size() - Position; }
     bool atEnd() const { return Position >= Bytes.size(); }
     // True when count records of recordSize bytes can lie in the bytes left.
-    bool holds(s64 count, s64 recordSize) const { return count >= 0 && count * recordSize <= static_cast<s64>(left()); }
+    bool holds(s64 count, s64 recordSize) const
+    {
+        return count >= 0 && (recordSize <= 0 || count <= static_cast<s64>(left()) / recordSize);
+    }
     const u8* here() const { return Bytes.const_pointer() + Position; }
 
     void skip(u32 count) { Position = count < left() ? Position + count : Bytes.size(); }

@@ -141,9 +141,11 @@ TEST_F(CSMLoaderTest, ALevelWithoutMeshesIsOneEmptyFrame)
 
 TEST_F(CSMLoaderTest, CountsAndSizesTheFileCannotHoldRefuseIt)
 {
-    CSMLevel level = triangleCSM();
-    level.lightmaps[0] = CSMLightmap{100000, 100000, {1, 2, 3}};
-    EXPECT_EQ(load(buildCSM(level)), nullptr);
+    for (s32 side : {100000, 0x7FFFFFFF}) {
+        CSMLevel level = triangleCSM();
+        level.lightmaps[0] = CSMLightmap{side, side, {1, 2, 3}};
+        EXPECT_EQ(load(buildCSM(level)), nullptr);
+    }
 
     // The group count, the entity count (before one 26-byte entity and the 20-byte camera
     // record) and the line count of the surface (before its vertices, triangle and line).

@@ -121,8 +121,9 @@ inline Bytes buildCSM(const CSMLevel& level)
         put32(out, static_cast<u32>(lightmap.width));
         put32(out, static_cast<u32>(lightmap.height));
         std::vector<u32> pixels = lightmap.pixels;
-        if (pixels.empty() && lightmap.width > 0 && lightmap.height > 0 && lightmap.width * lightmap.height < 4096)
-            pixels.assign(static_cast<size_t>(lightmap.width * lightmap.height), 0xFF806040u);
+        const s64 pixelCount = s64(lightmap.width) * lightmap.height;
+        if (pixels.empty() && lightmap.width > 0 && lightmap.height > 0 && pixelCount < 4096)
+            pixels.assign(static_cast<size_t>(pixelCount), 0xFF806040u);
         for (u32 pixel : pixels)
             put32(out, pixel);
     }
