@@ -245,6 +245,13 @@ TEST_F(MY3DLoaderTest, ChunksOutOfOrderAreNamed)
     EXPECT_EQ(load(version2), nullptr);
     EXPECT_EQ(log.Texts, std::vector<std::string>{"Bad MY3D file header, loading failed!"});
 
+    // Cut inside the material record and inside the vertex block.
+    const Bytes whole = buildMY3D(MY3DFile());
+    for (size_t length : {size_t(200), whole.size() - 100}) {
+        SCOPED_TRACE(length);
+        EXPECT_EQ(load(Bytes(whole.begin(), whole.begin() + length)), nullptr);
+    }
+
     MY3DFile noEnd;
     noEnd.ids[9] = 0x1234;
     CLogCapture endLog;
