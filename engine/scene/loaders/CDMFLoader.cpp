@@ -329,18 +329,7 @@ void addFace(SMeshBufferLightMap* buffer, const SDMFFace& face, const core::arra
         vertex.TCoords2 = corner[i].LightmapCoords;
         buffer->Vertices.push_back(vertex);
     }
-    u32 high = face.CornerCount - 1;
-    u32 low = 0;
-    for (u32 step = 0; step + 2 < face.CornerCount; ++step) {
-        const bool even = step % 2 == 0;
-        const u32 third = even ? low + 1 : high - 1;
-        for (u32 index : {high, low, third})
-            buffer->Indices.push_back(static_cast<u16>(base + index));
-        if (even)
-            ++low;
-        else
-            --high;
-    }
+    appendZigZagIndices(buffer->Indices, base, face.CornerCount);
 }
 
 void flipVertically(video::ITexture* texture)

@@ -9,6 +9,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/loaders/loadedMeshes.h"
 #include "engine/scene/meshFileReading.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
@@ -203,19 +204,7 @@ void addFace(const COctFile& file, const SOctFace& face, bool textured, COctBuff
         v.TCoords2 = textured ? lightmap : core::vector2df(0, 0);
         buffer->Vertices.push_back(v);
     }
-    // A zig-zag between the polygon's two ends.
-    u32 high = face.VertexCount - 1;
-    u32 low = 0;
-    for (u32 step = 0; step + 2 < face.VertexCount; ++step) {
-        const bool even = step % 2 == 0;
-        const u32 third = even ? low + 1 : high - 1;
-        for (u32 corner : {high, low, third})
-            buffer->Indices.push_back(static_cast<u16>(base + corner));
-        if (even)
-            ++low;
-        else
-            --high;
-    }
+    appendZigZagIndices(buffer->Indices, base, face.VertexCount);
 }
 
 // Faces of fewer than 3 vertices, of vertices past the array, or of more vertices than a

@@ -37,11 +37,6 @@ protected:
     leveltest::CKeptMeshes Loaded;
 };
 
-const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
-}
-
 bool logged(const CLogCapture& log, const std::string& text)
 {
     return std::find(log.Texts.begin(), log.Texts.end(), text) != log.Texts.end();
@@ -67,7 +62,7 @@ TEST_F(CSMLoaderTest, VersionsFourAndFiveGiveTheSameSurfaceBuffer)
         const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0u);
         EXPECT_EQ(buffer->getVertexType(), video::EVT_2TCOORDS);
         EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{0, 2, 1}));
-        const video::S3DVertex2TCoords& v = vertexOf(buffer, 1);
+        const video::S3DVertex2TCoords& v = lightmapVertexOf(buffer, 1);
         EXPECT_EQ(v.Color.color, video::SColor(255, 44, 20, 10).color);
         EXPECT_FLOAT_EQ(v.TCoords.X, 1.f);
         EXPECT_FLOAT_EQ(v.TCoords2.X, 0.75f);

@@ -54,11 +54,6 @@ protected:
     leveltest::CKeptMeshes Loaded;
 };
 
-const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
-}
-
 u16 topPixel(video::ITexture* texture)
 {
     const u16 pixel = static_cast<u16*>(texture->lock())[0];
@@ -78,7 +73,7 @@ TEST_F(DMFLoaderTest, ATriangleFaceIsBuiltInItsMaterialsBuffer)
     ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
     const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0u);
     EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{2, 0, 1}));
-    const video::S3DVertex2TCoords& corner = vertexOf(buffer, 1);
+    const video::S3DVertex2TCoords& corner = lightmapVertexOf(buffer, 1);
     EXPECT_EQ(corner.Pos, core::vector3df(1, 0, 0));
     EXPECT_EQ(corner.TCoords, core::vector2df(1, 0));
     EXPECT_EQ(corner.TCoords2, core::vector2df(1, 0.5f));
@@ -160,7 +155,7 @@ TEST_F(DMFLoaderTest, MaterialsWithoutLightmapsAndBlendedOnes)
     const scene::IMeshBuffer* glass = mesh->getMeshBuffer(1u);
     EXPECT_EQ(glass->getMaterial().MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
     EXPECT_FLOAT_EQ(glass->getMaterial().MaterialTypeParam, 0.25f);
-    EXPECT_FLOAT_EQ(vertexOf(glass, 0).TCoords.Y, -0.5f) << "DMF_FlipAlpha";
+    EXPECT_FLOAT_EQ(lightmapVertexOf(glass, 0).TCoords.Y, -0.5f) << "DMF_FlipAlpha";
     EXPECT_TRUE(Scene.Driver->getTextureCreationFlag(video::ETCF_ALWAYS_32_BIT));
 }
 

@@ -51,11 +51,6 @@ protected:
     leveltest::CKeptMeshes Loaded;
 };
 
-const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
-}
-
 void expectSameMesh(const scene::IMesh* a, const scene::IMesh* b)
 {
     ASSERT_EQ(a->getMeshBufferCount(), b->getMeshBufferCount());
@@ -65,9 +60,9 @@ void expectSameMesh(const scene::IMesh* a, const scene::IMesh* b)
         ASSERT_EQ(x->getVertexCount(), y->getVertexCount());
         EXPECT_EQ(indicesOf(x), indicesOf(y));
         for (u32 v = 0; v < x->getVertexCount(); ++v) {
-            EXPECT_EQ(vertexOf(x, v).Pos, vertexOf(y, v).Pos);
-            EXPECT_EQ(vertexOf(x, v).TCoords, vertexOf(y, v).TCoords);
-            EXPECT_EQ(vertexOf(x, v).TCoords2, vertexOf(y, v).TCoords2);
+            EXPECT_EQ(lightmapVertexOf(x, v).Pos, lightmapVertexOf(y, v).Pos);
+            EXPECT_EQ(lightmapVertexOf(x, v).TCoords, lightmapVertexOf(y, v).TCoords);
+            EXPECT_EQ(lightmapVertexOf(x, v).TCoords2, lightmapVertexOf(y, v).TCoords2);
         }
         EXPECT_EQ(x->getMaterial().MaterialType, y->getMaterial().MaterialType);
         EXPECT_EQ(x->getMaterial().getTexture(0), y->getMaterial().getTexture(0));
@@ -85,13 +80,13 @@ TEST_F(LMTSLoaderTest, SubsetsBecomeLightmappedBuffers)
     ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
     const scene::IMeshBuffer* first = mesh->getMeshBuffer(0u);
     EXPECT_EQ(indicesOf(first), (std::vector<u16>{0, 1, 2}));
-    const video::S3DVertex2TCoords& corner = vertexOf(first, 1);
+    const video::S3DVertex2TCoords& corner = lightmapVertexOf(first, 1);
     EXPECT_EQ(corner.Pos, core::vector3df(1, 0, 0));
     EXPECT_EQ(corner.TCoords, core::vector2df(1, 0));
     EXPECT_EQ(corner.TCoords2, core::vector2df(0.5f, 0));
     EXPECT_EQ(corner.Color.color, 0xFFFFFFFFu);
     expectVectorNear(corner.Normal, core::vector3df(0, 0, 1));
-    expectVectorNear(vertexOf(mesh->getMeshBuffer(1u), 0).Normal, core::vector3df(0, 0, -1));
+    expectVectorNear(lightmapVertexOf(mesh->getMeshBuffer(1u), 0).Normal, core::vector3df(0, 0, -1));
 
     // Subset 1 names record 0 (a texture) as its lightmap: its place in the texture list
     // is 0, and the lightmap list has an entry 0.

@@ -50,11 +50,6 @@ protected:
     leveltest::CKeptMeshes Loaded;
 };
 
-const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
-}
-
 // A file whose one material has an embedded image of the given encoding.
 MY3DFile withEmbedded(const MY3DTexture& image)
 {
@@ -109,9 +104,9 @@ TEST_F(MY3DLoaderTest, FacesAreBuiltCornerCBAAndAlphaChannelFacesFromBothSides)
     const scene::IMeshBuffer* buffer = plain->getMeshBuffer(0u);
     ASSERT_EQ(buffer->getVertexCount(), 3u);
     EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{0, 1, 2}));
-    EXPECT_EQ(vertexOf(buffer, 0).Pos, core::vector3df(0, 1, 0)) << "corner C first";
-    EXPECT_EQ(vertexOf(buffer, 0).TCoords, core::vector2df(0, 1));
-    EXPECT_EQ(vertexOf(buffer, 2).Pos, core::vector3df(0, 0, 0));
+    EXPECT_EQ(lightmapVertexOf(buffer, 0).Pos, core::vector3df(0, 1, 0)) << "corner C first";
+    EXPECT_EQ(lightmapVertexOf(buffer, 0).TCoords, core::vector2df(0, 1));
+    EXPECT_EQ(lightmapVertexOf(buffer, 2).Pos, core::vector3df(0, 0, 0));
 
     MY3DFile glass;
     glass.materials[0].name = "AlphaChannel-glass";
@@ -119,8 +114,8 @@ TEST_F(MY3DLoaderTest, FacesAreBuiltCornerCBAAndAlphaChannelFacesFromBothSides)
     ASSERT_TRUE(twoSided);
     buffer = twoSided->getMeshBuffer(0u);
     ASSERT_EQ(buffer->getVertexCount(), 6u);
-    EXPECT_EQ(vertexOf(buffer, 3).Pos, core::vector3df(0, 0, 0)) << "from behind: A, B, C";
-    expectVectorNear(vertexOf(buffer, 3).Normal, core::vector3df(0, 0, -1));
+    EXPECT_EQ(lightmapVertexOf(buffer, 3).Pos, core::vector3df(0, 0, 0)) << "from behind: A, B, C";
+    expectVectorNear(lightmapVertexOf(buffer, 3).Normal, core::vector3df(0, 0, -1));
     EXPECT_TRUE(buffer->getMaterial().BackfaceCulling);
     EXPECT_TRUE(buffer->getMaterial().Lighting);
 }
@@ -135,7 +130,7 @@ TEST_F(MY3DLoaderTest, HalfTransparencyGivesVertexAlphaAtHalfTheDiffuseColour)
     const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0u);
     EXPECT_EQ(buffer->getMaterial().MaterialType, video::EMT_TRANSPARENT_VERTEX_ALPHA);
     EXPECT_FALSE(buffer->getMaterial().Lighting);
-    EXPECT_EQ(vertexOf(buffer, 0).Color.color, video::SColor(127, 100, 50, 25).color);
+    EXPECT_EQ(lightmapVertexOf(buffer, 0).Color.color, video::SColor(127, 100, 50, 25).color);
 }
 
 TEST_F(MY3DLoaderTest, RunLengthCode)
@@ -277,9 +272,9 @@ TEST_F(MY3DLoaderTest, MeshesOfOneMaterialShareABufferAndBadIndicesAreSkipped)
     ASSERT_EQ(mesh->getMeshBufferCount(), 2u);
     const scene::IMeshBuffer* shared = mesh->getMeshBuffer(0u);
     ASSERT_EQ(shared->getVertexCount(), 9u) << "three faces; the one naming vertex 3 is skipped";
-    EXPECT_EQ(vertexOf(shared, 6).TCoords, core::vector2df(0, 0)) << "texture corner C of the last face";
-    EXPECT_EQ(vertexOf(shared, 6).TCoords2, core::vector2df(0, 0));
-    EXPECT_EQ(vertexOf(shared, 7).TCoords2, core::vector2df(1, 0));
+    EXPECT_EQ(lightmapVertexOf(shared, 6).TCoords, core::vector2df(0, 0)) << "texture corner C of the last face";
+    EXPECT_EQ(lightmapVertexOf(shared, 6).TCoords2, core::vector2df(0, 0));
+    EXPECT_EQ(lightmapVertexOf(shared, 7).TCoords2, core::vector2df(1, 0));
 
     const video::SMaterial& plain = mesh->getMeshBuffer(1u)->getMaterial();
     EXPECT_EQ(plain.MaterialType, video::EMT_SOLID);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/IAnimatedMesh.h"
+#include "engine/video/S3DVertex.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
 namespace leveltest {
@@ -38,6 +39,11 @@ public:
 private:
     std::vector<scene::IAnimatedMesh*> Meshes;
 };
+
+inline const video::S3DVertex2TCoords& lightmapVertexOf(const scene::IMeshBuffer* buffer, u32 i)
+{
+    return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
+}
 
 struct SSpoiltId
 {
