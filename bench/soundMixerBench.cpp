@@ -4,12 +4,21 @@
 //
 // Arguments: voices, the source's sample rate (44100 plays frames as they are; 22050
 // resamples), and whether the voices are panned (every sample is then scaled).
+//
+// Beside it, the same second of 256 voices at half volume mixed by OpenAL Soft's loopback
+// device and by a plain loop (gain, sum, clamp); the program prints both ratios.
+#include "bench/ratioReporter.h"
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineSoftware.h"
 #include "sound/wavrelLog.h"
 
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,6 +28,9 @@ namespace {
 
 constexpr s32 OUTPUT_RATE = 44100;
 constexpr s32 DRIVER_BUFFER_FRAMES = 256;
+constexpr s32 BUFFERS_PER_SECOND = OUTPUT_RATE / DRIVER_BUFFER_FRAMES;
+constexpr s32 PEER_VOICES = 256;
+constexpr f32 PEER_GAIN = 0.5f;
 
 // The software mixer without a device.
 class CBenchEngine : public CSoundEngineSoftware
@@ -41,12 +53,15 @@ std::vector<s16> toneFrames(s32 rate)
     return frames;
 }
 
-void mixVoices(benchmark::State& state)
+void countAudioSeconds(benchmark::State& state)
 {
-    const s32 voices = static_cast<s32>(state.range(0));
-    const s32 sourceRate = static_cast<s32>(state.range(1));
-    const bool panned = state.range(2) != 0;
+    const f64 audioSeconds = static_cast<f64>(BUFFERS_PER_SECOND) * DRIVER_BUFFER_FRAMES / OUTPUT_RATE;
+    state.counters["realtime"] = benchmark::Counter(
+        audioSeconds * static_cast<f64>(state.iterations()), benchmark::Counter::kIsRate);
+}
 
+void mixEngine(benchmark::State& state, s32 voices, s32 sourceRate, bool panned)
+{
     setStandardOutput(false);
     IFileAccess* fileAccess = new CFileAccess();
     CBenchEngine* engine = new CBenchEngine(fileAccess);
@@ -70,16 +85,87 @@ void mixVoices(benchmark::State& state)
     engine->update();
 
     std::vector<s16> buffer(DRIVER_BUFFER_FRAMES * 2);
-    const s32 buffersPerSecond = OUTPUT_RATE / DRIVER_BUFFER_FRAMES;
     for (auto _ : state) {
-        for (s32 i = 0; i < buffersPerSecond; ++i)
+        for (s32 i = 0; i < BUFFERS_PER_SECOND; ++i)
             engine->mixFrames(buffer.data(), DRIVER_BUFFER_FRAMES);
         benchmark::DoNotOptimize(buffer.data());
     }
-    const f64 audioSeconds = static_cast<f64>(buffersPerSecond) * DRIVER_BUFFER_FRAMES / OUTPUT_RATE;
-    state.counters["realtime"] = benchmark::Counter(
-        audioSeconds * static_cast<f64>(state.iterations()), benchmark::Counter::kIsRate);
+    countAudioSeconds(state);
     engine->drop();
+}
+
+void mixVoices(benchmark::State& state)
+{
+    mixEngine(state, static_cast<s32>(state.range(0)), static_cast<s32>(state.range(1)), state.range(2) != 0);
+}
+
+void mixEngineAgainstPeers(benchmark::State& state)
+{
+    mixEngine(state, PEER_VOICES, OUTPUT_RATE, false);
+}
+
+// OpenAL Soft renders the same voices into memory through its loopback device.
+void mixOpenAL(benchmark::State& state)
+{
+    ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY, OUTPUT_RATE, ALC_STEREO_SOURCES, PEER_VOICES,
+                                 ALC_MONO_SOURCES, 0, 0};
+    ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
+    if (!context || !alcMakeContextCurrent(context)) {
+        state.SkipWithError("no OpenAL loopback device");
+        return;
+    }
+    const std::vector<s16> tone = toneFrames(OUTPUT_RATE);
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_STEREO16, tone.data(), static_cast<ALsizei>(tone.size() * 2), OUTPUT_RATE);
+    std::vector<ALuint> sources(PEER_VOICES);
+    alGenSources(PEER_VOICES, sources.data());
+    for (ALuint source : sources) {
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_LOOPING, AL_TRUE);
+        alSourcef(source, AL_GAIN, PEER_GAIN);
+    }
+    alSourcePlayv(PEER_VOICES, sources.data());
+
+    std::vector<s16> output(DRIVER_BUFFER_FRAMES * 2);
+    for (auto _ : state) {
+        for (s32 i = 0; i < BUFFERS_PER_SECOND; ++i)
+            alcRenderSamplesSOFT(device, output.data(), DRIVER_BUFFER_FRAMES);
+        benchmark::DoNotOptimize(output.data());
+    }
+    countAudioSeconds(state);
+    alDeleteSources(PEER_VOICES, sources.data());
+    alDeleteBuffers(1, &buffer);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    alcCloseDevice(device);
+}
+
+// The least a mixer does: every voice's samples scaled and summed, the sums clamped.
+void mixPlainLoop(benchmark::State& state)
+{
+    const std::vector<s16> tone = toneFrames(OUTPUT_RATE);
+    std::vector<size_t> positions(PEER_VOICES, 0);
+    std::vector<s32> sums(DRIVER_BUFFER_FRAMES * 2);
+    std::vector<s16> output(DRIVER_BUFFER_FRAMES * 2);
+    for (auto _ : state) {
+        for (s32 b = 0; b < BUFFERS_PER_SECOND; ++b) {
+            std::fill(sums.begin(), sums.end(), 0);
+            for (size_t& position : positions) {
+                for (s32 i = 0; i < DRIVER_BUFFER_FRAMES * 2; ++i) {
+                    sums[i] += static_cast<s32>(tone[position] * PEER_GAIN);
+                    if (++position == tone.size())
+                        position = 0;
+                }
+            }
+            for (s32 i = 0; i < DRIVER_BUFFER_FRAMES * 2; ++i)
+                output[i] = static_cast<s16>(std::min(std::max(sums[i], -32768), 32767));
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    countAudioSeconds(state);
 }
 
 } // namespace
@@ -88,3 +174,17 @@ BENCHMARK(mixVoices)
     ->ArgNames({"voices", "rate", "panned"})
     ->ArgsProduct({{1, 64, 256, 512}, {44100, 22050}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(mixEngineAgainstPeers)->Unit(benchmark::kMillisecond);
+BENCHMARK(mixOpenAL)->Unit(benchmark::kMillisecond);
+BENCHMARK(mixPlainLoop)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    tarn::bench::CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("mixEngineAgainstPeers", "mixOpenAL", "mixer/openal");
+    reporter.printRatio("mixEngineAgainstPeers", "mixPlainLoop", "mixer/plain loop");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -14,8 +14,8 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libode-dev libmozjs-102-dev
     libdumb1-dev libvorbis-dev libogg-dev
-    # benchmarks
-    libbenchmark-dev
+    # benchmarks and the peers they measure against
+    libbenchmark-dev libopenal-dev libpugixml-dev libtinyxml2-dev
 )
 
 # With --windows: the Windows build and its test runs instead (scripts/windows/test.sh): the

@@ -75,12 +75,7 @@ void CSoundEngineSoftware::mixBlock(s16* output, s32 frames)
         CSoundSoftware* software = dynamic_cast<CSoundSoftware*>(sound);
         if (!software || !isAudible(sound))
             continue;
-        // A silent sound is still rendered, so that its position moves on.
-        software->renderFrames(rendered, frames);
-        if (software->getAppliedVolume() == 0.0f)
-            continue;
-        for (s32 i = 0; i < samples; ++i)
-            sums[i] += rendered[i];
+        software->mixFrames(sums, rendered, frames);
     }
     for (s32 i = 0; i < samples; ++i)
         output[i] = clampToSample(sums[i]);

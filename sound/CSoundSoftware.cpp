@@ -31,14 +31,44 @@ s32 advancedCounter(s32 counter, s32 frames, f32 speed)
     return static_cast<s32>(std::min<s64>(sum, 0x7FFFFFFF));
 }
 
-s16 scaledSample(s16 sample, f32 gain)
+// The sample loops go in steps of a fixed number of samples, which the compiler turns into
+// vector instructions, and end with the samples left over.
+constexpr s32 STEP_SAMPLES = 16;
+
+void addFrames(s32* sums, const s16* frames, s32 count)
 {
-    const f32 value = sample * gain;
-    if (value >= 32767.0f)
-        return 32767;
-    if (value <= -32768.0f)
-        return -32768;
-    return value == value ? static_cast<s16>(value) : 0;
+    const s32 samples = count * 2;
+    s32 i = 0;
+    for (; i + STEP_SAMPLES <= samples; i += STEP_SAMPLES)
+        for (s32 k = 0; k < STEP_SAMPLES; ++k)
+            sums[i + k] += frames[i + k];
+    for (; i < samples; ++i)
+        sums[i] += frames[i];
+}
+
+// The sample scaled, limited to the 16-bit range and truncated toward zero.
+s32 scaledSample(s16 sample, f32 gain)
+{
+    f32 value = sample * gain;
+    value = value < -32768.0f ? -32768.0f : value;
+    value = value > 32767.0f ? 32767.0f : value;
+    return static_cast<s32>(value);
+}
+
+// Each sample is scaled before it is added, as if the sound had been rendered at its gains
+// first. The gains are not NaN.
+void addScaledFrames(s32* sums, const s16* frames, s32 count, f32 left, f32 right)
+{
+    f32 gains[STEP_SAMPLES];
+    for (s32 k = 0; k < STEP_SAMPLES; ++k)
+        gains[k] = k % 2 ? right : left;
+    const s32 samples = count * 2;
+    s32 i = 0;
+    for (; i + STEP_SAMPLES <= samples; i += STEP_SAMPLES)
+        for (s32 k = 0; k < STEP_SAMPLES; ++k)
+            sums[i + k] += scaledSample(frames[i + k], gains[k]);
+    for (; i < samples; ++i)
+        sums[i] += scaledSample(frames[i], gains[i % 2]);
 }
 
 } // namespace
@@ -113,14 +143,27 @@ void CSoundSoftware::driverStop()
     PositionCounter = 0;
 }
 
-void CSoundSoftware::renderFrames(s16* frames, s32 count)
+void CSoundSoftware::mixFrames(s32* sums, s16* scratch, s32 count)
 {
-    const s32 rendered = Provider ? readLooping(frames, count) : 0;
-    if (rendered < count) {
-        std::fill(frames + rendered * 2, frames + count * 2, static_cast<s16>(0));
+    const s32 rendered = Provider ? readLooping(scratch, count) : 0;
+    if (rendered < count)
         driverStop();
-    }
-    applyGains(frames, rendered);
+    if (AppliedVolume == 0.0f || rendered <= 0)
+        return;
+
+    // Panning turns one side down, ten times as fast as the pan grows: from 0.1 on that
+    // side is silent.
+    f32 left = 1.0f, right = 1.0f;
+    if (AppliedPan > 0.0f)
+        right = std::min(std::max(1.0f - 10.0f * AppliedPan, 0.0f), 1.0f);
+    else if (AppliedPan < 0.0f)
+        left = std::min(std::max(1.0f + 10.0f * AppliedPan, 0.0f), 1.0f);
+    left *= AppliedVolume;
+    right *= AppliedVolume;
+    if (std::fabs(left - 1.0f) <= UNITY_TOLERANCE && std::fabs(right - 1.0f) <= UNITY_TOLERANCE)
+        addFrames(sums, scratch, rendered);
+    else if (left == left && right == right)
+        addScaledFrames(sums, scratch, rendered, left, right);
 }
 
 s32 CSoundSoftware::readLooping(s16* frames, s32 count)
@@ -138,25 +181,6 @@ s32 CSoundSoftware::readLooping(s16* frames, s32 count)
         PositionCounter = truncateToS32(pass * static_cast<f64>(PlaybackSpeed));
     }
     return rendered;
-}
-
-void CSoundSoftware::applyGains(s16* frames, s32 count) const
-{
-    // Panning turns one side down, ten times as fast as the pan grows: from 0.1 on that
-    // side is silent.
-    f32 left = 1.0f, right = 1.0f;
-    if (AppliedPan > 0.0f)
-        right = std::min(std::max(1.0f - 10.0f * AppliedPan, 0.0f), 1.0f);
-    else if (AppliedPan < 0.0f)
-        left = std::min(std::max(1.0f + 10.0f * AppliedPan, 0.0f), 1.0f);
-    left *= AppliedVolume;
-    right *= AppliedVolume;
-    if (std::fabs(left - 1.0f) <= UNITY_TOLERANCE && std::fabs(right - 1.0f) <= UNITY_TOLERANCE)
-        return;
-    for (s32 i = 0; i < count; ++i) {
-        frames[i * 2] = scaledSample(frames[i * 2], left);
-        frames[i * 2 + 1] = scaledSample(frames[i * 2 + 1], right);
-    }
 }
 
 } // namespace wavrel

@@ -34,15 +34,15 @@ public:
     f32 getAppliedVolume() const { return AppliedVolume; }
     f32 getAppliedPan() const { return AppliedPan; }
 
-    // Renders the next frames as 16-bit stereo with volume and pan applied; a looped sound
-    // starts over as often as the frames need, any other one is filled with silence after
-    // its end and stops. Call with the engine lock held.
-    void renderFrames(s16* frames, s32 count);
+    // Renders the next frames as 16-bit stereo into the scratch frames and adds them, with
+    // volume and pan applied, to the stereo sums; a sound at volume 0 moves on but adds
+    // nothing. A looped sound starts over as often as the frames need, any other one is
+    // silent after its end and stops. Call with the engine lock held.
+    void mixFrames(s32* sums, s16* scratch, s32 count);
 
 private:
     // Reads frames from the provider, rewinding a looped sound at its end; how many came.
     s32 readLooping(s16* frames, s32 count);
-    void applyGains(s16* frames, s32 count) const;
 
     f32 AppliedVolume;
     f32 AppliedPan;

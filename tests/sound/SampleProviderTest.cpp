@@ -1,5 +1,6 @@
 #include "sound/CDirectSampleProvider.h"
 #include "sound/CMemoryAudioStream.h"
+#include "sound/CResamplingSampleProvider.h"
 #include "sound/CSampleData.h"
 #include "sound/ISampleProvider.h"
 
@@ -85,6 +86,39 @@ TEST(SampleProvider, ResamplingKeepsStereoChannelsAndWidensEightBitSamples)
     provider->drop();
     wide->drop();
     eight->drop();
+}
+
+// Reads at the stream's own rate copy the frames instead of resampling them: the same
+// frames come out, also when reads at other speeds, rewinds and block ends come between.
+TEST(SampleProvider, CopyingAtTheStreamRateGivesTheResamplersFrames)
+{
+    std::vector<s16> samples(2 * 7000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<s16>((i * 7919) % 60000 - 30000);
+    const f32 speeds[] = {1.0f, 1.0f, 0.5f, 1.0f, 1.7f, 1.0f, 1.0f, 0.99f, 1.0f};
+    const s32 pieces[] = {1, 300, 2046, 2047, 2048, 5000, 17, 2};
+    std::vector<s16> outputs[2];
+    for (int copying = 0; copying < 2; ++copying) {
+        CResamplingSampleProvider::setDirectCopying(copying != 0);
+        IPcmStream* stream = streamOf(formatOf(2, 7000, 44100, EST_SIGNED_16_BIT), samples.data());
+        ISampleProvider* provider = createSampleProvider(44100, stream);
+        std::vector<s16>& out = outputs[copying];
+        s16 piece[2 * 5000];
+        for (int pass = 0; pass < 40; ++pass) {
+            if (pass == 25)
+                provider->setPosition(1234);
+            const s32 frames = provider->readFrames(piece, pieces[pass % 8], speeds[pass % 9]);
+            out.insert(out.end(), piece, piece + frames * 2);
+        }
+        out.push_back(-1);
+        const std::vector<s16> rest = readAll(provider, 1.0f);
+        out.insert(out.end(), rest.begin(), rest.end());
+        provider->drop();
+        stream->drop();
+    }
+    CResamplingSampleProvider::setDirectCopying(true);
+    EXPECT_GT(outputs[1].size(), 14000u);
+    EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 TEST(SampleProvider, DirectProviderPassesTheStreamOn)
