@@ -8,6 +8,10 @@
 // Malformed or truncated text gives odd nodes rather than errors, but no scan ever passes
 // the terminating zero: a scan that reaches it leaves the position there, so the next read
 // returns false.
+//
+// A node's name or text and its attributes are copied, with their entities replaced, into
+// two character buffers that every node reuses, so reading allocates nothing once the
+// buffers have grown to the largest node.
 #ifndef TARN_IO_C_XML_READER_IMPL_H
 #define TARN_IO_C_XML_READER_IMPL_H
 
@@ -19,7 +23,9 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 namespace tarn {
 namespace io {
@@ -28,24 +34,18 @@ template <class T, class SuperClass>
 class CXMLReaderImpl : public ITarnXMLReader<T, SuperClass>
 {
 public:
-    struct SAttribute
-    {
-        core::string<T> Name;
-        core::string<T> Value;
-    };
-
     // Loads the whole text from callback (deleted afterwards when deleteCallBack is set);
     // without a callback the reader reads no node.
     explicit CXMLReaderImpl(IFileReadCallBack* callback, bool deleteCallBack = true)
         : TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), CurrentNodeType(XML_NODE_NONE),
-          SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), IsEmptyElement(false)
+          SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), NodeText(1, 0),
+          IsEmptyElement(false)
     {
         if (!callback)
             return;
         loadText(callback);
         if (deleteCallBack)
             delete callback;
-        createEntityTable();
         P = TextBegin;
     }
 
@@ -64,26 +64,26 @@ public:
 
     const T* getAttributeName(s32 index) const override
     {
-        const SAttribute* attr = getAttributeByIndex(index);
-        return attr ? attr->Name.c_str() : nullptr;
+        const SAttributeSpan* attr = getAttributeByIndex(index);
+        return attr ? attributeText(attr->Name) : nullptr;
     }
 
     const T* getAttributeValue(const T* name) const override
     {
-        const SAttribute* attr = getAttributeByName(name);
-        return attr ? attr->Value.c_str() : nullptr;
+        const SAttributeSpan* attr = getAttributeByName(name);
+        return attr ? attributeText(attr->Value) : nullptr;
     }
 
     const T* getAttributeValue(s32 index) const override
     {
-        const SAttribute* attr = getAttributeByIndex(index);
-        return attr ? attr->Value.c_str() : nullptr;
+        const SAttributeSpan* attr = getAttributeByIndex(index);
+        return attr ? attributeText(attr->Value) : nullptr;
     }
 
     const T* getAttributeValueSafe(const T* name) const override
     {
-        const SAttribute* attr = getAttributeByName(name);
-        return attr ? attr->Value.c_str() : EmptyString.c_str();
+        const SAttributeSpan* attr = getAttributeByName(name);
+        return attr ? attributeText(attr->Value) : EmptyString.c_str();
     }
 
     // Through the float: 16777217 reads as 16777216.
@@ -101,9 +101,9 @@ public:
 
     f32 getAttributeValueAsFloat(const T* name) const override { return toFloat(getAttributeByName(name)); }
 
-    const T* getNodeName() const override { return NodeName.c_str(); }
+    const T* getNodeName() const override { return NodeText.data(); }
 
-    const T* getNodeData() const override { return NodeName.c_str(); }
+    const T* getNodeData() const override { return NodeText.data(); }
 
     bool isEmptyElement() const override { return IsEmptyElement; }
 
@@ -114,47 +114,80 @@ public:
 private:
     static constexpr bool isNarrow = std::is_same<T, c8>::value;
 
+    // Where an attribute's name and value start in the attribute buffer.
+    struct SAttributeSpan
+    {
+        u32 Name;
+        u32 Value;
+    };
+
     static bool isWhiteSpace(T c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     // Advances p to the first character that is stop or the terminator.
     static const T* skipTo(const T* p, T stop)
     {
-        while (*p != stop && *p != 0)
-            ++p;
-        return p;
+        if constexpr (isNarrow) {
+            const T* found = std::strchr(p, stop);
+            return found ? found : p + std::strlen(p);
+        } else {
+            while (*p != stop && *p != 0)
+                ++p;
+            return p;
+        }
     }
 
-    // A string of end - begin characters; empty when end lies before begin.
-    static core::string<T> makeString(const T* begin, const T* end)
-    {
-        return end > begin ? core::string<T>(begin, (u32)(end - begin)) : core::string<T>();
-    }
+    const T* attributeText(u32 offset) const { return AttributeText.data() + offset; }
 
-    const SAttribute* getAttributeByIndex(s32 index) const
+    const SAttributeSpan* getAttributeByIndex(s32 index) const
     {
         if (index < 0 || index >= (s32)Attributes.size())
             return nullptr;
-        return &Attributes[(u32)index];
+        return &Attributes[(size_t)index];
     }
 
-    const SAttribute* getAttributeByName(const T* name) const
+    static bool equals(const T* a, const T* b)
+    {
+        while (*a == *b && *a != 0) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    }
+
+    const SAttributeSpan* getAttributeByName(const T* name) const
     {
         if (!name)
             return nullptr;
-        for (u32 i = 0; i < Attributes.size(); ++i)
-            if (Attributes[i].Name == name)
-                return &Attributes[i];
+        for (const SAttributeSpan& attr : Attributes)
+            if (equals(attributeText(attr.Name), name))
+                return &attr;
         return nullptr;
     }
 
-    // The wide value is narrowed to its low bytes first.
-    static f32 toFloat(const SAttribute* attr)
+    // The wide value is narrowed to its low bytes first, on the stack unless it is longer
+    // than any number.
+    static constexpr u32 NUMBER_CHARACTERS = 255;
+    f32 toFloat(const SAttributeSpan* attr) const
     {
         if (!attr)
             return 0.f;
-        const core::stringc narrow(attr->Value.c_str());
         f32 value = 0.f;
-        core::parseFloatMove(narrow.c_str(), value);
+        const T* text = attributeText(attr->Value);
+        if constexpr (isNarrow) {
+            core::parseFloatMove(text, value);
+        } else {
+            c8 narrow[NUMBER_CHARACTERS + 1];
+            u32 length = 0;
+            while (length < NUMBER_CHARACTERS && text[length] != 0) {
+                narrow[length] = (c8)text[length];
+                ++length;
+            }
+            narrow[length] = 0;
+            if (text[length] != 0)
+                core::parseFloatMove(core::stringc(text).c_str(), value); // longer than any number
+            else
+                core::parseFloatMove(narrow, value);
+        }
         return value;
     }
 
@@ -210,9 +243,7 @@ private:
     void setTextRange(T* begin)
     {
         TextBegin = begin;
-        TextSize = 0;
-        while (TextBegin[TextSize] != 0)
-            ++TextSize;
+        TextSize = (u32)std::char_traits<T>::length(begin);
     }
 
     static E_TEXT_FORMAT detectFormat(const u8* d, u32 size, u32& signatureBytes)
@@ -279,14 +310,6 @@ private:
         }
     }
 
-    // Each entry: the replacement character followed by the entity name and its ';'.
-    void createEntityTable()
-    {
-        static const c8* const entities[] = {"&amp;", "<lt;", ">gt;", "\"quot;", "'apos;"};
-        for (const c8* entity : entities)
-            EntityTable.push_back(core::string<T>(entity));
-    }
-
     // ---- parsing ----------------------------------------------------------------------
 
     bool parseCurrentNode()
@@ -330,7 +353,8 @@ private:
                 return false;
         }
         CurrentNodeType = XML_NODE_TEXT;
-        NodeName = replaceEntities(makeString(start, end));
+        NodeText.clear();
+        appendReplacingEntities(NodeText, start, end);
         return true;
     }
 
@@ -339,11 +363,11 @@ private:
     {
         CurrentNodeType = XML_NODE_ELEMENT_END;
         IsEmptyElement = false;
-        Attributes.clear();
+        clearAttributes();
         ++P;
         const T* nameBegin = P;
         P = skipTo(P, '>');
-        NodeName = makeString(nameBegin, P);
+        setNodeText(nameBegin, P);
         skipClosingBracket();
     }
 
@@ -371,7 +395,7 @@ private:
             ++P;
         }
         const T* nameEnd = (depth == 0) ? P - 3 : P;
-        NodeName = (nameEnd - begin > 2) ? makeString(begin + 2, nameEnd) : core::string<T>();
+        setNodeText(begin + 2, nameEnd);
     }
 
     // P stands on the '!'. The eight characters "[CDATA[" are skipped without being
@@ -388,14 +412,14 @@ private:
                 end = P - 2;
             ++P;
         }
-        NodeName = end ? makeString(begin, end) : core::string<T>();
+        setNodeText(begin, end ? end : begin);
     }
 
     void parseOpeningElement()
     {
         CurrentNodeType = XML_NODE_ELEMENT;
         IsEmptyElement = false;
-        Attributes.clear();
+        clearAttributes();
 
         const T* nameBegin = P;
         while (*P != '>' && *P != 0 && !isWhiteSpace(*P))
@@ -419,7 +443,7 @@ private:
             IsEmptyElement = true;
             --nameEnd;
         }
-        NodeName = makeString(nameBegin, nameEnd);
+        setNodeText(nameBegin, nameEnd);
         skipClosingBracket();
     }
 
@@ -444,9 +468,11 @@ private:
         P = skipTo(P, quote);
         if (*P == 0)
             return false;
-        SAttribute attr;
-        attr.Name = makeString(nameBegin, nameEnd);
-        attr.Value = replaceEntities(makeString(valueBegin, P));
+        SAttributeSpan attr;
+        attr.Name = (u32)AttributeText.size();
+        appendText(AttributeText, nameBegin, nameEnd);
+        attr.Value = (u32)AttributeText.size();
+        appendReplacingEntities(AttributeText, valueBegin, P);
         Attributes.push_back(attr);
         ++P;
         return true;
@@ -459,54 +485,71 @@ private:
             ++P;
     }
 
-    // Replaces the five entities of the table; numeric references and unknown entities stay.
-    core::string<T> replaceEntities(const core::string<T>& text) const
+    void clearAttributes()
     {
-        const T* s = text.c_str();
-        const s32 length = (s32)text.size();
-        s32 amp = findAmpersand(s, length, 0);
-        if (amp < 0)
-            return text;
+        Attributes.clear();
+        AttributeText.clear();
+    }
 
-        core::string<T> result;
+    // Copies end - begin characters (none when end lies before begin) and a terminator.
+    static void appendText(std::vector<T>& out, const T* begin, const T* end)
+    {
+        if (end > begin)
+            out.insert(out.end(), begin, end);
+        out.push_back(0);
+    }
+
+    void setNodeText(const T* begin, const T* end)
+    {
+        NodeText.clear();
+        appendText(NodeText, begin, end);
+    }
+
+    // Copies the text with the five entities replaced; numeric references, unknown entities
+    // and an '&' among the last two characters stay as they are.
+    static void appendReplacingEntities(std::vector<T>& out, const T* begin, const T* end)
+    {
+        const s32 length = end > begin ? (s32)(end - begin) : 0;
         s32 copied = 0;
+        s32 amp = findAmpersand(begin, length, 0);
         while (amp >= 0 && amp < length - 2) {
-            const s32 entity = matchEntity(s + amp + 1);
-            if (entity >= 0) {
-                result.append(makeString(s + copied, s + amp));
-                result.append(EntityTable[(u32)entity][0]);
-                amp += (s32)EntityTable[(u32)entity].size();
-            } else {
-                result.append(makeString(s + copied, s + amp + 1));
-                amp += 1;
-            }
+            out.insert(out.end(), begin + copied, begin + amp);
+            const SEntity* entity = matchEntity(begin + amp + 1, begin + length);
+            out.push_back(entity ? (T)entity->Character : (T)'&');
+            amp += entity ? 1 + entity->NameLength : 1;
             copied = amp;
-            amp = findAmpersand(s, length, amp);
+            amp = findAmpersand(begin, length, amp);
         }
-        result.append(makeString(s + copied, s + length));
-        return result;
+        out.insert(out.end(), begin + copied, begin + length);
+        out.push_back(0);
     }
 
     static s32 findAmpersand(const T* s, s32 length, s32 from)
     {
-        for (s32 i = from; i < length; ++i)
-            if (s[i] == '&')
-                return i;
-        return -1;
+        const T* found = from < length ? std::char_traits<T>::find(s + from, (size_t)(length - from), '&') : nullptr;
+        return found ? (s32)(found - s) : -1;
     }
 
-    // Index of the entity whose name (with its ';') starts at p, -1 for none.
-    s32 matchEntity(const T* p) const
+    struct SEntity
     {
-        for (u32 i = 0; i < EntityTable.size(); ++i) {
-            const T* name = EntityTable[i].c_str() + 1;
-            u32 k = 0;
-            while (name[k] != 0 && p[k] == name[k])
+        c8 Character;
+        const c8* Name; // with its ';'
+        s32 NameLength;
+    };
+
+    // The entity whose name starts at p and ends before end; null for none.
+    static const SEntity* matchEntity(const T* p, const T* end)
+    {
+        static const SEntity entities[] = {
+            {'&', "amp;", 4}, {'<', "lt;", 3}, {'>', "gt;", 3}, {'"', "quot;", 5}, {'\'', "apos;", 5}};
+        for (const SEntity& entity : entities) {
+            s32 k = 0;
+            while (k < entity.NameLength && p + k < end && p[k] == (T)entity.Name[k])
                 ++k;
-            if (name[k] == 0)
-                return (s32)i;
+            if (k == entity.NameLength)
+                return &entity;
         }
-        return -1;
+        return nullptr;
     }
 
     T* TextData;         // the whole converted text, owned
@@ -516,11 +559,13 @@ private:
     E_XML_NODE_TYPE CurrentNodeType;
     E_TEXT_FORMAT SourceFormat;
     E_TEXT_FORMAT TargetFormat;
-    core::string<T> NodeName;
+    // The node's name or text, with its terminator.
+    std::vector<T> NodeText;
     core::string<T> EmptyString;
     bool IsEmptyElement;
-    core::array<core::string<T>> EntityTable;
-    core::array<SAttribute> Attributes;
+    // The element's attribute names and values, each with its terminator.
+    std::vector<T> AttributeText;
+    std::vector<SAttributeSpan> Attributes;
 };
 
 } // namespace io
