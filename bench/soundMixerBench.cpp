@@ -180,11 +180,7 @@ BENCHMARK(mixPlainLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    tarn::bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("mixEngineAgainstPeers", "mixOpenAL", "mixer/openal");
-    reporter.printRatio("mixEngineAgainstPeers", "mixPlainLoop", "mixer/plain loop");
-    benchmark::Shutdown();
-    return 0;
+    return tarn::bench::runWithRatios(argc, argv,
+                                      {{"mixEngineAgainstPeers", "mixOpenAL", "mixer/openal"},
+                                       {"mixEngineAgainstPeers", "mixPlainLoop", "mixer/plain loop"}});
 }

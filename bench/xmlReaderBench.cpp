@@ -149,12 +149,8 @@ BENCHMARK(tinyxml2Peer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    tarn::bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("narrowReader", "pugixmlPeer", "xml narrow/pugixml");
-    reporter.printRatio("narrowReader", "tinyxml2Peer", "xml narrow/tinyxml2");
-    reporter.printRatio("wideReader", "narrowReader", "xml wide/narrow");
-    benchmark::Shutdown();
-    return 0;
+    return tarn::bench::runWithRatios(argc, argv,
+                                      {{"narrowReader", "pugixmlPeer", "xml narrow/pugixml"},
+                                       {"narrowReader", "tinyxml2Peer", "xml narrow/tinyxml2"},
+                                       {"wideReader", "narrowReader", "xml wide/narrow"}});
 }
