@@ -94,6 +94,7 @@ const SQueltNodeType FUZZED_NODE_TYPES[] = {
     {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
     {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode},
     {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
+    {ESNT_PATH, createQueltPathSceneNode},
 };
 const SQueltCreationTable DOCUMENT_TYPES = {
     FUZZED_NODE_TYPES, sizeof(FUZZED_NODE_TYPES) / sizeof(FUZZED_NODE_TYPES[0]), createDocumentBehaviour, nullptr};

@@ -11,6 +11,7 @@
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 
 using namespace tarn;
@@ -113,5 +114,12 @@ scene::ISceneNode* createQueltBillboardSceneNode(const SQueltNodeCreation& creat
     return created(new CQueltBillboardSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
                                                 creation.SceneManager, creation.Id, creation.Position,
                                                 core::dimension2d<f32>(10, 10)),
+                   serialization);
+}
+
+scene::ISceneNode* createQueltPathSceneNode(const SQueltNodeCreation& creation,
+                                            IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltPathSceneNode(creation.Parent, creation.SceneManager, creation.Id, creation.Position),
                    serialization);
 }

@@ -27,5 +27,7 @@ tarn::scene::ISceneNode* createQueltSkyBoxSceneNode(const SQueltNodeCreation& cr
                                                     IQueltSerializationSupport*& serialization);
 tarn::scene::ISceneNode* createQueltBillboardSceneNode(const SQueltNodeCreation& creation,
                                                        IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltPathSceneNode(const SQueltNodeCreation& creation,
+                                                  IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

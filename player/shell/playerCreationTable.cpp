@@ -21,7 +21,7 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_3D_SOUND, nullptr},
     {ESNT_2D_MOBILE_INPUT, createQuelt2DMobileInputNode},
     {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
-    {ESNT_PATH, nullptr},
+    {ESNT_PATH, createQueltPathSceneNode},
 };
 
 const SQueltCreationTable PLAYER_CREATION_TABLE = {

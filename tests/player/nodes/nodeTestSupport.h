@@ -9,11 +9,15 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SMesh.h"
+#include "engine/io/IReadFile.h"
+#include "player/document/EDocumentChunk.h"
 #include "player/document/IQueltSerializationSupport.h"
+#include "player/document/SQueltCreationTable.h"
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/document/documentTestSupport.h"
 
@@ -55,6 +59,30 @@ inline void readPayload(IQueltSerializationSupport& object, const Bytes& bytes, 
 {
     CQueltDeserializer* reader = readerOver(bytes, "scene.dat", device);
     object.deserialize(reader);
+    reader->drop();
+}
+
+// Writes the scene below from's root through the document writer and reads it below to's
+// root, making the nodes of the given types with the device and sound engine given.
+inline void copySceneThroughDocument(scene::ISceneManager* from, scene::ISceneManager* to,
+                                     std::initializer_list<SQueltNodeType> types, TarnwickDevice* device = nullptr,
+                                     wavrel::ISoundEngine* soundEngine = nullptr)
+{
+    const Bytes bytes = writtenBytes([&](CQueltSerializer& writer) {
+        writer.openChunk(EDC_SCENE_NODES);
+        writer.writeSceneNode(from->getRootSceneNode(), from);
+        writer.closeChunk(EDC_SCENE_NODES);
+    });
+    const std::vector<SQueltNodeType> typeList(types);
+    const SQueltCreationTable table = {typeList.data(), static_cast<u32>(typeList.size()), nullptr, nullptr};
+    u8* copy = new u8[bytes.size()];
+    std::memcpy(copy, bytes.data(), bytes.size());
+    io::IReadFile* file = io::createMemoryReadFile(copy, static_cast<s32>(bytes.size()), "scene.dat", true);
+    CQueltDeserializer* reader = new CQueltDeserializer(file, device, soundEngine);
+    file->drop();
+    reader->setCreationTable(&table);
+    reader->openChunk();
+    reader->readSceneNodes(to->getRootSceneNode(), to);
     reader->drop();
 }
 

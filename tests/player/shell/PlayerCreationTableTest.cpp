@@ -12,6 +12,7 @@
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/shell/playerCreationTable.h"
 #include "tests/player/document/documentDevice.h"
@@ -70,6 +71,9 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     scene::ISceneNode* sky = readOne("qsky");
     ASSERT_NE(dynamic_cast<CQueltSkyBoxSceneNode*>(sky), nullptr);
     EXPECT_EQ(sky->getPosition(), core::vector3df(0, 0, 0)) << "the stored position is not applied";
+    scene::ISceneNode* path = readOne("qpth");
+    ASSERT_NE(dynamic_cast<CQueltPathSceneNode*>(path), nullptr);
+    EXPECT_FLOAT_EQ(path->getPosition().X, 2.f);
 }
 
 TEST_F(PlayerCreationTable, BehavioursAreMadeWithTheirActionListsAndUnknownIdsSkipped)

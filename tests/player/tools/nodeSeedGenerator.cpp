@@ -11,6 +11,7 @@
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/tools/documentFile.h"
 
@@ -78,6 +79,14 @@ void addDummyWithChild(scene::ISceneNode* root, scene::ISceneManager* manager)
     dummy->drop();
 }
 
+void addPath(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltPathSceneNode* path = new CQueltPathSceneNode(root, manager, 7, core::vector3df(0, 1, 0));
+    path->setClosedCircle(true);
+    path->getPoints().push_back(core::vector3df(5, 5, 5));
+    path->drop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -92,5 +101,6 @@ int main(int argc, char** argv)
     writeSeed(folder + "billboardNode.qelt", addBillboard);
     writeSeed(folder + "cameraNode.qelt", addCamera);
     writeSeed(folder + "dummyAndLightNodes.qelt", addDummyWithChild);
+    writeSeed(folder + "pathNode.qelt", addPath);
     return 0;
 }
