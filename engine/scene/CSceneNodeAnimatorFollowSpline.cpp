@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/hermiteSpline.h"
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/indexedAttributeName.h"
@@ -34,22 +35,8 @@ core::vector3df CSceneNodeAnimatorFollowSpline::positionAt(u32 timeMs) const
     const f32 u = segments - whole;
     const s32 index = static_cast<s32>(static_cast<u32>(core::truncateToS32(whole)) % Points.size());
 
-    const core::vector3df& p0 = pointAround(index - 1);
-    const core::vector3df& p1 = pointAround(index);
-    const core::vector3df& p2 = pointAround(index + 1);
-    const core::vector3df& p3 = pointAround(index + 2);
-
-    // Hermite basis functions.
-    const f32 u2 = u * u;
-    const f32 u3 = u2 * u;
-    const f32 h1 = 2.0f * u3 - 3.0f * u2 + 1.0f;
-    const f32 h2 = -2.0f * u3 + 3.0f * u2;
-    const f32 h3 = u3 - 2.0f * u2 + u;
-    const f32 h4 = u3 - u2;
-
-    const core::vector3df t1 = (p2 - p0) * Tightness;
-    const core::vector3df t2 = (p3 - p1) * Tightness;
-    return p1 * h1 + p2 * h2 + t1 * h3 + t2 * h4;
+    return core::hermiteSplinePoint(pointAround(index - 1), pointAround(index), pointAround(index + 1),
+                                    pointAround(index + 2), u, Tightness);
 }
 
 void CSceneNodeAnimatorFollowSpline::animateNode(ISceneNode* node, u32 timeMs)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/hermiteSpline.h"
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
@@ -76,20 +77,8 @@ core::vector3df CQueltPathSceneNode::getPathPosition(f32 t, bool relative) const
         section += n;
     const s64 k = static_cast<s64>(section);
 
-    const core::vector3df& p0 = pointAround(k - 1);
-    const core::vector3df& p1 = pointAround(k);
-    const core::vector3df& p2 = pointAround(k + 1);
-    const core::vector3df& p3 = pointAround(k + 2);
-
-    const f32 u2 = u * u;
-    const f32 u3 = u2 * u;
-    const f32 h1 = 2 * u3 - 3 * u2 + 1;
-    const f32 h2 = 3 * u2 - 2 * u3;
-    const f32 h3 = u3 - 2 * u2 + u;
-    const f32 h4 = u3 - u2;
-    const core::vector3df m1 = (p2 - p0) * Tightness;
-    const core::vector3df m2 = (p3 - p1) * Tightness;
-    core::vector3df point = p1 * h1 + p2 * h2 + m1 * h3 + m2 * h4;
+    core::vector3df point = core::hermiteSplinePoint(pointAround(k - 1), pointAround(k), pointAround(k + 1),
+                                                     pointAround(k + 2), u, Tightness);
     if (!relative)
         AbsoluteTransformation.transformVector(point);
     return point;

@@ -29,7 +29,8 @@ public:
     tarn::core::vector3df getPointAbsolute(tarn::s32 index) const;
     // The curve at t: a closed path runs once round for every whole t, an open one from its
     // first point at t <= 0 to its last at t >= 1. In the node's space when relative, else
-    // placed by the absolute transformation; (0,0,0) with fewer than two points.
+    // placed by the absolute transformation; (0,0,0) with fewer than two points. A t that is
+    // not finite counts as 0.
     tarn::core::vector3df getPathPosition(tarn::f32 t, bool relative) const;
 
     tarn::core::array<tarn::core::vector3df>& getPoints() { return Points; }
