@@ -8,9 +8,9 @@ namespace {
 const s64 Multiplier = 40692;
 const s64 Modulus = 2147483399;
 
-s32 Seed = 0x0F0F0F0F;
+s32 Seed = RANDOM_START_SEED;
 
-u32 RuntimeSeed = 1;
+u32 RuntimeSeed = RUNTIME_RANDOM_START_SEED;
 
 } // namespace
 
@@ -28,6 +28,16 @@ s32 runtimeRandom()
 {
     RuntimeSeed = RuntimeSeed * 214013u + 2531011u;
     return static_cast<s32>((RuntimeSeed >> 16) & 0x7FFF);
+}
+
+void setRandomSeed(s32 seed)
+{
+    Seed = seed >= 1 && seed < Modulus ? seed : RANDOM_START_SEED;
+}
+
+void setRuntimeRandomSeed(u32 seed)
+{
+    RuntimeSeed = seed;
 }
 
 } // namespace tarn

@@ -16,6 +16,15 @@ s32 nextRandom();
 // 0 to 32767. Not thread-safe.
 s32 runtimeRandom();
 
+// The seeds both generators start every run with.
+const s32 RANDOM_START_SEED = 0x0F0F0F0F;
+const u32 RUNTIME_RANDOM_START_SEED = 1;
+
+// Restart a generator from a seed, so that a sequence can be replayed. A nextRandom seed
+// outside 1 to 2147483398 gives the start seed.
+void setRandomSeed(s32 seed);
+void setRuntimeRandomSeed(u32 seed);
+
 } // namespace tarn
 
 #endif // TARN_CORE_TARN_RANDOM_H

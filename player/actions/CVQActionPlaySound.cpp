@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/tarnArray.h"
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
@@ -10,6 +9,7 @@
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
+#include "player/nodes/soundFileNameAttribute.h"
 #include "sound/ISound.h"
 
 using namespace tarn;
@@ -57,7 +57,7 @@ wavrel::ISound* CVQActionPlaySound::play(scene::ISceneNode* currentNode, scene::
 void CVQActionPlaySound::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                              io::SAttributeExchangeOptions*) const
 {
-    serializeFileNameAttribute(out);
+    addSoundFileNameAttribute(out, FileName, SoundEngine.get());
     out->addInt("Volume", core::truncateToS32(Volume * 100.0f));
     out->addBool("Looped", Looped);
     out->addBool("PlayAs2D", PlayAs2D);
@@ -68,25 +68,6 @@ void CVQActionPlaySound::serializeAttributes(io::IAttributes* out, scene::IScene
     out->addBool(RELATIVE_ATTRIBUTE, Relative.isSet());
     if (Relative.isSet())
         Relative.serializeAttribute(out, RELATIVE_NODE_ATTRIBUTE, sceneManager);
-}
-
-// With a sound engine, a choice of the engine's sound names.
-void CVQActionPlaySound::serializeFileNameAttribute(io::IAttributes* out) const
-{
-    wavrel::ISoundEngine* engine = SoundEngine.get();
-    if (!engine) {
-        out->addString(FILE_NAME_ATTRIBUTE, FileName.c_str());
-        return;
-    }
-    core::array<const char*> literals;
-    for (s32 i = 0; i < engine->getSourceCount(); ++i)
-        literals.push_back(engine->getSourceAt(i)->getName());
-    literals.push_back("");
-    if (FileName.size() > 0 && !engine->findSource(FileName.c_str(), false))
-        literals.push_back(FileName.c_str());
-    literals.push_back("<select>");
-    literals.push_back(nullptr);
-    out->addEnum(FILE_NAME_ATTRIBUTE, FileName.c_str(), literals.pointer());
 }
 
 void CVQActionPlaySound::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,

@@ -43,7 +43,6 @@ public:
 
 private:
     wavrel::ISound* play(tarn::scene::ISceneNode* currentNode, tarn::scene::ISceneManager* sceneManager);
-    void serializeFileNameAttribute(tarn::io::IAttributes* out) const;
 
     SVQSoundEngineReference SoundEngine;
 };

@@ -1,16 +1,12 @@
 #include "player/nodes/CQueltLightSceneNode.h"
 
-#include <cmath>
-
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"
-#include "player/nodes/facingQuad.h"
 #include "player/nodes/queltNodeAttributes.h"
 
 using namespace tarn;
@@ -20,24 +16,16 @@ namespace {
 const f32 ICON_BOX_HALF_SIZE = 3.3333333f;
 const f32 ICON_SIZE = 10.0f;
 const video::SColor ICON_BOX_COLOUR(0x00D0C398);
-const u32 CIRCLE_POINTS = 16;
 
 } // namespace
 
 CQueltLightSceneNode::CQueltLightSceneNode(scene::ISceneNode* parent, scene::ISceneManager* manager, s32 id,
                                            const core::vector3df& position, video::SColorf color, f32 radius)
-    : scene::CLightSceneNode(parent, manager, id, position, color, radius), EditorIcon(nullptr),
-      EditorIconTried(false)
+    : scene::CLightSceneNode(parent, manager, id, position, color, radius), EditorIcon("~default_light.png")
 {
     Box = core::aabbox3df(-ICON_BOX_HALF_SIZE, -ICON_BOX_HALF_SIZE, -ICON_BOX_HALF_SIZE, ICON_BOX_HALF_SIZE,
                           ICON_BOX_HALF_SIZE, ICON_BOX_HALF_SIZE);
     updateLight();
-}
-
-CQueltLightSceneNode::~CQueltLightSceneNode()
-{
-    if (EditorIcon)
-        EditorIcon->drop();
 }
 
 scene::E_SCENE_NODE_TYPE CQueltLightSceneNode::getType() const
@@ -64,19 +52,6 @@ void CQueltLightSceneNode::updateLight()
     }
 }
 
-void CQueltLightSceneNode::loadEditorIconOnce()
-{
-    io::IAttributes* parameters = SceneManager->getParameters();
-    video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    if (EditorIconTried || !driver || !parameters->getAttributeAsBool("TARN_Editor"))
-        return;
-    EditorIconTried = true;
-    EditorIcon
-        = driver->getTexture(parameters->getAttributeAsString("TARN_Editor_Defaulttextures") + "~default_light.png");
-    if (EditorIcon)
-        EditorIcon->grab();
-}
-
 void CQueltLightSceneNode::onRegisterSceneNode()
 {
     updateLight();
@@ -85,7 +60,7 @@ void CQueltLightSceneNode::onRegisterSceneNode()
     SceneManager->registerForPass(this, scene::ERP_LIGHT);
     if (DebugDataVisible)
         SceneManager->registerForPass(this, scene::ERP_TRANSPARENT);
-    loadEditorIconOnce();
+    EditorIcon.loadOnce(SceneManager);
     ISceneNode::onRegisterSceneNode();
 }
 
@@ -109,27 +84,10 @@ void CQueltLightSceneNode::drawEditorIcon()
         driver->draw3DBox(Box, ICON_BOX_COLOUR);
     }
 
-    video::S3DVertex square[4];
-    initFacingQuad(square, colour);
-    buildFacingQuad(square, getAbsolutePosition(), *SceneManager->getActiveCamera(),
-                    core::dimension2d<f32>(ICON_SIZE, ICON_SIZE));
-    video::SMaterial iconMaterial;
-    iconMaterial.MaterialType = video::EMT_TRANSPARENT_ALPHA_CHANNEL;
-    iconMaterial.Lighting = false;
-    iconMaterial.setTexture(0, EditorIcon);
-    driver->setTransform(video::ETS_WORLD, core::matrix4());
-    driver->setMaterial(iconMaterial);
-    driver->drawIndexedTriangleList(square, 4, FACING_QUAD_INDICES, 2);
-
+    EditorIcon.draw(driver, *SceneManager->getActiveCamera(), getAbsolutePosition(), ICON_SIZE, colour);
     if (DebugDataVisible & scene::EDD_WIRE_OVERLAY) {
         driver->setMaterial(plain);
-        for (u32 i = 0; i < CIRCLE_POINTS; ++i) {
-            const f32 a = 2 * core::PI * static_cast<f32>(i) / CIRCLE_POINTS;
-            const f32 b = 2 * core::PI * static_cast<f32>(i + 1) / CIRCLE_POINTS;
-            const core::vector3df from(std::cos(a) * LightData.Radius, 0, std::sin(a) * LightData.Radius);
-            const core::vector3df to(std::cos(b) * LightData.Radius, 0, std::sin(b) * LightData.Radius);
-            driver->draw3DLine(LightData.Position + from, LightData.Position + to, colour);
-        }
+        drawHorizontalCircle(driver, LightData.Position, LightData.Radius, colour);
     }
 }
 

@@ -6,13 +6,13 @@
 
 #include "engine/scene/CLightSceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
+#include "player/nodes/CQueltEditorIcon.h"
 
 class CQueltLightSceneNode : public tarn::scene::CLightSceneNode, public IQueltSerializationSupport
 {
 public:
     CQueltLightSceneNode(tarn::scene::ISceneNode* parent, tarn::scene::ISceneManager* manager, tarn::s32 id,
                          const tarn::core::vector3df& position, tarn::video::SColorf color, tarn::f32 radius);
-    ~CQueltLightSceneNode() override;
 
     // Also moves the node to the record's position.
     void setLightData(const tarn::video::SLight& light) override;
@@ -37,11 +37,9 @@ protected:
     void updateLight() override;
 
 private:
-    void loadEditorIconOnce();
     void drawEditorIcon();
 
-    tarn::video::ITexture* EditorIcon;
-    bool EditorIconTried;
+    CQueltEditorIcon EditorIcon;
 };
 
 #endif // PLAYER_NODES_C_QUELT_LIGHT_SCENE_NODE_H

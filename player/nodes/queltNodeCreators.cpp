@@ -4,6 +4,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/nodes/CQuelt2DMobileInputNode.h"
+#include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
@@ -122,4 +123,13 @@ scene::ISceneNode* createQueltPathSceneNode(const SQueltNodeCreation& creation,
 {
     return created(new CQueltPathSceneNode(creation.Parent, creation.SceneManager, creation.Id, creation.Position),
                    serialization);
+}
+
+scene::ISceneNode* createQuelt3DSoundSceneNode(const SQueltNodeCreation& creation,
+                                               IQueltSerializationSupport*& serialization)
+{
+    CQuelt3DSoundSceneNode* node = new CQuelt3DSoundSceneNode(creation.Reader.getSoundEngine(), creation.Parent,
+                                                              creation.SceneManager, creation.Id);
+    node->setPosition(creation.Position);
+    return created(node, serialization);
 }

@@ -29,5 +29,8 @@ tarn::scene::ISceneNode* createQueltBillboardSceneNode(const SQueltNodeCreation&
                                                        IQueltSerializationSupport*& serialization);
 tarn::scene::ISceneNode* createQueltPathSceneNode(const SQueltNodeCreation& creation,
                                                   IQueltSerializationSupport*& serialization);
+// At the origin, then moved to the stored position.
+tarn::scene::ISceneNode* createQuelt3DSoundSceneNode(const SQueltNodeCreation& creation,
+                                                     IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

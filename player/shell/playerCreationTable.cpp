@@ -18,7 +18,7 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
     {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
     {ESNT_HOTSPOT, createQueltHotspotNode},
-    {ESNT_3D_SOUND, nullptr},
+    {ESNT_3D_SOUND, createQuelt3DSoundSceneNode},
     {ESNT_2D_MOBILE_INPUT, createQuelt2DMobileInputNode},
     {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
     {ESNT_PATH, createQueltPathSceneNode},

@@ -4,10 +4,9 @@
 
 namespace {
 
-// One test: the seed is process-wide, so the known start of the sequence must be read
-// before anything else draws from it.
 TEST(Random, SequenceStartsWithKnownValuesAndStaysInRange)
 {
+    tarn::setRandomSeed(tarn::RANDOM_START_SEED);
     EXPECT_EQ(tarn::nextRandom(), 632802407);
     EXPECT_EQ(tarn::nextRandom(), 1669591634);
     EXPECT_EQ(tarn::nextRandom(), 1237959964);
@@ -22,10 +21,23 @@ TEST(Random, SequenceStartsWithKnownValuesAndStaysInRange)
 TEST(Random, RuntimeRandomRepeatsTheOriginalRuntimeSequence)
 {
     // The first values of that runtime's rand() after start-up.
+    tarn::setRuntimeRandomSeed(tarn::RUNTIME_RANDOM_START_SEED);
     EXPECT_EQ(tarn::runtimeRandom(), 41);
     EXPECT_EQ(tarn::runtimeRandom(), 18467);
     EXPECT_EQ(tarn::runtimeRandom(), 6334);
     EXPECT_EQ(tarn::runtimeRandom(), 26500);
+}
+
+TEST(Random, ReseedingReplaysASequence)
+{
+    tarn::setRandomSeed(tarn::RANDOM_START_SEED);
+    const tarn::s32 first = tarn::nextRandom();
+    tarn::setRandomSeed(0);
+    EXPECT_EQ(tarn::nextRandom(), first) << "an impossible seed gives the start seed";
+    tarn::setRuntimeRandomSeed(7);
+    const tarn::s32 runtimeFirst = tarn::runtimeRandom();
+    tarn::setRuntimeRandomSeed(7);
+    EXPECT_EQ(tarn::runtimeRandom(), runtimeFirst);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/nodes/CQuelt2DMobileInputNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
@@ -74,6 +75,9 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     scene::ISceneNode* path = readOne("qpth");
     ASSERT_NE(dynamic_cast<CQueltPathSceneNode*>(path), nullptr);
     EXPECT_FLOAT_EQ(path->getPosition().X, 2.f);
+    scene::ISceneNode* sound = readOne("q3ds");
+    ASSERT_NE(dynamic_cast<CQuelt3DSoundSceneNode*>(sound), nullptr);
+    EXPECT_FLOAT_EQ(sound->getPosition().X, 2.f) << "moved to the stored position";
 }
 
 TEST_F(PlayerCreationTable, BehavioursAreMadeWithTheirActionListsAndUnknownIdsSkipped)

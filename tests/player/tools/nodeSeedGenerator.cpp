@@ -6,6 +6,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
 #include "player/document/CQuelt3DScene.h"
+#include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
@@ -87,6 +88,14 @@ void addPath(scene::ISceneNode* root, scene::ISceneManager* manager)
     path->drop();
 }
 
+void addSound(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQuelt3DSoundSceneNode* sound = new CQuelt3DSoundSceneNode(nullptr, root, manager, 8);
+    sound->setSoundFileName("#sounds/rain.wav");
+    sound->setPlayMode(CQuelt3DSoundSceneNode::EPM_RANDOM);
+    sound->drop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,5 +111,6 @@ int main(int argc, char** argv)
     writeSeed(folder + "cameraNode.qelt", addCamera);
     writeSeed(folder + "dummyAndLightNodes.qelt", addDummyWithChild);
     writeSeed(folder + "pathNode.qelt", addPath);
+    writeSeed(folder + "soundNode.qelt", addSound);
     return 0;
 }
