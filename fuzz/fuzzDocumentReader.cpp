@@ -96,6 +96,7 @@ const SQueltNodeType FUZZED_NODE_TYPES[] = {
     {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
     {ESNT_PATH, createQueltPathSceneNode},
     {ESNT_3D_SOUND, createQuelt3DSoundSceneNode},
+    {ESNT_AUTHORED_PARTICLE_SYSTEM, createQueltParticleSystemSceneNode},
 };
 const SQueltCreationTable DOCUMENT_TYPES = {
     FUZZED_NODE_TYPES, sizeof(FUZZED_NODE_TYPES) / sizeof(FUZZED_NODE_TYPES[0]), createDocumentBehaviour, nullptr};

@@ -12,6 +12,7 @@
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 
@@ -132,4 +133,12 @@ scene::ISceneNode* createQuelt3DSoundSceneNode(const SQueltNodeCreation& creatio
                                                               creation.SceneManager, creation.Id);
     node->setPosition(creation.Position);
     return created(node, serialization);
+}
+
+scene::ISceneNode* createQueltParticleSystemSceneNode(const SQueltNodeCreation& creation,
+                                                      IQueltSerializationSupport*& serialization)
+{
+    return created(new CQueltParticleSystemSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
+                                                     creation.SceneManager, creation.Id, creation.Position),
+                   serialization);
 }

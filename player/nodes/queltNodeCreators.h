@@ -32,5 +32,7 @@ tarn::scene::ISceneNode* createQueltPathSceneNode(const SQueltNodeCreation& crea
 // At the origin, then moved to the stored position.
 tarn::scene::ISceneNode* createQuelt3DSoundSceneNode(const SQueltNodeCreation& creation,
                                                      IQueltSerializationSupport*& serialization);
+tarn::scene::ISceneNode* createQueltParticleSystemSceneNode(const SQueltNodeCreation& creation,
+                                                            IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

@@ -15,7 +15,7 @@ const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
     {ESNT_AUTHORED_ANIMATED_MESH, nullptr},
     {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode},
-    {ESNT_AUTHORED_PARTICLE_SYSTEM, nullptr},
+    {ESNT_AUTHORED_PARTICLE_SYSTEM, createQueltParticleSystemSceneNode},
     {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
     {ESNT_HOTSPOT, createQueltHotspotNode},
     {ESNT_3D_SOUND, createQuelt3DSoundSceneNode},

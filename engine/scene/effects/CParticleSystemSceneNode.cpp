@@ -19,6 +19,7 @@
 #include "engine/scene/effects/CParticleRotationAffector.h"
 #include "engine/scene/effects/CParticleScaleAffector.h"
 #include "engine/scene/effects/CParticleSphereEmitter.h"
+#include "engine/scene/effects/particleQuads.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -236,21 +237,15 @@ void CParticleSystemSceneNode::updateParticles(u32 now)
     for (IParticleAffector* affector : AffectorList)
         affector->affect(now, Particles.pointer(), Particles.size());
 
-    core::aabbox3df box = moveParticles(now, elapsed);
+    core::aabbox3df box = moveParticles(
+        Particles, now, elapsed,
+        ParticlesAreGlobal ? AbsoluteTransformation.getTranslation() : core::vector3df(0, 0, 0));
     const f32 half = core::max_(ParticleSize.Width, ParticleSize.Height) * 0.5f;
     box.MinEdge -= core::vector3df(half, half, half);
     box.MaxEdge += core::vector3df(half, half, half);
 
-    if (ParticlesAreGlobal) {
-        // The box goes back into node space; a transformation without inverse gives the
-        // origin.
-        core::matrix4 toNode;
-        if (!AbsoluteTransformation.getInverse(toNode)) {
-            for (u32 i = 0; i < 16; ++i)
-                toNode[i] = 0.f;
-        }
-        toNode.transformBoxEx(box);
-    }
+    if (ParticlesAreGlobal)
+        moveBoxIntoNodeSpace(box, AbsoluteTransformation);
     Buffer->BoundingBox = box;
 }
 
@@ -273,26 +268,6 @@ void CParticleSystemSceneNode::emitParticles(u32 now, u32 elapsed)
     }
 }
 
-core::aabbox3df CParticleSystemSceneNode::moveParticles(u32 now, u32 elapsed)
-{
-    core::aabbox3df box(ParticlesAreGlobal ? AbsoluteTransformation.getTranslation() : core::vector3df(0, 0, 0));
-    const f32 step = static_cast<f32>(elapsed);
-
-    // The survivors close up in their order.
-    u32 kept = 0;
-    for (u32 i = 0; i < Particles.size(); ++i) {
-        if (Particles[i].endTime < now)
-            continue;
-        SParticle& particle = Particles[kept++];
-        if (kept - 1 != i)
-            particle = Particles[i];
-        particle.pos += particle.vector * step;
-        box.addInternalPoint(particle.pos);
-    }
-    Particles.set_used(kept);
-    return box;
-}
-
 // ---- drawing ----------------------------------------------------------------------------------
 
 void CParticleSystemSceneNode::render()
@@ -302,25 +277,8 @@ void CParticleSystemSceneNode::render()
     if (!driver || !camera)
         return;
 
-    const core::matrix4& view = camera->getViewMatrix();
-    const core::vector3df normal(-view[2], -view[6], -view[10]);
-    growBuffers();
-
-    video::S3DVertex* vertices = Buffer->Vertices.pointer();
-    for (u32 i = 0; i < Particles.size(); ++i) {
-        const SParticle& particle = Particles[i];
-        const core::vector3df horizontal = core::vector3df(view[0], view[4], view[8]) * (particle.size.Width * 0.5f);
-        const core::vector3df vertical = core::vector3df(view[1], view[5], view[9]) * (particle.size.Height * -0.5f);
-        video::S3DVertex* quad = vertices + 4 * i;
-        quad[0].Pos = particle.pos + horizontal + vertical;
-        quad[1].Pos = particle.pos + horizontal - vertical;
-        quad[2].Pos = particle.pos - horizontal - vertical;
-        quad[3].Pos = particle.pos - horizontal + vertical;
-        for (u32 corner = 0; corner < 4; ++corner) {
-            quad[corner].Color = particle.color;
-            quad[corner].Normal = normal;
-        }
-    }
+    growParticleQuadBuffer(*Buffer, Particles.size());
+    placeParticleQuads(*Buffer, Particles.const_pointer(), Particles.size(), camera->getViewMatrix());
 
     // Local particles follow the node's translation only.
     core::matrix4 world;
@@ -338,27 +296,6 @@ void CParticleSystemSceneNode::render()
         debugMaterial.Lighting = false;
         driver->setMaterial(debugMaterial);
         driver->draw3DBox(Buffer->BoundingBox, video::SColor(0x00FFFFFF));
-    }
-}
-
-void CParticleSystemSceneNode::growBuffers()
-{
-    const u32 count = Particles.size();
-    if (Buffer->Vertices.size() >= 4 * count && Buffer->Indices.size() >= 6 * count)
-        return;
-
-    const u32 oldVertexCount = Buffer->Vertices.size();
-    Buffer->Vertices.set_used(4 * count);
-    Buffer->Indices.set_used(6 * count);
-    const core::vector2df texCoords[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    for (u32 b = oldVertexCount; b < 4 * count; b += 4) {
-        for (u32 corner = 0; corner < 4; ++corner)
-            Buffer->Vertices[b + corner].TCoords = texCoords[corner];
-        const u16 first = static_cast<u16>(b);
-        const u16 quadIndices[6] = {first, static_cast<u16>(first + 2), static_cast<u16>(first + 1), first,
-                                    static_cast<u16>(first + 3), static_cast<u16>(first + 2)};
-        for (u32 k = 0; k < 6; ++k)
-            Buffer->Indices[b / 4 * 6 + k] = quadIndices[k];
     }
 }
 

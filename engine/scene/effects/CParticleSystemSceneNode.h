@@ -116,8 +116,6 @@ private:
     void updateParticles(u32 now);
     void emitParticles(u32 now, u32 elapsed);
     // Removes the particles that ended before now and moves the others; returns their box.
-    core::aabbox3df moveParticles(u32 now, u32 elapsed);
-    void growBuffers();
     void readEmitter(io::IAttributes* in, s32& index);
     void readAffectors(io::IAttributes* in, io::SAttributeExchangeOptions* options, s32 index);
 

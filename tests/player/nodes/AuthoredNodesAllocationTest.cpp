@@ -1,16 +1,21 @@
 // A scene of authored nodes allocates nothing per frame once warm: registering, sorting and
-// drawing the mesh, sky box, billboard, light, camera and dummy transformation nodes reuse
-// the storage of earlier frames.
+// drawing the mesh, sky box, billboard, light, camera and dummy transformation nodes, and
+// emitting, moving and drawing particles, playing a sound that follows its node and
+// animating meshes, reuse the storage of earlier frames.
 #include <gtest/gtest.h>
 
+#include "engine/core/tarnTimer.h"
 #include "engine/scene/CGeometryCreator.h"
+#include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "tests/player/nodes/nodeTestSupport.h"
+#include "tests/sound/SoundTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
 using namespace tarn;
@@ -24,10 +29,14 @@ class AuthoredNodesAllocation : public doctest::NodeTest
 protected:
     void drawFrame()
     {
+        Time += 16;
+        setVirtualTime(Time);
         Driver->beginScene(true, true, video::SColor(0xFF000000));
         SceneManager->drawAll();
         Driver->endScene();
     }
+
+    u32 Time = 1000;
 };
 
 TEST_F(AuthoredNodesAllocation, AWarmSceneAllocatesNothingPerFrame)
@@ -54,12 +63,40 @@ TEST_F(AuthoredNodesAllocation, AWarmSceneAllocatesNothingPerFrame)
     sphere->drop();
     (new CQueltLightSceneNode(Root, SceneManager, 3, core::vector3df(0, 10, 0), video::SColorf(1, 1, 1), 100.f))
         ->drop();
+    SQueltParticleSettings sparks;
+    sparks.MinParticlesPerSecond = 80;
+    sparks.MaxParticlesPerSecond = 120;
+    sparks.MinLifeTime = 200;
+    sparks.MaxLifeTime = 400;
+    sparks.EmittArea = core::vector3df(4, 4, 4);
+    sparks.MaxAngleDegrees = 20;
+    sparks.FadeOut = sparks.Gravity = sparks.ChangeScale = true;
+    CQueltParticleSystemSceneNode* particles
+        = new CQueltParticleSystemSceneNode(nullptr, Root, SceneManager, 5, core::vector3df(0, 0, 30));
+    particles->setSettings(sparks);
+    particles->drop();
+
+    wavrel_test::TestSoundEngine* soundEngine = new wavrel_test::TestSoundEngine(0);
+    const std::vector<s16> samples(1000, 0);
+    wavrel::SPcmFormat format;
+    format.ChannelCount = 1;
+    format.FrameCount = 1000;
+    format.SampleRate = 22050;
+    format.SampleType = wavrel::EST_SIGNED_16_BIT;
+    soundEngine->addPcmSource(const_cast<s16*>(samples.data()), 2000, "hum", format, true);
+    CQuelt3DSoundSceneNode* sound = new CQuelt3DSoundSceneNode(soundEngine, Root, SceneManager, 6);
+    sound->setSoundFileName("hum");
+    sound->drop();
+
     CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, Root, SceneManager, 4);
     SceneManager->setActiveCamera(camera);
     camera->drop();
 
-    for (u32 frame = 0; frame < 3; ++frame)
+    // Long enough for the particles to reach their steady number.
+    for (u32 frame = 0; frame < 40; ++frame)
         drawFrame();
+    ASSERT_NE(sound->getCurrentSound(), nullptr);
+    ASSERT_FALSE(particles->getParticles().empty());
     CountAllocations = true;
     for (u32 frame = 0; frame < 5; ++frame)
         drawFrame();
@@ -67,6 +104,8 @@ TEST_F(AuthoredNodesAllocation, AWarmSceneAllocatesNothingPerFrame)
 
     EXPECT_EQ(Allocations, 0);
     EXPECT_GT(Driver->getPrimitiveCountDrawn(), 0u);
+    sound->remove();
+    soundEngine->drop();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/shell/playerCreationTable.h"
@@ -78,6 +79,9 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     scene::ISceneNode* sound = readOne("q3ds");
     ASSERT_NE(dynamic_cast<CQuelt3DSoundSceneNode*>(sound), nullptr);
     EXPECT_FLOAT_EQ(sound->getPosition().X, 2.f) << "moved to the stored position";
+    scene::ISceneNode* particles = readOne("qptc");
+    ASSERT_NE(dynamic_cast<CQueltParticleSystemSceneNode*>(particles), nullptr);
+    EXPECT_FLOAT_EQ(particles->getPosition().X, 2.f);
 }
 
 TEST_F(PlayerCreationTable, BehavioursAreMadeWithTheirActionListsAndUnknownIdsSkipped)

@@ -12,6 +12,7 @@
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/tools/documentFile.h"
@@ -96,6 +97,17 @@ void addSound(scene::ISceneNode* root, scene::ISceneManager* manager)
     sound->drop();
 }
 
+void addParticles(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltParticleSystemSceneNode* node = new CQueltParticleSystemSceneNode(nullptr, root, manager, 9,
+                                                                            core::vector3df(0, 2, 0));
+    SQueltParticleSettings settings;
+    settings.FadeOut = settings.Gravity = settings.ChangeScale = true;
+    settings.EmittArea = core::vector3df(2, 0, 2);
+    node->setSettings(settings);
+    node->drop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -112,5 +124,6 @@ int main(int argc, char** argv)
     writeSeed(folder + "dummyAndLightNodes.qelt", addDummyWithChild);
     writeSeed(folder + "pathNode.qelt", addPath);
     writeSeed(folder + "soundNode.qelt", addSound);
+    writeSeed(folder + "particleNode.qelt", addParticles);
     return 0;
 }
