@@ -197,8 +197,9 @@ TEST_F(SoundSceneNodeTest, PayloadDocumentRoundTripAndCutPayloads)
     for (size_t length = 0; length < payload.size(); ++length) {
         Sound* cut = addSound("", Sound::EPM_LOOPING);
         doctest::readPayload(*cut, doctest::Bytes(payload.begin(), payload.begin() + length), nullptr);
-        if (length <= 24 || length == payload.size() - 1)
+        if (length <= 24 || length == payload.size() - 1) {
             EXPECT_EQ(cut->getSoundFileName(), length <= 24 ? core::stringc() : readName) << length;
+        }
         cut->remove();
     }
 }
