@@ -228,6 +228,14 @@ TEST_F(CinderDriverTest, DriverStateAndFeatures)
     Driver->disableFeature(EVDF_MIP_MAP);
     EXPECT_FALSE(Driver->queryFeature(EVDF_MIP_MAP));
 
+    // The reference rasterizer and eighteen further classes; slots 0, 1, 3, 4, 5 and 24 stay empty.
+    u32 rasterizers = 0;
+    for (u32 slot = 0; slot < CCinderVideoDriver::SHADER_COUNT; ++slot)
+        rasterizers += Driver->getShader(slot) != nullptr;
+    EXPECT_EQ(rasterizers, 19u);
+    for (u32 slot : {0u, 1u, 3u, 4u, 5u, 24u})
+        EXPECT_EQ(Driver->getShader(slot), nullptr) << slot;
+
     // Transparent materials go to the transparent pass.
     EXPECT_TRUE(Driver->getMaterialRenderer(EMT_TRANSPARENT_ADD_COLOR)->isTransparent());
     EXPECT_TRUE(Driver->getMaterialRenderer(EMT_LIGHTMAP_ADD)->isTransparent());
@@ -298,6 +306,26 @@ TEST_F(CinderDriverTest, RenderTargetsTakeOnlyCinderTexturesAndReceive2DDrawing)
     EXPECT_EQ(pixel(4, 4), 0xFFFF0000u);
     Driver->draw2DImage(&foreign, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 8, 8));
     EXPECT_TRUE(log.has("Fatal Error: Tried to copy from a surface not owned by this driver."));
+}
+
+TEST_F(CinderDriverTest, ATargetOfOddSizeIsDrawnAtItsPowerOfTwoLevelAndShowsThere)
+{
+    ITexture* target = Driver->addRenderTargetTexture(core::dimension2d<s32>(12, 5));
+    EXPECT_EQ(target->getOriginalSize(), core::dimension2d<s32>(12, 5));
+    EXPECT_EQ(target->getSize(), core::dimension2d<s32>(8, 4));
+    Driver->setRenderTarget(target, true, true, SColor(0xFF000000));
+    EXPECT_EQ(Driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(8, 4));
+    Driver->setMaterial(plain());
+    drawQuad(White);
+    Driver->setRenderTarget(nullptr, true, true, SColor(0xFF000000));
+    // What was drawn is what the texture shows, in 2D and as a texture.
+    Driver->draw2DImage(target, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 8, 4));
+    EXPECT_EQ(pixel(7, 3), 0xFFFFFFu);
+    SMaterial textured = plain();
+    textured.setTexture(0, target);
+    Driver->setMaterial(textured);
+    drawQuad(White);
+    EXPECT_EQ(pixel(12, 12), 0xFFFFFFu);
 }
 
 TEST_F(CinderDriverTest, WithoutABackBufferEveryDrawDoesNothing)
