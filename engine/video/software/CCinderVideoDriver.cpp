@@ -195,14 +195,14 @@ void CCinderVideoDriver::setTransform(E_TRANSFORMATION_STATE state, const core::
         t[ETS_CURRENT].Matrix =
             worldIdentity ? t[ETS_VIEW_PROJECTION].Matrix : t[ETS_VIEW_PROJECTION].Matrix * t[ETS_WORLD].Matrix;
         t[ETS_CURRENT].IsIdentity = false;
-        if (Material.org.Lighting) {
-            t[ETS_WORLD_VIEW].Matrix = worldIdentity ? t[ETS_VIEW].Matrix : t[ETS_VIEW].Matrix * t[ETS_WORLD].Matrix;
-            t[ETS_WORLD_VIEW].IsIdentity = false;
-            core::matrix4 inverse = t[ETS_WORLD_VIEW].Matrix;
-            inverse.makeInverse();
-            inverse.getTransposed(t[ETS_WORLD_VIEW_INVERSE_TRANSPOSED].Matrix);
-            t[ETS_WORLD_VIEW_INVERSE_TRANSPOSED].IsIdentity = false;
-        }
+        // Refreshed whatever the current material: nodes set their world before their
+        // material, so a lit material may follow an unlit one under this world.
+        t[ETS_WORLD_VIEW].Matrix = worldIdentity ? t[ETS_VIEW].Matrix : t[ETS_VIEW].Matrix * t[ETS_WORLD].Matrix;
+        t[ETS_WORLD_VIEW].IsIdentity = false;
+        core::matrix4 inverse = t[ETS_WORLD_VIEW].Matrix;
+        inverse.makeInverse();
+        inverse.getTransposed(t[ETS_WORLD_VIEW_INVERSE_TRANSPOSED].Matrix);
+        t[ETS_WORLD_VIEW_INVERSE_TRANSPOSED].IsIdentity = false;
     }
 }
 

@@ -548,6 +548,21 @@ TEST_F(CinderLightingTest, ADirectionalLightBrightensTheFacingSide)
     EXPECT_EQ(left, 0xFFFFFFu);
     EXPECT_EQ(right, 0u);
 
+    // A lit material after an unlit one under the same world: the lighting sees that world
+    // (turned half round, so the sphere's own left side now faces the light).
+    SMaterial unlit = lit(White, SColor(0), SColor(0), 0.f);
+    unlit.Lighting = false;
+    Driver->beginScene(true, true, SColor(0xFF000000));
+    Driver->setMaterial(unlit);
+    core::matrix4 turned;
+    turned.setEulerRotationDegrees(core::vector3df(0, 180, 0));
+    turned.setTranslation(core::vector3df(0, 0, 5));
+    Driver->setTransform(ETS_WORLD, turned);
+    Driver->setMaterial(lit(SColor(255, 200, 200, 200), SColor(0), SColor(0), 0.f));
+    Driver->drawMeshBuffer(Sphere->getMeshBuffer(0));
+    EXPECT_GT(pixel(24, 32) & 0xFF, 50u);
+    EXPECT_EQ(pixel(40, 32) & 0xFF, 0u);
+
     // Eight lights at most.
     for (int i = 0; i < 10; ++i)
         addLightFromTheLeft();
