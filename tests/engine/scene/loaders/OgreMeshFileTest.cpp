@@ -245,6 +245,16 @@ TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
     EXPECT_EQ(firstBuffer(mesh)->getVertexCount(), 0u);
     EXPECT_EQ(firstBuffer(mesh)->getIndexCount(), 0u);
 
+    // A second mesh chunk builds a new result of both chunks' submeshes; the first result
+    // is released.
+    Bytes twoChunks = buildOgreMesh(SOgreMeshSpec());
+    const Bytes second = buildOgreMesh(SOgreMeshSpec());
+    const size_t headerSize = 2 + std::string("[MeshSerializer_v1.41]\n").size();
+    twoChunks.insert(twoChunks.end(), second.begin() + headerSize, second.end());
+    mesh = load(twoChunks, "two-chunks.mesh");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->getMeshBufferCount(), 2u);
+
     // Triangles naming a missing vertex are left out, 32-bit indices or not.
     SOgreMeshSpec badIndex;
     badIndex.Indices = {0, 1, 2, 0, 2, 70000};
