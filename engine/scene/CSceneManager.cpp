@@ -14,6 +14,7 @@
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/loaders/CB3DMeshFileLoader.h"
+#include "engine/scene/loaders/CBSPMeshFileLoader.h"
 #include "engine/scene/loaders/CCSMLoader.h"
 #include "engine/scene/loaders/CDMFLoader.h"
 #include "engine/scene/loaders/CLMTSMeshFileLoader.h"
@@ -68,6 +69,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     // The mesh loaders join here as they become part of the build; loaders keep the
     // registration order of the full list.
     MeshLoaderList.push_back(new CTarnMeshFileLoader(this, FileSystem));
+    MeshLoaderList.push_back(new CBSPMeshFileLoader(this, FileSystem));
     MeshLoaderList.push_back(new CMD2MeshFileLoader);
     MeshLoaderList.push_back(new CMS3DMeshFileLoader(Driver));
     MeshLoaderList.push_back(new CXMeshFileLoader(this, FileSystem));

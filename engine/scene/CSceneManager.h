@@ -84,7 +84,7 @@ public:
                                            const core::vector3df& position, const core::vector3df& rotation,
                                            const core::vector3df& scale, video::SColor vertexColor, s32 maxLOD,
                                            s32 patchSize, s32 smoothFactor, bool addAlsoIfHeightmapEmpty) override;
-    ISceneNode* addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::IShader* shader, ISceneNode* parent,
+    ISceneNode* addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::SShader* shader, ISceneNode* parent,
                                    s32 id) override;
     ISceneNode* addEmptySceneNode(ISceneNode* parent, s32 id) override;
     IDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent, s32 id) override;

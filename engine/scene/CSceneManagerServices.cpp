@@ -2,8 +2,6 @@
 // events, the deletion queue, searches and the factory lists.
 #include "engine/scene/CSceneManager.h"
 
-#include <cstddef>
-
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
@@ -44,6 +42,7 @@
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/SAnimatedMesh.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
+#include "engine/scene/effects/CQuake3ShaderSceneNode.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"
 #include "engine/scene/effects/CVolumeLightSceneNode.h"
 #include "engine/scene/loaders/CColladaMeshWriter.h"
@@ -56,14 +55,6 @@ namespace tarn {
 namespace scene {
 
 namespace {
-
-// Objects that other parts of the engine provide and that this build does not have yet are
-// reported rather than faked.
-std::nullptr_t reportMissing(const c8* what)
-{
-    logTextWithHint("Not part of this build:", what, LOG_WARNING);
-    return nullptr;
-}
 
 // Hands a node made with a parent over to that parent.
 template <class TNode>
@@ -281,9 +272,12 @@ ITerrainSceneNode* CSceneManager::addTerrainSceneNode(const c8* heightMapFileNam
     return node;
 }
 
-ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer*, const quake3::IShader*, ISceneNode*, s32)
+ISceneNode* CSceneManager::addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::SShader* shader,
+                                              ISceneNode* parent, s32 id)
 {
-    return reportMissing("Quake 3 shader scene node");
+    if (!shader)
+        return nullptr;
+    return attached(new CQuake3ShaderSceneNode(parent ? parent : this, this, id, FileSystem, meshBuffer, shader));
 }
 
 ISceneNode* CSceneManager::addEmptySceneNode(ISceneNode* parent, s32 id)

@@ -40,7 +40,7 @@ class IVideoDriver;
 namespace scene {
 
 namespace quake3 {
-struct IShader;
+struct SShader;
 } // namespace quake3
 
 class IAnimatedMeshSceneNode;
@@ -179,7 +179,7 @@ public:
         const core::vector3df& scale = core::vector3df(1, 1, 1),
         video::SColor vertexColor = video::SColor(255, 255, 255, 255), s32 maxLOD = 4, s32 patchSize = 17,
         s32 smoothFactor = 0, bool addAlsoIfHeightmapEmpty = false) = 0;
-    virtual ISceneNode* addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::IShader* shader,
+    virtual ISceneNode* addQuake3SceneNode(IMeshBuffer* meshBuffer, const quake3::SShader* shader,
                                            ISceneNode* parent = nullptr, s32 id = -1) = 0;
     virtual ISceneNode* addEmptySceneNode(ISceneNode* parent = nullptr, s32 id = -1) = 0;
     virtual IDummyTransformationSceneNode* addDummyTransformationSceneNode(ISceneNode* parent = nullptr,

@@ -4,12 +4,18 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/device/TarnwickDevice.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/effects/IParticleSystemSceneNode.h"
+#include "engine/scene/effects/IQ3LevelMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/engine/io/testFiles.h"
+#include "tests/engine/scene/effects/bspFileBuilder.h"
 #include "tests/engine/scene/effects/terrainTestSupport.h"
 #include "tests/engine/scene/openGLFrameFixture.h"
 
@@ -114,6 +120,32 @@ TEST_F(OpenGLEffects, VolumeLightBrightensItsFoot)
                                      core::vector3df(40, 40, 40));
     drawFrameAt(1032);
     EXPECT_GT(brightness(pixel(x, y)), dark + 200) << std::hex << pixel(x, y).color;
+}
+
+TEST_F(OpenGLEffects, LevelFaceIsItsTextureTimesFourTimesItsLightmap)
+{
+    test::ScratchFolder folder(true);
+    folder.writeFile("textures/white.tga", tgaBytes(4, 4, 255, 255, 255));
+    BSPFile level;
+    level.Textures = {"textures/white"};
+    level.Lightmaps = {{32, 16, 8}};
+    level.addQuad(1, 0, 0, 64.0f);
+    scenetest::Bytes bytes = level.bytes();
+    io::IReadFile* file =
+        Device->getFileSystem()->createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "lit.bsp", false);
+    scene::IAnimatedMesh* mesh = Manager->getMesh(file);
+    file->drop();
+    ASSERT_NE(mesh, nullptr);
+    scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh->getMesh(scene::Q3LM_GEOMETRY));
+    ASSERT_NE(node, nullptr);
+    node->getMaterial(0).BackfaceCulling = false;
+    Manager->addCameraSceneNode(nullptr, core::vector3df(32, 40, 31), core::vector3df(32, 0, 32));
+
+    drawFrameAt(1016);
+    const video::SColor centre = pixel(ScreenSize.Width / 2, ScreenSize.Height / 2);
+    EXPECT_NEAR(centre.getRed(), 128, 4) << std::hex << centre.color;
+    EXPECT_NEAR(centre.getGreen(), 64, 4) << std::hex << centre.color;
+    EXPECT_NEAR(centre.getBlue(), 32, 4) << std::hex << centre.color;
 }
 
 } // namespace

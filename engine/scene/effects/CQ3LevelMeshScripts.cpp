@@ -1,0 +1,275 @@
+// The script tokenizer and parser of the level mesh, and its registry of shaders.
+#include "engine/scene/effects/CQ3LevelMesh.h"
+
+#include "engine/core/tarnLog.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+
+namespace tarn {
+namespace scene {
+
+namespace {
+
+bool isBlank(c8 c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// A block list with its group 0.
+quake3::SVarGroupList* newBlockList()
+{
+    quake3::SVarGroupList* list = new quake3::SVarGroupList;
+    list->Groups.push_back(quake3::SVarGroup());
+    return list;
+}
+
+core::stringc withForwardSlashes(const c8* name)
+{
+    core::stringc text(name ? name : "");
+    text.replace('\\', '/');
+    return text;
+}
+
+} // namespace
+
+void CQ3LevelMesh::readToken()
+{
+    Token = "";
+    TokenType = EST_NONE;
+    while (TokenType == EST_NONE) {
+        if (ScriptPos >= ScriptSize) {
+            TokenType = EST_END;
+            return;
+        }
+        const c8 c = ScriptData[ScriptPos++];
+        if (isBlank(c))
+            continue;
+        switch (c) {
+        case 0: TokenType = EST_END; break;
+        case '\n': TokenType = EST_END_OF_LINE; break;
+        case '{': TokenType = EST_OPEN_BRACE; break;
+        case '}': TokenType = EST_CLOSE_BRACE; break;
+        case '"':
+            while (ScriptPos < ScriptSize && ScriptData[ScriptPos] != '"')
+                Token.append(ScriptData[ScriptPos++]);
+            TokenType = ScriptPos < ScriptSize ? EST_QUOTED : EST_END;
+            ++ScriptPos;
+            break;
+        case '/': {
+            if (ScriptPos >= ScriptSize) {
+                TokenType = EST_END;
+                break;
+            }
+            const c8 next = ScriptData[ScriptPos++];
+            if (isBlank(next)) {
+                TokenType = EST_LONE_SLASH;
+            } else if (next == '/') {
+                while (ScriptPos < ScriptSize && ScriptData[ScriptPos] != '\n')
+                    ++ScriptPos;
+                TokenType = ScriptPos < ScriptSize ? EST_COMMENT : EST_END;
+                ++ScriptPos;
+            } else {
+                readWord(next);
+            }
+            break;
+        }
+        default: readWord(c); break;
+        }
+    }
+}
+
+// A word ends at a blank, which is consumed, or before a line feed; one cut off by the end
+// of the data is lost.
+void CQ3LevelMesh::readWord(c8 first)
+{
+    Token.append(first);
+    while (ScriptPos < ScriptSize) {
+        const c8 c = ScriptData[ScriptPos];
+        if (c == '\n') {
+            TokenType = EST_WORD;
+            return;
+        }
+        ++ScriptPos;
+        if (isBlank(c)) {
+            TokenType = EST_WORD;
+            return;
+        }
+        Token.append(c);
+    }
+    Token = "";
+    TokenType = EST_END;
+}
+
+void CQ3LevelMesh::parseScript(const c8* data, u32 size, const tBlockCallback& callback)
+{
+    ScriptData = data;
+    ScriptSize = data ? size : 0;
+    ScriptPos = 0;
+    quake3::SVarGroupList* list = newBlockList();
+    u32 active = 0;
+    u32 previous = 0;
+    quake3::SVariable pending;
+
+    for (readToken(); TokenType != EST_END; readToken()) {
+        switch (TokenType) {
+        case EST_OPEN_BRACE:
+            list->Groups.push_back(quake3::SVarGroup());
+            previous = active;
+            active = list->Groups.size() - 1;
+            pending = quake3::SVariable();
+            break;
+        case EST_CLOSE_BRACE:
+            if (active == 1) {
+                callback(list);
+                list->drop();
+                list = newBlockList();
+                active = previous = 0;
+            } else {
+                active = previous;
+            }
+            pending = quake3::SVariable();
+            break;
+        case EST_WORD:
+        case EST_QUOTED:
+            Token.makeLower();
+            if (pending.Key.size() == 0) {
+                pending.Key = Token;
+                pending.Value = "";
+            } else {
+                if (pending.Value.size() != 0)
+                    pending.Value.append(' ');
+                pending.Value.append(Token);
+            }
+            break;
+        case EST_END_OF_LINE:
+            if (pending.Key.size() != 0)
+                list->Groups[active].Entries.push_back(pending);
+            pending = quake3::SVariable();
+            break;
+        default: break;
+        }
+    }
+    list->drop();
+    ScriptData = nullptr;
+    ScriptSize = ScriptPos = 0;
+}
+
+core::stringc CQ3LevelMesh::shaderFileName(const core::stringc& shaderName)
+{
+    const s32 last = shaderName.findLast('/');
+    const s32 before = last > 0 ? shaderName.findLast('/', last - 1) : -1;
+    core::stringc name("scripts");
+    if (before >= 0)
+        name.append(shaderName.subString(static_cast<u32>(before), last - before));
+    name.append(".shader");
+    return name;
+}
+
+const quake3::SShader* CQ3LevelMesh::findShader(const core::stringc& name) const
+{
+    for (u32 i = 0; i < Shaders.size(); ++i)
+        if (Shaders[i]->Name == name)
+            return Shaders[i];
+    return nullptr;
+}
+
+const quake3::SShader* CQ3LevelMesh::getShader(const c8* name, bool fileNameIsValid)
+{
+    const core::stringc shaderName = withForwardSlashes(name);
+    if (const quake3::SShader* known = findShader(shaderName))
+        return known;
+    loadShaderScript(fileNameIsValid ? shaderName : shaderFileName(shaderName), name);
+    return findShader(shaderName);
+}
+
+const quake3::SShader* CQ3LevelMesh::getShader(u32 index) const
+{
+    const u32 position = index & 0xFFFF;
+    return position < Shaders.size() ? Shaders[position] : nullptr;
+}
+
+bool CQ3LevelMesh::loadShaderScript(const core::stringc& fileName, const c8* requestedName)
+{
+    if (ShaderFiles.binary_search(fileName) >= 0)
+        return false;
+    ShaderFiles.push_back(fileName);
+    if (!FileSystem || !FileSystem->existFile(fileName))
+        return false;
+    io::IReadFile* file = FileSystem->createAndOpenFile(fileName.c_str());
+    if (!file)
+        return false;
+    logTextWithHint("Loaded shader", (fileName + " for " + (requestedName ? requestedName : "")).c_str(),
+                    LOG_INFORMATION);
+    const u32 size = file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0;
+    core::array<c8> text;
+    text.set_used(size + 2);
+    for (u32 i = 0; i < text.size(); ++i)
+        text[i] = 0;
+    const s32 read = size ? file->read(text.pointer(), size) : 0;
+    file->drop();
+    parseScript(text.const_pointer(), read > 0 ? static_cast<u32>(read) : 0,
+                [this](quake3::SVarGroupList* blocks) { addShader(blocks); });
+    return true;
+}
+
+void CQ3LevelMesh::addShader(quake3::SVarGroupList* blocks)
+{
+    if (blocks->Groups[0].Entries.empty())
+        return;
+    blocks->grab();
+    quake3::SShader* shader = new quake3::SShader;
+    shader->Index = Shaders.size();
+    shader->Name = blocks->Groups[0].Entries[0].Key;
+    shader->Blocks = blocks;
+    Shaders.push_back(shader);
+}
+
+void CQ3LevelMesh::addEntity(quake3::SVarGroupList* blocks)
+{
+    if (blocks->Groups.size() != 2)
+        return;
+    blocks->grab();
+    quake3::SShader entity;
+    entity.Index = Entities.size();
+    entity.Name = blocks->Groups[1].entryText("classname");
+    entity.Blocks = blocks;
+    Entities.push_back(entity);
+}
+
+void CQ3LevelMesh::resetShaders()
+{
+    forgetShaders();
+    quake3::SVarGroupList* blocks = newBlockList();
+    quake3::SVariable noShader;
+    noShader.Key = "noshader";
+    blocks->Groups[0].Entries.push_back(noShader);
+    addShader(blocks);
+    blocks->drop();
+    getShader("scripts/common.shader", true);
+}
+
+void CQ3LevelMesh::forgetShaders()
+{
+    for (u32 i = 0; i < Shaders.size(); ++i) {
+        Shaders[i]->Blocks->drop();
+        delete Shaders[i];
+    }
+    Shaders.clear();
+    ShaderFiles.clear();
+}
+
+void CQ3LevelMesh::forgetEntities()
+{
+    for (u32 i = 0; i < Entities.size(); ++i)
+        Entities[i].Blocks->drop();
+    Entities.clear();
+}
+
+quake3::tQ3EntityList& CQ3LevelMesh::getEntities()
+{
+    Entities.sort();
+    return Entities;
+}
+
+} // namespace scene
+} // namespace tarn
