@@ -1,0 +1,127 @@
+// The Quake 3 shader node's frame on the null driver against a plain loop of the same
+// per-vertex work: a 64 x 64 vertex surface under a shader whose own block waves the
+// vertices along their normals and whose two stages scroll and colour the texture and lay
+// the lightmap over it, so every frame rewrites positions, colours and texture coordinates.
+// The last line gives the ratio of the node's frame to the plain loop.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "bench/ratioReporter.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/effects/CQ3LevelMesh.h"
+#include "engine/scene/effects/CQuake3ShaderSceneNode.h"
+#include "engine/video/CNullDriver.h"
+
+using namespace tarn;
+
+namespace {
+
+const s32 Side = 64;
+const u32 VertexCount = Side * Side;
+const u32 FrameMs = 16;
+
+const char* const WaterShader = "textures/bench/water\n{\ndeformvertexes wave 64 sin 0 2 0 0.5\n{\nmap water.tga\n"
+                                "tcmod scroll 0.1 0.05\nrgbgen wave sin 0.5 0.5 0 1\n}\n{\nmap $lightmap\n"
+                                "tcgen lightmap\nblendfunc gl_dst_color gl_zero\n}\n}\n";
+
+scene::SMeshBufferLightMap* surface()
+{
+    scene::SMeshBufferLightMap* buffer = new scene::SMeshBufferLightMap;
+    for (s32 row = 0; row < Side; ++row)
+        for (s32 column = 0; column < Side; ++column) {
+            video::S3DVertex2TCoords v;
+            v.Pos.set(column * 4.0f, 0, row * 4.0f);
+            v.Normal.set(0, 1, 0);
+            v.Color = video::SColor(0xFFFFFFFF);
+            v.TCoords = core::vector2df(column / 8.0f, row / 8.0f);
+            v.TCoords2 = core::vector2df(column / 64.0f, row / 64.0f);
+            buffer->Vertices.push_back(v);
+        }
+    for (s32 row = 0; row + 1 < Side; ++row)
+        for (s32 column = 0; column + 1 < Side; ++column) {
+            const u16 a = static_cast<u16>(row * Side + column);
+            const u16 b = static_cast<u16>(a + Side);
+            for (u16 index : {a, b, static_cast<u16>(b + 1), a, static_cast<u16>(b + 1), static_cast<u16>(a + 1)})
+                buffer->Indices.push_back(index);
+        }
+    return buffer;
+}
+
+void reportVertices(benchmark::State& state)
+{
+    state.counters["vertices_per_ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * VertexCount / 1000.0,
+                                                           benchmark::Counter::kIsRate);
+}
+
+void BM_ShaderNodeFrame(benchmark::State& state)
+{
+    io::IFileSystem* fileSystem = io::createFileSystem();
+    video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600));
+    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
+    scene::CQ3LevelMesh* parser = new scene::CQ3LevelMesh(fileSystem, manager);
+    scene::quake3::SShader shader;
+    parser->parseScript(WaterShader, static_cast<u32>(std::strlen(WaterShader)),
+                        [&shader](scene::quake3::SVarGroupList* blocks) {
+                            blocks->grab();
+                            shader.Name = blocks->Groups[0].Entries[0].Key;
+                            shader.Blocks = blocks;
+                        });
+    scene::SMeshBufferLightMap* buffer = surface();
+    scene::ISceneNode* node = manager->addQuake3SceneNode(buffer, &shader);
+
+    u32 time = 1000;
+    for (auto _ : state) {
+        node->onAnimate(time += FrameMs);
+        node->render();
+    }
+    reportVertices(state);
+
+    buffer->drop();
+    manager->drop();
+    shader.Blocks->drop();
+    parser->drop();
+    driver->drop();
+    fileSystem->drop();
+}
+BENCHMARK(BM_ShaderNodeFrame)->Unit(benchmark::kMicrosecond);
+
+// The same per-vertex work by hand: texture coordinates for each of the four groups, the
+// wave along the normals, and one colour for all.
+void BM_PlainStageLoop(benchmark::State& state)
+{
+    scene::SMeshBufferLightMap* source = surface();
+    std::vector<video::S3DVertex> work(VertexCount);
+    u32 time = 1000;
+    for (auto _ : state) {
+        const f32 t = (time += FrameMs) * 0.001f;
+        for (u32 group = 0; group < 4; ++group)
+            for (u32 i = 0; i < VertexCount; ++i)
+                work[i].TCoords = group == 3 ? source->Vertices[i].TCoords2 : source->Vertices[i].TCoords;
+        for (u32 i = 0; i < VertexCount; ++i) {
+            const video::S3DVertex2TCoords& v = source->Vertices[i];
+            f32 x = ((v.Pos.X + v.Pos.Y + v.Pos.Z) / 64.0f + t) * 0.5f;
+            x -= std::floor(x);
+            work[i].Pos = v.Pos + v.Normal * static_cast<f32>(2.0 * std::sin(6.283185307179586 * x));
+        }
+        f32 x = t - std::floor(t);
+        const u32 c = static_cast<u32>(core::clamp((0.5 + 0.5 * std::sin(6.283185307179586 * x)) * 255.0, 0.0, 255.0));
+        for (u32 i = 0; i < VertexCount; ++i)
+            work[i].Color = video::SColor(c, c, c, c);
+        benchmark::DoNotOptimize(work.data());
+    }
+    reportVertices(state);
+    source->drop();
+}
+BENCHMARK(BM_PlainStageLoop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_ShaderNodeFrame", "BM_PlainStageLoop", "shader node frame / plain stage loop"}});
+}
