@@ -180,7 +180,7 @@ TEST_F(Quake3LevelMesh, PatchesTessellateIntoSubPatchesOfEightSteps)
     }
 }
 
-TEST_F(Quake3LevelMesh, PatchThatWouldPassSixteenBitIndicesIsLeftOut)
+TEST_F(Quake3LevelMesh, FacesThatWouldPassSixteenBitIndicesAreLeftOut)
 {
     Level.addPatch(57, 57, ETT_FLOOR);
     ASSERT_TRUE(load(Level.bytes()));
@@ -189,6 +189,11 @@ TEST_F(Quake3LevelMesh, PatchThatWouldPassSixteenBitIndicesIsLeftOut)
     Mesh->drop();
 
     Level.addPatch(59, 59, ETT_FLOOR);
+    // A polygon of 2,048 vertices no longer fits beside the first patch.
+    Level.addQuad(1, ETT_FLOOR, -1);
+    BSPFace& large = Level.Faces.back();
+    large.FirstVertex = Level.addGrid(256, 8);
+    large.VertexCount = 256 * 8;
     ASSERT_TRUE(load(Level.bytes()));
     ASSERT_EQ(geometryBufferCount(), 1u);
     EXPECT_EQ(geometryBuffer(0)->getVertexCount(), 28u * 28u * 81u);
