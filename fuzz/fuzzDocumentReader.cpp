@@ -97,6 +97,7 @@ const SQueltNodeType FUZZED_NODE_TYPES[] = {
     {ESNT_PATH, createQueltPathSceneNode},
     {ESNT_3D_SOUND, createQuelt3DSoundSceneNode},
     {ESNT_AUTHORED_PARTICLE_SYSTEM, createQueltParticleSystemSceneNode},
+    {ESNT_AUTHORED_ANIMATED_MESH, createQueltAnimatedMeshSceneNode},
 };
 const SQueltCreationTable DOCUMENT_TYPES = {
     FUZZED_NODE_TYPES, sizeof(FUZZED_NODE_TYPES) / sizeof(FUZZED_NODE_TYPES[0]), createDocumentBehaviour, nullptr};

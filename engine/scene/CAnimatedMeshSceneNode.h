@@ -73,7 +73,7 @@ public:
     u32 getJointMode() const { return JointMode; }
     u32 getTransitionTime() const { return TransitionTime; }
 
-private:
+protected:
     CSkinnedMesh* skinnedMesh() const;
     f32 buildFrameNr(u32 timeMs);
     f32 loopingFrame(u32 elapsed) const;

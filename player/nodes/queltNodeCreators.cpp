@@ -7,6 +7,7 @@
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
+#include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
@@ -141,4 +142,13 @@ scene::ISceneNode* createQueltParticleSystemSceneNode(const SQueltNodeCreation& 
     return created(new CQueltParticleSystemSceneNode(creation.Reader.getSceneChangeListener(), creation.Parent,
                                                      creation.SceneManager, creation.Id, creation.Position),
                    serialization);
+}
+
+scene::ISceneNode* createQueltAnimatedMeshSceneNode(const SQueltNodeCreation& creation,
+                                                    IQueltSerializationSupport*& serialization)
+{
+    scene::CQueltAnimatedMeshSceneNode* node = new scene::CQueltAnimatedMeshSceneNode(
+        creation.Reader.getSceneChangeListener(), nullptr, creation.Parent, creation.SceneManager, creation.Id);
+    node->setPosition(creation.Position);
+    return created(node, serialization);
 }

@@ -34,5 +34,8 @@ tarn::scene::ISceneNode* createQuelt3DSoundSceneNode(const SQueltNodeCreation& c
                                                      IQueltSerializationSupport*& serialization);
 tarn::scene::ISceneNode* createQueltParticleSystemSceneNode(const SQueltNodeCreation& creation,
                                                             IQueltSerializationSupport*& serialization);
+// At the origin, then moved to the stored position.
+tarn::scene::ISceneNode* createQueltAnimatedMeshSceneNode(const SQueltNodeCreation& creation,
+                                                          IQueltSerializationSupport*& serialization);
 
 #endif // PLAYER_NODES_QUELT_NODE_CREATORS_H

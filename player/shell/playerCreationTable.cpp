@@ -6,14 +6,13 @@
 
 namespace {
 
-// Every authored node type by its code. A type without creator is not part of this build
-// yet: the reader skips its nodes' payloads, and their children attach to the parent.
+// Every authored node type by its code.
 const SQueltNodeType AUTHORED_NODE_TYPES[] = {
     {ESNT_AUTHORED_MESH, createQueltMeshSceneNode},
     {ESNT_AUTHORED_SKY_BOX, createQueltSkyBoxSceneNode},
     {ESNT_AUTHORED_DUMMY_TRANSFORMATION, createQueltDummyTransformationSceneNode},
     {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
-    {ESNT_AUTHORED_ANIMATED_MESH, nullptr},
+    {ESNT_AUTHORED_ANIMATED_MESH, createQueltAnimatedMeshSceneNode},
     {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode},
     {ESNT_AUTHORED_PARTICLE_SYSTEM, createQueltParticleSystemSceneNode},
     {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},

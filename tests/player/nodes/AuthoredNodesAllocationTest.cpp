@@ -7,6 +7,7 @@
 #include "engine/core/tarnTimer.h"
 #include "engine/scene/CGeometryCreator.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
+#include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
@@ -15,6 +16,7 @@
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "tests/player/nodes/nodeTestSupport.h"
+#include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
@@ -87,6 +89,22 @@ TEST_F(AuthoredNodesAllocation, AWarmSceneAllocatesNothingPerFrame)
     CQuelt3DSoundSceneNode* sound = new CQuelt3DSoundSceneNode(soundEngine, Root, SceneManager, 6);
     sound->setSoundFileName("hum");
     sound->drop();
+
+    scene::CSkinnedMesh* walker = new scene::CSkinnedMesh;
+    scenetest::addSkinBuffer(walker, {core::vector3df(0, 0, 0), core::vector3df(1, 0, 0), core::vector3df(0, 1, 0)},
+                             {0, 1, 2});
+    scene::ISkinnedMesh::SJoint* hip = walker->createJoint();
+    walker->createJoint(hip);
+    scenetest::addPositionKey(walker, hip, 0, core::vector3df(0, 0, 0));
+    scenetest::addPositionKey(walker, hip, 10, core::vector3df(10, 0, 0));
+    scenetest::addWeight(walker, hip, 0, 1, 1.0f);
+    walker->finishSetup();
+    scene::CQueltAnimatedMeshSceneNode* animated = new scene::CQueltAnimatedMeshSceneNode(
+        nullptr, walker, Root, SceneManager, 7, core::vector3df(0, 0, 20));
+    animated->setAnimationSpeed(0.01f);
+    animated->getJointNode(0u);
+    animated->drop();
+    walker->drop();
 
     CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, Root, SceneManager, 4);
     SceneManager->setActiveCamera(camera);

@@ -8,6 +8,7 @@
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQueltHotspotNode.h"
+#include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
@@ -82,6 +83,9 @@ TEST_F(PlayerCreationTable, TheBuiltAuthoredTypesAreCreatedWithTheirHeaders)
     scene::ISceneNode* particles = readOne("qptc");
     ASSERT_NE(dynamic_cast<CQueltParticleSystemSceneNode*>(particles), nullptr);
     EXPECT_FLOAT_EQ(particles->getPosition().X, 2.f);
+    scene::ISceneNode* animated = readOne("qanm");
+    ASSERT_NE(dynamic_cast<scene::CQueltAnimatedMeshSceneNode*>(animated), nullptr);
+    EXPECT_FLOAT_EQ(animated->getPosition().X, 2.f) << "moved to the stored position";
 }
 
 TEST_F(PlayerCreationTable, BehavioursAreMadeWithTheirActionListsAndUnknownIdsSkipped)

@@ -7,6 +7,7 @@
 #include "engine/video/CNullDriver.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
+#include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
@@ -108,6 +109,15 @@ void addParticles(scene::ISceneNode* root, scene::ISceneManager* manager)
     node->drop();
 }
 
+// The node names a skinned mesh the reader's cache does not hold.
+void addAnimatedMesh(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    scene::CQueltAnimatedMeshSceneNode* node
+        = new scene::CQueltAnimatedMeshSceneNode(nullptr, nullptr, root, manager, 10, core::vector3df(1, 0, 0));
+    node->setLoopMode(false);
+    node->drop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -125,5 +135,6 @@ int main(int argc, char** argv)
     writeSeed(folder + "pathNode.qelt", addPath);
     writeSeed(folder + "soundNode.qelt", addSound);
     writeSeed(folder + "particleNode.qelt", addParticles);
+    writeSeed(folder + "animatedMeshNode.qelt", addAnimatedMesh);
     return 0;
 }
