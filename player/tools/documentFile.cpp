@@ -41,21 +41,30 @@ void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& conten
     writer.closeChunk(EDC_DOCUMENT);
 }
 
+// One embedded file of the given kind from the bytes given under sourceName, if any.
+void writeEmbeddedFile(CQueltSerializer& writer, const EmbeddedFileBytes& files, const core::stringc& sourceName,
+                       s32 kind, const core::stringc& storedName)
+{
+    const auto found = files.find(sourceName.c_str());
+    if (found == files.end())
+        return;
+    writer.openChunk(EDC_EMBEDDED_FILE);
+    writer.writeS32(kind);
+    writer.writeStringc(storedName);
+    writer.writeS32(static_cast<s32>(found->second.size()));
+    writer.writeBytes(found->second.data(), static_cast<u32>(found->second.size()));
+    writer.closeChunk(EDC_EMBEDDED_FILE);
+}
+
 void writeEmbeddedFiles(CQueltSerializer& writer, const EmbeddedFileBytes& files)
 {
     writer.openChunk(EDC_EMBEDDED_FILES);
     const core::array<SEmbeddedFileEntry>& referenced = writer.getFilesToEmbed();
-    for (u32 i = 0; i < referenced.size(); ++i) {
-        const auto found = files.find(referenced[i].SourcePath.c_str());
-        if (found == files.end())
-            continue;
-        writer.openChunk(EDC_EMBEDDED_FILE);
-        writer.writeS32(referenced[i].Kind);
-        writer.writeStringc(referenced[i].StoredName);
-        writer.writeS32(static_cast<s32>(found->second.size()));
-        writer.writeBytes(found->second.data(), static_cast<u32>(found->second.size()));
-        writer.closeChunk(EDC_EMBEDDED_FILE);
-    }
+    for (u32 i = 0; i < referenced.size(); ++i)
+        writeEmbeddedFile(writer, files, referenced[i].SourcePath, referenced[i].Kind, referenced[i].StoredName);
+    const core::array<SEmbeddedMeshEntry>& meshes = writer.getMeshesToEmbed();
+    for (u32 i = 0; i < meshes.size(); ++i)
+        writeEmbeddedFile(writer, files, meshes[i].Name, EEFF_SKINNED_MESH, meshes[i].Name);
     writer.closeChunk(EDC_EMBEDDED_FILES);
 }
 
@@ -65,6 +74,7 @@ void writeDocumentFile(io::IWriteFile* file, const SDocumentContent& content)
 {
     CQueltSerializer writer(file);
     writer.setKeepFileNames(true);
+    writer.setMeshCache(content.MeshCache);
     writeHeader(writer);
     writeDocumentChunk(writer, content);
     writeEmbeddedFiles(writer, *content.Files);

@@ -1,6 +1,6 @@
 // Whole scene documents written with the document writer: the header, the document chunk
-// with the title, the scenes and the start scene, then the files the scenes reference,
-// embedded from the bytes given for them, and the closing value.
+// with the title, the scenes and the start scene, then the files and skinned meshes the
+// scenes reference, embedded from the bytes given for them, and the closing value.
 #ifndef TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 #define TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 
@@ -16,6 +16,9 @@ namespace tarn {
 namespace io {
 class IWriteFile;
 } // namespace io
+namespace scene {
+class IMeshCache;
+} // namespace scene
 } // namespace tarn
 
 // The content of each file a document embeds, by the name the scenes refer to it with.
@@ -27,8 +30,11 @@ struct SDocumentContent
     // Not grabbed.
     std::vector<CQueltScene*> Scenes;
     tarn::s32 StartScene;
-    // A referenced file missing here is not embedded.
+    // A referenced file missing here is not embedded. Skinned meshes are found by their
+    // cache names.
     const EmbeddedFileBytes* Files;
+    // Names the skinned meshes the scenes show; without it none is referenced.
+    tarn::scene::IMeshCache* MeshCache = nullptr;
 };
 
 // File references are written as the scenes name them.

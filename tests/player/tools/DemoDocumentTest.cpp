@@ -1,15 +1,12 @@
 // The demo document published into a copy of runvale and played: in this process on
 // headless OpenGL, reading its pixels back, and as a process of its own that a SIGTERM
 // ends. Also: the document reads and writes back byte for byte.
-#include "tests/player/shell/playerTestSupport.h"
+#include "tests/player/tools/publishedPlay.h"
 
-#include "engine/device/CTarnDeviceSDL.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/video/IImage.h"
-#include "engine/video/IVideoDriver.h"
 #include "player/tools/demoDocument.h"
 
 #include "engine/io/IWriteFile.h"
@@ -23,8 +20,6 @@
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/shell/playerCreationTable.h"
 #include "tests/player/document/documentDevice.h"
-
-#include <SDL_events.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,33 +39,9 @@ using namespace tarn::playertest;
 
 namespace {
 
-const s32 SCREEN_WIDTH = 160;
-const s32 SCREEN_HEIGHT = 120;
-const u32 FRAMES_PLAYED = 3;
-
 u32 brightness(video::SColor colour)
 {
     return colour.getRed() + colour.getGreen() + colour.getBlue();
-}
-
-// The engine's window device, always active: the offscreen video driver gives no window the
-// input focus, and the player draws nothing while its window is inactive.
-class CActiveDevice : public CTarnDeviceSDL
-{
-public:
-    using CTarnDeviceSDL::CTarnDeviceSDL;
-    bool isWindowActive() const override { return true; }
-};
-
-TarnwickDevice* createActiveDevice(const SDeviceCreationParameters& params)
-{
-    CActiveDevice* device = new CActiveDevice(params);
-    if (device->getVideoDriver())
-        return device;
-    device->closeDevice();
-    device->run();
-    device->drop();
-    return nullptr;
 }
 
 // What a published demo shows after a few frames.
@@ -79,71 +50,32 @@ struct SPlayedDemo
     video::SColor Left, Right, Top, Bottom, Centre, Billboard;
 };
 
-class DemoDocument : public PlayerTest
+class DemoDocument : public PublishedPlayTest
 {
 protected:
-    // The demo published into a copy of runvale with an OpenGL window of the test's size.
     std::string publishDemo(const SDemoDocumentOptions& options)
     {
         std::string error;
         const std::string document = Folder.file("demo.qelt");
         EXPECT_TRUE(writeDemoDocument(document, options, error)) << error;
-        SPublishRequest request;
-        request.PlayerPath = RUNVALE_PROGRAM;
-        request.DocumentPath = document;
-        request.OutputPath = Folder.file("runvale-demo");
-        request.Settings = makeDefaultPublishSettings();
-        request.Settings.DriverType = video::DRIVER_OPENGL;
-        request.Settings.WindowWidth = SCREEN_WIDTH;
-        request.Settings.WindowHeight = SCREEN_HEIGHT;
-        request.Settings.ColorBits = 32;
-        request.Settings.ZBufferBits = 24;
-        EXPECT_TRUE(publishPlayer(request, error)) << error;
-        return request.OutputPath;
+        return publishDocument(document);
     }
 
-    // Plays the published demo in this process for a few frames, on the engine's own
-    // device; the frame handler moves the clock on so no frame waits.
     SPlayedDemo play(const SDemoDocumentOptions& options)
     {
-        useProgram(publishDemo(options));
-        SPlayerFactories factories;
-        factories.CreateDevice = createActiveDevice;
-        factories.CreateSoundEngine = [] { return nullptr; };
-        u32 frames = 0;
-        factories.CreateScriptEngine = [&frames](TarnwickDevice*, wavrel::ISoundEngine*) {
-            CRecordingScriptEngine* script = new CRecordingScriptEngine();
-            script->OnCall = [&frames](const c8*) {
-                testClock() += 16;
-                if (++frames == FRAMES_PLAYED) {
-                    SDL_Event quit = {};
-                    quit.type = SDL_QUIT;
-                    SDL_PushEvent(&quit);
-                }
-            };
-            return script;
-        };
-        CPlayer player(false, true, nullptr, factories);
         SPlayedDemo shown = {};
-        if (!player.getDevice() || !player.getCurrentSceneManager()) {
-            ADD_FAILURE() << "the demo did not start";
-            return shown;
-        }
-        player.setScriptHandler(EPSH_FRAME, "frame");
-        player.run();
-        EXPECT_EQ(frames, FRAMES_PLAYED);
-
-        video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
-        scene::ISceneManager* manager = player.getCurrentSceneManager();
-        const core::position2d<s32> billboard = manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
-            DEMO_BILLBOARD_POSITION, manager->getActiveCamera());
-        shown.Left = shot->getPixel(1, SCREEN_HEIGHT / 2);
-        shown.Right = shot->getPixel(SCREEN_WIDTH - 2, SCREEN_HEIGHT / 2);
-        shown.Top = shot->getPixel(SCREEN_WIDTH / 2, 1);
-        shown.Bottom = shot->getPixel(SCREEN_WIDTH / 2, SCREEN_HEIGHT - 2);
-        shown.Centre = shot->getPixel(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2);
-        shown.Billboard = shot->getPixel(static_cast<u32>(billboard.X), static_cast<u32>(billboard.Y));
-        shot->drop();
+        PublishedPlayTest::play(publishDemo(options), [&shown](CPlayer& player, video::IImage& shot) {
+            scene::ISceneManager* manager = player.getCurrentSceneManager();
+            const core::position2d<s32> billboard
+                = manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+                    DEMO_BILLBOARD_POSITION, manager->getActiveCamera());
+            shown.Left = shot.getPixel(1, PLAYED_SCREEN_HEIGHT / 2);
+            shown.Right = shot.getPixel(PLAYED_SCREEN_WIDTH - 2, PLAYED_SCREEN_HEIGHT / 2);
+            shown.Top = shot.getPixel(PLAYED_SCREEN_WIDTH / 2, 1);
+            shown.Bottom = shot.getPixel(PLAYED_SCREEN_WIDTH / 2, PLAYED_SCREEN_HEIGHT - 2);
+            shown.Centre = shot.getPixel(PLAYED_SCREEN_WIDTH / 2, PLAYED_SCREEN_HEIGHT / 2);
+            shown.Billboard = shot.getPixel(static_cast<u32>(billboard.X), static_cast<u32>(billboard.Y));
+        });
         return shown;
     }
 };

@@ -1,0 +1,104 @@
+// Documents published into a copy of runvale and played in this process on headless OpenGL
+// for a few frames, with a look at the last frame before the player ends.
+#ifndef TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PLAY_H
+#define TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PLAY_H
+
+#include "tests/player/shell/playerTestSupport.h"
+
+#include "engine/device/CTarnDeviceSDL.h"
+#include "engine/video/IImage.h"
+#include "engine/video/IVideoDriver.h"
+
+#include <SDL_events.h>
+
+#include <functional>
+#include <string>
+
+namespace tarn {
+namespace playertest {
+
+const s32 PLAYED_SCREEN_WIDTH = 160;
+const s32 PLAYED_SCREEN_HEIGHT = 120;
+const u32 FRAMES_PLAYED = 3;
+
+// The engine's window device, always active: the offscreen video driver gives no window the
+// input focus, and the player draws nothing while its window is inactive.
+class CActiveDevice : public CTarnDeviceSDL
+{
+public:
+    using CTarnDeviceSDL::CTarnDeviceSDL;
+    bool isWindowActive() const override { return true; }
+};
+
+inline TarnwickDevice* createActiveDevice(const SDeviceCreationParameters& params)
+{
+    CActiveDevice* device = new CActiveDevice(params);
+    if (device->getVideoDriver())
+        return device;
+    device->closeDevice();
+    device->run();
+    device->drop();
+    return nullptr;
+}
+
+class PublishedPlayTest : public PlayerTest
+{
+protected:
+    // The document published into a copy of runvale with an OpenGL window of the test's size.
+    std::string publishDocument(const std::string& document)
+    {
+        SPublishRequest request;
+        request.PlayerPath = RUNVALE_PROGRAM;
+        request.DocumentPath = document;
+        request.OutputPath = Folder.file("runvale-published");
+        request.Settings = makeDefaultPublishSettings();
+        request.Settings.DriverType = video::DRIVER_OPENGL;
+        request.Settings.WindowWidth = PLAYED_SCREEN_WIDTH;
+        request.Settings.WindowHeight = PLAYED_SCREEN_HEIGHT;
+        request.Settings.ColorBits = 32;
+        request.Settings.ZBufferBits = 24;
+        std::string error;
+        EXPECT_TRUE(publishPlayer(request, error)) << error;
+        return request.OutputPath;
+    }
+
+    // Plays the published program in this process for a few frames, on the engine's own
+    // device, then hands the player and a shot of the last frame to look; the frame handler
+    // moves the clock on so no frame waits.
+    void play(const std::string& program, const std::function<void(CPlayer&, video::IImage&)>& look)
+    {
+        useProgram(program);
+        SPlayerFactories factories;
+        factories.CreateDevice = createActiveDevice;
+        factories.CreateSoundEngine = [] { return nullptr; };
+        u32 frames = 0;
+        factories.CreateScriptEngine = [&frames](TarnwickDevice*, wavrel::ISoundEngine*) {
+            CRecordingScriptEngine* script = new CRecordingScriptEngine();
+            script->OnCall = [&frames](const c8*) {
+                testClock() += 16;
+                if (++frames == FRAMES_PLAYED) {
+                    SDL_Event quit = {};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                }
+            };
+            return script;
+        };
+        CPlayer player(false, true, nullptr, factories);
+        if (!player.getDevice() || !player.getCurrentSceneManager()) {
+            ADD_FAILURE() << "the document did not start";
+            return;
+        }
+        player.setScriptHandler(EPSH_FRAME, "frame");
+        player.run();
+        EXPECT_EQ(frames, FRAMES_PLAYED);
+        video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+        look(player, *shot);
+        shot->drop();
+    }
+};
+
+} // namespace playertest
+} // namespace tarn
+
+#endif // TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PLAY_H
