@@ -5,63 +5,31 @@
 // particles. The last line gives the ratio of the two frame times.
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/core/tarnTimer.h"
-#include "engine/io/IFileSystem.h"
-#include "engine/scene/ISceneManager.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
-#include "engine/video/CNullDriver.h"
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
 
 using namespace tarn;
 
 namespace {
 
-const u32 FrameMs = 16;
+using bench::FrameMs;
+using bench::reportParticles;
+
 const s32 MostParticles = 16250;
 // The engine's emitter keeps as many alive with one-second lives.
 const u32 EngineLife = 1000;
 
-class CParticleScene
+void addCamera(scene::ISceneManager* manager)
 {
-public:
-    CParticleScene()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
-    {
-        Manager->addCameraSceneNode(nullptr, core::vector3df(0, 20, -150), core::vector3df(0, 20, 0));
-    }
-
-    ~CParticleScene()
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
-
-    void frame(u32 stepMs = FrameMs)
-    {
-        setVirtualTime(Time += stepMs);
-        Manager->drawAll();
-    }
-
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
-    u32 Time = 1000;
-};
-
-void reportParticles(benchmark::State& state, u32 particles)
-{
-    state.counters["particles"] = particles;
-    state.counters["particles_per_ms"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * particles / 1000.0, benchmark::Counter::kIsRate);
+    manager->addCameraSceneNode(nullptr, core::vector3df(0, 20, -150), core::vector3df(0, 20, 0));
 }
 
 void BM_AuthoredParticleFrame(benchmark::State& state)
 {
-    CParticleScene scene;
+    bench::CNullDriverScene scene;
+    addCamera(scene.Manager);
     SQueltParticleSettings settings;
     settings.MaxParticles = MostParticles;
     settings.MinParticlesPerSecond = settings.MaxParticlesPerSecond = 1000;
@@ -88,7 +56,8 @@ BENCHMARK(BM_AuthoredParticleFrame)->Unit(benchmark::kMillisecond);
 
 void BM_EngineParticleFrame(benchmark::State& state)
 {
-    CParticleScene scene;
+    bench::CNullDriverScene scene;
+    addCamera(scene.Manager);
     scene::IParticleSystemSceneNode* node = scene.Manager->addParticleSystemSceneNode(false);
     scene::IParticleEmitter* emitter = node->createBoxEmitter(
         core::aabbox3df(-20, 0, -20, 20, 10, 20), core::vector3df(0, 0.02f, 0), MostParticles, MostParticles,

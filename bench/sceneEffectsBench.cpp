@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
@@ -26,7 +27,8 @@ using namespace tarn;
 
 namespace {
 
-const u32 FrameMs = 16;
+using bench::FrameMs;
+using bench::reportParticles;
 const u32 ParticleLife = 1000;
 // 625 a second for 16 ms frames keeps 10,000 alive.
 const u32 ParticlesPerSecond = 10000;
@@ -34,34 +36,7 @@ const s32 MapSide = 257;
 const s32 PatchSide = 17;
 const u32 PatchCount = 16 * 16;
 
-class CEffectsScene
-{
-public:
-    CEffectsScene()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
-    {
-    }
-
-    ~CEffectsScene()
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
-
-    void frame()
-    {
-        setVirtualTime(Time += FrameMs);
-        Manager->drawAll();
-    }
-
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
-    u32 Time = 1000;
-};
+typedef bench::CNullDriverScene CEffectsScene;
 
 scene::IParticleSystemSceneNode* addParticles(scene::ISceneManager* manager)
 {
@@ -81,13 +56,6 @@ scene::IParticleSystemSceneNode* addParticles(scene::ISceneManager* manager)
         affector->drop();
     }
     return node;
-}
-
-void reportParticles(benchmark::State& state, u32 particles)
-{
-    state.counters["particles"] = particles;
-    state.counters["particles_per_ms"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * particles / 1000.0, benchmark::Counter::kIsRate);
 }
 
 void BM_ParticleFrame(benchmark::State& state)

@@ -1,0 +1,60 @@
+// A scene manager on the null driver whose frames step the virtual clock, and the counter of
+// particles handled per millisecond, for the particle benchmarks.
+#ifndef TARN_BENCH_NULL_DRIVER_SCENE_H
+#define TARN_BENCH_NULL_DRIVER_SCENE_H
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/tarnTimer.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/video/CNullDriver.h"
+
+namespace tarn {
+namespace bench {
+
+const u32 FrameMs = 16;
+
+class CNullDriverScene
+{
+public:
+    CNullDriverScene()
+        : FileSystem(io::createFileSystem()),
+          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
+          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
+    {
+    }
+
+    ~CNullDriverScene()
+    {
+        Manager->drop();
+        Driver->drop();
+        FileSystem->drop();
+    }
+
+    CNullDriverScene(const CNullDriverScene&) = delete;
+    CNullDriverScene& operator=(const CNullDriverScene&) = delete;
+
+    void frame(u32 stepMs = FrameMs)
+    {
+        setVirtualTime(Time += stepMs);
+        Manager->drawAll();
+    }
+
+    io::IFileSystem* FileSystem;
+    video::IVideoDriver* Driver;
+    scene::ISceneManager* Manager;
+    u32 Time = 1000;
+};
+
+inline void reportParticles(benchmark::State& state, u32 particles)
+{
+    state.counters["particles"] = particles;
+    state.counters["particles_per_ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * particles / 1000.0, benchmark::Counter::kIsRate);
+}
+
+} // namespace bench
+} // namespace tarn
+
+#endif // TARN_BENCH_NULL_DRIVER_SCENE_H
