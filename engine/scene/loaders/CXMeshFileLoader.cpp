@@ -7,6 +7,7 @@
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnLog.h"
 #include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/loaders/splitFilePath.h"
 #include "engine/scene/meshFileReading.h"
 
 namespace tarn {
@@ -542,16 +543,6 @@ u32 CXMeshFileLoader::readBinaryDWord()
     const u32 value = static_cast<u32>(readLittleEndian32(reinterpret_cast<const u8*>(P)));
     P += 4;
     return value;
-}
-
-core::stringc CXMeshFileLoader::splitFilePath(const core::stringc& path, bool wantDirectory)
-{
-    const s32 separator = path.findLast('/') > path.findLast('\\') ? path.findLast('/') : path.findLast('\\');
-    if (separator < 0)
-        return wantDirectory ? core::stringc() : path;
-    if (wantDirectory)
-        return path.subString(0, separator + 1);
-    return path.subString(static_cast<u32>(separator + 1), static_cast<s32>(path.size()) - separator - 1);
 }
 
 } // namespace scene

@@ -134,7 +134,6 @@ private:
 
     // Logs the message, then the line it was found on; returns false for the caller.
     bool failWithLine(const c8* message);
-    static core::stringc splitFilePath(const core::stringc& path, bool wantDirectory);
 
     ISceneManager* SceneManager;
     io::IFileSystem* FileSystem;

@@ -7,6 +7,7 @@
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/jointLinks.h"
+#include "engine/scene/loaders/splitFilePath.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

@@ -12,14 +12,12 @@ namespace scene {
 // (the whole path without one).
 inline core::stringc splitFilePath(const core::stringc& path, bool wantDirectory)
 {
-    s32 separator = -1;
-    for (u32 i = 0; i < path.size(); ++i)
-        if (path[i] == '/' || path[i] == '\\')
-            separator = static_cast<s32>(i);
+    const s32 separator = path.findLast('/') > path.findLast('\\') ? path.findLast('/') : path.findLast('\\');
     if (separator < 0)
         return wantDirectory ? core::stringc() : path;
-    const u32 cut = static_cast<u32>(separator) + 1;
-    return wantDirectory ? core::stringc(path.c_str(), cut) : core::stringc(path.c_str() + cut);
+    if (wantDirectory)
+        return path.subString(0, separator + 1);
+    return path.subString(static_cast<u32>(separator + 1), static_cast<s32>(path.size()) - separator - 1);
 }
 
 } // namespace scene

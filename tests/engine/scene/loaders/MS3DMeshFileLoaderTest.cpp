@@ -86,6 +86,11 @@ TEST_F(MS3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
     shortExtras.weights.assign(3, MS3DWeights{{-1, -1, -1}, {0, 0, 0}});
     Bytes cutExtras = buildMS3D(shortExtras);
     cutExtras.resize(cutExtras.size() - 1);
+    // Three bytes where the version 4 extension begins: read only when there are joints.
+    Bytes jointlessWithJunk = whole;
+    jointlessWithJunk.insert(jointlessWithJunk.end(), {1, 2, 3});
+    Bytes jointedWithJunk = buildMS3D(jointedMS3D());
+    jointedWithJunk.insert(jointedWithJunk.end(), {1, 2, 3});
 
     struct SCase
     {
@@ -104,6 +109,8 @@ TEST_F(MS3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
         {"a vertex count beyond the file", manyVertices, Corrupted},
         {"a corner past the vertices", buildMS3D(badCorner), Corrupted},
         {"joint extras cut short", cutExtras, "Loading failed. Corrupted data found: model.ms3d"},
+        {"a cut extension after joints", jointedWithJunk, Corrupted},
+        {"a cut extension without joints", jointlessWithJunk, nullptr},
         {"version 3", buildMS3D(version3), nullptr},
         {"version 4", whole, nullptr},
     };
