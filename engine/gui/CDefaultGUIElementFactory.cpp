@@ -12,6 +12,8 @@
 #include "engine/gui/IGUIScrollBar.h"
 #include "engine/gui/IGUISpinBox.h"
 #include "engine/gui/IGUIStaticText.h"
+#include "engine/gui/IGUITabControl.h"
+#include "engine/gui/IGUIWindow.h"
 
 namespace tarn {
 namespace gui {
@@ -49,6 +51,14 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addSpinBox(L"0.0", box, parent, -1);
     case EGUIET_STATIC_TEXT:
         return Environment->addStaticText(nullptr, box, false, true, parent, -1, false);
+    case EGUIET_MESSAGE_BOX:
+        return Environment->addMessageBox(nullptr, nullptr, false, 0, parent, -1);
+    case EGUIET_TAB:
+        return Environment->addTab(box, parent, -1);
+    case EGUIET_TAB_CONTROL:
+        return Environment->addTabControl(box, parent, false, true, -1);
+    case EGUIET_WINDOW:
+        return Environment->addWindow(box, false, nullptr, parent, -1);
     default:
         // The other element types are not part of this build yet.
         return nullptr;

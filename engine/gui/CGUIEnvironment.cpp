@@ -13,12 +13,15 @@
 #include "engine/gui/CGUIInOutFader.h"
 #include "engine/gui/CGUIListBox.h"
 #include "engine/gui/CGUIMeshViewer.h"
+#include "engine/gui/CGUIMessageBox.h"
 #include "engine/gui/CGUIModalScreen.h"
 #include "engine/gui/CGUIScrollBar.h"
 #include "engine/gui/CGUISkin.h"
 #include "engine/gui/CGUISpinBox.h"
 #include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/CGUIStaticText.h"
+#include "engine/gui/CGUITabControl.h"
+#include "engine/gui/CGUIWindow.h"
 #include "engine/gui/builtInFont.h"
 #include "engine/gui/findPathIgnoringCase.h"
 #include "engine/io/CAttributes.h"
@@ -632,24 +635,31 @@ IGUIInOutFader* CGUIEnvironment::addInOutFader(const core::rect<s32>* rectangle,
     return fader;
 }
 
-// The controls below are not part of this build yet.
-
-IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>&, bool, const wchar_t*, IGUIElement*, s32)
+IGUIWindow* CGUIEnvironment::addWindow(const core::rect<s32>& rectangle, bool modal, const wchar_t* text,
+                                       IGUIElement* parent, s32 id)
 {
-    return nullptr;
+    IGUIWindow* window = new CGUIWindow(this, modalParent(parent, modal), id, rectangle);
+    if (text)
+        window->setText(text);
+    window->drop();
+    return window;
 }
 
-
-IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t*, const wchar_t*, bool, s32, IGUIElement*, s32)
+IGUIWindow* CGUIEnvironment::addMessageBox(const wchar_t* caption, const wchar_t* text, bool modal, s32 flags,
+                                           IGUIElement* parent, s32 id)
 {
-    return nullptr;
+    if (!CurrentSkin)
+        return nullptr;
+    parent = parentOrRoot(parent);
+    const core::rect<s32>& area = parent->getAbsolutePosition();
+    const s32 width = CurrentSkin->getSize(EGDS_MESSAGE_BOX_WIDTH);
+    const s32 height = CurrentSkin->getSize(EGDS_MESSAGE_BOX_HEIGHT);
+    const core::position2d<s32> corner((area.getWidth() - width) / 2, (area.getHeight() - height) / 2);
+    const core::rect<s32> rectangle(corner, core::dimension2d<s32>(width, height));
+    IGUIWindow* box = new CGUIMessageBox(this, caption, text, flags, modalParent(parent, modal), id, rectangle);
+    box->drop();
+    return box;
 }
-
-
-
-
-
-
 
 IGUIFileOpenDialog* CGUIEnvironment::addFileOpenDialog(const wchar_t*, bool, IGUIElement*, s32)
 {
@@ -661,15 +671,19 @@ IGUIColorSelectDialog* CGUIEnvironment::addColorSelectDialog(const wchar_t*, boo
     return nullptr;
 }
 
-
-IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>&, IGUIElement*, bool, bool, s32)
+IGUITabControl* CGUIEnvironment::addTabControl(const core::rect<s32>& rectangle, IGUIElement* parent,
+                                               bool fillBackground, bool border, s32 id)
 {
-    return nullptr;
+    IGUITabControl* control = new CGUITabControl(this, parentOrRoot(parent), rectangle, fillBackground, border, id);
+    control->drop();
+    return control;
 }
 
-IGUITab* CGUIEnvironment::addTab(const core::rect<s32>&, IGUIElement*, s32)
+IGUITab* CGUIEnvironment::addTab(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id)
 {
-    return nullptr;
+    IGUITab* tab = new CGUITab(-1, this, parentOrRoot(parent), rectangle, id);
+    tab->drop();
+    return tab;
 }
 
 IGUIContextMenu* CGUIEnvironment::addContextMenu(const core::rect<s32>&, IGUIElement*, s32)

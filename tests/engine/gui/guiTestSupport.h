@@ -255,6 +255,13 @@ protected:
         mouse(MOUSE_LEFT_RELEASED, x, y);
     }
 
+    void clickCentre(const gui::IGUIElement* element)
+    {
+        const core::rect<s32>& box = element->getAbsolutePosition();
+        click((box.UpperLeftCorner.X + box.LowerRightCorner.X) / 2,
+              (box.UpperLeftCorner.Y + box.LowerRightCorner.Y) / 2);
+    }
+
     CProbeElement* Form = nullptr;
 };
 
