@@ -107,9 +107,10 @@ TEST_F(FormControlsFixture, TabAndShiftTabWalkTheFormInTabOrder)
 TEST_F(FormControlsFixture, TheFactoryCreatesTheBuiltTypesByName)
 {
     gui::IGUIElementFactory* factory = Environment->getDefaultGUIElementFactory();
-    const std::vector<std::string> built = {"button",     "checkBox",    "comboBox",  "editBox",
-                                            "inOutFader", "image",       "listBox",   "meshViewer",
-                                            "modalScreen", "scrollBar", "spinBox",   "staticText"};
+    const std::vector<std::string> built = {"button",      "checkBox",  "comboBox", "editBox",    "inOutFader",
+                                            "image",       "listBox",   "meshViewer", "messageBox", "modalScreen",
+                                            "scrollBar",   "spinBox",   "staticText", "tab",        "tabControl",
+                                            "window"};
     for (s32 type = 0; type < factory->getCreatableGUIElementTypeCount(); ++type) {
         const std::string name = factory->getCreatableGUIElementTypeName(type);
         gui::IGUIElement* element = Environment->addGUIElement(name.c_str());
