@@ -3,6 +3,7 @@
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUICheckBox.h"
 #include "engine/gui/IGUIComboBox.h"
+#include "engine/gui/IGUIContextMenu.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIImage.h"
@@ -13,6 +14,7 @@
 #include "engine/gui/IGUISpinBox.h"
 #include "engine/gui/IGUIStaticText.h"
 #include "engine/gui/IGUITabControl.h"
+#include "engine/gui/IGUIToolBar.h"
 #include "engine/gui/IGUIWindow.h"
 
 namespace tarn {
@@ -33,6 +35,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addCheckBox(false, box, parent, -1, nullptr);
     case EGUIET_COMBO_BOX:
         return Environment->addComboBox(box, parent, -1);
+    case EGUIET_CONTEXT_MENU:
+        return Environment->addContextMenu(box, parent, -1);
+    case EGUIET_MENU:
+        return Environment->addMenu(parent, -1);
     case EGUIET_EDIT_BOX:
         return Environment->addEditBox(nullptr, box, true, parent, -1);
     case EGUIET_IN_OUT_FADER:
@@ -57,6 +63,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addTab(box, parent, -1);
     case EGUIET_TAB_CONTROL:
         return Environment->addTabControl(box, parent, false, true, -1);
+    case EGUIET_TOOL_BAR:
+        return Environment->addToolBar(parent, -1);
     case EGUIET_WINDOW:
         return Environment->addWindow(box, false, nullptr, parent, -1);
     default:

@@ -107,7 +107,7 @@ TEST_F(FormControlsFixture, TabAndShiftTabWalkTheFormInTabOrder)
 TEST_F(FormControlsFixture, TheFactoryCreatesTheBuiltTypesByName)
 {
     gui::IGUIElementFactory* factory = Environment->getDefaultGUIElementFactory();
-    const std::vector<std::string> built = {"button",      "checkBox",  "comboBox", "editBox",    "inOutFader",
+    const std::vector<std::string> built = {"button",      "checkBox",  "comboBox", "contextMenu", "editBox", "menu", "toolBar",    "inOutFader",
                                             "image",       "listBox",   "meshViewer", "messageBox", "modalScreen",
                                             "scrollBar",   "spinBox",   "staticText", "tab",        "tabControl",
                                             "window"};
