@@ -14,6 +14,7 @@
 #include "engine/gui/IGUISpinBox.h"
 #include "engine/gui/IGUIStaticText.h"
 #include "engine/gui/IGUITabControl.h"
+#include "engine/gui/IGUITable.h"
 #include "engine/gui/IGUIToolBar.h"
 #include "engine/gui/IGUIWindow.h"
 
@@ -63,6 +64,8 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addTab(box, parent, -1);
     case EGUIET_TAB_CONTROL:
         return Environment->addTabControl(box, parent, false, true, -1);
+    case EGUIET_TABLE:
+        return Environment->addTable(box, parent, -1, false);
     case EGUIET_TOOL_BAR:
         return Environment->addToolBar(parent, -1);
     case EGUIET_WINDOW:

@@ -23,6 +23,7 @@
 #include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/CGUIStaticText.h"
 #include "engine/gui/CGUITabControl.h"
+#include "engine/gui/CGUITable.h"
 #include "engine/gui/CGUIToolBar.h"
 #include "engine/gui/CGUIWindow.h"
 #include "engine/gui/builtInFont.h"
@@ -713,9 +714,12 @@ IGUIToolBar* CGUIEnvironment::addToolBar(IGUIElement* parent, s32 id)
     return bar;
 }
 
-IGUITable* CGUIEnvironment::addTable(const core::rect<s32>&, IGUIElement*, s32, bool)
+IGUITable* CGUIEnvironment::addTable(const core::rect<s32>& rectangle, IGUIElement* parent, s32 id,
+                                     bool drawBackground)
 {
-    return nullptr;
+    IGUITable* table = new CGUITable(this, parentOrRoot(parent), id, rectangle, true, drawBackground, false);
+    table->drop();
+    return table;
 }
 
 // ---- GUI files -------------------------------------------------------------------------------

@@ -109,7 +109,7 @@ TEST_F(FormControlsFixture, TheFactoryCreatesTheBuiltTypesByName)
     gui::IGUIElementFactory* factory = Environment->getDefaultGUIElementFactory();
     const std::vector<std::string> built = {"button",      "checkBox",  "comboBox", "contextMenu", "editBox", "menu", "toolBar",    "inOutFader",
                                             "image",       "listBox",   "meshViewer", "messageBox", "modalScreen",
-                                            "scrollBar",   "spinBox",   "staticText", "tab",        "tabControl",
+                                            "scrollBar",   "spinBox",   "staticText", "tab",        "tabControl", "table",
                                             "window"};
     for (s32 type = 0; type < factory->getCreatableGUIElementTypeCount(); ++type) {
         const std::string name = factory->getCreatableGUIElementTypeName(type);
