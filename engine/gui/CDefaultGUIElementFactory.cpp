@@ -2,10 +2,12 @@
 
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUICheckBox.h"
+#include "engine/gui/IGUIColorSelectDialog.h"
 #include "engine/gui/IGUIComboBox.h"
 #include "engine/gui/IGUIContextMenu.h"
 #include "engine/gui/IGUIEditBox.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFileOpenDialog.h"
 #include "engine/gui/IGUIImage.h"
 #include "engine/gui/IGUIInOutFader.h"
 #include "engine/gui/IGUIListBox.h"
@@ -40,6 +42,10 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
         return Environment->addContextMenu(box, parent, -1);
     case EGUIET_MENU:
         return Environment->addMenu(parent, -1);
+    case EGUIET_FILE_OPEN_DIALOG:
+        return Environment->addFileOpenDialog(nullptr, true, parent, -1);
+    case EGUIET_COLOR_SELECT_DIALOG:
+        return Environment->addColorSelectDialog(nullptr, true, parent, -1);
     case EGUIET_EDIT_BOX:
         return Environment->addEditBox(nullptr, box, true, parent, -1);
     case EGUIET_IN_OUT_FADER:
@@ -71,7 +77,6 @@ IGUIElement* CDefaultGUIElementFactory::addGUIElement(E_GUI_ELEMENT_TYPE type, I
     case EGUIET_WINDOW:
         return Environment->addWindow(box, false, nullptr, parent, -1);
     default:
-        // The other element types are not part of this build yet.
         return nullptr;
     }
 }

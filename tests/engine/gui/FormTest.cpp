@@ -104,23 +104,19 @@ TEST_F(FormControlsFixture, TabAndShiftTabWalkTheFormInTabOrder)
     }
 }
 
-TEST_F(FormControlsFixture, TheFactoryCreatesTheBuiltTypesByName)
+TEST_F(FormControlsFixture, TheFactoryCreatesEveryTypeByName)
 {
     gui::IGUIElementFactory* factory = Environment->getDefaultGUIElementFactory();
-    const std::vector<std::string> built = {"button",      "checkBox",  "comboBox", "contextMenu", "editBox", "menu", "toolBar",    "inOutFader",
-                                            "image",       "listBox",   "meshViewer", "messageBox", "modalScreen",
-                                            "scrollBar",   "spinBox",   "staticText", "tab",        "tabControl", "table",
-                                            "window"};
+    // The two dialogs are modal: a modal screen on the root holds them.
+    const std::vector<std::string> modal = {"fileOpenDialog", "colorSelectDialog"};
     for (s32 type = 0; type < factory->getCreatableGUIElementTypeCount(); ++type) {
         const std::string name = factory->getCreatableGUIElementTypeName(type);
         gui::IGUIElement* element = Environment->addGUIElement(name.c_str());
-        const bool expected = std::find(built.begin(), built.end(), name) != built.end();
-        ASSERT_EQ(element != nullptr, expected) << name;
-        if (element) {
-            EXPECT_EQ(element->getType(), type);
-            EXPECT_EQ(element->getParent(), Root);
-            EXPECT_STREQ(element->getTypeName(), name.c_str());
-        }
+        ASSERT_NE(element, nullptr) << name;
+        EXPECT_EQ(element->getType(), type);
+        const bool isModal = std::find(modal.begin(), modal.end(), name) != modal.end();
+        EXPECT_EQ(isModal ? element->getParent()->getParent() : element->getParent(), Root) << name;
+        EXPECT_STREQ(element->getTypeName(), name.c_str());
     }
     EXPECT_STREQ(Environment->addGUIElement("spinBox")->getText(), L"0.0");
 }
