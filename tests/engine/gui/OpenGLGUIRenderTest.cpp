@@ -7,10 +7,14 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUICheckBox.h"
+#include "engine/gui/IGUIContextMenu.h"
 #include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUIStaticText.h"
+#include "engine/gui/IGUITable.h"
+#include "engine/gui/IGUIWindow.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -27,6 +31,7 @@ const video::SColor ActiveCaption(255, 200, 40, 40);
 const video::SColor ScrollBar(255, 40, 200, 40);
 const video::SColor Window(255, 40, 40, 200);
 const video::SColor HighlightBand(255, 220, 200, 20);
+const video::SColor TitleBar(255, 200, 40, 200);
 
 class OpenGLGUIRender : public ::testing::Test
 {
@@ -172,6 +177,66 @@ TEST_F(OpenGLGUIRender, EachControlOfAFormShowsItsColourInsideItsRectangle)
         {145, 48, HighlightBand, "selected list item"},
         {70, 100, Black, "background"},
         {82, 15, Black, "between the button and the edit box"},
+    };
+    for (const SProbe& probe : probes)
+        EXPECT_TRUE(near(pixel(probe.X, probe.Y), probe.Color))
+            << probe.What << ": " << std::hex << pixel(probe.X, probe.Y).color;
+}
+
+TEST_F(OpenGLGUIRender, AWindowWithAMenuBarAndATableShowsItsPartsInPlace)
+{
+    gui::IGUISkin* skin = useSkin(gui::EGST_WINDOWS_CLASSIC);
+    skin->setColor(gui::EGDC_ACTIVE_BORDER, TitleBar);
+    skin->setColor(gui::EGDC_HIGH_LIGHT, HighlightBand);
+    skin->setSize(gui::EGDS_WINDOW_BUTTON_WIDTH, 30);
+    const s32 line = skin->getFont()->getDimension(L"A").Height;
+
+    gui::IGUIWindow* window = Environment->addWindow(core::rect<s32>(4, 4, 156, 116), false, nullptr);
+    gui::IGUIContextMenu* bar = Environment->addMenu(window);
+    bar->addItem(L"F", -1, true, true);
+    gui::IGUITable* table = Environment->addTable(core::rect<s32>(10, 50, 150, 110), window);
+    table->addColumn(L"a");
+    table->addColumn(L"b");
+    for (u32 row = 0; row < 3; ++row)
+        table->addRow(row);
+    const s32 itemHeight = line + 4;
+    const s32 headerBottom = 55 + itemHeight;
+    const s32 rowOne = headerBottom + 1 + itemHeight;
+    SEvent press;
+    press.EventType = EVENT_MOUSE_INPUT;
+    press.MouseInput.X = 100;
+    press.MouseInput.Y = rowOne + itemHeight / 2;
+    press.MouseInput.Wheel = 0;
+    press.MouseInput.Event = MOUSE_LEFT_PRESSED;
+    Environment->postEventFromUser(press);
+    press.MouseInput.Event = MOUSE_LEFT_RELEASED;
+    Environment->postEventFromUser(press);
+    ASSERT_EQ(table->getSelected(), 1);
+    drawFrame([&] { Environment->drawAll(); });
+
+    const s32 barBottom = 4 + line + 5;
+    const s32 firstWidth = skin->getFont()->getDimension(L"a").Width + 25;
+    const s32 secondRight = 15 + firstWidth + skin->getFont()->getDimension(L"b").Width + 25;
+    struct SProbe
+    {
+        s32 X;
+        s32 Y;
+        video::SColor Color;
+        const char* What;
+    };
+    const SProbe probes[] = {
+        {6, barBottom + 2, TitleBar, "title bar below the menu bar"},
+        {6, 39, Face, "window body below the title bar"},
+        {120, barBottom - 3, Face, "menu bar fill"},
+        {120, barBottom - 1, Shadow, "menu bar lower edge"},
+        {15, 56, Highlight, "first header pane's upper-left edge"},
+        {15 + firstWidth - 1, 56, DarkShadow, "first header pane's right edge"},
+        {15 + firstWidth - 4, 56 + itemHeight / 2, Face, "first header pane"},
+        {secondRight + 3, 56 + itemHeight / 2, Face, "header rest pane"},
+        {153, 56, DarkShadow, "header rest pane's right edge"},
+        {secondRight - 3, rowOne + itemHeight / 2, HighlightBand, "selected row band"},
+        {secondRight + 3, rowOne + itemHeight / 2, Face, "right of the selected row"},
+        {secondRight - 3, rowOne - 2, Face, "row above the selected one"},
     };
     for (const SProbe& probe : probes)
         EXPECT_TRUE(near(pixel(probe.X, probe.Y), probe.Color))
