@@ -3,9 +3,12 @@
 #include "tests/engine/video/logRecorder.h"
 
 #include "engine/gui/CGUIEnvironment.h"
+#include "engine/gui/IGUIContextMenu.h"
 #include "engine/gui/IGUIElementFactory.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUIStaticText.h"
+#include "engine/gui/IGUITabControl.h"
+#include "engine/gui/IGUITable.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
@@ -120,6 +123,45 @@ TEST_F(GUIFileFixture, DeepNestingIsCutAndTruncatedFilesEndCleanly)
     EXPECT_FALSE(Environment->loadGUI("no such gui file.xml"));
     EXPECT_TRUE(log.has("Unable to open GUI file"));
     EXPECT_TRUE(log.has("Unable to open gui file: no such gui file.xml"));
+}
+
+TEST_F(GUIFileFixture, WindowsMenusTablesAndDialogsLoadWithAbsurdCountsRefused)
+{
+    const std::string seed = std::string(TARN_TEST_DATA_FOLDER) + "/fuzz/gui/gui_windows_menus_tables.xml";
+    ASSERT_TRUE(Environment->loadGUI(seed.c_str()));
+    std::vector<gui::IGUIElement*> loaded;
+    std::string types;
+    for (gui::IGUIElement* element : Root->getChildren()) {
+        loaded.push_back(element);
+        types += std::string(element->getTypeName()) + " ";
+    }
+    EXPECT_EQ(types, "window messageBox messageBox menu toolBar table table table modalScreen modalScreen ");
+    ASSERT_EQ(loaded.size(), 10u);
+
+    // Tabs: the absurd and the negative number are appended, 3 pads, a second 3 moves the first.
+    gui::IGUIElement* tabs = *loaded[0]->getChildren().getLast();
+    ASSERT_EQ(tabs->getType(), gui::EGUIET_TAB_CONTROL);
+    gui::IGUITabControl* control = static_cast<gui::IGUITabControl*>(tabs);
+    EXPECT_EQ(control->getTabCount(), 5);
+    EXPECT_EQ(control->getTab(2), nullptr);
+    EXPECT_EQ(control->getTabHeight(), 0);
+
+    gui::IGUIContextMenu* menu = static_cast<gui::IGUIContextMenu*>(loaded[3]);
+    EXPECT_EQ(menu->getItemCount(), 2u);
+    ASSERT_NE(menu->getSubMenu(0), nullptr);
+    EXPECT_STREQ(menu->getSubMenu(0)->getItemText(0), L"Open");
+    EXPECT_TRUE(menu->getSubMenu(0)->isItemChecked(0));
+
+    gui::IGUITable* table = static_cast<gui::IGUITable*>(loaded[5]);
+    EXPECT_EQ(table->getColumnCount(), 2);
+    EXPECT_EQ(table->getRowCount(), 2);
+    for (u32 i : {6u, 7u}) {
+        EXPECT_EQ(static_cast<gui::IGUITable*>(loaded[i])->getColumnCount(), 0) << i;
+        EXPECT_EQ(static_cast<gui::IGUITable*>(loaded[i])->getRowCount(), 0) << i;
+    }
+    EXPECT_EQ((*loaded[8]->getChildren().begin())->getType(), gui::EGUIET_FILE_OPEN_DIALOG);
+    EXPECT_EQ((*loaded[9]->getChildren().begin())->getType(), gui::EGUIET_COLOR_SELECT_DIALOG);
+    Environment->drawAll();
 }
 
 } // namespace
