@@ -151,14 +151,6 @@ void CGUIColorSelectDialog::buildColorRing(const core::dimension2d<s32>& size)
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
 }
 
-bool CGUIColorSelectDialog::answer(E_GUI_EVENT_TYPE kind)
-{
-    if (Parent)
-        Parent->OnEvent(makeGUIEvent(this, nullptr, kind));
-    remove();
-    return true;
-}
-
 bool CGUIColorSelectDialog::onGUIEvent(const SEvent::SGUIEvent& event)
 {
     switch (event.EventType) {
@@ -166,11 +158,7 @@ bool CGUIColorSelectDialog::onGUIEvent(const SEvent::SGUIEvent& event)
         Drag.Dragging = false;
         return false;
     case GUI_EVENT_BUTTON_CLICKED:
-        if (event.Caller == Buttons.Close || event.Caller == Buttons.Cancel)
-            return answer(GUI_EVENT_FILE_DIALOG_CANCELLED);
-        if (event.Caller == Buttons.OK)
-            return answer(GUI_EVENT_FILE_SELECTED);
-        return false;
+        return answerButtonClick(this, Buttons, event.Caller, true);
     case GUI_EVENT_SCROLL_BAR_CHANGED:
         for (u32 i = 0; i < Battery.size(); ++i) {
             if (event.Caller == Battery[i].Scrollbar) {

@@ -38,7 +38,6 @@ public:
 private:
     void buildColorRing(const core::dimension2d<s32>& size);
     bool onGUIEvent(const SEvent::SGUIEvent& event);
-    bool answer(E_GUI_EVENT_TYPE kind);
 
     SDialogDrag Drag;
     SDialogButtons Buttons;

@@ -6,6 +6,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUIStaticText.h"
+#include "engine/gui/isBelow.h"
 #include "engine/io/IAttributes.h"
 
 namespace tarn {
@@ -21,15 +22,6 @@ core::stringc itemAttributeName(u32 index)
     name += static_cast<int>(index);
     name += "Text";
     return name;
-}
-
-bool isBelow(const IGUIElement* element, const IGUIElement* ancestor)
-{
-    for (; element; element = element->getParent()) {
-        if (element == ancestor)
-            return true;
-    }
-    return false;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUISpriteBank.h"
+#include "engine/gui/heldReference.h"
+#include "engine/gui/isBelow.h"
 #include "engine/io/IAttributes.h"
 
 namespace tarn {
@@ -153,12 +155,9 @@ void CGUIContextMenu::setSubMenu(u32 index, CGUIContextMenu* menu)
 {
     if (index >= Items.size())
         return;
-    if (Items[index].SubMenu)
-        Items[index].SubMenu->drop();
-    Items[index].SubMenu = menu;
+    hold(Items[index].SubMenu, menu);
     if (menu) {
         menu->setVisible(false);
-        menu->grab();
         menu->AllowFocus = false;
         if (Environment->hasFocus(menu))
             Environment->setFocus(this);
@@ -304,15 +303,6 @@ void CGUIContextMenu::setVisible(bool visible)
     IsVisible = visible;
 }
 
-bool CGUIContextMenu::isInside(const IGUIElement* element) const
-{
-    for (; element; element = element->getParent()) {
-        if (element == this)
-            return true;
-    }
-    return false;
-}
-
 // ---- events -------------------------------------------------------------------------------------
 
 bool CGUIContextMenu::OnEvent(const SEvent& event)
@@ -322,7 +312,7 @@ bool CGUIContextMenu::OnEvent(const SEvent& event)
 
     if (event.EventType == EVENT_GUI) {
         const SEvent::SGUIEvent& gui = event.GUIEvent;
-        if (gui.EventType == GUI_EVENT_FOCUS_LOST && gui.Caller == this && !isInside(gui.Element) && AllowFocus) {
+        if (gui.EventType == GUI_EVENT_FOCUS_LOST && gui.Caller == this && !isBelow(gui.Element, this) && AllowFocus) {
             setEventParent(Parent);
             remove();
             return false;
@@ -359,11 +349,7 @@ IGUIFont* CGUIContextMenu::refreshFont()
 {
     IGUIFont* font = Environment->getSkin()->getFont(EGDF_MENU);
     if (font != LastFont) {
-        if (font)
-            font->grab();
-        if (LastFont)
-            LastFont->drop();
-        LastFont = font;
+        hold(LastFont, font);
         recalculateSize();
     }
     return font;

@@ -74,7 +74,6 @@ protected:
     // The index of the first item whose sub menu is open, -1 when none.
     s32 openSubMenu() const;
     void closeAllSubMenus();
-    bool isInside(const IGUIElement* element) const;
     // Takes the skin's menu font, measuring again when it changed; null without one.
     IGUIFont* refreshFont();
 

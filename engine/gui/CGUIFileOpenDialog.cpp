@@ -67,14 +67,6 @@ void CGUIFileOpenDialog::fillListBox()
         FileNameText->setText(core::stringw(FileSystem->getWorkingDirectory()).c_str());
 }
 
-bool CGUIFileOpenDialog::answer(E_GUI_EVENT_TYPE kind)
-{
-    if (Parent)
-        Parent->OnEvent(makeGUIEvent(this, nullptr, kind));
-    remove();
-    return true;
-}
-
 bool CGUIFileOpenDialog::onGUIEvent(const SEvent::SGUIEvent& event)
 {
     const s32 selected = FileBox->getSelected();
@@ -86,11 +78,7 @@ bool CGUIFileOpenDialog::onGUIEvent(const SEvent::SGUIEvent& event)
         Drag.Dragging = false;
         return false;
     case GUI_EVENT_BUTTON_CLICKED:
-        if (event.Caller == Buttons.Close || event.Caller == Buttons.Cancel)
-            return answer(GUI_EVENT_FILE_DIALOG_CANCELLED);
-        if (event.Caller == Buttons.OK && FileName.size())
-            return answer(GUI_EVENT_FILE_SELECTED);
-        return false;
+        return answerButtonClick(this, Buttons, event.Caller, FileName.size() != 0);
     case GUI_EVENT_LIST_BOX_CHANGED:
         if (listed)
             FileName = FileList->isDirectory(entry) ? core::stringw() : core::stringw(FileList->getFullFileName(entry));

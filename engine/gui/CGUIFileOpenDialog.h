@@ -32,8 +32,6 @@ public:
 private:
     void fillListBox();
     bool onGUIEvent(const SEvent::SGUIEvent& event);
-    // Sends the answer to the parent and removes the dialog.
-    bool answer(E_GUI_EVENT_TYPE kind);
 
     core::stringw FileName;
     SDialogDrag Drag;

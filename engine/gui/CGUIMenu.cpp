@@ -3,6 +3,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
+#include "engine/gui/isBelow.h"
 
 namespace tarn {
 namespace gui {
@@ -103,7 +104,7 @@ bool CGUIMenu::OnEvent(const SEvent& event)
     if (IsEnabled) {
         if (event.EventType == EVENT_GUI) {
             const SEvent::SGUIEvent& gui = event.GUIEvent;
-            if (gui.EventType == GUI_EVENT_FOCUS_LOST && gui.Caller == this && !isInside(gui.Element)) {
+            if (gui.EventType == GUI_EVENT_FOCUS_LOST && gui.Caller == this && !isBelow(gui.Element, this)) {
                 closeAllSubMenus();
                 HighLighted = -1;
             } else if (gui.EventType == GUI_EVENT_FOCUSED && gui.Caller == this && Parent) {

@@ -4,6 +4,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUIStaticText.h"
+#include "engine/gui/dialogParts.h"
 #include "engine/io/IAttributes.h"
 
 #include <initializer_list>
@@ -139,13 +140,13 @@ bool CGUIMessageBox::OnEvent(const SEvent& event)
     if (event.EventType == EVENT_GUI && event.GUIEvent.EventType == GUI_EVENT_BUTTON_CLICKED) {
         const IGUIElement* caller = event.GUIEvent.Caller;
         if (caller == OkButton)
-            return answer(GUI_EVENT_MESSAGE_BOX_OK);
+            return answerParent(this, GUI_EVENT_MESSAGE_BOX_OK);
         if (caller == CancelButton || caller == getCloseButton())
-            return answer(GUI_EVENT_MESSAGE_BOX_CANCEL);
+            return answerParent(this, GUI_EVENT_MESSAGE_BOX_CANCEL);
         if (caller == YesButton)
-            return answer(GUI_EVENT_MESSAGE_BOX_YES);
+            return answerParent(this, GUI_EVENT_MESSAGE_BOX_YES);
         if (caller == NoButton)
-            return answer(GUI_EVENT_MESSAGE_BOX_NO);
+            return answerParent(this, GUI_EVENT_MESSAGE_BOX_NO);
     } else if (event.EventType == EVENT_KEY_INPUT) {
         if (event.KeyInput.PressedDown)
             onKeyPressed(event.KeyInput.Key);
@@ -189,23 +190,16 @@ void CGUIMessageBox::onKeyPressed(s32 key)
 bool CGUIMessageBox::onKeyReleased(s32 key)
 {
     if (key == KEY_RETURN && OkButton)
-        return answer(GUI_EVENT_MESSAGE_BOX_OK);
+        return answerParent(this, GUI_EVENT_MESSAGE_BOX_OK);
     if (key == KEY_ESCAPE)
-        return answer(GUI_EVENT_MESSAGE_BOX_CANCEL);
+        return answerParent(this, GUI_EVENT_MESSAGE_BOX_CANCEL);
     if (key == KeyY && YesButton)
-        return answer(GUI_EVENT_MESSAGE_BOX_YES);
+        return answerParent(this, GUI_EVENT_MESSAGE_BOX_YES);
     if (key == KeyN && NoButton)
-        return answer(GUI_EVENT_MESSAGE_BOX_NO);
+        return answerParent(this, GUI_EVENT_MESSAGE_BOX_NO);
     return false;
 }
 
-bool CGUIMessageBox::answer(E_GUI_EVENT_TYPE kind)
-{
-    if (Parent)
-        Parent->OnEvent(makeGUIEvent(this, nullptr, kind));
-    remove();
-    return true;
-}
 
 void CGUIMessageBox::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const
 {

@@ -38,7 +38,6 @@ private:
     void onKeyPressed(s32 key);
     bool onKeyReleased(s32 key);
     void press(IGUIButton* button);
-    bool answer(E_GUI_EVENT_TYPE kind);
 
     IGUIButton* OkButton;
     IGUIButton* CancelButton;

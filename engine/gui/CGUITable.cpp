@@ -4,6 +4,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIScrollBar.h"
 #include "engine/gui/IGUISkin.h"
+#include "engine/gui/heldReference.h"
 #include "engine/io/IAttributes.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -358,11 +359,7 @@ void CGUITable::recalculateHeights()
     IGUISkin* skin = Environment->getSkin();
     IGUIFont* font = skin ? skin->getFont(EGDF_DEFAULT) : nullptr;
     if (font != Font) {
-        if (font)
-            font->grab();
-        if (Font)
-            Font->drop();
-        Font = font;
+        hold(Font, font);
         ItemHeight = Font ? Font->getDimension(L"A").Height + 2 * CellHeightPadding : 0;
     }
     const s64 total = static_cast<s64>(ItemHeight) * Rows.size();
@@ -716,9 +713,7 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeExchang
         Rows.push_back(row);
     }
 
-    if (Font)
-        Font->drop();
-    Font = nullptr;
+    hold(Font, static_cast<IGUIFont*>(nullptr));
     ItemHeight = TotalItemHeight = TotalItemWidth = 0;
 
     Clip = in->getAttributeAsBool("Clip");

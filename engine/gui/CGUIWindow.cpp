@@ -4,22 +4,10 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
+#include "engine/gui/isBelow.h"
 
 namespace tarn {
 namespace gui {
-
-namespace {
-
-bool isInside(const IGUIElement* element, const IGUIElement* ancestor)
-{
-    for (; element; element = element->getParent()) {
-        if (element == ancestor)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 s32 CGUIWindow::windowButtonWidth(IGUIEnvironment* environment)
 {
@@ -130,7 +118,7 @@ bool CGUIWindow::onWindowEvent(const SEvent& event)
             if (gui.EventType == GUI_EVENT_FOCUS_LOST) {
                 Dragging = false;
             } else if (gui.EventType == GUI_EVENT_FOCUSED) {
-                if (Parent && isInside(gui.Caller, this))
+                if (Parent && isBelow(gui.Caller, this))
                     Parent->bringToFront(this);
             } else if (gui.EventType == GUI_EVENT_BUTTON_CLICKED && gui.Caller == CloseButton) {
                 if (!Parent || !Parent->OnEvent(makeGUIEvent(this, nullptr, GUI_EVENT_CLOSED)))

@@ -50,6 +50,23 @@ void dropDialogButtons(const SDialogButtons& buttons)
     buttons.Cancel->drop();
 }
 
+bool answerParent(IGUIElement* dialog, E_GUI_EVENT_TYPE kind)
+{
+    if (IGUIElement* parent = dialog->getParent())
+        parent->OnEvent(makeGUIEvent(dialog, nullptr, kind));
+    dialog->remove();
+    return true;
+}
+
+bool answerButtonClick(IGUIElement* dialog, const SDialogButtons& buttons, const IGUIElement* caller, bool okSelects)
+{
+    if (caller == buttons.Close || caller == buttons.Cancel)
+        return answerParent(dialog, GUI_EVENT_FILE_DIALOG_CANCELLED);
+    if (caller == buttons.OK && okSelects)
+        return answerParent(dialog, GUI_EVENT_FILE_SELECTED);
+    return false;
+}
+
 void drawDialogFrame(IGUIElement* dialog)
 {
     const s32 rightInset = CGUIWindow::windowButtonWidth(dialog->getEnvironment()) + 5;

@@ -5,6 +5,7 @@
 
 #include "engine/core/SEvent.h"
 #include "engine/core/rect.h"
+#include "engine/gui/EGUIEventTypes.h"
 
 namespace tarn {
 namespace gui {
@@ -26,6 +27,13 @@ struct SDialogButtons
 // The three buttons, each held with a reference of the dialog's.
 SDialogButtons addDialogButtons(IGUIEnvironment* environment, IGUIElement* dialog);
 void dropDialogButtons(const SDialogButtons& buttons);
+
+// Sends the answer to the dialog's parent, then removes the dialog; true.
+bool answerParent(IGUIElement* dialog, E_GUI_EVENT_TYPE kind);
+
+// Answers a click on the close or Cancel button with a cancellation and one on OK, when
+// okSelects, with a selection; false for any other click.
+bool answerButtonClick(IGUIElement* dialog, const SDialogButtons& buttons, const IGUIElement* caller, bool okSelects);
 
 // The window frame with the dialog's title.
 void drawDialogFrame(IGUIElement* dialog);

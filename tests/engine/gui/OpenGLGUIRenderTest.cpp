@@ -80,6 +80,23 @@ protected:
         ASSERT_NE(Shot, nullptr);
     }
 
+    // A pixel expected in a colour, and what it shows.
+    struct SProbe
+    {
+        s32 X;
+        s32 Y;
+        video::SColor Color;
+        const char* What;
+    };
+
+    template <std::size_t N>
+    void expectProbes(const SProbe (&probes)[N]) const
+    {
+        for (const SProbe& probe : probes)
+            EXPECT_TRUE(near(pixel(probe.X, probe.Y), probe.Color))
+                << probe.What << ": " << std::hex << pixel(probe.X, probe.Y).color;
+    }
+
     video::SColor pixel(s32 x, s32 y) const { return Shot->getPixel(static_cast<u32>(x), static_cast<u32>(y)); }
 
     static bool near(video::SColor a, video::SColor b)
@@ -162,13 +179,6 @@ TEST_F(OpenGLGUIRender, EachControlOfAFormShowsItsColourInsideItsRectangle)
     list->setSelected(1);
     drawFrame([&] { Environment->drawAll(); });
 
-    struct SProbe
-    {
-        s32 X;
-        s32 Y;
-        video::SColor Color;
-        const char* What;
-    };
     const SProbe probes[] = {
         {10, 15, Face, "button pane"},
         {14, 39, ActiveCaption, "check box square"},
@@ -178,9 +188,7 @@ TEST_F(OpenGLGUIRender, EachControlOfAFormShowsItsColourInsideItsRectangle)
         {70, 100, Black, "background"},
         {82, 15, Black, "between the button and the edit box"},
     };
-    for (const SProbe& probe : probes)
-        EXPECT_TRUE(near(pixel(probe.X, probe.Y), probe.Color))
-            << probe.What << ": " << std::hex << pixel(probe.X, probe.Y).color;
+    expectProbes(probes);
 }
 
 TEST_F(OpenGLGUIRender, AWindowWithAMenuBarAndATableShowsItsPartsInPlace)
@@ -217,13 +225,6 @@ TEST_F(OpenGLGUIRender, AWindowWithAMenuBarAndATableShowsItsPartsInPlace)
     const s32 barBottom = 4 + line + 5;
     const s32 firstWidth = skin->getFont()->getDimension(L"a").Width + 25;
     const s32 secondRight = 15 + firstWidth + skin->getFont()->getDimension(L"b").Width + 25;
-    struct SProbe
-    {
-        s32 X;
-        s32 Y;
-        video::SColor Color;
-        const char* What;
-    };
     const SProbe probes[] = {
         {6, barBottom + 2, TitleBar, "title bar below the menu bar"},
         {6, 39, Face, "window body below the title bar"},
@@ -238,9 +239,7 @@ TEST_F(OpenGLGUIRender, AWindowWithAMenuBarAndATableShowsItsPartsInPlace)
         {secondRight + 3, rowOne + itemHeight / 2, Face, "right of the selected row"},
         {secondRight - 3, rowOne - 2, Face, "row above the selected one"},
     };
-    for (const SProbe& probe : probes)
-        EXPECT_TRUE(near(pixel(probe.X, probe.Y), probe.Color))
-            << probe.What << ": " << std::hex << pixel(probe.X, probe.Y).color;
+    expectProbes(probes);
 }
 
 } // namespace
