@@ -839,6 +839,17 @@ void CGUIEnvironment::readGUIElement(io::IXMLReader* reader, IGUIElement* parent
     if (type == io::XML_NODE_ELEMENT && reader->isEmptyElement())
         return;
 
+    // An element read may close another one (a context menu closes when a later element
+    // takes the focus): the node stays alive until its content is read.
+    if (node)
+        node->grab();
+    readElementContent(reader, node, depth);
+    if (node)
+        node->drop();
+}
+
+void CGUIEnvironment::readElementContent(io::IXMLReader* reader, IGUIElement* node, s32 depth)
+{
     while (reader->read()) {
         const io::E_XML_NODE_TYPE nodeType = reader->getNodeType();
         if (nodeType == io::XML_NODE_ELEMENT_END && isElementTag(reader))

@@ -139,6 +139,8 @@ private:
     IGUIElement* parentOrRoot(IGUIElement* parent) { return parent ? parent : this; }
     IGUIElement* modalParent(IGUIElement* parent, bool modal);
     void readGUIElement(io::IXMLReader* reader, IGUIElement* parent, s32 depth);
+    // The attributes and child elements up to the node's end tag.
+    void readElementContent(io::IXMLReader* reader, IGUIElement* node, s32 depth);
     void screenRect(core::rect<s32>& rect) const;
 
     SToolTip ToolTip;

@@ -177,7 +177,7 @@ bool CGUITabControl::setActiveTab(s32 index)
 
 void CGUITabControl::setTabHeight(s32 height)
 {
-    TabHeight = core::max_(height, 0);
+    TabHeight = core::clamp(height, 0, MaxTabHeight);
     ButtonAreaWidth = 2 * TabHeight;
     recalculateScrollBar();
 }

@@ -62,6 +62,9 @@ public:
     void setTabExtraWidth(s32 width) override;
     s32 getTabExtraWidth() const override { return TabExtraWidth; }
 
+    // Heights beyond this, as from a file, are limited to it: the row arithmetic stays in range.
+    static constexpr s32 MaxTabHeight = 65535;
+
     // Stores an existing page at its number, moving an occupant to the end; a page
     // without number is appended. Numbers below -1 or from MaxNumber on are refused.
     void addTab(CGUITab* tab);

@@ -8,7 +8,6 @@
 #include "engine/io/IAttributes.h"
 #include "engine/video/IVideoDriver.h"
 
-#include <climits>
 #include <utility>
 
 namespace tarn {
@@ -16,8 +15,10 @@ namespace gui {
 
 namespace {
 
-// Paddings from files are limited so that no width computation can overflow.
+// Paddings and column widths are limited so that no position computation can overflow.
 const s32 MaxCellPadding = 1024;
+const s32 MaxColumnWidth = 65535;
+const s64 MaxTotalSize = 1 << 30;
 
 core::stringc columnKey(u32 column, const c8* suffix)
 {
@@ -132,7 +133,7 @@ void CGUITable::setColumnWidth(u32 columnIndex, u32 width)
     if (columnIndex < Columns.size()) {
         Column& column = Columns[columnIndex];
         const u32 narrowest = static_cast<u32>(textWidth(column.Name.c_str()) + 2 * CellWidthPadding);
-        column.Width = static_cast<s32>(core::min_(core::max_(width, narrowest), static_cast<u32>(INT_MAX)));
+        column.Width = static_cast<s32>(core::min_(core::max_(width, narrowest), static_cast<u32>(MaxColumnWidth)));
         for (u32 i = 0; i < Rows.size(); ++i)
             breakText(Rows[i].Items[columnIndex], column.Width);
     }
@@ -363,7 +364,7 @@ void CGUITable::recalculateHeights()
         ItemHeight = Font ? Font->getDimension(L"A").Height + 2 * CellHeightPadding : 0;
     }
     const s64 total = static_cast<s64>(ItemHeight) * Rows.size();
-    TotalItemHeight = static_cast<s32>(core::min_(total, static_cast<s64>(INT_MAX)));
+    TotalItemHeight = static_cast<s32>(core::min_(total, MaxTotalSize));
     checkScrollbars();
 }
 
@@ -372,7 +373,7 @@ void CGUITable::recalculateWidths()
     s64 total = 0;
     for (u32 i = 0; i < Columns.size(); ++i)
         total += Columns[i].Width;
-    TotalItemWidth = static_cast<s32>(core::min_(total, static_cast<s64>(INT_MAX)));
+    TotalItemWidth = static_cast<s32>(core::min_(total, MaxTotalSize));
     checkScrollbars();
 }
 
@@ -694,7 +695,7 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeExchang
         Column column;
         column.Name = core::stringw(in->getAttributeAsString(columnKey(i, "name").c_str()));
         column.TextColor = in->getAttributeAsColor(columnKey(i, "color").c_str());
-        column.Width = core::max_(in->getAttributeAsInt(columnKey(i, "width").c_str()), 0);
+        column.Width = core::clamp(in->getAttributeAsInt(columnKey(i, "width").c_str()), 0, MaxColumnWidth);
         const s32 mode = in->getAttributeAsEnumeration(columnKey(i, "OrderingMode").c_str(), TableColumnOrderingNames);
         column.OrderingMode = mode >= 0 && mode < ETCO_COUNT ? static_cast<E_TABLE_COLUMN_ORDERING>(mode) : ETCO_NONE;
         Columns.push_back(column);

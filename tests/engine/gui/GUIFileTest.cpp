@@ -162,6 +162,17 @@ TEST_F(GUIFileFixture, WindowsMenusTablesAndDialogsLoadWithAbsurdCountsRefused)
     EXPECT_EQ((*loaded[8]->getChildren().begin())->getType(), gui::EGUIET_FILE_OPEN_DIALOG);
     EXPECT_EQ((*loaded[9]->getChildren().begin())->getType(), gui::EGUIET_COLOR_SELECT_DIALOG);
     Environment->drawAll();
+    Environment->clear();
+
+    // A message box inside a context menu takes the focus from it, which closes the menu
+    // while its content is still being read.
+    const std::string enabled = "<attributes><bool name=\"Enabled\" value=\"true\" /></attributes>";
+    ASSERT_TRUE(loadText("<tarn_gui><element type=\"contextMenu\">" + enabled + elementText("messageBox")
+                         + elementText("staticText") + "</element>" + elementText("staticText") + "</tarn_gui>"));
+    std::string left;
+    for (gui::IGUIElement* element : Root->getChildren())
+        left += std::string(element->getTypeName()) + " ";
+    EXPECT_EQ(left, "staticText ");
 }
 
 } // namespace

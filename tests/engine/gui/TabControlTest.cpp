@@ -78,6 +78,9 @@ TEST_F(TabFixture, ActivatingSendsTabChangedOnlyOnAChange)
 
     control->setTabHeight(-3);
     EXPECT_EQ(control->getTabHeight(), 0);
+    control->setTabHeight(2147483647);
+    EXPECT_EQ(control->getTabHeight(), gui::CGUITabControl::MaxTabHeight);
+    control->draw();
 }
 
 TEST_F(TabFixture, RemovingATabRenumbersTheLaterOnes)
