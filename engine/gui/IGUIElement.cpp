@@ -25,6 +25,20 @@ s32 alignedEdge(s32 edge, E_GUI_ALIGNMENT alignment, s32 growth, f32 scale, f32 
     }
 }
 
+// Coordinates and sizes from files are limited so that the layout arithmetic stays in range.
+const s32 MaxFileCoordinate = 1 << 20;
+
+s32 fileCoordinate(s32 value)
+{
+    return core::clamp(value, -MaxFileCoordinate, MaxFileCoordinate);
+}
+
+core::dimension2d<s32> sizeAttribute(io::IAttributes* in, const c8* name)
+{
+    const core::position2di size = in->getAttributeAsPosition2d(name);
+    return core::dimension2d<s32>(fileCoordinate(size.X), fileCoordinate(size.Y));
+}
+
 E_GUI_ALIGNMENT alignmentAttribute(io::IAttributes* in, const c8* name)
 {
     return static_cast<E_GUI_ALIGNMENT>(in->getAttributeAsEnumeration(name, GUIAlignmentNames));
@@ -353,15 +367,16 @@ void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeExcha
     IsTabGroup = in->getAttributeAsBool("TabGroup");
     TabOrder = in->getAttributeAsInt("TabOrder");
 
-    const core::position2di maxSize = in->getAttributeAsPosition2d("MaxSize");
-    setMaxSize(core::dimension2d<s32>(maxSize.X, maxSize.Y));
-    const core::position2di minSize = in->getAttributeAsPosition2d("MinSize");
-    setMinSize(core::dimension2d<s32>(minSize.X, minSize.Y));
+    setMaxSize(sizeAttribute(in, "MaxSize"));
+    setMinSize(sizeAttribute(in, "MinSize"));
     setNotClipped(in->getAttributeAsBool("NoClip"));
 
     setAlignment(alignmentAttribute(in, "LeftAlign"), alignmentAttribute(in, "RightAlign"),
                  alignmentAttribute(in, "TopAlign"), alignmentAttribute(in, "BottomAlign"));
-    setRelativePosition(in->getAttributeAsRect("Rect"));
+    const core::rect<s32> rect = in->getAttributeAsRect("Rect");
+    setRelativePosition(core::rect<s32>(fileCoordinate(rect.UpperLeftCorner.X), fileCoordinate(rect.UpperLeftCorner.Y),
+                                        fileCoordinate(rect.LowerRightCorner.X),
+                                        fileCoordinate(rect.LowerRightCorner.Y)));
 }
 
 } // namespace gui

@@ -81,4 +81,17 @@ TEST_F(GUIFixture, CommonAttributesRoundTripAndAbsentOnesGiveZeroValues)
     EXPECT_EQ(copy->getRelativePosition(), core::rect<s32>(0, 0, 1, 1));
 }
 
+TEST_F(GUIFixture, AbsurdRectanglesAndSizesFromFilesAreLimited)
+{
+    CProbeElement* element = addProbe(core::rect<s32>(0, 0, 10, 10));
+    io::CAttributes attributes;
+    attributes.addRect("Rect", core::rect<s32>(-2147483647 - 1, 0, 2147483647, -2147483647 - 1));
+    attributes.addPosition2d("MinSize", core::position2di(2147483647, 2147483647));
+    attributes.addPosition2d("MaxSize", core::position2di(-2147483647 - 1, 2147483647));
+    element->deserializeAttributes(&attributes);
+    const s32 limit = 1 << 20;
+    EXPECT_EQ(element->getDesiredRect(), core::rect<s32>(-limit, 0, limit, -limit));
+    EXPECT_EQ(element->getMinSize(), core::dimension2d<s32>(limit, limit));
+}
+
 } // namespace
