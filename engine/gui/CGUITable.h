@@ -64,14 +64,14 @@ private:
     {
         core::stringw Text;
         core::stringw BrokenText;
-        video::SColor Color;
+        video::SColor Color = video::SColor(0);
         void* Data = nullptr;
     };
 
     struct Column
     {
         core::stringw Name;
-        video::SColor TextColor;
+        video::SColor TextColor = video::SColor(0);
         s32 Width = 0;
         E_TABLE_COLUMN_ORDERING OrderingMode = ETCO_NONE;
     };
