@@ -236,6 +236,19 @@ TEST_F(AnimatedMeshSceneNodeTest, AttributesNameTheRangesAndBothFormsRead)
     node->serializeAttributes(&shown);
     EXPECT_STREQ(shown.getAttributeAsEnumeration("Animation"), "right");
     EXPECT_FLOAT_EQ(shown.getAttributeAsFloat("FramesPerSecond"), 25.f);
+    const auto payloadOf = [this](Animated* animated) {
+        return doctest::writtenBytes([&](CQueltSerializer& writer) {
+            writer.setMeshCache(Manager->getMeshCache());
+            animated->serialize(&writer);
+        });
+    };
+    // A range newly chosen brings its own speed; at that speed the loop comes back exactly.
+    node->setAnimationSpeed(0.02f);
+    io::CAttributes exact;
+    node->serializeAttributes(&exact);
+    Animated* mirror = addNode(node->getMesh());
+    mirror->deserializeAttributes(&exact);
+    EXPECT_EQ(payloadOf(mirror), payloadOf(node)) << "the attribute form round trip";
 
     shown.setAttribute("Animation", "None");
     node->deserializeAttributes(&shown);

@@ -257,6 +257,11 @@ TEST_F(ParticleSystemSceneNodeTest, AttributesDocumentRoundTripAndClones)
     for (u32 i = 0; i < 27; ++i)
         EXPECT_STREQ(authoring.getAttributeName(static_cast<s32>(i)), names[i]);
 
+    Particles* mirror = addParticles(SQueltParticleSettings());
+    mirror->deserializeAttributes(&authoring);
+    EXPECT_EQ(doctest::payloadOf(*mirror), doctest::payloadOf(*node)) << "the attribute form round trip";
+    mirror->remove();
+
     authoring.setAttribute("FadeTargetAlpha", 300);
     authoring.setAttribute("MaxParticles", 100000);
     authoring.setAttribute("MinLifeTime", 0);

@@ -140,6 +140,15 @@ TEST_F(PathSceneNodeTest, DocumentRoundTripAttributesAndClones)
     EXPECT_FLOAT_EQ(fromAttributes->getTightness(), 0.75f);
     EXPECT_EQ(fromAttributes->getAbsolutePosition(), core::vector3df(5, 6, 7));
 
+    CQueltPathSceneNode* plain = addPath(core::vector3df(1, 1, 1));
+    plain->setClosedCircle(true);
+    plain->setTightness(0.3f);
+    io::CAttributes plainAttributes;
+    plain->serializeAttributes(&plainAttributes);
+    CQueltPathSceneNode* mirror = addPath();
+    mirror->deserializeAttributes(&plainAttributes);
+    EXPECT_EQ(doctest::payloadOf(*mirror), doctest::payloadOf(*plain)) << "the attribute form round trip";
+
     io::SAttributeExchangeOptions engineForm;
     engineForm.Flags = io::EAEF_ENGINE_FORM;
     io::CAttributes engine;

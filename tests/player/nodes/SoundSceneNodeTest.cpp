@@ -239,6 +239,17 @@ TEST_F(SoundSceneNodeTest, AttributesClonesAndWithoutEngine)
     node->serializeAttributes(&engine, &engineForm);
     EXPECT_EQ(engine.getAttributeCount(), 0u);
 
+    // The values the attributes carry exactly come back the same through them.
+    Sound* exact = addSound("beep.wav", Sound::EPM_RANDOM);
+    exact->setVolume(0.5f);
+    exact->setDistances(30, 10000000);
+    exact->setIntervals(100, 300);
+    io::CAttributes exactAttributes;
+    exact->serializeAttributes(&exactAttributes);
+    Sound* mirror = addSound("", Sound::EPM_LOOPING);
+    mirror->deserializeAttributes(&exactAttributes);
+    EXPECT_EQ(doctest::payloadOf(*mirror), doctest::payloadOf(*exact)) << "the attribute form round trip";
+
     Sound* copy = dynamic_cast<Sound*>(node->clone());
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getCurrentSound(), nullptr);
