@@ -3,10 +3,14 @@
 // ellipsoid walking across it with gravity, once through the plain selector (every
 // triangle is tested) and once through the octree selector (only the cells the query
 // touches). The counters report the share of rays that hit and of frames spent falling.
+// Beside the picks, a brute-force loop tests every triangle of the same landscape against
+// each ray; the program prints each selector's ratio to it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
+#include "bench/ratioReporter.h"
 #include "bench/landscapeMesh.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/IMeshSceneNode.h"
@@ -71,9 +75,9 @@ public:
 };
 
 // Rays from a viewpoint above the ground down to points spread over it.
-void BM_RayPick(benchmark::State& state)
+void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind)
 {
-    CLandscape landscape(static_cast<E_SELECTOR_KIND>(state.range(0)));
+    CLandscape landscape(kind);
     scene::ISceneCollisionManager* collision = landscape.collision();
     u32 ray = 0;
     s64 hits = 0;
@@ -89,7 +93,65 @@ void BM_RayPick(benchmark::State& state)
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = landscape.Selector->getTriangleCount();
 }
-BENCHMARK(BM_RayPick)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->Unit(benchmark::kMicrosecond);
+void BM_RayPickPlain(benchmark::State& state)
+{
+    rayPicks(state, PLAIN_SELECTOR);
+}
+BENCHMARK(BM_RayPickPlain)->Unit(benchmark::kMicrosecond);
+
+void BM_RayPickOctree(benchmark::State& state)
+{
+    rayPicks(state, OCTREE_SELECTOR);
+}
+BENCHMARK(BM_RayPickOctree)->Unit(benchmark::kMicrosecond);
+
+// The distance along the ray to the triangle, or -1 when it misses (Moller and Trumbore).
+f32 rayDistance(const core::vector3df& start, const core::vector3df& direction, const core::triangle3df& t)
+{
+    const core::vector3df edge1 = t.pointB - t.pointA;
+    const core::vector3df edge2 = t.pointC - t.pointA;
+    const core::vector3df p = direction.crossProduct(edge2);
+    const f32 determinant = edge1.dotProduct(p);
+    if (std::fabs(determinant) < 1e-12f)
+        return -1.0f;
+    const f32 inverse = 1.0f / determinant;
+    const core::vector3df s = start - t.pointA;
+    const f32 u = s.dotProduct(p) * inverse;
+    if (u < 0.0f || u > 1.0f)
+        return -1.0f;
+    const core::vector3df q = s.crossProduct(edge1);
+    const f32 v = direction.dotProduct(q) * inverse;
+    if (v < 0.0f || u + v > 1.0f)
+        return -1.0f;
+    return edge2.dotProduct(q) * inverse;
+}
+
+// The same rays against every triangle of the landscape in a plain array.
+void BM_RayPickBruteForce(benchmark::State& state)
+{
+    CLandscape landscape(PLAIN_SELECTOR);
+    std::vector<core::triangle3df> triangles(static_cast<size_t>(landscape.Selector->getTriangleCount()));
+    s32 count = 0;
+    landscape.Selector->getTriangles(triangles.data(), static_cast<s32>(triangles.size()), count);
+    u32 ray = 0;
+    s64 hits = 0;
+    for (auto _ : state) {
+        const f32 x = static_cast<f32>(ray % 37) * 10.0f - 180.0f;
+        const f32 z = static_cast<f32>((ray / 37) % 37) * 10.0f - 180.0f;
+        ++ray;
+        const core::vector3df start(x * 0.5f, 60.0f, z * 0.5f);
+        const core::vector3df segment = core::vector3df(x, -20.0f, z) - start;
+        f32 nearest = 1.0f; // along the segment
+        for (s32 i = 0; i < count; ++i) {
+            const f32 distance = rayDistance(start, segment, triangles[static_cast<size_t>(i)]);
+            if (distance >= 0.0f && distance < nearest)
+                nearest = distance;
+        }
+        hits += nearest < 1.0f ? 1 : 0;
+    }
+    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RayPickBruteForce)->Unit(benchmark::kMicrosecond);
 
 // One frame of a walker: a step of 1.5 units plus a frame of gravity, as the
 // collision-response animator asks it.
@@ -130,3 +192,10 @@ void BM_OctreeBuild(benchmark::State& state)
 BENCHMARK(BM_OctreeBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_RayPickBruteForce", "BM_RayPickOctree", "brute-force loop/octree pick"},
+                                 {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"}});
+}

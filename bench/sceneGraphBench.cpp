@@ -4,12 +4,23 @@
 // engine's; on OpenGL it includes the driver. The counters report the nodes drawn (solid
 // pass) and culled per frame.
 //
+// Beside them, the flat-array limit: the same frame's transforms, culling and sorting over
+// plain arrays of the same nodes, with nothing else; the program prints the null-driver
+// frame's ratio to it.
+//
 // The OpenGL benchmark needs a display; set SDL_VIDEODRIVER=offscreen to run it headless.
 #include <benchmark/benchmark.h>
 
 #include "bench/openGLBenchDevice.h"
+#include "bench/ratioReporter.h"
 #include "bench/sceneGraphBenchScene.h"
+#include "engine/scene/ICameraSceneNode.h"
 #include "engine/video/CNullDriver.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::bench;
@@ -34,4 +45,178 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
 }
 BENCHMARK(BM_SceneFrameOpenGL)->Unit(benchmark::kMicrosecond);
 
+// The scene's nodes as flat arrays: each group's position and its children's fixed relative
+// matrices, local boxes and transparency, taken from the engine's scene.
+struct SFlatScene
+{
+    struct SChild
+    {
+        u32 Group;
+        core::matrix4 Relative;
+        core::aabbox3df Box;
+        bool Transparent;
+        const scene::IMeshBuffer* Buffer;
+    };
+    struct SDrawn
+    {
+        u32 Child;
+        f32 Key; // the texture for solid nodes, the distance for transparent ones
+    };
+
+    std::vector<core::vector3df> GroupPositions;
+    std::vector<core::matrix4> GroupMatrices;
+    std::vector<SChild> Children;
+    std::vector<core::matrix4> ChildMatrices;
+    std::vector<SDrawn> Solid;
+    std::vector<SDrawn> Transparent;
+    core::aabbox3df FrustumBox;
+    core::vector3df CameraPosition;
+
+    explicit SFlatScene(scene::ISceneManager* manager)
+    {
+        scene::ICameraSceneNode* camera = manager->getActiveCamera();
+        FrustumBox = camera->getViewFrustum()->getBoundingBox();
+        CameraPosition = camera->getAbsolutePosition();
+        for (scene::ISceneNode* group : manager->getRootSceneNode()->getChildren()) {
+            if (group == camera)
+                continue;
+            const u32 index = static_cast<u32>(GroupPositions.size());
+            GroupPositions.push_back(group->getPosition());
+            for (scene::ISceneNode* child : group->getChildren())
+                Children.push_back({index, child->getRelativeTransformation(), child->getBoundingBox(),
+                                    child->getMaterial(0).MaterialType == video::EMT_TRANSPARENT_ADD_COLOR,
+                                    static_cast<scene::IMeshSceneNode*>(child)->getMesh()->getMeshBuffer(0)});
+        }
+        GroupMatrices.resize(GroupPositions.size());
+        ChildMatrices.resize(Children.size());
+        Solid.reserve(Children.size());
+        Transparent.reserve(Children.size());
+    }
+
+    void frame(u32 timeMs)
+    {
+        const core::vector3df spin(0, static_cast<f32>(timeMs % 3600) * 0.1f, 0);
+        for (size_t g = 0; g < GroupPositions.size(); ++g) {
+            GroupMatrices[g].setEulerRotationRadians(spin * core::DEGTORAD);
+            GroupMatrices[g].setTranslation(GroupPositions[g]);
+        }
+        Solid.clear();
+        Transparent.clear();
+        for (u32 c = 0; c < Children.size(); ++c) {
+            const SChild& child = Children[c];
+            ChildMatrices[c] = GroupMatrices[child.Group] * child.Relative;
+            core::aabbox3df box = child.Box;
+            ChildMatrices[c].transformBoxEx(box);
+            if (!box.intersectsWithBox(FrustumBox))
+                continue;
+            if (child.Transparent)
+                Transparent.push_back({c, (ChildMatrices[c].getTranslation() - CameraPosition).getLengthSQ()});
+            else
+                Solid.push_back({c, 0.0f});
+        }
+        std::sort(Solid.begin(), Solid.end(), [](const SDrawn& a, const SDrawn& b) { return a.Key < b.Key; });
+        std::sort(Transparent.begin(), Transparent.end(),
+                  [](const SDrawn& a, const SDrawn& b) { return a.Key > b.Key; });
+    }
+};
+
+void BM_SceneFrameFlatLimit(benchmark::State& state)
+{
+    io::IFileSystem* fileSystem = io::createFileSystem();
+    video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600));
+    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
+    buildScene(manager);
+    manager->drawAll();
+    SFlatScene flat(manager);
+    u32 time = 1000;
+    for (auto _ : state) {
+        flat.frame(time += SceneFrameMs);
+        benchmark::DoNotOptimize(flat.Solid.data());
+        benchmark::DoNotOptimize(flat.Transparent.data());
+    }
+    state.counters["drawn"] = static_cast<double>(flat.Solid.size());
+    state.counters["culled"] = static_cast<double>(flat.Children.size() - flat.Solid.size() - flat.Transparent.size());
+    manager->drop();
+    driver->drop();
+    fileSystem->drop();
+}
+BENCHMARK(BM_SceneFrameFlatLimit)->Unit(benchmark::kMicrosecond);
+
+// The flat scene's visible meshes drawn with plain OpenGL 1.x calls: fixed-function lighting
+// without lights, as the engine's default material has it, solid meshes first, then the
+// transparent ones added with depth writes off. The engine's device gives the window and
+// clears and shows the frames.
+void drawFlatScene(const SFlatScene& flat, const core::matrix4& view)
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glMatrixMode(GL_MODELVIEW);
+    const auto drawList = [&](const std::vector<SFlatScene::SDrawn>& list) {
+        for (const SFlatScene::SDrawn& drawn : list) {
+            const SFlatScene::SChild& child = flat.Children[drawn.Child];
+            const core::matrix4 modelView = view * flat.ChildMatrices[drawn.Child];
+            glLoadMatrixf(modelView.pointer());
+            const auto* vertices = static_cast<const video::S3DVertex*>(child.Buffer->getVertices());
+            glVertexPointer(3, GL_FLOAT, sizeof(video::S3DVertex), &vertices->Pos);
+            glNormalPointer(GL_FLOAT, sizeof(video::S3DVertex), &vertices->Normal);
+            glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(video::S3DVertex), &vertices->Color);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(child.Buffer->getIndexCount()), GL_UNSIGNED_SHORT,
+                           child.Buffer->getIndices());
+        }
+    };
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawList(flat.Solid);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    glDepthMask(GL_FALSE);
+    drawList(flat.Transparent);
+    glDepthMask(GL_TRUE);
+}
+
+void BM_SceneFrameBareOpenGL(benchmark::State& state)
+{
+    TarnwickDevice* device = createOpenGLBenchDevice(state);
+    if (!device)
+        return;
+    video::IVideoDriver* driver = device->getVideoDriver();
+    scene::ISceneManager* manager = device->getSceneManager();
+    buildScene(manager);
+    driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
+    manager->drawAll();
+    driver->endScene();
+    const core::matrix4 view = manager->getActiveCamera()->getViewMatrix();
+    const core::matrix4 projection = manager->getActiveCamera()->getProjectionMatrix();
+    SFlatScene flat(manager);
+    u32 time = 1000;
+    const auto frame = [&]() {
+        flat.frame(time += SceneFrameMs);
+        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixf(projection.pointer());
+        drawFlatScene(flat, view);
+        driver->endScene();
+    };
+    for (u32 i = 0; i < WarmUpFrames; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.counters["drawn"] = static_cast<double>(flat.Solid.size());
+    device->drop();
+}
+BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit"},
+                                 {"BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL"}});
+}

@@ -70,10 +70,19 @@ inline void reportCounters(benchmark::State& state, scene::ISceneManager* manage
 }
 
 // Frames of the scene built into manager, drawn by driver.
+const u32 WarmUpFrames = 10;
+
 inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, scene::ISceneManager* manager)
 {
     buildScene(manager);
     u32 time = 1000;
+    // Textures, buffers and programs are made on the first frames; only steady frames count.
+    for (u32 i = 0; i < WarmUpFrames; ++i) {
+        setVirtualTime(time += SceneFrameMs);
+        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
+        manager->drawAll();
+        driver->endScene();
+    }
     for (auto _ : state) {
         setVirtualTime(time += SceneFrameMs);
         driver->beginScene(true, true, video::SColor(255, 40, 40, 60));

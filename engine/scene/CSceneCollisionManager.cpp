@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/tarnMath.h"
+#include "engine/scene/COctTreeTriangleSelector.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
@@ -40,6 +41,10 @@ f32 squaredDistance(const core::vector3df& a, const core::vector3df& b)
 // Borders count as inside with this much slack, relative to the corners' distances from
 // the ray start: rounding must not let a ray slip between two triangles sharing an edge.
 const f32 EdgeSlack = 1e-5f;
+
+// A hit lies no farther than this beside its triangle's box, relative to the distances of
+// the ray's ends from the origin: far more than rounding, far less than anything visible.
+const f32 HitMargin = 1e-5f;
 
 // Which side of the edge u-w the ray passes: the sign of the volume spanned by the
 // direction and the corners as seen from start. Swapping u and w negates it exactly, so
@@ -148,53 +153,119 @@ s32 CSceneCollisionManager::reserveTriangles(const ITriangleSelector* selector)
 
 // ---- ray against triangles ------------------------------------------------------------------
 
+namespace {
+
+// The nearest triangle that a ray meets, among the triangles it is shown one by one; the
+// cheap tests come first.
+class CRayPick : public COctTreeTriangleSelector::ITriangleVisitor
+{
+public:
+    CRayPick(const core::line3df& ray, bool frontFacingOnly)
+        : Ray(ray), Direction(unitVector(ray.getVector())), RayLengthSQ(ray.getVector().getLengthSQ()),
+          Low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y), core::min_(ray.start.Z, ray.end.Z)),
+          High(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y),
+               core::max_(ray.start.Z, ray.end.Z)),
+          FrontFacingOnly(frontFacingOnly),
+          Margin(HitMargin * (ray.start.getLength() + ray.end.getLength() + 1.0f))
+    {
+    }
+
+    // A nearer hit than the last replaces it; at equal distances the first stays.
+    void visit(const core::triangle3df& t) override
+    {
+        if (isOutsideRayRange(t, Low, High))
+            return;
+        if (squaredDistance(t.pointA, Ray.start) >= Nearest && squaredDistance(t.pointB, Ray.start) >= Nearest
+            && squaredDistance(t.pointC, Ray.start) >= Nearest)
+            return;
+        const core::vector3df normal = unitNormal(t);
+        const f32 facing = normal.dotProduct(Direction);
+        if ((FrontFacingOnly && facing > 0.0f) || core::absoluteValue(facing) <= core::ROUNDING_ERROR)
+            return;
+        const f32 t0 = -(normal.dotProduct(Ray.start) - normal.dotProduct(t.pointA)) / facing;
+        if (!lineMeetsTriangle(Ray.start, Direction, t))
+            return;
+        const core::vector3df hit = Ray.start + Direction * t0;
+        if (!isNearTriangle(hit, t))
+            return;
+
+        const f32 fromStart = squaredDistance(hit, Ray.start);
+        if (fromStart < RayLengthSQ && squaredDistance(hit, Ray.end) < RayLengthSQ && fromStart < Nearest) {
+            Nearest = fromStart;
+            Triangle = t;
+            Intersection = hit;
+            Found = true;
+        }
+    }
+
+    f32 getMargin() const override { return Margin; }
+
+    // Triangles wholly beside the ray's range on an axis, or with every corner at least as
+    // far from its start as the nearest hit, are passed over. The distance test keeps a
+    // margin, so that rounding never passes over a triangle that visit would take.
+    bool passesOver(const core::aabbox3df& box) const override
+    {
+        if (box.MaxEdge.X < Low.X || box.MinEdge.X > High.X || box.MaxEdge.Y < Low.Y || box.MinEdge.Y > High.Y
+            || box.MaxEdge.Z < Low.Z || box.MinEdge.Z > High.Z)
+            return true;
+        if (!Found)
+            return false;
+        const core::vector3df nearestPoint(core::clamp(Ray.start.X, box.MinEdge.X, box.MaxEdge.X),
+                                           core::clamp(Ray.start.Y, box.MinEdge.Y, box.MaxEdge.Y),
+                                           core::clamp(Ray.start.Z, box.MinEdge.Z, box.MaxEdge.Z));
+        return squaredDistance(nearestPoint, Ray.start) > Nearest * 1.001f;
+    }
+
+    bool Found = false;
+    core::triangle3df Triangle;
+    core::vector3df Intersection;
+
+private:
+    const core::line3df Ray;
+    const core::vector3df Direction;
+    const f32 RayLengthSQ;
+    const core::vector3df Low;
+    const core::vector3df High;
+    const bool FrontFacingOnly;
+    const f32 Margin;
+    f32 Nearest = FLT_MAX;
+
+    // The border's slack lets a line pass beside a triangle seen edge-on or from afar; its
+    // hit must still lie within the margin of the triangle's box.
+    bool isNearTriangle(const core::vector3df& hit, const core::triangle3df& t) const
+    {
+        core::aabbox3df box(t.pointA);
+        box.addInternalPoint(t.pointB);
+        box.addInternalPoint(t.pointC);
+        return hit.X >= box.MinEdge.X - Margin && hit.X <= box.MaxEdge.X + Margin && hit.Y >= box.MinEdge.Y - Margin
+            && hit.Y <= box.MaxEdge.Y + Margin && hit.Z >= box.MinEdge.Z - Margin && hit.Z <= box.MaxEdge.Z + Margin;
+    }
+};
+
+} // namespace
+
 bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriangleSelector* selector,
                                                core::vector3df& outIntersection, core::triangle3df& outTriangle,
                                                bool frontFacingOnly)
 {
     if (!selector)
         return false;
-    const s32 room = reserveTriangles(selector);
-    s32 count = 0;
-    selector->getTriangles(Triangles.pointer(), room, count, ray);
-
-    const core::vector3df direction = unitVector(ray.getVector());
-    const f32 rayLengthSQ = ray.getVector().getLengthSQ();
-    const core::vector3df low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y),
-                              core::min_(ray.start.Z, ray.end.Z));
-    const core::vector3df high(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y),
-                               core::max_(ray.start.Z, ray.end.Z));
-    f32 nearest = FLT_MAX;
-    bool found = false;
-
-    for (s32 i = 0; i < count; ++i) {
-        const core::triangle3df& t = Triangles[static_cast<u32>(i)];
-        const core::vector3df normal = unitNormal(t);
-        if (frontFacingOnly && normal.dotProduct(direction) > 0.0f)
-            continue;
-        if (isOutsideRayRange(t, low, high))
-            continue;
-        if (squaredDistance(t.pointA, ray.start) >= nearest && squaredDistance(t.pointB, ray.start) >= nearest
-            && squaredDistance(t.pointC, ray.start) >= nearest)
-            continue;
-
-        const f32 facing = normal.dotProduct(direction);
-        if (core::absoluteValue(facing) <= core::ROUNDING_ERROR)
-            continue;
-        const f32 t0 = -(normal.dotProduct(ray.start) - normal.dotProduct(t.pointA)) / facing;
-        if (!lineMeetsTriangle(ray.start, direction, t))
-            continue;
-        const core::vector3df hit = ray.start + direction * t0;
-
-        const f32 fromStart = squaredDistance(hit, ray.start);
-        if (fromStart < rayLengthSQ && squaredDistance(hit, ray.end) < rayLengthSQ && fromStart < nearest) {
-            nearest = fromStart;
-            outTriangle = t;
-            outIntersection = hit;
-            found = true;
-        }
+    CRayPick pick(ray, frontFacingOnly);
+    // An octree shows its triangles where they are, one by one.
+    if (const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector)) {
+        octree->visitTrianglesOfLine(ray, pick);
+    } else {
+        const s32 room = reserveTriangles(selector);
+        s32 count = 0;
+        selector->getTriangles(Triangles.pointer(), room, count, ray);
+        for (s32 i = 0; i < count; ++i)
+            pick.visit(Triangles[static_cast<u32>(i)]);
     }
-    return found;
+    if (!pick.Found)
+        return false;
+    outTriangle = pick.Triangle;
+    outIntersection = pick.Intersection;
+    return true;
 }
 
 // ---- ellipsoid collide-and-slide --------------------------------------------------------------

@@ -295,9 +295,21 @@ bool CSceneManager::registerForPass(ISceneNode* node, E_RENDER_PASS pass)
 
 void CSceneManager::countRegistration(bool refused)
 {
-    Parameters.setAttribute(CallsParameter, Parameters.getAttributeAsInt(CallsParameter) + 1);
+    if (!RegisteringFrame) {
+        RegistrationCalls = Parameters.getAttributeAsInt(CallsParameter);
+        RegistrationsCulled = Parameters.getAttributeAsInt(CulledParameter);
+    }
+    ++RegistrationCalls;
     if (refused)
-        Parameters.setAttribute(CulledParameter, Parameters.getAttributeAsInt(CulledParameter) + 1);
+        ++RegistrationsCulled;
+    if (!RegisteringFrame)
+        publishRegistrationCounts();
+}
+
+void CSceneManager::publishRegistrationCounts()
+{
+    Parameters.setAttribute(CallsParameter, RegistrationCalls);
+    Parameters.setAttribute(CulledParameter, RegistrationsCulled);
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -320,12 +332,17 @@ void CSceneManager::drawAll(IDrawAllCallback* callback)
 
     onAnimate(now);
 
+    RegistrationCalls = 0;
+    RegistrationsCulled = 0;
+    RegisteringFrame = true;
     CamWorldPos.set(0, 0, 0);
     if (ActiveCamera) {
         ActiveCamera->onRegisterSceneNode();
         CamWorldPos = ActiveCamera->getAbsolutePosition();
     }
     onRegisterSceneNode();
+    RegisteringFrame = false;
+    publishRegistrationCounts();
 
     renderCameraPass();
     renderLightPass();

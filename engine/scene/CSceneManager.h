@@ -227,6 +227,7 @@ private:
     bool hasTransparentMaterial(ISceneNode* node) const;
     f32 squaredDistanceToCamera(const ISceneNode* node) const;
     void countRegistration(bool refused);
+    void publishRegistrationCounts();
     void resetFrameTransformations();
     void renderCameraPass();
     void renderLightPass();
@@ -273,6 +274,11 @@ private:
     IMeshCache* MeshCache;
     E_RENDER_PASS CurrentRendertime;
     u32 StartTime;
+    // The "calls" and "culled" parameters, counted here while a frame registers its nodes
+    // and written to the parameters when it is done (at once at any other time).
+    s32 RegistrationCalls = 0;
+    s32 RegistrationsCulled = 0;
+    bool RegisteringFrame = false;
     core::aabbox3df RootBox;
 };
 

@@ -64,8 +64,22 @@ const core::aabbox3df ISceneNode::getTransformedBoundingBox() const
     return box;
 }
 
+namespace {
+
+bool sameVector(const core::vector3df& a, const core::vector3df& b)
+{
+    return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+}
+
+} // namespace
+
 core::matrix4 ISceneNode::getRelativeTransformation() const
 {
+    SRelativeTransformationCache& cache = RelativeCache;
+    if (cache.Valid && sameVector(cache.Rotation, RelativeRotation) && sameVector(cache.Translation, RelativeTranslation)
+        && sameVector(cache.Scale, RelativeScale))
+        return cache.Matrix;
+
     core::matrix4 matrix;
     matrix.setEulerRotationRadians(RelativeRotation * core::DEGTORAD);
     matrix.setTranslation(RelativeTranslation);
@@ -74,6 +88,11 @@ core::matrix4 ISceneNode::getRelativeTransformation() const
         scale.setScale(RelativeScale);
         matrix *= scale;
     }
+    cache.Matrix = matrix;
+    cache.Rotation = RelativeRotation;
+    cache.Translation = RelativeTranslation;
+    cache.Scale = RelativeScale;
+    cache.Valid = true;
     return matrix;
 }
 

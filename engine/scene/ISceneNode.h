@@ -146,6 +146,18 @@ private:
 
     // Where detachTowards is taking the node; null at all other times.
     ISceneNode* MoveTarget;
+
+    // The relative transformation last built and the position, rotation and scale it was
+    // built from: it is built again only when one of them has changed.
+    struct SRelativeTransformationCache
+    {
+        core::matrix4 Matrix;
+        core::vector3df Translation;
+        core::vector3df Rotation;
+        core::vector3df Scale;
+        bool Valid = false;
+    };
+    mutable SRelativeTransformationCache RelativeCache;
 };
 
 } // namespace scene

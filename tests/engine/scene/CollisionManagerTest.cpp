@@ -164,6 +164,104 @@ TEST_F(CollisionManagerTest, RaysThroughSharedEdgesAndCornersHit)
                                               landscape, point, triangle, false));
 }
 
+// The border's slack never lets a ray hit a triangle it passes visibly beside: from a
+// thousand units away, half a unit beside a small triangle is a miss.
+TEST_F(CollisionManagerTest, ARayHalfAUnitBesideAFarTriangleMissesIt)
+{
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+    for (const core::vector3df& corner :
+         {core::vector3df(1000, 0, 0), core::vector3df(1000, 1, 0), core::vector3df(1000, 0, 1)})
+        buffer->Vertices.push_back(vertexAt(corner));
+    for (u16 index : {0, 1, 2})
+        buffer->Indices.push_back(index);
+    scene::IMeshSceneNode* node = Manager->addMeshSceneNode(meshOf(buffer));
+    node->getMesh()->drop();
+    scene::ITriangleSelector* plain = Manager->createTriangleSelector(node->getMesh(), node);
+    scene::ITriangleSelector* octree = Manager->createOctTreeTriangleSelector(node->getMesh(), node, 1);
+    for (scene::ITriangleSelector* selector : {plain, octree}) {
+        core::vector3df point;
+        core::triangle3df triangle;
+        EXPECT_FALSE(Collision->getCollisionPoint(core::line3df(0, 0, 0, 2000, 3, 0.4f), selector, point, triangle,
+                                                  false));
+        EXPECT_TRUE(Collision->getCollisionPoint(core::line3df(0, 0, 0, 2000, 0.6f, 0.4f), selector, point,
+                                                 triangle, false));
+    }
+    plain->drop();
+    octree->drop();
+}
+
+// Hands out another selector's triangles, so that a pick takes the general way through
+// the triangle list.
+class CForwardingSelector : public scene::ITriangleSelector
+{
+public:
+    explicit CForwardingSelector(scene::ITriangleSelector* selector) : Selector(selector) {}
+
+    s32 getTriangleCount() const override { return Selector->getTriangleCount(); }
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::matrix4* transform) const override
+    {
+        Selector->getTriangles(triangles, arraySize, outTriangleCount, transform);
+    }
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, const core::aabbox3df& box,
+                      const core::matrix4* transform) const override
+    {
+        Selector->getTriangles(triangles, arraySize, outTriangleCount, box, transform);
+    }
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, const core::line3df& line,
+                      const core::matrix4* transform) const override
+    {
+        Selector->getTriangles(triangles, arraySize, outTriangleCount, line, transform);
+    }
+    scene::ISceneNode* getSceneNode() const override { return Selector->getSceneNode(); }
+    void setIgnoredSceneNode(scene::ISceneNode* node) override { Selector->setIgnoredSceneNode(node); }
+    void setSceneNodeDeleted(bool deleted) override { Selector->setSceneNodeDeleted(deleted); }
+
+private:
+    scene::ITriangleSelector* Selector;
+};
+
+// The octree hands its triangles to a pick one by one, in place where its node does not move
+// them: the picks are exactly those made from the triangles its line query lists (in their
+// order, which decides between equal distances), also on a moved, turned and scaled node,
+// for rays through corners and edges, slanted, grazing and missing ones.
+TEST_F(CollisionManagerTest, OctreePicksAreThoseOfItsLineQuery)
+{
+    const core::vector3df eye(128.3f, 40.0f, -91.9f);
+    for (bool moved : {false, true}) {
+        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(landscapeMesh());
+        node->getMesh()->drop();
+        if (moved) {
+            node->setPosition(core::vector3df(3, -2, 7));
+            node->setRotation(core::vector3df(10, 35, -5));
+            node->setScale(core::vector3df(1.5f, 0.5f, 2));
+        }
+        node->updateAbsolutePosition();
+        scene::ITriangleSelector* octree = Manager->createOctTreeTriangleSelector(node->getMesh(), node, 4);
+        CForwardingSelector listed(octree);
+        scene::ITriangleSelector* plain = &listed;
+        for (int i = 0; i <= 2 * Side; ++i) {
+            for (int j = 0; j <= 2 * Side; ++j) {
+                core::vector3df target = (landscapePoint(i / 2, j / 2) + landscapePoint((i + 1) / 2, (j + 1) / 2)) * 0.5f;
+                node->getAbsoluteTransformation().transformVector(target);
+                for (const core::vector3df& start : {target + core::vector3df(0, 50, 0), eye, target + core::vector3df(60, 0.5f, 0)}) {
+                    const core::line3df ray(start, start + (target - start) * 2.0f);
+                    core::vector3df plainPoint(7, 7, 7), octreePoint(7, 7, 7);
+                    core::triangle3df plainTriangle = Untouched, octreeTriangle = Untouched;
+                    const bool plainHit = Collision->getCollisionPoint(ray, plain, plainPoint, plainTriangle, false);
+                    const bool octreeHit = Collision->getCollisionPoint(ray, octree, octreePoint, octreeTriangle, false);
+                    ASSERT_EQ(octreeHit, plainHit) << i << ", " << j << (moved ? ", moved" : "");
+                    EXPECT_EQ(octreePoint, plainPoint);
+                    EXPECT_EQ(octreeTriangle.pointA, plainTriangle.pointA);
+                    EXPECT_EQ(octreeTriangle.pointB, plainTriangle.pointB);
+                    EXPECT_EQ(octreeTriangle.pointC, plainTriangle.pointC);
+                }
+            }
+        }
+        octree->drop();
+    }
+}
+
 TEST_F(CollisionManagerTest, EqualDistancesKeepTheFirstListedTriangle)
 {
     scene::ITriangleSelector* box = worldOf(boxMesh(core::vector3df(0, 0, 0), core::vector3df(5, 5, 5)));
