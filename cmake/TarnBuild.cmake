@@ -8,9 +8,11 @@ endif()
 # Numbers are printed and parsed with '.' only; no fast-math anywhere.
 add_compile_options(-Wall -Wextra -fno-fast-math)
 
-# <windows.h> must not define min and max as macros.
+# <windows.h> must not define min and max as macros. pkg-config sees only the packages
+# built for the Windows target.
 if(WIN32)
     add_compile_definitions(NOMINMAX)
+    set(ENV{PKG_CONFIG_LIBDIR} "${TARN_WINDOWS_DEPS}/lib/pkgconfig")
 endif()
 
 if(TARN_SANITIZE)

@@ -127,6 +127,13 @@ protected:
     // Tells the stop receivers of the sounds stopped since the last call; with the lock held.
     void tellFinishedSounds();
 
+    f32 getRolloffFactor() const { return RolloffFactor; }
+
+    // The listener as the program last set it.
+    vector3df getListenerPosition() const { return ListenerPosition.load(); }
+    vector3df getListenerLookDirection() const { return ListenerLookDirection.load(); }
+    vector3df getListenerUpVector() const { return ListenerUpVector.load(); }
+
     // Set on construction; drivers may clear USE_3D_BUFFERS while they are being built.
     u32 Options;
     SDriverObjects DriverObjects;

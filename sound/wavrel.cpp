@@ -56,21 +56,6 @@ bool isPlatformDriver(s32 driverType)
 
 } // namespace
 
-s32 nextSoundDriver(s32 driverType)
-{
-    // DirectSound 8, then DirectSound, then wave-out (mixed in software).
-    switch (driverType) {
-    case EOD_AUTO_DETECT:
-        return EOD_DIRECT_SOUND_8;
-    case EOD_DIRECT_SOUND_8:
-        return EOD_DIRECT_SOUND;
-    case EOD_DIRECT_SOUND:
-        return EOD_WIN_MM;
-    default:
-        return EOD_AUTO_DETECT;
-    }
-}
-
 ISoundEngine* createSoundDriverEngine(s32 driverType, u32 options, const c8* deviceName,
                                       IFileAccess* fileAccess)
 {

@@ -10,6 +10,8 @@
 
 #include "sound/wavrelTypes.h"
 
+#include <cstdint>
+
 namespace wavrel {
 namespace waveout {
 
@@ -49,6 +51,20 @@ struct SWaveFormat
 
 // One buffer. The caller owns the header and its data and keeps both alive until the
 // buffer is done; the device keeps its own fields in the rest.
+#ifdef _WIN32
+// The system's own wave header, field for field.
+struct SWaveHeader
+{
+    c8* Data;
+    u32 BufferLength; // bytes
+    u32 BytesRecorded;
+    uintptr_t User;
+    u32 Flags; // E_WAVE_HEADER_FLAG
+    u32 Loops;
+    SWaveHeader* Next;
+    uintptr_t Reserved;
+};
+#else
 struct SWaveHeader
 {
     c8* Data;
@@ -59,6 +75,7 @@ struct SWaveHeader
     u64 StreamEnd;
     SWaveHeader* Next;
 };
+#endif
 
 struct SWaveOutDevice;
 

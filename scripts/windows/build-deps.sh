@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the dependencies of the Windows build with the MinGW-w64 cross compiler, from
-# Debian's own source packages: libpng, libjpeg (libjpeg-turbo) and GoogleTest. zlib comes
-# ready-made from Debian's libz-mingw-w64-dev.
+# Debian's own source packages: libpng, libjpeg (libjpeg-turbo), GoogleTest and the sound
+# library's decoders (libogg, libvorbis and dumb). zlib comes ready-made from Debian's
+# libz-mingw-w64-dev.
 #
 #   scripts/windows/build-deps.sh x86_64|i686
 #
@@ -28,6 +29,8 @@ prefix=$cache/deps/$triple
 sources=$cache/sources
 toolchain=$root/cmake/toolchains/mingw-w64-$arch.cmake
 jobs=$(nproc)
+# pkg-config sees the packages built here, never the machine's own.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 
 # Nothing of the builds may land in the working folder.
 mkdir -p "$cache"
@@ -38,6 +41,8 @@ declare -A options=(
     [libjpeg-turbo]="-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF"
     [libpng1.6]="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DCMAKE_INSTALL_LIBDIR=lib"
     [googletest]="-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_LIBDIR=lib"
+    [libogg]="-DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DCMAKE_INSTALL_LIBDIR=lib"
+    [libvorbis]="-DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_LIBDIR=lib -DTARN_WINDOWS_DEPS=$prefix"
 )
 
 toolchain_hash=$(cat "$root"/cmake/toolchains/*.cmake | sha256sum | cut -c1-16)
@@ -90,7 +95,9 @@ derive_source_entries() {
 }
 
 # Unpacks the newest source of package into $sources/<package>; when that version's source
-# is missing from the archive, the version of the release's main suite is taken.
+# is missing from the archive, the version of the release's main suite is taken. When the
+# archive has lost a package's Debian part but apt fetched its upstream tarball, that
+# tarball is unpacked as it is.
 fetch_source() {
     local package=$1 suite
     rm -rf "${sources:?}/$package"
@@ -99,7 +106,10 @@ fetch_source() {
         cd "$sources/$package"
         if ! private_apt source "$package"; then
             suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-            private_apt source "$package/$suite"
+            if ! private_apt source "$package/$suite"; then
+                compgen -G "*.orig.tar.*" >/dev/null || exit 1
+                tar -xf ./*.orig.tar.*
+            fi
         fi
     )
 }
@@ -108,8 +118,36 @@ source_folder() {
     find "$sources/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
+mark_built() {
+    echo "$toolchain_hash" >"$(stamp_of "$1")"
+}
+
+# dumb 0.9.3 has no CMake build: its core, helper and module-reader sources (not the
+# Allegro binding) are compiled straight into a static library.
+build_dumb() {
+    local source build file
+    source=$(source_folder libdumb)
+    build=$sources/build-$triple/libdumb
+    rm -rf "$build"
+    mkdir -p "$build" "$prefix/lib" "$prefix/include"
+    for file in "$source"/src/core/*.c "$source"/src/helpers/*.c "$source"/src/it/*.c; do
+        echo "$file"
+    done | xargs -P "$jobs" -I{} sh -c \
+        '$0 -O2 -I"$1/include" -c "$2" -o "$3/$(basename "$2" .c).o"' \
+        "$triple-gcc-posix" "$source" {} "$build"
+    rm -f "$prefix/lib/libdumb.a"
+    "$triple-ar" rcs "$prefix/lib/libdumb.a" "$build"/*.o
+    cp "$source/include/dumb.h" "$prefix/include/"
+    rm -rf "$build"
+    mark_built libdumb
+}
+
 build_package() {
     local package=$1 source build
+    if [ "$package" = libdumb ]; then
+        build_dumb
+        return
+    fi
     source=$(source_folder "$package")
     build=$sources/build-$triple/$package
     rm -rf "$build"
@@ -121,10 +159,11 @@ build_package() {
     cmake --build "$build" -j "$jobs"
     cmake --install "$build"
     rm -rf "$build"
-    echo "$toolchain_hash" >"$(stamp_of "$package")"
+    mark_built "$package"
 }
 
-packages=(libjpeg-turbo libpng1.6 googletest)
+# In dependency order: libvorbis needs libogg.
+packages=(libjpeg-turbo libpng1.6 googletest libogg libvorbis libdumb)
 needed=()
 for package in "${packages[@]}"; do
     is_built "$package" || needed+=("$package")

@@ -183,6 +183,19 @@ public:
     s32 getOutputSampleRate() override { return 44100; }
 };
 
+// Sets an environment variable; null removes it.
+inline void setEnvironment(const char* name, const char* value)
+{
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+#endif
+}
+
 // Sets an environment variable for a scope and restores it afterwards.
 class ScopedEnvironment
 {
@@ -193,15 +206,9 @@ public:
         HadValue = previous != nullptr;
         if (previous)
             Previous = previous;
-        setenv(name, value.c_str(), 1);
+        setEnvironment(name, value.c_str());
     }
-    ~ScopedEnvironment()
-    {
-        if (HadValue)
-            setenv(Name.c_str(), Previous.c_str(), 1);
-        else
-            unsetenv(Name.c_str());
-    }
+    ~ScopedEnvironment() { setEnvironment(Name.c_str(), HadValue ? Previous.c_str() : nullptr); }
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 

@@ -269,9 +269,11 @@ TEST(WaveOutDevice, BuffersArePreparedWrittenPlayedAndReset)
     // have played both before the close below is refused.
     constexpr u32 BUFFER_BYTES = 44100 * 4;
     std::vector<s16> data(BUFFER_BYTES, 0);
-    waveout::SWaveHeader first{reinterpret_cast<c8*>(data.data()), BUFFER_BYTES, 0, 0, nullptr};
-    waveout::SWaveHeader second{reinterpret_cast<c8*>(data.data() + BUFFER_BYTES / 2),
-                                BUFFER_BYTES, 0, 0, nullptr};
+    waveout::SWaveHeader first{};
+    first.Data = reinterpret_cast<c8*>(data.data());
+    first.BufferLength = BUFFER_BYTES;
+    waveout::SWaveHeader second = first;
+    second.Data = reinterpret_cast<c8*>(data.data() + BUFFER_BYTES / 2);
     EXPECT_EQ(waveout::write(device, &first), waveout::EWR_UNPREPARED);
     for (waveout::SWaveHeader* header : {&first, &second}) {
         ASSERT_EQ(waveout::prepareHeader(device, header), waveout::EWR_OK);

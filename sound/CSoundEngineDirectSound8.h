@@ -1,0 +1,22 @@
+// The DirectSound 8 output driver (driver type 1, the one automatic choice takes): the
+// DirectSound driver over the DirectSound 8 device, whose update thread runs in its own
+// COM apartment.
+#ifndef TARN_SOUND_C_SOUND_ENGINE_DIRECT_SOUND_8_H
+#define TARN_SOUND_C_SOUND_ENGINE_DIRECT_SOUND_8_H
+
+#include "sound/CSoundEngineDirectSound.h"
+
+namespace wavrel {
+
+class CSoundEngineDirectSound8 : public CSoundEngineDirectSound
+{
+public:
+    CSoundEngineDirectSound8(IFileAccess* fileAccess, u32 options, const c8* deviceName);
+
+    const c8* getDriverName() override { return "DirectSound8"; }
+    void run(void* argument) override;
+};
+
+} // namespace wavrel
+
+#endif // TARN_SOUND_C_SOUND_ENGINE_DIRECT_SOUND_8_H
