@@ -4,9 +4,9 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io, device and game tests. i686 compiles and links
-# every Windows target and test program but runs none: this kernel cannot run 32-bit
-# programs. The dependencies, the compiler cache and the wine prefix are kept under
+# x86_64 (the default) builds and runs the core, io, device, game and sound tests. i686
+# compiles and links every Windows target and test program but runs none: this kernel
+# cannot run 32-bit programs. The dependencies, the compiler cache and the wine prefix are kept under
 # TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
-targets=(tarn_core_tests tarn_io_tests tarn_device_tests game_tests)
+targets=(tarn_core_tests tarn_io_tests tarn_device_tests game_tests wavrel_tests)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -39,7 +39,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
     jobs=$2
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
-    for folder in engine/core engine/io engine/device game; do
+    for folder in engine/core engine/io engine/device game sound; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

@@ -18,6 +18,8 @@ wineserver=$(dirname "$wine")/wineserver
 
 export WINEPREFIX=${TARN_WINE_PREFIX:-${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}/wine-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
+# Sound plays through ALSA to its null device (alsa-null.conf beside this script).
+export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-/usr/share/alsa/alsa.conf:$(cd "$(dirname "$0")" && pwd)/alsa-null.conf}
 # No desktop integration, no Mono or Gecko installers.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,mscoree,mshtml=d}
 

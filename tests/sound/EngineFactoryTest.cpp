@@ -24,12 +24,20 @@ TEST_F(EngineFactory, DriverTypes)
         {EOD_CORE_AUDIO, nullptr, {"CoreAudio is not supported on this system.", invalid}},
         {7, nullptr, {invalid}},
         {-1, nullptr, {invalid}},
+#ifdef _WIN32
+        {EOD_DIRECT_SOUND_8, "DirectSound8", {banner, "Using DirectSound8 driver"}},
+        {EOD_DIRECT_SOUND, "DirectSound", {banner, "Using DirectSound driver"}},
+        {EOD_WIN_MM, "winMM", {banner, winMM}},
+        // Automatic choice takes DirectSound 8.
+        {EOD_AUTO_DETECT, "DirectSound8", {banner, "Using DirectSound8 driver"}},
+#else
         {EOD_DIRECT_SOUND_8, nullptr, {noDs8}},
         {EOD_DIRECT_SOUND, nullptr, {noDs}},
         // The test's SDL audio driver plays to nowhere.
         {EOD_WIN_MM, "winMM", {banner, winMM}},
         // Automatic choice walks DirectSound 8, DirectSound and wave-out.
         {EOD_AUTO_DETECT, "winMM", {noDs8, noDs, banner, winMM}},
+#endif
     };
     for (const auto& c : cases) {
         Log->clear();
@@ -58,8 +66,13 @@ TEST_F(EngineFactory, LevelsOfTheRefusals)
 TEST_F(EngineFactory, SuccessorsOfAutomaticChoice)
 {
     EXPECT_EQ(nextSoundDriver(EOD_AUTO_DETECT), EOD_DIRECT_SOUND_8);
-    EXPECT_EQ(nextSoundDriver(EOD_DIRECT_SOUND_8), EOD_DIRECT_SOUND);
     EXPECT_EQ(nextSoundDriver(EOD_DIRECT_SOUND), EOD_WIN_MM);
+#ifdef _WIN32
+    // DirectSound 8 alone: nothing follows it.
+    EXPECT_EQ(nextSoundDriver(EOD_DIRECT_SOUND_8), EOD_AUTO_DETECT);
+#else
+    EXPECT_EQ(nextSoundDriver(EOD_DIRECT_SOUND_8), EOD_DIRECT_SOUND);
+#endif
     for (s32 driver : {s32(EOD_WIN_MM), s32(EOD_ALSA), s32(EOD_CORE_AUDIO), s32(EOD_NULL), 99})
         EXPECT_EQ(nextSoundDriver(driver), EOD_AUTO_DETECT) << driver;
 }

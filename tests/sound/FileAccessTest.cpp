@@ -88,7 +88,8 @@ TEST_F(FileAccess, WindowsStyleNamesResolveWithoutRegardToCase)
     EXPECT_TRUE(Access->existFile(absolute.c_str()));
     EXPECT_FALSE(Access->existFile("sound\\effects\\missing.tone"));
     EXPECT_TRUE(Access->changeWorkingDirectoryTo("SOUND\\Effects"));
-    EXPECT_EQ(std::filesystem::current_path(), Folder.Path / "Sound" / "Effects");
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
+                                            Folder.Path / "Sound" / "Effects"));
 }
 
 TEST_F(FileAccess, FoldersAndPaths)
@@ -122,7 +123,7 @@ TEST_F(FileAccess, FoldersAndPaths)
     std::map<std::string, std::pair<std::string, bool>> entries;
     for (s32 i = 0; i < list->getFileCount(); ++i)
         entries[list->getFileName(i)] = {list->getFullFileName(i), list->isDirectory(i)};
-    EXPECT_EQ(entries["a.tone"].first, (Folder.Path / "a.tone").string());
+    EXPECT_EQ(entries["a.tone"].first, Folder.Path.string() + "/a.tone");
     EXPECT_FALSE(entries["a.tone"].second);
     EXPECT_TRUE(entries["made"].second);
     EXPECT_EQ(entries.count(".."), 1u);

@@ -1,6 +1,9 @@
 #include "sound/CPluginLoader.h"
 #include "sound/wavrel.h"
+#include "sound/wavrelPlatform.h"
 #include "tests/sound/SoundTestSupport.h"
+
+#include <cctype>
 
 using namespace wavrel;
 using namespace wavrel_test;
@@ -9,6 +12,19 @@ namespace {
 
 const std::filesystem::path TONE_PLUGIN = WAVREL_TEST_TONE_PLUGIN;
 const std::filesystem::path NO_ENTRY_PLUGIN = WAVREL_TEST_NO_ENTRY_PLUGIN;
+
+// A plug-in file name of this platform: ".so" or ".dll" after the stem.
+std::string pluginFile(const std::string& stem, const std::string& after = "")
+{
+    return stem + platform::getPluginExtension() + after;
+}
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // The spare factor starts at 1 and the test plug-in adds 1 per initialisation.
 int initialisations(ISoundEngine* engine)
@@ -22,27 +38,34 @@ using PluginLoader = SoundTest;
 
 TEST_F(PluginLoader, FileNames)
 {
+    const std::string other = std::string(platform::getPluginExtension()) == ".so" ? ".dll" : ".so";
     const struct
     {
-        const char* Name;
+        std::string Name;
         bool IsPlugin;
     } cases[] = {
-        {"wvp_ogg.so", true},   {"Wvp_Ogg.SO", true}, {"wvpx.sobak", true},
-        {"wvpx.so.1", true},    {"wvp.so", false},    {"wvpx.so", true},
-        {"xwvp_ogg.so", false}, {"wvp_ogg.dll", false}, {"wvp_readme.txt", false},
+        {pluginFile("wvp_ogg"), true},
+        {"Wvp_Ogg" + upperCase(platform::getPluginExtension()), true},
+        {pluginFile("wvpx", "bak"), true},
+        {pluginFile("wvpx", ".1"), true},
+        {pluginFile("wvp"), false},
+        {pluginFile("wvpx"), true},
+        {pluginFile("xwvp_ogg"), false},
+        {"wvp_ogg" + other, false},
+        {"wvp_readme.txt", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CPluginLoader::isPluginFileName(c.Name), c.IsPlugin) << c.Name;
+        EXPECT_EQ(CPluginLoader::isPluginFileName(c.Name.c_str()), c.IsPlugin) << c.Name;
 }
 
 TEST_F(PluginLoader, LoadsTheFoldersPluginsAndReportsTheBadOnes)
 {
     ScratchFolder folder;
     std::filesystem::create_directories(folder.Path / "plugins");
-    std::filesystem::copy_file(TONE_PLUGIN, folder.Path / "plugins" / "Wvp_Tone.so");
-    std::filesystem::copy_file(NO_ENTRY_PLUGIN, folder.Path / "plugins" / "wvp_noentry.so");
-    std::filesystem::copy_file(TONE_PLUGIN, folder.Path / "plugins" / "not_a_plugin.so");
-    folder.writeFile("plugins/wvp_broken.so", "not a library");
+    std::filesystem::copy_file(TONE_PLUGIN, folder.Path / "plugins" / pluginFile("Wvp_Tone"));
+    std::filesystem::copy_file(NO_ENTRY_PLUGIN, folder.Path / "plugins" / pluginFile("wvp_noentry"));
+    std::filesystem::copy_file(TONE_PLUGIN, folder.Path / "plugins" / pluginFile("not_a_plugin"));
+    folder.writeFile("plugins/" + pluginFile("wvp_broken"), "not a library");
     folder.writeFile("beep.tone", toneBytes(441));
     std::filesystem::current_path(folder.Path);
 
@@ -58,11 +81,12 @@ TEST_F(PluginLoader, LoadsTheFoldersPluginsAndReportsTheBadOnes)
     std::sort(lines.begin(), lines.end(),
               [](const LogLine& a, const LogLine& b) { return a.Text < b.Text; });
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].Text, "Could not find function 'WavrelPluginInit' in plugin: wvp_noentry.so");
+    EXPECT_EQ(lines[0].Text,
+              "Could not find function 'WavrelPluginInit' in plugin: " + pluginFile("wvp_noentry"));
     EXPECT_EQ(lines[0].Level, 2);
-    EXPECT_EQ(lines[1].Text, "Could not load plugin: wvp_broken.so");
+    EXPECT_EQ(lines[1].Text, "Could not load plugin: " + pluginFile("wvp_broken"));
     EXPECT_EQ(lines[1].Level, 2);
-    EXPECT_EQ(lines[2].Text, "Loaded plugin: Wvp_Tone.so");
+    EXPECT_EQ(lines[2].Text, "Loaded plugin: " + pluginFile("Wvp_Tone"));
     EXPECT_EQ(lines[2].Level, 0);
 
     // The plug-in's loader decodes its kind.
@@ -77,20 +101,27 @@ TEST_F(PluginLoader, LoadsTheFoldersPluginsAndReportsTheBadOnes)
 TEST_F(PluginLoader, EngineScansProgramAndWorkingFolderOnce)
 {
     ScratchFolder folder;
-    std::filesystem::copy_file(TONE_PLUGIN, folder.Path / "wvp_tone.so");
+    std::filesystem::copy_file(TONE_PLUGIN, folder.Path / pluginFile("wvp_tone"));
     std::filesystem::current_path(folder.Path);
     ISoundEngine* elsewhere = createSoundEngine(EOD_NULL, LOAD_PLUGINS, nullptr, WAVREL_SDK_VERSION);
     EXPECT_EQ(initialisations(elsewhere), 1);
-    EXPECT_TRUE(Log->contains("Loaded plugin: wvp_tone.so"));
+    EXPECT_TRUE(Log->contains("Loaded plugin: " + pluginFile("wvp_tone")));
     elsewhere->drop();
 
     // Run from the program's own folder: it is scanned twice, the plug-in loads once.
     const std::filesystem::path programFolder = TONE_PLUGIN.parent_path().parent_path();
     struct TemporaryCopy
     {
-        ~TemporaryCopy() { std::filesystem::remove(Path); }
+        // Windows cannot remove a loaded library, but it can move it out of the way.
+        ~TemporaryCopy()
+        {
+            std::error_code failed;
+            if (!std::filesystem::remove(Path, failed))
+                std::filesystem::rename(Path, Attic / "scanned.old", failed);
+        }
         std::filesystem::path Path;
-    } copy{programFolder / ("wvp_scan" + folder.Path.filename().string() + ".so")};
+        std::filesystem::path Attic;
+    } copy{programFolder / pluginFile("wvp_scan" + folder.Path.filename().string()), folder.Path};
     std::filesystem::copy_file(TONE_PLUGIN, copy.Path);
     std::filesystem::current_path(programFolder);
     ISoundEngine* home = createSoundEngine(EOD_NULL, LOAD_PLUGINS, nullptr, WAVREL_SDK_VERSION);

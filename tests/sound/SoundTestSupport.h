@@ -250,7 +250,9 @@ public:
     ~ScratchFolder()
     {
         std::filesystem::current_path(Previous);
-        std::filesystem::remove_all(Path);
+        // Windows keeps the files of loaded plug-ins until the program ends.
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
     }
 
     void writeFile(const std::string& relativeName, const std::string& bytes) const

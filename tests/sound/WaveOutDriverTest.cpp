@@ -15,6 +15,19 @@ using namespace wavrel_test;
 
 namespace {
 
+waveout::SWaveOutDevice* deviceOf(ISoundEngine* engine)
+{
+    return static_cast<waveout::SWaveOutDevice*>(engine->getDriverObjects()->WaveOut);
+}
+
+ISoundEngine* createWaveOutEngine()
+{
+    return createSoundDriverEngine(EOD_WIN_MM, 0, nullptr, nullptr);
+}
+
+// The tests that listen to what was played capture it with SDL's disk driver, which
+// Windows has not.
+#ifndef _WIN32
 // Plays through SDL's disk audio driver into a file of the scratch folder. SDL reads both
 // settings when the device opens.
 class DiskCapture
@@ -43,11 +56,6 @@ private:
     ScopedEnvironment Driver;
     ScopedEnvironment Output;
 };
-
-waveout::SWaveOutDevice* deviceOf(ISoundEngine* engine)
-{
-    return static_cast<waveout::SWaveOutDevice*>(engine->getDriverObjects()->WaveOut);
-}
 
 // What the device has played; the engine lock keeps an update thread off the device
 // meanwhile.
@@ -121,16 +129,13 @@ void expectHeardAlone(const std::vector<s16>& stream, s16 left, s16 right, s32 f
     EXPECT_EQ(census.Matching, frames);
     EXPECT_EQ(census.Other, 0);
 }
-
-ISoundEngine* createWaveOutEngine()
-{
-    return createSoundDriverEngine(EOD_WIN_MM, 0, nullptr, nullptr);
-}
+#endif
 
 } // namespace
 
 using WaveOutDriver = SoundTest;
 
+#ifndef _WIN32
 TEST_F(WaveOutDriver, PannedWavIsHeardWithOneSideHalved)
 {
     DiskCapture capture;
@@ -230,6 +235,17 @@ TEST_F(WaveOutDriver, UpdateThreadKeepsTheDeviceFed)
     expectHeardAlone(capture.samples(), 77, 88, 3000);
 }
 
+TEST_F(WaveOutDriver, MissingDeviceLeavesNoEngine)
+{
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
+    EXPECT_EQ(createSoundEngine(EOD_WIN_MM, 0, nullptr, WAVREL_SDK_VERSION), nullptr);
+    EXPECT_EQ(Log->texts(),
+              (std::vector<std::string>{
+                  "Wavrel 3D Sound Engine version 1.1.3",
+                  "Could not start up winMM device: No device driver is present."}));
+}
+#endif
+
 TEST_F(WaveOutDriver, FirstUpdateFillsTheWholeRing)
 {
     ISoundEngine* engine = createWaveOutEngine();
@@ -246,22 +262,12 @@ TEST_F(WaveOutDriver, FirstUpdateFillsTheWholeRing)
     engine->drop();
 }
 
-TEST_F(WaveOutDriver, MissingDeviceLeavesNoEngine)
-{
-    ScopedEnvironment driver("SDL_AUDIODRIVER", "no-such-driver");
-    EXPECT_EQ(createSoundEngine(EOD_WIN_MM, 0, nullptr, WAVREL_SDK_VERSION), nullptr);
-    EXPECT_EQ(Log->texts(),
-              (std::vector<std::string>{
-                  "Wavrel 3D Sound Engine version 1.1.3",
-                  "Could not start up winMM device: No device driver is present."}));
-}
-
 TEST(WaveOutDevice, BuffersArePreparedWrittenPlayedAndReset)
 {
     waveout::SWaveFormat format{1, 2, 44100, 176400, 4, 16, 18};
     waveout::SWaveOutDevice* device = nullptr;
     waveout::SWaveFormat odd = format;
-    odd.BitsPerSample = 24;
+    odd.FormatTag = 0x1234;
     EXPECT_EQ(waveout::openDevice(&device, odd), waveout::EWR_BAD_FORMAT);
     ASSERT_EQ(waveout::openDevice(&device, format), waveout::EWR_OK);
 
@@ -280,7 +286,10 @@ TEST(WaveOutDevice, BuffersArePreparedWrittenPlayedAndReset)
         ASSERT_EQ(waveout::write(device, header), waveout::EWR_OK);
     }
     EXPECT_EQ(waveout::unprepareHeader(device, &first), waveout::EWR_STILL_PLAYING);
+#ifndef _WIN32
+    // Windows refuses as well; wine closes the device.
     EXPECT_EQ(waveout::closeDevice(device), waveout::EWR_STILL_PLAYING);
+#endif
 
     // The device plays in real time; the first buffer is done before the second.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
