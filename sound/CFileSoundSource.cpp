@@ -21,7 +21,8 @@ constexpr s32 DEFAULT_FORCED_STREAMING_THRESHOLD = 2000000;
 CFileSoundSource::CFileSoundSource(const c8* name, s32 streamMode, CSoundEngine* engine)
     : Name(name ? name : ""), StreamMode(streamMode), Seekable(true), SampleData(nullptr),
       ForcedStreamingThreshold(DEFAULT_FORCED_STREAMING_THRESHOLD), DefaultMinDistance(-1.0f),
-      DefaultMaxDistance(-1.0f), DefaultVolume(1.0f), Engine(engine)
+      DefaultMaxDistance(-1.0f), DefaultVolume(1.0f), Engine(engine),
+      DeviceBufferCache(nullptr)
 {
 }
 

@@ -40,6 +40,8 @@ public:
                         f32 minDistance, f32 maxDistance) override;
     IByteReader* openFile(IFileAccess* fileAccess) override;
     CSoundEngine* getEngine() override { return Engine; }
+    void* getDeviceBufferCache() override { return DeviceBufferCache; }
+    void setDeviceBufferCache(void* cache) override { DeviceBufferCache = cache; }
 
     // Called by the engine when the source leaves its table: the source can no longer
     // play, and sounds still held by the program stop reaching the engine.
@@ -68,6 +70,7 @@ private:
     f32 DefaultMaxDistance;
     f32 DefaultVolume;
     CSoundEngine* Engine;
+    void* DeviceBufferCache;
 };
 
 } // namespace wavrel

@@ -45,6 +45,11 @@ public:
 
     // The engine the source belongs to; null once the engine has let it go.
     virtual CSoundEngine* getEngine() = 0;
+
+    // Device buffers that a driver shares between the sounds of this source; null when
+    // there are none. Changed under the engine lock.
+    virtual void* getDeviceBufferCache() = 0;
+    virtual void setDeviceBufferCache(void* cache) = 0;
 };
 
 } // namespace wavrel
