@@ -5,6 +5,7 @@
 #include "sound/CSoundEngineDirectSound.h"
 
 #include "sound/CDirectSoundDeviceList.h"
+#include "sound/CSoundDirectSoundStreamed.h"
 #include "sound/wavrelLog.h"
 
 #include <cstring>
@@ -189,6 +190,22 @@ void CSoundEngineDirectSound::setDopplerParameters(f32 dopplerFactor, f32 distan
         return;
     Listener->SetDopplerFactor(dopplerFactor, DS3D_IMMEDIATE);
     Listener->SetDistanceFactor(distanceFactor, DS3D_IMMEDIATE);
+}
+
+ISound* CSoundEngineDirectSound::createBufferedSound(CSampleData* sampleData, ISoundSource* source,
+                                                    bool loop, bool is3D, f32 minDistance,
+                                                    f32 maxDistance, bool)
+{
+    return new CSoundDirectSoundBuffered(source, Device, sampleData, hasGlobalFocus(), loop,
+                                         usesHardware3D(is3D), minDistance, maxDistance);
+}
+
+ISound* CSoundEngineDirectSound::createStreamedSound(IPcmStream* stream, ISoundSource* source,
+                                                    bool loop, bool is3D, f32 minDistance,
+                                                    f32 maxDistance, bool)
+{
+    return new CSoundDirectSoundStreamed(source, Device, stream, hasGlobalFocus(), loop,
+                                         usesHardware3D(is3D), minDistance, maxDistance);
 }
 
 } // namespace wavrel

@@ -31,6 +31,11 @@ public:
     void updateDriver() override;
     void setRolloffFactor(f32 factor) override;
     void setDopplerParameters(f32 dopplerFactor, f32 distanceFactor) override;
+    ISound* createBufferedSound(CSampleData* sampleData, ISoundSource* source, bool loop,
+                                bool is3D, f32 minDistance, f32 maxDistance,
+                                bool enableEffects) override;
+    ISound* createStreamedSound(IPcmStream* stream, ISoundSource* source, bool loop, bool is3D,
+                                f32 minDistance, f32 maxDistance, bool enableEffects) override;
 
 protected:
     // What tells the two DirectSound drivers apart.

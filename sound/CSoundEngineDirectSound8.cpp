@@ -1,5 +1,7 @@
 #include "sound/CSoundEngineDirectSound8.h"
 
+#include "sound/CSoundDirectSound8Streamed.h"
+
 #include <objbase.h>
 
 namespace wavrel {
@@ -18,6 +20,25 @@ void CSoundEngineDirectSound8::run(void* argument)
     CSoundEngineDirectSound::run(argument);
     if (initialised)
         CoUninitialize();
+}
+
+ISound* CSoundEngineDirectSound8::createBufferedSound(CSampleData* sampleData,
+                                                     ISoundSource* source, bool loop, bool is3D,
+                                                     f32 minDistance, f32 maxDistance,
+                                                     bool enableEffects)
+{
+    return new CSoundDirectSound8Buffered(source, getDevice(), sampleData, hasGlobalFocus(), loop,
+                                          usesHardware3D(is3D), minDistance, maxDistance,
+                                          enableEffects);
+}
+
+ISound* CSoundEngineDirectSound8::createStreamedSound(IPcmStream* stream, ISoundSource* source,
+                                                     bool loop, bool is3D, f32 minDistance,
+                                                     f32 maxDistance, bool enableEffects)
+{
+    return new CSoundDirectSound8Streamed(source, getDevice(), stream, hasGlobalFocus(), loop,
+                                          usesHardware3D(is3D), minDistance, maxDistance,
+                                          enableEffects);
 }
 
 } // namespace wavrel

@@ -15,6 +15,11 @@ public:
 
     const c8* getDriverName() override { return "DirectSound8"; }
     void run(void* argument) override;
+    ISound* createBufferedSound(CSampleData* sampleData, ISoundSource* source, bool loop,
+                                bool is3D, f32 minDistance, f32 maxDistance,
+                                bool enableEffects) override;
+    ISound* createStreamedSound(IPcmStream* stream, ISoundSource* source, bool loop, bool is3D,
+                                f32 minDistance, f32 maxDistance, bool enableEffects) override;
 };
 
 } // namespace wavrel
