@@ -177,6 +177,21 @@ TEST_F(ParticleSystemSceneNodeTest, FadeGravityAndScaleOverTheLife)
     EXPECT_EQ(node->getMaterial(0).MaterialType, video::EMT_TRANSPARENT_ALPHA_CHANNEL);
 }
 
+TEST_F(ParticleSystemSceneNodeTest, ZeroEffectTimesActAtOnceOrNotAtAll)
+{
+    SQueltParticleSettings s = steady(10, 2000);
+    s.FadeOut = true;
+    s.FadeTime = 0;
+    s.Gravity = true;
+    s.GravityAffectingTime = 0;
+    Particles* node = addParticles(s);
+    countAt(node, 1000);
+    countAt(node, 1140);
+    const scene::SParticle& p = node->getParticles()[0];
+    EXPECT_EQ(p.color, video::SColor(0xFFFFFFFF)) << "no time to fade in";
+    EXPECT_NEAR(p.vector.Y, -0.03f, 1e-6f) << "the gravity force at once";
+}
+
 TEST_F(ParticleSystemSceneNodeTest, AnInvisibleNodeFreezesAndIsNotDrawn)
 {
     Particles* node = addParticles(steady(10, 100000));

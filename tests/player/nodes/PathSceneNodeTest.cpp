@@ -2,6 +2,8 @@
 // a count held to the bytes present, its attributes, clones and editor drawing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/io/CAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "player/document/EQueltSceneNodeType.h"
@@ -60,6 +62,10 @@ TEST_F(PathSceneNodeTest, CurveThroughTheDefaultPointsOpenAndClosed)
         expectNear(path->getPathPosition(c.t, true), c.expected,
                    (c.closed ? "closed t " : "open t ") + std::to_string(c.t));
     }
+
+    // A t that is not a number or not finite counts as 0.
+    for (f32 t : {std::nanf(""), INFINITY, -INFINITY})
+        expectNear(path->getPathPosition(t, true), {0, 0, 0}, "t not finite");
 
     path->getPoints().erase(1, 2);
     for (f32 t : {-1.f, 0.f, 0.5f, 3.f})
