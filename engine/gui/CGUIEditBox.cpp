@@ -735,10 +735,9 @@ void CGUIEditBox::drawCursor(IGUISkin* currentSkin, IGUIFont* font, const core::
     } else if (PasswordBox && BrokenText.size() == 1) {
         line = &BrokenText[0];
     }
-    const s32 offset = textWidth(font, line->subString(0, CursorPos - startPos));
-
     if (!Environment->hasFocus(this) || (getVirtualTime() - BlinkStartTime) % BlinkPeriodMs >= BlinkPeriodMs / 2)
         return;
+    const s32 offset = textWidth(font, line->subString(0, CursorPos - startPos));
     setTextRect(cursorLine);
     CurrentTextRect.UpperLeftCorner.X += offset;
     const video::SColor color = OverrideColorEnabled ? OverrideColor : currentSkin->getColor(EGDC_BUTTON_TEXT);
