@@ -1,9 +1,8 @@
 #include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
 
-#include "engine/core/CMatrix4.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
+#include "engine/scene/firstPersonSteps.h"
 
 namespace tarn {
 namespace scene {
@@ -80,41 +79,6 @@ void CSceneNodeAnimatorCameraFPS::startFirstFrame(ICameraSceneNode* camera, u32 
     FirstUpdate = false;
 }
 
-void CSceneNodeAnimatorCameraFPS::limitPitch(core::vector3df& rot) const
-{
-    // Looking down is stored as angles just below 360.
-    if (rot.X > MaxVerticalAngle * 2 && rot.X < 360.0f - MaxVerticalAngle)
-        rot.X = 360.0f - MaxVerticalAngle;
-    else if (rot.X > MaxVerticalAngle && rot.X < 360.0f - MaxVerticalAngle)
-        rot.X = MaxVerticalAngle;
-}
-
-void CSceneNodeAnimatorCameraFPS::turnByCursor(core::vector3df& rot)
-{
-    CursorPos = CursorControl->getRelativePosition();
-    if (CursorPos.X == CenterCursor.X && CursorPos.Y == CenterCursor.Y)
-        return;
-
-    rot.Y -= (0.5f - CursorPos.X) * RotateSpeed;
-    rot.X -= (0.5f - CursorPos.Y) * RotateSpeed;
-    limitPitch(rot);
-
-    CursorControl->setRelativePosition(WindowCentre.X, WindowCentre.Y);
-    CenterCursor = CursorControl->getRelativePosition();
-    CursorPos = CenterCursor;
-}
-
-void CSceneNodeAnimatorCameraFPS::jumpCollisionResponses(ICameraSceneNode* camera) const
-{
-    for (ISceneNodeAnimator* animator : camera->getAnimators()) {
-        if (animator->getType() != ESNAT_COLLISION_RESPONSE)
-            continue;
-        ISceneNodeAnimatorCollisionResponse* response = dynamic_cast<ISceneNodeAnimatorCollisionResponse*>(animator);
-        if (response && !response->isFalling())
-            response->jump(JumpSpeed);
-    }
-}
-
 void CSceneNodeAnimatorCameraFPS::animateNode(ISceneNode* node, u32 timeMs)
 {
     if (!node || node->getType() != ESNT_CAMERA)
@@ -129,42 +93,12 @@ void CSceneNodeAnimatorCameraFPS::animateNode(ISceneNode* node, u32 timeMs)
     core::vector3df pos = camera->getPosition();
     core::vector3df rot = (camera->getTarget() - camera->getAbsolutePosition()).getRotationTowards();
     if (CursorControl)
-        turnByCursor(rot);
+        turnFirstPersonByCursor(CursorControl, CenterCursor, CursorPos, rot, RotateSpeed, MaxVerticalAngle);
 
-    // The target lies max(1, |pos|) ahead, as far as the camera is from the origin.
-    const f32 distance = pos.getLength();
-    core::vector3df target(0, 0, distance > 1.0f ? distance : 1.0f);
-    core::vector3df moveDirection = target;
-
-    core::matrix4 turn;
-    turn.setEulerRotationDegrees(core::vector3df(rot.X, rot.Y, 0));
-    turn.rotateVector(target);
-
-    if (NoVerticalMovement) {
-        core::matrix4 yaw;
-        yaw.setEulerRotationDegrees(core::vector3df(0, rot.Y, 0));
-        yaw.rotateVector(moveDirection);
-    } else {
-        moveDirection = target;
-    }
-    moveDirection.normalize();
-
-    if (CursorKeys[ECKA_MOVE_FORWARD])
-        pos += moveDirection * timeDiff * MoveSpeed;
-    if (CursorKeys[ECKA_MOVE_BACKWARD])
-        pos -= moveDirection * timeDiff * MoveSpeed;
-
-    core::vector3df strafe = target.crossProduct(camera->getUpVector());
-    if (NoVerticalMovement)
-        strafe.Y = 0.0f;
-    strafe.normalize();
-    if (CursorKeys[ECKA_STRAFE_LEFT])
-        pos += strafe * timeDiff * MoveSpeed;
-    if (CursorKeys[ECKA_STRAFE_RIGHT])
-        pos -= strafe * timeDiff * MoveSpeed;
-
+    const core::vector3df target =
+        moveFirstPerson(pos, rot, camera->getUpVector(), CursorKeys, timeDiff, MoveSpeed, NoVerticalMovement);
     if (CursorKeys[ECKA_JUMP_UP])
-        jumpCollisionResponses(camera);
+        jumpCollisionResponses(camera, ESNAT_COLLISION_RESPONSE, JumpSpeed);
 
     camera->setPosition(pos);
     camera->setTarget(target + pos);

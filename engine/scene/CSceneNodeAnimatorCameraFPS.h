@@ -48,10 +48,6 @@ public:
 
 private:
     void startFirstFrame(ICameraSceneNode* camera, u32 timeMs);
-    // Turns rot (pitch X, yaw Y) by the cursor's offset from the centre and re-centres it.
-    void turnByCursor(core::vector3df& rot);
-    void limitPitch(core::vector3df& rot) const;
-    void jumpCollisionResponses(ICameraSceneNode* camera) const;
 
     gui::ICursorControl* CursorControl;
     f32 MaxVerticalAngle;

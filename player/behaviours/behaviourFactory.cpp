@@ -1,5 +1,8 @@
 #include "player/behaviours/behaviourFactory.h"
 
+#include "player/behaviours/CQueltAnimatorCameraFPS.h"
+#include "player/behaviours/CQueltAnimatorCameraModelViewer.h"
+#include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnCollide.h"
 #include "player/behaviours/CQueltAnimatorOnFirstFrame.h"
@@ -33,15 +36,50 @@ CQueltActionTrigger* createTrigger(s32 type, ISceneManager* sceneManager, gui::I
     }
 }
 
+const f32 DEFAULT_ROTATE_SPEED = 300.f;
+const f32 DEFAULT_MOVE_SPEED = 0.1f;
+const f32 DEFAULT_JUMP_SPEED = 4.f;
+const f32 DEFAULT_SLIDING_SPEED = 0.0005f;
+
+// The behaviour with its support interface, or null for unknown types.
+template <class TBehaviour>
+ISceneNodeAnimator* withSupport(TBehaviour* behaviour, IQueltSerializationSupport** outSupport)
+{
+    if (behaviour && outSupport)
+        *outSupport = behaviour;
+    return behaviour;
+}
+
+ISceneNodeAnimator* createMovement(s32 type, ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
+                                   IQueltSerializationSupport** outSupport)
+{
+    switch (type) {
+    case EBT_COLLISION_RESPONSE:
+        return withSupport(new CQueltAnimatorCollisionResponse(sceneManager, nullptr, nullptr,
+                                                               core::vector3df(6.f, 12.f, 6.f),
+                                                               core::vector3df(0.f, -1.f, 0.f),
+                                                               core::vector3df(0.f, 3.f, 0.f), DEFAULT_SLIDING_SPEED),
+                           outSupport);
+    case EBT_CAMERA_FPS:
+        return withSupport(new CQueltAnimatorCameraFPS(sceneManager, cursorControl, DEFAULT_ROTATE_SPEED,
+                                                       DEFAULT_MOVE_SPEED, DEFAULT_JUMP_SPEED),
+                           outSupport);
+    case EBT_CAMERA_MODEL_VIEWER:
+        return withSupport(new CQueltAnimatorCameraModelViewer(sceneManager, cursorControl, DEFAULT_ROTATE_SPEED),
+                           outSupport);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 ISceneNodeAnimator* createBehaviorAnimator(s32 type, ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
                                            IQueltSerializationSupport** outSupport)
 {
-    CQueltActionTrigger* trigger = createTrigger(type, sceneManager, cursorControl);
-    if (trigger && outSupport)
-        *outSupport = trigger;
-    return trigger;
+    if (ISceneNodeAnimator* movement = createMovement(type, sceneManager, cursorControl, outSupport))
+        return movement;
+    return withSupport(createTrigger(type, sceneManager, cursorControl), outSupport);
 }
 
 ISceneNodeAnimator* createDocumentBehaviour(s32 type, ISceneManager* sceneManager, gui::ICursorControl* cursorControl,

@@ -2,6 +2,7 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
 
 using namespace tarn;
 
@@ -22,6 +23,11 @@ bool isShownInEditor(scene::ISceneManager* sceneManager)
 bool isReloadedScene(scene::ISceneManager* sceneManager)
 {
     return hasParameter(sceneManager, "TARN_Reloaded");
+}
+
+bool hasTypeCode(const scene::ISceneNode* node, u32 typeCode)
+{
+    return node && static_cast<u32>(node->getType()) == typeCode;
 }
 
 void updateEventRegistration(scene::ISceneManager* sceneManager, scene::ISceneNodeAnimator* animator, bool hasNode,

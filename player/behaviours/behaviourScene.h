@@ -3,9 +3,12 @@
 #ifndef PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
 #define PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
 
+#include "engine/core/tarnTypes.h"
+
 namespace tarn {
 namespace scene {
 class ISceneManager;
+class ISceneNode;
 class ISceneNodeAnimator;
 } // namespace scene
 } // namespace tarn
@@ -14,6 +17,9 @@ class ISceneNodeAnimator;
 bool isShownInEditor(tarn::scene::ISceneManager* sceneManager);
 // True for a scene the player has read again ("TARN_Reloaded"); false without a manager.
 bool isReloadedScene(tarn::scene::ISceneManager* sceneManager);
+
+// True for a node whose type code is typeCode; false for null.
+bool hasTypeCode(const tarn::scene::ISceneNode* node, tarn::u32 typeCode);
 
 // Registers the animator with the scene manager for events once it has a node, and
 // unregisters it when it loses the node; registered tracks the state.
