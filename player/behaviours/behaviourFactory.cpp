@@ -1,8 +1,10 @@
 #include "player/behaviours/behaviourFactory.h"
 
+#include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorCameraModelViewer.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
+#include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnCollide.h"
 #include "player/behaviours/CQueltAnimatorOnFirstFrame.h"
@@ -66,6 +68,12 @@ ISceneNodeAnimator* createMovement(s32 type, ISceneManager* sceneManager, gui::I
                            outSupport);
     case EBT_CAMERA_MODEL_VIEWER:
         return withSupport(new CQueltAnimatorCameraModelViewer(sceneManager, cursorControl, DEFAULT_ROTATE_SPEED),
+                           outSupport);
+    case EBT_THIRD_PERSON_CAMERA:
+        return withSupport(new CQueltAnimator3rdPersonCamera(sceneManager, cursorControl), outSupport);
+    case EBT_KEYBOARD_CONTROLLED:
+        return withSupport(new CQueltAnimatorKeyboardControlled(sceneManager, cursorControl, DEFAULT_ROTATE_SPEED,
+                                                                DEFAULT_MOVE_SPEED, DEFAULT_JUMP_SPEED),
                            outSupport);
     default:
         return nullptr;

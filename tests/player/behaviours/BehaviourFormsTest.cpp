@@ -104,7 +104,7 @@ protected:
 TEST_F(BehaviourForms, TheFactoryMakesTheTriggersOfThisBuildOnly)
 {
     IQueltSerializationSupport* untouched = reinterpret_cast<IQueltSerializationSupport*>(0x1);
-    for (s32 type : {99, 100, 101, 106, 109, 113, 115, 117}) {
+    for (s32 type : {99, 100, 101, 106, 109, 113, 117}) {
         IQueltSerializationSupport* support = untouched;
         EXPECT_EQ(nullptr, create(type, support)) << type;
         EXPECT_EQ(untouched, support);

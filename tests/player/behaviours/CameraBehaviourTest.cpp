@@ -129,10 +129,7 @@ TEST_F(FirstPersonCamera, AnInactiveCameraResumesWithOneLargeStep)
 
 TEST_F(FirstPersonCamera, AJumpWorksOnlyOnTheGround)
 {
-    scene::CQueltAnimatorCollisionResponse* collision = give(
-        View, new scene::CQueltAnimatorCollisionResponse(Manager, World, nullptr, core::vector3df(6.f, 12.f, 6.f),
-                                                         core::vector3df(0.f, -1.f, 0.f),
-                                                         core::vector3df(0.f, 3.f, 0.f), 0.0005f));
+    scene::CQueltAnimatorCollisionResponse* collision = giveCollision(View);
     step(View);
     step(View);
     ASSERT_TRUE(collision->isFalling()) << "an empty world";

@@ -19,13 +19,10 @@ const f32 NEAR = 0.01f;
 class CollisionBehaviour : public MovementSceneTest
 {
 protected:
-    // The factory's defaults: size (6, 12, 6), gravity (0, -1, 0), node 3 above the centre.
+    // The factory's defaults, bound to the node.
     scene::CQueltAnimatorCollisionResponse* collide(scene::ISceneNode* node)
     {
-        scene::CQueltAnimatorCollisionResponse* behaviour = give(
-            node, new scene::CQueltAnimatorCollisionResponse(Manager, World, nullptr, core::vector3df(6.f, 12.f, 6.f),
-                                                              core::vector3df(0.f, -1.f, 0.f),
-                                                              core::vector3df(0.f, 3.f, 0.f), 0.0005f));
+        scene::CQueltAnimatorCollisionResponse* behaviour = giveCollision(node);
         step(node, 0); // binds the node
         return behaviour;
     }

@@ -1,10 +1,12 @@
 // The stored forms of the camera and movement behaviours: the factory's defaults, payloads and
-// attributes that round-trip, optional values that stay at their defaults, clones, and cut
-// payloads.
+// attributes that round-trip, optional values that stay at their defaults, the followed node
+// chosen by text, clamped accelerations, clones, and cut payloads.
 #include <gtest/gtest.h>
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
+#include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
+#include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/IQueltSerializationSupport.h"
 #include "tests/player/behaviours/movementTestSupport.h"
@@ -25,7 +27,18 @@ ByteBuilder vec(f32 x, f32 y, f32 z)
 // Size, gravity, relative position, flags, two reserved words and the sliding speed.
 Bytes collisionPayload(const ByteBuilder& size, const ByteBuilder& gravity, const ByteBuilder& relative, s32 flags)
 {
-    return ByteBuilder(size).bytes(gravity.Data).bytes(relative.Data).s32le(flags).s32le(0).s32le(0).f32le(0.0005f).Data;
+    ByteBuilder payload = ByteBuilder(size).bytes(gravity.Data).bytes(relative.Data);
+    return payload.s32le(flags).s32le(0).s32le(0).f32le(0.0005f).Data;
+}
+
+// The keyboard character's payload up to its flags: run, walk, turn and jump speeds with the
+// factory's values, the look rotation and the stand, walk, jump and run names.
+ByteBuilder characterPayload(const ByteBuilder& lookRotation, std::initializer_list<std::string> names)
+{
+    ByteBuilder payload = ByteBuilder().s32le(0).f32le(0.2f).f32le(0.1f).f32le(300).f32le(4).bytes(lookRotation.Data);
+    for (const std::string& name : names)
+        payload.str(name);
+    return payload;
 }
 
 struct SStoredBehaviour
@@ -41,6 +54,8 @@ std::vector<SStoredBehaviour> factoryDefaults()
         {103, collisionPayload(vec(6, 12, 6), vec(0, -1, 0), vec(0, 3, 0), 0)},
         {104, ByteBuilder().f32le(88).f32le(0.1f).f32le(300).f32le(4).u8s({0}).s32le(0).Data},
         {105, ByteBuilder().f32le(100).f32le(300).u8s({0}).s32le(3).f32le(500).Data},
+        {114, ByteBuilder().s32le(-1).bytes(vec(0, 0, 0).Data).s32le(1).f32le(15).f32le(0).s32le(1).Data},
+        {115, characterPayload(vec(0, 0, 0), {"", "", "", ""}).s32le(0).Data},
     };
 }
 
@@ -52,12 +67,22 @@ std::vector<SStoredBehaviour> storedBehaviours()
         {104, ByteBuilder().f32le(80).f32le(0.2f).f32le(150).f32le(5).u8s({1}).s32le(1).Data},
         {105, ByteBuilder().f32le(50).f32le(200).u8s({1}).s32le(7).f32le(250).f32le(10).f32le(120).f32le(2).Data},
         {105, ByteBuilder().f32le(50).f32le(200).u8s({0}).s32le(0).Data},
+        {114, ByteBuilder().s32le(42).bytes(vec(0, 10, 0).Data).s32le(1).f32le(20).f32le(5).s32le(0).Data},
+        {114, ByteBuilder().s32le(42).bytes(vec(0, 0, 0).Data).s32le(2).f32le(15).f32le(0).s32le(1).Data},
+        {115, characterPayload(vec(0, 90, 0), {"Stand", "Walk", "Jump", "Run"}).s32le(3).f32le(0.2f).f32le(0.3f).Data},
+        {115, characterPayload(vec(0, 0, 0), {"idle", "", "", ""}).s32le(1).Data},
     };
 }
 
 class MovementForms : public MovementSceneTest
 {
 protected:
+    MovementForms()
+    {
+        scene::ISceneNode* hero = Manager->addEmptySceneNode(nullptr, 42);
+        hero->setName("hero");
+    }
+
     scene::ISceneNodeAnimator* create(s32 type)
     {
         IQueltSerializationSupport* support = nullptr;
@@ -112,6 +137,9 @@ TEST_F(MovementForms, PayloadsAttributesAndClonesRoundTrip)
 
         io::IAttributes* attributes = attributesOf(behaviour);
         scene::ISceneNodeAnimator* copy = create(stored.type);
+        // The followed node's name only keeps the node already chosen.
+        if (auto* follower = dynamic_cast<scene::CQueltAnimator3rdPersonCamera*>(copy))
+            follower->setFollowedNodeId(42);
         copy->deserializeAttributes(attributes);
         EXPECT_EQ(stored.payload, payloadOf(copy)) << "attributes of " << stored.type;
         attributes->drop();
@@ -141,6 +169,39 @@ TEST_F(MovementForms, AbsentOptionalValuesOfTheModelViewerKeepTheirDefaults)
     viewer->drop();
 }
 
+TEST_F(MovementForms, TheObjectToFollowKeepsAnIdClearsASmallOneOrTakesANew)
+{
+    const struct
+    {
+        const char* text;
+        s32 id;
+    } cases[] = {{"5", -1}, {"0", 42}, {"hero", 42}, {"", 42}, {" 50", 50}, {"-3", -1}};
+    for (const auto& c : cases) {
+        scene::CQueltAnimator3rdPersonCamera follower(Manager, nullptr);
+        follower.setFollowedNodeId(42);
+        io::IAttributes* attributes = attributesOf(&follower);
+        EXPECT_STREQ("hero", attributes->getAttributeAsEnumeration("Object to Follow"));
+        attributes->setAttribute("Object to Follow", c.text);
+        follower.deserializeAttributes(attributes);
+        EXPECT_EQ(c.id, follower.getFollowedNodeId()) << c.text;
+        attributes->drop();
+    }
+}
+
+TEST_F(MovementForms, TheCharactersAccelerationIsClampedOnlyFromAttributes)
+{
+    const Bytes payload = characterPayload(vec(0, 0, 0), {"", "", "", ""}).s32le(2).f32le(2.f).f32le(-1.f).Data;
+    s32 readBytes = 0;
+    scene::ISceneNodeAnimator* character = read(115, payload, readBytes);
+    EXPECT_EQ(payload, payloadOf(character));
+    io::IAttributes* attributes = attributesOf(character);
+    character->deserializeAttributes(attributes);
+    const Bytes clamped = characterPayload(vec(0, 0, 0), {"", "", "", ""}).s32le(2).f32le(1.f).f32le(0.f).Data;
+    EXPECT_EQ(clamped, payloadOf(character));
+    attributes->drop();
+    character->drop();
+}
+
 TEST_F(MovementForms, CutPayloadsReadWithoutHarm)
 {
     for (const SStoredBehaviour& stored : storedBehaviours()) {
@@ -152,6 +213,14 @@ TEST_F(MovementForms, CutPayloadsReadWithoutHarm)
             behaviour->drop();
         }
     }
+    // A name is cut at the bytes present.
+    const Bytes payload = characterPayload(vec(0, 0, 0), {"Stand"}).Data;
+    s32 readBytes = 0;
+    scene::ISceneNodeAnimator* character = read(115, Bytes(payload.begin(), payload.end() - 3), readBytes);
+    EXPECT_STREQ("St", static_cast<scene::CQueltAnimatorKeyboardControlled*>(character)
+                           ->getAnimationName(scene::CQueltAnimatorKeyboardControlled::EAK_STAND)
+                           .c_str());
+    character->drop();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ITriangleSelector.h"
+#include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
 
@@ -105,6 +106,15 @@ protected:
         node->addAnimator(behaviour);
         behaviour->drop();
         return behaviour;
+    }
+
+    // A collision behaviour in the world with the factory's defaults: size (6, 12, 6), gravity
+    // (0, -1, 0), the node 3 above the ellipsoid's centre.
+    scene::CQueltAnimatorCollisionResponse* giveCollision(scene::ISceneNode* node)
+    {
+        return give(node, new scene::CQueltAnimatorCollisionResponse(
+                              Manager, World, nullptr, core::vector3df(6.f, 12.f, 6.f), core::vector3df(0.f, -1.f, 0.f),
+                              core::vector3df(0.f, 3.f, 0.f), 0.0005f));
     }
 
     // One frame of the node's animators after the clock moved on by the milliseconds.
