@@ -10,6 +10,7 @@
 #include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
 #include "player/behaviours/IQueltWorldSelectorUser.h"
 #include "player/document/CMorvikServices.h"
 #include "player/document/CQuelt3DScene.h"
@@ -198,12 +199,16 @@ void CPlayer::assignWorldSelectorToBehaviours(scene::ISceneNode* node)
         assignWorldSelectorToBehaviours(child);
 }
 
-// The click trigger, the game actor and the third-person camera pick against the world;
-// the collision behaviour (slot 17) receives CurrentWorldSelector here once it is part of
-// this build.
+// The click trigger, the game actor and the third-person camera pick against the world; the
+// collision behaviour collides with it.
 void CPlayer::assignWorldSelector(scene::ISceneNodeAnimator* animator)
 {
     const s32 type = animator->getType();
+    if (type == EPBT_COLLISION_RESPONSE) {
+        if (auto* collision = dynamic_cast<scene::ISceneNodeAnimatorCollisionResponse*>(animator))
+            collision->setWorld(CurrentWorldSelector);
+        return;
+    }
     if (type != EPBT_ON_CLICK && type != EPBT_GAME_AI && type != EPBT_THIRD_PERSON_CAMERA)
         return;
     if (IQueltWorldSelectorUser* user = dynamic_cast<IQueltWorldSelectorUser*>(animator))

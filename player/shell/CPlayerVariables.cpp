@@ -3,6 +3,10 @@
 #include "player/shell/CPlayer.h"
 
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNode.h"
+#include "player/behaviours/CQueltAnimatorCameraFPS.h"
+#include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
+#include "player/behaviours/EBehaviorType.h"
 #include "player/document/CQueltVariable.h"
 #include "player/document/registry.h"
 
@@ -13,6 +17,39 @@ namespace {
 const c8 VARIABLE_KEY[] = "Software\\Kestrane\\VelquardApp";
 // The longest stored text that is read back.
 const u32 STORED_VARIABLE_SIZE = 4083;
+const c8 MOVEMENT_SPEED[] = "movementspeed";
+
+scene::CQueltAnimatorCameraFPS* firstPersonCameraOf(scene::ISceneNode* node)
+{
+    return dynamic_cast<scene::CQueltAnimatorCameraFPS*>(node->getAnimatorOfType(scene::EBT_CAMERA_FPS));
+}
+
+scene::CQueltAnimatorKeyboardControlled* keyboardCharacterOf(scene::ISceneNode* node)
+{
+    return dynamic_cast<scene::CQueltAnimatorKeyboardControlled*>(
+        node->getAnimatorOfType(scene::EBT_KEYBOARD_CONTROLLED));
+}
+
+// The move speed of the node's first-person camera behaviour, else of its keyboard character;
+// false when it has neither.
+bool readMovementSpeed(scene::ISceneNode* node, f32& speed)
+{
+    if (scene::CQueltAnimatorCameraFPS* camera = firstPersonCameraOf(node))
+        speed = camera->getMoveSpeed();
+    else if (scene::CQueltAnimatorKeyboardControlled* character = keyboardCharacterOf(node))
+        speed = character->getMoveSpeed();
+    else
+        return false;
+    return true;
+}
+
+void writeMovementSpeed(scene::ISceneNode* node, f32 speed)
+{
+    if (scene::CQueltAnimatorCameraFPS* camera = firstPersonCameraOf(node))
+        camera->setMoveSpeed(speed);
+    else if (scene::CQueltAnimatorKeyboardControlled* character = keyboardCharacterOf(node))
+        character->setMoveSpeed(speed);
+}
 
 } // namespace
 
@@ -54,8 +91,8 @@ bool CPlayer::parseNodePropertyVariableName(const core::stringc& name, scene::IS
     return *node != nullptr;
 }
 
-// The properties come from the game actor, camera and keyboard behaviours and the shoot
-// action, which are not part of this build yet: every property reads as integer 0.
+// "movementspeed" comes from the camera and keyboard behaviours; the properties of the game
+// actor and the shoot action are not part of this build yet and read as integer 0.
 IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
 {
     scene::ISceneNode* node = nullptr;
@@ -65,12 +102,21 @@ IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
     IVQVariable* variable = new CQueltVariable();
     variable->setName(name.c_str());
     variable->setInt(0);
+    f32 speed = 0.f;
+    if (property == MOVEMENT_SPEED && readMovementSpeed(node, speed))
+        variable->setFloat(speed);
     return variable;
 }
 
-// Reaches a property only through the behaviours named above, so nothing changes yet.
-void CPlayer::onVariableChanged(IVQVariable*)
+// Changes a property through the behaviours named above.
+void CPlayer::onVariableChanged(IVQVariable* variable)
 {
+    scene::ISceneNode* node = nullptr;
+    core::stringc property;
+    if (!variable || !parseNodePropertyVariableName(variable->getNameString(), &node, &property))
+        return;
+    if (property == MOVEMENT_SPEED)
+        writeMovementSpeed(node, variable->getFloat());
 }
 
 void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)

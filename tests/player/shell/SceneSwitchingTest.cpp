@@ -15,6 +15,11 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
+#include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
+#include "player/behaviours/CQueltAnimatorCameraFPS.h"
+#include "player/behaviours/CQueltAnimatorCollisionResponse.h"
+#include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
+#include "player/behaviours/behaviourFactory.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
 
@@ -54,6 +59,17 @@ protected:
     }
 
     bool cursorVisible() { return Factory.Created->getCursorControl()->isVisible(); }
+
+    // A behaviour of the type from the factory on the named node of the scene.
+    template <class TBehaviour>
+    TBehaviour* addBehaviour(CPlayer& player, s32 scene, const char* nodeName, s32 type)
+    {
+        scene::ISceneManager* manager = managerOf(player, scene);
+        scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, nullptr);
+        manager->getSceneNodeFromName(nodeName)->addAnimator(behaviour);
+        behaviour->drop();
+        return static_cast<TBehaviour*>(behaviour);
+    }
 };
 
 TEST_F(SceneSwitching, TheStartSceneIsEnteredWithItsActiveCameraAndWorldSelector)
@@ -218,6 +234,50 @@ TEST_F(SceneSwitching, VariablesAreFoundWithoutCaseAndNodePropertiesAreTemporari
     IVQVariable* stored = player->getVariable("#box.health", true);
     EXPECT_STREQ("#box.health", stored->getName());
     stored->drop();
+}
+
+TEST_F(SceneSwitching, MovementSpeedIsTheFirstPersonCamerasElseTheKeyboardCharacters)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    auto* character = addBehaviour<scene::CQueltAnimatorKeyboardControlled>(*player, 0, "wall", 115);
+    IVQVariable* speed = player->getVariable("#wall.movementspeed", false);
+    EXPECT_TRUE(speed->isFloat());
+    EXPECT_FLOAT_EQ(0.1f, speed->getFloat());
+    speed->setFloat(0.4f);
+    player->onVariableChanged(speed);
+    EXPECT_FLOAT_EQ(0.4f, character->getMoveSpeed());
+    speed->drop();
+
+    auto* camera = addBehaviour<scene::CQueltAnimatorCameraFPS>(*player, 0, "wall", 104);
+    speed = player->getVariable("#wall.movementspeed", false);
+    EXPECT_FLOAT_EQ(0.1f, speed->getFloat()) << "the camera's comes first";
+    speed->setFloat(0.7f);
+    player->onVariableChanged(speed);
+    EXPECT_FLOAT_EQ(0.7f, camera->getMoveSpeed());
+    EXPECT_FLOAT_EQ(0.4f, character->getMoveSpeed());
+    speed->drop();
+}
+
+TEST_F(SceneSwitching, CollisionAndThirdPersonBehavioursGetTheWorldAndCameraBehavioursHideTheCursor)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    auto* collision = addBehaviour<scene::CQueltAnimatorCollisionResponse>(*player, 0, "inner", 103);
+    auto* follower = addBehaviour<scene::CQueltAnimator3rdPersonCamera>(*player, 0, "wall", 114);
+    player->switchToScene("room");
+    EXPECT_EQ(player->getCurrentWorldSelector(), collision->getWorld());
+    EXPECT_EQ(player->getCurrentWorldSelector(), follower->getWorldTriangleSelector());
+
+    // The hall's camera looks with every mouse movement under the first-person behaviour, only
+    // while the button is held under the model viewer.
+    addBehaviour<scene::CQueltAnimatorCameraFPS>(*player, 1, "cam", 104);
+    player->switchToScene("hall");
+    EXPECT_FALSE(cursorVisible());
+    managerOf(*player, 1)->getSceneNodeFromName("cam")->removeAnimators();
+    addBehaviour<scene::ISceneNodeAnimator>(*player, 1, "cam", 105);
+    player->switchToScene("room");
+    player->switchToScene("hall");
+    EXPECT_TRUE(cursorVisible());
 }
 
 TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
