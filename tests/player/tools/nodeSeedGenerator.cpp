@@ -3,8 +3,11 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/CGeometryCreator.h"
+#include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/video/CNullDriver.h"
+#include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQueltAnimatedMeshSceneNode.h"
@@ -118,6 +121,45 @@ void addAnimatedMesh(scene::ISceneNode* root, scene::ISceneManager* manager)
     node->drop();
 }
 
+// The behaviour of the type on the node, its settings changed by the attributes given.
+void addBehaviour(scene::ISceneNode* node, scene::ISceneManager* manager, s32 type,
+                  const std::function<void(io::IAttributes*)>& change = nullptr)
+{
+    scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, nullptr);
+    if (change) {
+        io::IFileSystem* fileSystem = io::createFileSystem();
+        io::IAttributes* attributes = fileSystem->createEmptyAttributes();
+        fileSystem->drop();
+        behaviour->serializeAttributes(attributes);
+        change(attributes);
+        behaviour->deserializeAttributes(attributes);
+        attributes->drop();
+    }
+    node->addAnimator(behaviour);
+    behaviour->drop();
+}
+
+// The camera and movement behaviours on the root (where the fuzz target reads them) and on a
+// camera; the character has animation names and acceleration, the viewer zooms.
+void addMovementBehaviours(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, root, manager, 12);
+    camera->setActive(true);
+    for (scene::ISceneNode* node : {root, static_cast<scene::ISceneNode*>(camera)}) {
+        addBehaviour(node, manager, 103, [](io::IAttributes* in) { in->setAttribute("EnableInclination", true); });
+        addBehaviour(node, manager, 104, [](io::IAttributes* in) { in->setAttribute("LookOnlyWhenMouseDown", true); });
+        addBehaviour(node, manager, 105, [](io::IAttributes* in) { in->setAttribute("AllowZooming", true); });
+        addBehaviour(node, manager, 114);
+    }
+    addBehaviour(root, manager, 114, [](io::IAttributes* in) { in->setAttribute("Object to Follow", "12"); });
+    addBehaviour(root, manager, 115, [](io::IAttributes* in) {
+        in->setAttribute("WalkAnimation", "walk");
+        in->setAttribute("RunAnimation", "run");
+        in->setAttribute("UseAcceleration", true);
+    });
+    camera->drop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -136,5 +178,6 @@ int main(int argc, char** argv)
     writeSeed(folder + "soundNode.qelt", addSound);
     writeSeed(folder + "particleNode.qelt", addParticles);
     writeSeed(folder + "animatedMeshNode.qelt", addAnimatedMesh);
+    writeSeed(folder + "movementBehaviours.qelt", addMovementBehaviours);
     return 0;
 }
