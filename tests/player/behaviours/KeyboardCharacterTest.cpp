@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/scene/CAnimatedMeshSceneNode.h"
 #include "engine/scene/CSkinnedMesh.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
+#include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/player/behaviours/movementTestSupport.h"
 
@@ -170,6 +172,39 @@ TEST_F(KeyboardCharacter, AnimationsFollowTheMovement)
     step(walker);
     EXPECT_EQ(0, walker->getStartFrame());
     EXPECT_EQ(0, walker->getEndFrame()) << "a missing name stops the loop";
+}
+
+TEST_F(KeyboardCharacter, AnAuthoredAnimatedMeshPlaysAndNamesItsAnimations)
+{
+    scene::CSkinnedMesh* mesh = skinnedMesh({"stand", "walk"});
+    auto* node = new scene::CQueltAnimatedMeshSceneNode(nullptr, mesh, Manager->getRootSceneNode(), Manager, 7);
+    node->drop();
+    mesh->drop();
+    Character* character = steer(node);
+    character->setAnimationName(Character::EAK_WALK, "walk");
+    press(character, KEY_W);
+    step(node);
+    EXPECT_EQ(10, node->getStartFrame());
+
+    io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes();
+    character->serializeAttributes(attributes);
+    EXPECT_STREQ("walk", attributes->getAttributeAsEnumeration("WalkAnimation"));
+    core::array<core::stringc> literals;
+    attributes->getAttributeEnumerationLiterals("StandAnimation", literals);
+    ASSERT_EQ(4u, literals.size()) << "the mesh's ranges, then All and None";
+    EXPECT_STREQ("stand", literals[0].c_str());
+    EXPECT_STREQ("None", literals[3].c_str());
+    attributes->drop();
+
+    node->grab();
+    node->remove();
+    attributes = Device->getFileSystem()->createEmptyAttributes();
+    character->serializeAttributes(attributes);
+    literals.clear();
+    attributes->getAttributeEnumerationLiterals("StandAnimation", literals);
+    EXPECT_EQ(2u, literals.size()) << "a node out of the scene names nothing";
+    attributes->drop();
+    node->drop();
 }
 
 TEST_F(KeyboardCharacter, ReleasingInTheAirKeepsWalkingAndAJumpDoesNotLoop)
