@@ -62,21 +62,27 @@ protected:
         return request.OutputPath;
     }
 
-    // Plays the published program in this process for a few frames, on the engine's own
+    // Plays the published program in this process for a number of frames, on the engine's own
     // device, then hands the player and a shot of the last frame to look; the frame handler
-    // moves the clock on so no frame waits.
-    void play(const std::string& program, const std::function<void(CPlayer&, video::IImage&)>& look)
+    // moves the clock on so no frame waits, and calls onFrame, when given, with the number of
+    // the frame (from 1).
+    void play(const std::string& program, const std::function<void(CPlayer&, video::IImage&)>& look,
+              u32 framesPlayed = FRAMES_PLAYED, const std::function<void(CPlayer&, u32)>& onFrame = nullptr)
     {
         useProgram(program);
         SPlayerFactories factories;
         factories.CreateDevice = createActiveDevice;
         factories.CreateSoundEngine = [] { return nullptr; };
         u32 frames = 0;
-        factories.CreateScriptEngine = [&frames](TarnwickDevice*, wavrel::ISoundEngine*) {
+        CPlayer* playing = nullptr;
+        factories.CreateScriptEngine = [&](TarnwickDevice*, wavrel::ISoundEngine*) {
             CRecordingScriptEngine* script = new CRecordingScriptEngine();
-            script->OnCall = [&frames](const c8*) {
+            script->OnCall = [&](const c8*) {
                 testClock() += 16;
-                if (++frames == FRAMES_PLAYED) {
+                ++frames;
+                if (onFrame && playing)
+                    onFrame(*playing, frames);
+                if (frames == framesPlayed) {
                     SDL_Event quit = {};
                     quit.type = SDL_QUIT;
                     SDL_PushEvent(&quit);
@@ -89,9 +95,10 @@ protected:
             ADD_FAILURE() << "the document did not start";
             return;
         }
+        playing = &player;
         player.setScriptHandler(EPSH_FRAME, "frame");
         player.run();
-        EXPECT_EQ(frames, FRAMES_PLAYED);
+        EXPECT_EQ(frames, framesPlayed);
         video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
         look(player, *shot);
         shot->drop();
