@@ -12,6 +12,7 @@
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
 #include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
@@ -41,7 +42,8 @@ SEvent key(s32 code)
     return event;
 }
 
-// The landscape, 512 units wide, as the world; the characters start on a grid over it.
+// The landscape, 512 units wide, as the world through an octree selector (as the player
+// builds it for large meshes); the characters start on a grid over it, on the ground.
 class CCharacterScene : public bench::CNullDriverScene
 {
 public:
@@ -49,15 +51,25 @@ public:
     {
         scene::SMesh* ground = benchsupport::landscapeMesh(128, 4.f, rolling);
         scene::ISceneNode* groundNode = Manager->addMeshSceneNode(ground);
-        World = Manager->createTriangleSelector(ground, groundNode);
+        World = Manager->createOctTreeTriangleSelector(ground, groundNode, 128);
         ground->drop();
     }
 
     ~CCharacterScene() { World->drop(); }
 
+    // Animates the nodes one frame later; nothing is drawn.
+    void animate()
+    {
+        setVirtualTime(Time += FrameMs);
+        Manager->getRootSceneNode()->onAnimate(Time);
+    }
+
+    // A node position standing on the ground.
     static core::vector3df start(u32 n)
     {
-        return core::vector3df(static_cast<f32>(n % 10) * 40.f - 180.f, 20.f, static_cast<f32>(n / 10) * 40.f - 180.f);
+        const f32 x = static_cast<f32>(n % 10) * 40.f - 180.f;
+        const f32 z = static_cast<f32>(n / 10) * 40.f - 180.f;
+        return core::vector3df(x, rolling(x, z) + EllipsoidSize.Y + Lift.Y + 0.05f, z);
     }
 
     scene::ITriangleSelector* World;
@@ -85,9 +97,9 @@ void BM_SteeredCollidingCharacters(benchmark::State& state)
         node->addAnimator(collision);
         collision->drop();
     }
-    scene.frame();
+    scene.animate();
     for (auto _ : state)
-        scene.frame();
+        scene.animate();
     reportUpdates(state);
 }
 BENCHMARK(BM_SteeredCollidingCharacters)->Unit(benchmark::kMicrosecond);
@@ -101,13 +113,15 @@ void BM_BareEllipsoidQueries(benchmark::State& state)
     for (u32 n = 0; n < Characters; ++n)
         centres.push_back(CCharacterScene::start(n) - Lift);
     const core::vector3df pull = Gravity * static_cast<f32>(FrameMs) * 0.001f;
+    const core::vector3df step(0.f, 0.f, 0.02f * FrameMs);
+    // The collision behaviour's sliding speed for this movement.
+    const f32 sliding = (step + pull).getLength() * 0.0001f;
     for (auto _ : state) {
         for (core::vector3df& centre : centres) {
-            const core::vector3df step(0.f, 0.f, 0.02f * FrameMs);
             core::triangle3df triangle;
             bool falling = false;
             centre = collision->getCollisionResultPosition(scene.World, centre, EllipsoidSize, step, triangle,
-                                                           falling, 0.0005f, pull);
+                                                           falling, sliding, pull);
         }
         benchmark::DoNotOptimize(centres.data());
     }
