@@ -126,19 +126,25 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
         return false;
     }
     readFrames(file, header, texCoords, triangles);
+    if (FrameCount > 0)
+        setUpInterpolationBuffer();
+    calculateBoundingBox();
+    return true;
+}
 
+// Three indices per triangle in order, and frame 0's vertices with their texture coordinates;
+// positions and normals are filled by interpolation. Without frames the buffer stays empty,
+// so no index names a missing vertex.
+void CAnimatedMeshMD2::setUpInterpolationBuffer()
+{
+    const core::array<video::S3DVertex>& first = FrameList[0];
+    InterpolationBuffer->Vertices.set_used(first.size());
+    for (u32 i = 0; i < first.size(); ++i)
+        InterpolationBuffer->Vertices[i] =
+            video::S3DVertex(0, 0, 0, 0, 0, 0, 0xFFFFFFFF, first[i].TCoords.X, first[i].TCoords.Y);
     InterpolationBuffer->Indices.set_used(static_cast<u32>(TriangleCount) * 3);
     for (u32 i = 0; i < InterpolationBuffer->Indices.size(); ++i)
         InterpolationBuffer->Indices[i] = static_cast<u16>(i);
-    if (FrameCount > 0) {
-        const core::array<video::S3DVertex>& first = FrameList[0];
-        InterpolationBuffer->Vertices.set_used(first.size());
-        for (u32 i = 0; i < first.size(); ++i)
-            InterpolationBuffer->Vertices[i] = video::S3DVertex(0, 0, 0, 0, 0, 0, 0xFFFFFFFF, first[i].TCoords.X,
-                                                                first[i].TCoords.Y);
-    }
-    calculateBoundingBox();
-    return true;
 }
 
 // Texture coordinates scaled to the skin. A short read is accepted; missing entries stay 0.

@@ -60,6 +60,7 @@ private:
     bool readTriangles(io::IReadFile* file, const SHeader& header, core::array<u16>& out);
     void readFrames(io::IReadFile* file, const SHeader& header, const core::array<core::vector2df>& texCoords,
                     const core::array<u16>& triangles);
+    void setUpInterpolationBuffer();
     void addFrameName(const c8* field, s32 frame);
     void interpolate(s32 frame, s32 startFrameLoop, s32 endFrameLoop);
 

@@ -173,7 +173,10 @@ TEST_F(ModelFileTest, MD2WithoutFramesDrawsNothing)
     EXPECT_TRUE(mesh->loadFile(file));
     file->drop();
     EXPECT_EQ(mesh->getFrameCount(), 0u);
-    EXPECT_EQ(mesh->getMesh(5)->getMeshBuffer(0u)->getVertexCount(), 0u);
+    // The triangle names vertices that no frame holds: the buffer has no indices either.
+    const scene::IMeshBuffer* buffer = mesh->getMesh(5)->getMeshBuffer(0u);
+    EXPECT_EQ(buffer->getVertexCount(), 0u);
+    EXPECT_EQ(buffer->getIndexCount(), 0u);
     mesh->drop();
 }
 
