@@ -26,7 +26,8 @@ public:
     const core::vector3df& getAxisU() const { return VecU; }
     const core::vector3df& getAxisV() const { return VecV; }
 
-private:
+protected:
+    // Normalises Direction and recomputes the two axes.
     void init();
 
     core::vector3df Center;

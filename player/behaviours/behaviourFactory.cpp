@@ -1,15 +1,20 @@
 #include "player/behaviours/behaviourFactory.h"
 
+#include "engine/core/tarnTimer.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
+#include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorCameraModelViewer.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
+#include "player/behaviours/CQueltAnimatorFlyCircle.h"
+#include "player/behaviours/CQueltAnimatorFollowPath.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnCollide.h"
 #include "player/behaviours/CQueltAnimatorOnFirstFrame.h"
 #include "player/behaviours/CQueltAnimatorOnKeyPress.h"
 #include "player/behaviours/CQueltAnimatorOnMouseMove.h"
+#include "player/behaviours/CQueltAnimatorRotation.h"
 #include "player/behaviours/CQueltAnimatorTimer.h"
 #include "player/behaviours/EBehaviorType.h"
 
@@ -42,6 +47,8 @@ const f32 DEFAULT_ROTATE_SPEED = 300.f;
 const f32 DEFAULT_MOVE_SPEED = 0.1f;
 const f32 DEFAULT_JUMP_SPEED = 4.f;
 const f32 DEFAULT_SLIDING_SPEED = 0.0005f;
+const f32 DEFAULT_CIRCLE_RADIUS = 10.f;
+const f32 DEFAULT_CIRCLE_SPEED = 0.001f;
 
 // The behaviour with its support interface, or null for unknown types.
 template <class TBehaviour>
@@ -80,6 +87,25 @@ ISceneNodeAnimator* createMovement(s32 type, ISceneManager* sceneManager, gui::I
     }
 }
 
+ISceneNodeAnimator* createMotion(s32 type, ISceneManager* sceneManager, IQueltSerializationSupport** outSupport)
+{
+    switch (type) {
+    case EBT_ROTATION:
+        return withSupport(new CQueltAnimatorRotation(getVirtualTime(), core::vector3df(0.3f, 0.f, 0.f)), outSupport);
+    case EBT_FLY_CIRCLE:
+        return withSupport(new CQueltAnimatorFlyCircle(getVirtualTime(), core::vector3df(0.f, 0.f, 0.f),
+                                                       DEFAULT_CIRCLE_RADIUS, DEFAULT_CIRCLE_SPEED,
+                                                       core::vector3df(0.f, 1.f, 0.f)),
+                           outSupport);
+    case EBT_FOLLOW_PATH:
+        return withSupport(new CQueltAnimatorFollowPath(sceneManager), outSupport);
+    case EBT_ANIMATE_TEXTURES:
+        return withSupport(new CQueltAnimatorAnimateTextures(sceneManager), outSupport);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 ISceneNodeAnimator* createBehaviorAnimator(s32 type, ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
@@ -87,6 +113,8 @@ ISceneNodeAnimator* createBehaviorAnimator(s32 type, ISceneManager* sceneManager
 {
     if (ISceneNodeAnimator* movement = createMovement(type, sceneManager, cursorControl, outSupport))
         return movement;
+    if (ISceneNodeAnimator* motion = createMotion(type, sceneManager, outSupport))
+        return motion;
     return withSupport(createTrigger(type, sceneManager, cursorControl), outSupport);
 }
 

@@ -101,15 +101,15 @@ protected:
     CTestCursor* Cursor;
 };
 
-TEST_F(BehaviourForms, TheFactoryMakesTheTriggersOfThisBuildOnly)
+TEST_F(BehaviourForms, TheFactoryMakesTheBehavioursOfThisBuildOnly)
 {
     IQueltSerializationSupport* untouched = reinterpret_cast<IQueltSerializationSupport*>(0x1);
-    for (s32 type : {99, 100, 101, 106, 109, 113, 117}) {
+    for (s32 type : {99, 101, 113, 117}) {
         IQueltSerializationSupport* support = untouched;
         EXPECT_EQ(nullptr, create(type, support)) << type;
         EXPECT_EQ(untouched, support);
     }
-    for (s32 type : {107, 108, 110, 111, 112, 116}) {
+    for (s32 type : {100, 102, 106, 107, 108, 109, 110, 111, 112, 116}) {
         IQueltSerializationSupport* support = nullptr;
         scene::ISceneNodeAnimator* behaviour = create(type, support);
         ASSERT_NE(nullptr, behaviour);
