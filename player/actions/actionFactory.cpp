@@ -1,22 +1,64 @@
 #include "player/actions/actionFactory.h"
 
+#include "player/actions/CVQActionChangeSceneNodeRotation.h"
+#include "player/actions/CVQActionChangeSceneNodeScale.h"
+#include "player/actions/CVQActionChangeSceneNodeTexture.h"
+#include "player/actions/CVQActionCloneSceneNode.h"
+#include "player/actions/CVQActionDeleteSceneNode.h"
+#include "player/actions/CVQActionDoInTheFuture.h"
 #include "player/actions/CVQActionExecuteJavaScript.h"
 #include "player/actions/CVQActionIf.h"
+#include "player/actions/CVQActionMakeSceneNodeInvisible.h"
 #include "player/actions/CVQActionOpenWebpage.h"
 #include "player/actions/CVQActionPlaySound.h"
 #include "player/actions/CVQActionQuitApplication.h"
 #include "player/actions/CVQActionReloadScene.h"
+#include "player/actions/CVQActionRestartBehaviors.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionSetOverlayText.h"
+#include "player/actions/CVQActionSetSceneNodeAnimation.h"
 #include "player/actions/CVQActionStopSound.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
 
 using namespace tarn;
 
+namespace {
+
+// The actions that change, copy or remove scene nodes.
+IVQAction* createNodeAction(s32 type)
+{
+    switch (type) {
+    case EACT_MAKE_SCENE_NODE_INVISIBLE:
+        return new CVQActionMakeSceneNodeInvisible();
+    case EACT_CHANGE_SCENE_NODE_ROTATION:
+        return new CVQActionChangeSceneNodeRotation();
+    case EACT_CHANGE_SCENE_NODE_SCALE:
+        return new CVQActionChangeSceneNodeScale();
+    case EACT_CHANGE_SCENE_NODE_TEXTURE:
+        return new CVQActionChangeSceneNodeTexture();
+    case EACT_SET_SCENE_NODE_ANIMATION:
+        return new CVQActionSetSceneNodeAnimation();
+    case EACT_RESTART_BEHAVIORS:
+        return new CVQActionRestartBehaviors();
+    case EACT_DO_IN_THE_FUTURE:
+        return new CVQActionDoInTheFuture();
+    case EACT_CLONE_SCENE_NODE:
+        return new CVQActionCloneSceneNode();
+    case EACT_DELETE_SCENE_NODE:
+        return new CVQActionDeleteSceneNode();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickDevice* device)
 {
+    if (IVQAction* nodeAction = createNodeAction(type))
+        return nodeAction;
     switch (type) {
     case EACT_PLAY_SOUND:
         return new CVQActionPlaySound(soundEngine);

@@ -6,7 +6,7 @@
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/skinnedAnimationSelection.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"
@@ -50,25 +50,6 @@ scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
     if (type != scene::ESNT_ANIMATED_MESH && type != AUTHORED_ANIMATED_MESH)
         return nullptr;
     return static_cast<scene::IAnimatedMeshSceneNode*>(node);
-}
-
-void selectAnimation(scene::IAnimatedMeshSceneNode* node, const core::stringc& name)
-{
-    scene::IAnimatedMesh* mesh = node->getMesh();
-    if (!mesh || mesh->getMeshType() != scene::EAMT_SKINNED)
-        return;
-    scene::ISkinnedMesh* skinned = static_cast<scene::ISkinnedMesh*>(mesh);
-    if (const scene::ISkinnedMesh::SNamedAnimationRange* range = skinned->findNamedAnimation(name.c_str(), true)) {
-        node->setFrameLoop(static_cast<s32>(range->Begin), static_cast<s32>(range->End));
-        if (range->FramesPerSecond != 0.f)
-            node->setAnimationSpeed(range->FramesPerSecond);
-    } else if (name.equalsIgnoreCase("All")) {
-        node->setFrameLoop(0, static_cast<s32>(mesh->getFrameCount()));
-        if (skinned->getAnimationSpeed() != 0.f)
-            node->setAnimationSpeed(skinned->getAnimationSpeed());
-    } else if (name.equalsIgnoreCase("None")) {
-        node->setFrameLoop(0, 0);
-    }
 }
 
 } // namespace
@@ -188,7 +169,7 @@ s32 vqbSetSceneNodeAnimation(IScriptEngine* engine)
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = checkedNode(engine, arguments, 2, ANIMATION);
     if (scene::IAnimatedMeshSceneNode* animated = node ? animatedMeshNode(node) : nullptr)
-        selectAnimation(animated, arguments.text(1));
+        scene::selectSkinnedAnimation(animated, arguments.text(1).c_str());
     return 0;
 }
 

@@ -5,15 +5,24 @@
 #include <functional>
 
 #include "engine/io/CAttributes.h"
+#include "player/actions/CVQActionChangeSceneNodeRotation.h"
+#include "player/actions/CVQActionChangeSceneNodeScale.h"
+#include "player/actions/CVQActionChangeSceneNodeTexture.h"
+#include "player/actions/CVQActionCloneSceneNode.h"
+#include "player/actions/CVQActionDeleteSceneNode.h"
+#include "player/actions/CVQActionDoInTheFuture.h"
 #include "player/actions/CVQActionExecuteJavaScript.h"
 #include "player/actions/CVQActionIf.h"
+#include "player/actions/CVQActionMakeSceneNodeInvisible.h"
 #include "player/actions/CVQActionOpenWebpage.h"
 #include "player/actions/CVQActionPlaySound.h"
 #include "player/actions/CVQActionQuitApplication.h"
 #include "player/actions/CVQActionReloadScene.h"
+#include "player/actions/CVQActionRestartBehaviors.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionSetOverlayText.h"
+#include "player/actions/CVQActionSetSceneNodeAnimation.h"
 #include "player/actions/CVQActionStopSound.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
@@ -143,6 +152,84 @@ std::vector<FormCase> formCases()
              .str("1")
              .s32le(1)
              .bytes(actionListChunk({actionChunk(EACT_RELOAD_SCENE, ByteBuilder().s32le(0).str(""))}).Data)},
+        {"MakeSceneNodeInvisible",
+         [] {
+             CVQActionMakeSceneNodeInvisible* action = new CVQActionMakeSceneNodeInvisible();
+             action->Change = SVQVisibilityChange{EVC_MAKE_VISIBLE, SVQNodeReference{-1, true}};
+             return action;
+         },
+         ByteBuilder().s32le(1).s32le(-1).u8s({1}).s32le(0)},
+        {"DoInTheFuture",
+         [] {
+             CVQActionDoInTheFuture* action = new CVQActionDoInTheFuture();
+             action->Change = SVQVisibilityChange{EVC_MAKE_INVISIBLE, SVQNodeReference{-1, true}};
+             return action;
+         },
+         ByteBuilder().s32le(0).s32le(-1).u8s({1}).s32le(0)},
+        {"ChangeSceneNodeRotation",
+         [] {
+             CVQActionChangeSceneNodeRotation* action = new CVQActionChangeSceneNodeRotation();
+             action->RotationType = ERC_ROTATE_BY;
+             action->Node = SVQNodeReference{-1, true};
+             action->Vector.set(0, 90, 0);
+             action->Animated = true;
+             action->TimeMs = 250;
+             return action;
+         },
+         ByteBuilder().s32le(1).s32le(-1).u8s({1}).f32le(0).f32le(90).f32le(0).s32le(1).s32le(250)},
+        {"ChangeSceneNodeScale",
+         [] {
+             CVQActionChangeSceneNodeScale* action = new CVQActionChangeSceneNodeScale();
+             action->ScaleType = ESC_SCALE_BY;
+             action->Node = SVQNodeReference{-1, true};
+             action->Vector.set(2, 2, 2);
+             return action;
+         },
+         ByteBuilder().s32le(1).s32le(-1).u8s({1}).f32le(2).f32le(2).f32le(2).s32le(0)},
+        {"ChangeSceneNodeTexture",
+         [] {
+             CVQActionChangeSceneNodeTexture* action = new CVQActionChangeSceneNodeTexture();
+             action->ChangeType = ETC_MATERIAL_WITH_INDEX;
+             action->Node = SVQNodeReference{-1, true};
+             action->MaterialIndex = 3;
+             return action;
+         },
+         ByteBuilder().s32le(1).s32le(-1).u8s({1}).str("").s32le(3).s32le(0)},
+        {"SetSceneNodeAnimation",
+         [] {
+             CVQActionSetSceneNodeAnimation* action = new CVQActionSetSceneNodeAnimation();
+             action->Node = SVQNodeReference{-1, true};
+             action->AnimationName = "Walk";
+             action->Loop = true;
+             return action;
+         },
+         ByteBuilder().s32le(-1).u8s({1, 1}).str("Walk").s32le(0)},
+        {"RestartBehaviors",
+         [] {
+             CVQActionRestartBehaviors* action = new CVQActionRestartBehaviors();
+             action->Node = SVQNodeReference{-1, true};
+             return action;
+         },
+         ByteBuilder().s32le(-1).u8s({1}).s32le(0)},
+        {"CloneSceneNode",
+         [] {
+             CVQActionCloneSceneNode* action = new CVQActionCloneSceneNode();
+             action->Node = SVQNodeReference{-1, true};
+             CVQActionHandler* list = makeActionList({new CVQActionReloadScene()});
+             action->setActionList(list);
+             list->drop();
+             return action;
+         },
+         ByteBuilder().s32le(-1).u8s({1}).s32le(0).s32le(1).bytes(
+             actionListChunk({actionChunk(20, ByteBuilder().s32le(0).str(""))}).Data)},
+        {"DeleteSceneNode",
+         [] {
+             CVQActionDeleteSceneNode* action = new CVQActionDeleteSceneNode();
+             action->Node = SVQNodeReference{-1, true};
+             action->TimeUntilDeletion = 500;
+             return action;
+         },
+         ByteBuilder().s32le(-1).u8s({1}).s32le(500).s32le(0)},
         {"StoreLoadVariable",
          [] {
              CVQActionStoreLoadVariable* action = new CVQActionStoreLoadVariable();
@@ -195,6 +282,18 @@ TEST(ActionForms, ClonesCarryEverySetting)
         copy->drop();
         action->drop();
     }
+}
+
+TEST(ActionForms, ARotationWhoseAnimatedWordIsTwoHasNoTimeWord)
+{
+    const Bytes payload = ByteBuilder().s32le(0).s32le(7).u8s({0}).f32le(1).f32le(2).f32le(3).s32le(2).s32le(99).Data;
+    CQueltDeserializer* reader = doctest::readerOver(payload);
+    CVQActionChangeSceneNodeRotation action;
+    action.deserialize(reader);
+    EXPECT_FALSE(action.Animated);
+    EXPECT_EQ(1000, action.TimeMs);
+    EXPECT_EQ(static_cast<s32>(payload.size()) - 4, doctest::positionOf(reader));
+    reader->drop();
 }
 
 TEST(ActionForms, EditorNamesOfTheVariableActions)
