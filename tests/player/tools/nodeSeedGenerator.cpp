@@ -7,6 +7,10 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/video/CNullDriver.h"
+#include "player/actions/CVQActionHandler.h"
+#include "player/actions/IVQAction.h"
+#include "player/behaviours/CQueltAnimatorAnimateTextures.h"
+#include "player/behaviours/CQueltAnimatorFollowPath.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
@@ -122,8 +126,8 @@ void addAnimatedMesh(scene::ISceneNode* root, scene::ISceneManager* manager)
 }
 
 // The behaviour of the type on the node, its settings changed by the attributes given.
-void addBehaviour(scene::ISceneNode* node, scene::ISceneManager* manager, s32 type,
-                  const std::function<void(io::IAttributes*)>& change = nullptr)
+scene::ISceneNodeAnimator* addBehaviour(scene::ISceneNode* node, scene::ISceneManager* manager, s32 type,
+                                        const std::function<void(io::IAttributes*)>& change = nullptr)
 {
     scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, nullptr);
     if (change) {
@@ -137,6 +141,7 @@ void addBehaviour(scene::ISceneNode* node, scene::ISceneManager* manager, s32 ty
     }
     node->addAnimator(behaviour);
     behaviour->drop();
+    return behaviour;
 }
 
 // The camera and movement behaviours on the root (where the fuzz target reads them) and on a
@@ -160,6 +165,33 @@ void addMovementBehaviours(scene::ISceneNode* root, scene::ISceneManager* manage
     camera->drop();
 }
 
+// The motion behaviours on the root, where the fuzz target reads them: a path followed with
+// a list that clones and deletes, and two texture frames.
+void addMotionBehaviours(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltPathSceneNode* path = new CQueltPathSceneNode(root, manager, 11, core::vector3df(0, 1, 0));
+    path->setName("track");
+    path->drop();
+    addBehaviour(root, manager, 100);
+    addBehaviour(root, manager, 102);
+    auto* follow = static_cast<scene::CQueltAnimatorFollowPath*>(addBehaviour(root, manager, 106));
+    follow->PathToFollow = "track";
+    follow->WhenEndReached = scene::EPER_START_AGAIN_AND_DO_ACTION;
+    follow->TimeDisplacement = 250;
+    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+    for (s32 type : {EACT_CLONE_SCENE_NODE, EACT_DELETE_SCENE_NODE}) {
+        IVQAction* action = list->createActionByType(type);
+        list->addAction(action);
+        action->drop();
+    }
+    follow->setAction(list);
+    list->drop();
+    auto* textures = static_cast<scene::CQueltAnimatorAnimateTextures*>(addBehaviour(root, manager, 109));
+    video::IVideoDriver* driver = manager->getVideoDriver();
+    for (const char* name : {"frame0.png", "frame1.png"})
+        textures->addTexture(driver->addTexture(core::dimension2d<s32>(2, 2), name));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,5 +211,6 @@ int main(int argc, char** argv)
     writeSeed(folder + "particleNode.qelt", addParticles);
     writeSeed(folder + "animatedMeshNode.qelt", addAnimatedMesh);
     writeSeed(folder + "movementBehaviours.qelt", addMovementBehaviours);
+    writeSeed(folder + "motionBehaviours.qelt", addMotionBehaviours);
     return 0;
 }
