@@ -46,6 +46,21 @@ inline void addPositionKey(scene::CSkinnedMesh* mesh, scene::ISkinnedMesh::SJoin
     key->position = position;
 }
 
+// One triangle moved by one joint over frames 0 to 20, with the named range "Walk" from
+// 5.7 to 12.2 at 30 frames per second; the caller owns it.
+inline scene::CSkinnedMesh* walkingMesh()
+{
+    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
+    addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
+    addPositionKey(mesh, joint, 20, core::vector3df(3, 0, 0));
+    addWeight(mesh, joint, 0, 0, 1.f);
+    mesh->finishSetup();
+    mesh->addNamedAnimation("Walk", 5.7f, 12.2f)->FramesPerSecond = 30.f;
+    return mesh;
+}
+
 } // namespace scenetest
 
 #endif // TARN_TESTS_SCENE_SKINNED_MESH_TEST_SUPPORT_H

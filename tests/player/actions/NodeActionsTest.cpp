@@ -168,14 +168,7 @@ TEST_F(NodeActions, TexturesGoToMaterialsByIndexOrToAnOverlaysImage)
 
 TEST_F(NodeActions, AnimationsAreChosenByNameAllOrNoneWithTheLoopMode)
 {
-    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
-    scenetest::addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
-    scenetest::addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
-    scenetest::addPositionKey(mesh, joint, 20, core::vector3df(3, 0, 0));
-    scenetest::addWeight(mesh, joint, 0, 0, 1.f);
-    mesh->finishSetup();
-    mesh->addNamedAnimation("Walk", 5.7f, 12.2f)->FramesPerSecond = 30.f;
+    scene::CSkinnedMesh* mesh = scenetest::walkingMesh();
     scene::IAnimatedMeshSceneNode* walker = Manager->addAnimatedMeshSceneNode(mesh, nullptr, 9);
     mesh->drop();
 

@@ -76,20 +76,10 @@ protected:
     // A behaviour of the type read from the payload; reports whether the whole payload was read.
     scene::ISceneNodeAnimator* read(s32 type, const Bytes& payload, bool& readWhole)
     {
-        IQueltSerializationSupport* support = nullptr;
-        scene::ISceneNodeAnimator* behaviour = create(type, support);
-        CQueltDeserializer* reader = doctest::readerOver(payload);
-        support->deserialize(reader);
-        readWhole = doctest::positionOf(reader) == static_cast<s32>(payload.size());
-        reader->drop();
-        return behaviour;
+        return readBehaviour(type, payload, Manager, Cursor, nullptr, readWhole);
     }
 
-    Bytes payloadOf(scene::ISceneNodeAnimator* behaviour)
-    {
-        IQueltSerializationSupport* support = dynamic_cast<IQueltSerializationSupport*>(behaviour);
-        return doctest::writtenBytes([support](CQueltSerializer& writer) { support->serialize(&writer); });
-    }
+    Bytes payloadOf(scene::ISceneNodeAnimator* behaviour) { return behaviourPayload(behaviour); }
 
     io::IAttributes* attributesOf(scene::ISceneNodeAnimator* behaviour)
     {

@@ -15,13 +15,6 @@ namespace {
 
 const u32 START = 1000;
 
-void expectNear(const core::vector3df& expected, const core::vector3df& actual, f32 tolerance = 0.01f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
-
 class FollowPath : public MotionSceneTest
 {
 protected:

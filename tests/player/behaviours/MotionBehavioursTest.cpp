@@ -16,13 +16,6 @@ using namespace behaviourtest;
 
 namespace {
 
-void expectNear(const core::vector3df& expected, const core::vector3df& actual, f32 tolerance = 0.01f)
-{
-    EXPECT_NEAR(expected.X, actual.X, tolerance);
-    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
-    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
-}
-
 class TextureAnimation : public MotionSceneTest
 {
 protected:

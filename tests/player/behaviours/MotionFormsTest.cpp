@@ -60,20 +60,10 @@ protected:
     // A behaviour of the type read from the bytes; reports whether all of them were read.
     scene::ISceneNodeAnimator* read(s32 type, const Bytes& payload, bool& readWhole)
     {
-        IQueltSerializationSupport* support = nullptr;
-        scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, Manager, nullptr, &support);
-        CQueltDeserializer* reader = doctest::readerOver(payload, "scene.dat", Device);
-        support->deserialize(reader);
-        readWhole = doctest::positionOf(reader) == static_cast<s32>(payload.size());
-        reader->drop();
-        return behaviour;
+        return readBehaviour(type, payload, Manager, nullptr, Device, readWhole);
     }
 
-    Bytes payloadOf(scene::ISceneNodeAnimator* behaviour)
-    {
-        IQueltSerializationSupport* support = dynamic_cast<IQueltSerializationSupport*>(behaviour);
-        return doctest::writtenBytes([support](CQueltSerializer& writer) { support->serialize(&writer); });
-    }
+    Bytes payloadOf(scene::ISceneNodeAnimator* behaviour) { return behaviourPayload(behaviour); }
 };
 
 TEST_F(MotionForms, PayloadsAttributesAndClonesRoundTrip)

@@ -15,8 +15,10 @@
 #include "engine/scene/SMesh.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
+#include "player/behaviours/behaviourFactory.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "tests/player/document/documentDevice.h"
+#include "tests/player/document/documentTestSupport.h"
 
 namespace behaviourtest {
 
@@ -60,6 +62,27 @@ inline IVQActionHandler* countingList(std::vector<scene::ISceneNode*>& runs)
     list->addAction(action);
     action->drop();
     return list;
+}
+
+// A behaviour of the type from the factory read from the payload, names resolved through
+// the device when one is given; readWhole tells whether the whole payload was read.
+inline scene::ISceneNodeAnimator* readBehaviour(s32 type, const doctest::Bytes& payload, scene::ISceneManager* manager,
+                                                gui::ICursorControl* cursor, TarnwickDevice* device, bool& readWhole)
+{
+    IQueltSerializationSupport* support = nullptr;
+    scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, cursor, &support);
+    CQueltDeserializer* reader = doctest::readerOver(payload, "scene.dat", device);
+    support->deserialize(reader);
+    readWhole = doctest::positionOf(reader) == static_cast<s32>(payload.size());
+    reader->drop();
+    return behaviour;
+}
+
+// What the behaviour writes into a document.
+inline doctest::Bytes behaviourPayload(scene::ISceneNodeAnimator* behaviour)
+{
+    IQueltSerializationSupport* support = dynamic_cast<IQueltSerializationSupport*>(behaviour);
+    return doctest::writtenBytes([support](CQueltSerializer& writer) { support->serialize(&writer); });
 }
 
 // Places the pointer where the test says.

@@ -3,13 +3,21 @@
 #ifndef TESTS_PLAYER_BEHAVIOURS_MOTION_TEST_SUPPORT_H
 #define TESTS_PLAYER_BEHAVIOURS_MOTION_TEST_SUPPORT_H
 
+#include <gtest/gtest.h>
+
 #include "engine/core/tarnTimer.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
-#include "tests/player/document/documentTestSupport.h"
 
 namespace behaviourtest {
+
+inline void expectNear(const core::vector3df& expected, const core::vector3df& actual, f32 tolerance = 0.01f)
+{
+    EXPECT_NEAR(expected.X, actual.X, tolerance);
+    EXPECT_NEAR(expected.Y, actual.Y, tolerance);
+    EXPECT_NEAR(expected.Z, actual.Z, tolerance);
+}
 
 class MotionSceneTest : public BehaviourSceneTest
 {

@@ -131,14 +131,7 @@ TEST_F(SceneGraphNatives, MovingWithoutCollisionRestartsTheCollisionBehaviourFir
 
 TEST_F(SceneGraphNatives, AnimationsAreChosenByRangeNameAllOrNone)
 {
-    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
-    scenetest::addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
-    scenetest::addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
-    scenetest::addPositionKey(mesh, joint, 20, core::vector3df(3, 0, 0));
-    scenetest::addWeight(mesh, joint, 0, 0, 1.f);
-    mesh->finishSetup();
-    mesh->addNamedAnimation("Walk", 5.7f, 12.2f)->FramesPerSecond = 30.f;
+    scene::CSkinnedMesh* mesh = scenetest::walkingMesh();
     scene::IAnimatedMeshSceneNode* walker = Manager->addAnimatedMeshSceneNode(mesh);
     mesh->drop();
     walker->setName("walker");
