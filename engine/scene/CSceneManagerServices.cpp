@@ -2,6 +2,8 @@
 // events, the deletion queue, searches and the factory lists.
 #include "engine/scene/CSceneManager.h"
 
+#include <cstring>
+
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
@@ -448,8 +450,10 @@ ISceneNode* CSceneManager::getSceneNodeFromId(s32 id, ISceneNode* start)
 
 ISceneNode* CSceneManager::getSceneNodeFromName(const c8* name, ISceneNode* start)
 {
-    const core::stringc wanted = name ? name : "";
-    return findFirst(start ? start : this, [&wanted](ISceneNode* node) { return wanted == node->getName(); });
+    // Compared in place: behaviours look names up every frame.
+    const c8* wanted = name ? name : "";
+    return findFirst(start ? start : this,
+                     [wanted](ISceneNode* node) { return std::strcmp(wanted, node->getName()) == 0; });
 }
 
 ISceneNode* CSceneManager::getSceneNodeFromType(E_SCENE_NODE_TYPE type, ISceneNode* start)
