@@ -99,7 +99,7 @@ TEST_F(BehaviourForms, TheFactoryMakesTheBehavioursOfThisBuildOnly)
         EXPECT_EQ(nullptr, create(type, support)) << type;
         EXPECT_EQ(untouched, support);
     }
-    for (s32 type : {100, 102, 106, 107, 108, 109, 110, 111, 112, 116}) {
+    for (s32 type : {100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 114, 115, 116}) {
         IQueltSerializationSupport* support = nullptr;
         scene::ISceneNodeAnimator* behaviour = create(type, support);
         ASSERT_NE(nullptr, behaviour);
