@@ -123,6 +123,7 @@ bool COpenGLDriver::genericDriverInit(const core::dimension2d<s32>& screenSize, 
     RenderTargetFlipMatrix[5] = -1.0f;
     RenderTargetFlipMatrix[9] = 1.0f;
     ForceStateReset = true;
+    forgetLoadedTextureMatrices();
     return true;
 }
 

@@ -170,6 +170,8 @@ private:
     GLint textureWrapMode(u32 wrap) const;
     void loadModelView();
     void loadTextureMatrix(u32 unit, const core::matrix4& matrix);
+    // After GL matrices were loaded elsewhere.
+    void forgetLoadedTextureMatrices();
 
     // Vertex arrays of one draw call; vertices null means a bound buffer object.
     bool indicesInRange(const void* indexList, u32 indexCount, u32 vertexCount, E_INDEX_TYPE iType) const;
@@ -211,6 +213,13 @@ private:
     SMaterial AppliedMaterial;
     ITexture* ActiveRenderTarget;
     const ITexture* BoundTextures[MATERIAL_MAX_TEXTURES];
+    // The texture matrix each unit has in GL, once loadTextureMatrix has loaded it.
+    struct SLoadedTextureMatrix
+    {
+        core::matrix4 Matrix;
+        bool Valid = false;
+    };
+    SLoadedTextureMatrix LoadedTextureMatrices[MATERIAL_MAX_TEXTURES];
     core::array<ITexture*> SharedDepthTextures;
     s32 HighestLightIndex;
     core::array<core::plane3df> ClipPlanes;

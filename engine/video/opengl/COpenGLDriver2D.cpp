@@ -117,6 +117,7 @@ void COpenGLDriver::load2DProjection()
     glTranslatef(0.375f, 0.375f, 0.0f);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
+    forgetLoadedTextureMatrices();
     TransformChangedSince2D = false;
 }
 

@@ -197,6 +197,9 @@ void COpenGLDriver::setMaterial(const SMaterial& material)
         setTransform((E_TRANSFORMATION_STATE)(ETS_TEXTURE_0 + unit),
                      layer.hasTextureMatrix() ? layer.getTextureMatrix() : core::matrix4());
     }
+    // Units whose matrix was already loaded were not made active.
+    if (TextureUnitCount > 0)
+        activateTextureUnit(0);
 }
 
 void COpenGLDriver::enter3DMode()
@@ -401,17 +404,32 @@ void COpenGLDriver::loadModelView()
 
 void COpenGLDriver::loadTextureMatrix(u32 unit, const core::matrix4& matrix)
 {
-    activateTextureUnit(unit);
-    glMatrixMode(GL_TEXTURE);
     const ITexture* texture = CurrentMaterial.getTexture(unit);
     const bool renderTarget = texture && texture->isRenderTarget();
-    if (matrix.isIdentity() && !renderTarget) {
-        glLoadIdentity();
-        return;
-    }
+    const bool identity = matrix.isIdentity() && !renderTarget;
+    core::matrix4 glMatrix;
     // Render targets are stored bottom-up: their coordinates are flipped last.
-    const core::matrix4 flipped = renderTarget ? RenderTargetFlipMatrix * matrix : matrix;
-    glLoadMatrixf(toGLTextureMatrix(flipped).pointer());
+    if (!identity)
+        glMatrix = toGLTextureMatrix(renderTarget ? RenderTargetFlipMatrix * matrix : matrix);
+
+    // Loading the matrix a unit already has would only make GL check its states again.
+    SLoadedTextureMatrix& loaded = LoadedTextureMatrices[MultiTextureUsable ? unit : 0];
+    if (loaded.Valid && loaded.Matrix == glMatrix)
+        return;
+    activateTextureUnit(unit);
+    glMatrixMode(GL_TEXTURE);
+    if (identity)
+        glLoadIdentity();
+    else
+        glLoadMatrixf(glMatrix.pointer());
+    loaded.Matrix = glMatrix;
+    loaded.Valid = true;
+}
+
+void COpenGLDriver::forgetLoadedTextureMatrices()
+{
+    for (SLoadedTextureMatrix& loaded : LoadedTextureMatrices)
+        loaded.Valid = false;
 }
 
 // ---- vertex drawing -------------------------------------------------------------------

@@ -104,6 +104,48 @@ TEST_F(OpenGLDriverTest, SwitchingMaterialTypesUndoesTheirStates)
     shot->drop();
 }
 
+// A texture matrix holds for every draw of its material, also after 2D drawing reset GL's
+// texture matrix, and a material without one draws with the identity again. The texture's
+// left texel is red, its right one green; the shift by half a texture swaps them.
+TEST_F(OpenGLDriverTest, TextureMatricesHoldAcrossDrawsAnd2DDrawing)
+{
+    const SColor red(255, 255, 0, 0);
+    const SColor green(255, 0, 255, 0);
+    CImage* image = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(2, 1));
+    image->setPixel(0, 0, red);
+    image->setPixel(1, 0, green);
+    ITexture* halves = Driver->addTexture("halves", image);
+    image->drop();
+    ASSERT_NE(nullptr, halves);
+
+    SMaterial plain;
+    plain.Lighting = false;
+    plain.BackfaceCulling = false;
+    plain.setTexture(0, halves);
+    plain.TextureLayer[0].BilinearFilter = false;
+    SMaterial shifted = plain;
+    core::matrix4 shift;
+    shift[8] = 0.5f;
+    shifted.TextureLayer[0].setTextureMatrix(shift);
+
+    const struct
+    {
+        const SMaterial* material;
+        SColor left;
+    } frames[] = {{&shifted, green}, {&shifted, green}, {&plain, red}, {&plain, red}, {&shifted, green}};
+    for (const auto& frame : frames) {
+        Driver->beginScene(true, true, Clear);
+        set3DView();
+        Driver->setMaterial(*frame.material);
+        drawQuad(20.0f, 10.0f);
+        Driver->draw2DRectangle(SColor(255, 0, 0, 0), core::rect<s32>(0, 0, 4, 4));
+        IImage* shot = finishFrame();
+        ASSERT_NE(nullptr, shot);
+        EXPECT_TRUE(colorNear(frame.left, framePixel(shot, 16, 32)));
+        shot->drop();
+    }
+}
+
 // The alpha-tested types take a new reference from MaterialTypeParam alone: the texels
 // (alpha 100) fail the reference 0.5 and pass 0 in the same frame.
 TEST_F(OpenGLDriverTest, AChangedMaterialTypeParamAloneMovesTheAlphaReference)
