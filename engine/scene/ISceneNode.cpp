@@ -27,12 +27,31 @@ ISceneNode::~ISceneNode()
         TriangleSelector->drop();
 }
 
+namespace {
+
+// Frame passes walk thousands of nodes spread over the heap: this starts loading the first
+// cache lines of the child after child, where the fields the passes read lie, so they arrive
+// while child is worked on. Only a hint: it reads nothing of that node and cannot fault.
+template <class TIterator>
+void prefetchFollowing(TIterator child, TIterator end)
+{
+    if (++child == end)
+        return;
+    const char* fields = reinterpret_cast<const char*>(*child);
+    for (u32 line = 0; line < 6; ++line)
+        __builtin_prefetch(fields + line * 64);
+}
+
+} // namespace
+
 void ISceneNode::onRegisterSceneNode()
 {
     if (!IsVisible)
         return;
-    for (ISceneNode* child : Children)
-        child->onRegisterSceneNode();
+    for (auto child = Children.begin(); child != Children.end(); ++child) {
+        prefetchFollowing(child, Children.end());
+        (*child)->onRegisterSceneNode();
+    }
 }
 
 void ISceneNode::onAnimate(u32 timeMs)
@@ -42,8 +61,10 @@ void ISceneNode::onAnimate(u32 timeMs)
     runAnimators(timeMs);
     updateAbsolutePosition();
 
-    for (ISceneNode* child : Children)
-        child->onAnimate(timeMs);
+    for (auto child = Children.begin(); child != Children.end(); ++child) {
+        prefetchFollowing(child, Children.end());
+        (*child)->onAnimate(timeMs);
+    }
 }
 
 void ISceneNode::runAnimators(u32 timeMs)
