@@ -285,7 +285,6 @@ void CSoundDirectSoundBuffered::driverStop()
     if (Buffer)
         Buffer->Stop();
     releaseBuffers();
-    releaseDeviceExtras();
 }
 
 bool CSoundDirectSoundBuffered::hasDriverStopped()

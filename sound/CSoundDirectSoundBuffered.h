@@ -69,9 +69,6 @@ protected:
     void createStreamed(IDirectSound* device, IPcmStream* stream, bool globalFocus,
                         bool hardware3D);
 
-    // Frees what the driver keeps beside the buffer (effect parameters).
-    virtual void releaseDeviceExtras() {}
-
     SBufferKind Kind;
     IDirectSoundBuffer* Buffer;
 

@@ -1,15 +1,6 @@
 // The DirectSound drivers and their sounds on the system's DirectSound (wine's, in CI).
 #include "sound/CDirectSoundDeviceList.h"
-#include "sound/CSoundDirectSoundBuffered.h"
-#include "sound/CSoundEngineDirectSound.h"
-#include "sound/wavrel.h"
-#include "tests/sound/SoundFixtures.h"
-#include "tests/sound/SoundTestSupport.h"
-
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <thread>
+#include "tests/sound/DirectSoundTestSupport.h"
 
 using namespace wavrel;
 using namespace wavrel_test;
@@ -18,152 +9,9 @@ namespace {
 
 const std::string BANNER = "Wavrel 3D Sound Engine version 1.1.3";
 
-// The system's device with some of its calls made to fail, and its buffer calls counted.
-class ScriptedDevice final : public IDirectSound8
-{
-public:
-    explicit ScriptedDevice(IDirectSound8* device) : Device(device) {}
-    virtual ~ScriptedDevice() = default;
-
-    static bool FailInitialize;
-    static bool FailCooperativeLevel;
-    static s32 Created;
-    static s32 Duplicated;
-
-    HRESULT WINAPI QueryInterface(REFIID id, void** object) override
-    {
-        return Device->QueryInterface(id, object);
-    }
-    ULONG WINAPI AddRef() override { return ++References; }
-    ULONG WINAPI Release() override
-    {
-        const ULONG left = --References;
-        if (left == 0) {
-            Device->Release();
-            delete this;
-        }
-        return left;
-    }
-    HRESULT WINAPI CreateSoundBuffer(const DSBUFFERDESC* description, IDirectSoundBuffer** buffer,
-                                     IUnknown* outer) override
-    {
-        ++Created;
-        return Device->CreateSoundBuffer(description, buffer, outer);
-    }
-    HRESULT WINAPI GetCaps(DSCAPS* caps) override { return Device->GetCaps(caps); }
-    HRESULT WINAPI DuplicateSoundBuffer(IDirectSoundBuffer* original,
-                                        IDirectSoundBuffer** duplicate) override
-    {
-        ++Duplicated;
-        return Device->DuplicateSoundBuffer(original, duplicate);
-    }
-    HRESULT WINAPI SetCooperativeLevel(HWND window, DWORD level) override
-    {
-        return FailCooperativeLevel ? DSERR_GENERIC : Device->SetCooperativeLevel(window, level);
-    }
-    HRESULT WINAPI Compact() override { return Device->Compact(); }
-    HRESULT WINAPI GetSpeakerConfig(DWORD* config) override
-    {
-        return Device->GetSpeakerConfig(config);
-    }
-    HRESULT WINAPI SetSpeakerConfig(DWORD config) override
-    {
-        return Device->SetSpeakerConfig(config);
-    }
-    HRESULT WINAPI Initialize(const GUID* device) override
-    {
-        return FailInitialize ? DSERR_NODRIVER : Device->Initialize(device);
-    }
-    HRESULT WINAPI VerifyCertification(DWORD* certified) override
-    {
-        return Device->VerifyCertification(certified);
-    }
-
-private:
-    IDirectSound8* Device;
-    ULONG References = 1;
-};
-
-bool ScriptedDevice::FailInitialize = false;
-bool ScriptedDevice::FailCooperativeLevel = false;
-s32 ScriptedDevice::Created = 0;
-s32 ScriptedDevice::Duplicated = 0;
-
-HRESULT createScripted(REFCLSID classId, REFIID interfaceId, void** object)
-{
-    void* device = nullptr;
-    const HRESULT result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER,
-                                            interfaceId, &device);
-    if (FAILED(result))
-        return result;
-    // Both device interfaces share the layout of the DirectSound 8 one up to its end.
-    *object = static_cast<IDirectSound*>(
-        reinterpret_cast<IDirectSound*>(new ScriptedDevice(static_cast<IDirectSound8*>(device))));
-    return result;
-}
-
-HRESULT failCreation(REFCLSID, REFIID, void** object)
-{
-    *object = nullptr;
-    return REGDB_E_CLASSNOTREG;
-}
-
-class DirectSoundDriver : public SoundTest
-{
-protected:
-    void SetUp() override
-    {
-        SoundTest::SetUp();
-        ScriptedDevice::FailInitialize = false;
-        ScriptedDevice::FailCooperativeLevel = false;
-        ScriptedDevice::Created = 0;
-        ScriptedDevice::Duplicated = 0;
-        setDirectSoundCreator(createScripted);
-    }
-    void TearDown() override
-    {
-        setDirectSoundCreator(nullptr);
-        SoundTest::TearDown();
-    }
-};
-
-// A tone of 16-bit samples, the same on every channel.
-ISoundSource* addTone(ISoundEngine* engine, const char* name, s32 channels, s32 frames)
-{
-    std::vector<s16> samples;
-    for (s32 i = 0; i < frames; ++i)
-        for (s32 c = 0; c < channels; ++c)
-            samples.push_back(static_cast<s16>(8000.0 * std::sin(i * 0.0627)));
-    const std::string file = wavFile(channels, 44100, 16, sampleBytes(samples));
-    return engine->addMemorySource(file.data(), static_cast<s32>(file.size()), name, true);
-}
-
-IDirectSoundBuffer* bufferOf(ISound* sound)
-{
-    CSoundDirectSoundBuffered* played = dynamic_cast<CSoundDirectSoundBuffered*>(sound);
-    return played ? played->getBuffer() : nullptr;
-}
-
-// Updates the engine until the condition holds; the device plays in real time, so the
-// wait is generous.
-bool updateUntil(ISoundEngine* engine, const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        engine->update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-ISoundEngine* createDirectSound8(u32 options)
-{
-    return createSoundEngine(EOD_DIRECT_SOUND_8, options, nullptr, WAVREL_SDK_VERSION);
-}
-
 } // namespace
+
+using DirectSoundDriver = DirectSoundTest;
 
 TEST_F(DirectSoundDriver, AutomaticChoiceTakesDirectSound8)
 {
@@ -303,6 +151,164 @@ TEST_F(DirectSoundDriver, VolumeAndPanReachTheBuffer)
     LONG pan = 0;
     ASSERT_EQ(bufferOf(sound)->GetPan(&pan), DS_OK);
     EXPECT_EQ(pan, -10000);
+    sound->drop();
+    engine->drop();
+}
+
+TEST_F(DirectSoundDriver, StreamedTonesEndOrLoopWithinTheirLength)
+{
+    ISoundEngine* engine = createDirectSound8(0);
+    ASSERT_NE(engine, nullptr);
+    ISoundSource* half = addTone(engine, "half.wav", 1, 22050);
+    half->setStreamMode(ESM_STREAMING);
+    ISound* once = engine->playSource(half, false, false, true, false);
+    ASSERT_NE(bufferOf(once), nullptr);
+    EXPECT_TRUE(updateUntil(engine, [&] { return once->isFinished(); }));
+    once->drop();
+
+    ISoundSource* long3 = addTone(engine, "three.wav", 2, 3 * 44100);
+    long3->setStreamMode(ESM_STREAMING);
+    ISound* looped = engine->playSource(long3, true, false, true, false);
+    ASSERT_NE(bufferOf(looped), nullptr);
+    // Round the end of the stream once: the position comes back to the start.
+    s32 highest = -1;
+    s32 previous = -1;
+    bool wrapped = false;
+    EXPECT_TRUE(updateUntil(engine, [&] {
+        const s32 position = looped->getPlayPosition();
+        highest = std::max(highest, position);
+        wrapped = wrapped || (previous > 2000 && position < previous);
+        previous = position;
+        return wrapped && position > 500;
+    }));
+    EXPECT_LT(highest, 3000);
+    EXPECT_FALSE(looped->isFinished());
+    looped->drop();
+    engine->drop();
+}
+
+TEST_F(DirectSoundDriver, StreamedSoundSeeks)
+{
+    ISoundEngine* engine = createDirectSound8(0);
+    ASSERT_NE(engine, nullptr);
+    ISoundSource* tone = addTone(engine, "seek.wav", 1, 44100);
+    tone->setStreamMode(ESM_STREAMING);
+    ISound* sound = engine->playSource(tone, false, true, true, false);
+    ASSERT_NE(bufferOf(sound), nullptr);
+    EXPECT_TRUE(sound->setPlayPosition(500));
+    EXPECT_EQ(sound->getPlayPosition(), 500);
+    sound->drop();
+    engine->drop();
+}
+
+TEST_F(DirectSoundDriver, HardwareBuffersTakeTheListenerAndTheSound)
+{
+    ISoundEngine* engine = createDirectSound8(0x3C);
+    ASSERT_NE(engine, nullptr);
+    engine->setListener(vector3df(1, 2, 3), vector3df(0, 0, 1), vector3df(), vector3df(0, 1, 0));
+    ISound* sound = engine->playSourceAt(addTone(engine, "mono.wav", 1, 4410), vector3df(4, 5, 6),
+                                         true, true, true, false);
+    ASSERT_NE(sound, nullptr);
+    sound->setMinDistance(2.0f);
+    sound->setMaxDistance(50.0f);
+    engine->update();
+
+    IDirectSound3DBuffer* buffer3D = dynamic_cast<CSoundDirectSoundBuffered*>(sound)->get3DBuffer();
+    ASSERT_NE(buffer3D, nullptr);
+    D3DVECTOR position{};
+    ASSERT_EQ(buffer3D->GetPosition(&position), DS_OK);
+    EXPECT_EQ(position.x, 4.0f);
+    EXPECT_EQ(position.z, 6.0f);
+    D3DVALUE distance = 0;
+    ASSERT_EQ(buffer3D->GetMinDistance(&distance), DS_OK);
+    EXPECT_EQ(distance, 2.0f);
+    ASSERT_EQ(buffer3D->GetMaxDistance(&distance), DS_OK);
+    EXPECT_EQ(distance, 50.0f);
+
+    // The device's one listener, reached through a primary buffer of its own.
+    IDirectSound* device = static_cast<IDirectSound*>(engine->getDriverObjects()->DirectSound8);
+    DSBUFFERDESC description{};
+    description.dwSize = sizeof(description);
+    description.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRL3D;
+    IDirectSoundBuffer* primary = nullptr;
+    ASSERT_EQ(device->CreateSoundBuffer(&description, &primary, nullptr), DS_OK);
+    IDirectSound3DListener* listener = nullptr;
+    ASSERT_EQ(primary->QueryInterface(IID_IDirectSound3DListener,
+                                      reinterpret_cast<void**>(&listener)), DS_OK);
+    ASSERT_EQ(listener->GetPosition(&position), DS_OK);
+    EXPECT_EQ(position.y, 2.0f);
+    D3DVECTOR front{}, top{};
+    ASSERT_EQ(listener->GetOrientation(&front, &top), DS_OK);
+    EXPECT_EQ(front.z, 1.0f);
+    listener->Release();
+    primary->Release();
+    sound->drop();
+    engine->drop();
+}
+
+TEST_F(DirectSoundDriver, EmulatedSoundsPanAndFadeWithDistance)
+{
+    ISoundEngine* engine = createDirectSound8(0x34);
+    ASSERT_NE(engine, nullptr);
+    engine->setListener(vector3df(), vector3df(1, 0, 0), vector3df(), vector3df(0, 1, 0));
+    ISound* sound = engine->playSourceAt(addTone(engine, "mono.wav", 1, 4410), vector3df(0, 0, 5),
+                                         true, true, true, false);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(dynamic_cast<CSoundDirectSoundBuffered*>(sound)->get3DBuffer(), nullptr);
+    sound->setMinDistance(1.0f);
+    sound->setMaxDistance(100.0f);
+    const struct
+    {
+        vector3df Position;
+        LONG Pan;
+    } pans[] = {{vector3df(0, 0, 5), -5000}, {vector3df(-5, 0, 0), 10000}};
+    for (const auto& c : pans) {
+        sound->setPosition(c.Position);
+        engine->update();
+        LONG pan = 0;
+        ASSERT_EQ(bufferOf(sound)->GetPan(&pan), DS_OK);
+        EXPECT_EQ(pan, c.Pan);
+    }
+    sound->setPosition(vector3df(3, 0, 0));
+    engine->update();
+    LONG volume = 0;
+    ASSERT_EQ(bufferOf(sound)->GetVolume(&volume), DS_OK);
+    EXPECT_EQ(volume, -693);
+    sound->drop();
+    engine->drop();
+}
+
+TEST_F(DirectSoundDriver, StereoSourcesInHardware3D)
+{
+    // DirectSound 8 keeps the first channel in a mono buffer.
+    ISoundEngine* engine = createDirectSound8(0x3C);
+    ASSERT_NE(engine, nullptr);
+    ISound* sound = engine->playSourceAt(addTone(engine, "stereo.wav", 2, 44100),
+                                         vector3df(1, 0, 0), false, true, true, false);
+    ASSERT_NE(bufferOf(sound), nullptr);
+    WAVEFORMATEX format{};
+    ASSERT_EQ(bufferOf(sound)->GetFormat(&format, sizeof(format), nullptr), DS_OK);
+    EXPECT_EQ(format.nChannels, 1);
+    EXPECT_NE(dynamic_cast<CSoundDirectSoundBuffered*>(sound)->get3DBuffer(), nullptr);
+    ASSERT_TRUE(sound->setPlayPosition(500));
+    EXPECT_EQ(sound->getPlayPosition(), 500) << "milliseconds of the mono buffer";
+    sound->drop();
+    engine->drop();
+
+    // DirectSound keeps both channels: a system without 3D buffers of two channels makes
+    // none (wine makes one).
+    engine = createSoundEngine(EOD_DIRECT_SOUND, 0x3C, nullptr, WAVREL_SDK_VERSION);
+    ASSERT_NE(engine, nullptr);
+    Log->clear();
+    sound = engine->playSourceAt(addTone(engine, "stereo.wav", 2, 44100), vector3df(1, 0, 0),
+                                 false, true, true, false);
+    ASSERT_NE(sound, nullptr);
+    if (bufferOf(sound)) {
+        ASSERT_EQ(bufferOf(sound)->GetFormat(&format, sizeof(format), nullptr), DS_OK);
+        EXPECT_EQ(format.nChannels, 2);
+    } else {
+        EXPECT_TRUE(Log->contains("Could not create sound buffer"));
+    }
     sound->drop();
     engine->drop();
 }
