@@ -31,6 +31,12 @@ if [ "$arch" != x86_64 ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
+# DirectSound is loaded at run time: no program may import it.
+if "$arch-w64-mingw32-objdump" -p "$build/tests/sound/wavrel_tests.exe" | grep -qi "DLL Name: dsound.dll"; then
+    echo "windows stage ($arch): the sound tests import dsound.dll" >&2
+    exit 1
+fi
+
 # One test folder after the other. The device and game tests run one at a time: their windows
 # share one screen, the foreground window and the mouse.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
