@@ -35,8 +35,8 @@ s32 CDirectSoundStream::frameBytes() const
     return ReducedToMono ? sampleBytes : sampleBytes * Format.ChannelCount;
 }
 
-CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IDirectSoundBuffer* ring,
-                                                               bool paused, bool looped)
+CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IStreamRing& ring, bool paused,
+                                                               bool looped)
 {
     const bool firstFill = WriteCursor == -1;
     if (firstFill)
@@ -44,8 +44,8 @@ CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IDirectSoundBuffe
     else if (paused)
         return ERR_GOES_ON;
 
-    DWORD playCursor = 0;
-    if (FAILED(ring->GetCurrentPosition(&playCursor, nullptr))) {
+    u32 playCursor = 0;
+    if (!ring.getPlayCursor(playCursor)) {
         logLine("Failed getting position of stream");
         return ERR_GOES_ON;
     }
@@ -91,13 +91,13 @@ CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IDirectSoundBuffe
     }
 
     void* parts[2] = {nullptr, nullptr};
-    DWORD lengths[2] = {0, 0};
-    const HRESULT locked = ring->Lock(static_cast<DWORD>(write * frameBytes()),
-                                      static_cast<DWORD>(amount * frameBytes()), &parts[0],
-                                      &lengths[0], &parts[1], &lengths[1], 0);
+    u32 lengths[2] = {0, 0};
+    const bool locked = ring.lock(static_cast<u32>(write * frameBytes()),
+                                  static_cast<u32>(amount * frameBytes()), parts[0], lengths[0],
+                                  parts[1], lengths[1]);
     WriteCursor = write + amount;
     LastPlayCursor = play;
-    if (FAILED(locked)) {
+    if (!locked) {
         logLine("Could not lock buffer for stream update");
         return ERR_GOES_ON;
     }
@@ -111,7 +111,7 @@ CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IDirectSoundBuffe
         taken += filled.Taken;
         left -= frames;
     }
-    if (FAILED(ring->Unlock(parts[0], lengths[0], parts[1], lengths[1]))) {
+    if (!ring.unlock(parts[0], lengths[0], parts[1], lengths[1])) {
         logLine("Could not unlock buffer for stream update");
         return ERR_GOES_ON;
     }
@@ -197,13 +197,13 @@ s32 CDirectSoundStream::getPlayPosition() const
     return static_cast<s32>(static_cast<s64>(played) * 1000 / Format.SampleRate);
 }
 
-bool CDirectSoundStream::seek(IDirectSoundBuffer* ring, s32 milliseconds, bool looped)
+bool CDirectSoundStream::seek(IStreamRing& ring, s32 milliseconds, bool looped)
 {
     if (Length <= 0 || Format.SampleRate == 0)
         return false;
     const f64 wanted = static_cast<f64>(milliseconds) * Format.SampleRate * 0.001;
     const s32 frame = static_cast<s32>(std::min(std::max(wanted, 0.0), static_cast<f64>(Length)));
-    if (!Stream->setPosition(frame) || FAILED(ring->SetCurrentPosition(0)))
+    if (!Stream->setPosition(frame) || !ring.rewind())
         return false;
     WriteCursor = -1;
     LastPlayCursor = 0;

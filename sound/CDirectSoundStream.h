@@ -1,12 +1,11 @@
 // The ring of a streamed DirectSound sound: one second of the stream in a looping buffer,
 // refilled behind the play cursor on every update, with the count of frames played so far.
+// It allocates nothing once made.
 #ifndef TARN_SOUND_C_DIRECT_SOUND_STREAM_H
 #define TARN_SOUND_C_DIRECT_SOUND_STREAM_H
 
 #include "sound/IPcmStream.h"
-
-#include <windows.h>
-#include <dsound.h>
+#include "sound/IStreamRing.h"
 
 namespace wavrel {
 
@@ -28,14 +27,14 @@ public:
     };
 
     // Writes what was played since the last refill (the whole ring the first time).
-    E_REFILL_RESULT refill(IDirectSoundBuffer* ring, bool paused, bool looped);
+    E_REFILL_RESULT refill(IStreamRing& ring, bool paused, bool looped);
 
     // Milliseconds played, within the stream's length when known; -1 without a rate.
     s32 getPlayPosition() const;
 
     // Moves the stream and starts the ring over from there; false when the stream's length
     // is unknown or it cannot move.
-    bool seek(IDirectSoundBuffer* ring, s32 milliseconds, bool looped);
+    bool seek(IStreamRing& ring, s32 milliseconds, bool looped);
 
 private:
     static constexpr s32 SAFETY_FRAMES = 256;

@@ -1,5 +1,6 @@
 #include "sound/CSoundDirectSoundBuffered.h"
 
+#include "sound/CDirectSoundRing.h"
 #include "sound/CDirectSoundStream.h"
 #include "sound/CSampleData.h"
 #include "sound/CSourceBufferCache.h"
@@ -248,9 +249,12 @@ void CSoundDirectSoundBuffered::updateTick(f32 masterVolume, const vector3df& li
 {
     if (!Buffer)
         return;
-    if (Stream && Stream->refill(Buffer, Paused, Looped) == CDirectSoundStream::ERR_ENDED) {
-        driverStop();
-        return;
+    if (Stream) {
+        CDirectSoundRing ring(Buffer);
+        if (Stream->refill(ring, Paused, Looped) == CDirectSoundStream::ERR_ENDED) {
+            driverStop();
+            return;
+        }
     }
     if (!Buffer3D) {
         emulate3D(masterVolume, listenerPosition, listenerLookDirection, listenerUpVector,
@@ -325,8 +329,10 @@ bool CSoundDirectSoundBuffered::setPlayPosition(s32 milliseconds)
     SSoundLock lock(getEngine());
     if (!lock || !Buffer)
         return false;
-    if (Stream)
-        return Stream->seek(Buffer, milliseconds, Looped);
+    if (Stream) {
+        CDirectSoundRing ring(Buffer);
+        return Stream->seek(ring, milliseconds, Looped);
+    }
     const DWORD offset = static_cast<DWORD>(static_cast<f64>(milliseconds) * BytesPerSecond * 0.001);
     return SUCCEEDED(Buffer->SetCurrentPosition(offset));
 }
