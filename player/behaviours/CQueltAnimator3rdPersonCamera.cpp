@@ -49,7 +49,8 @@ CQueltAnimator3rdPersonCamera::CQueltAnimator3rdPersonCamera(ISceneManager* scen
                                                              gui::ICursorControl* cursorControl)
     : CursorControl(cursorControl), FollowedNodeId(-1), FollowSmoothingSpeed(DEFAULT_SMOOTHING_SPEED),
       FollowMode(EFM_FOLLOW_FROM_BEHIND), TargetHeight(0.f), World(nullptr), CollideWithWorld(true),
-      SceneManager(sceneManager), LastAnimationTime(0), FollowedNode(nullptr), Resolved(false), FirstUpdate(true)
+      SceneManager(sceneManager), LastAnimationTime(0), FollowedNode(nullptr), FollowedNodeHeld(false), Resolved(false),
+      FirstUpdate(true)
 {
     if (CursorControl)
         CursorControl->grab();
@@ -59,8 +60,7 @@ CQueltAnimator3rdPersonCamera::~CQueltAnimator3rdPersonCamera()
 {
     if (CursorControl)
         CursorControl->drop();
-    if (FollowedNode)
-        FollowedNode->drop();
+    releaseFollowedNode();
     if (World)
         World->drop();
 }
@@ -86,9 +86,46 @@ void CQueltAnimator3rdPersonCamera::setFollowedNode(ISceneNode* node)
     if (node == FollowedNode)
         return;
     FirstUpdate = true;
-    replaceGrabbed(FollowedNode, node);
-    if (node)
-        FollowedNodeId = node->getID();
+    releaseFollowedNode();
+    FollowedNode = node;
+    if (!node)
+        return;
+    node->grab();
+    FollowedNodeHeld = true;
+    FollowedNodeId = node->getID();
+}
+
+void CQueltAnimator3rdPersonCamera::releaseFollowedNode()
+{
+    if (FollowedNodeHeld)
+        FollowedNode->drop();
+    FollowedNode = nullptr;
+    FollowedNodeHeld = false;
+}
+
+namespace {
+
+// Compares pointers only: a node no longer above may be gone.
+bool isSelfOrAbove(const ISceneNode* candidate, const ISceneNode* node)
+{
+    for (const ISceneNode* p = node; p; p = p->getParent())
+        if (p == candidate)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CQueltAnimator3rdPersonCamera::checkOwnership(ISceneNode* camera)
+{
+    const bool above = isSelfOrAbove(FollowedNode, camera);
+    if (FollowedNodeHeld && above) {
+        FollowedNode->drop();
+        FollowedNodeHeld = false;
+    } else if (!FollowedNodeHeld && !above) {
+        FollowedNode = nullptr;
+        Resolved = false;
+    }
 }
 
 void CQueltAnimator3rdPersonCamera::resolveFollowedNode()
@@ -162,6 +199,8 @@ void CQueltAnimator3rdPersonCamera::animateNode(ISceneNode* node, u32 timeMs)
     ICameraSceneNode* camera = static_cast<ICameraSceneNode*>(node);
     if (!Resolved && FollowedNodeId != -1 && SceneManager)
         resolveFollowedNode();
+    if (FollowedNode)
+        checkOwnership(camera);
     if (!FollowedNode)
         return;
 

@@ -63,6 +63,10 @@ private:
     void setFollowedNode(ISceneNode* node);
     // Follows the node of FollowedNodeId when the scene has it.
     void resolveFollowedNode();
+    void releaseFollowedNode();
+    // The camera and the nodes above it own this animator: following one of them holds no
+    // reference, which would keep them all alive, and ends when it is no longer above.
+    void checkOwnership(ISceneNode* camera);
     void startWithNode(ICameraSceneNode* camera, u32 timeMs);
     // Where the camera goes this frame; its own position when it stays.
     core::vector3df placeOfFrame(ICameraSceneNode* camera, f32 frameMs) const;
@@ -82,6 +86,7 @@ private:
     core::vector3df Offset;
     core::vector3df LookOffset;
     ISceneNode* FollowedNode;
+    bool FollowedNodeHeld;
     bool Resolved;
     bool FirstUpdate;
 };

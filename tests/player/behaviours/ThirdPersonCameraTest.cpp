@@ -99,3 +99,27 @@ TEST_F(ThirdPersonCamera, AnInactiveCameraOnlyTurns)
 }
 
 } // namespace
+
+// A camera that follows itself or a node above it holds no reference to it (that would keep
+// the camera, its animators and the node alive for good: the leak checker sees it); a camera
+// below the hero still looks at the hero.
+TEST_F(ThirdPersonCamera, FollowingItselfOrANodeAboveLeavesNothingAlive)
+{
+    Hero->addChild(View);
+    step(View);
+    EXPECT_EQ(Hero, Follower->getFollowedNode());
+    EXPECT_EQ(View->getTarget(), Hero->getAbsolutePosition());
+
+    CQueltCameraSceneNode* self = addCamera(core::vector3df(0.f, 5.f, 0.f), core::vector3df(0.f, 0.f, 1.f), false);
+    self->setID(7);
+    auto* selfFollower = give(self, new scene::CQueltAnimator3rdPersonCamera(Manager, Cursor));
+    selfFollower->setFollowedNodeId(7);
+    step(self);
+    EXPECT_EQ(self, selfFollower->getFollowedNode());
+
+    // Taken from under the hero, the camera follows the hero with a reference again.
+    Manager->getRootSceneNode()->addChild(View);
+    step(View);
+    step(View);
+    EXPECT_EQ(Hero, Follower->getFollowedNode());
+}
