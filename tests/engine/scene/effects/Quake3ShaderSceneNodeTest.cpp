@@ -202,4 +202,51 @@ TEST_F(Quake3ShaderNode, RegistersForItsPassAndDrawsStagesWithFrames)
     EXPECT_TRUE(nodeWithStage("map f0.tga\n", "surfaceparm trans\n")->isTransparent());
 }
 
+TEST_F(Quake3ShaderNode, OnlyTheFirstStageOfTheSolidPassWritesDepthUnlessAsked)
+{
+    Driver->KeepMaterials = true;
+    Manager->addCameraSceneNode(nullptr, core::vector3df(5, 5, -50), core::vector3df(5, 5, 0));
+    struct Case
+    {
+        const char* OwnBlock;
+        const char* Stage;
+        bool FirstWrites;
+        bool SecondWrites;
+    };
+    const Case cases[] = {
+        {"", "map f0.tga\n", true, false},
+        {"surfaceparm trans\n", "map f0.tga\n", false, false},
+        {"surfaceparm trans\n", "map f0.tga\ndepthwrite\n", true, false},
+    };
+    for (const Case& c : cases) {
+        CQuake3ShaderSceneNode* node = nodeWithStage(c.Stage, c.OwnBlock);
+        Driver->Materials.clear();
+        drawFrameAt(1016);
+        ASSERT_GE(Driver->Materials.size(), 2u) << c.OwnBlock << c.Stage;
+        const video::SMaterial& first = Driver->Materials[Driver->Materials.size() - 2];
+        const video::SMaterial& second = Driver->Materials.back();
+        EXPECT_EQ(first.getTexture(0), Driver->getTexture("f0.tga"));
+        EXPECT_EQ(first.ZWriteEnable, c.FirstWrites) << c.OwnBlock << c.Stage;
+        EXPECT_EQ(second.ZWriteEnable, c.SecondWrites) << c.OwnBlock << c.Stage;
+        node->remove();
+        Shaders->drop();
+        Shaders = nullptr;
+    }
+}
+
+TEST_F(Quake3ShaderNode, AutospriteTurnsEachQuadToTheCamera)
+{
+    const f32 sideways[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (u32 i = 0; i < 4; ++i)
+        Surface->Vertices[i].Pos.set(0, sideways[i][0], sideways[i][1]);
+    Manager->addCameraSceneNode(nullptr, core::vector3df(0, 5, -50), core::vector3df(0, 5, 0));
+    CQuake3ShaderSceneNode* node = nodeWithStage("map f0.tga\n", "deformvertexes autosprite\n");
+    drawFrameAt(1016);
+    const core::vector3df corners[] = {{5, 5, 0}, {-5, -5, 0}, {5, -5, 0}, {-5, 5, 0}};
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_TRUE(workVertex(node, i).Pos.equals(corners[i])) << i;
+        EXPECT_TRUE(workVertex(node, i).Normal.equals(core::vector3df(0, 0, -1))) << i;
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 // Pieces of the scene effect tests: a recording driver that also keeps the primitive lists
-// it is asked to draw, a scene fixture on it, and a copy of the engine's random generator
-// that predicts the next draws.
+// it is asked to draw and, when asked, the materials it is given, a scene fixture on it, and
+// a copy of the engine's random generator that predicts the next draws.
 #ifndef TARN_TESTS_SCENE_EFFECTS_EFFECTS_TEST_SUPPORT_H
 #define TARN_TESTS_SCENE_EFFECTS_EFFECTS_TEST_SUPPORT_H
 
@@ -38,8 +38,17 @@ public:
         Lists.push_back(list);
     }
 
+    void setMaterial(const video::SMaterial& material) override
+    {
+        CRecordingDriver::setMaterial(material);
+        if (KeepMaterials)
+            Materials.push_back(material);
+    }
+
     std::vector<SPrimitiveList> Lists;
+    std::vector<video::SMaterial> Materials;
     bool KeepVertices = true;
+    bool KeepMaterials = false;
 };
 
 // A scene manager on an 800 x 600 primitive-recording driver; the virtual time starts at 1000 ms.
