@@ -259,6 +259,33 @@ TEST_F(WaveOutDriver, FirstUpdateFillsTheWholeRing)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(waveout::getPlayedBytes(device), ringBytes)
         << "all 32 buffers, and nothing more until the next update";
+
+    // The next update finds them done and writes them again.
+    engine->update();
+    while (waveout::getPlayedBytes(device) < 2 * ringBytes
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(waveout::getPlayedBytes(device), 2 * ringBytes);
+    engine->drop();
+}
+
+TEST_F(WaveOutDriver, ToneIsMixedUntilItEnds)
+{
+    ISoundEngine* engine = createWaveOutEngine();
+    ASSERT_NE(engine, nullptr);
+    const std::vector<s16> tone(4410 * 2, 1000);
+    const std::string file = wavFile(2, 44100, 16, sampleBytes(tone));
+    ISound* sound = engine->playSource(
+        engine->addMemorySource(file.data(), static_cast<s32>(file.size()), "tone.wav", true),
+        false, false, true, false);
+    ASSERT_NE(sound, nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!sound->isFinished() && std::chrono::steady_clock::now() < deadline) {
+        engine->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(sound->isFinished());
+    sound->drop();
     engine->drop();
 }
 
