@@ -7,10 +7,8 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IWriteFile.h"
-#include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
 #include "engine/video/CNullDriver.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
@@ -29,25 +27,6 @@ const video::SColor WALL_COLOUR(0xFFFF0000);
 const f32 QUARTER_TURN = 1.5707964f;
 const f32 WALL_Z = 100.f;
 const s32 HERO_ID = 20;
-
-// An unlit quad of one colour over the four corners, seen from both sides.
-scene::SMesh* quad(const core::vector3df& a, const core::vector3df& b, const core::vector3df& c,
-                   const core::vector3df& d, video::SColor colour)
-{
-    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
-    for (const core::vector3df& corner : {a, b, c, d})
-        buffer->Vertices.push_back(video::S3DVertex(corner.X, corner.Y, corner.Z, 0, 1, 0, colour, 0, 0));
-    for (u16 index : {0, 1, 2, 0, 2, 3})
-        buffer->Indices.push_back(index);
-    buffer->Material.Lighting = false;
-    buffer->Material.BackfaceCulling = false;
-    buffer->recalculateBoundingBox();
-    scene::SMesh* mesh = new scene::SMesh();
-    mesh->addMeshBuffer(buffer);
-    mesh->recalculateBoundingBox();
-    buffer->drop();
-    return mesh;
-}
 
 // Posts a key to the player's window as the system would.
 void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, bool pressed)
