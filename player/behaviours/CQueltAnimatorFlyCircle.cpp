@@ -1,6 +1,7 @@
 #include "player/behaviours/CQueltAnimatorFlyCircle.h"
 
 #include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/editorShapes.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 
@@ -38,6 +39,11 @@ void CQueltAnimatorFlyCircle::deserialize(CQueltDeserializer* reader)
     Radius = reader->readF32();
     Speed = reader->readF32();
     init();
+}
+
+void CQueltAnimatorFlyCircle::drawInEditor(video::IVideoDriver* driver, ISceneNode* /*node*/, video::SColor colour)
+{
+    drawEditorEllipse(driver, Center, VecU * Radius, VecV * Radius, colour);
 }
 
 } // namespace scene

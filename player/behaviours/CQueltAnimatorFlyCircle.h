@@ -1,5 +1,5 @@
 // The engine's fly-circle movement as a behaviour: stored in documents as centre, axis,
-// radius and speed.
+// radius and speed; the editor shows its circle.
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_FLY_CIRCLE_H
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_FLY_CIRCLE_H
 
@@ -24,6 +24,8 @@ public:
     // Center, Direction, Radius, Speed.
     void serialize(CQueltSerializer* writer) override;
     void deserialize(CQueltDeserializer* reader) override;
+
+    void drawInEditor(video::IVideoDriver* driver, ISceneNode* node, video::SColor colour) override;
 };
 
 } // namespace scene

@@ -28,15 +28,29 @@ void drawEllipse(video::IVideoDriver* driver, const core::vector3df& centre, con
     }
 }
 
+void useWorldSpace(video::IVideoDriver* driver)
+{
+    driver->setTransform(video::ETS_WORLD, core::matrix4());
+    driver->setMaterial(video::SMaterial());
+}
+
 } // namespace
+
+void drawEditorEllipse(video::IVideoDriver* driver, const core::vector3df& centre, const core::vector3df& first,
+                       const core::vector3df& second, video::SColor colour)
+{
+    if (!driver)
+        return;
+    useWorldSpace(driver);
+    drawEllipse(driver, centre, first, second, colour);
+}
 
 void drawEditorEllipses(video::IVideoDriver* driver, const core::vector3df& centre, const core::vector3df& radii,
                         video::SColor colour)
 {
     if (!driver)
         return;
-    driver->setTransform(video::ETS_WORLD, core::matrix4());
-    driver->setMaterial(video::SMaterial());
+    useWorldSpace(driver);
     const core::vector3df x(radii.X, 0.f, 0.f);
     const core::vector3df y(0.f, radii.Y, 0.f);
     const core::vector3df z(0.f, 0.f, radii.Z);

@@ -11,6 +11,11 @@ class IVideoDriver;
 } // namespace video
 } // namespace tarn
 
+// One ellipse of 16 segments around the centre, in world space, spanned by the two half axes.
+void drawEditorEllipse(tarn::video::IVideoDriver* driver, const tarn::core::vector3df& centre,
+                       const tarn::core::vector3df& first, const tarn::core::vector3df& second,
+                       tarn::video::SColor colour);
+
 // Three ellipses of 16 segments around the centre, in world space: in the XZ plane with the
 // radii X and Z, in the YZ plane with Y and Z and in the XY plane with X and Y.
 void drawEditorEllipses(tarn::video::IVideoDriver* driver, const tarn::core::vector3df& centre,
