@@ -5,6 +5,7 @@
 #include "engine/io/CAttributes.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "player/actions/CVQActionCloneSceneNode.h"
 #include "player/actions/CVQActionIf.h"
 #include "player/actions/CVQActionOpenWebpage.h"
 #include "player/actions/CVQActionQuitApplication.h"
@@ -130,29 +131,47 @@ ByteBuilder ifChunk(std::initializer_list<ByteBuilder> nested)
                            actionListChunk(nested).Data));
 }
 
+// A CloneSceneNode payload whose nested list holds the given action chunks.
+ByteBuilder cloneChunk(std::initializer_list<ByteBuilder> nested)
+{
+    return actionChunk(EACT_CLONE_SCENE_NODE,
+                       ByteBuilder().s32le(-1).u8s({1}).s32le(0).s32le(1).bytes(actionListChunk(nested).Data));
+}
+
+// The list nested in the first action, when that is an If or a CloneSceneNode.
+IVQActionHandler* firstNestedList(IVQActionHandler* list)
+{
+    IVQAction* first = list->getAction(0);
+    if (CVQActionIf* condition = dynamic_cast<CVQActionIf*>(first))
+        return condition->getActionList();
+    if (CVQActionCloneSceneNode* clone = dynamic_cast<CVQActionCloneSceneNode*>(first))
+        return clone->getActionList();
+    return nullptr;
+}
+
 TEST(ActionHandler, NestedListsStopAtTheReadersDepthLimit)
 {
     const s32 depth = 400;
-    ByteBuilder chunk = switchChunk("deepest");
-    for (s32 i = 0; i < depth; ++i)
-        chunk = ifChunk({chunk});
-    const ByteBuilder bytes = actionListChunk({chunk, switchChunk("after")}).s32le(77);
-    CQueltDeserializer* reader = doctest::readerOver(bytes.Data);
-    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
-    list->deserialize(reader);
-    EXPECT_EQ(77, reader->readS32());
-    reader->drop();
+    for (auto wrap : {ifChunk, cloneChunk}) {
+        ByteBuilder chunk = switchChunk("deepest");
+        for (s32 i = 0; i < depth; ++i)
+            chunk = wrap({chunk});
+        const ByteBuilder bytes = actionListChunk({chunk, switchChunk("after")}).s32le(77);
+        CQueltDeserializer* reader = doctest::readerOver(bytes.Data);
+        CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+        list->deserialize(reader);
+        EXPECT_EQ(77, reader->readS32());
+        reader->drop();
 
-    ASSERT_EQ(2, list->getActionCount());
-    EXPECT_EQ(EACT_SWITCH_TO_SCENE, list->getAction(1)->getType());
-    s32 levels = 0;
-    for (IVQActionHandler* nested = list; nested && nested->getActionCount() > 0; ++levels) {
-        CVQActionIf* action = dynamic_cast<CVQActionIf*>(nested->getAction(0));
-        nested = action ? action->getActionList() : nullptr;
+        ASSERT_EQ(2, list->getActionCount());
+        EXPECT_EQ(EACT_SWITCH_TO_SCENE, list->getAction(1)->getType());
+        s32 levels = 0;
+        for (IVQActionHandler* nested = list; nested && nested->getActionCount() > 0; ++levels)
+            nested = firstNestedList(nested);
+        EXPECT_GT(levels, 50);
+        EXPECT_LT(levels, depth);
+        list->drop();
     }
-    EXPECT_GT(levels, 50);
-    EXPECT_LT(levels, depth);
-    list->drop();
 }
 
 TEST(ActionHandler, AddRemoveAndLookUp)
