@@ -2,13 +2,11 @@
 // runvale: the template shows two texture frames in turn and follows a path; each copy is
 // shown and deleted again soon after, so the middle of the view shows the frames and the
 // background by turns.
-#include "tests/player/tools/publishedPlay.h"
+#include "tests/player/tools/sceneDocument.h"
 
 #include <set>
 
-#include "engine/io/IWriteFile.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/video/CNullDriver.h"
 #include "player/actions/CVQActionCloneSceneNode.h"
 #include "player/actions/CVQActionDeleteSceneNode.h"
 #include "player/actions/CVQActionHandler.h"
@@ -17,11 +15,7 @@
 #include "player/behaviours/CQueltAnimatorTimer.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
-#include "player/document/CQuelt3DScene.h"
-#include "player/nodes/CQueltCameraSceneNode.h"
-#include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/nodes/CQueltPathSceneNode.h"
-#include "player/tools/documentFile.h"
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -31,7 +25,6 @@ namespace {
 const video::SColor BACKGROUND(0xFF202020);
 const video::SColor RED(0xFFFF0000);
 const video::SColor BLUE(0xFF0000FF);
-const f32 QUARTER_TURN = 1.5707964f;
 const s32 TEMPLATE_ID = 30;
 const u32 FRAMES = 120;
 
@@ -46,23 +39,13 @@ std::vector<u8> plainImage(video::SColor colour)
     return bytes;
 }
 
-class MotionDocument : public PublishedPlayTest
+class MotionDocument : public SceneDocumentTest
 {
 protected:
-    MotionDocument()
-        : FileSystem(io::createFileSystem()), Driver(video::createNullDriver(FileSystem, {640, 480})),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
+    MotionDocument() : SceneDocumentTest(BACKGROUND)
     {
-        Manager->setBackgroundColor(BACKGROUND);
         Files["#red.ppm"] = plainImage(RED);
         Files["#blue.ppm"] = plainImage(BLUE);
-    }
-
-    ~MotionDocument() override
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
     }
 
     // A camera 100 units before the origin; a path along x from -2 to 2; the hidden
@@ -71,12 +54,7 @@ protected:
     void buildScene()
     {
         scene::ISceneNode* root = Manager->getRootSceneNode();
-        auto* camera = new CQueltCameraSceneNode(nullptr, root, Manager, 1, core::vector3df(0, 0, -100),
-                                                 core::vector3df(0, 0, 0));
-        camera->setFOV(QUARTER_TURN);
-        camera->setActive(true);
-        camera->drop();
-        addTimer(camera);
+        addTimer(addCamera(1, core::vector3df(0, 0, -100), core::vector3df(0, 0, 0)));
 
         auto* path = new CQueltPathSceneNode(root, Manager, 2, core::vector3df(0, 0, 0));
         path->setName("track");
@@ -85,14 +63,11 @@ protected:
         path->getPoints()[2].set(2, 0, 0);
         path->drop();
 
-        auto* square = new CQueltMeshSceneNode(nullptr, nullptr, root, Manager, TEMPLATE_ID);
-        scene::SMesh* mesh = quad(core::vector3df(-20, -20, 0), core::vector3df(-20, 20, 0), core::vector3df(20, 20, 0),
-                                  core::vector3df(20, -20, 0), 0xFFFFFFFF);
-        square->setGeneratedMesh(mesh);
-        mesh->drop();
+        CQueltMeshSceneNode* square = addMesh(quad(core::vector3df(-20, -20, 0), core::vector3df(-20, 20, 0),
+                                                   core::vector3df(20, 20, 0), core::vector3df(20, -20, 0), 0xFFFFFFFF),
+                                              TEMPLATE_ID);
         square->setName("template");
         square->setVisible(false);
-        square->drop();
         auto* textures = static_cast<scene::CQueltAnimatorAnimateTextures*>(
             attach(square, createBehaviorAnimator(scene::EBT_ANIMATE_TEXTURES, Manager, nullptr, nullptr)));
         textures->ChangeWhichMaterial = scene::ETCT_ALL_MATERIALS;
@@ -142,20 +117,8 @@ protected:
     std::string writeDocument()
     {
         buildScene();
-        CQuelt3DScene* scene = new CQuelt3DScene(Manager);
-        SDocumentContent content{"Motion", {scene}, 0, &Files};
-        const std::string path = Folder.file("motion.qelt");
-        io::IWriteFile* file = io::createWriteFile(path.c_str(), false);
-        writeDocumentFile(file, content);
-        file->drop();
-        scene->drop();
-        return path;
+        return SceneDocumentTest::writeDocument("Motion", "motion.qelt");
     }
-
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
-    EmbeddedFileBytes Files;
 };
 
 // The shown copies of the template (the template itself stays hidden).

@@ -1,20 +1,14 @@
 // Published levels with the camera and movement behaviours, played headless in a copy of
 // runvale under posted keys: a colliding first-person camera walks up to a wall, sees it fill
 // the view, jumps and lands; a third-person camera trails a character walking on a floor.
-#include "tests/player/tools/publishedPlay.h"
+#include "tests/player/tools/sceneDocument.h"
 
 #include <algorithm>
 
 #include "engine/io/IAttributes.h"
-#include "engine/io/IWriteFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/video/CNullDriver.h"
 #include "player/behaviours/behaviourFactory.h"
-#include "player/document/CQuelt3DScene.h"
-#include "player/nodes/CQueltCameraSceneNode.h"
-#include "player/nodes/CQueltMeshSceneNode.h"
-#include "player/tools/documentFile.h"
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -24,7 +18,6 @@ namespace {
 const video::SColor BACKGROUND(0xFF202020);
 const video::SColor FLOOR_COLOUR(0xFF808080);
 const video::SColor WALL_COLOUR(0xFFFF0000);
-const f32 QUARTER_TURN = 1.5707964f;
 const f32 WALL_Z = 100.f;
 const s32 HERO_ID = 20;
 
@@ -40,42 +33,13 @@ void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, bool press
     SDL_PushEvent(&event);
 }
 
-class MovementDocument : public PublishedPlayTest
+class MovementDocument : public SceneDocumentTest
 {
 protected:
-    MovementDocument()
-        : FileSystem(io::createFileSystem()), Driver(video::createNullDriver(FileSystem, {640, 480})),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
+    MovementDocument() : SceneDocumentTest(BACKGROUND)
     {
-        Manager->setBackgroundColor(BACKGROUND);
         addMesh(quad(core::vector3df(-500, 0, -500), core::vector3df(-500, 0, 500), core::vector3df(500, 0, 500),
                      core::vector3df(500, 0, -500), FLOOR_COLOUR));
-    }
-
-    ~MovementDocument() override
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
-
-    CQueltMeshSceneNode* addMesh(scene::SMesh* mesh, s32 id = -1)
-    {
-        CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, Manager->getRootSceneNode(), Manager, id);
-        node->setGeneratedMesh(mesh);
-        mesh->drop();
-        node->drop();
-        return node;
-    }
-
-    CQueltCameraSceneNode* addCamera(s32 id, const core::vector3df& position, const core::vector3df& target)
-    {
-        CQueltCameraSceneNode* camera =
-            new CQueltCameraSceneNode(nullptr, Manager->getRootSceneNode(), Manager, id, position, target);
-        camera->setFOV(QUARTER_TURN);
-        camera->setActive(true);
-        camera->drop();
-        return camera;
     }
 
     // The factory's behaviour on the node, with one attribute changed.
@@ -93,22 +57,7 @@ protected:
         behaviour->drop();
     }
 
-    std::string writeDocument()
-    {
-        CQuelt3DScene* scene = new CQuelt3DScene(Manager);
-        const EmbeddedFileBytes none;
-        SDocumentContent content{"Movement", {scene}, 0, &none};
-        const std::string path = Folder.file("movement.qelt");
-        io::IWriteFile* file = io::createWriteFile(path.c_str(), false);
-        writeDocumentFile(file, content);
-        file->drop();
-        scene->drop();
-        return path;
-    }
-
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
+    std::string writeDocument() { return SceneDocumentTest::writeDocument("Movement", "movement.qelt"); }
 };
 
 TEST_F(MovementDocument, ACollidingFirstPersonCameraStopsBeforeTheWallThenJumpsAndLands)
