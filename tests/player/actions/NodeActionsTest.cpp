@@ -129,6 +129,20 @@ TEST_F(NodeActions, AnAnimatedRotationTurnsThroughATimedRotationBehaviour)
     EXPECT_TRUE(Node->getAnimators().empty());
 }
 
+TEST_F(NodeActions, AnAnimatedRotationWithANegativeTimeNeverTurns)
+{
+    setVirtualTime(2000);
+    auto* turn = aimedAt(new CVQActionChangeSceneNodeRotation(), 5);
+    turn->Vector.set(0.f, 90.f, 0.f);
+    turn->Animated = true;
+    turn->TimeMs = -5;
+    run(turn);
+    for (u32 time : {2000u, 2001u, 90000u})
+        Node->onAnimate(time);
+    EXPECT_EQ(1u, Node->getAnimators().size());
+    EXPECT_EQ(core::vector3df(0.f, 0.f, 0.f), Node->getRotation());
+}
+
 TEST_F(NodeActions, ScaleByTheVectorMultipliesEachRun)
 {
     auto* grow = aimedAt(new CVQActionChangeSceneNodeScale(), 5);
@@ -322,6 +336,14 @@ TEST_F(NodeActions, DeletionWaitsForItsDelayAndLeavesNoSelectorOnTheNodeOrItsChi
     EXPECT_EQ(Node, Manager->getSceneNodeFromId(5));
     at(1501);
     EXPECT_EQ(nullptr, Manager->getSceneNodeFromId(5));
+
+    scene::ISceneNode* other = addSquare(core::vector3df(0.f, 0.f, 0.f));
+    other->setID(6);
+    auto* removeAtOnce = aimedAt(new CVQActionDeleteSceneNode(), -1, true);
+    removeAtOnce->TimeUntilDeletion = -2147483647 - 1;
+    run(removeAtOnce, other);
+    at(1502);
+    EXPECT_EQ(nullptr, Manager->getSceneNodeFromId(6)) << "a negative delay counts as 0";
 
     core::triangle3df triangles[32];
     s32 count = -1;
