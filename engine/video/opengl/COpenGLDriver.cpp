@@ -17,7 +17,7 @@ COpenGLDriver::COpenGLDriver(const SDeviceCreationParameters& params, io::IFileS
     : CNullDriver(fileSystem, params.WindowSize), ActiveRenderMode(ERM_NONE), ForceStateReset(true),
       TransformChangedSince2D(true), AntiAliasRequested(params.AntiAlias), VsyncRequested(params.Vsync),
       ActiveRenderTarget(nullptr), HighestLightIndex(-1), RenderTargetSize(0, 0), BackBufferFormat(ECF_R8G8B8),
-      VertexBufferBound(false), IndexBufferBound(false)
+      VertexBufferBound(false), IndexBufferBound(false), EnabledClientArrays(0)
 {
     for (const ITexture*& bound : BoundTextures)
         bound = nullptr;
@@ -147,6 +147,7 @@ bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void
 bool COpenGLDriver::endScene()
 {
     CNullDriver::endScene();
+    setClientArrays(0);
     glFlush();
     return Context.swapBuffers();
 }

@@ -176,7 +176,17 @@ private:
     // Vertex arrays of one draw call; vertices null means a bound buffer object.
     bool indicesInRange(const void* indexList, u32 indexCount, u32 vertexCount, E_INDEX_TYPE iType) const;
     void setVertexArrays(const void* vertices, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType);
-    void disableVertexArrays(E_VERTEX_TYPE vType);
+    // The client arrays, as bits of EnabledClientArrays.
+    enum E_CLIENT_ARRAY
+    {
+        ECA_COLOR = 1,
+        ECA_VERTEX = 2,
+        ECA_NORMAL = 4,
+        ECA_TEXCOORD0 = 8 // shifted left by the unit for the texture units 1 and 2
+    };
+    // Enables exactly the client arrays given as bits, changing only those that differ.
+    void setClientArrays(u32 arrays);
+    u32 clientArraysOf(E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType) const;
     void drawPrimitives(const void* indexList, u32 primitiveCount, E_PRIMITIVE_TYPE pType, E_INDEX_TYPE iType);
     void drawPoints(u32 primitiveCount, E_PRIMITIVE_TYPE pType);
     bool uploadVertexBuffer(SHWBufferLink_opengl* link);
@@ -231,6 +241,8 @@ private:
     // drawHardwareBuffer has bound buffer objects for the draw it forwards.
     bool VertexBufferBound;
     bool IndexBufferBound;
+    // The client arrays GL has enabled, kept from one draw to the next.
+    u32 EnabledClientArrays;
 };
 
 } // namespace video

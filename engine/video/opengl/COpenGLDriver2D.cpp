@@ -68,6 +68,7 @@ const GLbitfield ShadowAttributes =
 
 void COpenGLDriver::enter2DMode(bool alpha, bool texture, bool alphaChannel)
 {
+    setClientArrays(0);
     if (ActiveRenderMode != ERM_2D || TransformChangedSince2D) {
         if (ActiveRenderMode == ERM_3D) {
             if (IMaterialRenderer* renderer = getMaterialRenderer(AppliedMaterial.MaterialType))
@@ -350,7 +351,7 @@ void COpenGLDriver::drawStencilShadowVolume(const core::vector3df* triangles, s3
     glEnable(GL_STENCIL_TEST);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(0.0f, 1.0f);
-    glEnableClientState(GL_VERTEX_ARRAY);
+    setClientArrays(ECA_VERTEX);
     glVertexPointer(3, GL_FLOAT, sizeof(core::vector3df), triangles);
     glStencilMask(~0u);
     glStencilFunc(GL_ALWAYS, 0, ~0u);
@@ -372,7 +373,7 @@ void COpenGLDriver::drawStencilShadowVolume(const core::vector3df* triangles, s3
         glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
     glDrawArrays(GL_TRIANGLES, 0, count);
 
-    glDisableClientState(GL_VERTEX_ARRAY);
+    setClientArrays(0);
     glPopAttrib();
 }
 

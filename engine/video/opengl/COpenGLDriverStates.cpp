@@ -486,18 +486,59 @@ void COpenGLDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCoun
         drawPoints(primitiveCount, pType);
     else
         drawPrimitives(indexList, primitiveCount, pType, iType);
-    disableVertexArrays(vType);
 }
 
+namespace {
+
+const u32 ClientArrayTextureUnits = 3;
+
+} // namespace
+
+void COpenGLDriver::setClientArrays(u32 arrays)
+{
+    const u32 changed = arrays ^ EnabledClientArrays;
+    if (!changed)
+        return;
+    const GLenum plainArrays[] = {GL_COLOR_ARRAY, GL_VERTEX_ARRAY, GL_NORMAL_ARRAY};
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 bit = 1u << i;
+        if (changed & bit)
+            (arrays & bit) ? glEnableClientState(plainArrays[i]) : glDisableClientState(plainArrays[i]);
+    }
+    for (u32 unit = 0; unit < ClientArrayTextureUnits; ++unit) {
+        const u32 bit = ECA_TEXCOORD0 << unit;
+        if (!(changed & bit))
+            continue;
+        extGlClientActiveTexture(GL_TEXTURE0_ARB + unit);
+        (arrays & bit) ? glEnableClientState(GL_TEXTURE_COORD_ARRAY) : glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    extGlClientActiveTexture(GL_TEXTURE0_ARB);
+    EnabledClientArrays = arrays;
+}
+
+u32 COpenGLDriver::clientArraysOf(E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType) const
+{
+    u32 arrays = ECA_COLOR | ECA_VERTEX;
+    if (!isPointType(pType))
+        arrays |= ECA_NORMAL | ECA_TEXCOORD0;
+    if (!MultiTextureUsable)
+        return arrays;
+    switch (vType) {
+    case EVT_STANDARD:
+        return BoundTextures[1] ? arrays | (ECA_TEXCOORD0 << 1) : arrays;
+    case EVT_2TCOORDS:
+        return arrays | (ECA_TEXCOORD0 << 1);
+    case EVT_TANGENTS:
+        return arrays | (ECA_TEXCOORD0 << 1) | (ECA_TEXCOORD0 << 2);
+    }
+    return arrays;
+}
+
+// The arrays stay enabled for the draws that follow; 2D and shadow drawing and the end of
+// the frame disable them.
 void COpenGLDriver::setVertexArrays(const void* vertices, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType)
 {
-    extGlClientActiveTexture(GL_TEXTURE0_ARB);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    if (!isPointType(pType)) {
-        glEnableClientState(GL_NORMAL_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
+    setClientArrays(clientArraysOf(vType, pType));
 
     const GLsizei stride = (GLsizei)vertexStride(vType);
     if (vertices)
@@ -512,46 +553,23 @@ void COpenGLDriver::setVertexArrays(const void* vertices, E_VERTEX_TYPE vType, E
         return;
     switch (vType) {
     case EVT_STANDARD:
-        if (BoundTextures[1]) {
-            extGlClientActiveTexture(GL_TEXTURE1_ARB);
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, byteOffset(vertices, TCoordsOffset));
-        }
+        if (!BoundTextures[1])
+            return;
+        extGlClientActiveTexture(GL_TEXTURE1_ARB);
+        glTexCoordPointer(2, GL_FLOAT, stride, byteOffset(vertices, TCoordsOffset));
         break;
     case EVT_2TCOORDS:
         extGlClientActiveTexture(GL_TEXTURE1_ARB);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, stride, byteOffset(vertices, SecondTCoordsOffset));
         break;
     case EVT_TANGENTS:
         extGlClientActiveTexture(GL_TEXTURE1_ARB);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(3, GL_FLOAT, stride, byteOffset(vertices, TangentOffset));
         extGlClientActiveTexture(GL_TEXTURE2_ARB);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(3, GL_FLOAT, stride, byteOffset(vertices, BinormalOffset));
         break;
     }
-}
-
-void COpenGLDriver::disableVertexArrays(E_VERTEX_TYPE vType)
-{
-    if (MultiTextureUsable) {
-        if (vType == EVT_TANGENTS) {
-            extGlClientActiveTexture(GL_TEXTURE2_ARB);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            extGlClientActiveTexture(GL_TEXTURE1_ARB);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        } else if (vType != EVT_STANDARD || BoundTextures[1]) {
-            extGlClientActiveTexture(GL_TEXTURE1_ARB);
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-        extGlClientActiveTexture(GL_TEXTURE0_ARB);
-    }
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    extGlClientActiveTexture(GL_TEXTURE0_ARB);
 }
 
 void COpenGLDriver::drawPrimitives(const void* indexList, u32 primitiveCount, E_PRIMITIVE_TYPE pType,
