@@ -72,6 +72,9 @@ CSoundDirectSoundBuffered::CSoundDirectSoundBuffered(ISoundSource* source, bool 
 
 CSoundDirectSoundBuffered::~CSoundDirectSoundBuffered()
 {
+    // The last sound of a source may go on the update thread while the program plays the
+    // source again: the cache's count changes under the engine lock.
+    SSoundLock lock(getEngine());
     releaseBuffers();
     delete Stream;
     if (Cache)
