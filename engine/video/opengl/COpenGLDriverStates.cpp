@@ -434,22 +434,27 @@ void COpenGLDriver::forgetLoadedTextureMatrices()
 
 // ---- vertex drawing -------------------------------------------------------------------
 
+namespace {
+
+// The largest of count indices (0 for none), without a branch per index.
+template <class TIndex>
+u32 highestIndex(const TIndex* indices, u32 count)
+{
+    TIndex highest = 0;
+    for (u32 i = 0; i < count; ++i)
+        highest = indices[i] > highest ? indices[i] : highest;
+    return highest;
+}
+
+} // namespace
+
 bool COpenGLDriver::indicesInRange(const void* indexList, u32 indexCount, u32 vertexCount, E_INDEX_TYPE iType) const
 {
-    if (iType == EIT_16BIT) {
-        const u16* indices = static_cast<const u16*>(indexList);
-        for (u32 i = 0; i < indexCount; ++i) {
-            if (indices[i] >= vertexCount)
-                return false;
-        }
+    if (!indexCount)
         return true;
-    }
-    const u32* indices = static_cast<const u32*>(indexList);
-    for (u32 i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount)
-            return false;
-    }
-    return true;
+    const u32 highest = iType == EIT_16BIT ? highestIndex(static_cast<const u16*>(indexList), indexCount)
+                                           : highestIndex(static_cast<const u32*>(indexList), indexCount);
+    return highest < vertexCount;
 }
 
 void COpenGLDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList,
