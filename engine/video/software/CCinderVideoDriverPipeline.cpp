@@ -183,11 +183,11 @@ void CCinderVideoDriver::lightVertex(f32* color, const u8* source) const
         normalize3(h);
         const f32 nDotL = core::max_(dot3(n, l), 0.f);
         const f32 nDotH = core::max_(dot3(n, h), 0.f);
-        const f32 spec = nDotL != 0.f ? std::pow(nDotH, Material.org.Shininess) : 0.f;
+        const f32 specularTerm = nDotL != 0.f ? std::pow(nDotH, Material.org.Shininess) : 0.f;
         for (u32 k = 0; k < 4; ++k) {
             ambient[k] += attenuation * light.AmbientColor[k];
             diffuse[k] += attenuation * nDotL * light.DiffuseColor[k];
-            specular[k] += attenuation * spec * light.SpecularColor[k];
+            specular[k] += attenuation * specularTerm * light.SpecularColor[k];
         }
     }
     for (u32 k = 0; k < 4; ++k) {

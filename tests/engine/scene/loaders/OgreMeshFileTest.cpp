@@ -87,23 +87,23 @@ TEST_F(OgreMeshFileTest, Cases)
     struct SCase
     {
         const char* Name;
-        SOgreMeshSpec Spec;
+        SOgreMeshRecipe Recipe;
         std::string Script;
         Bytes Skeleton;
         std::function<void(OgreMeshFileTest&, scene::IAnimatedMesh*)> Check;
     };
-    SOgreMeshSpec bigEndian;
+    SOgreMeshRecipe bigEndian;
     bigEndian.BigEndian = true;
-    SOgreMeshSpec twoSets;
+    SOgreMeshRecipe twoSets;
     twoSets.TexCoordSets.push_back({0.5f, 0.25f, 1, 1, 1, 1, 1, 1});
-    SOgreMeshSpec unknownChunk;
+    SOgreMeshRecipe unknownChunk;
     unknownChunk.UnknownChunk = true;
     const auto material = [](scene::IAnimatedMesh* mesh) { return firstBuffer(mesh)->getMaterial(); };
 
     const SCase cases[] = {
         {"big- and little-endian twins load equal", bigEndian, "", {},
          [](OgreMeshFileTest& test, scene::IAnimatedMesh* mesh) {
-             expectSameBuffers(firstBuffer(mesh), firstBuffer(test.load(buildOgreMesh(SOgreMeshSpec()), "twin.mesh")));
+             expectSameBuffers(firstBuffer(mesh), firstBuffer(test.load(buildOgreMesh(SOgreMeshRecipe()), "twin.mesh")));
              EXPECT_EQ(mesh->getMeshType(), scene::EAMT_OGRE);
          }},
         {"two texture coordinate elements give two-coordinate buffers", twoSets, "", {},
@@ -119,30 +119,30 @@ TEST_F(OgreMeshFileTest, Cases)
              EXPECT_EQ(indicesOf(firstBuffer(mesh)), (std::vector<u16>{0, 1, 2, 0, 2, 3}));
              EXPECT_EQ(firstBuffer(mesh)->getPosition(2), core::vector3df(1, 1, 0));
          }},
-        {"diffuse 0 0 0 gives white", SOgreMeshSpec(), passScript("diffuse 0 0 0\nambient 0 0 0.01"), {},
+        {"diffuse 0 0 0 gives white", SOgreMeshRecipe(), passScript("diffuse 0 0 0\nambient 0 0 0.01"), {},
          [&](OgreMeshFileTest&, scene::IAnimatedMesh* mesh) {
              EXPECT_EQ(material(mesh).DiffuseColor, video::SColor(0xFFFFFFFF));
              EXPECT_EQ(material(mesh).AmbientColor, video::SColor(255, 0, 0, 2));
          }},
-        {"scene_blend add gives type 12", SOgreMeshSpec(), passScript("scene_blend add"), {},
+        {"scene_blend add gives type 12", SOgreMeshRecipe(), passScript("scene_blend add"), {},
          [&](OgreMeshFileTest&, scene::IAnimatedMesh* mesh) {
              EXPECT_EQ(material(mesh).MaterialType, 12u);
          }},
-        {"specular with four values takes the fourth as shininess", SOgreMeshSpec(),
+        {"specular with four values takes the fourth as shininess", SOgreMeshRecipe(),
          passScript("specular 1 0 0 20\nlighting off"), {},
          [&](OgreMeshFileTest&, scene::IAnimatedMesh* mesh) {
              EXPECT_EQ(material(mesh).SpecularColor, video::SColor(0xFFFF0000));
              EXPECT_EQ(material(mesh).Shininess, 20.0f);
              EXPECT_FALSE(material(mesh).Lighting);
          }},
-        {"specular with five values has alpha and shininess", SOgreMeshSpec(),
+        {"specular with five values has alpha and shininess", SOgreMeshRecipe(),
          passScript("specular 1 0 0 0.5 30\nlighting off"), {},
          [&](OgreMeshFileTest&, scene::IAnimatedMesh* mesh) {
              EXPECT_EQ(material(mesh).SpecularColor, video::SColor(127, 255, 0, 0));
              EXPECT_EQ(material(mesh).Shininess, 30.0f);
              EXPECT_FALSE(material(mesh).Lighting);
          }},
-        {"animations of 2.0 and 1.5 s put the second's key at 0.5 on frame 62.5", SOgreMeshSpec(), "",
+        {"animations of 2.0 and 1.5 s put the second's key at 0.5 on frame 62.5", SOgreMeshRecipe(), "",
          buildOgreSkeleton(false, twoAnimations()),
          [](OgreMeshFileTest&, scene::IAnimatedMesh* mesh) {
              ASSERT_EQ(mesh->getMeshType(), scene::EAMT_SKINNED);
@@ -166,7 +166,7 @@ TEST_F(OgreMeshFileTest, Cases)
         if (!c.Skeleton.empty())
             folder.writeFile("model.skeleton", c.Skeleton);
         scene::IAnimatedMesh* mesh =
-            Scene.loadWith(&loader, buildOgreMesh(c.Spec), (folder.path() / "model.mesh").string().c_str());
+            Scene.loadWith(&loader, buildOgreMesh(c.Recipe), (folder.path() / "model.mesh").string().c_str());
         ASSERT_TRUE(mesh);
         Loaded.push_back(mesh);
         c.Check(*this, mesh);
@@ -175,11 +175,11 @@ TEST_F(OgreMeshFileTest, Cases)
 
 TEST_F(OgreMeshFileTest, SkeletonMirrorsTheMeshAndWeighsItsVertices)
 {
-    SOgreMeshSpec spec;
-    spec.SkeletonLink = "rig.skeleton";
-    spec.BoneAssignments = {{1, 1, 0.5f}, {2, 1, 1.0f}, {99, 1, 1.0f}, {0, 7, 1.0f}};
+    SOgreMeshRecipe recipe;
+    recipe.SkeletonLink = "rig.skeleton";
+    recipe.BoneAssignments = {{1, 1, 0.5f}, {2, 1, 1.0f}, {99, 1, 1.0f}, {0, 7, 1.0f}};
     writeFile("rig.skeleton", buildOgreSkeleton(false, twoAnimations()));
-    scene::IAnimatedMesh* mesh = load(buildOgreMesh(spec));
+    scene::IAnimatedMesh* mesh = load(buildOgreMesh(recipe));
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->getMeshType(), scene::EAMT_SKINNED);
     const scene::IMeshBuffer* buffer = firstBuffer(mesh);
@@ -213,7 +213,7 @@ TEST_F(OgreMeshFileTest, MaterialScriptDetails)
                            "texture \"somewhere/red texture.ppm\"\nfiltering none\n}") +
                 "material Red\n{\n technique\n {\n  pass\n  {\n   diffuse 0 1 0\n  }\n }\n}\nimport *\n");
     CLogCapture log;
-    scene::IAnimatedMesh* mesh = load(buildOgreMesh(SOgreMeshSpec()));
+    scene::IAnimatedMesh* mesh = load(buildOgreMesh(SOgreMeshRecipe()));
     ASSERT_TRUE(mesh);
     const video::SMaterial& material = firstBuffer(mesh)->getMaterial();
     EXPECT_EQ(material.DiffuseColor, video::SColor(0xFFFF0000));
@@ -224,7 +224,7 @@ TEST_F(OgreMeshFileTest, MaterialScriptDetails)
 
     // Without a script the mesh keeps default materials.
     CLogCapture missing;
-    mesh = load(buildOgreMesh(SOgreMeshSpec()), "bare.mesh");
+    mesh = load(buildOgreMesh(SOgreMeshRecipe()), "bare.mesh");
     ASSERT_TRUE(mesh);
     EXPECT_EQ(firstBuffer(mesh)->getMaterial().MaterialType, 0u);
     EXPECT_EQ(missing.Texts[0], "Could not load OGRE material: " + (Folder.path() / "bare.material").string());
@@ -232,13 +232,13 @@ TEST_F(OgreMeshFileTest, MaterialScriptDetails)
 
 TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
 {
-    SOgreMeshSpec oldVersion;
+    SOgreMeshRecipe oldVersion;
     oldVersion.Version = "[MeshSerializer_v1.20]";
     EXPECT_FALSE(load(buildOgreMesh(oldVersion)));
     EXPECT_FALSE(load(bytesOf("  [MeshSerializer_v1.41]\n")));
 
     // A vertex count beyond the buffer's data leaves the submesh without vertices.
-    SOgreMeshSpec oversized;
+    SOgreMeshRecipe oversized;
     oversized.VertexCount = 1000000;
     scene::IAnimatedMesh* mesh = load(buildOgreMesh(oversized), "oversized.mesh");
     ASSERT_TRUE(mesh);
@@ -247,8 +247,8 @@ TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
 
     // A second mesh chunk builds a new result of both chunks' submeshes; the first result
     // is released.
-    Bytes twoChunks = buildOgreMesh(SOgreMeshSpec());
-    const Bytes second = buildOgreMesh(SOgreMeshSpec());
+    Bytes twoChunks = buildOgreMesh(SOgreMeshRecipe());
+    const Bytes second = buildOgreMesh(SOgreMeshRecipe());
     const size_t headerSize = 2 + std::string("[MeshSerializer_v1.41]\n").size();
     twoChunks.insert(twoChunks.end(), second.begin() + headerSize, second.end());
     mesh = load(twoChunks, "two-chunks.mesh");
@@ -256,7 +256,7 @@ TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
     EXPECT_EQ(mesh->getMeshBufferCount(), 2u);
 
     // Triangles naming a missing vertex are left out, 32-bit indices or not.
-    SOgreMeshSpec badIndex;
+    SOgreMeshRecipe badIndex;
     badIndex.Indices = {0, 1, 2, 0, 2, 70000};
     badIndex.Indices32Bit = true;
     mesh = load(buildOgreMesh(badIndex), "bad-index.mesh");
@@ -274,7 +274,7 @@ TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
     skeleton.begin(0x3000).u16(0).u16(1).end();
     skeleton.begin(0x3000).u16(1).u16(0).end();
     writeFile("loop.skeleton", skeleton.Out);
-    mesh = load(buildOgreMesh(SOgreMeshSpec()), "loop.mesh");
+    mesh = load(buildOgreMesh(SOgreMeshRecipe()), "loop.mesh");
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->getMeshType(), scene::EAMT_SKINNED);
     EXPECT_EQ(jointNamed(mesh, "A")->Children.size() + jointNamed(mesh, "B")->Children.size(), 1u);

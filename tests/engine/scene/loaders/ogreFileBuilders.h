@@ -85,7 +85,7 @@ struct SOgreBoneAssignment
 
 // One submesh with its own geometry: positions, normals and one or two texture coordinate
 // sets in a single interleaved buffer.
-struct SOgreMeshSpec
+struct SOgreMeshRecipe
 {
     bool BigEndian = false;
     std::string Version = "[MeshSerializer_v1.41]";
@@ -104,31 +104,31 @@ struct SOgreMeshSpec
     tarn::s32 VertexCount = -1;
 };
 
-inline Bytes buildOgreMesh(const SOgreMeshSpec& spec)
+inline Bytes buildOgreMesh(const SOgreMeshRecipe& recipe)
 {
-    const tarn::u32 vertices = static_cast<tarn::u32>(spec.Positions.size() / 3);
-    COgreWriter w(spec.BigEndian);
-    w.u16(0x1000).line(spec.Version);
+    const tarn::u32 vertices = static_cast<tarn::u32>(recipe.Positions.size() / 3);
+    COgreWriter w(recipe.BigEndian);
+    w.u16(0x1000).line(recipe.Version);
     w.begin(0x3000).byte(0);
-    if (spec.UnknownChunk)
+    if (recipe.UnknownChunk)
         w.begin(0x8000).u32(0xDEADBEEF).f32(7).end();
-    w.begin(0x4000).line(spec.Material).byte(0).u32(static_cast<tarn::u32>(spec.Indices.size()));
-    w.byte(spec.Indices32Bit ? 1 : 0);
-    for (tarn::u32 index : spec.Indices) {
-        if (spec.Indices32Bit)
+    w.begin(0x4000).line(recipe.Material).byte(0).u32(static_cast<tarn::u32>(recipe.Indices.size()));
+    w.byte(recipe.Indices32Bit ? 1 : 0);
+    for (tarn::u32 index : recipe.Indices) {
+        if (recipe.Indices32Bit)
             w.u32(index);
         else
             w.u16(static_cast<tarn::u16>(index));
     }
     w.begin(0x4010).u16(4).end();
-    w.begin(0x5000).u32(spec.VertexCount < 0 ? vertices : static_cast<tarn::u32>(spec.VertexCount));
+    w.begin(0x5000).u32(recipe.VertexCount < 0 ? vertices : static_cast<tarn::u32>(recipe.VertexCount));
     w.begin(0x5100);
     tarn::u16 offset = 0;
     w.begin(0x5110).u16(0).u16(2).u16(1).u16(offset).u16(0).end();
     offset += 12;
     w.begin(0x5110).u16(0).u16(2).u16(4).u16(offset).u16(0).end();
     offset += 12;
-    for (size_t set = 0; set < spec.TexCoordSets.size(); ++set) {
+    for (size_t set = 0; set < recipe.TexCoordSets.size(); ++set) {
         w.begin(0x5110).u16(0).u16(1).u16(7).u16(offset).u16(static_cast<tarn::u16>(set)).end();
         offset += 8;
     }
@@ -136,18 +136,18 @@ inline Bytes buildOgreMesh(const SOgreMeshSpec& spec)
     w.begin(0x5200).u16(0).u16(offset);
     w.begin(0x5210);
     for (tarn::u32 v = 0; v < vertices; ++v) {
-        w.floats({spec.Positions[3 * v], spec.Positions[3 * v + 1], spec.Positions[3 * v + 2]});
-        w.floats({spec.Normals[3 * v], spec.Normals[3 * v + 1], spec.Normals[3 * v + 2]});
-        for (const std::vector<tarn::f32>& set : spec.TexCoordSets)
+        w.floats({recipe.Positions[3 * v], recipe.Positions[3 * v + 1], recipe.Positions[3 * v + 2]});
+        w.floats({recipe.Normals[3 * v], recipe.Normals[3 * v + 1], recipe.Normals[3 * v + 2]});
+        for (const std::vector<tarn::f32>& set : recipe.TexCoordSets)
             w.floats({set[2 * v], set[2 * v + 1]});
     }
     w.end().end();
     w.end();
-    for (const SOgreBoneAssignment& a : spec.BoneAssignments)
+    for (const SOgreBoneAssignment& a : recipe.BoneAssignments)
         w.begin(0x4100).u32(a.Vertex).u16(a.Bone).f32(a.Weight).end();
     w.end();
-    if (!spec.SkeletonLink.empty())
-        w.begin(0x6000).line(spec.SkeletonLink).end();
+    if (!recipe.SkeletonLink.empty())
+        w.begin(0x6000).line(recipe.SkeletonLink).end();
     w.begin(0x9000).floats({0, 0, 0, 1, 1, 0, 1.5f}).end();
     w.end();
     return w.Out;
