@@ -65,9 +65,9 @@ Bytes withCompanion(const Bytes& mesh, const Bytes& companion)
 void writeOgreSeeds(const std::string& folder)
 {
     using namespace ogrefiletest;
-    SOgreMeshSpec little;
+    SOgreMeshRecipe little;
     write(folder, "quad-little.mesh", ESL_OGRE, buildOgreMesh(little));
-    SOgreMeshSpec big;
+    SOgreMeshRecipe big;
     big.BigEndian = true;
     big.TexCoordSets.push_back({0.5f, 0.25f, 1, 1, 1, 1, 1, 1});
     big.UnknownChunk = true;
@@ -80,7 +80,7 @@ void writeOgreSeeds(const std::string& folder)
                                  "    max_anisotropy 4\n    colour_op alpha_blend\n   }\n  }\n }\n}\n";
     write(folder, "quad.material", ESL_OGRE_MATERIAL,
           withCompanion(buildOgreMesh(little), meshfiletest::bytesOf(script)));
-    SOgreMeshSpec weighted;
+    SOgreMeshRecipe weighted;
     weighted.BoneAssignments = {{1, 1, 0.5f}, {2, 1, 1.0f}};
     write(folder, "quad.skeleton", ESL_OGRE_SKELETON,
           withCompanion(buildOgreMesh(weighted), buildOgreSkeleton(false, twoAnimations())));
