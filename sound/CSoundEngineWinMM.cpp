@@ -109,6 +109,17 @@ void CSoundEngineWinMM::updateDriver()
     tellFinishedSounds();
 }
 
+s32 CSoundEngineWinMM::countFinishedBuffers()
+{
+    SMutexGuard guard(getMutex());
+    s32 finished = 0;
+    if (Device) {
+        for (waveout::SWaveHeader& header : Headers)
+            finished += waveout::isHeaderDone(Device, &header) ? 1 : 0;
+    }
+    return finished;
+}
+
 void CSoundEngineWinMM::refillBuffer(waveout::SWaveHeader& header)
 {
     if (header.Flags & waveout::EWH_PREPARED)

@@ -30,6 +30,9 @@ public:
     // again.
     void updateDriver() override;
 
+    // How many buffers of the ring the device has finished playing.
+    s32 countFinishedBuffers();
+
 private:
     void refillBuffer(waveout::SWaveHeader& header);
     void closeDevice();

@@ -250,21 +250,24 @@ TEST_F(WaveOutDriver, FirstUpdateFillsTheWholeRing)
 {
     ISoundEngine* engine = createWaveOutEngine();
     ASSERT_NE(engine, nullptr);
+    auto* driver = static_cast<CSoundEngineWinMM*>(engine);
     waveout::SWaveOutDevice* device = deviceOf(engine);
     const u64 ringBytes = CSoundEngineWinMM::BUFFER_COUNT * CSoundEngineWinMM::BUFFER_BYTES;
-    engine->update();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waveout::getPlayedBytes(device) < ringBytes && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    // The device reports a buffer played before it marks it done, so wait for both.
+    const auto waitForTheRing = [&] {
+        while (driver->countFinishedBuffers() < CSoundEngineWinMM::BUFFER_COUNT
+               && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    engine->update();
+    waitForTheRing();
     EXPECT_EQ(waveout::getPlayedBytes(device), ringBytes)
         << "all 32 buffers, and nothing more until the next update";
 
     // The next update finds them done and writes them again.
     engine->update();
-    while (waveout::getPlayedBytes(device) < 2 * ringBytes
-           && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    waitForTheRing();
     EXPECT_EQ(waveout::getPlayedBytes(device), 2 * ringBytes);
     engine->drop();
 }
