@@ -1,0 +1,409 @@
+#include "engine/video/d3d/CD3D9Texture.h"
+
+#include <initializer_list>
+
+#include "engine/core/tarnLog.h"
+#include "engine/video/d3d/CD3D9Driver.h"
+#include "engine/video/d3d/SDepthSurface.h"
+#include "engine/video/d3d/mipMapBoxFilter.h"
+
+namespace tarn {
+namespace video {
+
+namespace {
+
+s32 nextPowerOfTwo(s32 side)
+{
+    s32 power = 1;
+    while (power < side && power < (1 << 30))
+        power <<= 1;
+    return power;
+}
+
+core::dimension2d<s32> powerOfTwoSize(const core::dimension2d<s32>& size)
+{
+    return {nextPowerOfTwo(size.Width), nextPowerOfTwo(size.Height)};
+}
+
+// The first of the flags that decides the creation mode; none counts as speed.
+E_TEXTURE_CREATION_FLAG creationMode(u32 flags)
+{
+    for (E_TEXTURE_CREATION_FLAG mode : {ETCF_OPTIMIZED_FOR_SPEED, ETCF_ALWAYS_16_BIT, ETCF_ALWAYS_32_BIT,
+                                         ETCF_OPTIMIZED_FOR_QUALITY})
+        if (flags & mode)
+            return mode;
+    return ETCF_OPTIMIZED_FOR_SPEED;
+}
+
+D3DFORMAT textureFormat(u32 flags, E_COLOR_FORMAT imageFormat)
+{
+    switch (creationMode(flags)) {
+    case ETCF_ALWAYS_32_BIT:
+        return D3DFMT_A8R8G8B8;
+    case ETCF_OPTIMIZED_FOR_QUALITY:
+        return imageFormat == ECF_R8G8B8 || imageFormat == ECF_A8R8G8B8 ? D3DFMT_A8R8G8B8 : D3DFMT_A1R5G5B5;
+    default:
+        return D3DFMT_A1R5G5B5;
+    }
+}
+
+D3DFORMAT withoutAlpha(D3DFORMAT format)
+{
+    if (format == D3DFMT_A8R8G8B8)
+        return D3DFMT_R8G8B8;
+    if (format == D3DFMT_A1R5G5B5)
+        return D3DFMT_R5G6B5;
+    return format;
+}
+
+// The 16-bit format that a device refusing a 32- or 24-bit format is asked for instead;
+// D3DFMT_UNKNOWN when there is none.
+D3DFORMAT sixteenBitFallback(D3DFORMAT format)
+{
+    if (format == D3DFMT_A8R8G8B8)
+        return D3DFMT_A1R5G5B5;
+    if (format == D3DFMT_R8G8B8)
+        return D3DFMT_R5G6B5;
+    return D3DFMT_UNKNOWN;
+}
+
+u32 bytesPerPixel(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_R8G8B8:
+        return 3;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8B8G8R8:
+        return 4;
+    case D3DFMT_R5G6B5:
+    case D3DFMT_X1R5G5B5:
+    case D3DFMT_A1R5G5B5:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+const c8* renderTargetFailureHint(HRESULT result)
+{
+    switch (result) {
+    case D3DERR_INVALIDCALL:
+        return "Invalid Call";
+    case D3DERR_OUTOFVIDEOMEMORY:
+        return "Out of Video Memory";
+    case E_OUTOFMEMORY:
+        return "Out of Memory";
+    default:
+        return nullptr;
+    }
+}
+
+SMipLevel mipLevel(const D3DLOCKED_RECT& locked, const D3DSURFACE_DESC& desc)
+{
+    return {locked.pBits, (s32)desc.Width, (s32)desc.Height, (s32)locked.Pitch};
+}
+
+} // namespace
+
+// ---- construction ----------------------------------------------------------------------
+
+CD3D9Texture::CD3D9Texture(CD3D9Driver* driver, const c8* name)
+    : ITexture(name), Device(static_cast<IDirect3DDevice9*>(driver->getExposedVideoData().D3D9.D3DDev9)),
+      Texture(nullptr), RTTSurface(nullptr), Driver(driver), DepthSurface(nullptr), TextureSize(0, 0),
+      ImageSize(0, 0), Pitch(0), ColorFormat(ECF_A8R8G8B8), HasMipMaps(false), HardwareMipMaps(false),
+      IsRenderTarget(false)
+{
+    if (Device)
+        Device->AddRef();
+}
+
+CD3D9Texture::CD3D9Texture(IImage* image, CD3D9Driver* driver, u32 flags, const c8* name)
+    : CD3D9Texture(driver, name)
+{
+    if (!image)
+        return;
+    if (!createTexture(flags, image)) {
+        logText("Could not create DIRECT3D9 Texture.", LOG_WARNING);
+        return;
+    }
+    if (copyTexture(image) && Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS)) {
+        createMipMaps();
+        HasMipMaps = true;
+    }
+}
+
+CD3D9Texture::CD3D9Texture(CD3D9Driver* driver, const core::dimension2d<s32>& size, const c8* name)
+    : CD3D9Texture(driver, name)
+{
+    TextureSize = size;
+    ImageSize = size;
+    IsRenderTarget = true;
+    createRenderTarget();
+}
+
+CD3D9Texture::~CD3D9Texture()
+{
+    releaseTexture();
+    if (RTTSurface)
+        RTTSurface->Release();
+    setDepthSurface(nullptr);
+    if (Device)
+        Device->Release();
+}
+
+bool CD3D9Texture::createTexture(u32 flags, IImage* image)
+{
+    ImageSize = image->getDimension();
+    const core::dimension2d<s32> size = Driver->queryFeature(EVDF_TEXTURE_NPOT) ? ImageSize : powerOfTwoSize(ImageSize);
+
+    D3DFORMAT format = textureFormat(flags, image->getColorFormat());
+    if (Driver->getTextureCreationFlag(ETCF_NO_ALPHA_CHANNEL))
+        format = withoutAlpha(format);
+
+    const bool mipMaps = Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS);
+    DWORD usage = 0;
+    if (mipMaps && Driver->queryFeature(EVDF_MIP_MAP_AUTO_UPDATE)) {
+        IDirect3D9* direct3D = static_cast<IDirect3D9*>(Driver->getExposedVideoData().D3D9.D3D9);
+        D3DDISPLAYMODE mode;
+        direct3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
+        if (direct3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mode.Format, D3DUSAGE_AUTOGENMIPMAP,
+                                        D3DRTYPE_TEXTURE, format)
+            == D3D_OK) {
+            usage = D3DUSAGE_AUTOGENMIPMAP;
+            HardwareMipMaps = true;
+        }
+    }
+
+    const UINT levels = mipMaps ? 0 : 1;
+    HRESULT result = Device->CreateTexture(size.Width, size.Height, levels, usage, format, D3DPOOL_MANAGED, &Texture,
+                                           nullptr);
+    if (FAILED(result)) {
+        HardwareMipMaps = false;
+        format = sixteenBitFallback(format);
+        if (format == D3DFMT_UNKNOWN) {
+            Texture = nullptr;
+            return false;
+        }
+        result = Device->CreateTexture(size.Width, size.Height, levels, 0, format, D3DPOOL_MANAGED, &Texture, nullptr);
+        if (FAILED(result))
+            Texture = nullptr;
+    }
+    ColorFormat = getColorFormatFromD3DFormat(format);
+    return SUCCEEDED(result);
+}
+
+bool CD3D9Texture::copyTexture(IImage* image)
+{
+    if (!Texture || !image)
+        return true;
+    D3DSURFACE_DESC desc;
+    Texture->GetLevelDesc(0, &desc);
+    TextureSize = core::dimension2d<s32>((s32)desc.Width, (s32)desc.Height);
+
+    D3DLOCKED_RECT locked;
+    if (FAILED(Texture->LockRect(0, &locked, nullptr, 0))) {
+        logTextWithHint("Texture data not copied", "Could not LockRect D3D9 Texture.", LOG_ERROR);
+        return false;
+    }
+    Pitch = locked.Pitch;
+    image->copyToScaling(locked.pBits, TextureSize.Width, TextureSize.Height, ColorFormat, (u32)Pitch);
+    if (FAILED(Texture->UnlockRect(0))) {
+        logTextWithHint("Texture data not copied", "Could not UnlockRect D3D9 Texture.", LOG_ERROR);
+        return false;
+    }
+    return true;
+}
+
+// ---- mip maps --------------------------------------------------------------------------
+
+void CD3D9Texture::regenerateMipMapLevels()
+{
+    if (HasMipMaps)
+        createMipMaps();
+}
+
+bool CD3D9Texture::createMipMaps(u32 level)
+{
+    if (level == 0)
+        return true;
+    if (HardwareMipMaps && Texture) {
+        Texture->GenerateMipSubLevels();
+        return true;
+    }
+    if (!Texture)
+        return false;
+    for (;; ++level) {
+        D3DSURFACE_DESC upperDesc;
+        if (!fillMipLevel(level, upperDesc))
+            return false;
+        // The level made from one of at most 3x3 pixels is the last one filled.
+        if (upperDesc.Width <= 3 && upperDesc.Height <= 3)
+            return true;
+    }
+}
+
+bool CD3D9Texture::fillMipLevel(u32 level, D3DSURFACE_DESC& upperDesc)
+{
+    IDirect3DSurface9* upper = nullptr;
+    if (FAILED(Texture->GetSurfaceLevel(level - 1, &upper)) || !upper) {
+        logText("Could not get upper surface level for mip map generation", LOG_WARNING);
+        return false;
+    }
+    IDirect3DSurface9* lower = nullptr;
+    if (FAILED(Texture->GetSurfaceLevel(level, &lower)) || !lower) {
+        logText("Could not get lower surface level for mip map generation", LOG_WARNING);
+        upper->Release();
+        return false;
+    }
+
+    D3DSURFACE_DESC lowerDesc;
+    upper->GetDesc(&upperDesc);
+    lower->GetDesc(&lowerDesc);
+    D3DLOCKED_RECT upperLocked;
+    if (FAILED(upper->LockRect(&upperLocked, nullptr, 0))) {
+        upper->Release();
+        lower->Release();
+        logText("Could not lock upper texture for mip map generation", LOG_WARNING);
+        return false;
+    }
+    D3DLOCKED_RECT lowerLocked;
+    if (FAILED(lower->LockRect(&lowerLocked, nullptr, 0))) {
+        upper->UnlockRect();
+        upper->Release();
+        lower->Release();
+        logText("Could not lock lower texture for mip map generation", LOG_WARNING);
+        return false;
+    }
+
+    const SMipLevel source = mipLevel(upperLocked, upperDesc);
+    const SMipLevel target = mipLevel(lowerLocked, lowerDesc);
+    if (upperDesc.Format != lowerDesc.Format)
+        logText("Cannot copy mip maps with different formats.", LOG_WARNING);
+    else if (upperDesc.Format == D3DFMT_A1R5G5B5 || upperDesc.Format == D3DFMT_R5G6B5)
+        downsampleMipLevel16(source, target,
+                             ColorFormat == ECF_A1R5G5B5 ? averageA1R5G5B5Expanded : averageR5G6B5Expanded);
+    else if (upperDesc.Format == D3DFMT_A8R8G8B8)
+        downsampleMipLevel32(source, target);
+    else
+        logText("Unsupported mipmap format, cannot copy.", LOG_WARNING);
+
+    const bool upperUnlocked = SUCCEEDED(upper->UnlockRect());
+    const bool lowerUnlocked = SUCCEEDED(lower->UnlockRect());
+    upper->Release();
+    lower->Release();
+    return upperUnlocked && lowerUnlocked;
+}
+
+// ---- locking ---------------------------------------------------------------------------
+
+void* CD3D9Texture::lock(bool readOnly)
+{
+    if (!Texture)
+        return nullptr;
+    const DWORD flags = readOnly ? D3DLOCK_READONLY : 0;
+    D3DLOCKED_RECT locked;
+    if (!IsRenderTarget) {
+        if (FAILED(Texture->LockRect(0, &locked, nullptr, flags))) {
+            logText("Could not lock DIRECT3D9 Texture.", LOG_ERROR);
+            return nullptr;
+        }
+        return locked.pBits;
+    }
+    if (const c8* failure = copyRenderTargetToSystemMemory()) {
+        logTextWithHint("Could not lock DIRECT3D9 Texture", failure, LOG_ERROR);
+        return nullptr;
+    }
+    if (FAILED(RTTSurface->LockRect(&locked, nullptr, flags))) {
+        logTextWithHint("Could not lock DIRECT3D9 Texture", "LockRect failed.", LOG_ERROR);
+        return nullptr;
+    }
+    return locked.pBits;
+}
+
+const c8* CD3D9Texture::copyRenderTargetToSystemMemory()
+{
+    D3DSURFACE_DESC desc;
+    Texture->GetLevelDesc(0, &desc);
+    if (!RTTSurface
+        && FAILED(Device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                                      &RTTSurface, nullptr)))
+        return "Offscreen surface creation failed.";
+    IDirect3DSurface9* surface = nullptr;
+    if (FAILED(Texture->GetSurfaceLevel(0, &surface)))
+        return "Could not get surface.";
+    const HRESULT copied = Device->GetRenderTargetData(surface, RTTSurface);
+    surface->Release();
+    return FAILED(copied) ? "Data copy failed." : nullptr;
+}
+
+void CD3D9Texture::unlock()
+{
+    if (!Texture)
+        return;
+    if (!IsRenderTarget)
+        Texture->UnlockRect(0);
+    else if (RTTSurface)
+        RTTSurface->UnlockRect();
+}
+
+// ---- render targets --------------------------------------------------------------------
+
+IDirect3DSurface9* CD3D9Texture::getRenderTargetSurface() const
+{
+    if (!IsRenderTarget || !Texture)
+        return nullptr;
+    IDirect3DSurface9* surface = nullptr;
+    Texture->GetSurfaceLevel(0, &surface);
+    if (surface)
+        surface->Release();
+    return surface;
+}
+
+void CD3D9Texture::releaseTexture()
+{
+    if (Texture)
+        Texture->Release();
+    Texture = nullptr;
+}
+
+void CD3D9Texture::createRenderTarget()
+{
+    if (!Driver->queryFeature(EVDF_TEXTURE_NPOT)) {
+        TextureSize = powerOfTwoSize(TextureSize);
+        if (TextureSize != ImageSize)
+            logText("RenderTarget size has to be a power of two", LOG_INFORMATION);
+    }
+    ColorFormat = Driver->getColorFormat();
+    const D3DFORMAT format = Driver->getD3DColorFormat();
+    setPitch(format);
+
+    const HRESULT result = Device->CreateTexture(TextureSize.Width, TextureSize.Height, 1, D3DUSAGE_RENDERTARGET,
+                                                 format, D3DPOOL_DEFAULT, &Texture, nullptr);
+    if (FAILED(result)) {
+        Texture = nullptr;
+        if (const c8* hint = renderTargetFailureHint(result))
+            logTextWithHint("Could not create render target texture", hint, LOG_INFORMATION);
+        else
+            logText("Could not create render target texture", LOG_INFORMATION);
+    }
+}
+
+void CD3D9Texture::setPitch(D3DFORMAT format)
+{
+    Pitch = TextureSize.Width * (s32)bytesPerPixel(format);
+}
+
+void CD3D9Texture::setDepthSurface(SDepthSurface* surface)
+{
+    // The driver keeps a list of its depth surfaces; the last user takes one out of it.
+    if (DepthSurface) {
+        if (DepthSurface->getReferenceCount() == 1)
+            Driver->removeDepthSurface(DepthSurface);
+        DepthSurface->drop();
+    }
+    DepthSurface = surface;
+}
+
+} // namespace video
+} // namespace tarn
