@@ -63,6 +63,15 @@ inline s32 truncateToS32(f64 value)
     return INT_MIN;
 }
 
+// The smallest power of two not below size: 1 for a size of 1 or less, at most 2^30.
+inline s32 nextPowerOfTwo(s32 size)
+{
+    s32 power = 1;
+    while (power < size && power < (1 << 30))
+        power <<= 1;
+    return power;
+}
+
 } // namespace core
 } // namespace tarn
 

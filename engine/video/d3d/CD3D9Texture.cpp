@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/core/tarnLog.h"
+#include "engine/core/tarnMath.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/SDepthSurface.h"
 #include "engine/video/d3d/mipMapBoxFilter.h"
@@ -12,17 +13,9 @@ namespace video {
 
 namespace {
 
-s32 nextPowerOfTwo(s32 side)
-{
-    s32 power = 1;
-    while (power < side && power < (1 << 30))
-        power <<= 1;
-    return power;
-}
-
 core::dimension2d<s32> powerOfTwoSize(const core::dimension2d<s32>& size)
 {
-    return {nextPowerOfTwo(size.Width), nextPowerOfTwo(size.Height)};
+    return {core::nextPowerOfTwo(size.Width), core::nextPowerOfTwo(size.Height)};
 }
 
 // The first of the flags that decides the creation mode; none counts as speed.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/tarnLog.h"
+#include "engine/core/tarnMath.h"
 #include "engine/video/CImage.h"
 #include "engine/video/opengl/COpenGLDriver.h"
 
@@ -11,14 +12,6 @@ namespace tarn {
 namespace video {
 
 namespace {
-
-s32 nextPowerOfTwo(s32 size)
-{
-    s32 power = 1;
-    while (power < size && power < (1 << 30))
-        power <<= 1;
-    return power;
-}
 
 // Rows of a read-back image come bottom-up from GL.
 void flipRows(IImage* image)
@@ -72,8 +65,8 @@ COpenGLTexture::COpenGLTexture(IImage* image, const c8* name, COpenGLDriver* dri
     }
     AllocatedSize = OriginalSize;
     if (!driver->queryFeature(EVDF_TEXTURE_NPOT)) {
-        AllocatedSize.Width = nextPowerOfTwo(OriginalSize.Width);
-        AllocatedSize.Height = nextPowerOfTwo(OriginalSize.Height);
+        AllocatedSize.Width = core::nextPowerOfTwo(OriginalSize.Width);
+        AllocatedSize.Height = core::nextPowerOfTwo(OriginalSize.Height);
     }
     Format = chooseColorFormat(image->getColorFormat());
 

@@ -59,6 +59,17 @@ TEST(TarnMath, EqualsIncludesTheToleranceAndClampPrefersHigh)
     EXPECT_FLOAT_EQ(2.5f, absoluteValue(-2.5f));
 }
 
+TEST(TarnMath, NextPowerOfTwoStartsAtOneAndStopsAtTwoToTheThirty)
+{
+    const struct {
+        s32 in;
+        s32 out;
+    } cases[] = {{-5, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {200, 256}, {256, 256}, {300, 512},
+                 {(1 << 30) + 1, 1 << 30}, {INT_MAX, 1 << 30}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.out, nextPowerOfTwo(c.in)) << c.in;
+}
+
 TEST(Vector3d, NormalizeLeavesNearZeroVectorsAlone)
 {
     const struct {
