@@ -41,20 +41,6 @@ bool runsActions(s32 rule)
     return rule == EPER_START_AGAIN_AND_DO_ACTION || rule == EPER_STOP_AND_DO_ACTION;
 }
 
-// An enumeration of the names of the scene's nodes of the type, then an empty text.
-void addNodeNames(io::IAttributes* out, const char* name, const core::stringc& value, ISceneManager* sceneManager,
-                  u32 type)
-{
-    core::array<ISceneNode*> nodes;
-    sceneManager->getSceneNodesFromType(static_cast<E_SCENE_NODE_TYPE>(type), nodes);
-    core::array<const c8*> literals;
-    for (u32 i = 0; i < nodes.size(); ++i)
-        literals.push_back(nodes[i]->getName());
-    literals.push_back("");
-    literals.push_back(nullptr);
-    out->addEnum(name, value.c_str(), literals.const_pointer());
-}
-
 } // namespace
 
 CQueltAnimatorFollowPath::CQueltAnimatorFollowPath(ISceneManager* sceneManager)
@@ -232,7 +218,7 @@ void CQueltAnimatorFollowPath::serializeAttributes(io::IAttributes* out,
                                                    io::SAttributeExchangeOptions* /*options*/) const
 {
     if (SceneManager)
-        addNodeNames(out, PATH_ATTRIBUTE, PathToFollow, SceneManager, ESNT_PATH);
+        addSceneNodeNameChoices(out, PATH_ATTRIBUTE, PathToFollow, SceneManager, ESNT_PATH);
     else
         out->addString(PATH_ATTRIBUTE, PathToFollow.c_str());
     out->addInt("TimeNeeded(ms)", TimeNeeded);
@@ -247,7 +233,7 @@ void CQueltAnimatorFollowPath::serializeAttributes(io::IAttributes* out,
         return;
     out->addEnum("WhenEndReached", WhenEndReached, END_RULE_LITERALS);
     if (WhenEndReached == EPER_SWITCH_TO_CAMERA && SceneManager)
-        addNodeNames(out, "Camera", Camera, SceneManager, ESNT_AUTHORED_CAMERA);
+        addSceneNodeNameChoices(out, "Camera", Camera, SceneManager, ESNT_AUTHORED_CAMERA);
     if (runsActions(WhenEndReached))
         serializeActionListAttribute(out, ACTION_ATTRIBUTE, Action);
 }

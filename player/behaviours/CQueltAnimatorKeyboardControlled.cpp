@@ -13,6 +13,7 @@
 #include "engine/scene/ISkinnedMesh.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/behaviourAnimations.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
@@ -40,42 +41,17 @@ const char* const ANIMATION_ATTRIBUTES[] = {"StandAnimation", "WalkAnimation", "
 const s32 ATTRIBUTE_ORDER[] = {CQueltAnimatorKeyboardControlled::EAK_STAND, CQueltAnimatorKeyboardControlled::EAK_WALK,
                                CQueltAnimatorKeyboardControlled::EAK_RUN, CQueltAnimatorKeyboardControlled::EAK_JUMP};
 
-// How well a lower-case animation name fits a role, 0 for not at all.
-struct SNameGuess
+// How well an animation name fits each role, by E_ANIMATION_KIND.
+const SAnimationNameRule STAND_NAMES[] = {{"stand", true, 100}, {"stand", false, 10}};
+const SAnimationNameRule WALK_NAMES[] = {{"walk", true, 100}, {"walk", false, 10}, {"run", false, 5}};
+const SAnimationNameRule JUMP_NAMES[] = {{"attack_walk", true, 100}};
+const SAnimationNameRule RUN_NAMES[] = {{"run", true, 100}, {"run", false, 10}, {"walk", false, 5}};
+struct SNameRules
 {
-    const c8* exact;
-    const c8* contained;
-    const c8* alsoContained;
+    const SAnimationNameRule* rules;
+    u32 count;
 };
-const SNameGuess NAME_GUESSES[] = {
-    {"stand", "stand", nullptr},
-    {"walk", "walk", "run"},
-    {"attack_walk", nullptr, nullptr},
-    {"run", "run", "walk"},
-};
-
-s32 guessRank(const core::stringc& lowerName, const SNameGuess& guess)
-{
-    if (lowerName == guess.exact)
-        return 100;
-    if (guess.contained && lowerName.find(guess.contained) != -1)
-        return 10;
-    if (guess.alsoContained && lowerName.find(guess.alsoContained) != -1)
-        return 5;
-    return 0;
-}
-
-// The skinned mesh of an engine or authored animated mesh node; null for other nodes.
-ISkinnedMesh* skinnedMeshOf(ISceneNode* node)
-{
-    if (!hasTypeCode(node, ESNT_ANIMATED_MESH) && !hasTypeCode(node, ESNT_AUTHORED_ANIMATED_MESH))
-        return nullptr;
-    IAnimatedMeshSceneNode* animated = dynamic_cast<IAnimatedMeshSceneNode*>(node);
-    IAnimatedMesh* mesh = animated ? animated->getMesh() : nullptr;
-    if (!mesh || mesh->getMeshType() != EAMT_SKINNED)
-        return nullptr;
-    return dynamic_cast<ISkinnedMesh*>(mesh);
-}
+const SNameRules NAME_GUESSES[] = {{STAND_NAMES, 2}, {WALK_NAMES, 3}, {JUMP_NAMES, 1}, {RUN_NAMES, 3}};
 
 ISceneNodeAnimatorCollisionResponse* collisionOf(ISceneNode* node)
 {
@@ -153,22 +129,9 @@ void CQueltAnimatorKeyboardControlled::playAnimation(ISceneNode* node, s32 kind,
 void CQueltAnimatorKeyboardControlled::guessAnimationNames(ISceneNode* node)
 {
     ISkinnedMesh* mesh = skinnedMeshOf(node);
-    if (!mesh)
-        return;
-    for (s32 kind = 0; kind < EAK_COUNT; ++kind) {
-        if (Animations[kind].size() != 0)
-            continue;
-        s32 bestRank = 0;
-        for (u32 i = 0; i < mesh->getNamedAnimationCount(); ++i) {
-            const core::stringc& name = mesh->getNamedAnimation(static_cast<s32>(i))->Name;
-            core::stringc lower = name;
-            const s32 rank = guessRank(lower.makeLower(), NAME_GUESSES[kind]);
-            if (rank > bestRank) {
-                bestRank = rank;
-                Animations[kind] = name;
-            }
-        }
-    }
+    for (s32 kind = 0; kind < EAK_COUNT; ++kind)
+        if (Animations[kind].size() == 0)
+            Animations[kind] = guessAnimationName(mesh, NAME_GUESSES[kind].rules, NAME_GUESSES[kind].count);
 }
 
 void CQueltAnimatorKeyboardControlled::meetNode(ISceneNode* node)
@@ -304,12 +267,8 @@ void CQueltAnimatorKeyboardControlled::serializeAttributes(io::IAttributes* out,
     // The choices are the named animations of the authored mesh last animated, then "All" and "None".
     core::array<const c8*> literals;
     ISceneNode* node = AnimatedNode;
-    if (node && hasTypeCode(node, ESNT_AUTHORED_ANIMATED_MESH) && isSceneNodeInTree(SceneManager, node, nullptr))
-        if (ISkinnedMesh* mesh = skinnedMeshOf(node))
-            for (u32 i = 0; i < mesh->getNamedAnimationCount(); ++i)
-                literals.push_back(mesh->getNamedAnimation(static_cast<s32>(i))->Name.c_str());
-    literals.push_back("All");
-    literals.push_back("None");
+    const bool inScene = hasTypeCode(node, ESNT_AUTHORED_ANIMATED_MESH) && isSceneNodeInTree(SceneManager, node, nullptr);
+    addAnimationChoices(literals, inScene ? node : nullptr);
     literals.push_back(nullptr);
     for (s32 kind : ATTRIBUTE_ORDER)
         out->addEnum(ANIMATION_ATTRIBUTES[kind], Animations[kind].c_str(), literals.const_pointer());

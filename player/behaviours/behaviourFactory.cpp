@@ -8,6 +8,7 @@
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorFlyCircle.h"
 #include "player/behaviours/CQueltAnimatorFollowPath.h"
+#include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnCollide.h"
@@ -78,6 +79,8 @@ ISceneNodeAnimator* createMovement(s32 type, ISceneManager* sceneManager, gui::I
                            outSupport);
     case EBT_THIRD_PERSON_CAMERA:
         return withSupport(new CQueltAnimator3rdPersonCamera(sceneManager, cursorControl), outSupport);
+    case EBT_GAME_AI:
+        return withSupport(new CQueltAnimatorGameAI(sceneManager), outSupport);
     case EBT_KEYBOARD_CONTROLLED:
         return withSupport(new CQueltAnimatorKeyboardControlled(sceneManager, cursorControl, DEFAULT_ROTATE_SPEED,
                                                                 DEFAULT_MOVE_SPEED, DEFAULT_JUMP_SPEED),

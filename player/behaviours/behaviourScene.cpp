@@ -41,3 +41,16 @@ void updateEventRegistration(scene::ISceneManager* sceneManager, scene::ISceneNo
         registered = false;
     }
 }
+
+void addSceneNodeNameChoices(io::IAttributes* out, const char* name, const core::stringc& value,
+                             scene::ISceneManager* sceneManager, u32 typeCode)
+{
+    core::array<scene::ISceneNode*> nodes;
+    sceneManager->getSceneNodesFromType(static_cast<scene::E_SCENE_NODE_TYPE>(typeCode), nodes);
+    core::array<const c8*> literals;
+    for (u32 i = 0; i < nodes.size(); ++i)
+        literals.push_back(nodes[i]->getName());
+    literals.push_back("");
+    literals.push_back(nullptr);
+    out->addEnum(name, value.c_str(), literals.const_pointer());
+}

@@ -1,11 +1,14 @@
-// What behaviours ask of the scene they run in: the scene manager's flags and the
-// registration of event-receiving behaviours.
+// What behaviours ask of the scene they run in: the scene manager's flags, the registration
+// of event-receiving behaviours and the names of its nodes as editor choices.
 #ifndef PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
 #define PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
 
-#include "engine/core/tarnTypes.h"
+#include "engine/core/tarnString.h"
 
 namespace tarn {
+namespace io {
+class IAttributes;
+} // namespace io
 namespace scene {
 class ISceneManager;
 class ISceneNode;
@@ -25,5 +28,10 @@ bool hasTypeCode(const tarn::scene::ISceneNode* node, tarn::u32 typeCode);
 // unregisters it when it loses the node; registered tracks the state.
 void updateEventRegistration(tarn::scene::ISceneManager* sceneManager, tarn::scene::ISceneNodeAnimator* animator,
                              bool hasNode, bool& registered);
+
+// Adds an enumeration whose literals are the names of the scene's nodes of the type code,
+// then the empty text.
+void addSceneNodeNameChoices(tarn::io::IAttributes* out, const char* name, const tarn::core::stringc& value,
+                             tarn::scene::ISceneManager* sceneManager, tarn::u32 typeCode);
 
 #endif // PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H

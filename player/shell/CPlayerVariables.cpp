@@ -2,9 +2,13 @@
 // "#node.property" variables of the current scene, and the registry.
 #include "player/shell/CPlayer.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
+#include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/document/CQueltVariable.h"
@@ -18,6 +22,7 @@ const c8 VARIABLE_KEY[] = "Software\\Kestrane\\VelquardApp";
 // The longest stored text that is read back.
 const u32 STORED_VARIABLE_SIZE = 4083;
 const c8 MOVEMENT_SPEED[] = "movementspeed";
+const c8 HEALTH[] = "health";
 
 scene::CQueltAnimatorCameraFPS* firstPersonCameraOf(scene::ISceneNode* node)
 {
@@ -30,14 +35,21 @@ scene::CQueltAnimatorKeyboardControlled* keyboardCharacterOf(scene::ISceneNode* 
         node->getAnimatorOfType(scene::EBT_KEYBOARD_CONTROLLED));
 }
 
-// The move speed of the node's first-person camera behaviour, else of its keyboard character;
-// false when it has neither.
+scene::CQueltAnimatorGameAI* gameActorOf(scene::ISceneNode* node)
+{
+    return dynamic_cast<scene::CQueltAnimatorGameAI*>(node->getAnimatorOfType(scene::EBT_GAME_AI));
+}
+
+// The move speed of the node's first-person camera behaviour, else of its keyboard character,
+// else of its game actor; false when it has none of them.
 bool readMovementSpeed(scene::ISceneNode* node, f32& speed)
 {
     if (scene::CQueltAnimatorCameraFPS* camera = firstPersonCameraOf(node))
         speed = camera->getMoveSpeed();
     else if (scene::CQueltAnimatorKeyboardControlled* character = keyboardCharacterOf(node))
         speed = character->getMoveSpeed();
+    else if (scene::CQueltAnimatorGameAI* actor = gameActorOf(node))
+        speed = actor->getMovementSpeed();
     else
         return false;
     return true;
@@ -49,6 +61,21 @@ void writeMovementSpeed(scene::ISceneNode* node, f32 speed)
         camera->setMoveSpeed(speed);
     else if (scene::CQueltAnimatorKeyboardControlled* character = keyboardCharacterOf(node))
         character->setMoveSpeed(speed);
+    else if (scene::CQueltAnimatorGameAI* actor = gameActorOf(node))
+        actor->setMovementSpeed(speed);
+}
+
+// A drop of at least 1 hurts the actor (its hit or die list runs); anything else sets the health.
+void writeHealth(scene::ISceneNode* node, s32 wanted)
+{
+    scene::CQueltAnimatorGameAI* actor = gameActorOf(node);
+    if (!actor)
+        return;
+    const s64 drop = static_cast<s64>(actor->getHealth()) - wanted;
+    if (drop >= 1)
+        actor->takeDamage(static_cast<s32>(std::min<s64>(drop, INT_MAX)), node);
+    else
+        actor->setHealth(wanted);
 }
 
 } // namespace
@@ -91,8 +118,8 @@ bool CPlayer::parseNodePropertyVariableName(const core::stringc& name, scene::IS
     return *node != nullptr;
 }
 
-// "movementspeed" comes from the camera and keyboard behaviours; the properties of the game
-// actor and the shoot action are not part of this build yet and read as integer 0.
+// "movementspeed" comes from the camera, keyboard and game actor behaviours, "health" from the
+// game actor; the damage of shoot actions is not part of this build yet and reads as integer 0.
 IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
 {
     scene::ISceneNode* node = nullptr;
@@ -105,6 +132,9 @@ IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
     f32 speed = 0.f;
     if (property == MOVEMENT_SPEED && readMovementSpeed(node, speed))
         variable->setFloat(speed);
+    scene::CQueltAnimatorGameAI* actor = gameActorOf(node);
+    if (property == HEALTH && actor)
+        variable->setInt(actor->getHealth());
     return variable;
 }
 
@@ -117,6 +147,8 @@ void CPlayer::onVariableChanged(IVQVariable* variable)
         return;
     if (property == MOVEMENT_SPEED)
         writeMovementSpeed(node, variable->getFloat());
+    else if (property == HEALTH)
+        writeHealth(node, variable->getInt());
 }
 
 void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)

@@ -6,12 +6,10 @@
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/CAnimatedMeshSceneNode.h"
-#include "engine/scene/CSkinnedMesh.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/nodes/CQueltAnimatedMeshSceneNode.h"
-#include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/player/behaviours/movementTestSupport.h"
 
 using namespace tarn;
@@ -23,24 +21,6 @@ namespace {
 const s32 KEY_W = 'W';
 const s32 KEY_S = 'S';
 const s32 KEY_D = 'D';
-
-// A skinned mesh of 40 frames with the named animations, each at 25 frames per second.
-scene::CSkinnedMesh* skinnedMesh(std::initializer_list<const c8*> names)
-{
-    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
-    scenetest::addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
-    scenetest::addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
-    scenetest::addPositionKey(mesh, joint, 40, core::vector3df(3, 0, 0));
-    scenetest::addWeight(mesh, joint, 0, 0, 1.f);
-    mesh->finishSetup();
-    f32 begin = 0.f;
-    for (const c8* name : names) {
-        mesh->addNamedAnimation(name, begin, begin + 9.f)->FramesPerSecond = 25.f;
-        begin += 10.f;
-    }
-    return mesh;
-}
 
 SEvent shiftedKey(s32 key, bool pressed, bool shift)
 {

@@ -1,11 +1,14 @@
 // The camera and movement behaviours allocate nothing per frame or per event once running: a
 // walking first-person camera and a walking, animated character colliding with a floor, a
-// dragged model viewer and a following third-person camera in front of a wall.
+// dragged model viewer and a following third-person camera in front of a wall, and game actors
+// that fight, patrol and walk.
 #include <gtest/gtest.h>
 
+#include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorCameraModelViewer.h"
+#include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "tests/player/behaviours/movementTestSupport.h"
 #include "tests/support/allocationCounting.h"
@@ -64,6 +67,30 @@ TEST_F(MovementAllocation, FramesAndEventsAllocateNothing)
     EXPECT_EQ(0, Allocations.load());
     EXPECT_GT(walker->getPosition().getDistanceTo(core::vector3df(0.f, 15.f, 0.f)), 10.f) << "walked, turning";
     EXPECT_GT(hero->getPosition().Z, 10.f);
+}
+
+TEST_F(MovementAllocation, FightingPatrollingAndPathWalkingActorsAllocateNothing)
+{
+    addCollidable(floorMesh(10000.f));
+    scene::CSkinnedMesh* mesh = skinnedMesh({"stand", "walk", "die", "attack"});
+    for (f32 x : {0.f, 120.f}) {
+        scene::ISceneNode* fighter = Manager->addAnimatedMeshSceneNode(mesh, nullptr, -1, core::vector3df(x, 0, 0));
+        scene::CQueltAnimatorGameAI* actor = give(fighter, new scene::CQueltAnimatorGameAI(Manager, World));
+        actor->Animations[scene::CQueltAnimatorGameAI::EAA_ATTACK] = "attack";
+        actor->Animations[scene::CQueltAnimatorGameAI::EAA_WALK] = "walk";
+    }
+    mesh->drop();
+    scene::ISceneNode* walker = Manager->addEmptySceneNode(nullptr, 7);
+    walker->setPosition(core::vector3df(2000.f, 0.f, 0.f));
+    give(walker, new scene::CQueltAnimatorGameAI(Manager))->Mode = scene::EAM_FOLLOW_PATH;
+
+    for (u32 i = 0; i < 200; ++i) {
+        CountAllocations = i >= 10;
+        step(Manager->getRootSceneNode());
+    }
+    CountAllocations = false;
+    EXPECT_EQ(0, Allocations.load());
+    EXPECT_LT(walker->getPosition().X, 2000.f) << "walked";
 }
 
 } // namespace

@@ -1,13 +1,15 @@
 // Helpers of the camera and movement behaviour tests: a cursor whose window position the test
-// sets, quads of any orientation, a world selector over the scene's collidable quads, authored
-// cameras and a clock the test moves on frame by frame.
+// sets, quads of any orientation, skinned meshes with named animations, a world selector over
+// the scene's collidable quads, authored cameras and a clock the test moves on frame by frame.
 #ifndef TESTS_PLAYER_BEHAVIOURS_MOVEMENT_TEST_SUPPORT_H
 #define TESTS_PLAYER_BEHAVIOURS_MOVEMENT_TEST_SUPPORT_H
 
+#include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
+#include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
 
 namespace behaviourtest {
@@ -51,6 +53,24 @@ inline scene::SMesh* floorMesh(f32 half, f32 y = 0.f)
 {
     return quadMesh(core::vector3df(-half, y, -half), core::vector3df(-half, y, half), core::vector3df(half, y, half),
                     core::vector3df(half, y, -half));
+}
+
+// A skinned mesh of 40 frames with the named animations, each at 25 frames per second.
+inline scene::CSkinnedMesh* skinnedMesh(std::initializer_list<const c8*> names)
+{
+    scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
+    scenetest::addSkinBuffer(mesh, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+    scene::ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    scenetest::addPositionKey(mesh, joint, 0, core::vector3df(0, 0, 0));
+    scenetest::addPositionKey(mesh, joint, 40, core::vector3df(3, 0, 0));
+    scenetest::addWeight(mesh, joint, 0, 0, 1.f);
+    mesh->finishSetup();
+    f32 begin = 0.f;
+    for (const c8* name : names) {
+        mesh->addNamedAnimation(name, begin, begin + 9.f)->FramesPerSecond = 25.f;
+        begin += 10.f;
+    }
+    return mesh;
 }
 
 inline SEvent wheelEvent(f32 wheel)

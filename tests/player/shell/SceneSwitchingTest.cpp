@@ -18,8 +18,10 @@
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
+#include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/behaviourFactory.h"
+#include "tests/player/behaviours/behaviourTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
 
@@ -259,14 +261,57 @@ TEST_F(SceneSwitching, MovementSpeedIsTheFirstPersonCamerasElseTheKeyboardCharac
     speed->drop();
 }
 
-TEST_F(SceneSwitching, CollisionAndThirdPersonBehavioursGetTheWorldAndCameraBehavioursHideTheCursor)
+TEST_F(SceneSwitching, AnActorsHealthDropHurtsItARiseHealsSilentlyAndItsSpeedComesLast)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    auto* actor = addBehaviour<scene::CQueltAnimatorGameAI>(*player, 0, "wall", 113);
+    std::vector<scene::ISceneNode*> hits;
+    IVQActionHandler* list = behaviourtest::countingList(hits);
+    actor->setActionList(scene::CQueltAnimatorGameAI::EAL_ON_HIT, list);
+    list->drop();
+
+    IVQVariable* health = player->getVariable("#enemy.health", false);
+    EXPECT_EQ(nullptr, health) << "no node named enemy";
+    managerOf(*player, 0)->getSceneNodeFromName("wall")->setName("enemy");
+    health = player->getVariable("#enemy.health", false);
+    EXPECT_EQ(100, health->getInt());
+    health->setInt(70);
+    player->onVariableChanged(health);
+    EXPECT_EQ(70, actor->getHealth());
+    EXPECT_EQ(1u, hits.size());
+    health->setInt(100);
+    player->onVariableChanged(health);
+    EXPECT_EQ(100, actor->getHealth());
+    EXPECT_EQ(1u, hits.size()) << "healing runs no list";
+    health->drop();
+
+    IVQVariable* speed = player->getVariable("#enemy.movementspeed", false);
+    EXPECT_FLOAT_EQ(50.f, speed->getFloat());
+    speed->setFloat(80.f);
+    player->onVariableChanged(speed);
+    EXPECT_FLOAT_EQ(80.f, actor->getMovementSpeed());
+    speed->drop();
+    auto* character = addBehaviour<scene::CQueltAnimatorKeyboardControlled>(*player, 0, "enemy", 115);
+    speed = player->getVariable("#enemy.movementspeed", false);
+    EXPECT_FLOAT_EQ(0.1f, speed->getFloat()) << "the keyboard character's comes first";
+    speed->setFloat(0.3f);
+    player->onVariableChanged(speed);
+    EXPECT_FLOAT_EQ(0.3f, character->getMoveSpeed());
+    EXPECT_FLOAT_EQ(80.f, actor->getMovementSpeed());
+    speed->drop();
+}
+
+TEST_F(SceneSwitching, CollisionActorAndThirdPersonBehavioursGetTheWorldAndCameraBehavioursHideTheCursor)
 {
     std::unique_ptr<CPlayer> player = start(threeScenes());
     auto* collision = addBehaviour<scene::CQueltAnimatorCollisionResponse>(*player, 0, "inner", 103);
     auto* follower = addBehaviour<scene::CQueltAnimator3rdPersonCamera>(*player, 0, "wall", 114);
+    auto* actor = addBehaviour<scene::CQueltAnimatorGameAI>(*player, 0, "inner", 113);
     player->switchToScene("room");
     EXPECT_EQ(player->getCurrentWorldSelector(), collision->getWorld());
     EXPECT_EQ(player->getCurrentWorldSelector(), follower->getWorldTriangleSelector());
+    EXPECT_EQ(player->getCurrentWorldSelector(), actor->getWorldTriangleSelector());
 
     // The hall's camera looks with every mouse movement under the first-person behaviour, only
     // while the button is held under the model viewer.

@@ -11,6 +11,7 @@
 #include "player/actions/IVQAction.h"
 #include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/CQueltAnimatorFollowPath.h"
+#include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
@@ -25,7 +26,9 @@
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/tools/documentFile.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 using namespace tarn;
@@ -192,6 +195,41 @@ void addMotionBehaviours(scene::ISceneNode* root, scene::ISceneManager* manager)
         textures->addTexture(driver->addTexture(core::dimension2d<s32>(2, 2), name));
 }
 
+// Game actors on the root, where the fuzz target reads them, and on a mesh: a path walker that
+// turns at once, with a hit list, and a flyer.
+void addGameActors(scene::ISceneNode* root, scene::ISceneManager* manager)
+{
+    CQueltPathSceneNode* path = new CQueltPathSceneNode(root, manager, 13, core::vector3df(0, 0, 0));
+    path->setName("patrol");
+    path->drop();
+    auto* walker = static_cast<scene::CQueltAnimatorGameAI*>(addBehaviour(root, manager, 113));
+    walker->Mode = scene::EAM_FOLLOW_PATH;
+    walker->PathToFollow = 13;
+    walker->TurnTimeMs = 0;
+    walker->Tags = "red";
+    walker->AttacksActorsWithTags = "blue";
+    walker->Animations[scene::CQueltAnimatorGameAI::EAA_DIE] = "die";
+    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+    IVQAction* action = list->createActionByType(EACT_SET_OR_CHANGE_A_VARIABLE);
+    list->addAction(action);
+    action->drop();
+    walker->setActionList(scene::CQueltAnimatorGameAI::EAL_ON_HIT, list);
+    list->drop();
+    addMesh(root, manager);
+    auto* flyer = static_cast<scene::CQueltAnimatorGameAI*>(addBehaviour(manager->getSceneNodeFromId(1), manager, 113));
+    flyer->CanFly = true;
+    flyer->Tags = "blue";
+}
+
+// A copy of the file without its last bytes.
+void writeCutCopy(const std::string& path, const std::string& cutPath, std::size_t cutBytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ofstream out(cutPath, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() > cutBytes ? bytes.size() - cutBytes : 0));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -212,5 +250,7 @@ int main(int argc, char** argv)
     writeSeed(folder + "animatedMeshNode.qelt", addAnimatedMesh);
     writeSeed(folder + "movementBehaviours.qelt", addMovementBehaviours);
     writeSeed(folder + "motionBehaviours.qelt", addMotionBehaviours);
+    writeSeed(folder + "gameActors.qelt", addGameActors);
+    writeCutCopy(folder + "gameActors.qelt", folder + "gameActorsCut.qelt", 40);
     return 0;
 }
