@@ -3,7 +3,6 @@
 // CCinderVideoDriverPipeline.cpp.
 #include "engine/video/software/CCinderVideoDriver.h"
 
-#include "engine/core/tarnLog.h"
 #include "engine/video/software/CSoftware2MaterialRenderer.h"
 #include "engine/video/software/CSoftwareTexture2.h"
 #include "engine/video/software/cinderRasterizerFactories.h"
@@ -56,10 +55,8 @@ const E_RENDERER_KIND sRendererKinds[] = {
 
 CCinderVideoDriver::CCinderVideoDriver(const core::dimension2d<s32>& screenSize, io::IFileSystem* fileSystem,
                                        IImagePresenter* presenter)
-    : CNullDriver(fileSystem, screenSize), Presenter(presenter), BackBuffer(nullptr), WindowId(nullptr),
-      SceneSourceRect(nullptr), RenderTargetTexture(nullptr), RenderTargetSurface(nullptr), RenderTargetSize(0, 0),
-      CurrentShader(nullptr), CurrentShaderSlot(-1), DepthBuffer(nullptr), VertexCache(CACHE_SLOTS * 2),
-      Source(), CurrentOut(24), Temp(24)
+    : CBackBufferDriver(screenSize, fileSystem, presenter), CurrentShader(nullptr), CurrentShaderSlot(-1),
+      DepthBuffer(nullptr), VertexCache(CACHE_SLOTS * 2), Source(), CurrentOut(24), Temp(24)
 {
     for (ICinderShader*& shader : CinderShader)
         shader = nullptr;
@@ -85,23 +82,17 @@ CCinderVideoDriver::CCinderVideoDriver(const core::dimension2d<s32>& screenSize,
 
     createRasterizers();
     registerMaterialRenderers();
-    setRenderTarget(BackBuffer);
+    setRenderTargetImage(BackBuffer);
     setCurrentShader();
 }
 
 CCinderVideoDriver::~CCinderVideoDriver()
 {
-    if (BackBuffer)
-        BackBuffer->drop();
     for (ICinderShader* shader : CinderShader)
         if (shader)
             shader->drop();
     if (DepthBuffer)
         DepthBuffer->drop();
-    if (RenderTargetTexture)
-        RenderTargetTexture->drop();
-    if (RenderTargetSurface)
-        RenderTargetSurface->drop();
 }
 
 void CCinderVideoDriver::createRasterizers()
@@ -141,24 +132,11 @@ void CCinderVideoDriver::registerMaterialRenderers()
 
 // ---- frame and state ------------------------------------------------------------------
 
-bool CCinderVideoDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
-                                    core::rect<s32>* sourceRect)
-{
-    CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
-    WindowId = windowId;
-    SceneSourceRect = sourceRect;
-    if (backBuffer && BackBuffer)
-        BackBuffer->fill(color);
-    if (zBuffer && DepthBuffer)
-        DepthBuffer->clear();
-    return true;
-}
-
+// Presents also without a back buffer; the presenter's answer is not passed on.
 bool CCinderVideoDriver::endScene()
 {
     CNullDriver::endScene();
-    if (Presenter)
-        Presenter->present(BackBuffer, reinterpret_cast<uintptr_t>(WindowId), SceneSourceRect);
+    presentBackBuffer();
     return true;
 }
 
@@ -310,51 +288,26 @@ ITexture* CCinderVideoDriver::addRenderTargetTexture(const core::dimension2d<s32
     return texture;
 }
 
-bool CCinderVideoDriver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer, SColor color)
+CImage* CCinderVideoDriver::getSourceImage(const ITexture* texture) const
 {
-    if (texture && texture->getDriverType() != DRIVER_CINDER) {
-        logText("Fatal Error: Tried to set a texture not owned by this driver.", LOG_ERROR);
-        return false;
-    }
-    if (texture)
-        texture->grab();
-    if (RenderTargetTexture)
-        RenderTargetTexture->drop();
-    RenderTargetTexture = texture;
-    setRenderTarget(texture ? static_cast<CSoftwareTexture2*>(texture)->getImage() : BackBuffer);
-
-    if (!RenderTargetSurface)
-        return true;
-    if (clearZBuffer && DepthBuffer)
-        DepthBuffer->clear();
-    if (clearBackBuffer)
-        RenderTargetSurface->fill(color);
-    return true;
+    return const_cast<CSoftwareTexture2*>(static_cast<const CSoftwareTexture2*>(texture))->getImage();
 }
 
-void CCinderVideoDriver::setRenderTarget(CImage* image)
+CImage* CCinderVideoDriver::getTargetImage(ITexture* texture) const
 {
-    if (image)
-        image->grab();
-    if (RenderTargetSurface)
-        RenderTargetSurface->drop();
-    RenderTargetSurface = image;
-    RenderTargetSize = image ? image->getDimension() : core::dimension2d<s32>(0, 0);
-    setViewPort(core::rect<s32>(0, 0, RenderTargetSize.Width, RenderTargetSize.Height));
+    return static_cast<CSoftwareTexture2*>(texture)->getImage();
+}
+
+void CCinderVideoDriver::resizeDepthBuffer(const core::dimension2d<s32>& size)
+{
     if (DepthBuffer)
-        DepthBuffer->setSize(RenderTargetSize);
+        DepthBuffer->setSize(size);
 }
 
 void CCinderVideoDriver::setViewPort(const core::rect<s32>& area)
 {
-    core::rect<s32> viewPort = area;
-    viewPort.LowerRightCorner.X = core::min_(viewPort.LowerRightCorner.X, RenderTargetSize.Width);
-    viewPort.LowerRightCorner.Y = core::min_(viewPort.LowerRightCorner.Y, RenderTargetSize.Height);
-    viewPort.UpperLeftCorner.X = core::max_(viewPort.UpperLeftCorner.X, 0);
-    viewPort.UpperLeftCorner.Y = core::max_(viewPort.UpperLeftCorner.Y, 0);
-    viewPort.UpperLeftCorner.X = core::min_(viewPort.UpperLeftCorner.X, viewPort.LowerRightCorner.X);
-    viewPort.UpperLeftCorner.Y = core::min_(viewPort.UpperLeftCorner.Y, viewPort.LowerRightCorner.Y);
-    ViewPort = viewPort;
+    ViewPort = area;
+    ViewPort.clipAgainst(core::rect<s32>(0, 0, RenderTargetSize.Width, RenderTargetSize.Height));
     setClipScale();
     if (CurrentShader)
         CurrentShader->setRenderTarget(RenderTargetSurface, ViewPort);
@@ -378,32 +331,15 @@ void CCinderVideoDriver::setClipScale()
     Transformation[ETS_CLIPSCALE].IsIdentity = false;
 }
 
-void CCinderVideoDriver::handleResize(const core::dimension2d<s32>& size)
+CImage* CCinderVideoDriver::createBackBuffer(const core::dimension2d<s32>& size)
 {
-    const core::dimension2d<s32> even(size.Width + (size.Width & 1), size.Height + (size.Height & 1));
-    if (even == ScreenSize)
-        return;
-    CNullDriver::handleResize(even);
-
-    const bool backBufferIsTarget = RenderTargetSurface == BackBuffer;
-    if (BackBuffer)
-        BackBuffer->drop();
-    BackBuffer = nullptr;
-    if (even.Width > 0 && even.Height > 0)
-        BackBuffer = new CImage(ECF_A8R8G8B8, even);
-    if (backBufferIsTarget)
-        setRenderTarget(BackBuffer);
+    return size.Width > 0 && size.Height > 0 ? new CImage(ECF_A8R8G8B8, size) : nullptr;
 }
 
 void CCinderVideoDriver::clearZBuffer()
 {
     if (DepthBuffer)
         DepthBuffer->clear();
-}
-
-IImage* CCinderVideoDriver::createScreenShot()
-{
-    return BackBuffer ? new CImage(BackBuffer->getColorFormat(), BackBuffer) : nullptr;
 }
 
 void CCinderVideoDriver::setAmbientLight(const SColorf& color)
@@ -419,49 +355,7 @@ ITexture* CCinderVideoDriver::createDeviceDependentTexture(IImage* image, const 
     return new CSoftwareTexture2(image, name, getTextureCreationFlag(ETCF_CREATE_MIP_MAPS), false);
 }
 
-// ---- 2D drawing, into the current render target ---------------------------------------
-
-bool CCinderVideoDriver::clip2DArea(core::rect<s32>& area, const core::rect<s32>* clip)
-{
-    if (clip)
-        area.clipAgainst(*clip);
-    return area.getWidth() >= 0 && area.getHeight() >= 0;
-}
-
-void CCinderVideoDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
-                                     const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect,
-                                     SColor color, bool useAlphaChannelOfTexture)
-{
-    if (!texture)
-        return;
-    if (texture->getDriverType() != DRIVER_CINDER) {
-        logText("Fatal Error: Tried to copy from a surface not owned by this driver.", LOG_ERROR);
-        return;
-    }
-    CImage* source = const_cast<CSoftwareTexture2*>(static_cast<const CSoftwareTexture2*>(texture))->getImage();
-    if (!source || !RenderTargetSurface)
-        return;
-    if (useAlphaChannelOfTexture)
-        source->copyToWithAlpha(RenderTargetSurface, destPos, sourceRect, color, clipRect);
-    else
-        source->copyTo(RenderTargetSurface, destPos, sourceRect, clipRect);
-}
-
-void CCinderVideoDriver::draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip)
-{
-    if (!RenderTargetSurface)
-        return;
-    core::rect<s32> area = pos;
-    if (clip2DArea(area, clip))
-        RenderTargetSurface->drawRectangle(area, color);
-}
-
-void CCinderVideoDriver::draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,
-                                    SColor color)
-{
-    if (RenderTargetSurface)
-        RenderTargetSurface->drawLine(start, end, color);
-}
+// ---- 2D drawing -----------------------------------------------------------------------
 
 void CCinderVideoDriver::drawPixel(u32 x, u32 y, const SColor& color)
 {

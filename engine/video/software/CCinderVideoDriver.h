@@ -4,9 +4,7 @@
 #ifndef TARN_VIDEO_SOFTWARE_C_CINDER_VIDEO_DRIVER_H
 #define TARN_VIDEO_SOFTWARE_C_CINDER_VIDEO_DRIVER_H
 
-#include "engine/video/CImage.h"
-#include "engine/video/CNullDriver.h"
-#include "engine/video/IImagePresenter.h"
+#include "engine/video/software/CBackBufferDriver.h"
 #include "engine/video/software/ICinderShader.h"
 
 namespace tarn {
@@ -51,7 +49,7 @@ struct SCinderShaderLight
     f32 SpecularColor[4];
 };
 
-class CCinderVideoDriver : public CNullDriver
+class CCinderVideoDriver : public CBackBufferDriver
 {
 public:
     static const u32 SHADER_COUNT = 25;
@@ -63,23 +61,16 @@ public:
     ~CCinderVideoDriver() override;
 
     // ---- frame and state --------------------------------------------------------------
-    bool beginScene(bool backBuffer = true, bool zBuffer = true, SColor color = SColor(255, 0, 0, 0),
-                    void* windowId = nullptr, core::rect<s32>* sourceRect = nullptr) override;
     bool endScene() override;
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
     void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) override;
     const core::matrix4& getTransform(E_TRANSFORMATION_STATE state) const override;
     void setMaterial(const SMaterial& material) override;
     ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr) override;
-    bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
-                         SColor color = SColor(0, 0, 0, 0)) override;
     void setViewPort(const core::rect<s32>& area) override;
-    const core::dimension2d<s32>& getCurrentRenderTargetSize() const override { return RenderTargetSize; }
-    void handleResize(const core::dimension2d<s32>& size) override;
     const wchar_t* getName() const override { return L"cinders video 0.39b"; }
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_CINDER; }
     void clearZBuffer() override;
-    IImage* createScreenShot() override;
     void setAmbientLight(const SColorf& color) override;
 
     // ---- lights (the vertex pipeline) -------------------------------------------------
@@ -93,14 +84,9 @@ public:
                                  E_INDEX_TYPE iType = EIT_16BIT) override;
     void draw3DLine(const core::vector3df& start, const core::vector3df& end,
                     SColor color = SColor(255, 255, 255, 255)) override;
-    void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
-                     const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect = nullptr,
-                     SColor color = SColor(255, 255, 255, 255), bool useAlphaChannelOfTexture = false) override;
-    void draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip = nullptr) override;
     void draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp, SColor colorLeftDown,
                          SColor colorRightDown, const core::rect<s32>* clip = nullptr) override;
-    void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,
-                    SColor color = SColor(255, 255, 255, 255)) override;
+    using CBackBufferDriver::draw2DRectangle;
     void drawPixel(u32 x, u32 y, const SColor& color) override;
 
     ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override;
@@ -109,6 +95,12 @@ public:
     s32 getCurrentShaderSlot() const { return CurrentShaderSlot; }
     // The rasterizer of a slot, or null.
     ICinderShader* getShader(u32 slot) const { return slot < SHADER_COUNT ? CinderShader[slot] : nullptr; }
+
+protected:
+    CImage* createBackBuffer(const core::dimension2d<s32>& size) override;
+    CImage* getSourceImage(const ITexture* texture) const override;
+    CImage* getTargetImage(ITexture* texture) const override;
+    void resizeDepthBuffer(const core::dimension2d<s32>& size) override;
 
 private:
     struct STransform
@@ -142,13 +134,10 @@ private:
 
     void createRasterizers();
     void registerMaterialRenderers();
-    void setRenderTarget(CImage* image);
     void setCurrentShader();
     // The slot of the material's rasterizer.
     u32 selectShaderSlot(const SMaterial& material) const;
     void setClipScale();
-    // Clips area to clip when there is one; false when the area is inverted.
-    static bool clip2DArea(core::rect<s32>& area, const core::rect<s32>* clip);
 
     // ---- vertex pipeline --------------------------------------------------------------
     void refillVertexCache();
@@ -169,13 +158,6 @@ private:
     f32 texelArea(const SCinderVertex* a, const SCinderVertex* b, const SCinderVertex* c, u32 layer) const;
     void drawTriangleOfSlots(u32 a, u32 b, u32 c);
 
-    IImagePresenter* Presenter;
-    CImage* BackBuffer;
-    void* WindowId;
-    const core::rect<s32>* SceneSourceRect;
-    ITexture* RenderTargetTexture;
-    CImage* RenderTargetSurface;
-    core::dimension2d<s32> RenderTargetSize;
     ICinderShader* CurrentShader;
     s32 CurrentShaderSlot;
     ICinderShader* CinderShader[SHADER_COUNT];

@@ -24,11 +24,10 @@ CSoftwareTexture* softwareTextureOf(const ITexture* texture)
 
 CSoftwareDriver::CSoftwareDriver(const core::dimension2d<s32>& screenSize, io::IFileSystem* fileSystem,
                                  IImagePresenter* presenter, BackBufferMaker makeBackBuffer)
-    : CNullDriver(fileSystem, screenSize), BackBuffer(makeBackBuffer(screenSize)), Presenter(presenter),
-      WindowId(nullptr), SceneSourceRect(nullptr), RenderTargetTexture(nullptr), RenderTargetSurface(nullptr),
-      CurrentTriangleRenderer(nullptr), CurrentTriangleRendererType(ETR_GOURAUD), ZBuffer(nullptr), Texture(nullptr),
-      MakeBackBuffer(makeBackBuffer)
+    : CBackBufferDriver(screenSize, fileSystem, presenter), CurrentTriangleRenderer(nullptr),
+      CurrentTriangleRendererType(ETR_GOURAUD), ZBuffer(nullptr), Texture(nullptr), MakeBackBuffer(makeBackBuffer)
 {
+    BackBuffer = makeBackBuffer(screenSize);
     if (BackBuffer) {
         BackBuffer->fill(SColor(0));
         ZBuffer = createZBuffer(BackBuffer->getDimension());
@@ -50,18 +49,12 @@ CSoftwareDriver::CSoftwareDriver(const core::dimension2d<s32>& screenSize, io::I
 
 CSoftwareDriver::~CSoftwareDriver()
 {
-    if (BackBuffer)
-        BackBuffer->drop();
     for (ITriangleRenderer* renderer : TriangleRenderers)
         renderer->drop();
     if (ZBuffer)
         ZBuffer->drop();
     if (Texture)
         Texture->drop();
-    if (RenderTargetTexture)
-        RenderTargetTexture->drop();
-    if (RenderTargetSurface)
-        RenderTargetSurface->drop();
 }
 
 CImage* CSoftwareDriver::allocateBackBuffer(const core::dimension2d<s32>& size)
@@ -81,25 +74,10 @@ IVideoDriver* createSoftwareDriver(const core::dimension2d<s32>& screenSize, boo
 
 // ---- frame and state ------------------------------------------------------------------
 
-bool CSoftwareDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
-                                 core::rect<s32>* sourceRect)
-{
-    CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
-    WindowId = windowId;
-    SceneSourceRect = sourceRect;
-    if (backBuffer && BackBuffer)
-        BackBuffer->fill(color);
-    if (zBuffer)
-        clearZBuffer();
-    return true;
-}
-
 bool CSoftwareDriver::endScene()
 {
     CNullDriver::endScene();
-    if (!Presenter || !BackBuffer)
-        return false;
-    return Presenter->present(BackBuffer, reinterpret_cast<uintptr_t>(WindowId), SceneSourceRect);
+    return BackBuffer && presentBackBuffer();
 }
 
 bool CSoftwareDriver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
@@ -188,27 +166,14 @@ ITexture* CSoftwareDriver::addRenderTargetTexture(const core::dimension2d<s32>& 
     return addTextureToCache(texture);
 }
 
-bool CSoftwareDriver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer, SColor color)
+CImage* CSoftwareDriver::getSourceImage(const ITexture* texture) const
 {
-    if (texture && texture->getDriverType() != DRIVER_SOFTWARE) {
-        logText(ForeignTextureMessage, LOG_ERROR);
-        return false;
-    }
-    refreshRenderTargetCopy();
-    if (texture)
-        texture->grab();
-    if (RenderTargetTexture)
-        RenderTargetTexture->drop();
-    RenderTargetTexture = texture;
-    setRenderTargetImage(texture ? softwareTextureOf(texture)->getTexture() : BackBuffer);
+    return softwareTextureOf(texture)->getImage();
+}
 
-    if (RenderTargetSurface) {
-        if (clearZBuffer)
-            this->clearZBuffer();
-        if (clearBackBuffer)
-            RenderTargetSurface->fill(color);
-    }
-    return true;
+CImage* CSoftwareDriver::getTargetImage(ITexture* texture) const
+{
+    return softwareTextureOf(texture)->getTexture();
 }
 
 void CSoftwareDriver::refreshRenderTargetCopy()
@@ -220,18 +185,10 @@ void CSoftwareDriver::refreshRenderTargetCopy()
         target->getTexture()->copyToScaling(target->getImage());
 }
 
-void CSoftwareDriver::setRenderTargetImage(IImage* image)
+void CSoftwareDriver::resizeDepthBuffer(const core::dimension2d<s32>& size)
 {
-    if (image)
-        image->grab();
-    if (RenderTargetSurface)
-        RenderTargetSurface->drop();
-    RenderTargetSurface = image;
-    Render2DTranslation = core::position2d<s32>(0, 0);
-    RenderTargetSize = image ? image->getDimension() : core::dimension2d<s32>(0, 0);
-    setViewPort(core::rect<s32>(0, 0, RenderTargetSize.Width, RenderTargetSize.Height));
     if (ZBuffer)
-        ZBuffer->setSize(RenderTargetSize);
+        ZBuffer->setSize(size);
 }
 
 void CSoftwareDriver::setViewPort(const core::rect<s32>& area)
@@ -245,66 +202,13 @@ void CSoftwareDriver::setViewPort(const core::rect<s32>& area)
         CurrentTriangleRenderer->setRenderTarget(RenderTargetSurface, ViewPort);
 }
 
-void CSoftwareDriver::handleResize(const core::dimension2d<s32>& size)
-{
-    // Odd sides are made even.
-    const core::dimension2d<s32> evenSize(size.Width + (size.Width & 1), size.Height + (size.Height & 1));
-    if (evenSize == ScreenSize)
-        return;
-    CNullDriver::handleResize(evenSize);
-
-    const bool backBufferIsTarget = RenderTargetSurface == BackBuffer;
-    if (BackBuffer)
-        BackBuffer->drop();
-    BackBuffer = MakeBackBuffer(evenSize);
-    if (backBufferIsTarget)
-        setRenderTargetImage(BackBuffer);
-}
-
 // ---- 2D drawing -----------------------------------------------------------------------
-
-void CSoftwareDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
-                                  const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect, SColor color,
-                                  bool useAlphaChannelOfTexture)
-{
-    if (!texture)
-        return;
-    if (texture->getDriverType() != DRIVER_SOFTWARE) {
-        logText("Fatal Error: Tried to copy from a surface not owned by this driver.", LOG_ERROR);
-        return;
-    }
-    if (!RenderTargetSurface)
-        return;
-    CImage* image = softwareTextureOf(texture)->getImage();
-    if (useAlphaChannelOfTexture)
-        image->copyToWithAlpha(RenderTargetSurface, destPos, sourceRect, color, clipRect);
-    else
-        image->copyTo(RenderTargetSurface, destPos, sourceRect, clipRect);
-}
 
 void CSoftwareDriver::draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor /*colorRightUp*/,
                                       SColor /*colorLeftDown*/, SColor /*colorRightDown*/,
                                       const core::rect<s32>* clip)
 {
     draw2DRectangle(colorLeftUp, pos, clip);
-}
-
-void CSoftwareDriver::draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip)
-{
-    if (!RenderTargetSurface)
-        return;
-    core::rect<s32> area(pos);
-    if (clip)
-        area.clipAgainst(*clip);
-    else if (area.LowerRightCorner.X < area.UpperLeftCorner.X || area.LowerRightCorner.Y < area.UpperLeftCorner.Y)
-        return;
-    static_cast<CImage*>(RenderTargetSurface)->drawRectangle(area, color);
-}
-
-void CSoftwareDriver::draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end, SColor color)
-{
-    if (RenderTargetSurface)
-        static_cast<CImage*>(RenderTargetSurface)->drawLine(start, end, color);
 }
 
 void CSoftwareDriver::drawPixel(u32 x, u32 y, const SColor& color)
@@ -324,11 +228,6 @@ void CSoftwareDriver::clearZBuffer()
 {
     if (ZBuffer)
         ZBuffer->clear();
-}
-
-IImage* CSoftwareDriver::createScreenShot()
-{
-    return BackBuffer ? new CImage(BackBuffer->getColorFormat(), BackBuffer) : nullptr;
 }
 
 } // namespace video

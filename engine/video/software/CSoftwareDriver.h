@@ -6,10 +6,8 @@
 #ifndef TARN_VIDEO_SOFTWARE_C_SOFTWARE_DRIVER_H
 #define TARN_VIDEO_SOFTWARE_C_SOFTWARE_DRIVER_H
 
-#include "engine/video/CImage.h"
-#include "engine/video/CNullDriver.h"
-#include "engine/video/IImagePresenter.h"
 #include "engine/video/SMaterial.h"
+#include "engine/video/software/CBackBufferDriver.h"
 #include "engine/video/software/ITriangleRenderer.h"
 
 namespace tarn {
@@ -30,7 +28,7 @@ enum E_TRIANGLE_RENDERER
     ETR_COUNT
 };
 
-class CSoftwareDriver : public CNullDriver
+class CSoftwareDriver : public CBackBufferDriver
 {
 public:
     // Makes a back buffer of the given size; null when its memory cannot be had.
@@ -42,8 +40,6 @@ public:
     ~CSoftwareDriver() override;
 
     // ---- frame and state --------------------------------------------------------------
-    bool beginScene(bool backBuffer = true, bool zBuffer = true, SColor color = SColor(255, 0, 0, 0),
-                    void* windowId = nullptr, core::rect<s32>* sourceRect = nullptr) override;
     // Presents the back buffer; the presenter's answer, false without presenter or back buffer.
     bool endScene() override;
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
@@ -52,11 +48,8 @@ public:
     // Also selects the renderer for the material and its first texture.
     void setMaterial(const SMaterial& material) override;
     ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr) override;
-    bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
-                         SColor color = SColor(0, 0, 0, 0)) override;
     // Clipped to the render target.
     void setViewPort(const core::rect<s32>& area) override;
-    void handleResize(const core::dimension2d<s32>& size) override;
 
     // ---- drawing (the 3D part in CSoftwareDriverGeometry.cpp) -------------------------
     void drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList, u32 primitiveCount,
@@ -64,27 +57,19 @@ public:
                                  E_INDEX_TYPE iType = EIT_16BIT) override;
     void draw3DLine(const core::vector3df& start, const core::vector3df& end,
                     SColor color = SColor(255, 255, 255, 255)) override;
-    void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
-                     const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect = nullptr,
-                     SColor color = SColor(255, 255, 255, 255), bool useAlphaChannelOfTexture = false) override;
-    using CNullDriver::draw2DImage;
     // Only colorLeftUp is used.
     void draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp, SColor colorLeftDown,
                          SColor colorRightDown, const core::rect<s32>* clip = nullptr) override;
-    void draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip = nullptr) override;
-    void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,
-                    SColor color = SColor(255, 255, 255, 255)) override;
+    using CBackBufferDriver::draw2DRectangle;
     // Into the back buffer, also while a texture is the render target.
     void drawPixel(u32 x, u32 y, const SColor& color) override;
 
     // ---- queries ----------------------------------------------------------------------
     E_COLOR_FORMAT getColorFormat() const override;
-    const core::dimension2d<s32>& getCurrentRenderTargetSize() const override { return RenderTargetSize; }
     const wchar_t* getName() const override { return L"Tarnwick Software Device 1.0"; }
     u32 getMaximalPrimitiveCount() const override { return 0x800000; }
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_SOFTWARE; }
     void clearZBuffer() override;
-    IImage* createScreenShot() override;
 
     // Refuses a texture of another driver with an error line.
     bool setTexture(ITexture* texture);
@@ -94,13 +79,18 @@ public:
 
     static CImage* allocateBackBuffer(const core::dimension2d<s32>& size);
 
+protected:
+    CImage* createBackBuffer(const core::dimension2d<s32>& size) override { return MakeBackBuffer(size); }
+    CImage* getSourceImage(const ITexture* texture) const override;
+    CImage* getTargetImage(ITexture* texture) const override;
+    void resizeDepthBuffer(const core::dimension2d<s32>& size) override;
+    // After drawing into a render target whose sides are not powers of two, its unscaled
+    // copy (locked and drawn in 2D) is refreshed from the copy the renderers draw into.
+    void refreshRenderTargetCopy() override;
+
 private:
     void selectRightTriangleRenderer();
     void switchToTriangleRenderer(E_TRIANGLE_RENDERER renderer);
-    void setRenderTargetImage(IImage* image);
-    // After drawing into a render target whose sides are not powers of two, its unscaled
-    // copy (locked and drawn in 2D) is refreshed from the copy the renderers draw into.
-    void refreshRenderTargetCopy();
 
     void drawVertexPrimitiveList16(const void* vertices, u32 vertexCount, const u16* indexList,
                                    u32 primitiveCount, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType);
@@ -116,15 +106,8 @@ private:
     template <class TVertex>
     void projectClippedVertices(const TVertex* vertices);
 
-    CImage* BackBuffer;
-    IImagePresenter* Presenter;
-    void* WindowId;
-    core::rect<s32>* SceneSourceRect;
     core::array<S2DVertex> TransformedPoints;
-    ITexture* RenderTargetTexture;
-    IImage* RenderTargetSurface;
     core::position2d<s32> Render2DTranslation;
-    core::dimension2d<s32> RenderTargetSize;
     core::dimension2d<s32> ViewPortSize;
     core::matrix4 TransformationMatrix[ETS_COUNT];
     ITriangleRenderer* CurrentTriangleRenderer;
@@ -142,9 +125,6 @@ private:
     core::array<u16> ClippedSources;
     core::array<u16> ClippedIndices;
     core::array<u16> FanIndices;
-
-    CSoftwareDriver(const CSoftwareDriver&) = delete;
-    CSoftwareDriver& operator=(const CSoftwareDriver&) = delete;
 };
 
 } // namespace video
