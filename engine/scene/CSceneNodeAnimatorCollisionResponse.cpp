@@ -1,6 +1,5 @@
 #include "engine/scene/CSceneNodeAnimatorCollisionResponse.h"
 
-#include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
@@ -12,29 +11,15 @@ namespace scene {
 CSceneNodeAnimatorCollisionResponse::CSceneNodeAnimatorCollisionResponse(
     ISceneManager* manager, ITriangleSelector* world, ISceneNode* node, const core::vector3df& ellipsoidRadius,
     const core::vector3df& gravityPerSecond, const core::vector3df& ellipsoidTranslation, f32 slidingSpeed)
-    : Radius(ellipsoidRadius), Gravity(gravityPerSecond), Translation(ellipsoidTranslation), World(world),
-      Object(nullptr), SceneManager(manager), LastTime(0), SlidingSpeed(slidingSpeed), Falling(false),
-      IsCamera(false), AnimateCameraTarget(true)
+    : CCollisionResponseBase(manager, world, ellipsoidRadius, gravityPerSecond, ellipsoidTranslation, slidingSpeed),
+      AnimateCameraTarget(true)
 {
-    if (World)
-        World->grab();
     setNode(node);
 }
 
-CSceneNodeAnimatorCollisionResponse::~CSceneNodeAnimatorCollisionResponse()
+bool CSceneNodeAnimatorCollisionResponse::isCameraNode(ISceneNode* node) const
 {
-    if (World)
-        World->drop();
-}
-
-void CSceneNodeAnimatorCollisionResponse::setNode(ISceneNode* node)
-{
-    Object = node;
-    if (Object) {
-        LastPosition = Object->getPosition();
-        IsCamera = Object->getType() == ESNT_CAMERA;
-    }
-    LastTime = getVirtualTime();
+    return node->getType() == ESNT_CAMERA;
 }
 
 void CSceneNodeAnimatorCollisionResponse::jump(f32 jumpSpeed)
@@ -42,17 +27,6 @@ void CSceneNodeAnimatorCollisionResponse::jump(f32 jumpSpeed)
     core::vector3df up = Gravity;
     FallingVelocity -= up.normalize() * jumpSpeed;
     Falling = true;
-}
-
-void CSceneNodeAnimatorCollisionResponse::setWorld(ITriangleSelector* newWorld)
-{
-    Falling = false;
-    LastTime = getVirtualTime();
-    if (newWorld)
-        newWorld->grab();
-    if (World)
-        World->drop();
-    World = newWorld;
 }
 
 void CSceneNodeAnimatorCollisionResponse::animateNode(ISceneNode* node, u32 timeMs)

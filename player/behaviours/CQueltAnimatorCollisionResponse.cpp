@@ -44,31 +44,15 @@ CQueltAnimatorCollisionResponse::CQueltAnimatorCollisionResponse(ISceneManager* 
                                                                  const core::vector3df& gravity,
                                                                  const core::vector3df& relativePosition,
                                                                  f32 slidingSpeed)
-    : Size(size), Gravity(gravity), RelativePosition(relativePosition), World(world), Object(nullptr),
-      SceneManager(sceneManager), LastTime(0), SlidingSpeed(slidingSpeed), Falling(false), IsCamera(false),
+    : CCollisionResponseBase(sceneManager, world, size, gravity, relativePosition, slidingSpeed),
       EnableInclination(false), FallStartTime(0), JumpTime(0.f)
 {
-    if (World)
-        World->grab();
-    if (node)
-        setNode(node);
-    LastTime = getVirtualTime();
+    setNode(node);
 }
 
-CQueltAnimatorCollisionResponse::~CQueltAnimatorCollisionResponse()
+bool CQueltAnimatorCollisionResponse::isCameraNode(ISceneNode* node) const
 {
-    if (World)
-        World->drop();
-}
-
-void CQueltAnimatorCollisionResponse::setNode(ISceneNode* node)
-{
-    Object = node;
-    if (Object) {
-        LastPosition = Object->getPosition();
-        IsCamera = hasTypeCode(Object, ESNT_AUTHORED_CAMERA);
-    }
-    LastTime = getVirtualTime();
+    return hasTypeCode(node, ESNT_AUTHORED_CAMERA);
 }
 
 s32 CQueltAnimatorCollisionResponse::getType() const
@@ -86,17 +70,6 @@ void CQueltAnimatorCollisionResponse::jump(f32 jumpSpeed)
 {
     if (std::fabs(JumpTime) <= core::ROUNDING_ERROR)
         JumpTime = jumpSpeed * JUMP_MS_PER_SPEED;
-}
-
-void CQueltAnimatorCollisionResponse::setWorld(ITriangleSelector* newWorld)
-{
-    Falling = false;
-    LastTime = getVirtualTime();
-    if (newWorld)
-        newWorld->grab();
-    if (World)
-        World->drop();
-    World = newWorld;
 }
 
 core::vector3df CQueltAnimatorCollisionResponse::pullOfFrame(f32 frameMs, u32 timeMs)
@@ -123,13 +96,13 @@ void CQueltAnimatorCollisionResponse::collide(const core::vector3df& move, const
     core::triangle3df ground = RefTriangle;
     bool falling = false;
     const core::vector3df centre = collision->getCollisionResultPosition(
-        World, LastPosition - RelativePosition, Size, move, ground, falling, SlidingSpeed, pull);
+        World, LastPosition - Translation, Radius, move, ground, falling, SlidingSpeed, pull);
     World->setIgnoredSceneNode(nullptr);
 
     if (falling && !Falling)
         FallStartTime = timeMs;
     Falling = falling;
-    Object->setPosition(centre + RelativePosition);
+    Object->setPosition(centre + Translation);
     if (EnableInclination && !Falling && !sameTriangle(ground, RefTriangle))
         incline(ground);
 }
@@ -182,7 +155,7 @@ void CQueltAnimatorCollisionResponse::animateNode(ISceneNode* node, u32 timeMs)
 ISceneNodeAnimator* CQueltAnimatorCollisionResponse::createClone(ISceneNode* /*node*/, ISceneManager* newManager)
 {
     CQueltAnimatorCollisionResponse* clone = new CQueltAnimatorCollisionResponse(
-        newManager ? newManager : SceneManager, World, Object, Size, Gravity, RelativePosition, SlidingSpeed);
+        newManager ? newManager : SceneManager, World, Object, Radius, Gravity, Translation, SlidingSpeed);
     clone->EnableInclination = EnableInclination;
     return clone;
 }
@@ -190,26 +163,26 @@ ISceneNodeAnimator* CQueltAnimatorCollisionResponse::createClone(ISceneNode* /*n
 void CQueltAnimatorCollisionResponse::serializeAttributes(io::IAttributes* out,
                                                           io::SAttributeExchangeOptions* /*options*/) const
 {
-    out->addVector3d("Size", Size);
+    out->addVector3d("Size", Radius);
     out->addVector3d("Gravity", Gravity);
-    out->addVector3d("RelativePosition", RelativePosition);
+    out->addVector3d("RelativePosition", Translation);
     out->addBool("EnableInclination", EnableInclination);
 }
 
 void CQueltAnimatorCollisionResponse::deserializeAttributes(io::IAttributes* in,
                                                             io::SAttributeExchangeOptions* /*options*/)
 {
-    Size = in->getAttributeAsVector3d("Size");
+    Radius = in->getAttributeAsVector3d("Size");
     Gravity = in->getAttributeAsVector3d("Gravity");
-    RelativePosition = in->getAttributeAsVector3d("RelativePosition");
+    Translation = in->getAttributeAsVector3d("RelativePosition");
     EnableInclination = in->getAttributeAsBool("EnableInclination");
 }
 
 void CQueltAnimatorCollisionResponse::serialize(CQueltSerializer* writer)
 {
-    writer->writeVector3df(Size);
+    writer->writeVector3df(Radius);
     writer->writeVector3df(Gravity);
-    writer->writeVector3df(RelativePosition);
+    writer->writeVector3df(Translation);
     writer->writeS32(EnableInclination ? FLAG_ENABLE_INCLINATION : 0);
     writer->writeS32(0);
     writer->writeS32(0);
@@ -218,9 +191,9 @@ void CQueltAnimatorCollisionResponse::serialize(CQueltSerializer* writer)
 
 void CQueltAnimatorCollisionResponse::deserialize(CQueltDeserializer* reader)
 {
-    reader->readVector3df(Size);
+    reader->readVector3df(Radius);
     reader->readVector3df(Gravity);
-    reader->readVector3df(RelativePosition);
+    reader->readVector3df(Translation);
     EnableInclination = (reader->readS32() & FLAG_ENABLE_INCLINATION) != 0;
     reader->readS32();
     reader->readS32();
@@ -231,7 +204,7 @@ void CQueltAnimatorCollisionResponse::drawInEditor(video::IVideoDriver* driver, 
                                                    video::SColor colour)
 {
     if (node)
-        drawEditorEllipses(driver, node->getAbsolutePosition() - RelativePosition, Size, colour);
+        drawEditorEllipses(driver, node->getAbsolutePosition() - Translation, Radius, colour);
 }
 
 } // namespace scene

@@ -5,15 +5,14 @@
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_COLLISION_RESPONSE_H
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_COLLISION_RESPONSE_H
 
-#include "engine/core/triangle3d.h"
-#include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
+#include "engine/scene/CCollisionResponseBase.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 
 namespace tarn {
 namespace scene {
 
-class CQueltAnimatorCollisionResponse : public ISceneNodeAnimatorCollisionResponse,
+class CQueltAnimatorCollisionResponse : public CCollisionResponseBase,
                                         public IQueltSerializationSupport,
                                         public IQueltAnimationDrawerSupport
 {
@@ -22,7 +21,6 @@ public:
     CQueltAnimatorCollisionResponse(ISceneManager* sceneManager, ITriangleSelector* world, ISceneNode* node,
                                     const core::vector3df& size, const core::vector3df& gravity,
                                     const core::vector3df& relativePosition, f32 slidingSpeed);
-    ~CQueltAnimatorCollisionResponse() override;
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
     // The clone uses newManager, or this behaviour's manager when it is null.
@@ -31,17 +29,8 @@ public:
     // The next frame binds the node again.
     void restart() override;
 
-    bool isFalling() const override { return Falling; }
-    void setEllipsoidRadius(const core::vector3df& radius) override { Size = radius; }
-    core::vector3df getEllipsoidRadius() const override { return Size; }
-    void setGravity(const core::vector3df& gravity) override { Gravity = gravity; }
-    core::vector3df getGravity() const override { return Gravity; }
     // Pushes the node up against the gravity for jumpSpeed * 100 ms, unless a jump is under way.
     void jump(f32 jumpSpeed) override;
-    void setEllipsoidTranslation(const core::vector3df& translation) override { RelativePosition = translation; }
-    core::vector3df getEllipsoidTranslation() const override { return RelativePosition; }
-    void setWorld(ITriangleSelector* newWorld) override;
-    ITriangleSelector* getWorld() const override { return World; }
     void setSlidingSpeed(f32 slidingSpeed) { SlidingSpeed = slidingSpeed; }
 
     bool getEnableInclination() const { return EnableInclination; }
@@ -54,8 +43,10 @@ public:
     // Three ellipses of the ellipsoid's size around its centre.
     void drawInEditor(video::IVideoDriver* driver, ISceneNode* node, video::SColor colour) override;
 
+protected:
+    bool isCameraNode(ISceneNode* node) const override;
+
 private:
-    void setNode(ISceneNode* node);
     // The downward pull of this frame, with the jump push taken off.
     core::vector3df pullOfFrame(f32 frameMs, u32 timeMs);
     // Slides the ellipsoid through the world and places the node; nothing without a collision manager.
@@ -64,18 +55,6 @@ private:
     void incline(const core::triangle3df& ground);
     bool hasModelViewer() const;
 
-    core::vector3df Size;
-    core::vector3df Gravity;
-    core::vector3df RelativePosition;
-    core::vector3df LastPosition;
-    core::triangle3df RefTriangle;
-    ITriangleSelector* World;
-    ISceneNode* Object;
-    ISceneManager* SceneManager;
-    u32 LastTime;
-    f32 SlidingSpeed;
-    bool Falling;
-    bool IsCamera;
     bool EnableInclination;
     u32 FallStartTime;
     f32 JumpTime;
