@@ -3,11 +3,9 @@
 // The closing ratio line says what the authored node's material rule costs.
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/CGeometryCreator.h"
-#include "engine/scene/ISceneManager.h"
-#include "engine/video/CNullDriver.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 
 #include <functional>
@@ -20,14 +18,12 @@ const u32 NODE_COUNT = 1000;
 const s32 GRID_SIDE = 40;
 
 // A scene of NODE_COUNT nodes made by addNode, spread in front of a camera that sees them all.
-class CNodeScene
+class CNodeScene : public bench::CNullDriverScene
 {
 public:
     typedef std::function<void(scene::ISceneManager*, scene::IMesh*, const core::vector3df&)> NodeAdder;
 
-    explicit CNodeScene(const NodeAdder& addNode)
-        : FileSystem(io::createFileSystem()), Driver(video::createNullDriver(FileSystem, {640, 480})),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
+    explicit CNodeScene(const NodeAdder& addNode) : CNullDriverScene({640, 480})
     {
         scene::SMesh* mesh = scene::createSphereMesh(1.f, 4, 4);
         for (u32 i = 0; i < NODE_COUNT; ++i) {
@@ -39,24 +35,12 @@ public:
         Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
     }
 
-    ~CNodeScene()
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
-
     void drawFrame()
     {
         Driver->beginScene(true, true, video::SColor(0xFF000000));
         Manager->drawAll();
         Driver->endScene();
     }
-
-private:
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
 };
 
 void runFrames(benchmark::State& state, CNodeScene& scene)

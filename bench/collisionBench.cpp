@@ -10,14 +10,12 @@
 #include <cmath>
 #include <vector>
 
-#include "bench/ratioReporter.h"
 #include "bench/landscapeMesh.h"
-#include "engine/io/IFileSystem.h"
+#include "bench/nullDriverScene.h"
+#include "bench/ratioReporter.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
-#include "engine/scene/ISceneManager.h"
 #include "engine/scene/SMesh.h"
-#include "engine/video/CNullDriver.h"
 
 using namespace tarn;
 
@@ -43,13 +41,10 @@ enum E_SELECTOR_KIND
 };
 
 // A scene manager on the null driver with the landscape and a selector of the asked kind.
-class CLandscape
+class CLandscape : public bench::CNullDriverScene
 {
 public:
     explicit CLandscape(E_SELECTOR_KIND kind)
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
     {
         scene::SMesh* mesh = landscapeMesh();
         scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh);
@@ -58,19 +53,10 @@ public:
         mesh->drop();
     }
 
-    ~CLandscape()
-    {
-        Selector->drop();
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
+    ~CLandscape() { Selector->drop(); }
 
     scene::ISceneCollisionManager* collision() { return Manager->getSceneCollisionManager(); }
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
     scene::ITriangleSelector* Selector;
 };
 

@@ -3,12 +3,11 @@
 // what the font's character lookup and layout add per glyph.
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDriverFixture.h"
 #include "bench/ratioReporter.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUISpriteBank.h"
-#include "engine/io/IFileSystem.h"
-#include "engine/video/CNullDriver.h"
 
 using namespace tarn;
 
@@ -16,12 +15,11 @@ namespace {
 
 const u32 GLYPHS = 200;
 
-class CFontBench
+class CFontBench : public bench::CNullDriverFixture
 {
 public:
     CFontBench()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(640, 480))),
+        : CNullDriverFixture(core::dimension2d<s32>(640, 480)),
           Environment(gui::createGUIEnvironment(FileSystem, Driver, nullptr)),
           Font(static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont()))
     {
@@ -30,15 +28,8 @@ public:
         Text[GLYPHS] = 0;
     }
 
-    ~CFontBench()
-    {
-        Environment->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
+    ~CFontBench() { Environment->drop(); }
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
     gui::IGUIEnvironment* Environment;
     gui::IGUIFontBitmap* Font;
     wchar_t Text[GLYPHS + 1];

@@ -3,13 +3,12 @@
 // directly. The ratio line says what the table's layout, clipping and skin add per frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDriverFixture.h"
 #include "bench/ratioReporter.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUITable.h"
-#include "engine/io/IFileSystem.h"
-#include "engine/video/CNullDriver.h"
 
 #include <string>
 
@@ -21,12 +20,11 @@ const u32 ROWS = 200;
 const u32 COLUMNS = 3;
 const s32 WIDTH = 100;
 
-class CTableBench
+class CTableBench : public bench::CNullDriverFixture
 {
 public:
     CTableBench()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(640, 480))),
+        : CNullDriverFixture(core::dimension2d<s32>(640, 480)),
           Environment(gui::createGUIEnvironment(FileSystem, Driver, nullptr)),
           Font(Environment->getSkin()->getFont())
     {
@@ -42,12 +40,7 @@ public:
         }
     }
 
-    ~CTableBench()
-    {
-        Environment->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
+    ~CTableBench() { Environment->drop(); }
 
     s32 rowHeight() const { return Font->getDimension(L"A").Height + 4; }
 
@@ -56,8 +49,6 @@ public:
         return L"cell " + std::to_wstring(row) + L" " + std::to_wstring(column);
     }
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
     gui::IGUIEnvironment* Environment;
     gui::IGUIFont* Font;
     gui::IGUITable* Table;

@@ -3,12 +3,10 @@
 // The peer run gives the same nodes the engine's rotation, fly-circle and texture animators.
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
-#include "engine/video/CNullDriver.h"
 #include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
@@ -21,25 +19,15 @@ const u32 NODE_COUNT = 1000;
 const u32 BEHAVIOURS_PER_NODE = 3;
 const u32 FRAME_MS = 16;
 
-class CMotionScene
+class CMotionScene : public bench::CNullDriverScene
 {
 public:
     CMotionScene()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
     {
         Frames.push_back(Driver->addTexture(core::dimension2d<s32>(2, 2), "frame0.png"));
         Frames.push_back(Driver->addTexture(core::dimension2d<s32>(2, 2), "frame1.png"));
         for (u32 i = 0; i < NODE_COUNT; ++i)
             Nodes.push_back(Manager->addCubeSceneNode(1.0f));
-    }
-
-    ~CMotionScene()
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
     }
 
     void addBehaviours()
@@ -78,9 +66,6 @@ private:
         animator->drop();
     }
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
     core::array<video::ITexture*> Frames;
     core::array<scene::ISceneNode*> Nodes;
     u32 Now = 1000;

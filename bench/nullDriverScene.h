@@ -5,35 +5,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDriverFixture.h"
 #include "engine/core/tarnTimer.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/video/CNullDriver.h"
 
 namespace tarn {
 namespace bench {
 
 const u32 FrameMs = 16;
 
-class CNullDriverScene
+class CNullDriverScene : public CNullDriverFixture
 {
 public:
-    CNullDriverScene()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
+    explicit CNullDriverScene(const core::dimension2d<s32>& screenSize = core::dimension2d<s32>(800, 600))
+        : CNullDriverFixture(screenSize), Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr))
     {
     }
 
-    ~CNullDriverScene()
-    {
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
-
-    CNullDriverScene(const CNullDriverScene&) = delete;
-    CNullDriverScene& operator=(const CNullDriverScene&) = delete;
+    ~CNullDriverScene() { Manager->drop(); }
 
     void frame(u32 stepMs = FrameMs)
     {
@@ -41,8 +30,6 @@ public:
         Manager->drawAll();
     }
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
     scene::ISceneManager* Manager;
     u32 Time = 1000;
 };

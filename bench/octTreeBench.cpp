@@ -12,15 +12,14 @@
 #include <map>
 #include <string>
 
+#include "bench/nullDriverScene.h"
 #include "bench/openGLBenchDevice.h"
 #include "engine/core/tarnTimer.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/COctTreeSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SMesh.h"
-#include "engine/video/CNullDriver.h"
 
 using namespace tarn;
 
@@ -116,9 +115,8 @@ void reportCulling(benchmark::State& state, const SFloorScene& scene)
 
 void BM_FloorNullDriver(benchmark::State& state)
 {
-    io::IFileSystem* fileSystem = io::createFileSystem();
-    video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600));
-    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
+    bench::CNullDriverScene world;
+    scene::ISceneManager* manager = world.Manager;
     const SFloorScene scene = buildScene(manager, static_cast<EFloorNode>(state.range(0)));
 
     u32 time = 1000;
@@ -128,10 +126,6 @@ void BM_FloorNullDriver(benchmark::State& state)
         manager->drawAll();
     }
     reportCulling(state, scene);
-
-    manager->drop();
-    driver->drop();
-    fileSystem->drop();
 }
 BENCHMARK(BM_FloorNullDriver)->Arg(OCTREE)->Arg(PLAIN_MESH)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,6 @@
 // the timer).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -13,6 +12,7 @@
 #include <ode/ode.h>
 
 #include "bench/landscapeMesh.h"
+#include "bench/timedTotals.h"
 #include "engine/core/ITimer.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/IMeshSceneNode.h"
@@ -29,16 +29,8 @@ const f32 QuadSize = 1.5f;
 const s32 BodyCount = 200;
 const u32 StepsPerDrop = 60;
 
-struct SStepTotals
-{
-    f64 Seconds = 0;
-    u64 Steps = 0;
-
-    f64 secondsPerStep() const { return Steps ? Seconds / static_cast<f64>(Steps) : 0; }
-};
-
-SStepTotals SimulationTotals;
-SStepTotals PlainODETotals;
+bench::STimedTotals SimulationTotals;
+bench::STimedTotals PlainODETotals;
 
 f32 groundHeight(f32 x, f32 z)
 {
@@ -89,15 +81,6 @@ public:
     s32 Written = 0;
 };
 
-template <class Run>
-void timeSteps(SStepTotals& totals, u32 steps, Run run)
-{
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    totals.Seconds += std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
-    totals.Steps += steps;
-}
-
 void BM_SimulationSettles(benchmark::State& state)
 {
     CWorld world;
@@ -109,7 +92,7 @@ void BM_SimulationSettles(benchmark::State& state)
         for (s32 i = 0; i < BodyCount; ++i)
             simulation->addBody(bodyParameters(i));
         state.ResumeTiming();
-        timeSteps(SimulationTotals, StepsPerDrop, [&] {
+        bench::timeWork(SimulationTotals, StepsPerDrop, [&] {
             for (u32 step = 0; step < StepsPerDrop; ++step) {
                 timer->setTime(timer->getTime() + 20);
                 simulation->step();
@@ -197,7 +180,7 @@ void BM_PlainODESettles(benchmark::State& state)
         for (s32 i = 0; i < BodyCount; ++i)
             addPlainBody(ode, bodyParameters(i));
         state.ResumeTiming();
-        timeSteps(PlainODETotals, StepsPerDrop, [&] {
+        bench::timeWork(PlainODETotals, StepsPerDrop, [&] {
             for (u32 step = 0; step < StepsPerDrop; ++step) {
                 dSpaceCollide(ode.Space, &ode, &SPlainODE::nearCallback);
                 dWorldQuickStep(ode.World, 0.1);
@@ -221,14 +204,11 @@ BENCHMARK(BM_PlainODESettles)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (SimulationTotals.Steps && PlainODETotals.Steps)
+    if (SimulationTotals.Units && PlainODETotals.Units)
         std::printf("ratio: simulation step / plain ODE step = %.2f (%.0f vs %.0f steps per second)\n",
-                    SimulationTotals.secondsPerStep() / PlainODETotals.secondsPerStep(),
-                    1.0 / SimulationTotals.secondsPerStep(), 1.0 / PlainODETotals.secondsPerStep());
+                    SimulationTotals.secondsPerUnit() / PlainODETotals.secondsPerUnit(),
+                    1.0 / SimulationTotals.secondsPerUnit(), 1.0 / PlainODETotals.secondsPerUnit());
     return 0;
 }

@@ -9,12 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/io/IFileSystem.h"
-#include "engine/scene/ISceneManager.h"
 #include "engine/scene/effects/CQ3LevelMesh.h"
 #include "engine/scene/effects/CQuake3ShaderSceneNode.h"
-#include "engine/video/CNullDriver.h"
 
 using namespace tarn;
 
@@ -59,10 +57,9 @@ void reportVertices(benchmark::State& state)
 
 void BM_ShaderNodeFrame(benchmark::State& state)
 {
-    io::IFileSystem* fileSystem = io::createFileSystem();
-    video::IVideoDriver* driver = video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600));
-    scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
-    scene::CQ3LevelMesh* parser = new scene::CQ3LevelMesh(fileSystem, manager);
+    bench::CNullDriverScene world;
+    scene::ISceneManager* manager = world.Manager;
+    scene::CQ3LevelMesh* parser = new scene::CQ3LevelMesh(world.FileSystem, manager);
     scene::quake3::SShader shader;
     parser->parseScript(WaterShader, static_cast<u32>(std::strlen(WaterShader)),
                         [&shader](scene::quake3::SVarGroupList* blocks) {
@@ -81,11 +78,8 @@ void BM_ShaderNodeFrame(benchmark::State& state)
     reportVertices(state);
 
     buffer->drop();
-    manager->drop();
     shader.Blocks->drop();
     parser->drop();
-    driver->drop();
-    fileSystem->drop();
 }
 BENCHMARK(BM_ShaderNodeFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,10 +5,10 @@
 // matrices; its own main prints the ratio of the two and the skinned vertices per ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench/timedTotals.h"
 #include "engine/scene/CSkinnedMesh.h"
 
 using namespace tarn;
@@ -20,16 +20,8 @@ const u32 JointCount = 60;
 const u32 VertexCount = 5040;
 const f32 LastFrame = 30.0f;
 
-struct STotals
-{
-    f64 Seconds = 0;
-    s64 Vertices = 0;
-
-    f64 verticesPerMs() const { return Seconds > 0 ? Vertices / (Seconds * 1000.0) : 0; }
-};
-
-STotals SkinnedTotals;
-STotals PlainTotals;
+bench::STimedTotals SkinnedTotals;
+bench::STimedTotals PlainTotals;
 
 // A chain of joints, each turning a little and sliding over the animation, and a strip of
 // vertices each weighted half by two neighbouring joints.
@@ -76,17 +68,16 @@ void BM_SkinnedCrowd(benchmark::State& state)
         crowd.push_back(crowdMember());
     f32 frame = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        frame = frame + 0.37f > LastFrame ? 0.0f : frame + 0.37f;
-        for (scene::CSkinnedMesh* mesh : crowd) {
-            mesh->evaluateFrame(frame, 1.0f);
-            mesh->applySkinning();
-        }
-        SkinnedTotals.Seconds += std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
-        SkinnedTotals.Vertices += MeshCount * VertexCount;
+        bench::timeWork(SkinnedTotals, MeshCount * VertexCount, [&] {
+            frame = frame + 0.37f > LastFrame ? 0.0f : frame + 0.37f;
+            for (scene::CSkinnedMesh* mesh : crowd) {
+                mesh->evaluateFrame(frame, 1.0f);
+                mesh->applySkinning();
+            }
+        });
     }
     benchmark::DoNotOptimize(crowd[0]->getSkinBuffers()[0]->getPosition(7));
-    state.counters["vertices_per_ms"] = SkinnedTotals.verticesPerMs();
+    state.counters["vertices_per_ms"] = SkinnedTotals.unitsPerMs();
     for (scene::CSkinnedMesh* mesh : crowd)
         mesh->drop();
 }
@@ -107,29 +98,28 @@ void BM_PlainLoop(benchmark::State& state)
     std::vector<core::vector3df> statics(VertexCount, core::vector3df(1, 2, 3));
     std::vector<core::vector3df> positions(VertexCount * MeshCount), normals(VertexCount * MeshCount);
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (u32 m = 0; m < MeshCount; ++m) {
-            core::vector3df* position = &positions[m * VertexCount];
-            core::vector3df* normal = &normals[m * VertexCount];
-            for (u32 w = 0; w < weightCount; ++w) {
-                const f32* e = matrices[jointOf[w]].pointer();
-                const core::vector3df& s = statics[vertexOf[w]];
-                const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
-                                        e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
-                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
-                const core::vector3df n(e[0] * s.X + e[4] * s.Y + e[8] * s.Z, e[1] * s.X + e[5] * s.Y + e[9] * s.Z,
-                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z);
-                const bool first = w % 2 == 0;
-                position[vertexOf[w]] = first ? p * 0.5f : position[vertexOf[w]] + p * 0.5f;
-                normal[vertexOf[w]] = first ? n * 0.5f : normal[vertexOf[w]] + n * 0.5f;
+        bench::timeWork(PlainTotals, MeshCount * VertexCount, [&] {
+            for (u32 m = 0; m < MeshCount; ++m) {
+                core::vector3df* position = &positions[m * VertexCount];
+                core::vector3df* normal = &normals[m * VertexCount];
+                for (u32 w = 0; w < weightCount; ++w) {
+                    const f32* e = matrices[jointOf[w]].pointer();
+                    const core::vector3df& s = statics[vertexOf[w]];
+                    const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
+                                            e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
+                                            e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
+                    const core::vector3df n(e[0] * s.X + e[4] * s.Y + e[8] * s.Z, e[1] * s.X + e[5] * s.Y + e[9] * s.Z,
+                                            e[2] * s.X + e[6] * s.Y + e[10] * s.Z);
+                    const bool first = w % 2 == 0;
+                    position[vertexOf[w]] = first ? p * 0.5f : position[vertexOf[w]] + p * 0.5f;
+                    normal[vertexOf[w]] = first ? n * 0.5f : normal[vertexOf[w]] + n * 0.5f;
+                }
             }
-        }
-        benchmark::ClobberMemory();
-        PlainTotals.Seconds += std::chrono::duration<f64>(std::chrono::steady_clock::now() - start).count();
-        PlainTotals.Vertices += MeshCount * VertexCount;
+            benchmark::ClobberMemory();
+        });
     }
     benchmark::DoNotOptimize(positions[7]);
-    state.counters["vertices_per_ms"] = PlainTotals.verticesPerMs();
+    state.counters["vertices_per_ms"] = PlainTotals.unitsPerMs();
 }
 BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
@@ -137,14 +127,11 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!bench::runBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (SkinnedTotals.Vertices && PlainTotals.Vertices)
+    if (SkinnedTotals.Units && PlainTotals.Units)
         std::printf("ratio: skinned mesh frame / plain loop = %.2f (%.0f vs %.0f skinned vertices per ms)\n",
-                    PlainTotals.verticesPerMs() / SkinnedTotals.verticesPerMs(), SkinnedTotals.verticesPerMs(),
-                    PlainTotals.verticesPerMs());
+                    PlainTotals.unitsPerMs() / SkinnedTotals.unitsPerMs(), SkinnedTotals.unitsPerMs(),
+                    PlainTotals.unitsPerMs());
     return 0;
 }

@@ -8,15 +8,13 @@
 #include <cmath>
 
 #include "bench/landscapeMesh.h"
+#include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshBuffer.h"
 #include "engine/scene/ISceneCollisionManager.h"
-#include "engine/scene/ISceneManager.h"
 #include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/SMesh.h"
-#include "engine/video/CNullDriver.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 
@@ -40,13 +38,10 @@ scene::SMesh* boxedLandscape(u32 quadsPerSide, f32 quadSize)
 
 // A scene on the null driver (800 x 600): the mesh node 64 units wide at height 0, the
 // world 256 units wide at height -40, and a camera 100 units above looking down.
-class CClickScene
+class CClickScene : public bench::CNullDriverScene
 {
 public:
-    CClickScene()
-        : FileSystem(io::createFileSystem()),
-          Driver(video::createNullDriver(FileSystem, core::dimension2d<s32>(800, 600))),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr)), Trigger(Manager)
+    CClickScene() : Trigger(Manager)
     {
         scene::SMesh* mesh = boxedLandscape(64, 1.0f);
         Node = new CQueltMeshSceneNode(nullptr, mesh, Manager->getRootSceneNode(), Manager, 1);
@@ -62,13 +57,7 @@ public:
         Trigger.isNodeHit(Node, core::position2d<s32>(400, 300)); // makes the node's selector
     }
 
-    ~CClickScene()
-    {
-        WorldSelector->drop();
-        Manager->drop();
-        Driver->drop();
-        FileSystem->drop();
-    }
+    ~CClickScene() { WorldSelector->drop(); }
 
     // The n-th pointer position of a grid over the screen.
     static core::position2d<s32> pointer(u32 n)
@@ -76,9 +65,6 @@ public:
         return core::position2d<s32>(n % 40 * 20 + 10, n / 40 % 30 * 20 + 10);
     }
 
-    io::IFileSystem* FileSystem;
-    video::IVideoDriver* Driver;
-    scene::ISceneManager* Manager;
     scene::ISceneNode* Node;
     scene::ITriangleSelector* WorldSelector;
     scene::CQueltAnimatorOnClick Trigger;
