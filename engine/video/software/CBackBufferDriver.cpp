@@ -105,7 +105,7 @@ bool CBackBufferDriver::clip2DArea(core::rect<s32>& area, const core::rect<s32>*
 {
     if (clip)
         area.clipAgainst(*clip);
-    return area.getWidth() >= 0 && area.getHeight() >= 0;
+    return area.UpperLeftCorner.X <= area.LowerRightCorner.X && area.UpperLeftCorner.Y <= area.LowerRightCorner.Y;
 }
 
 void CBackBufferDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
