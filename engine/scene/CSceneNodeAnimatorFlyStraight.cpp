@@ -25,12 +25,17 @@ void CSceneNodeAnimatorFlyStraight::recalculate()
     TimeFactor = TimeForWay > 0 ? WayLength / TimeForWay : 0.f;
 }
 
+bool CSceneNodeAnimatorFlyStraight::hasArrivedAt(u32 timeMs) const
+{
+    // A way of no time is over at once, with or without Loop.
+    return TimeForWay == 0 || (!Loop && timeMs - StartTime >= TimeForWay);
+}
+
 core::vector3df CSceneNodeAnimatorFlyStraight::positionAt(u32 timeMs) const
 {
-    const u32 elapsed = timeMs - StartTime;
-    // A way of no time is over at once, with or without Loop.
-    if (TimeForWay == 0 || (!Loop && elapsed >= TimeForWay))
+    if (hasArrivedAt(timeMs))
         return End;
+    const u32 elapsed = timeMs - StartTime;
     const f32 t = static_cast<f32>(std::fmod(static_cast<f32>(elapsed), static_cast<f32>(TimeForWay)));
     return Start + Vector * t * TimeFactor;
 }

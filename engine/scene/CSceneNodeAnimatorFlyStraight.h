@@ -22,9 +22,12 @@ public:
     void serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options = nullptr) const override;
     void deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options = nullptr) override;
 
-private:
+protected:
+    // Recomputes the direction, length and speed after Start, End or TimeForWay changed.
     void recalculate();
     core::vector3df positionAt(u32 timeMs) const;
+    // True once a run without Loop, or a run of no time, is over.
+    bool hasArrivedAt(u32 timeMs) const;
 
     core::vector3df Start;
     core::vector3df End;

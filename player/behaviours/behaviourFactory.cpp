@@ -7,6 +7,7 @@
 #include "player/behaviours/CQueltAnimatorCameraModelViewer.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorFlyCircle.h"
+#include "player/behaviours/CQueltAnimatorFlyStraight.h"
 #include "player/behaviours/CQueltAnimatorFollowPath.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
@@ -50,6 +51,7 @@ const f32 DEFAULT_JUMP_SPEED = 4.f;
 const f32 DEFAULT_SLIDING_SPEED = 0.0005f;
 const f32 DEFAULT_CIRCLE_RADIUS = 10.f;
 const f32 DEFAULT_CIRCLE_SPEED = 0.001f;
+const u32 DEFAULT_TIME_FOR_WAY = 10000;
 
 // The behaviour with its support interface, or null for unknown types.
 template <class TBehaviour>
@@ -95,6 +97,11 @@ ISceneNodeAnimator* createMotion(s32 type, ISceneManager* sceneManager, IQueltSe
     switch (type) {
     case EBT_ROTATION:
         return withSupport(new CQueltAnimatorRotation(getVirtualTime(), core::vector3df(0.3f, 0.f, 0.f)), outSupport);
+    case EBT_FLY_STRAIGHT:
+        return withSupport(new CQueltAnimatorFlyStraight(core::vector3df(0.f, 0.f, 0.f),
+                                                         core::vector3df(100.f, 100.f, 100.f), DEFAULT_TIME_FOR_WAY,
+                                                         true, getVirtualTime(), false, false, true, nullptr),
+                           outSupport);
     case EBT_FLY_CIRCLE:
         return withSupport(new CQueltAnimatorFlyCircle(getVirtualTime(), core::vector3df(0.f, 0.f, 0.f),
                                                        DEFAULT_CIRCLE_RADIUS, DEFAULT_CIRCLE_SPEED,

@@ -1,8 +1,12 @@
 #include "player/behaviours/behaviourScene.h"
 
 #include "engine/io/IAttributes.h"
+#include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "player/behaviours/CQueltAnimatorGameAI.h"
+#include "player/behaviours/EBehaviorType.h"
+#include "player/document/EQueltSceneNodeType.h"
 
 using namespace tarn;
 
@@ -28,6 +32,18 @@ bool isReloadedScene(scene::ISceneManager* sceneManager)
 bool hasTypeCode(const scene::ISceneNode* node, u32 typeCode)
 {
     return node && static_cast<u32>(node->getType()) == typeCode;
+}
+
+scene::ICameraSceneNode* asCamera(scene::ISceneNode* node)
+{
+    if (!hasTypeCode(node, scene::ESNT_CAMERA) && !hasTypeCode(node, ESNT_AUTHORED_CAMERA))
+        return nullptr;
+    return static_cast<scene::ICameraSceneNode*>(node);
+}
+
+scene::CQueltAnimatorGameAI* findGameActor(const scene::ISceneNode* node)
+{
+    return dynamic_cast<scene::CQueltAnimatorGameAI*>(node->getAnimatorOfType(scene::EBT_GAME_AI));
 }
 
 void updateEventRegistration(scene::ISceneManager* sceneManager, scene::ISceneNodeAnimator* animator, bool hasNode,

@@ -1,5 +1,6 @@
-// What behaviours ask of the scene they run in: the scene manager's flags, the registration
-// of event-receiving behaviours and the names of its nodes as editor choices.
+// What behaviours ask of the scene they run in: the scene manager's flags, the kinds of
+// nodes they act on, the registration of event-receiving behaviours and the names of its
+// nodes as editor choices.
 #ifndef PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
 #define PLAYER_BEHAVIOURS_BEHAVIOUR_SCENE_H
 
@@ -10,6 +11,8 @@ namespace io {
 class IAttributes;
 } // namespace io
 namespace scene {
+class CQueltAnimatorGameAI;
+class ICameraSceneNode;
 class ISceneManager;
 class ISceneNode;
 class ISceneNodeAnimator;
@@ -23,6 +26,16 @@ bool isReloadedScene(tarn::scene::ISceneManager* sceneManager);
 
 // True for a node whose type code is typeCode; false for null.
 bool hasTypeCode(const tarn::scene::ISceneNode* node, tarn::u32 typeCode);
+
+// The node as a camera when its type code is an engine camera's ('cam_') or an authored
+// camera's ('qcam'); null otherwise.
+tarn::scene::ICameraSceneNode* asCamera(tarn::scene::ISceneNode* node);
+
+// The node's first behaviour of the game actor type (113); null when it has none.
+tarn::scene::CQueltAnimatorGameAI* findGameActor(const tarn::scene::ISceneNode* node);
+
+// The scene parameter (a 3D vector) where shots and bullets leave the point they struck.
+constexpr const char* BULLET_IMPACT_PARAMETER = "BulletPositionImpact";
 
 // Registers the animator with the scene manager for events once it has a node, and
 // unregisters it when it loses the node; registered tracks the state.

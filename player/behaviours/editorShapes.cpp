@@ -58,3 +58,12 @@ void drawEditorEllipses(video::IVideoDriver* driver, const core::vector3df& cent
     drawEllipse(driver, centre, y, z, colour);
     drawEllipse(driver, centre, x, y, colour);
 }
+
+void drawEditorLine(video::IVideoDriver* driver, const core::vector3df& from, const core::vector3df& to,
+                    video::SColor colour)
+{
+    if (!driver)
+        return;
+    useWorldSpace(driver);
+    driver->draw3DLine(from, to, colour);
+}

@@ -21,4 +21,8 @@ void drawEditorEllipse(tarn::video::IVideoDriver* driver, const tarn::core::vect
 void drawEditorEllipses(tarn::video::IVideoDriver* driver, const tarn::core::vector3df& centre,
                         const tarn::core::vector3df& radii, tarn::video::SColor colour);
 
+// One line in world space.
+void drawEditorLine(tarn::video::IVideoDriver* driver, const tarn::core::vector3df& from,
+                    const tarn::core::vector3df& to, tarn::video::SColor colour);
+
 #endif // PLAYER_BEHAVIOURS_EDITOR_SHAPES_H

@@ -94,12 +94,12 @@ protected:
 TEST_F(BehaviourForms, TheFactoryMakesTheBehavioursOfThisBuildOnly)
 {
     IQueltSerializationSupport* untouched = reinterpret_cast<IQueltSerializationSupport*>(0x1);
-    for (s32 type : {99, 101, 117}) {
+    for (s32 type : {99, 117}) {
         IQueltSerializationSupport* support = untouched;
         EXPECT_EQ(nullptr, create(type, support)) << type;
         EXPECT_EQ(untouched, support);
     }
-    for (s32 type : {100, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116}) {
+    for (s32 type : {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116}) {
         IQueltSerializationSupport* support = nullptr;
         scene::ISceneNodeAnimator* behaviour = create(type, support);
         ASSERT_NE(nullptr, behaviour);

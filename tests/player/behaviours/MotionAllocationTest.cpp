@@ -1,5 +1,5 @@
-// Motion behaviours allocate nothing per frame: turning, circling, following a path (with
-// its name looked up again each frame) and showing texture frames.
+// Motion behaviours allocate nothing per frame: turning, flying a line, circling, following
+// a path (with its name looked up again each frame) and showing texture frames.
 #include <gtest/gtest.h>
 
 #include "player/behaviours/CQueltAnimatorAnimateTextures.h"
@@ -26,6 +26,7 @@ TEST_F(MotionAllocation, FramesAllocateNothing)
     path->drop();
     scene::ISceneNode* square = addSquare(core::vector3df(0.f, 0.f, 0.f));
     attachMotion<scene::ISceneNodeAnimator>(square, scene::EBT_ROTATION);
+    attachMotion<scene::ISceneNodeAnimator>(square, scene::EBT_FLY_STRAIGHT);
     attachMotion<scene::ISceneNodeAnimator>(square, scene::EBT_FLY_CIRCLE);
     auto* follow = attachMotion<scene::CQueltAnimatorFollowPath>(square, scene::EBT_FOLLOW_PATH);
     follow->PathToFollow = "track";

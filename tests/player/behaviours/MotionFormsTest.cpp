@@ -42,6 +42,8 @@ std::vector<SStoredMotion> storedMotions()
         {106, ByteBuilder().s32le(4000).u8s({0}).str("track").u8s({1}).bytes(vector(0.f, 0.f, 0.f).Data)
                   .u8s({2}).str("overview").s32le(0).Data},
         {109, ByteBuilder().s32le(0).s32le(150).s32le(0).u8s({1}).s32le(2).str("frame0.png").str("frame1.png").Data},
+        {101, vector(1.f, 2.f, 3.f).bytes(vector(-4.f, 0.f, 8.f).Data).s32le(2500).u8s({0}).Data},
+        {101, vector(0.f, 0.f, 0.f).bytes(vector(0.f, 10.f, 0.f).Data).s32le(0).u8s({1}).Data},
     };
 }
 
