@@ -1,5 +1,6 @@
 #include "player/actions/actionFactory.h"
 
+#include "player/actions/CVQActionChangeSceneNodePosition.h"
 #include "player/actions/CVQActionChangeSceneNodeRotation.h"
 #include "player/actions/CVQActionChangeSceneNodeScale.h"
 #include "player/actions/CVQActionChangeSceneNodeTexture.h"
@@ -16,6 +17,7 @@
 #include "player/actions/CVQActionRestartBehaviors.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionSetCameraTarget.h"
 #include "player/actions/CVQActionSetOverlayText.h"
 #include "player/actions/CVQActionSetSceneNodeAnimation.h"
 #include "player/actions/CVQActionStopSound.h"
@@ -32,6 +34,8 @@ IVQAction* createNodeAction(s32 type)
     switch (type) {
     case EACT_MAKE_SCENE_NODE_INVISIBLE:
         return new CVQActionMakeSceneNodeInvisible();
+    case EACT_CHANGE_SCENE_NODE_POSITION:
+        return new CVQActionChangeSceneNodePosition();
     case EACT_CHANGE_SCENE_NODE_ROTATION:
         return new CVQActionChangeSceneNodeRotation();
     case EACT_CHANGE_SCENE_NODE_SCALE:
@@ -72,6 +76,8 @@ IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickD
         return new CVQActionSwitchToScene();
     case EACT_SET_ACTIVE_CAMERA:
         return new CVQActionSetActiveCamera();
+    case EACT_SET_CAMERA_TARGET:
+        return new CVQActionSetCameraTarget();
     case EACT_QUIT_APPLICATION:
         return new CVQActionQuitApplication(device);
     case EACT_SET_OVERLAY_TEXT:

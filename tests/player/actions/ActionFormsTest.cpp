@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/io/CAttributes.h"
+#include "player/actions/CVQActionChangeSceneNodePosition.h"
 #include "player/actions/CVQActionChangeSceneNodeRotation.h"
 #include "player/actions/CVQActionChangeSceneNodeScale.h"
 #include "player/actions/CVQActionChangeSceneNodeTexture.h"
@@ -20,6 +21,7 @@
 #include "player/actions/CVQActionReloadScene.h"
 #include "player/actions/CVQActionRestartBehaviors.h"
 #include "player/actions/CVQActionSetActiveCamera.h"
+#include "player/actions/CVQActionSetCameraTarget.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionSetOverlayText.h"
 #include "player/actions/CVQActionSetSceneNodeAnimation.h"
@@ -177,6 +179,53 @@ std::vector<FormCase> formCases()
              return action;
          },
          ByteBuilder().s32le(1).s32le(-1).u8s({1}).f32le(0).f32le(90).f32le(0).s32le(1).s32le(250)},
+        {"ChangeSceneNodePosition in an area",
+         [] {
+             CVQActionChangeSceneNodePosition* action = new CVQActionChangeSceneNodePosition();
+             action->Move.PositionType = EPC_SET_RANDOM_IN_AREA;
+             action->Move.Node = SVQNodeReference{-1, true};
+             action->Move.Vector.set(10, 0, 0);
+             action->SecondVector.set(0, 0, 5);
+             action->Move.Animated = true;
+             action->Move.TimeMs = 250;
+             return action;
+         },
+         ByteBuilder()
+             .s32le(4)
+             .s32le(-1)
+             .u8s({1})
+             .f32le(10)
+             .f32le(0)
+             .f32le(0)
+             .f32le(0)
+             .f32le(0)
+             .f32le(5)
+             .u8s({0})
+             .s32le(-1)
+             .s32le(1)
+             .s32le(250)},
+        {"ChangeSceneNodePosition relative to a node",
+         [] {
+             CVQActionChangeSceneNodePosition* action = new CVQActionChangeSceneNodePosition();
+             action->Move.PositionType = EPC_SET_RELATIVE_TO_NODE;
+             action->Move.Node = SVQNodeReference{-1, true};
+             action->Move.Relative = SVQNodeReference{-1, true};
+             action->Move.Vector.set(1, 2, 3);
+             return action;
+         },
+         ByteBuilder().s32le(2).s32le(-1).u8s({1}).f32le(1).f32le(2).f32le(3).u8s({1}).s32le(-1).s32le(0)},
+        {"SetCameraTarget",
+         [] {
+             CVQActionSetCameraTarget* action = new CVQActionSetCameraTarget();
+             action->Move.PositionType = EPC_SET_RELATIVE_TO_NODE;
+             action->Move.Node = SVQNodeReference{-1, true};
+             action->Move.Relative = SVQNodeReference{-1, true};
+             action->Move.Vector.set(0, 0, 5);
+             action->Move.Animated = true;
+             action->Move.TimeMs = 300;
+             return action;
+         },
+         ByteBuilder().s32le(2).s32le(-1).u8s({1}).f32le(0).f32le(0).f32le(5).u8s({1}).s32le(-1).s32le(1).s32le(300)},
         {"ChangeSceneNodeScale",
          [] {
              CVQActionChangeSceneNodeScale* action = new CVQActionChangeSceneNodeScale();
@@ -294,6 +343,28 @@ TEST(ActionForms, ARotationWhoseAnimatedWordIsTwoHasNoTimeWord)
     EXPECT_EQ(1000, action.TimeMs);
     EXPECT_EQ(static_cast<s32>(payload.size()) - 4, doctest::positionOf(reader));
     reader->drop();
+}
+
+TEST(ActionForms, MovesReadTheirVectorFromPositionWhenVectorIsMissingAndANegativeTimeAsZero)
+{
+    io::CAttributes* attributes = new io::CAttributes();
+    attributes->addBool("Move Animated", true);
+    attributes->addInt("Time to move (ms)", -30);
+    CVQActionChangeSceneNodePosition position;
+    position.Move.Vector.set(1, 2, 3);
+    position.deserializeAttributes(attributes, nullptr);
+    CVQActionSetCameraTarget camera;
+    camera.Move.Vector.set(1, 2, 3);
+    camera.deserializeAttributes(attributes, nullptr);
+    EXPECT_EQ(core::vector3df(1, 2, 3), position.Move.Vector) << "kept without both";
+    EXPECT_EQ(core::vector3df(0, 0, 0), camera.Move.Vector) << "cleared without both";
+    EXPECT_TRUE(position.Move.Animated);
+    EXPECT_EQ(0, position.Move.TimeMs);
+
+    attributes->addVector3d("Position", core::vector3df(4, 5, 6));
+    camera.deserializeAttributes(attributes, nullptr);
+    EXPECT_EQ(core::vector3df(4, 5, 6), camera.Move.Vector);
+    attributes->drop();
 }
 
 TEST(ActionForms, EditorNamesOfTheVariableActions)
