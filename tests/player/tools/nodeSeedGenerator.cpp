@@ -168,14 +168,15 @@ void addMovementBehaviours(scene::ISceneNode* root, scene::ISceneManager* manage
     camera->drop();
 }
 
-// The motion behaviours on the root, where the fuzz target reads them: a path followed with
-// a list that clones and deletes, and two texture frames.
+// The motion behaviours on the root, where the fuzz target reads them: a line run in no time,
+// a path followed with a list that clones and deletes, and two texture frames.
 void addMotionBehaviours(scene::ISceneNode* root, scene::ISceneManager* manager)
 {
     CQueltPathSceneNode* path = new CQueltPathSceneNode(root, manager, 11, core::vector3df(0, 1, 0));
     path->setName("track");
     path->drop();
     addBehaviour(root, manager, 100);
+    addBehaviour(root, manager, 101, [](io::IAttributes* in) { in->setAttribute("TimeForWay", 0); });
     addBehaviour(root, manager, 102);
     auto* follow = static_cast<scene::CQueltAnimatorFollowPath*>(addBehaviour(root, manager, 106));
     follow->PathToFollow = "track";
