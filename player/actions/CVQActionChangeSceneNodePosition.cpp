@@ -86,12 +86,6 @@ core::vector3df CVQActionChangeSceneNodePosition::randomInArea() const
     return area.MinEdge + core::vector3df(size.X * x, size.Y * y, size.Z * z);
 }
 
-void CVQActionChangeSceneNodePosition::replaceSceneNodeId(s32 oldId, s32 newId)
-{
-    Move.Node.replaceId(oldId, newId);
-    Move.Relative.replaceId(oldId, newId);
-}
-
 void CVQActionChangeSceneNodePosition::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                            io::SAttributeExchangeOptions*) const
 {

@@ -16,7 +16,7 @@ public:
                              tarn::io::SAttributeExchangeOptions* options = nullptr) const override;
     void deserializeAttributes(tarn::io::IAttributes* in, tarn::scene::ISceneManager* sceneManager,
                                tarn::io::SAttributeExchangeOptions* options = nullptr) override;
-    void replaceSceneNodeId(tarn::s32 oldId, tarn::s32 newId) override;
+    void replaceSceneNodeId(tarn::s32 oldId, tarn::s32 newId) override { Move.replaceId(oldId, newId); }
     // Type, node reference, vector, for type 4 the second vector, then the timing.
     void serialize(CQueltSerializer* writer) override;
     void deserialize(CQueltDeserializer* reader) override;

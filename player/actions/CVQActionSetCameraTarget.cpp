@@ -34,12 +34,6 @@ void CVQActionSetCameraTarget::execute(scene::ISceneNode* currentNode, scene::IS
         camera->setTarget(target);
 }
 
-void CVQActionSetCameraTarget::replaceSceneNodeId(s32 oldId, s32 newId)
-{
-    Move.Node.replaceId(oldId, newId);
-    Move.Relative.replaceId(oldId, newId);
-}
-
 void CVQActionSetCameraTarget::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                    io::SAttributeExchangeOptions*) const
 {

@@ -31,6 +31,12 @@ struct SVQMoveSettings
     // The relative node's position plus the vector; target when there is no relative node.
     tarn::core::vector3df relativeTarget(tarn::scene::ISceneNode* currentNode, tarn::scene::ISceneManager* sceneManager,
                                          const tarn::core::vector3df& target) const;
+    // Both the moved node's and the relative node's.
+    void replaceId(tarn::s32 oldId, tarn::s32 newId)
+    {
+        Node.replaceId(oldId, newId);
+        Relative.replaceId(oldId, newId);
+    }
     // True when the move takes time: animated, with a time above 0.
     bool takesTime() const { return Animated && TimeMs > 0; }
     // Adds a fly-straight behaviour to the node that moves its position, or with

@@ -367,6 +367,16 @@ TEST(ActionForms, MovesReadTheirVectorFromPositionWhenVectorIsMissingAndANegativ
     attributes->drop();
 }
 
+TEST(ActionForms, AClonedNodesIdReplacesTheMovedAndTheRelativeNode)
+{
+    CVQActionChangeSceneNodePosition position;
+    position.Move.Node.Id = 12;
+    position.Move.Relative.Id = 12;
+    position.replaceSceneNodeId(12, 40);
+    EXPECT_EQ(40, position.Move.Node.Id);
+    EXPECT_EQ(40, position.Move.Relative.Id);
+}
+
 TEST(ActionForms, EditorNamesOfTheVariableActions)
 {
     CVQActionSetOrChangeAVariable change;
