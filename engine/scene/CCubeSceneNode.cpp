@@ -31,26 +31,24 @@ const f32 MinimalSize = 0.0001f;
 CCubeSceneNode::CCubeSceneNode(f32 size, ISceneNode* parent, ISceneManager* manager, s32 id,
                                const core::vector3df& position, const core::vector3df& rotation,
                                const core::vector3df& scale)
-    : IMeshSceneNode(parent, manager, id, position, rotation, scale), Size(size)
+    : IMeshSceneNode(parent, manager, id, position, rotation, scale), Buffer(new SMeshBuffer()), Size(size)
 {
-    SMeshBuffer* buffer = new SMeshBuffer();
-    Mesh.addMeshBuffer(buffer);
-    buffer->drop();
+    Mesh.addMeshBuffer(Buffer);
+    Buffer->drop();
     for (u16 index : CubeIndices)
-        buffer->Indices.push_back(index);
+        Buffer->Indices.push_back(index);
     setSize();
 }
 
 void CCubeSceneNode::setSize()
 {
-    SMeshBuffer* buffer = static_cast<SMeshBuffer*>(Mesh.getMeshBuffer(0u));
-    buffer->Vertices.set_used(0);
-    buffer->BoundingBox.reset(0, 0, 0);
+    Buffer->Vertices.set_used(0);
+    Buffer->BoundingBox.reset(0, 0, 0);
     for (const video::S3DVertex& unit : CubeVertices) {
         video::S3DVertex vertex = unit;
         vertex.Pos = (vertex.Pos - core::vector3df(0.5f, 0.5f, 0.5f)) * Size;
-        buffer->Vertices.push_back(vertex);
-        buffer->BoundingBox.addInternalPoint(vertex.Pos);
+        Buffer->Vertices.push_back(vertex);
+        Buffer->BoundingBox.addInternalPoint(vertex.Pos);
     }
 }
 
@@ -64,20 +62,19 @@ void CCubeSceneNode::onRegisterSceneNode()
 void CCubeSceneNode::render()
 {
     video::IVideoDriver* driver = SceneManager->getVideoDriver();
-    IMeshBuffer* buffer = Mesh.getMeshBuffer(0u);
-    driver->setMaterial(buffer->getMaterial());
+    driver->setMaterial(Buffer->Material);
     driver->setTransform(video::ETS_WORLD, AbsoluteTransformation);
-    driver->drawMeshBuffer(buffer);
+    driver->drawMeshBuffer(Buffer);
 }
 
 const core::aabbox3df& CCubeSceneNode::getBoundingBox() const
 {
-    return Mesh.getMeshBuffer(0u)->getBoundingBox();
+    return Buffer->BoundingBox;
 }
 
 video::SMaterial& CCubeSceneNode::getMaterial(u32 /*index*/)
 {
-    return Mesh.getMeshBuffer(0u)->getMaterial();
+    return Buffer->Material;
 }
 
 ISceneNode* CCubeSceneNode::clone(ISceneNode* newParent, ISceneManager* newManager, ISceneChangeListener* /*listener*/)

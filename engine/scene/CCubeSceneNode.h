@@ -3,6 +3,7 @@
 #ifndef TARN_SCENE_C_CUBE_SCENE_NODE_H
 #define TARN_SCENE_C_CUBE_SCENE_NODE_H
 
+#include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/SMesh.h"
 
@@ -39,6 +40,8 @@ private:
     void setSize();
 
     SMesh Mesh;
+    // The mesh's one buffer, which Mesh holds; reached directly, as the frame passes ask it.
+    SMeshBuffer* Buffer;
     f32 Size;
 };
 

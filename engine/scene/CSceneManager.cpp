@@ -28,6 +28,7 @@
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "engine/scene/loaders/CTarnMeshFileLoader.h"
 #include "engine/scene/loaders/CXMeshFileLoader.h"
+#include "engine/scene/prefetchSceneNode.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/materialTransparency.h"
@@ -41,6 +42,9 @@ const c8* const CallsParameter = "calls";
 const c8* const CulledParameter = "culled";
 const c8* const DrawnParameter = "drawn";
 const c8* const AllowZWriteParameter = "Allow_ZWrite_On_Transparent";
+
+// How many entries ahead a render pass starts loading a node's first lines.
+const u32 RenderPrefetchDistance = 4;
 
 } // namespace
 
@@ -388,8 +392,13 @@ template <class TList>
 void CSceneManager::renderNodeList(E_RENDER_PASS pass, TList& list)
 {
     CurrentRendertime = pass;
-    for (u32 i = 0; i < list.size(); ++i)
+    for (u32 i = 0; i < list.size(); ++i) {
+        // Sorted lists visit their nodes in no order of the heap: the nodes ahead start
+        // loading while this one draws.
+        if (i + RenderPrefetchDistance < list.size())
+            prefetchNodeLines(nodeOf(list[i + RenderPrefetchDistance]), 0, RegistrationLines);
         nodeOf(list[i])->render();
+    }
     list.set_used(0);
 }
 

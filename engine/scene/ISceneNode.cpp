@@ -2,15 +2,16 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/prefetchSceneNode.h"
 
 namespace tarn {
 namespace scene {
 
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
                        const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeListener* listener)
-    : RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), Parent(nullptr), ID(id),
-      SceneManager(manager), TriangleSelector(nullptr), AutomaticCulling(EAC_BOX), IsVisible(true),
-      DebugDataVisible(EDD_OFF), IsDebugObject(false), MoveTarget(nullptr)
+    : IsVisible(true), AutomaticCulling(EAC_BOX), Parent(nullptr), SceneManager(manager), DebugDataVisible(EDD_OFF),
+      IsDebugObject(false), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
+      TriangleSelector(nullptr), MoveTarget(nullptr)
 {
     if (parent)
         parent->addChild(this, listener);
@@ -29,29 +30,37 @@ ISceneNode::~ISceneNode()
 
 namespace {
 
-// Frame passes walk thousands of nodes spread over the heap: this starts loading the first
-// cache lines of the child after child, where the fields the passes read lie, so they arrive
-// while child is worked on. Only a hint: it reads nothing of that node and cannot fault.
-template <class TIterator>
-void prefetchFollowing(TIterator child, TIterator end)
-{
-    if (++child == end)
-        return;
-    const char* fields = reinterpret_cast<const char*>(*child);
-    for (u32 line = 0; line < 6; ++line)
-        __builtin_prefetch(fields + line * 64);
-}
+// How many children ahead the passes start loading a child's first lines.
+const u32 PrefetchDistance = 4;
 
 } // namespace
+
+template <class TVisit>
+void ISceneNode::visitChildren(u32 prefetchedLines, TVisit visit)
+{
+    u32 i = 0;
+    while (i < ChildSequence.size()) {
+        if (i + PrefetchDistance < ChildSequence.size())
+            prefetchNodeLines(ChildSequence[i + PrefetchDistance], 0, prefetchedLines);
+        ISceneNode* child = ChildSequence[i];
+        visit(child);
+        // Children added or removed meanwhile: go on after the child's place in the list as
+        // it is now.
+        if (i >= ChildSequence.size() || ChildSequence[i] != child) {
+            const s32 place = ChildSequence.linear_search(child);
+            if (place < 0)
+                continue; // it left: the one now at its index comes next
+            i = static_cast<u32>(place);
+        }
+        ++i;
+    }
+}
 
 void ISceneNode::onRegisterSceneNode()
 {
     if (!IsVisible)
         return;
-    for (auto child = Children.begin(); child != Children.end(); ++child) {
-        prefetchFollowing(child, Children.end());
-        (*child)->onRegisterSceneNode();
-    }
+    visitChildren(RegistrationLines, [](ISceneNode* child) { child->onRegisterSceneNode(); });
 }
 
 void ISceneNode::onAnimate(u32 timeMs)
@@ -60,11 +69,7 @@ void ISceneNode::onAnimate(u32 timeMs)
         return;
     runAnimators(timeMs);
     updateAbsolutePosition();
-
-    for (auto child = Children.begin(); child != Children.end(); ++child) {
-        prefetchFollowing(child, Children.end());
-        (*child)->onAnimate(timeMs);
-    }
+    visitChildren(AnimationLines, [timeMs](ISceneNode* child) { child->onAnimate(timeMs); });
 }
 
 void ISceneNode::runAnimators(u32 timeMs)
@@ -129,6 +134,7 @@ void ISceneNode::addChild(ISceneNode* child, ISceneChangeListener* listener)
     if (listener)
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(Children.size()));
     Children.push_back(child);
+    ChildSequence.push_back(child);
     child->Parent = this;
 }
 
@@ -139,10 +145,13 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
 
     child->grab();
     child->detachTowards(this, listener);
-    if (index <= 0 || static_cast<u32>(index) > Children.size())
+    if (index <= 0 || static_cast<u32>(index) > Children.size()) {
         Children.push_front(child);
-    else
+        ChildSequence.push_front(child);
+    } else {
         Children.insert_after(Children.begin() + (index - 1), child);
+        ChildSequence.insert(child, static_cast<u32>(index));
+    }
     child->Parent = this;
     if (listener)
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, index);
@@ -174,6 +183,7 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
     child->Parent = nullptr;
     // Unlinked before the drop, which may destroy the child and its subtree.
     Children.erase(link);
+    ChildSequence.erase(static_cast<u32>(index));
     child->drop();
     return true;
 }
@@ -187,6 +197,7 @@ void ISceneNode::removeAll()
         child->drop();
     }
     Children.clear();
+    ChildSequence.clear();
 }
 
 void ISceneNode::remove(ISceneChangeListener* listener)

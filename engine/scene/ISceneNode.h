@@ -8,6 +8,7 @@
 #include "engine/core/CMatrix4.h"
 #include "engine/core/IAttributeExchangingObject.h"
 #include "engine/core/aabbox3d.h"
+#include "engine/core/tarnArray.h"
 #include "engine/core/tarnList.h"
 #include "engine/core/tarnString.h"
 #include "engine/scene/ESceneNodeTypes.h"
@@ -21,7 +22,7 @@ namespace scene {
 
 class ISceneManager;
 
-class ISceneNode : public virtual io::IAttributeExchangingObject, public virtual IReferenceCounted
+class alignas(64) ISceneNode : public virtual io::IAttributeExchangingObject, public virtual IReferenceCounted
 {
 public:
     // Attaches itself to parent when one is given (which then holds it) and computes the
@@ -118,35 +119,34 @@ protected:
         return copy;
     }
 
-    core::stringc Name;
+    // The fields the frame passes read come first, in the node's first cache lines (the node
+    // is aligned to them): a pass over thousands of nodes loads little else of each.
+    // Registration and drawing find what they ask of every node in the first RegistrationLines
+    // lines (the second holds the absolute matrix); the animation reads on to the end of the
+    // relative transformation's cache, in the first AnimationLines.
+    static const u32 RegistrationLines = 2;
+    static const u32 AnimationLines = 5;
+    bool IsVisible;
+    u32 AutomaticCulling;
+    ISceneNode* Parent;
+    ISceneManager* SceneManager;
+
+private:
+    // The children once more, in the same order, as one array: the frame passes walk it
+    // rather than the list's links spread over the heap, and can look ahead in it. Every
+    // change of Children is made here too.
+    core::array<ISceneNode*> ChildSequence;
+
+protected:
     core::matrix4 AbsoluteTransformation;
+    s32 DebugDataVisible;
+    bool IsDebugObject;
+    core::list<ISceneNodeAnimator*> Animators;
     core::vector3df RelativeTranslation;
     core::vector3df RelativeRotation;
     core::vector3df RelativeScale;
-    ISceneNode* Parent;
-    core::list<ISceneNode*> Children;
-    core::list<ISceneNodeAnimator*> Animators;
-    s32 ID;
-    ISceneManager* SceneManager;
-    ITriangleSelector* TriangleSelector;
-    u32 AutomaticCulling;
-    bool IsVisible;
-    s32 DebugDataVisible;
-    bool IsDebugObject;
 
 private:
-    void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
-    // The position of child in the children list, or -1.
-    s32 childIndex(const ISceneNode* child) const;
-    // The node at the top of this node's parent chain.
-    ISceneNode* getTreeRoot();
-    // Takes the node from its parent on its way to newParent (null: nowhere). It leaves its
-    // tree unless newParent is in the same tree.
-    void detachTowards(ISceneNode* newParent, ISceneChangeListener* listener);
-
-    // Where detachTowards is taking the node; null at all other times.
-    ISceneNode* MoveTarget;
-
     // The relative transformation last built and the position, rotation and scale it was
     // built from: it is built again only when one of them has changed.
     struct SRelativeTransformationCache
@@ -158,6 +158,31 @@ private:
         bool Valid = false;
     };
     mutable SRelativeTransformationCache RelativeCache;
+
+protected:
+    core::stringc Name;
+    core::list<ISceneNode*> Children;
+    s32 ID;
+    ITriangleSelector* TriangleSelector;
+
+private:
+    void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
+    // The position of child in the children list, or -1.
+    s32 childIndex(const ISceneNode* child) const;
+    // The node at the top of this node's parent chain.
+    ISceneNode* getTreeRoot();
+    // Takes the node from its parent on its way to newParent (null: nowhere). It leaves its
+    // tree unless newParent is in the same tree.
+    void detachTowards(ISceneNode* newParent, ISceneChangeListener* listener);
+
+    // Calls visit with every child in list order, loading the first prefetchedLines cache
+    // lines of the children ahead. A child may add or remove its siblings meanwhile; the walk
+    // goes on after the child's place in the children as they are then.
+    template <class TVisit>
+    void visitChildren(u32 prefetchedLines, TVisit visit);
+
+    // Where detachTowards is taking the node; null at all other times.
+    ISceneNode* MoveTarget;
 };
 
 } // namespace scene

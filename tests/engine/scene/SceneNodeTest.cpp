@@ -198,6 +198,69 @@ TEST_F(SceneNodeTest, InvisibleNodeIsNeitherAnimatedNorRegisteredWithItsSubtree)
     animator->drop();
 }
 
+// Children a, b and c; while b animates, its animator changes b's siblings. The walk goes on
+// after b as the children stand then.
+TEST_F(SceneNodeTest, ChildChangingItsSiblingsWhileAnimatedLeavesTheWalkInListOrder)
+{
+    struct Case
+    {
+        const char* change;
+        std::vector<std::string> animated;
+    };
+    const Case cases[] = {
+        {"insert first", {"a", "b", "c"}},
+        {"insert after b", {"a", "b", "new", "c"}},
+        {"append", {"a", "b", "c", "new"}},
+        {"remove a", {"a", "b", "c"}},
+        {"remove c", {"a", "b"}},
+        {"remove a, append", {"a", "b", "c", "new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::string change = c.change;
+        std::vector<std::string> animated;
+        const auto logAnimation = [&animated](scene::ISceneNode* node) {
+            CProbeAnimator* logger = new CProbeAnimator(
+                [&animated](CProbeAnimator*, scene::ISceneNode* target, u32) { animated.push_back(target->getName()); });
+            node->addAnimator(logger);
+            logger->drop();
+        };
+        CProbeNode* parent = probe("parent", scene::ERP_NONE);
+        CProbeNode* a = probe("a", scene::ERP_NONE, parent);
+        CProbeNode* b = probe("b", scene::ERP_NONE, parent);
+        CProbeNode* last = probe("c", scene::ERP_NONE, parent);
+        CProbeNode* added = probe("new", scene::ERP_NONE); // waits under the root
+        added->grab();
+        for (CProbeNode* node : {a, b, last, added})
+            logAnimation(node);
+        CProbeAnimator* changer = new CProbeAnimator([&](CProbeAnimator*, scene::ISceneNode*, u32) {
+            if (change == "insert first")
+                parent->insertChild(added, 0);
+            else if (change == "insert after b")
+                parent->insertChild(added, 2);
+            else if (change == "append")
+                parent->addChild(added);
+            else if (change == "remove a")
+                parent->removeChild(a);
+            else if (change == "remove c")
+                parent->removeChild(last);
+            else {
+                parent->removeChild(a);
+                parent->addChild(added);
+            }
+        });
+        b->addAnimator(changer);
+        changer->drop();
+
+        parent->onAnimate(1000);
+
+        EXPECT_EQ(animated, c.animated);
+        parent->remove();
+        added->remove();
+        added->drop();
+    }
+}
+
 TEST_F(SceneNodeTest, AbsoluteTransformationComposesParentAfterChild)
 {
     CProbeNode* parent = probe("parent");
