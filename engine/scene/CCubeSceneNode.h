@@ -39,9 +39,9 @@ private:
     // Rebuilds the vertices and the buffer's box for Size.
     void setSize();
 
-    SMesh Mesh;
     // The mesh's one buffer, which Mesh holds; reached directly, as the frame passes ask it.
     SMeshBuffer* Buffer;
+    SMesh Mesh;
     f32 Size;
 };
 

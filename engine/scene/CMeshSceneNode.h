@@ -48,12 +48,13 @@ protected:
     // The mesh cache's name of mesh, or "".
     const c8* cachedMeshName(const IMesh* mesh) const;
 
-    core::array<video::SMaterial> Materials;
-    core::aabbox3df Box;
-    video::SMaterial ReadOnlyMaterial;
+    // What registering and drawing read of the node come first, next to the scene node's own.
     IMesh* Mesh;
     s32 PassCount;
     bool ReadOnlyMaterials;
+    core::array<video::SMaterial> Materials;
+    core::aabbox3df Box;
+    video::SMaterial ReadOnlyMaterial;
 
 private:
     void copyMaterials();
