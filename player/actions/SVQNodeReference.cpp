@@ -28,7 +28,7 @@ scene::ISceneNode* findNode(scene::ISceneManager* sceneManager, s32 id)
 void addNodeEnum(io::IAttributes* out, const char* name, scene::ISceneNode* node, const char* const* fixedLiterals,
                  u32 fixedCount, u32 selected)
 {
-    const char* literals[5] = {};
+    const char* literals[6] = {};
     for (u32 i = 0; i < fixedCount; ++i)
         literals[i] = fixedLiterals[i];
     if (node) {
@@ -107,7 +107,13 @@ void SVQNodeReference::deserializeAttribute(io::IAttributes* in, const char* nam
 void serializeNodeIdAttribute(io::IAttributes* out, const char* name, s32 id, scene::ISceneManager* sceneManager)
 {
     static const char* const literals[] = {"", SELECT_LITERAL};
-    addNodeEnum(out, name, findNode(sceneManager, id), literals, 2, 0);
+    serializeNodeIdAttribute(out, name, id, sceneManager, literals, 2, 0);
+}
+
+void serializeNodeIdAttribute(io::IAttributes* out, const char* name, s32 id, scene::ISceneManager* sceneManager,
+                              const char* const* literals, u32 count, u32 missingIndex)
+{
+    addNodeEnum(out, name, findNode(sceneManager, id), literals, count, missingIndex);
 }
 
 s32 deserializeNodeIdAttribute(io::IAttributes* in, const char* name, s32 id, scene::ISceneManager* sceneManager)

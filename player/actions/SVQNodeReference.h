@@ -49,6 +49,11 @@ struct SVQNodeReference
 // "<select>" and the node's name.
 void serializeNodeIdAttribute(tarn::io::IAttributes* out, const char* name, tarn::s32 id,
                               tarn::scene::ISceneManager* sceneManager);
+// The same with other fixed literals (at most four) before the node's name; the literal at
+// missingIndex is chosen when the id names no node.
+void serializeNodeIdAttribute(tarn::io::IAttributes* out, const char* name, tarn::s32 id,
+                              tarn::scene::ISceneManager* sceneManager, const char* const* literals, tarn::u32 count,
+                              tarn::u32 missingIndex);
 tarn::s32 deserializeNodeIdAttribute(tarn::io::IAttributes* in, const char* name, tarn::s32 id,
                                      tarn::scene::ISceneManager* sceneManager);
 

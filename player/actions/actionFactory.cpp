@@ -20,6 +20,7 @@
 #include "player/actions/CVQActionSetCameraTarget.h"
 #include "player/actions/CVQActionSetOverlayText.h"
 #include "player/actions/CVQActionSetSceneNodeAnimation.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/actions/CVQActionStopSound.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
@@ -90,6 +91,8 @@ IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickD
         return new CVQActionStoreLoadVariable();
     case EACT_RELOAD_SCENE:
         return new CVQActionReloadScene();
+    case EACT_SHOOT:
+        return new CVQActionShoot();
     default:
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISkinnedMesh.h"
 #include "engine/scene/ITriangleSelector.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionListFields.h"
 #include "player/behaviours/EBehaviorType.h"
@@ -299,7 +300,10 @@ void CQueltAnimatorGameAI::startMoving(u32 timeMs, const core::vector3df& goal, 
 
 f32 CQueltAnimatorGameAI::getWeaponRange() const
 {
-    return DEFAULT_WEAPON_RANGE;
+    IVQActionHandler* attack = Lists[EAL_ON_ATTACK];
+    IVQAction* action = attack ? attack->getActionByType(EACT_SHOOT) : nullptr;
+    const CVQActionShoot* shoot = dynamic_cast<CVQActionShoot*>(action);
+    return shoot ? shoot->getWeaponRange() : DEFAULT_WEAPON_RANGE;
 }
 
 ISceneNode* CQueltAnimatorGameAI::findTarget(u32 timeMs, const core::vector3df& position)

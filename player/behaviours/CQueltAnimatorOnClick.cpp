@@ -28,19 +28,6 @@ const u32 CLICK_LIFETIME_MS = 1500;
 // The distance to the world when there is no world geometry to hit.
 const f32 NO_WORLD_DISTANCE = 1.0e12f;
 
-// Distance from the segment's start to the first front-facing world triangle on it.
-f32 getWorldCollisionDistance(ISceneManager* sceneManager, const core::line3df& segment,
-                              ITriangleSelector* worldSelector)
-{
-    if (!worldSelector)
-        return NO_WORLD_DISTANCE;
-    core::vector3df point;
-    core::triangle3df triangle;
-    if (!sceneManager->getSceneCollisionManager()->getCollisionPoint(segment, worldSelector, point, triangle, true))
-        return NO_WORLD_DISTANCE;
-    return segment.start.getDistanceTo(point);
-}
-
 // The ray in the node's object space meets the node's own bounding box.
 bool rayMeetsBox(ISceneNode* node, const core::line3df& ray)
 {
@@ -86,7 +73,8 @@ bool isTriangleHit(ISceneManager* sceneManager, ISceneNode* node, ITriangleSelec
         return true;
     }
     distance = ray.start.getDistanceTo(hit);
-    return distance <= getWorldCollisionDistance(sceneManager, core::line3df(ray.start, hit), worldSelector);
+    const core::line3df toHit(ray.start, hit);
+    return distance <= CQueltAnimatorOnClick::getWorldCollisionDistance(sceneManager, toHit, worldSelector);
 }
 
 // The box stands for the node: occluded only when the world is nearer than the box centre
@@ -102,7 +90,8 @@ bool isBoxHit(ISceneManager* sceneManager, ISceneNode* node, const core::line3df
     const core::vector3df half = box.getExtent() * 0.5f;
     const f32 r = std::max(half.X, std::max(half.Y, half.Z));
     const core::vector3df centre = box.getCenter();
-    const f32 world = getWorldCollisionDistance(sceneManager, core::line3df(ray.start, centre), worldSelector);
+    const core::line3df toCentre(ray.start, centre);
+    const f32 world = CQueltAnimatorOnClick::getWorldCollisionDistance(sceneManager, toCentre, worldSelector);
     distance = ray.start.getDistanceTo(centre) - std::sqrt(2.f * r * r);
     return distance <= world;
 }
@@ -183,6 +172,18 @@ bool CQueltAnimatorOnClick::isNodeHitByRay(ISceneManager* sceneManager, ISceneNo
     if (hit && outDistance)
         *outDistance = distance;
     return hit;
+}
+
+f32 CQueltAnimatorOnClick::getWorldCollisionDistance(ISceneManager* sceneManager, const core::line3df& segment,
+                                                     ITriangleSelector* worldSelector)
+{
+    if (!worldSelector)
+        return NO_WORLD_DISTANCE;
+    core::vector3df point;
+    core::triangle3df triangle;
+    if (!sceneManager->getSceneCollisionManager()->getCollisionPoint(segment, worldSelector, point, triangle, true))
+        return NO_WORLD_DISTANCE;
+    return segment.start.getDistanceTo(point);
 }
 
 void CQueltAnimatorOnClick::setWorldTriangleSelector(ITriangleSelector* selector)

@@ -53,6 +53,10 @@ public:
     // gets one on its first test.
     static bool isNodeHitByRay(ISceneManager* sceneManager, ISceneNode* node, const core::line3df& ray, bool boxOnly,
                                bool rejectOccluded, ITriangleSelector* worldSelector, f32* outDistance = nullptr);
+    // Distance from the segment's start to the first front-facing world triangle on it; a
+    // huge distance when nothing is hit or there is no world selector.
+    static f32 getWorldCollisionDistance(ISceneManager* sceneManager, const core::line3df& segment,
+                                         ITriangleSelector* worldSelector);
 
 protected:
     ISceneNode* Node;

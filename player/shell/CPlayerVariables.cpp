@@ -7,6 +7,7 @@
 
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
@@ -23,6 +24,7 @@ const c8 VARIABLE_KEY[] = "Software\\Kestrane\\VelquardApp";
 const u32 STORED_VARIABLE_SIZE = 4083;
 const c8 MOVEMENT_SPEED[] = "movementspeed";
 const c8 HEALTH[] = "health";
+const c8 DAMAGE[] = "damage";
 
 scene::CQueltAnimatorCameraFPS* firstPersonCameraOf(scene::ISceneNode* node)
 {
@@ -78,6 +80,15 @@ void writeHealth(scene::ISceneNode* node, s32 wanted)
         actor->setHealth(wanted);
 }
 
+// The first shoot action of each of the node's behaviours, in behaviour order.
+template <class F>
+void forEachShootAction(scene::ISceneNode* node, F visit)
+{
+    for (scene::ISceneNodeAnimator* behaviour : node->getAnimators())
+        if (CVQActionShoot* shoot = dynamic_cast<CVQActionShoot*>(behaviour->findActionByType(EACT_SHOOT)))
+            visit(shoot);
+}
+
 } // namespace
 
 IVQVariable* CPlayer::getVariable(const char* name, bool createIfMissing)
@@ -119,7 +130,7 @@ bool CPlayer::parseNodePropertyVariableName(const core::stringc& name, scene::IS
 }
 
 // "movementspeed" comes from the camera, keyboard and game actor behaviours, "health" from the
-// game actor; the damage of shoot actions is not part of this build yet and reads as integer 0.
+// game actor, "damage" from the last of the shoot actions found.
 IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
 {
     scene::ISceneNode* node = nullptr;
@@ -135,6 +146,8 @@ IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
     scene::CQueltAnimatorGameAI* actor = gameActorOf(node);
     if (property == HEALTH && actor)
         variable->setInt(actor->getHealth());
+    if (property == DAMAGE)
+        forEachShootAction(node, [variable](CVQActionShoot* shoot) { variable->setInt(shoot->getDamage()); });
     return variable;
 }
 
@@ -149,6 +162,8 @@ void CPlayer::onVariableChanged(IVQVariable* variable)
         writeMovementSpeed(node, variable->getFloat());
     else if (property == HEALTH)
         writeHealth(node, variable->getInt());
+    else if (property == DAMAGE)
+        forEachShootAction(node, [variable](CVQActionShoot* shoot) { shoot->setDamage(variable->getInt()); });
 }
 
 void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)

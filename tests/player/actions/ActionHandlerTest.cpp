@@ -221,9 +221,9 @@ TEST(ActionHandler, ClonesAreIndependentAndHaveNoDevice)
 TEST(ActionHandler, TheFactoryMakesNothingOutsideItsTypes)
 {
     CVQActionHandler list(nullptr, nullptr);
-    for (s32 type : {-1, 13, 24, 1000})
+    for (s32 type : {-1, 24, 1000})
         EXPECT_EQ(nullptr, list.createActionByType(type));
-    for (s32 type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
+    for (s32 type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}) {
         IVQAction* action = list.createActionByType(type);
         ASSERT_NE(nullptr, action);
         EXPECT_EQ(type, action->getType());

@@ -7,7 +7,9 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
+#include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/behaviours/movementTestSupport.h"
 
 using namespace tarn;
@@ -109,6 +111,28 @@ TEST_F(GameActor, ActorsFightTheNearestActorWhoseTagsHoldTheAttackedText)
             node->remove();
         for (auto& runs : ListRuns)
             runs.clear();
+    }
+}
+
+TEST_F(GameActor, TheFirstShootActionOfTheAttackListGivesTheRange)
+{
+    for (f32 range : {40.f, 60.f}) {
+        scene::ISceneNode* hunter = addSquare(core::vector3df(0.f, 0.f, 0.f));
+        Actor* actor = makeActor(hunter, scene::EAM_STAND_STILL);
+        CVQActionShoot* shoot = new CVQActionShoot();
+        shoot->setWeaponRange(range);
+        CVQActionShoot* second = new CVQActionShoot();
+        second->setWeaponRange(1000.f);
+        IVQActionHandler* list = actiontest::makeActionList({shoot, second});
+        actor->setActionList(Actor::EAL_ON_ATTACK, list);
+        list->drop();
+        scene::ISceneNode* target = addSquare(core::vector3df(0.f, 0.f, 50.f));
+        makeActor(target, scene::EAM_PLAYER);
+        frames(2);
+        const bool attacks = range > 50.f;
+        EXPECT_EQ(attacks, hunter->getPosition().Z == 0.f) << range << ": attacks rather than walks";
+        hunter->remove();
+        target->remove();
     }
 }
 

@@ -17,10 +17,13 @@
 #include "player/document/IVQVariable.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
+#include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/behaviourFactory.h"
+#include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
@@ -300,6 +303,35 @@ TEST_F(SceneSwitching, AnActorsHealthDropHurtsItARiseHealsSilentlyAndItsSpeedCom
     EXPECT_FLOAT_EQ(0.3f, character->getMoveSpeed());
     EXPECT_FLOAT_EQ(80.f, actor->getMovementSpeed());
     speed->drop();
+}
+
+TEST_F(SceneSwitching, DamageReadsTheLastBehavioursFirstShootActionAndSetsEachFirstOne)
+{
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    player->switchToScene("room");
+    CVQActionShoot* shoots[3];
+    for (CVQActionShoot*& shoot : shoots)
+        shoot = new CVQActionShoot();
+    shoots[0]->setDamage(5);
+    shoots[1]->setDamage(7);
+    shoots[2]->setDamage(9);
+    auto* trigger = addBehaviour<scene::CQueltAnimatorOnClick>(*player, 0, "wall", 107);
+    IVQActionHandler* list = actiontest::makeActionList({shoots[0], shoots[1]});
+    trigger->setAction(list);
+    list->drop();
+    auto* actor = addBehaviour<scene::CQueltAnimatorGameAI>(*player, 0, "wall", 113);
+    list = actiontest::makeActionList({shoots[2]});
+    actor->setActionList(scene::CQueltAnimatorGameAI::EAL_ON_ATTACK, list);
+    list->drop();
+
+    IVQVariable* damage = player->getVariable("#wall.damage", false);
+    EXPECT_EQ(9, damage->getInt());
+    damage->setInt(40);
+    player->onVariableChanged(damage);
+    damage->drop();
+    EXPECT_EQ(40, shoots[0]->getDamage());
+    EXPECT_EQ(7, shoots[1]->getDamage()) << "only the first of a behaviour";
+    EXPECT_EQ(40, shoots[2]->getDamage());
 }
 
 TEST_F(SceneSwitching, CollisionActorAndThirdPersonBehavioursGetTheWorldAndCameraBehavioursHideTheCursor)
