@@ -7,7 +7,6 @@
 
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionMakeSceneNodeInvisible.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionShoot.h"
@@ -16,6 +15,7 @@
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/IVQVariable.h"
 #include "player/nodes/CQueltPathSceneNode.h"
+#include "tests/player/actions/actionTestSupport.h"
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -57,28 +57,6 @@ u32 countPixels(video::IImage& shot, video::SColor colour)
     return count;
 }
 
-// Posts a key to the player's window as the system would.
-void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, bool pressed)
-{
-    SDL_Event event = {};
-    event.key.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
-    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
-
-IVQActionHandler* listOf(std::initializer_list<IVQAction*> actions)
-{
-    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
-    for (IVQAction* action : actions) {
-        list->addAction(action);
-        action->drop();
-    }
-    return list;
-}
-
 // Hides the dying actor and adds one to "deaths".
 IVQActionHandler* dieList()
 {
@@ -89,7 +67,7 @@ IVQActionHandler* dieList()
     count->Terms.VariableName = "deaths";
     count->Terms.Choice = EVO_ADD;
     count->Terms.Value = "1";
-    return listOf({hide, count});
+    return actiontest::makeActionList({hide, count});
 }
 
 CVQActionShoot* shot(s32 bulletType, s32 damage)
@@ -138,7 +116,7 @@ protected:
         actor->Tags = team;
         actor->AttacksActorsWithTags = enemy;
         actor->PatrolWaitTimeMs = 0;
-        IVQActionHandler* list = listOf({shoot});
+        IVQActionHandler* list = actiontest::makeActionList({shoot});
         actor->setActionList(Actor::EAL_ON_ATTACK, list);
         list->drop();
         list = dieList();
@@ -167,7 +145,7 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
     look->drop();
     auto* trigger = static_cast<scene::CQueltAnimatorOnKeyPress*>(createBehaviorAnimator(112, Manager, nullptr, nullptr));
     trigger->setKey('F');
-    IVQActionHandler* fire = listOf({shot(CVQActionShoot::EBT_DIRECT_HIT, 10)});
+    IVQActionHandler* fire = actiontest::makeActionList({shot(CVQActionShoot::EBT_DIRECT_HIT, 10)});
     trigger->setAction(fire);
     fire->drop();
     eye->addAnimator(trigger);

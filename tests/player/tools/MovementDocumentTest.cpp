@@ -21,18 +21,6 @@ const video::SColor WALL_COLOUR(0xFFFF0000);
 const f32 WALL_Z = 100.f;
 const s32 HERO_ID = 20;
 
-// Posts a key to the player's window as the system would.
-void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, bool pressed)
-{
-    SDL_Event event = {};
-    event.key.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
-    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
-    SDL_PushEvent(&event);
-}
-
 class MovementDocument : public SceneDocumentTest
 {
 protected:

@@ -1,5 +1,6 @@
 // Documents published into a copy of runvale and played in this process on headless OpenGL
-// for a few frames, with a look at the last frame before the player ends.
+// for a few frames, with keys posted as the system would and a look at the last frame before
+// the player ends.
 #ifndef TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PLAY_H
 #define TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PLAY_H
 
@@ -60,6 +61,18 @@ inline scene::SMesh* quad(const core::vector3df& a, const core::vector3df& b, co
     mesh->recalculateBoundingBox();
     buffer->drop();
     return mesh;
+}
+
+// Posts a key to the player's window as the system would.
+inline void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, bool pressed)
+{
+    SDL_Event event = {};
+    event.key.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
+    event.type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
 }
 
 class PublishedPlayTest : public PlayerTest
