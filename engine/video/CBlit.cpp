@@ -2,6 +2,7 @@
 // are no per-pixel virtual calls.
 #include "engine/video/CBlit.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/video/CFormatConverter.h"
@@ -225,6 +226,26 @@ core::rect<s32> imageRect(const IImage* image)
     return core::rect<s32>(0, 0, size.Width, size.Height);
 }
 
+// Where the blit writes: the source area placed at the target position, cut to the clip and
+// to the destination image. Worked out in 64 bits, so far-off corners neither overflow nor
+// wrap around into the image. False when nothing is left.
+bool clipTarget(s64 x, s64 y, const core::rect<s32>& sourceRect, const core::rect<s32>& clip,
+                const IImage* dest, core::rect<s32>& target)
+{
+    const core::rect<s32> image = imageRect(dest);
+    const s64 left = std::max<s64>({x, clip.UpperLeftCorner.X, image.UpperLeftCorner.X});
+    const s64 top = std::max<s64>({y, clip.UpperLeftCorner.Y, image.UpperLeftCorner.Y});
+    const s64 right = std::min<s64>({x + sourceRect.LowerRightCorner.X - sourceRect.UpperLeftCorner.X,
+                                     clip.LowerRightCorner.X, image.LowerRightCorner.X});
+    const s64 bottom = std::min<s64>({y + sourceRect.LowerRightCorner.Y - sourceRect.UpperLeftCorner.Y,
+                                      clip.LowerRightCorner.Y, image.LowerRightCorner.Y});
+    if (right <= left || bottom <= top)
+        return false;
+    target = core::rect<s32>(static_cast<s32>(left), static_cast<s32>(top), static_cast<s32>(right),
+                             static_cast<s32>(bottom));
+    return true;
+}
+
 } // namespace
 
 bool blit(E_BLIT_OPERATION operation, IImage* source, IImage* dest, const core::rect<s32>* destClip,
@@ -237,7 +258,8 @@ bool blit(E_BLIT_OPERATION operation, IImage* source, IImage* dest, const core::
         return false;
 
     core::rect<s32> sourceRect = source ? imageRect(source) : core::rect<s32>(0, 0, 0, 0);
-    core::position2d<s32> pos = destPos ? *destPos : core::position2d<s32>(0, 0);
+    s64 x = destPos ? destPos->X : 0;
+    s64 y = destPos ? destPos->Y : 0;
     if (sourceClip) {
         // A source rectangle reaching outside the source image is cut to it, moving the
         // target position with its upper-left corner, so no read leaves the source.
@@ -245,30 +267,24 @@ bool blit(E_BLIT_OPERATION operation, IImage* source, IImage* dest, const core::
         if (source) {
             const core::position2d<s32> oldCorner = wanted.UpperLeftCorner;
             wanted.clipAgainst(sourceRect);
-            pos.X += wanted.UpperLeftCorner.X - oldCorner.X;
-            pos.Y += wanted.UpperLeftCorner.Y - oldCorner.Y;
+            x += static_cast<s64>(wanted.UpperLeftCorner.X) - oldCorner.X;
+            y += static_cast<s64>(wanted.UpperLeftCorner.Y) - oldCorner.Y;
         }
         sourceRect = wanted;
     }
-    const core::rect<s32> clip = destClip ? *destClip : imageRect(dest);
 
     SBlitJob job;
-    job.Dest = core::rect<s32>(pos.X, pos.Y, pos.X + sourceRect.getWidth(), pos.Y + sourceRect.getHeight());
-    job.Dest.UpperLeftCorner.X = core::max_(job.Dest.UpperLeftCorner.X, clip.UpperLeftCorner.X);
-    job.Dest.UpperLeftCorner.Y = core::max_(job.Dest.UpperLeftCorner.Y, clip.UpperLeftCorner.Y);
-    job.Dest.LowerRightCorner.X = core::min_(job.Dest.LowerRightCorner.X, clip.LowerRightCorner.X);
-    job.Dest.LowerRightCorner.Y = core::min_(job.Dest.LowerRightCorner.Y, clip.LowerRightCorner.Y);
-    // A clip rectangle reaching outside the destination is cut to it as well.
-    job.Dest.clipAgainst(imageRect(dest));
-    job.width = job.Dest.LowerRightCorner.X - job.Dest.UpperLeftCorner.X;
-    job.height = job.Dest.LowerRightCorner.Y - job.Dest.UpperLeftCorner.Y;
-    if (job.width <= 0 || job.height <= 0)
+    if (!clipTarget(x, y, sourceRect, destClip ? *destClip : imageRect(dest), dest, job.Dest))
         return false;
-
-    job.Source = core::rect<s32>(sourceRect.UpperLeftCorner.X + job.Dest.UpperLeftCorner.X - pos.X,
-                                 sourceRect.UpperLeftCorner.Y + job.Dest.UpperLeftCorner.Y - pos.Y, 0, 0);
-    job.Source.LowerRightCorner.X = job.Source.UpperLeftCorner.X + job.width;
-    job.Source.LowerRightCorner.Y = job.Source.UpperLeftCorner.Y + job.height;
+    job.width = job.Dest.getWidth();
+    job.height = job.Dest.getHeight();
+    job.Source = core::rect<s32>(0, 0, job.width, job.height);
+    if (source) {
+        // The target lies inside the placed source area, so these stay inside the source.
+        job.Source += core::position2d<s32>(
+            static_cast<s32>(sourceRect.UpperLeftCorner.X + job.Dest.UpperLeftCorner.X - x),
+            static_cast<s32>(sourceRect.UpperLeftCorner.Y + job.Dest.UpperLeftCorner.Y - y));
+    }
     job.argb = argb;
     job.dstPixelMul = dest->getBytesPerPixel();
     job.dstPitch = dest->getPitch();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/video/CBlit.h"
 #include "engine/video/CFormatConverter.h"
 #include "engine/video/CImage.h"
@@ -218,6 +220,15 @@ TEST(CImageTest, FillAndRectangles)
     EXPECT_EQ(argb->getPixel(1, 1).color, 0xFF102030u);
     argb->drawRectangle(core::rect<s32>(1, 0, 5, 5), 0xFF00FF00);
     EXPECT_EQ(argb->getPixel(1, 1).color, 0xFF00FF00u);
+
+    // Far-off corners neither overflow nor wrap: the rectangle covers the image.
+    argb->drawRectangle(core::rect<s32>(-2000000000, -2000000000, 2000000000, 2000000000),
+                        0xFF0000FF);
+    EXPECT_EQ(argb->getPixel(0, 0).color, 0xFF0000FFu);
+    EXPECT_EQ(argb->getPixel(1, 1).color, 0xFF0000FFu);
+    const s32 least = std::numeric_limits<s32>::min();
+    argb->copyTo(rgb.get(), Pos(least, least), core::rect<s32>(least, least, 1, 1));
+    EXPECT_EQ(rgb->getPixel(0, 0).color, 0xFF0000FFu) << "source (0, 0) lands at least + (0 - least)";
 }
 
 TEST(CImageTest, LinesAreClippedAndOmitTheEndPixel)
