@@ -4,7 +4,7 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io, device, game and sound tests. i686
+# x86_64 (the default) builds and runs the core, io, device, Direct3D 9, game and sound tests. i686
 # compiles and links every Windows target and test program but runs none: this kernel
 # cannot run 32-bit programs. The dependencies, the compiler cache and the wine prefix are kept under
 # TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build only what changed.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/../.."
 arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
-targets=(tarn_core_tests tarn_io_tests tarn_device_tests game_tests wavrel_tests)
+targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests game_tests wavrel_tests)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -31,21 +31,25 @@ if [ "$arch" != x86_64 ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-# DirectSound is loaded at run time: no program may import it.
+# DirectSound and Direct3D 9 are loaded at run time: no program may import them.
 if "$arch-w64-mingw32-objdump" -p "$build/tests/sound/wavrel_tests.exe" | grep -qi "DLL Name: dsound.dll"; then
     echo "windows stage ($arch): the sound tests import dsound.dll" >&2
     exit 1
 fi
+if "$arch-w64-mingw32-objdump" -p "$build/tests/engine/video/d3d9/tarn_video_d3d9_tests.exe" | grep -qi "DLL Name: d3d9.dll"; then
+    echo "windows stage ($arch): the Direct3D 9 tests import d3d9.dll" >&2
+    exit 1
+fi
 
-# One test folder after the other. The device and game tests run one at a time: their windows
-# share one screen, the foreground window and the mouse.
+# One test folder after the other. The device, Direct3D 9 and game tests run one at a time:
+# their windows share one screen, the foreground window and the mouse.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     build=$1
     jobs=$2
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
-    for folder in engine/core engine/io engine/device game sound; do
+    for folder in engine/core engine/io engine/device engine/video/d3d9 game sound; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

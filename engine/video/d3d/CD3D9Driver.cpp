@@ -1,0 +1,500 @@
+// The driver's life: creation and initialisation, frames, device loss and reset, feature
+// queries and destruction.
+#include "engine/video/d3d/CD3D9Driver.h"
+
+#include <cstdio>
+
+#include "engine/core/tarnLog.h"
+#include "engine/video/d3d/CD3D9MaterialRenderer.h"
+#include "engine/video/d3d/CD3D9Texture.h"
+#include "engine/video/d3d/d3dDriverFactories.h"
+#include "engine/video/d3d/direct3D9Library.h"
+
+namespace tarn {
+namespace video {
+
+namespace {
+
+const DWORD StandardVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+
+const c8* vendorNameOf(DWORD vendorId)
+{
+    switch (vendorId) {
+    case 0x1002: return "ATI Technologies Inc.";
+    case 0x102B: return "Matrox Electronic Systems Ltd.";
+    case 0x10DE: return "NVIDIA Corporation";
+    case 0x121A: return "3dfx Interactive Inc";
+    case 0x5333: return "S3 Graphics Co., Ltd.";
+    case 0x8086: return "Intel Corporation";
+    }
+    return nullptr;
+}
+
+bool hasAll(DWORD bits, DWORD wanted)
+{
+    return (bits & wanted) == wanted;
+}
+
+} // namespace
+
+IVideoDriver* createDirect3D9Driver(const core::dimension2d<s32>& screenSize, void* window, u32 bits,
+                                    bool fullscreen, bool stencilBuffer, io::IFileSystem* fileSystem,
+                                    bool pureSoftware, bool preserveFPUPrecision, bool vsync, bool antiAlias)
+{
+    const HWND hwnd = static_cast<HWND>(window);
+    CD3D9Driver* driver = new CD3D9Driver(screenSize, hwnd, fullscreen, stencilBuffer, fileSystem, pureSoftware);
+    if (!driver->initDriver(screenSize, hwnd, bits, fullscreen, pureSoftware, preserveFPUPrecision, vsync,
+                            antiAlias)) {
+        driver->drop();
+        return nullptr;
+    }
+    return driver;
+}
+
+E_COLOR_FORMAT getColorFormatFromD3DFormat(D3DFORMAT format)
+{
+    switch (format) {
+    case D3DFMT_R8G8B8: return ECF_R8G8B8;
+    case D3DFMT_A8R8G8B8:
+    case D3DFMT_X8R8G8B8:
+    case D3DFMT_A8B8G8R8: return ECF_A8R8G8B8;
+    case D3DFMT_R5G6B5: return ECF_R5G6B5;
+    default: return ECF_A1R5G5B5;
+    }
+}
+
+D3DCOLORVALUE toD3DColorValue(SColor color)
+{
+    const f32 scale = 1.0f / 255.0f;
+    return D3DCOLORVALUE{color.getRed() * scale, color.getGreen() * scale, color.getBlue() * scale,
+                         color.getAlpha() * scale};
+}
+
+CD3D9Driver::CD3D9Driver(const core::dimension2d<s32>& screenSize, HWND /*window*/, bool /*fullscreen*/,
+                         bool stencilBuffer, io::IFileSystem* fileSystem, bool /*pureSoftware*/)
+    : CNullDriver(fileSystem, screenSize), RenderMode(EDRM_NONE), PresentParams(), ResetAllStates(true),
+      Transform3DChanged(false), StencilBuffer(stencilBuffer), BoundTexture{nullptr, nullptr, nullptr, nullptr},
+      D3D(nullptr), Device(nullptr), SavedRenderTarget(nullptr), RenderTargetSize(0, 0), PresentWindow(nullptr),
+      PresentSourceRect(nullptr), Caps(), LastVertexType(-1), AmbientLight(0.0f, 0.0f, 0.0f, 1.0f),
+      MaxTextureUnits(0), MaxUserClipPlanes(0), LastLightIndex(-1), ColorFormat(ECF_A8R8G8B8),
+      BackBufferFormat(D3DFMT_A8R8G8B8), DeviceLost(false), WasReset(true)
+{
+    logRendererName();
+}
+
+CD3D9Driver::~CD3D9Driver()
+{
+    // Renderers, textures and buffers release Direct3D objects, so they go while the device
+    // is still there; the materials kept here hold textures too.
+    deleteMaterialRenderers();
+    Material = SMaterial();
+    LastMaterial = SMaterial();
+    for (const ITexture*& bound : BoundTexture)
+        bound = nullptr;
+    removeAllTextures();
+    removeAllHardwareBuffers();
+    if (!DepthSurfaces.empty())
+        DepthSurfaces[0]->drop();
+    if (SavedRenderTarget)
+        SavedRenderTarget->Release();
+    if (Device)
+        Device->Release();
+    if (D3D)
+        D3D->Release();
+}
+
+// ---- initialisation -------------------------------------------------------------------
+
+bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND window, u32 bits, bool fullscreen,
+                             bool pureSoftware, bool highPrecisionFPU, bool vsync, bool antiAlias)
+{
+    if (!D3D) {
+        D3D = createDirect3D9();
+        if (!D3D)
+            return false;
+    }
+
+    D3DADAPTER_IDENTIFIER9 identifier;
+    if (SUCCEEDED(D3D->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier))) {
+        c8 text[1024];
+        const LARGE_INTEGER version = identifier.DriverVersion;
+        snprintf(text, sizeof(text), "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
+                 HIWORD(version.HighPart), LOWORD(version.HighPart), HIWORD(version.LowPart),
+                 LOWORD(version.LowPart));
+        logText(text, LOG_INFORMATION);
+        if (const c8* vendor = vendorNameOf(identifier.VendorId)) {
+            VendorName = vendor;
+        } else {
+            VendorName = "Unknown VendorId: ";
+            VendorName += core::stringc(static_cast<s32>(identifier.VendorId));
+        }
+    }
+
+    D3DDISPLAYMODE displayMode;
+    if (FAILED(D3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &displayMode))) {
+        logText("Error: Could not get Adapter Display mode.", LOG_ERROR);
+        return false;
+    }
+
+    PresentParams = D3DPRESENT_PARAMETERS();
+    PresentParams.BackBufferCount = 1;
+    PresentParams.EnableAutoDepthStencil = TRUE;
+    PresentParams.PresentationInterval = vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+    if (fullscreen) {
+        PresentParams.BackBufferWidth = screenSize.Width;
+        PresentParams.BackBufferHeight = screenSize.Height;
+        PresentParams.BackBufferFormat = bits == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
+        PresentParams.SwapEffect = D3DSWAPEFFECT_FLIP;
+        PresentParams.Windowed = FALSE;
+        PresentParams.FullScreen_RefreshRateInHz = 0;
+    } else {
+        PresentParams.BackBufferFormat = displayMode.Format;
+        PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
+        PresentParams.Windowed = TRUE;
+    }
+
+    if (antiAlias)
+        chooseAntiAliasing(fullscreen, antiAlias);
+    if (!chooseDepthStencilFormat())
+        return false;
+    if (!createDevice(window, pureSoftware, highPrecisionFPU))
+        return false;
+
+    Device->GetDeviceCaps(&Caps);
+    if (StencilBuffer
+        && !hasAll(Caps.StencilCaps, D3DSTENCILCAPS_DECRSAT | D3DSTENCILCAPS_INCRSAT | D3DSTENCILCAPS_KEEP)) {
+        logText("Device not able to use stencil buffer, disabling stencil buffer.", LOG_WARNING);
+        StencilBuffer = false;
+    }
+    if (LastVertexType != 0)
+        setStandardVertexFormat();
+    if (antiAlias)
+        Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
+    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
+
+    ExposedData.D3D9.D3D9 = D3D;
+    ExposedData.D3D9.D3DDev9 = Device;
+    ExposedData.D3D9.HWnd = window;
+    ResetAllStates = true;
+    createMaterialRenderers();
+
+    MaxTextureUnits = core::min_(static_cast<u32>(Caps.MaxSimultaneousTextures), 4u);
+    MaxUserClipPlanes = Caps.MaxUserClipPlanes;
+    apply3DRenderStates();
+    for (DWORD sampler = 0; sampler < 4; ++sampler)
+        Device->SetSamplerState(sampler, D3DSAMP_MAXANISOTROPY, core::min_(static_cast<u32>(Caps.MaxAnisotropy), 16u));
+
+    SDepthSurface* backBufferDepth = new SDepthSurface();
+    Device->GetDepthStencilSurface(&backBufferDepth->Surface);
+    backBufferDepth->Size = ScreenSize;
+    DepthSurfaces.push_back(backBufferDepth);
+
+    readBackBufferFormat();
+    return true;
+}
+
+void CD3D9Driver::chooseAntiAliasing(bool fullscreen, bool& antiAlias)
+{
+    const D3DMULTISAMPLE_TYPE candidates[] = {D3DMULTISAMPLE_4_SAMPLES, D3DMULTISAMPLE_2_SAMPLES,
+                                              D3DMULTISAMPLE_NONMASKABLE};
+    for (D3DMULTISAMPLE_TYPE type : candidates) {
+        DWORD qualityLevels = 0;
+        if (SUCCEEDED(D3D->CheckDeviceMultiSampleType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
+                                                      PresentParams.BackBufferFormat, !fullscreen, type,
+                                                      &qualityLevels))) {
+            PresentParams.MultiSampleType = type;
+            // A reported count of 0 still means quality 0.
+            PresentParams.MultiSampleQuality = qualityLevels ? qualityLevels - 1 : 0;
+            PresentParams.SwapEffect = D3DSWAPEFFECT_DISCARD;
+            return;
+        }
+    }
+    logText("Anti aliasing disabled because hardware/driver lacks necessary caps.", LOG_WARNING);
+    antiAlias = false;
+}
+
+bool CD3D9Driver::tryDepthFormat(D3DFORMAT format)
+{
+    PresentParams.AutoDepthStencilFormat = format;
+    return SUCCEEDED(D3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, PresentParams.BackBufferFormat,
+                                            D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, format));
+}
+
+bool CD3D9Driver::chooseDepthStencilFormat()
+{
+    if (StencilBuffer) {
+        if (tryDepthFormat(D3DFMT_D24S8)) {
+            if (FAILED(D3D->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, PresentParams.BackBufferFormat,
+                                                   PresentParams.BackBufferFormat, D3DFMT_D24S8))) {
+                logText("Depth-stencil format is not compatible with display format, disabling stencil buffer.",
+                        LOG_WARNING);
+                StencilBuffer = false;
+            }
+        } else if (!tryDepthFormat(D3DFMT_D24X4S4) && !tryDepthFormat(D3DFMT_D15S1)) {
+            logText("Device does not support stencilbuffer, disabling stencil buffer.", LOG_WARNING);
+            StencilBuffer = false;
+        }
+    }
+    if (!StencilBuffer && !tryDepthFormat(D3DFMT_D32) && !tryDepthFormat(D3DFMT_D24X8)
+        && !tryDepthFormat(D3DFMT_D16)) {
+        logText("Device does not support required depth buffer.", LOG_WARNING);
+        return false;
+    }
+    return true;
+}
+
+bool CD3D9Driver::createDevice(HWND window, bool pureSoftware, bool highPrecisionFPU)
+{
+    const DWORD base = highPrecisionFPU ? D3DCREATE_FPU_PRESERVE : 0;
+    if (pureSoftware) {
+        if (FAILED(D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
+                                     base | D3DCREATE_SOFTWARE_VERTEXPROCESSING, &PresentParams, &Device)))
+            logText("Was not able to create Direct3D9 software device.", LOG_ERROR);
+    } else {
+        const DWORD processing[] = {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_MIXED_VERTEXPROCESSING,
+                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING};
+        bool created = false;
+        for (DWORD flags : processing) {
+            created = SUCCEEDED(
+                D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, base | flags, &PresentParams, &Device));
+            if (created)
+                break;
+            Device = nullptr;
+        }
+        if (!created)
+            logText("Was not able to create Direct3D9 device.", LOG_ERROR);
+    }
+    if (!Device) {
+        logText("Was not able to create DIRECT3D9 device.", LOG_ERROR);
+        return false;
+    }
+    return true;
+}
+
+void CD3D9Driver::readBackBufferFormat()
+{
+    BackBufferFormat = D3DFMT_A8R8G8B8;
+    IDirect3DSurface9* backBuffer = nullptr;
+    if (SUCCEEDED(Device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) {
+        D3DSURFACE_DESC description;
+        backBuffer->GetDesc(&description);
+        BackBufferFormat = description.Format == D3DFMT_X8R8G8B8 ? D3DFMT_A8R8G8B8 : description.Format;
+        backBuffer->Release();
+    }
+    ColorFormat = getColorFormatFromD3DFormat(BackBufferFormat);
+}
+
+void CD3D9Driver::setStandardVertexFormat()
+{
+    LastVertexType = EVT_STANDARD;
+    if (FAILED(Device->SetFVF(StandardVertexFormat)))
+        logText("Could not set vertex Shader.", LOG_ERROR);
+}
+
+void CD3D9Driver::createMaterialRenderers()
+{
+    addD3D9MaterialRenderers(Device, this);
+}
+
+// ---- frames ---------------------------------------------------------------------------
+
+bool CD3D9Driver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
+                             core::rect<s32>* sourceRect)
+{
+    CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
+    PresentWindow = static_cast<HWND>(windowId);
+    PresentSourceRect = sourceRect;
+    if (!Device)
+        return false;
+
+    if (DeviceLost) {
+        HRESULT hr = Device->TestCooperativeLevel();
+        if (hr == D3DERR_DEVICELOST) {
+            Sleep(100);
+            hr = Device->TestCooperativeLevel();
+            if (hr == D3DERR_DEVICELOST)
+                return false;
+        }
+        if (hr == D3DERR_DEVICENOTRESET && !reset())
+            return false;
+    }
+
+    DWORD flags = 0;
+    if (backBuffer)
+        flags |= D3DCLEAR_TARGET;
+    if (zBuffer)
+        flags |= D3DCLEAR_ZBUFFER;
+    if (StencilBuffer)
+        flags |= D3DCLEAR_STENCIL;
+    if (FAILED(Device->Clear(0, nullptr, flags, color.color, 1.0f, 0)))
+        logText("DIRECT3D9 clear failed.", LOG_WARNING);
+
+    if (FAILED(Device->BeginScene())) {
+        logText("DIRECT3D9 begin scene failed.", LOG_WARNING);
+        return false;
+    }
+    return true;
+}
+
+bool CD3D9Driver::endScene()
+{
+    CNullDriver::endScene();
+    WasReset = false;
+    if (!Device || FAILED(Device->EndScene()))
+        return false;
+
+    RECT source;
+    const RECT* sourcePointer = nullptr;
+    if (PresentSourceRect) {
+        source.left = PresentSourceRect->UpperLeftCorner.X;
+        source.top = PresentSourceRect->UpperLeftCorner.Y;
+        source.right = PresentSourceRect->LowerRightCorner.X;
+        source.bottom = PresentSourceRect->LowerRightCorner.Y;
+        sourcePointer = &source;
+    }
+    const HRESULT hr = Device->Present(sourcePointer, nullptr, PresentWindow, nullptr);
+    if (SUCCEEDED(hr))
+        return true;
+    if (hr == D3DERR_DEVICELOST) {
+        DeviceLost = true;
+        logTextWithHint("Present failed", "DIRECT3D9 device lost.", LOG_WARNING);
+    } else if (hr == D3DERR_INVALIDCALL) {
+        logTextWithHint("Present failed", "Invalid Call", LOG_WARNING);
+    } else {
+        logText("DIRECT3D9 present failed.", LOG_WARNING);
+    }
+    return false;
+}
+
+// ---- reset and resize -----------------------------------------------------------------
+
+void CD3D9Driver::releaseDeviceResources()
+{
+    for (u32 i = 0; i < Textures.size(); ++i)
+        if (Textures[i].Surface->isRenderTarget())
+            static_cast<CD3D9Texture*>(Textures[i].Surface)->releaseTexture();
+    for (u32 i = 0; i < DepthSurfaces.size(); ++i) {
+        if (DepthSurfaces[i]->Surface)
+            DepthSurfaces[i]->Surface->Release();
+        DepthSurfaces[i]->Surface = nullptr;
+    }
+    // Buffers in the default pool would make Reset fail; the next draw uploads them again.
+    releaseHardwareBuffers();
+}
+
+void CD3D9Driver::restoreDeviceResources()
+{
+    if (DepthSurfaces.empty())
+        return;
+    Device->GetDepthStencilSurface(&DepthSurfaces[0]->Surface);
+    D3DSURFACE_DESC description;
+    if (!DepthSurfaces[0]->Surface || FAILED(DepthSurfaces[0]->Surface->GetDesc(&description)))
+        return;
+    for (u32 i = 1; i < DepthSurfaces.size(); ++i)
+        Device->CreateDepthStencilSurface(DepthSurfaces[i]->Size.Width, DepthSurfaces[i]->Size.Height,
+                                          description.Format, description.MultiSampleType,
+                                          description.MultiSampleQuality, TRUE, &DepthSurfaces[i]->Surface, nullptr);
+    for (u32 i = 0; i < Textures.size(); ++i)
+        if (Textures[i].Surface->isRenderTarget())
+            static_cast<CD3D9Texture*>(Textures[i].Surface)->createRenderTarget();
+}
+
+bool CD3D9Driver::reset()
+{
+    logText("Resetting D3D9 device.", LOG_INFORMATION);
+    releaseDeviceResources();
+    WasReset = true;
+    const HRESULT hr = Device->Reset(&PresentParams);
+    if (FAILED(hr)) {
+        logResetFailure(hr);
+        return false;
+    }
+    // Only a device that was reset can make surfaces again.
+    restoreDeviceResources();
+
+    DeviceLost = false;
+    ResetAllStates = true;
+    for (const ITexture*& bound : BoundTexture)
+        bound = nullptr;
+    setStandardVertexFormat();
+    apply3DRenderStates();
+    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
+    setAmbientLight(AmbientLight);
+    return true;
+}
+
+void CD3D9Driver::logResetFailure(HRESULT hr)
+{
+    switch (hr) {
+    case D3DERR_DEVICELOST:
+        DeviceLost = true;
+        logText("Resetting failed due to device lost.", LOG_WARNING);
+        break;
+    case D3DERR_DRIVERINTERNALERROR: logText("Resetting failed due to internal error.", LOG_WARNING); break;
+    case D3DERR_OUTOFVIDEOMEMORY: logText("Resetting failed due to out of memory.", LOG_WARNING); break;
+    case D3DERR_DEVICENOTRESET: logText("Resetting failed due to not reset.", LOG_WARNING); break;
+    case D3DERR_INVALIDCALL:
+        logTextWithHint("Resetting failed due to invalid call", "You need to release some more surfaces.",
+                        LOG_WARNING);
+        break;
+    default: {
+        c8 code[16];
+        snprintf(code, sizeof(code), "%ld", static_cast<long>(hr));
+        logTextWithHint("Resetting failed due to unknown reason.", code, LOG_WARNING);
+    }
+    }
+}
+
+void CD3D9Driver::handleResize(const core::dimension2d<s32>& size)
+{
+    if (!Device)
+        return;
+    CNullDriver::handleResize(size);
+    PresentParams.BackBufferWidth = size.Width;
+    PresentParams.BackBufferHeight = size.Height;
+    reset();
+}
+
+// ---- features and textures ------------------------------------------------------------
+
+bool CD3D9Driver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
+{
+    if (static_cast<u32>(feature) >= EVDF_COUNT || !FeatureEnabled[feature])
+        return false;
+    switch (feature) {
+    case EVDF_RENDER_TO_TARGET: return Caps.NumSimultaneousRTs > 0;
+    case EVDF_HARDWARE_TL: return (Caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0;
+    case EVDF_MULTITEXTURE:
+    case EVDF_BILINEAR_FILTER: return true;
+    case EVDF_MIP_MAP: return (Caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0;
+    case EVDF_STENCIL_BUFFER: return StencilBuffer && Caps.StencilCaps;
+    case EVDF_VERTEX_SHADER_1_1:
+    case EVDF_HLSL: return Caps.VertexShaderVersion >= D3DVS_VERSION(1, 1);
+    case EVDF_VERTEX_SHADER_2_0: return Caps.VertexShaderVersion >= D3DVS_VERSION(2, 0);
+    case EVDF_VERTEX_SHADER_3_0: return Caps.VertexShaderVersion >= D3DVS_VERSION(3, 0);
+    case EVDF_PIXEL_SHADER_1_1: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 1);
+    case EVDF_PIXEL_SHADER_1_2: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 2);
+    case EVDF_PIXEL_SHADER_1_3: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 3);
+    case EVDF_PIXEL_SHADER_1_4: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 4);
+    case EVDF_PIXEL_SHADER_2_0: return Caps.PixelShaderVersion >= D3DPS_VERSION(2, 0);
+    case EVDF_PIXEL_SHADER_3_0: return Caps.PixelShaderVersion >= D3DPS_VERSION(3, 0);
+    case EVDF_TEXTURE_NSQUARE: return !(Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY);
+    case EVDF_TEXTURE_NPOT: return !(Caps.TextureCaps & D3DPTEXTURECAPS_POW2);
+    default: return false;
+    }
+}
+
+void CD3D9Driver::setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled)
+{
+    if (flag == ETCF_CREATE_MIP_MAPS && !queryFeature(EVDF_MIP_MAP))
+        enabled = false;
+    CNullDriver::setTextureCreationFlag(flag, enabled);
+}
+
+ITexture* CD3D9Driver::createDeviceDependentTexture(IImage* image, const c8* name)
+{
+    return new CD3D9Texture(image, this, TextureCreationFlags, name);
+}
+
+} // namespace video
+} // namespace tarn

@@ -1,0 +1,293 @@
+#include "d3d9TestSupport.h"
+
+#include <cstdio>
+
+#include "engine/video/d3d/direct3D9Library.h"
+#include "forwardingDirect3D9.h"
+
+namespace tarn {
+namespace test {
+
+CD3D9Script* CD3D9Script::Active = nullptr;
+
+void recordD3D9Call(const char* name)
+{
+    if (CD3D9Script::Active && CD3D9Script::Active->Recording)
+        CD3D9Script::Active->Calls.push_back(SD3D9Call{name, {}});
+}
+
+namespace {
+
+void recordWithArgs(const char* name, std::vector<DWORD> args)
+{
+    if (CD3D9Script::Active && CD3D9Script::Active->Recording)
+        CD3D9Script::Active->Calls.push_back(SD3D9Call{name, std::move(args)});
+}
+
+bool chosenResult(const char* name, HRESULT& result)
+{
+    return CD3D9Script::Active && CD3D9Script::Active->takeResult(name, result);
+}
+
+void alterCaps(D3DCAPS9* caps)
+{
+    if (CD3D9Script::Active && CD3D9Script::Active->AlterCaps)
+        CD3D9Script::Active->AlterCaps(*caps);
+}
+
+// The device: state calls noted with their arguments, chosen results, altered caps.
+class CRecordingDevice9 : public CForwardingDevice9
+{
+public:
+    using CForwardingDevice9::CForwardingDevice9;
+
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS9* caps) override
+    {
+        const HRESULT hr = Real->GetDeviceCaps(caps);
+        alterCaps(caps);
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override
+    {
+        record("TestCooperativeLevel");
+        HRESULT chosen;
+        return chosenResult("TestCooperativeLevel", chosen) ? chosen
+                                                                                : Real->TestCooperativeLevel();
+    }
+    HRESULT STDMETHODCALLTYPE Present(const RECT* source, const RECT* destination, HWND window,
+                                      const RGNDATA* dirty) override
+    {
+        record("Present");
+        const HRESULT hr = Real->Present(source, destination, window, dirty);
+        HRESULT chosen;
+        return chosenResult("Present", chosen) ? chosen : hr;
+    }
+    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* parameters) override
+    {
+        record("Reset");
+        HRESULT chosen;
+        return chosenResult("Reset", chosen) ? chosen : Real->Reset(parameters);
+    }
+    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
+    {
+        recordWithArgs("SetRenderState", {static_cast<DWORD>(state), value});
+        return Real->SetRenderState(state, value);
+    }
+    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
+    {
+        recordWithArgs("SetTextureStageState", {stage, static_cast<DWORD>(type), value});
+        return Real->SetTextureStageState(stage, type, value);
+    }
+    HRESULT STDMETHODCALLTYPE SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override
+    {
+        recordWithArgs("SetSamplerState", {sampler, static_cast<DWORD>(type), value});
+        return Real->SetSamplerState(sampler, type, value);
+    }
+    HRESULT STDMETHODCALLTYPE LightEnable(DWORD index, WINBOOL enable) override
+    {
+        recordWithArgs("LightEnable", {index, static_cast<DWORD>(enable)});
+        return Real->LightEnable(index, enable);
+    }
+};
+
+// The Direct3D object: altered identity, caps and format answers; devices wrapped.
+class CRecordingDirect3D9 : public CForwardingDirect3D9
+{
+public:
+    using CForwardingDirect3D9::CForwardingDirect3D9;
+
+    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT adapter, DWORD flags,
+                                                   D3DADAPTER_IDENTIFIER9* identifier) override
+    {
+        const HRESULT hr = Real->GetAdapterIdentifier(adapter, flags, identifier);
+        if (SUCCEEDED(hr) && CD3D9Script::Active && CD3D9Script::Active->VendorId)
+            identifier->VendorId = CD3D9Script::Active->VendorId;
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
+                                                D3DRESOURCETYPE resource, D3DFORMAT format) override
+    {
+        recordWithArgs("CheckDeviceFormat", {usage, static_cast<DWORD>(format)});
+        if (usage == D3DUSAGE_DEPTHSTENCIL && CD3D9Script::Active && CD3D9Script::Active->DepthFormatSupported)
+            return CD3D9Script::Active->DepthFormatSupported(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
+        return Real->CheckDeviceFormat(adapter, type, adapterFormat, usage, resource, format);
+    }
+    HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format,
+                                                         WINBOOL windowed, D3DMULTISAMPLE_TYPE samples,
+                                                         DWORD* qualityLevels) override
+    {
+        if (CD3D9Script::Active && CD3D9Script::Active->MultiSampleSupported) {
+            const bool supported = CD3D9Script::Active->MultiSampleSupported(samples);
+            if (qualityLevels)
+                *qualityLevels = supported ? 1 : 0;
+            return supported ? D3D_OK : D3DERR_NOTAVAILABLE;
+        }
+        return Real->CheckDeviceMultiSampleType(adapter, type, format, windowed, samples, qualityLevels);
+    }
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override
+    {
+        const HRESULT hr = Real->GetDeviceCaps(adapter, type, caps);
+        alterCaps(caps);
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD flags,
+                                           D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override
+    {
+        record("CreateDevice");
+        // The device is made with what Direct3D really supports where the layer answered
+        // otherwise.
+        D3DPRESENT_PARAMETERS supported = *parameters;
+        if (CD3D9Script::Active) {
+            CD3D9Script::Active->CreatedWith = *parameters;
+            if (CD3D9Script::Active->MultiSampleSupported) {
+                supported.MultiSampleType = D3DMULTISAMPLE_NONE;
+                supported.MultiSampleQuality = 0;
+            }
+            if (CD3D9Script::Active->DepthFormatSupported)
+                supported.AutoDepthStencilFormat = D3DFMT_D24S8;
+        }
+        const HRESULT hr = Real->CreateDevice(adapter, type, window, flags, &supported, device);
+        if (SUCCEEDED(hr))
+            *device = new CRecordingDevice9(*device);
+        return hr;
+    }
+};
+
+IDirect3D9* wrapDirect3D9(IDirect3D9* created)
+{
+    return new CRecordingDirect3D9(created);
+}
+
+} // namespace
+
+CD3D9Script::CD3D9Script()
+{
+    Active = this;
+    video::setDirect3D9Wrapper(wrapDirect3D9);
+}
+
+CD3D9Script::~CD3D9Script()
+{
+    video::setDirect3D9Wrapper(nullptr);
+    Active = nullptr;
+}
+
+size_t CD3D9Script::count(const std::string& name) const
+{
+    size_t n = 0;
+    for (const SD3D9Call& call : Calls)
+        n += call.Name == name;
+    return n;
+}
+
+std::vector<DWORD> CD3D9Script::renderStates(D3DRENDERSTATETYPE state) const
+{
+    std::vector<DWORD> values;
+    for (const SD3D9Call& call : Calls)
+        if (call.Name == "SetRenderState" && call.Args[0] == static_cast<DWORD>(state))
+            values.push_back(call.Args[1]);
+    return values;
+}
+
+std::vector<std::string> CD3D9Script::names() const
+{
+    std::vector<std::string> result;
+    for (const SD3D9Call& call : Calls)
+        result.push_back(call.Name);
+    return result;
+}
+
+bool CD3D9Script::takeResult(const char* name, HRESULT& result)
+{
+    auto found = Results.find(name);
+    if (found == Results.end() || found->second.empty())
+        return false;
+    result = found->second.front();
+    found->second.pop_front();
+    return true;
+}
+
+SDeviceCreationParameters d3d9Parameters(s32 width, s32 height, IEventReceiver* receiver)
+{
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_DIRECT3D9;
+    params.WindowSize = core::dimension2d<s32>(width, height);
+    params.Bits = 32;
+    params.EventReceiver = receiver;
+    return params;
+}
+
+TarnwickDevice* createD3D9Device(s32 width, s32 height, IEventReceiver* receiver)
+{
+    return createDevice(d3d9Parameters(width, height, receiver));
+}
+
+CWindowPixels::CWindowPixels(HWND window, s32 width, s32 height) : Width(width), Height(height)
+{
+    // From the screen: wine draws Direct3D frames into an X window of its own, which the
+    // window's own device context does not see.
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const HDC screenContext = GetDC(nullptr);
+    const HDC memoryContext = CreateCompatibleDC(screenContext);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screenContext, width, height);
+    const HGDIOBJ previous = SelectObject(memoryContext, bitmap);
+    BitBlt(memoryContext, 0, 0, width, height, screenContext, origin.x, origin.y, SRCCOPY);
+    SelectObject(memoryContext, previous);
+
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    Pixels.resize(static_cast<size_t>(width) * height);
+    GetDIBits(memoryContext, bitmap, 0, height, Pixels.data(), &info, DIB_RGB_COLORS);
+
+    DeleteObject(bitmap);
+    DeleteDC(memoryContext);
+    ReleaseDC(nullptr, screenContext);
+}
+
+video::SColor CWindowPixels::at(s32 x, s32 y) const
+{
+    // DIB pixels are blue, green, red, unused from the low byte up.
+    const COLORREF value = Pixels[static_cast<size_t>(y) * Width + x];
+    return video::SColor(255, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+CWindowPixels readWindow(video::IVideoDriver* driver)
+{
+    // Direct3D may still be presenting: an event query issued now ends after it.
+    if (driver->getDriverType() == video::DRIVER_DIRECT3D9) {
+        IDirect3DDevice9* device = static_cast<IDirect3DDevice9*>(driver->getExposedVideoData().D3D9.D3DDev9);
+        IDirect3DQuery9* query = nullptr;
+        if (SUCCEEDED(device->CreateQuery(D3DQUERYTYPE_EVENT, &query))) {
+            query->Issue(D3DISSUE_END);
+            while (query->GetData(nullptr, 0, D3DGETDATA_FLUSH) == S_FALSE)
+                Sleep(1);
+            query->Release();
+        }
+    }
+    const HWND window = static_cast<HWND>(driver->getExposedVideoData().D3D9.HWnd);
+    RECT client;
+    GetClientRect(window, &client);
+    return CWindowPixels(window, client.right, client.bottom);
+}
+
+bool closeTo(video::SColor a, video::SColor b, u32 tolerance)
+{
+    auto close = [tolerance](u32 x, u32 y) { return (x > y ? x - y : y - x) <= tolerance; };
+    return close(a.getRed(), b.getRed()) && close(a.getGreen(), b.getGreen()) && close(a.getBlue(), b.getBlue());
+}
+
+std::string describe(video::SColor colour)
+{
+    char text[32];
+    snprintf(text, sizeof(text), "(%u, %u, %u)", colour.getRed(), colour.getGreen(), colour.getBlue());
+    return text;
+}
+
+} // namespace test
+} // namespace tarn

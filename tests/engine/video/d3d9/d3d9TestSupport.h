@@ -1,0 +1,95 @@
+// Helpers of the Direct3D 9 driver tests: a recording layer between the driver and
+// Direct3D (call log, altered capabilities and format answers, chosen results), devices on
+// small windows, and frames read back through GDI.
+#ifndef TARN_TESTS_VIDEO_D3D9_D3D9_TEST_SUPPORT_H
+#define TARN_TESTS_VIDEO_D3D9_D3D9_TEST_SUPPORT_H
+
+#include <d3d9.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/device/TarnwickDevice.h"
+#include "engine/video/IVideoDriver.h"
+#include "tests/engine/device/DeviceTestSupport.h"
+
+namespace tarn {
+namespace test {
+
+struct SD3D9Call
+{
+    std::string Name;
+    // The state arguments of the state-setting calls; empty for the others.
+    std::vector<DWORD> Args;
+
+    bool operator==(const SD3D9Call& other) const { return Name == other.Name && Args == other.Args; }
+};
+
+// What the recording layer does during one test. Installed by its constructor, removed by
+// its destructor; one at a time.
+class CD3D9Script
+{
+public:
+    CD3D9Script();
+    ~CD3D9Script();
+
+    // Calls made while Recording is on.
+    std::vector<SD3D9Call> Calls;
+    bool Recording = false;
+
+    // Changes the capabilities both the Direct3D object and the device answer.
+    std::function<void(D3DCAPS9&)> AlterCaps;
+    // Answers CheckDeviceFormat for depth-stencil formats instead of Direct3D.
+    std::function<bool(D3DFORMAT)> DepthFormatSupported;
+    // Answers CheckDeviceMultiSampleType instead of Direct3D.
+    std::function<bool(D3DMULTISAMPLE_TYPE)> MultiSampleSupported;
+    // Replaces the adapter's vendor id when not 0.
+    DWORD VendorId = 0;
+    // Results returned, one per call, instead of calling Direct3D (method name -> results).
+    std::map<std::string, std::deque<HRESULT>> Results;
+    // The present parameters of the last CreateDevice.
+    D3DPRESENT_PARAMETERS CreatedWith = {};
+
+    void clear() { Calls.clear(); }
+    size_t count(const std::string& name) const;
+    // The render states set to state in the log, in order.
+    std::vector<DWORD> renderStates(D3DRENDERSTATETYPE state) const;
+    std::vector<std::string> names() const;
+    // Pops a chosen result for the method; false when there is none.
+    bool takeResult(const char* name, HRESULT& result);
+
+    static CD3D9Script* Active;
+};
+
+// A device with the Direct3D 9 driver on a visible window of the size.
+SDeviceCreationParameters d3d9Parameters(s32 width, s32 height, IEventReceiver* receiver = nullptr);
+TarnwickDevice* createD3D9Device(s32 width, s32 height, IEventReceiver* receiver = nullptr);
+
+// The client area of the driver's window after the last endScene, read through GDI (wine
+// 8's GetFrontBufferData copies black).
+class CWindowPixels
+{
+public:
+    CWindowPixels(HWND window, s32 width, s32 height);
+    video::SColor at(s32 x, s32 y) const;
+
+    s32 Width;
+    s32 Height;
+
+private:
+    std::vector<COLORREF> Pixels;
+};
+
+CWindowPixels readWindow(video::IVideoDriver* driver);
+
+// Each channel within tolerance.
+bool closeTo(video::SColor a, video::SColor b, u32 tolerance = 2);
+std::string describe(video::SColor colour);
+
+} // namespace test
+} // namespace tarn
+
+#endif // TARN_TESTS_VIDEO_D3D9_D3D9_TEST_SUPPORT_H
