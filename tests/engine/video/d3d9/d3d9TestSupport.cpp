@@ -172,6 +172,13 @@ CD3D9Script::~CD3D9Script()
     Active = nullptr;
 }
 
+void PrintTo(const SD3D9Call& call, std::ostream* out)
+{
+    *out << call.Name;
+    for (DWORD arg : call.Args)
+        *out << " " << arg;
+}
+
 size_t CD3D9Script::count(const std::string& name) const
 {
     size_t n = 0;

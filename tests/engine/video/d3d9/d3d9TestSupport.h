@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct SD3D9Call
 
     bool operator==(const SD3D9Call& other) const { return Name == other.Name && Args == other.Args; }
 };
+
+void PrintTo(const SD3D9Call& call, std::ostream* out);
 
 // What the recording layer does during one test. Installed by its constructor, removed by
 // its destructor; one at a time.

@@ -1,0 +1,252 @@
+// The fixed-function material types on the Direct3D 9 driver, by the pixels they give over
+// a known background, and the states a material change writes.
+#include "d3d9TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/video/EMaterialTypes.h"
+#include "engine/video/SLight.h"
+
+namespace tarn {
+namespace {
+
+using test::CD3D9Script;
+
+// Wider than the smallest window wine makes, so the client area has exactly this size.
+const s32 Side = 128;
+const video::SColor Background(255, 0, 64, 128);
+const video::SColor TextureColour(128, 200, 100, 60);
+const video::SColor LightMapColour(255, 192, 128, 64);
+const video::SColor VertexColour(128, 255, 128, 255);
+
+class CMaterialScene
+{
+public:
+    CMaterialScene() : Device(test::createD3D9Device(Side, Side)), Driver(Device ? Device->getVideoDriver() : nullptr)
+    {
+    }
+    ~CMaterialScene()
+    {
+        if (Device)
+            Device->drop();
+    }
+
+    // A 4x4 texture of one colour, or of centre inside a border of border.
+    video::ITexture* texture(const char* name, video::SColor centre, video::SColor border)
+    {
+        video::IImage* image = Driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(4, 4));
+        u32* pixels = static_cast<u32*>(image->lock());
+        for (s32 y = 0; y < 4; ++y)
+            for (s32 x = 0; x < 4; ++x)
+                pixels[y * 4 + x] = (x == 1 || x == 2) && (y == 1 || y == 2) ? centre.color : border.color;
+        image->unlock();
+        video::ITexture* made = Driver->addTexture(name, image);
+        image->drop();
+        return made;
+    }
+
+    // A quad over the whole window at depth z (identity transforms), clockwise as seen.
+    void drawQuad(const video::SMaterial& material, video::SColor colour, f32 z = 0.5f)
+    {
+        Driver->setMaterial(material);
+        video::S3DVertex2TCoords vertices[4];
+        const f32 corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+        for (int i = 0; i < 4; ++i) {
+            vertices[i].Pos = core::vector3df(corners[i][0], corners[i][1], z);
+            vertices[i].Normal = core::vector3df(0, 0, -1);
+            vertices[i].Color = colour;
+            vertices[i].TCoords = core::vector2df((corners[i][0] + 1) / 2, (1 - corners[i][1]) / 2);
+            vertices[i].TCoords2 = vertices[i].TCoords;
+        }
+        const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+        Driver->drawVertexPrimitiveList(vertices, 4, indices, 2, video::EVT_2TCOORDS, video::EPT_TRIANGLES);
+    }
+
+    video::SColor centre()
+    {
+        EXPECT_TRUE(Driver->endScene());
+        const test::CWindowPixels pixels = test::readWindow(Driver);
+        EXPECT_EQ(pixels.Width, Side);
+        EXPECT_EQ(pixels.Height, Side);
+        return pixels.at(Side / 2, Side / 2);
+    }
+
+    TarnwickDevice* Device;
+    video::IVideoDriver* Driver;
+};
+
+video::SMaterial unlitMaterial(u32 type, f32 param = 0.0f)
+{
+    video::SMaterial material;
+    material.MaterialType = type;
+    material.MaterialTypeParam = param;
+    material.Lighting = false;
+    material.BackfaceCulling = false;
+    return material;
+}
+
+f32 packBlend(video::E_BLEND_FACTOR source, video::E_BLEND_FACTOR destination)
+{
+    return static_cast<f32>((source << 8) | destination);
+}
+
+TEST(D3D9Material, FixedFunctionTypesGiveTheirPixels)
+{
+    struct SCase
+    {
+        const char* name;
+        u32 type;
+        f32 param;
+        u32 textureAlpha;
+        video::SColor expected;
+    };
+    const video::SColor textured(255, 200, 50, 60); // texture times vertex colour
+    const SCase cases[] = {
+        {"solid", video::EMT_SOLID, 0, 128, textured},
+        {"solid 2 layer", video::EMT_SOLID_2_LAYER, 0, 128, video::SColor(255, 196, 114, 62)},
+        {"lightmap", video::EMT_LIGHTMAP, 0, 128, video::SColor(255, 151, 50, 15)},
+        {"lightmap add", video::EMT_LIGHTMAP_ADD, 0, 128, video::SColor(255, 255, 228, 124)},
+        {"lightmap m2", video::EMT_LIGHTMAP_M2, 0, 128, video::SColor(255, 255, 100, 30)},
+        {"lightmap m4", video::EMT_LIGHTMAP_M4, 0, 128, video::SColor(255, 255, 201, 60)},
+        {"lightmap light", video::EMT_LIGHTMAP_LIGHT, 0, 128, video::SColor(255, 151, 25, 15)},
+        {"lightmap light m2", video::EMT_LIGHTMAP_LIGHT_M2, 0, 128, video::SColor(255, 151, 25, 15)},
+        {"lightmap light m4", video::EMT_LIGHTMAP_LIGHT_M4, 0, 128, video::SColor(255, 151, 25, 15)},
+        {"detail map", video::EMT_DETAIL_MAP, 0, 128, video::SColor(255, 255, 50, 0)},
+        {"sphere map", video::EMT_SPHERE_MAP, 0, 128, textured},
+        {"reflection 2 layer", video::EMT_REFLECTION_2_LAYER, 0, 128, video::SColor(255, 151, 25, 15)},
+        {"add colour", video::EMT_TRANSPARENT_ADD_COLOR, 0, 128, video::SColor(255, 200, 101, 158)},
+        {"alpha channel", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 128, video::SColor(255, 100, 57, 94)},
+        {"alpha channel at reference 127", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 127,
+         video::SColor(255, 100, 57, 94)},
+        {"alpha channel below reference", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 126, Background},
+        {"alpha channel ref", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0.5f, 128, textured},
+        {"alpha channel ref below", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0.5f, 126, Background},
+        {"vertex alpha, source one", video::EMT_TRANSPARENT_VERTEX_ALPHA, 0, 128, video::SColor(255, 200, 82, 124)},
+        {"transparent reflection", video::EMT_TRANSPARENT_REFLECTION_2_LAYER, 0, 128, video::SColor(255, 76, 44, 71)},
+        {"one texture blend one zero", video::EMT_ONETEXTURE_BLEND, packBlend(video::EBF_ONE, video::EBF_ZERO), 128,
+         textured},
+        {"one texture blend source colour zero: off", video::EMT_ONETEXTURE_BLEND,
+         packBlend(video::EBF_SRC_COLOR, video::EBF_ZERO), 128, textured},
+        {"one texture blend destination colour zero", video::EMT_ONETEXTURE_BLEND,
+         packBlend(video::EBF_DST_COLOR, video::EBF_ZERO), 128, video::SColor(255, 0, 13, 30)},
+        {"one texture blend one one", video::EMT_ONETEXTURE_BLEND, packBlend(video::EBF_ONE, video::EBF_ONE), 128,
+         video::SColor(255, 200, 114, 188)},
+        {"vertex and texture alpha", 24, 0, 128, video::SColor(255, 50, 60, 111)},
+    };
+    for (const SCase& c : cases) {
+        CMaterialScene scene;
+        ASSERT_NE(scene.Driver, nullptr);
+        video::SColor textureColour = TextureColour;
+        textureColour.setAlpha(c.textureAlpha);
+        video::SMaterial material = unlitMaterial(c.type, c.param);
+        // Sphere mapping reads the texture's centre; the border shows a wrong reading.
+        material.setTexture(0, scene.texture("layer0", textureColour, video::SColor(c.textureAlpha, 0, 255, 0)));
+        material.setTexture(1, scene.texture("layer1", LightMapColour, LightMapColour));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        scene.drawQuad(material, VertexColour);
+        const video::SColor pixel = scene.centre();
+        EXPECT_TRUE(test::closeTo(pixel, c.expected, 3))
+            << c.name << ": " << test::describe(pixel) << " instead of " << test::describe(c.expected);
+    }
+}
+
+TEST(D3D9Material, TransparentTypesWriteDepthOnlyWhereAllowed)
+{
+    struct SCase
+    {
+        u32 type;
+        bool allowed;
+        bool writesDepth;
+    };
+    const SCase cases[] = {
+        {video::EMT_TRANSPARENT_ALPHA_CHANNEL, false, false},
+        {video::EMT_TRANSPARENT_ALPHA_CHANNEL, true, true},
+        {video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, false, true},
+    };
+    const video::SColor behind(255, 255, 255, 0);
+    for (const SCase& c : cases) {
+        CMaterialScene scene;
+        ASSERT_NE(scene.Driver, nullptr);
+        scene.Driver->setAllowZWriteOnTransparent(c.allowed);
+        video::SMaterial front = unlitMaterial(c.type, 0.5f);
+        front.setTexture(0, scene.texture("front", video::SColor(255, 255, 0, 0), video::SColor(255, 255, 0, 0)));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        scene.drawQuad(front, video::SColor(255, 255, 255, 255), 0.3f);
+        scene.drawQuad(unlitMaterial(video::EMT_SOLID), behind, 0.6f);
+        const video::SColor pixel = scene.centre();
+        EXPECT_EQ(pixel.color, c.writesDepth ? 0xFFFF0000 : behind.color) << c.type << " " << c.allowed;
+    }
+}
+
+TEST(D3D9Material, RepeatedMaterialAppliesNothingAndAColourChangeLittle)
+{
+    CD3D9Script script;
+    CMaterialScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    video::SMaterial material = unlitMaterial(video::EMT_SOLID);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    scene.drawQuad(material, VertexColour);
+
+    // setMaterial sets the texture matrices every time; the material states are what counts.
+    auto materialStates = [&script]() {
+        std::vector<test::SD3D9Call> states;
+        for (const test::SD3D9Call& call : script.Calls)
+            if ((call.Name == "SetTextureStageState" && call.Args[1] != D3DTSS_TEXTURETRANSFORMFLAGS)
+                || call.Name == "SetRenderState" || call.Name == "SetMaterial" || call.Name == "SetSamplerState")
+                states.push_back(call);
+        return states;
+    };
+    script.Recording = true;
+    scene.drawQuad(material, VertexColour);
+    EXPECT_EQ(materialStates(), std::vector<test::SD3D9Call>());
+
+    script.clear();
+    material.DiffuseColor = video::SColor(255, 1, 2, 3);
+    scene.drawQuad(material, VertexColour);
+    const std::vector<test::SD3D9Call> expected = {
+        {"SetTextureStageState", {1, D3DTSS_COLOROP, D3DTOP_DISABLE}},
+        {"SetRenderState", {D3DRS_ALPHABLENDENABLE, FALSE}},
+        {"SetMaterial", {}},
+        {"SetRenderState", {D3DRS_ZWRITEENABLE, TRUE}},
+    };
+    const std::vector<test::SD3D9Call> states = materialStates();
+    EXPECT_EQ(states, expected);
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+TEST(D3D9Material, LightsBeyondTheDeviceMaximumAreDropped)
+{
+    CD3D9Script script;
+    CMaterialScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    const u32 maximum = scene.Driver->getMaximalDynamicLightAmount();
+    ASSERT_EQ(maximum, 8u);
+    script.Recording = true;
+    for (u32 i = 0; i <= maximum; ++i)
+        scene.Driver->addDynamicLight(video::SLight());
+    EXPECT_EQ(scene.Driver->getDynamicLightCount(), maximum);
+    EXPECT_EQ(script.count("SetLight"), maximum);
+    EXPECT_EQ(script.count("LightEnable"), maximum);
+
+    script.clear();
+    scene.Driver->deleteAllDynamicLights();
+    EXPECT_EQ(script.count("LightEnable"), maximum);
+    EXPECT_EQ(scene.Driver->getDynamicLightCount(), 0u);
+}
+
+TEST(D3D9Material, LeavingSphereMappingRestoresTheTextureCoordinates)
+{
+    CD3D9Script script;
+    CMaterialScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    scene.drawQuad(unlitMaterial(video::EMT_SPHERE_MAP), VertexColour);
+    script.Recording = true;
+    scene.drawQuad(unlitMaterial(video::EMT_SOLID), VertexColour);
+    const test::SD3D9Call restored = {"SetTextureStageState", {0, D3DTSS_TEXCOORDINDEX, 0}};
+    EXPECT_NE(std::find(script.Calls.begin(), script.Calls.end(), restored), script.Calls.end());
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+} // namespace
+} // namespace tarn
