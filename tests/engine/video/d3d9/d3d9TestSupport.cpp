@@ -68,6 +68,21 @@ public:
         HRESULT chosen;
         return chosenResult("Reset", chosen) ? chosen : Real->Reset(parameters);
     }
+    HRESULT STDMETHODCALLTYPE CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                                        D3DMULTISAMPLE_TYPE samples, DWORD quality, WINBOOL discard,
+                                                        IDirect3DSurface9** surface, HANDLE* shared) override
+    {
+        recordWithArgs("CreateDepthStencilSurface", {width, height});
+        HRESULT chosen;
+        if (chosenResult("CreateDepthStencilSurface", chosen))
+            return chosen;
+        return Real->CreateDepthStencilSurface(width, height, format, samples, quality, discard, surface, shared);
+    }
+    HRESULT STDMETHODCALLTYPE SetDepthStencilSurface(IDirect3DSurface9* surface) override
+    {
+        recordWithArgs("SetDepthStencilSurface", {surface ? 1u : 0u});
+        return Real->SetDepthStencilSurface(surface);
+    }
     HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
         recordWithArgs("SetRenderState", {static_cast<DWORD>(state), value});
