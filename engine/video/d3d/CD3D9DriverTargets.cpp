@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/tarnLog.h"
+#include "engine/core/tarnMath.h"
 #include "engine/video/CImage.h"
 #include "engine/video/d3d/CD3D9Texture.h"
 
@@ -12,14 +13,6 @@ namespace tarn {
 namespace video {
 
 namespace {
-
-s32 nextPowerOfTwo(s32 side)
-{
-    s32 power = 1;
-    while (power < side)
-        power <<= 1;
-    return power;
-}
 
 void logDepthSurfaceFailure(HRESULT hr, const core::dimension2d<s32>& size)
 {
@@ -51,8 +44,8 @@ void CD3D9Driver::assignDepthSurface(CD3D9Texture* texture)
         return;
     core::dimension2d<s32> required = texture->getSize();
     if (!queryFeature(EVDF_TEXTURE_NPOT)) {
-        required.Width = nextPowerOfTwo(required.Width);
-        required.Height = nextPowerOfTwo(required.Height);
+        required.Width = core::nextPowerOfTwo(required.Width);
+        required.Height = core::nextPowerOfTwo(required.Height);
     }
     if (!queryFeature(EVDF_TEXTURE_NSQUARE)) {
         required.Width = required.Height = core::max_(required.Width, required.Height);
