@@ -439,6 +439,17 @@ CNullDriver::SHWBufferLink* CNullDriver::createHardwareBuffer(const scene::IMesh
     return nullptr;
 }
 
+void CNullDriver::registerBufferLink(SHWBufferLink* link)
+{
+    const scene::IMeshBuffer* mb = link->MeshBuffer;
+    HWBufferMap.insert(reinterpret_cast<uintptr_t>(mb), link);
+    link->ChangedID_Vertex = mb->getChangedIdVertex();
+    link->ChangedID_Index = mb->getChangedIdIndex();
+    link->Mapped_Vertex = mb->getHardwareMappingHintVertex();
+    link->Mapped_Index = mb->getHardwareMappingHintIndex();
+    link->LastUsed = 0;
+}
+
 void CNullDriver::drawHardwareBuffer(SHWBufferLink* /*link*/) {}
 
 void CNullDriver::updateAllHardwareBuffers()

@@ -229,6 +229,8 @@ public:
     virtual bool updateHardwareBuffer(SHWBufferLink* link);
     // The drivers create the buffers and insert the link into HWBufferMap.
     virtual SHWBufferLink* createHardwareBuffer(const scene::IMeshBuffer* mb);
+    // Enters a new link into HWBufferMap with its mesh buffer's change ids and hints.
+    void registerBufferLink(SHWBufferLink* link);
     virtual void drawHardwareBuffer(SHWBufferLink* link);
     // Ages every link by one frame and deletes those not drawn for more than 20000 frames.
     virtual void updateAllHardwareBuffers();

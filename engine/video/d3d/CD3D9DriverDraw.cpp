@@ -169,12 +169,7 @@ CNullDriver::SHWBufferLink* CD3D9Driver::createHardwareBuffer(const scene::IMesh
                 && mb->getHardwareMappingHintIndex() == scene::EHM_NEVER))
         return nullptr;
     SHWBufferLink_d3d9* link = new SHWBufferLink_d3d9(mb);
-    HWBufferMap.insert(reinterpret_cast<uintptr_t>(mb), link);
-    link->ChangedID_Vertex = mb->getChangedIdVertex();
-    link->ChangedID_Index = mb->getChangedIdIndex();
-    link->Mapped_Vertex = mb->getHardwareMappingHintVertex();
-    link->Mapped_Index = mb->getHardwareMappingHintIndex();
-    link->LastUsed = 0;
+    registerBufferLink(link);
     if (!updateHardwareBuffer(link)) {
         deleteHardwareBuffer(link);
         return nullptr;
@@ -467,16 +462,10 @@ void CD3D9Driver::draw2DRectangle(const core::rect<s32>& position, SColor colorL
     if (!Device)
         return;
     core::rect<s32> pos = position;
-    if (clip) {
-        pos.LowerRightCorner.X = core::min_(pos.LowerRightCorner.X, clip->LowerRightCorner.X);
-        pos.LowerRightCorner.Y = core::min_(pos.LowerRightCorner.Y, clip->LowerRightCorner.Y);
-        pos.UpperLeftCorner.X = core::max_(pos.UpperLeftCorner.X, clip->UpperLeftCorner.X);
-        pos.UpperLeftCorner.Y = core::max_(pos.UpperLeftCorner.Y, clip->UpperLeftCorner.Y);
-        pos.UpperLeftCorner.X = core::min_(pos.UpperLeftCorner.X, pos.LowerRightCorner.X);
-        pos.UpperLeftCorner.Y = core::min_(pos.UpperLeftCorner.Y, pos.LowerRightCorner.Y);
-    } else if (pos.LowerRightCorner.X < pos.UpperLeftCorner.X) {
+    if (clip)
+        pos.clipAgainst(*clip);
+    else if (pos.LowerRightCorner.X < pos.UpperLeftCorner.X)
         return;
-    }
     if (pos.LowerRightCorner.Y < pos.UpperLeftCorner.Y)
         return;
 

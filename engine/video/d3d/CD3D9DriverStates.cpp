@@ -238,12 +238,7 @@ void CD3D9Driver::setViewPort(const core::rect<s32>& area)
 {
     const core::dimension2d<s32>& size = getCurrentRenderTargetSize();
     core::rect<s32> clipped = area;
-    clipped.LowerRightCorner.X = core::min_(clipped.LowerRightCorner.X, size.Width);
-    clipped.LowerRightCorner.Y = core::min_(clipped.LowerRightCorner.Y, size.Height);
-    clipped.UpperLeftCorner.X = core::max_(clipped.UpperLeftCorner.X, 0);
-    clipped.UpperLeftCorner.Y = core::max_(clipped.UpperLeftCorner.Y, 0);
-    clipped.UpperLeftCorner.X = core::min_(clipped.UpperLeftCorner.X, clipped.LowerRightCorner.X);
-    clipped.UpperLeftCorner.Y = core::min_(clipped.UpperLeftCorner.Y, clipped.LowerRightCorner.Y);
+    clipped.clipAgainst(core::rect<s32>(0, 0, size.Width, size.Height));
 
     D3DVIEWPORT9 viewport;
     viewport.X = clipped.UpperLeftCorner.X;

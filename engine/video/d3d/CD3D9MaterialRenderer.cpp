@@ -20,14 +20,14 @@ bool CD3D9MaterialRenderer::setVariable(bool, const c8*, const f32*, int)
     return false;
 }
 
-bool CD3D9MaterialRenderer::typeChanged(const SMaterial& material, const SMaterial& lastMaterial, bool reset)
+void CD3D9MaterialRenderer::OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
+                                          IMaterialRendererServices* services)
 {
-    return reset || material.MaterialType != lastMaterial.MaterialType;
-}
-
-bool CD3D9MaterialRenderer::typeOrParamChanged(const SMaterial& material, const SMaterial& lastMaterial, bool reset)
-{
-    return typeChanged(material, lastMaterial, reset) || material.MaterialTypeParam != lastMaterial.MaterialTypeParam;
+    if (reset || material.MaterialType != lastMaterial.MaterialType
+        || (ParamMatters && material.MaterialTypeParam != lastMaterial.MaterialTypeParam))
+        setTypeStates(material);
+    setEveryTimeStates();
+    services->setBasicRenderStates(material, lastMaterial, reset);
 }
 
 void CD3D9MaterialRenderer::stage(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) const
@@ -45,6 +45,24 @@ void CD3D9MaterialRenderer::modulateTextureWithDiffuse() const
     stage(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
     stage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+}
+
+void CD3D9MaterialRenderer::enableBlending(DWORD source, DWORD destination) const
+{
+    state(D3DRS_ALPHABLENDENABLE, TRUE);
+    state(D3DRS_SRCBLEND, source);
+    state(D3DRS_DESTBLEND, destination);
+}
+
+void CD3D9MaterialRenderer::setTextureAlphaStages() const
+{
+    stage(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    stage(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+    stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
 }
 
 void CD3D9MaterialRenderer::enableAlphaTest(const SMaterial& material) const
@@ -80,16 +98,16 @@ class CD3D9MaterialRenderer_SOLID : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-        }
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    }
+
+    void setEveryTimeStates() override
+    {
         stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
         state(D3DRS_ALPHABLENDENABLE, FALSE);
-        services->setBasicRenderStates(material, lastMaterial, reset);
     }
 };
 
@@ -98,18 +116,14 @@ class CD3D9MaterialRenderer_SOLID_2_LAYER : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            stage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-            stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_TEXCOORDINDEX, 0);
-            stage(1, D3DTSS_COLOROP, D3DTOP_BLENDDIFFUSEALPHA);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        stage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_TEXCOORDINDEX, 0);
+        stage(1, D3DTSS_COLOROP, D3DTOP_BLENDDIFFUSEALPHA);
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
     }
 };
 
@@ -118,25 +132,21 @@ class CD3D9MaterialRenderer_LIGHTMAP : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& material) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            if (material.MaterialType >= EMT_LIGHTMAP_LIGHT) {
-                modulateTextureWithDiffuse();
-            } else {
-                stage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-                stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            }
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_TEXCOORDINDEX, 1);
-            stage(1, D3DTSS_COLOROP, lightMapOperation(material.MaterialType));
-            stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-            stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
+        if (material.MaterialType >= EMT_LIGHTMAP_LIGHT) {
+            modulateTextureWithDiffuse();
+        } else {
+            stage(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+            stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_TEXCOORDINDEX, 1);
+        stage(1, D3DTSS_COLOROP, lightMapOperation(material.MaterialType));
+        stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
     }
 
 private:
@@ -157,20 +167,16 @@ class CD3D9MaterialRenderer_DETAIL_MAP : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_ADDSIGNED);
-            stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-            stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_TEXCOORDINDEX, 1);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_ADDSIGNED);
+        stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_TEXCOORDINDEX, 1);
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
     }
 };
 
@@ -179,17 +185,13 @@ class CD3D9MaterialRenderer_SPHERE_MAP : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
-            enableSphereMapping(0);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
+        enableSphereMapping(0);
     }
 
     void OnUnsetMaterial() override { disableSphereMapping(0); }
@@ -200,19 +202,15 @@ class CD3D9MaterialRenderer_REFLECTION_2_LAYER : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-            stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-            enableSphereMapping(1);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        enableSphereMapping(1);
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
     }
 
     void OnUnsetMaterial() override { disableSphereMapping(1); }
@@ -223,52 +221,30 @@ class CD3D9MaterialRenderer_TRANSPARENT_ADD_COLOR : public CD3D9MaterialRenderer
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-            state(D3DRS_ALPHABLENDENABLE, TRUE);
-            state(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            state(D3DRS_DESTBLEND, D3DBLEND_INVSRCCOLOR);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        enableBlending(D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR);
     }
 
     bool isTransparent() const override { return true; }
 };
 
-// Texture colour over the current colour, alpha from the texture (the stages of types 13
-// and 14).
-void setTextureAlphaStages(IDirect3DDevice9* device)
-{
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_CURRENT);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-    device->SetTextureStageState(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-}
-
 class CD3D9MaterialRenderer_TRANSPARENT_ALPHA_CHANNEL : public CD3D9MaterialRenderer
 {
 public:
-    using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
-
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    CD3D9MaterialRenderer_TRANSPARENT_ALPHA_CHANNEL(IDirect3DDevice9* device, CD3D9Driver* driver)
+        : CD3D9MaterialRenderer(device, driver, true)
     {
-        if (typeOrParamChanged(material, lastMaterial, reset)) {
-            setTextureAlphaStages(Device);
-            state(D3DRS_ALPHABLENDENABLE, TRUE);
-            state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            enableAlphaTest(material);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+    }
+
+    void setTypeStates(const SMaterial& material) override
+    {
+        setTextureAlphaStages();
+        enableBlending(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+        enableAlphaTest(material);
     }
 
     void OnUnsetMaterial() override { disableAlphaTest(); }
@@ -280,15 +256,11 @@ class CD3D9MaterialRenderer_TRANSPARENT_ALPHA_CHANNEL_REF : public CD3D9Material
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& material) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            setTextureAlphaStages(Device);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
-            enableAlphaTest(material);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        setTextureAlphaStages();
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
+        enableAlphaTest(material);
     }
 
     void OnUnsetMaterial() override { disableAlphaTest(); }
@@ -299,20 +271,14 @@ class CD3D9MaterialRenderer_TRANSPARENT_VERTEX_ALPHA : public CD3D9MaterialRende
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& /*material*/) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-            stage(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            state(D3DRS_ALPHABLENDENABLE, TRUE);
-            state(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        stage(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        enableBlending(D3DBLEND_ONE, D3DBLEND_INVSRCALPHA);
     }
 
     bool isTransparent() const override { return true; }
@@ -323,24 +289,18 @@ class CD3D9MaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER : public CD3D9Materia
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& material) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-            stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-            stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-            enableSphereMapping(1);
-            state(D3DRS_ALPHABLENDENABLE, FALSE);
-            state(D3DRS_ALPHABLENDENABLE, TRUE);
-            state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            enableAlphaTest(material);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
+        stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        enableSphereMapping(1);
+        state(D3DRS_ALPHABLENDENABLE, FALSE);
+        enableBlending(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+        enableAlphaTest(material);
     }
 
     void OnUnsetMaterial() override
@@ -377,37 +337,36 @@ bool isAlphaFactor(u32 factor)
 class CD3D9MaterialRenderer_ONETEXTURE_BLEND : public CD3D9MaterialRenderer
 {
 public:
-    using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
-
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    CD3D9MaterialRenderer_ONETEXTURE_BLEND(IDirect3DDevice9* device, CD3D9Driver* driver)
+        : CD3D9MaterialRenderer(device, driver, true)
     {
-        if (typeOrParamChanged(material, lastMaterial, reset)) {
-            const u32 packed = static_cast<u32>(static_cast<s32>(material.MaterialTypeParam));
-            const u32 source = (packed >> 8) & 0xFF;
-            const u32 destination = packed & 0xFF;
-            const u32 modulation = (packed >> 16) & 0xFF;
-            if (source == EBF_SRC_COLOR && destination == EBF_ZERO) {
-                state(D3DRS_ALPHABLENDENABLE, FALSE);
-            } else {
-                state(D3DRS_ALPHABLENDENABLE, TRUE);
-                state(D3DRS_SRCBLEND, getD3DBlend(source));
-                state(D3DRS_DESTBLEND, getD3DBlend(destination));
-            }
-            stage(0, D3DTSS_COLOROP, modulation == EMFN_MODULATE_2X   ? D3DTOP_MODULATE2X
-                                     : modulation == EMFN_MODULATE_4X ? D3DTOP_MODULATE4X
-                                                                      : D3DTOP_MODULATE);
-            stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-            stage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-            if (isAlphaFactor(source) || isAlphaFactor(destination)) {
-                stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-                stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-            } else {
-                stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            }
-            stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+    }
+
+    void setTypeStates(const SMaterial& material) override
+    {
+        const u32 packed = static_cast<u32>(static_cast<s32>(material.MaterialTypeParam));
+        const u32 source = (packed >> 8) & 0xFF;
+        const u32 destination = packed & 0xFF;
+        const u32 modulation = (packed >> 16) & 0xFF;
+        if (source == EBF_SRC_COLOR && destination == EBF_ZERO) {
+            state(D3DRS_ALPHABLENDENABLE, FALSE);
+        } else {
+            state(D3DRS_ALPHABLENDENABLE, TRUE);
+            state(D3DRS_SRCBLEND, getD3DBlend(source));
+            state(D3DRS_DESTBLEND, getD3DBlend(destination));
         }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        stage(0, D3DTSS_COLOROP, modulation == EMFN_MODULATE_2X   ? D3DTOP_MODULATE2X
+                                 : modulation == EMFN_MODULATE_4X ? D3DTOP_MODULATE4X
+                                                                  : D3DTOP_MODULATE);
+        stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        if (isAlphaFactor(source) || isAlphaFactor(destination)) {
+            stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+            stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        } else {
+            stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        }
+        stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
     }
 };
 
@@ -416,22 +375,16 @@ class CD3D9MaterialRenderer_TRANSPARENT_VERTEX_ALPHA_AND_ALPHA_CHANNEL : public 
 public:
     using CD3D9MaterialRenderer::CD3D9MaterialRenderer;
 
-    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
-                       IMaterialRendererServices* services) override
+    void setTypeStates(const SMaterial& material) override
     {
-        if (typeChanged(material, lastMaterial, reset)) {
-            modulateTextureWithDiffuse();
-            stage(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-            stage(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-            stage(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
-            stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
-            stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-            state(D3DRS_ALPHABLENDENABLE, TRUE);
-            state(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            state(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            enableAlphaTest(material);
-        }
-        services->setBasicRenderStates(material, lastMaterial, reset);
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+        stage(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+        stage(0, D3DTSS_ALPHAARG2, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
+        stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        enableBlending(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+        enableAlphaTest(material);
     }
 
     void OnUnsetMaterial() override { disableAlphaTest(); }
@@ -467,7 +420,8 @@ void addD3D9MaterialRenderers(IDirect3DDevice9* device, CD3D9Driver* driver)
             driver->addMaterialRenderer(driver->getMaterialRenderer(base));
 
     driver->addAndDropMaterialRenderer(new CD3D9MaterialRenderer_ONETEXTURE_BLEND(device, driver));
-    driver->addAndDropMaterialRenderer(new CD3D9MaterialRenderer_TRANSPARENT_VERTEX_ALPHA_AND_ALPHA_CHANNEL(device, driver));
+    driver->addAndDropMaterialRenderer(
+        new CD3D9MaterialRenderer_TRANSPARENT_VERTEX_ALPHA_AND_ALPHA_CHANNEL(device, driver));
 }
 
 } // namespace video

@@ -15,21 +15,34 @@ class CD3D9Driver;
 class CD3D9MaterialRenderer : public IMaterialRenderer
 {
 public:
-    CD3D9MaterialRenderer(IDirect3DDevice9* device, CD3D9Driver* driver) : Device(device), Driver(driver) {}
+    // paramMatters: another MaterialTypeParam sets the type's own states again, as another
+    // type does.
+    CD3D9MaterialRenderer(IDirect3DDevice9* device, CD3D9Driver* driver, bool paramMatters = false)
+        : Device(device), Driver(driver), ParamMatters(paramMatters)
+    {
+    }
+
+    // The type's own states on a reset or a change of type (or parameter), then the basic
+    // states of the material.
+    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
+                       IMaterialRendererServices* services) override;
 
     // Named shader constants belong to the high-level shader renderers only.
     virtual bool setVariable(bool vertexShader, const c8* name, const f32* floats, int count);
 
 protected:
-    // A re-apply condition: another type, a reset, or (when the parameter matters) another
-    // type parameter.
-    static bool typeChanged(const SMaterial& material, const SMaterial& lastMaterial, bool reset);
-    static bool typeOrParamChanged(const SMaterial& material, const SMaterial& lastMaterial, bool reset);
+    // The texture stages and blending of the type.
+    virtual void setTypeStates(const SMaterial& /*material*/) {}
+    // States written on every OnSetMaterial, changed or not.
+    virtual void setEveryTimeStates() {}
 
     void stage(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) const;
     void state(D3DRENDERSTATETYPE type, DWORD value) const;
     // Stage 0 multiplies the texture with the vertex colour.
     void modulateTextureWithDiffuse() const;
+    void enableBlending(DWORD source, DWORD destination) const;
+    // Texture colour over the current colour, alpha from the texture (types 13 and 14).
+    void setTextureAlphaStages() const;
     // Alpha reference from the type parameter, tested greater-or-equal.
     void enableAlphaTest(const SMaterial& material) const;
     void disableAlphaTest() const;
@@ -40,6 +53,7 @@ protected:
 
     IDirect3DDevice9* Device;
     CD3D9Driver* Driver;
+    bool ParamMatters;
 };
 
 // The sphere-map texture matrix and the identity.

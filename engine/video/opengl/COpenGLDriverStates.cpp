@@ -621,12 +621,7 @@ CNullDriver::SHWBufferLink* COpenGLDriver::createHardwareBuffer(const scene::IMe
                 && mb->getHardwareMappingHintIndex() == scene::EHM_NEVER))
         return nullptr;
     SHWBufferLink_opengl* link = new SHWBufferLink_opengl(mb);
-    HWBufferMap.insert(reinterpret_cast<uintptr_t>(mb), link);
-    link->ChangedID_Vertex = mb->getChangedIdVertex();
-    link->ChangedID_Index = mb->getChangedIdIndex();
-    link->Mapped_Vertex = mb->getHardwareMappingHintVertex();
-    link->Mapped_Index = mb->getHardwareMappingHintIndex();
-    link->LastUsed = 0;
+    registerBufferLink(link);
     if (!updateHardwareBuffer(link)) {
         deleteHardwareBuffer(link);
         return nullptr;
