@@ -1,8 +1,11 @@
 #include "player/actions/CVQActionShoot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/CMatrix4.h"
+#include "engine/core/tarnMath.h"
+#include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -10,9 +13,11 @@
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/SVQNodeReference.h"
 #include "player/actions/actionListFields.h"
+#include "player/behaviours/CQueltAnimatorFlyStraight.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/sceneGraphUtilities.h"
@@ -31,7 +36,6 @@ const c8 SHOOTER_ATTRIBUTE[] = "Shoot from which SceneNode";
 const c8 CAMERA_TARGET_ATTRIBUTE[] = "Shoot to camera target";
 const c8 ROTATION_ATTRIBUTE[] = "Additional Shoot Rotation";
 const c8 DISPLACEMENT_ATTRIBUTE[] = "ShootPositionDisplacement";
-const c8 IMPACT_PARAMETER[] = "BulletPositionImpact";
 
 enum E_SHOOT_FLAGS
 {
@@ -41,10 +45,12 @@ enum E_SHOOT_FLAGS
 };
 
 const f32 NO_DISPLACEMENT = 0.000001f;
+// Bullet speeds this close to 0 count as 1 unit per millisecond.
+const f32 NO_SPEED = 0.000001f;
 
 scene::CQueltAnimatorGameAI* actorOf(scene::ISceneNode* node)
 {
-    return node ? dynamic_cast<scene::CQueltAnimatorGameAI*>(node->getAnimatorOfType(scene::EBT_GAME_AI)) : nullptr;
+    return node ? findGameActor(node) : nullptr;
 }
 
 bool isDisplaced(const core::vector3df& displacement)
@@ -187,14 +193,34 @@ void CVQActionShoot::hitDirectly(const core::line3df& line, scene::ISceneManager
     scene::ISceneNode* hit = findHitActor(shot, sceneManager, actors, shooter);
     if (!hit)
         return;
-    sceneManager->getParameters()->setAttribute(IMPACT_PARAMETER, shot.end);
+    sceneManager->getParameters()->setAttribute(BULLET_IMPACT_PARAMETER, shot.end);
     if (scene::CQueltAnimatorGameAI* actor = actorOf(hit))
         actor->takeDamage(Damage, hit);
 }
 
-void CVQActionShoot::fireBullet(const core::line3df& /*line*/, scene::ISceneManager* /*sceneManager*/,
-                                scene::ISceneNode* /*shooter*/) const
+void CVQActionShoot::fireBullet(const core::line3df& line, scene::ISceneManager* sceneManager,
+                                scene::ISceneNode* shooter) const
 {
+    scene::ISceneNode* bullet = BulletNodeId == -1 ? nullptr : sceneManager->getSceneNodeFromId(BulletNodeId);
+    scene::ISceneNode* copy = bullet ? bullet->clone(sceneManager->getRootSceneNode(), sceneManager) : nullptr;
+    if (!copy)
+        return;
+    copy->setPosition(line.start);
+    copy->updateAbsolutePosition();
+    copy->setVisible(true);
+    copy->setID(-1);
+    copy->setName("");
+    copy->setRotation(line.getVector().getRotationTowards());
+    const f32 speed = std::fabs(BulletSpeed) <= NO_SPEED ? 1.f : BulletSpeed;
+    // A negative or unreadable flight time is none at all.
+    const s32 flightMs = std::max(0, core::truncateToS32(line.getLength() / speed));
+    scene::CQueltAnimatorFlyStraight* flight =
+        new scene::CQueltAnimatorFlyStraight(line.start, line.end, static_cast<u32>(flightMs), false, getVirtualTime(),
+                                             true, false, true, sceneManager);
+    flight->setBulletTest(shooter, Damage);
+    flight->setActionWhenDone(ActionOnImpact);
+    copy->addAnimator(flight);
+    flight->drop();
 }
 
 void CVQActionShoot::replaceSceneNodeId(s32 oldId, s32 newId)

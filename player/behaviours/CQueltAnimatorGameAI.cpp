@@ -72,11 +72,6 @@ core::quaternion quaternionOfDegrees(const core::vector3df& degrees)
     return core::quaternion(radians.X, radians.Y, radians.Z);
 }
 
-CQueltAnimatorGameAI* actorOf(ISceneNode* node)
-{
-    return dynamic_cast<CQueltAnimatorGameAI*>(node->getAnimatorOfType(EBT_GAME_AI));
-}
-
 core::vector3df boxCentreOf(ISceneNode* node)
 {
     return node->getTransformedBoundingBox().getCenter();
@@ -335,7 +330,7 @@ void CQueltAnimatorGameAI::searchTarget(ISceneNode* node, const core::vector3df&
 
 bool CQueltAnimatorGameAI::isEnemy(ISceneNode* node) const
 {
-    const CQueltAnimatorGameAI* other = actorOf(node);
+    const CQueltAnimatorGameAI* other = findGameActor(node);
     return other && other != this && other->isAlive() && other->Tags.find(AttacksActorsWithTags.c_str()) != -1;
 }
 

@@ -12,6 +12,7 @@
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 #include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltVariable.h"
 #include "player/document/registry.h"
 
@@ -37,11 +38,6 @@ scene::CQueltAnimatorKeyboardControlled* keyboardCharacterOf(scene::ISceneNode* 
         node->getAnimatorOfType(scene::EBT_KEYBOARD_CONTROLLED));
 }
 
-scene::CQueltAnimatorGameAI* gameActorOf(scene::ISceneNode* node)
-{
-    return dynamic_cast<scene::CQueltAnimatorGameAI*>(node->getAnimatorOfType(scene::EBT_GAME_AI));
-}
-
 // The move speed of the node's first-person camera behaviour, else of its keyboard character,
 // else of its game actor; false when it has none of them.
 bool readMovementSpeed(scene::ISceneNode* node, f32& speed)
@@ -50,7 +46,7 @@ bool readMovementSpeed(scene::ISceneNode* node, f32& speed)
         speed = camera->getMoveSpeed();
     else if (scene::CQueltAnimatorKeyboardControlled* character = keyboardCharacterOf(node))
         speed = character->getMoveSpeed();
-    else if (scene::CQueltAnimatorGameAI* actor = gameActorOf(node))
+    else if (scene::CQueltAnimatorGameAI* actor = findGameActor(node))
         speed = actor->getMovementSpeed();
     else
         return false;
@@ -63,14 +59,14 @@ void writeMovementSpeed(scene::ISceneNode* node, f32 speed)
         camera->setMoveSpeed(speed);
     else if (scene::CQueltAnimatorKeyboardControlled* character = keyboardCharacterOf(node))
         character->setMoveSpeed(speed);
-    else if (scene::CQueltAnimatorGameAI* actor = gameActorOf(node))
+    else if (scene::CQueltAnimatorGameAI* actor = findGameActor(node))
         actor->setMovementSpeed(speed);
 }
 
 // A drop of at least 1 hurts the actor (its hit or die list runs); anything else sets the health.
 void writeHealth(scene::ISceneNode* node, s32 wanted)
 {
-    scene::CQueltAnimatorGameAI* actor = gameActorOf(node);
+    scene::CQueltAnimatorGameAI* actor = findGameActor(node);
     if (!actor)
         return;
     const s64 drop = static_cast<s64>(actor->getHealth()) - wanted;
@@ -143,7 +139,7 @@ IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
     f32 speed = 0.f;
     if (property == MOVEMENT_SPEED && readMovementSpeed(node, speed))
         variable->setFloat(speed);
-    scene::CQueltAnimatorGameAI* actor = gameActorOf(node);
+    scene::CQueltAnimatorGameAI* actor = findGameActor(node);
     if (property == HEALTH && actor)
         variable->setInt(actor->getHealth());
     if (property == DAMAGE)

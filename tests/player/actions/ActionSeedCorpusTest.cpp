@@ -26,6 +26,6 @@ TEST(ActionSeedCorpus, TheActionSeedHoldsEveryActionOfThisBuild)
     const doctest::Bytes seed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(seed.size(), 12u);
     CVQActionHandler* list = actiontest::readActionList(doctest::Bytes(seed.begin() + 12, seed.end()));
-    EXPECT_EQ(25, list->getActionCount());
+    EXPECT_EQ(27, list->getActionCount());
     list->drop();
 }

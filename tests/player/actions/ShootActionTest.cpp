@@ -1,12 +1,14 @@
 // The shoot action: its stored forms, direct hits from the active camera, along an attacking
 // actor's shot line and from a chosen shooter, the nearer actor taking the damage, the range
-// and the world cutting the line short.
+// and the world cutting the line short, and bullets: visible copies flying the line.
 #include <gtest/gtest.h>
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
+#include "engine/scene/IMeshSceneNode.h"
 #include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
+#include "player/behaviours/EBehaviorType.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/behaviours/movementTestSupport.h"
 
@@ -268,6 +270,73 @@ TEST_F(ShootAction, TheWorldOfTheFirstActorCutsTheLine)
     target->setWorldTriangleSelector(World);
     shoot(action, Camera);
     EXPECT_EQ(90, target->getHealth()) << "behind the wall";
+}
+
+TEST_F(ShootAction, ABulletIsAVisibleUnnamedCopyUnderTheRootThatHitsRunsItsImpactListAndGoes)
+{
+    scene::ISceneNode* ball = Manager->addCubeSceneNode(4.f, nullptr, 44, core::vector3df(500.f, 0.f, 0.f));
+    ball->setVisible(false);
+    Actor* target = addActor(core::vector3df(0.f, 0.f, 100.f));
+    CVQActionShoot action;
+    action.BulletType = CVQActionShoot::EBT_SCENE_NODE_CLONE;
+    action.BulletNodeId = 44;
+    action.setDamage(15);
+    IVQActionHandler* impactList = countingList(Runs);
+    action.setActionOnImpact(impactList);
+    impactList->drop();
+    const u32 children = Manager->getRootSceneNode()->getChildren().size();
+    shoot(action, Camera);
+
+    ASSERT_EQ(children + 1, Manager->getRootSceneNode()->getChildren().size());
+    scene::ISceneNode* copy = *Manager->getRootSceneNode()->getChildren().getLast();
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_FALSE(ball->isVisible());
+    EXPECT_EQ(-1, copy->getID());
+    EXPECT_STREQ("", copy->getName());
+    EXPECT_EQ(core::vector3df(0.f, 0.f, -50.f), copy->getPosition());
+    for (int frame = 0; frame < 100 && Runs.empty(); ++frame)
+        step(Manager->getRootSceneNode(), 16);
+    EXPECT_EQ(85, target->getHealth());
+    ASSERT_EQ(1u, Runs.size());
+    EXPECT_EQ(copy, Runs[0]);
+    EXPECT_NEAR(100.f, impact().Z, 6.f) << "where the bullet touched the box";
+    step(Manager->getRootSceneNode(), 16);
+    Manager->drawAll();
+    EXPECT_EQ(children, Manager->getRootSceneNode()->getChildren().size()) << "the bullet went";
+}
+
+TEST_F(ShootAction, ABulletFliesTheLineAtItsSpeedOrOneUnitAMillisecondAndOnlyActorsBringTheWorld)
+{
+    const core::vector3df a(-100.f, -100.f, 50.f), b(-100.f, 100.f, 50.f), c(100.f, 100.f, 50.f),
+        d(100.f, -100.f, 50.f);
+    addCollidable(quadMesh(a, b, c, d));
+    addCollidable(quadMesh(d, c, b, a));
+    const struct
+    {
+        f32 speed;
+        bool actorWithWorld;
+        s32 flightMs;
+        f32 endZ;
+    } cases[] = {{0.1f, false, 5000, 450.f}, {0.f, false, 500, 450.f}, {-0.5f, false, 0, 450.f},
+                 {0.1f, true, 1000, 50.f}};
+    for (const auto& c : cases) {
+        if (c.actorWithWorld)
+            addActor(core::vector3df(300.f, 0.f, 0.f))->setWorldTriangleSelector(World);
+        CVQActionShoot action;
+        action.BulletType = CVQActionShoot::EBT_SCENE_NODE_CLONE;
+        action.BulletNodeId = 43;
+        action.BulletSpeed = c.speed;
+        action.setWeaponRange(500.f);
+        shoot(action, Camera);
+        scene::ISceneNode* copy = *Manager->getRootSceneNode()->getChildren().getLast();
+        io::IAttributes* flight = Device->getFileSystem()->createEmptyAttributes();
+        copy->getAnimatorOfType(scene::EBT_FLY_STRAIGHT)->serializeAttributes(flight);
+        EXPECT_EQ(c.flightMs, flight->getAttributeAsInt("TimeForWay")) << c.speed;
+        EXPECT_NEAR(c.endZ, flight->getAttributeAsVector3d("End").Z, 0.01f) << c.actorWithWorld;
+        flight->drop();
+        copy->remove();
+        removeAdded();
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/CQueltAnimatorOnKeyPress.h"
+#include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/IVQVariable.h"
 #include "player/nodes/CQueltPathSceneNode.h"
@@ -154,13 +155,14 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
     addPath("redPath", 11, core::vector3df(-60, 60, 100), core::vector3df(-40, 60, 100));
     addPath("bluePath", 12, core::vector3df(60, 60, 100), core::vector3df(40, 60, 100));
     addFighter(addBox("red", core::vector3df(-150, 60, 100), 15, RED), "red", "blue", 11,
-               shot(CVQActionShoot::EBT_DIRECT_HIT, 40));
+               shot(CVQActionShoot::EBT_SCENE_NODE_CLONE, 40));
     addFighter(addBox("blue", core::vector3df(150, 60, 100), 15, BLUE), "blue", "red", 12,
                shot(CVQActionShoot::EBT_DIRECT_HIT, 10));
     addBox("bullet", core::vector3df(0, -500, 0), 2, YELLOW, BULLET_ID)->setVisible(false);
     addTarget(addBox("near", core::vector3df(0, 20, -50), 3, GREEN));
     addTarget(addBox("far", core::vector3df(0, 20, 50), 10, GREEN));
 
+    bool bulletFlew = false;
     play(publishDocument(writeDocument("Fight", "fight.qelt")),
          [&](CPlayer& player, video::IImage& shot) {
              scene::ISceneManager* manager = player.getCurrentSceneManager();
@@ -171,6 +173,7 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
              IVQVariable* deaths = player.getVariable("deaths", false);
              ASSERT_NE(nullptr, deaths);
              EXPECT_EQ(1, deaths->getInt());
+             EXPECT_TRUE(bulletFlew);
              deaths->drop();
              IVQVariable* red = player.getVariable("#red.health", false);
              EXPECT_LT(red->getInt(), 100) << "blue hit back";
@@ -191,6 +194,8 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
                  postKey(player, SDLK_f, SDL_SCANCODE_F, true);
              if (frame == 22)
                  postKey(player, SDLK_f, SDL_SCANCODE_F, false);
+             for (scene::ISceneNode* node : player.getCurrentSceneManager()->getRootSceneNode()->getChildren())
+                 bulletFlew = bulletFlew || node->getAnimatorOfType(scene::EBT_FLY_STRAIGHT) != nullptr;
          });
 }
 

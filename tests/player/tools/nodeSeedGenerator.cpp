@@ -8,6 +8,7 @@
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/video/CNullDriver.h"
 #include "player/actions/CVQActionHandler.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/actions/IVQAction.h"
 #include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/CQueltAnimatorFollowPath.h"
@@ -197,7 +198,7 @@ void addMotionBehaviours(scene::ISceneNode* root, scene::ISceneManager* manager)
 }
 
 // Game actors on the root, where the fuzz target reads them, and on a mesh: a path walker that
-// turns at once, with a hit list, and a flyer.
+// turns at once, with a hit list and an attack list firing bullets, and a flyer.
 void addGameActors(scene::ISceneNode* root, scene::ISceneManager* manager)
 {
     CQueltPathSceneNode* path = new CQueltPathSceneNode(root, manager, 13, core::vector3df(0, 0, 0));
@@ -215,6 +216,15 @@ void addGameActors(scene::ISceneNode* root, scene::ISceneManager* manager)
     list->addAction(action);
     action->drop();
     walker->setActionList(scene::CQueltAnimatorGameAI::EAL_ON_HIT, list);
+    list->drop();
+    list = new CVQActionHandler(nullptr, nullptr);
+    CVQActionShoot* shoot = new CVQActionShoot();
+    shoot->BulletType = CVQActionShoot::EBT_SCENE_NODE_CLONE;
+    shoot->BulletNodeId = 1;
+    shoot->ShootPositionDisplacement = core::vector3df(0, 5, 0);
+    list->addAction(shoot);
+    shoot->drop();
+    walker->setActionList(scene::CQueltAnimatorGameAI::EAL_ON_ATTACK, list);
     list->drop();
     addMesh(root, manager);
     auto* flyer = static_cast<scene::CQueltAnimatorGameAI*>(addBehaviour(manager->getSceneNodeFromId(1), manager, 113));
