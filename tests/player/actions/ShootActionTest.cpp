@@ -257,6 +257,21 @@ TEST_F(ShootAction, AChosenShooterFiresFromItsBoxCentreAndMuzzleAlongItsTurnedXA
     EXPECT_EQ(90, raised->getHealth()) << "the muzzle is raised";
 }
 
+TEST_F(ShootAction, AShooterAimingAtTheCameraTargetFiresAtWhatTheCameraLineHits)
+{
+    scene::ISceneNode* gun = Manager->getSceneNodeFromId(42);
+    gun->setPosition(core::vector3df(50.f, 0.f, 0.f));
+    Actor* seen = addActor(core::vector3df(0.f, 0.f, 100.f));
+    CVQActionShoot action;
+    action.ShooterNodeId = 42;
+    shoot(action, gun);
+    EXPECT_EQ(100, seen->getHealth()) << "along the gun's own X axis";
+    action.ShootToCameraTarget = true;
+    shoot(action, gun);
+    EXPECT_EQ(90, seen->getHealth());
+    EXPECT_NEAR(0.f, impact().getDistanceTo(core::vector3df(0.f, 0.f, 100.f)), 0.001f);
+}
+
 TEST_F(ShootAction, TheWorldOfTheFirstActorCutsTheLine)
 {
     const core::vector3df a(-100.f, -100.f, 50.f), b(-100.f, 100.f, 50.f), c(100.f, 100.f, 50.f),
