@@ -1,6 +1,7 @@
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/core/CMatrix4.h"
@@ -411,7 +412,9 @@ void CQueltAnimatorGameAI::takeDamage(s32 damage, ISceneNode* node)
 {
     if (!node || Health == 0)
         return;
-    Health = static_cast<s32>(std::max<s64>(0, static_cast<s64>(Health) - damage));
+    // Negative damage heals, up to the largest health there is.
+    const s64 health = static_cast<s64>(Health) - damage;
+    Health = static_cast<s32>(std::min<s64>(std::max<s64>(health, 0), INT_MAX));
     if (Health > 0) {
         runList(EAL_ON_HIT);
         return;

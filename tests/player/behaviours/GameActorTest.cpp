@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
@@ -192,6 +193,10 @@ TEST_F(GameActor, HitsRunTheHitListUntilTheDieListAndAnimationEndIt)
     actor->setHealth(10);
     actor->takeDamage(-15, node);
     EXPECT_EQ(25, actor->getHealth()) << "negative damage heals";
+    actor->takeDamage(INT_MIN, node);
+    EXPECT_EQ(INT_MAX, actor->getHealth()) << "without overflow";
+    actor->takeDamage(INT_MAX, node);
+    EXPECT_EQ(0, actor->getHealth());
 }
 
 TEST_F(GameActor, AnEnemyBehindAWallIsApproachedNotAttacked)
