@@ -148,6 +148,8 @@ CD3D9Texture::~CD3D9Texture()
 bool CD3D9Texture::createTexture(u32 flags, IImage* image)
 {
     ImageSize = image->getDimension();
+    if (!Device)
+        return false;
     const core::dimension2d<s32> size = Driver->queryFeature(EVDF_TEXTURE_NPOT) ? ImageSize : powerOfTwoSize(ImageSize);
 
     D3DFORMAT format = textureFormat(flags, image->getColorFormat());
@@ -362,6 +364,8 @@ void CD3D9Texture::releaseTexture()
 
 void CD3D9Texture::createRenderTarget()
 {
+    if (!Device)
+        return;
     if (!Driver->queryFeature(EVDF_TEXTURE_NPOT)) {
         TextureSize = powerOfTwoSize(TextureSize);
         if (TextureSize != ImageSize)
