@@ -35,7 +35,8 @@ void alterCaps(D3DCAPS9* caps)
         CD3D9Script::Active->AlterCaps(*caps);
 }
 
-// The device: state calls noted with their arguments, chosen results, altered caps.
+// The device: state calls and texture creation noted with their arguments, chosen results,
+// altered caps.
 class CRecordingDevice9 : public CForwardingDevice9
 {
 public:
@@ -82,6 +83,17 @@ public:
     {
         recordWithArgs("SetDepthStencilSurface", {surface ? 1u : 0u});
         return Real->SetDepthStencilSurface(surface);
+    }
+    HRESULT STDMETHODCALLTYPE CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                                            D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) override
+    {
+        recordWithArgs("CreateTexture", {width, height, levels, usage, static_cast<DWORD>(format),
+                                         static_cast<DWORD>(pool)});
+        HRESULT chosen;
+        if (!chosenResult("CreateTexture", chosen))
+            return Real->CreateTexture(width, height, levels, usage, format, pool, texture, shared);
+        *texture = nullptr;
+        return chosen;
     }
     HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
