@@ -41,6 +41,7 @@ declare -A options=(
     [libjpeg-turbo]="-DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF"
     [libpng1.6]="-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DCMAKE_INSTALL_LIBDIR=lib"
     [googletest]="-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_INSTALL_LIBDIR=lib"
+    [benchmark]="-DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DCMAKE_INSTALL_LIBDIR=lib"
     [libogg]="-DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DCMAKE_INSTALL_LIBDIR=lib"
     [libvorbis]="-DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_LIBDIR=lib -DTARN_WINDOWS_DEPS=$prefix"
 )
@@ -163,7 +164,7 @@ build_package() {
 }
 
 # In dependency order: libvorbis needs libogg.
-packages=(libjpeg-turbo libpng1.6 googletest libogg libvorbis libdumb)
+packages=(libjpeg-turbo libpng1.6 googletest benchmark libogg libvorbis libdumb)
 needed=()
 for package in "${packages[@]}"; do
     is_built "$package" || needed+=("$package")

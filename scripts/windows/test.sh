@@ -4,7 +4,8 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io, device, Direct3D 9, game and sound tests. i686
+# x86_64 (the default) builds and runs the core, io, device, Direct3D 9, game and sound tests,
+# and builds the Direct3D 9 driver's benchmark. i686
 # compiles and links every Windows target and test program but runs none: this kernel
 # cannot run 32-bit programs. The dependencies, the compiler cache and the wine prefix are kept under
 # TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build only what changed.
@@ -14,7 +15,8 @@ cd "$(dirname "$0")/../.."
 arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
-targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests game_tests wavrel_tests)
+targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests game_tests wavrel_tests
+         tarn_d3d9_driver_bench)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -22,7 +24,7 @@ bash scripts/windows/build-deps.sh "$arch"
 export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
-      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" \
+      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BENCH=ON \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 if [ "$arch" != x86_64 ]; then
     cmake --build "$build" -j "$(nproc)"
