@@ -38,10 +38,12 @@ if "$arch-w64-mingw32-objdump" -p "$build/tests/sound/wavrel_tests.exe" | grep -
     echo "windows stage ($arch): the sound tests import dsound.dll" >&2
     exit 1
 fi
-if "$arch-w64-mingw32-objdump" -p "$build/tests/engine/video/d3d9/tarn_video_d3d9_tests.exe" | grep -qi "DLL Name: d3d9.dll"; then
-    echo "windows stage ($arch): the Direct3D 9 tests import d3d9.dll" >&2
-    exit 1
-fi
+for program in tests/engine/video/d3d9/tarn_video_d3d9_tests.exe bench/tarn_d3d9_driver_bench.exe; do
+    if "$arch-w64-mingw32-objdump" -p "$build/$program" | grep -qi "DLL Name: d3d9.dll"; then
+        echo "windows stage ($arch): $program imports d3d9.dll" >&2
+        exit 1
+    fi
+done
 
 # One test folder after the other. The device, Direct3D 9 and game tests run one at a time:
 # their windows share one screen, the foreground window and the mouse.
