@@ -135,6 +135,88 @@ TEST(D3D9Drawing, IndexBeyondTheVerticesDropsTheDraw)
     EXPECT_TRUE(scene.Driver->endScene());
 }
 
+TEST(D3D9Drawing, PrimitiveTypesMapToTheirDirect3DDraws)
+{
+    CD3D9Script script;
+    CScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    const video::S3DVertex vertices[4] = {video::S3DVertex(-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0),
+                                          video::S3DVertex(1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0),
+                                          video::S3DVertex(1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0),
+                                          video::S3DVertex(-1, -1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0)};
+    const u16 indices[4] = {0, 1, 2, 3};
+    struct SCase
+    {
+        video::E_PRIMITIVE_TYPE type;
+        u32 primitives;
+        size_t draws;
+    };
+    // A loop draws its strip and the closing line; quads change states but draw nothing.
+    const SCase cases[] = {{video::EPT_LINE_LOOP, 3, 2}, {video::EPT_QUADS, 1, 0}, {video::EPT_POINTS, 4, 1}};
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    for (const SCase& c : cases) {
+        scene.Driver->setMaterial(unlit());
+        script.Recording = true;
+        script.clear();
+        scene.Driver->drawVertexPrimitiveList(vertices, 4, indices, c.primitives, video::EVT_STANDARD, c.type);
+        EXPECT_EQ(script.count("DrawIndexedPrimitiveUP"), c.draws) << c.type;
+        script.Recording = false;
+    }
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+TEST(D3D9Drawing, PixelsUpToTheTargetSizeAreDrawn)
+{
+    CD3D9Script script;
+    CScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    script.Recording = true;
+    scene.Driver->drawPixel(Side, Side, video::SColor(255, 255, 255, 255));
+    scene.Driver->drawPixel(Side + 1, 0, video::SColor(255, 255, 255, 255));
+    scene.Driver->drawPixel(static_cast<u32>(-1), 0, video::SColor(255, 255, 255, 255));
+    EXPECT_EQ(script.count("DrawPrimitiveUP"), 1u);
+    script.Recording = false;
+    scene.Driver->drawPixel(5, 6, video::SColor(255, 255, 255, 255));
+    EXPECT_EQ(scene.shown().at(5, 6).color, 0xFFFFFFFF);
+}
+
+TEST(D3D9Drawing, ViewportRightOfTheScreenIsEmptyAtItsEdge)
+{
+    test::CRecordingReceiver receiver;
+    CScene scene(&receiver);
+    ASSERT_NE(scene.Driver, nullptr);
+    scene.Driver->setViewPort(core::rect<s32>(Side + 10, 0, Side + 50, 20));
+    EXPECT_TRUE(receiver.hasLogLine("Failed setting the viewport."));
+    EXPECT_EQ(scene.Driver->getViewPort(), core::rect<s32>(Side, 0, Side, 20));
+}
+
+TEST(D3D9Drawing, StencilShadowDarkensOnlyInsideTheVolume)
+{
+    CD3D9Script script;
+    SDeviceCreationParameters params = test::d3d9Parameters(Side, Side);
+    params.Stencilbuffer = true;
+    TarnwickDevice* device = createDevice(params);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    ASSERT_TRUE(driver->queryFeature(video::EVDF_STENCIL_BUFFER));
+    // Front faces over the left half, in front of everything: z-pass counts one there.
+    const core::vector3df volume[6] = {{-1, 1, 0.2f}, {0, 1, 0.2f}, {0, -1, 0.2f},
+                                       {-1, 1, 0.2f}, {0, -1, 0.2f}, {-1, -1, 0.2f}};
+    ASSERT_TRUE(driver->beginScene(true, true, Background));
+    script.Recording = true;
+    driver->drawStencilShadowVolume(volume, 6, false);
+    driver->drawStencilShadowVolume(volume, 6, false);
+    // The second volume in the same mode sets no stencil states again.
+    EXPECT_EQ(script.renderStates(D3DRS_STENCILREF).size(), 1u);
+    driver->drawStencilShadow(true, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000);
+    EXPECT_TRUE(driver->endScene());
+    const test::CWindowPixels shown = test::readWindow(driver);
+    EXPECT_EQ(shown.at(Side / 4, Side / 2).color, 0xFF000000);
+    EXPECT_EQ(shown.at(3 * Side / 4, Side / 2).color, Background.color);
+    device->drop();
+}
+
 TEST(D3D9Drawing, RenderTargetsShareTheSmallestDepthSurfaceTheyFitInto)
 {
     CD3D9Script script;

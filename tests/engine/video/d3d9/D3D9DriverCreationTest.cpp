@@ -217,6 +217,30 @@ TEST(D3D9DriverCreation, FailedResetIsReportedByItsCode)
     device->drop();
 }
 
+TEST(D3D9DriverCreation, DepthSurfacesAreMadeAgainOnlyAfterASuccessfulReset)
+{
+    CD3D9Script script;
+    TarnwickDevice* device = test::createD3D9Device(128, 128);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    ASSERT_NE(driver->addRenderTargetTexture({256, 256}, "target"), nullptr);
+
+    script.Recording = true;
+    script.Results["Reset"] = {D3DERR_DEVICELOST};
+    driver->handleResize(core::dimension2d<s32>(128, 128));
+    EXPECT_EQ(script.count("Reset"), 1u);
+    EXPECT_EQ(script.count("CreateDepthStencilSurface"), 0u);
+    EXPECT_EQ(script.count("CreateTexture"), 0u);
+
+    script.Results["TestCooperativeLevel"] = {D3DERR_DEVICENOTRESET};
+    EXPECT_TRUE(driver->beginScene(true, true, ClearColour));
+    EXPECT_EQ(script.count("Reset"), 2u);
+    EXPECT_EQ(script.count("CreateDepthStencilSurface"), 1u);
+    EXPECT_EQ(script.count("CreateTexture"), 1u);
+    EXPECT_TRUE(driver->endScene());
+    device->drop();
+}
+
 TEST(D3D9DriverCreation, FeaturesFollowTheCapsAndTheBaseSwitches)
 {
     CD3D9Script script;
