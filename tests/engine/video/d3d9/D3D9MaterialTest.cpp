@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/tarnMath.h"
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/SLight.h"
 
@@ -232,6 +233,32 @@ TEST(D3D9Material, LightsBeyondTheDeviceMaximumAreDropped)
     scene.Driver->deleteAllDynamicLights();
     EXPECT_EQ(script.count("LightEnable"), maximum);
     EXPECT_EQ(scene.Driver->getDynamicLightCount(), 0u);
+
+    // A spot light's cones are whole angles; the falloff is always 1.
+    video::SLight spot;
+    spot.Type = video::ELT_SPOT;
+    spot.OuterCone = 30.0f;
+    spot.Falloff = 5.0f;
+    scene.Driver->addDynamicLight(spot);
+    EXPECT_EQ(script.LastLight.Type, D3DLIGHT_SPOT);
+    EXPECT_FLOAT_EQ(script.LastLight.Phi, 60.0f * core::DEGTORAD);
+    EXPECT_FLOAT_EQ(script.LastLight.Falloff, 1.0f);
+}
+
+TEST(D3D9Material, DisabledTexturesDrawEveryMaterialAsWireframe)
+{
+    CD3D9Script script;
+    CMaterialScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    scene.Driver->setTexturesDisabled(true);
+    video::SMaterial material = unlitMaterial(video::EMT_SOLID);
+    material.setTexture(0, scene.texture("layer0", TextureColour, TextureColour));
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    script.Recording = true;
+    scene.drawQuad(material, VertexColour);
+    EXPECT_EQ(script.renderStates(D3DRS_FILLMODE), std::vector<DWORD>{D3DFILL_WIREFRAME});
+    EXPECT_EQ(script.count("SetTexture"), 0u);
+    EXPECT_TRUE(scene.Driver->endScene());
 }
 
 TEST(D3D9Material, LeavingSphereMappingRestoresTheTextureCoordinates)

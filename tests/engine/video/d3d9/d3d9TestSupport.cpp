@@ -110,6 +110,13 @@ public:
         recordWithArgs("SetSamplerState", {sampler, static_cast<DWORD>(type), value});
         return Real->SetSamplerState(sampler, type, value);
     }
+    HRESULT STDMETHODCALLTYPE SetLight(DWORD index, const D3DLIGHT9* light) override
+    {
+        record("SetLight");
+        if (CD3D9Script::Active)
+            CD3D9Script::Active->LastLight = *light;
+        return Real->SetLight(index, light);
+    }
     HRESULT STDMETHODCALLTYPE LightEnable(DWORD index, WINBOOL enable) override
     {
         recordWithArgs("LightEnable", {index, static_cast<DWORD>(enable)});

@@ -55,6 +55,8 @@ public:
     std::map<std::string, std::deque<HRESULT>> Results;
     // The present parameters of the last CreateDevice.
     D3DPRESENT_PARAMETERS CreatedWith = {};
+    // The last light given to SetLight.
+    D3DLIGHT9 LastLight = {};
 
     void clear() { Calls.clear(); }
     size_t count(const std::string& name) const;
