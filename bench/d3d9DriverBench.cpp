@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/ratioReporter.h"
+#include "bench/texturedScreenGrid.h"
 #include "engine/device/TarnwickDevice.h"
-#include "engine/video/CImage.h"
 #include "engine/video/IVideoDriver.h"
 
 using namespace tarn;
@@ -39,42 +39,17 @@ struct SBenchScene
             return;
         Driver = Device->getVideoDriver();
         Direct3D = static_cast<IDirect3DDevice9*>(Driver->getExposedVideoData().D3D9.D3DDev9);
-        video::CImage* image = new video::CImage(video::ECF_A8R8G8B8, {64, 64});
-        for (s32 y = 0; y < 64; ++y)
-            for (s32 x = 0; x < 64; ++x)
-                image->setPixel((u32)x, (u32)y, ((x ^ y) & 8) ? video::SColor(255, 240, 240, 240)
-                                                                : video::SColor(255, 40, 90, 160));
-        Texture = Driver->addTexture("checker", image);
-        image->drop();
+        Texture = checkerTexture(Driver, 64);
         Material.Lighting = false;
         Material.BackfaceCulling = false;
         Material.setTexture(0, Texture);
-        buildGrid();
+        screenGrid(Columns, Rows, Vertices, Indices);
     }
 
     ~SBenchScene()
     {
         if (Device)
             Device->drop();
-    }
-
-    // The grid in the identity view, where -1 .. 1 spans the screen, with the texture
-    // repeated once per quad.
-    void buildGrid()
-    {
-        for (u32 row = 0; row <= Rows; ++row)
-            for (u32 column = 0; column <= Columns; ++column)
-                Vertices.push_back(video::S3DVertex((f32)column / Columns * 2.0f - 1.0f,
-                                                    1.0f - (f32)row / Rows * 2.0f, 0.5f, 0, 0, -1,
-                                                    video::SColor(255, 255, 200, 150), (f32)column, (f32)row));
-        for (u32 row = 0; row < Rows; ++row) {
-            for (u32 column = 0; column < Columns; ++column) {
-                const u16 topLeft = (u16)(row * (Columns + 1) + column);
-                const u16 bottomLeft = (u16)(topLeft + Columns + 1);
-                Indices.insert(Indices.end(), {topLeft, (u16)(topLeft + 1), bottomLeft, (u16)(topLeft + 1),
-                                               (u16)(bottomLeft + 1), bottomLeft});
-            }
-        }
     }
 
     // Where image i of a frame goes.

@@ -9,7 +9,7 @@
 
 #include "bench/ratioReporter.h"
 #include "bench/sceneGraphBenchScene.h"
-#include "engine/video/CImage.h"
+#include "bench/texturedScreenGrid.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/software/softwareDriverFactories.h"
 
@@ -25,46 +25,15 @@ const u32 Rows = 24;
 const u32 TriangleCount = Columns * Rows * 2;
 const s32 TextureSide = 64;
 
-// The grid in the identity view, where -1 .. 1 spans the screen, with the texture repeated
-// once per quad.
-void screenGrid(std::vector<video::S3DVertex>& vertices, std::vector<u16>& indices)
-{
-    for (u32 row = 0; row <= Rows; ++row)
-        for (u32 column = 0; column <= Columns; ++column)
-            vertices.push_back(video::S3DVertex((f32)column / Columns * 2.0f - 1.0f, 1.0f - (f32)row / Rows * 2.0f,
-                                                0.5f, 0, 0, -1, video::SColor(255, 255, 200, 150), (f32)column,
-                                                (f32)row));
-    for (u32 row = 0; row < Rows; ++row) {
-        for (u32 column = 0; column < Columns; ++column) {
-            const u16 topLeft = (u16)(row * (Columns + 1) + column);
-            const u16 bottomLeft = (u16)(topLeft + Columns + 1);
-            indices.insert(indices.end(), {topLeft, (u16)(topLeft + 1), bottomLeft, (u16)(topLeft + 1),
-                                           (u16)(bottomLeft + 1), bottomLeft});
-        }
-    }
-}
-
-video::ITexture* checkerTexture(video::IVideoDriver* driver)
-{
-    video::CImage* image = new video::CImage(video::ECF_A8R8G8B8, {TextureSide, TextureSide});
-    for (s32 y = 0; y < TextureSide; ++y)
-        for (s32 x = 0; x < TextureSide; ++x)
-            image->setPixel((u32)x, (u32)y, ((x ^ y) & 8) ? video::SColor(255, 240, 240, 240)
-                                                            : video::SColor(255, 40, 90, 160));
-    video::ITexture* texture = driver->addTexture("checker", image);
-    image->drop();
-    return texture;
-}
-
 void BM_SoftwareTexturedTriangles(benchmark::State& state)
 {
     io::IFileSystem* fileSystem = io::createFileSystem();
     video::IVideoDriver* driver = video::createSoftwareDriver(ScreenSize, false, fileSystem, nullptr);
     std::vector<video::S3DVertex> vertices;
     std::vector<u16> indices;
-    screenGrid(vertices, indices);
+    screenGrid(Columns, Rows, vertices, indices);
     video::SMaterial material;
-    material.setTexture(0, checkerTexture(driver));
+    material.setTexture(0, checkerTexture(driver, TextureSide));
     material.BackfaceCulling = false;
 
     for (auto _ : state) {
