@@ -10,6 +10,7 @@
 #include "engine/video/CImage.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/CD3D9Texture.h"
+#include "engine/video/d3d/SDepthSurface.h"
 #include "engine/video/pixelAccess.h"
 
 namespace tarn {
@@ -280,6 +281,28 @@ TEST_F(D3D9TextureTest, LockingARenderTargetReadsWhatWasRenderedIntoIt)
     EXPECT_EQ(again, writable);
     EXPECT_EQ(loadPixel32(again) & 0x00FFFFFFu, 0x204080u);
     target->unlock();
+}
+
+// A depth surface (larger than the window's) lives while a target uses it; the last one
+// takes it out of the driver's list, so the next target of that size gets a new one.
+TEST_F(D3D9TextureTest, TheLastRenderTargetOnADepthSurfaceLetsItGo)
+{
+    Script.Recording = true;
+    ITexture* first = addRenderTarget({96, 96}, "first");
+    ITexture* second = addRenderTarget({96, 96}, "second");
+    EXPECT_EQ(Script.count("CreateDepthStencilSurface"), 1u);
+
+    Driver->removeTexture(first);
+    ITexture* third = addRenderTarget({96, 96}, "third");
+    EXPECT_EQ(Script.count("CreateDepthStencilSurface"), 1u);
+
+    Driver->removeTexture(second);
+    Driver->removeTexture(third);
+    CD3D9Texture* fourth = addRenderTarget({96, 96}, "fourth");
+    EXPECT_EQ(Script.count("CreateDepthStencilSurface"), 2u);
+    ASSERT_NE(fourth->getDepthSurface(), nullptr);
+    EXPECT_EQ(fourth->getDepthSurface()->Size, core::dimension2d<s32>(96, 96));
+    EXPECT_EQ(fourth->getDepthSurface()->getReferenceCount(), 1);
 }
 
 TEST_F(D3D9TextureTest, RenderTargetsAreMadeAgainAfterAResize)
