@@ -312,6 +312,40 @@ TEST_F(GameActor, TheAttackListRunsOnceJustPastHalfTheAttackWhileExecuting)
     }
 }
 
+TEST_F(GameActor, ListsAnswerInTheirOrderAndTakeNewIdsWhileThePathKeepsItsOwn)
+{
+    scene::ISceneNode* node = addSquare(core::vector3df(0.f, 0.f, 0.f));
+    Actor* actor = makeActor(node, scene::EAM_FOLLOW_PATH);
+    actor->PathToFollow = 42;
+    CVQActionShoot* onHit = new CVQActionShoot();
+    onHit->ShooterNodeId = 42;
+    CVQActionShoot* onDie = new CVQActionShoot();
+    IVQActionHandler* list = actiontest::makeActionList({onHit});
+    actor->setActionList(Actor::EAL_ON_HIT, list);
+    list->drop();
+    list = actiontest::makeActionList({onDie});
+    actor->setActionList(Actor::EAL_ON_DIE, list);
+    list->drop();
+    EXPECT_EQ(onHit, actor->findActionByType(EACT_SHOOT));
+    actor->replaceSceneNodeId(42, 50);
+    EXPECT_EQ(50, onHit->ShooterNodeId);
+    EXPECT_EQ(42, actor->PathToFollow);
+}
+
+TEST_F(GameActor, ARestartedActorTakesItsNodeAgainWithANewHome)
+{
+    scene::ISceneNode* node = addSquare(core::vector3df(0.f, 0.f, 0.f));
+    Actor* actor = makeActor(node, scene::EAM_RANDOM_PATROL);
+    actor->PatrolWaitTimeMs = 0;
+    actor->PatrolRadius = 0.f;
+    frames(2);
+    node->setPosition(core::vector3df(1000.f, 0.f, 0.f));
+    actor->restart();
+    actor->PatrolRadius = 100.f;
+    frames(200);
+    EXPECT_NEAR(1000.f, node->getPosition().X, 60.f) << "patrols around the new home";
+}
+
 TEST_F(GameActor, InTheEditorTheActorStaysAndGuessesItsAnimationNames)
 {
     Manager->getParameters()->setAttribute("TARN_Editor", true);
