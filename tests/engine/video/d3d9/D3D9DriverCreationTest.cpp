@@ -105,6 +105,7 @@ TEST(D3D9DriverCreation, AntiAliasingTakesTheFirstSupportedSampleCount)
         TarnwickDevice* device = createDevice(params);
         ASSERT_NE(device, nullptr);
         EXPECT_EQ(script.CreatedWith.MultiSampleType, c.expected);
+        // The layer reports no quality levels: quality 0, not 0 - 1.
         EXPECT_EQ(script.CreatedWith.MultiSampleQuality, 0u);
         EXPECT_EQ(script.CreatedWith.SwapEffect, c.swapEffect);
         EXPECT_EQ(receiver.hasLogLine("Anti aliasing disabled because hardware/driver lacks necessary caps."),
@@ -244,7 +245,10 @@ TEST(D3D9DriverCreation, DepthSurfacesAreMadeAgainOnlyAfterASuccessfulReset)
 TEST(D3D9DriverCreation, FeaturesFollowTheCapsAndTheBaseSwitches)
 {
     CD3D9Script script;
-    script.AlterCaps = [](D3DCAPS9& caps) { caps.TextureCaps |= D3DPTEXTURECAPS_POW2; };
+    script.AlterCaps = [](D3DCAPS9& caps) {
+        caps.TextureCaps |= D3DPTEXTURECAPS_POW2;
+        caps.TextureCaps &= ~D3DPTEXTURECAPS_MIPMAP;
+    };
     TarnwickDevice* device = test::createD3D9Device(32, 32);
     ASSERT_NE(device, nullptr);
     video::IVideoDriver* driver = device->getVideoDriver();
@@ -255,6 +259,10 @@ TEST(D3D9DriverCreation, FeaturesFollowTheCapsAndTheBaseSwitches)
     EXPECT_FALSE(driver->queryFeature(video::EVDF_ARB_GLSL));
     driver->disableFeature(video::EVDF_RENDER_TO_TARGET);
     EXPECT_FALSE(driver->queryFeature(video::EVDF_RENDER_TO_TARGET));
+    // Without mip-map support the flag cannot be switched on.
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
+    EXPECT_FALSE(driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS));
     device->drop();
 }
 

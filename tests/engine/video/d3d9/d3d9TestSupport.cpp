@@ -152,8 +152,9 @@ public:
     {
         if (CD3D9Script::Active && CD3D9Script::Active->MultiSampleSupported) {
             const bool supported = CD3D9Script::Active->MultiSampleSupported(samples);
+            // A supported type with a reported quality count of 0.
             if (qualityLevels)
-                *qualityLevels = supported ? 1 : 0;
+                *qualityLevels = 0;
             return supported ? D3D_OK : D3DERR_NOTAVAILABLE;
         }
         return Real->CheckDeviceMultiSampleType(adapter, type, format, windowed, samples, qualityLevels);
