@@ -122,9 +122,12 @@ void CD3D9Driver::drawPrimitives(const void* vertices, u32 vertexCount, const vo
         return;
     }
     Device->DrawIndexedPrimitiveUP(type, 0, vertexCount, primitiveCount, indexList, indexFormat, vertices, stride);
-    if (pType == EPT_LINE_LOOP) {
+    // The closing line from vertex 0 to vertex primitiveCount: its two indices are 16-bit
+    // whatever the list's index type, and name existing vertices only.
+    if (pType == EPT_LINE_LOOP && primitiveCount < vertexCount) {
         const u16 closing[2] = {0, static_cast<u16>(primitiveCount)};
-        Device->DrawIndexedPrimitiveUP(D3DPT_LINELIST, 0, vertexCount, 1, closing, indexFormat, vertices, stride);
+        Device->DrawIndexedPrimitiveUP(D3DPT_LINELIST, 0, vertexCount, 1, closing, D3DFMT_INDEX16, vertices,
+                                       stride);
     }
 }
 

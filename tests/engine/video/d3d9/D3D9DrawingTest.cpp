@@ -165,6 +165,33 @@ TEST(D3D9Drawing, PrimitiveTypesMapToTheirDirect3DDraws)
     EXPECT_TRUE(scene.Driver->endScene());
 }
 
+TEST(D3D9Drawing, LineLoopWith32BitIndicesIsClosed)
+{
+    CScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    // A rectangle 8 pixels inside the border: the strip draws its left, top and right sides,
+    // the closing line from vertex 0 to vertex 3 its bottom.
+    const f32 inner = 1.0f - 16.0f / Side;
+    const video::S3DVertex vertices[4] = {video::S3DVertex(-inner, -inner, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0),
+                                          video::S3DVertex(-inner, inner, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0),
+                                          video::S3DVertex(inner, inner, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0),
+                                          video::S3DVertex(inner, -inner, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0)};
+    const u32 indices[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    scene.Driver->setMaterial(unlit());
+    scene.Driver->drawVertexPrimitiveList(vertices, 4, indices, 3, video::EVT_STANDARD, video::EPT_LINE_LOOP,
+                                          video::EIT_32BIT);
+    const test::CWindowPixels pixels = scene.shown();
+    auto drawnAcross = [&pixels](s32 x, s32 y, bool vertical) {
+        for (s32 d = -2; d <= 2; ++d)
+            if (pixels.at(vertical ? x : x + d, vertical ? y + d : y).color == 0xFFFFFFFF)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(drawnAcross(Side / 2, 8, true));
+    EXPECT_TRUE(drawnAcross(Side / 2, Side - 8, true));
+}
+
 TEST(D3D9Drawing, PixelsUpToTheTargetSizeAreDrawn)
 {
     CD3D9Script script;
