@@ -273,6 +273,17 @@ TEST_F(GameActor, AnActorTurnsTowardsItsGoalAndATurnOfNoTimeAtOnce)
     }
 }
 
+TEST_F(GameActor, AnActorWithNowhereToLookKeepsItsFacing)
+{
+    scene::ISceneNode* hunter = addSquare(core::vector3df(0.f, 0.f, 0.f));
+    hunter->setRotation(core::vector3df(0.f, 30.f, 0.f));
+    makeActor(hunter, scene::EAM_STAND_STILL);
+    makeActor(addSquare(core::vector3df(0.f, 50.f, 0.f)), scene::EAM_PLAYER);
+    frames(10);
+    EXPECT_EQ(1u, runsOf(Actor::EAL_ON_ACTIVATE).size()) << "attacks the actor straight above";
+    EXPECT_NEAR(0.f, hunter->getRotation().getDistanceTo(core::vector3df(0.f, 30.f, 0.f)), 0.001f);
+}
+
 TEST_F(GameActor, TheAttackListRunsOnceJustPastHalfTheAttackWhileExecuting)
 {
     const struct
