@@ -1,64 +1,28 @@
 #include "engine/video/d3d/CD3D9Texture.h"
 
-#include <initializer_list>
-
 #include "engine/core/tarnLog.h"
-#include "engine/core/tarnMath.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/SDepthSurface.h"
-#include "engine/video/d3d/mipMapBoxFilter.h"
+#include "engine/video/d3d/d3dTextureFormat.h"
+#include "engine/video/d3d/d3dTextureLevels.h"
 
 namespace tarn {
 namespace video {
 
 namespace {
 
-core::dimension2d<s32> powerOfTwoSize(const core::dimension2d<s32>& size)
+struct SD3D9TextureApi
 {
-    return {core::nextPowerOfTwo(size.Width), core::nextPowerOfTwo(size.Height)};
-}
-
-// The first of the flags that decides the creation mode; none counts as speed.
-E_TEXTURE_CREATION_FLAG creationMode(u32 flags)
-{
-    for (E_TEXTURE_CREATION_FLAG mode : {ETCF_OPTIMIZED_FOR_SPEED, ETCF_ALWAYS_16_BIT, ETCF_ALWAYS_32_BIT,
-                                         ETCF_OPTIMIZED_FOR_QUALITY})
-        if (flags & mode)
-            return mode;
-    return ETCF_OPTIMIZED_FOR_SPEED;
-}
-
-D3DFORMAT textureFormat(u32 flags, E_COLOR_FORMAT imageFormat)
-{
-    switch (creationMode(flags)) {
-    case ETCF_ALWAYS_32_BIT:
-        return D3DFMT_A8R8G8B8;
-    case ETCF_OPTIMIZED_FOR_QUALITY:
-        return imageFormat == ECF_R8G8B8 || imageFormat == ECF_A8R8G8B8 ? D3DFMT_A8R8G8B8 : D3DFMT_A1R5G5B5;
-    default:
-        return D3DFMT_A1R5G5B5;
-    }
-}
-
-D3DFORMAT withoutAlpha(D3DFORMAT format)
-{
-    if (format == D3DFMT_A8R8G8B8)
-        return D3DFMT_R8G8B8;
-    if (format == D3DFMT_A1R5G5B5)
-        return D3DFMT_R5G6B5;
-    return format;
-}
-
-// The 16-bit format that a device refusing a 32- or 24-bit format is asked for instead;
-// D3DFMT_UNKNOWN when there is none.
-D3DFORMAT sixteenBitFallback(D3DFORMAT format)
-{
-    if (format == D3DFMT_A8R8G8B8)
-        return D3DFMT_A1R5G5B5;
-    if (format == D3DFMT_R8G8B8)
-        return D3DFMT_R5G6B5;
-    return D3DFMT_UNKNOWN;
-}
+    using Texture = IDirect3DTexture9;
+    using Surface = IDirect3DSurface9;
+    using SurfaceDesc = D3DSURFACE_DESC;
+    using LockedRect = D3DLOCKED_RECT;
+    using Format = D3DFORMAT;
+    static constexpr D3DFORMAT A8R8G8B8 = D3DFMT_A8R8G8B8;
+    static constexpr D3DFORMAT R8G8B8 = D3DFMT_R8G8B8;
+    static constexpr D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5;
+    static constexpr D3DFORMAT R5G6B5 = D3DFMT_R5G6B5;
+};
 
 u32 bytesPerPixel(D3DFORMAT format)
 {
@@ -90,11 +54,6 @@ const c8* renderTargetFailureHint(HRESULT result)
     default:
         return nullptr;
     }
-}
-
-SMipLevel mipLevel(const D3DLOCKED_RECT& locked, const D3DSURFACE_DESC& desc)
-{
-    return {locked.pBits, (s32)desc.Width, (s32)desc.Height, (s32)locked.Pitch};
 }
 
 } // namespace
@@ -152,9 +111,9 @@ bool CD3D9Texture::createTexture(u32 flags, IImage* image)
         return false;
     const core::dimension2d<s32> size = Driver->queryFeature(EVDF_TEXTURE_NPOT) ? ImageSize : powerOfTwoSize(ImageSize);
 
-    D3DFORMAT format = textureFormat(flags, image->getColorFormat());
-    if (Driver->getTextureCreationFlag(ETCF_NO_ALPHA_CHANNEL))
-        format = withoutAlpha(format);
+    E_COLOR_FORMAT colorFormat = textureColorFormat(flags, image->getColorFormat(),
+                                                     Driver->getTextureCreationFlag(ETCF_NO_ALPHA_CHANNEL));
+    D3DFORMAT format = d3dTextureFormat<SD3D9TextureApi>(colorFormat);
 
     const bool mipMaps = Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS);
     DWORD usage = 0;
@@ -175,16 +134,16 @@ bool CD3D9Texture::createTexture(u32 flags, IImage* image)
                                            nullptr);
     if (FAILED(result)) {
         HardwareMipMaps = false;
-        format = sixteenBitFallback(format);
-        if (format == D3DFMT_UNKNOWN) {
+        if (!sixteenBitFallback(colorFormat)) {
             Texture = nullptr;
             return false;
         }
+        format = d3dTextureFormat<SD3D9TextureApi>(colorFormat);
         result = Device->CreateTexture(size.Width, size.Height, levels, 0, format, D3DPOOL_MANAGED, &Texture, nullptr);
         if (FAILED(result))
             Texture = nullptr;
     }
-    ColorFormat = getColorFormatFromD3DFormat(format);
+    ColorFormat = colorFormat;
     return SUCCEEDED(result);
 }
 
@@ -228,66 +187,20 @@ bool CD3D9Texture::createMipMaps(u32 level)
     }
     if (!Texture)
         return false;
-    for (;; ++level) {
-        D3DSURFACE_DESC upperDesc;
-        if (!fillMipLevel(level, upperDesc))
+    const auto filter = [this](D3DFORMAT format, const SMipLevel& upper, const SMipLevel& lower) {
+        if (format == D3DFMT_A1R5G5B5 || format == D3DFMT_R5G6B5)
+            downsampleMipLevel16(upper, lower,
+                                 ColorFormat == ECF_A1R5G5B5 ? averageA1R5G5B5Expanded : averageR5G6B5Expanded);
+        else if (format == D3DFMT_A8R8G8B8)
+            downsampleMipLevel32(upper, lower);
+        else
             return false;
-        // The level made from one of at most 3x3 pixels is the last one filled.
-        if (upperDesc.Width <= 3 && upperDesc.Height <= 3)
-            return true;
-    }
-}
-
-bool CD3D9Texture::fillMipLevel(u32 level, D3DSURFACE_DESC& upperDesc)
-{
-    IDirect3DSurface9* upper = nullptr;
-    if (FAILED(Texture->GetSurfaceLevel(level - 1, &upper)) || !upper) {
-        logText("Could not get upper surface level for mip map generation", LOG_WARNING);
-        return false;
-    }
-    IDirect3DSurface9* lower = nullptr;
-    if (FAILED(Texture->GetSurfaceLevel(level, &lower)) || !lower) {
-        logText("Could not get lower surface level for mip map generation", LOG_WARNING);
-        upper->Release();
-        return false;
-    }
-
-    D3DSURFACE_DESC lowerDesc;
-    upper->GetDesc(&upperDesc);
-    lower->GetDesc(&lowerDesc);
-    D3DLOCKED_RECT upperLocked;
-    if (FAILED(upper->LockRect(&upperLocked, nullptr, 0))) {
-        upper->Release();
-        lower->Release();
-        logText("Could not lock upper texture for mip map generation", LOG_WARNING);
-        return false;
-    }
-    D3DLOCKED_RECT lowerLocked;
-    if (FAILED(lower->LockRect(&lowerLocked, nullptr, 0))) {
-        upper->UnlockRect();
-        upper->Release();
-        lower->Release();
-        logText("Could not lock lower texture for mip map generation", LOG_WARNING);
-        return false;
-    }
-
-    const SMipLevel source = mipLevel(upperLocked, upperDesc);
-    const SMipLevel target = mipLevel(lowerLocked, lowerDesc);
-    if (upperDesc.Format != lowerDesc.Format)
-        logText("Cannot copy mip maps with different formats.", LOG_WARNING);
-    else if (upperDesc.Format == D3DFMT_A1R5G5B5 || upperDesc.Format == D3DFMT_R5G6B5)
-        downsampleMipLevel16(source, target,
-                             ColorFormat == ECF_A1R5G5B5 ? averageA1R5G5B5Expanded : averageR5G6B5Expanded);
-    else if (upperDesc.Format == D3DFMT_A8R8G8B8)
-        downsampleMipLevel32(source, target);
-    else
-        logText("Unsupported mipmap format, cannot copy.", LOG_WARNING);
-
-    const bool upperUnlocked = SUCCEEDED(upper->UnlockRect());
-    const bool lowerUnlocked = SUCCEEDED(lower->UnlockRect());
-    upper->Release();
-    lower->Release();
-    return upperUnlocked && lowerUnlocked;
+        return true;
+    };
+    // The level made from one of at most 3x3 pixels is the last one filled.
+    return fillMipChain<SD3D9TextureApi>(Texture, level, filter, [](UINT width, UINT height) {
+        return width > 3 || height > 3;
+    });
 }
 
 // ---- locking ---------------------------------------------------------------------------

@@ -56,8 +56,6 @@ private:
     bool copyTexture(IImage* image);
     // Fills the levels from level on with the box filter (or has the device make them).
     bool createMipMaps(u32 level = 1);
-    // Fills level from the one above; upperDesc receives the upper level's description.
-    bool fillMipLevel(u32 level, D3DSURFACE_DESC& upperDesc);
     // Null on success, else what failed.
     const c8* copyRenderTargetToSystemMemory();
     void setPitch(D3DFORMAT format);

@@ -57,6 +57,16 @@ u16 averageR5G6B5Expanded(u16 a, u16 b, u16 c, u16 d)
         averageBytes(R5G6B5toA8R8G8B8(a), R5G6B5toA8R8G8B8(b), R5G6B5toA8R8G8B8(c), R5G6B5toA8R8G8B8(d)));
 }
 
+u16 averageA1R5G5B5Fields(u16 a, u16 b, u16 c, u16 d)
+{
+    u16 result = a & b & c & d & 0x8000;
+    for (u32 shift = 0; shift < 15; shift += 5) {
+        const u32 sum = ((a >> shift) & 0x1F) + ((b >> shift) & 0x1F) + ((c >> shift) & 0x1F) + ((d >> shift) & 0x1F);
+        result |= (u16)((sum / 4) << shift);
+    }
+    return result;
+}
+
 void downsampleMipLevel16(const SMipLevel& upper, const SMipLevel& lower, MipBoxAverage16 average)
 {
     downsample<u16>(upper, lower, loadPixel16, storePixel16, average);

@@ -27,6 +27,9 @@ using MipBoxAverage16 = u16 (*)(u16 a, u16 b, u16 c, u16 d);
 u16 averageA1R5G5B5Expanded(u16 a, u16 b, u16 c, u16 d);
 // R5G6B5: each channel expanded with zero low bits and averaged.
 u16 averageR5G6B5Expanded(u16 a, u16 b, u16 c, u16 d);
+// A1R5G5B5: each 5-bit field averaged as it stands, the alpha bit set only when all four
+// pixels have it (three opaque pixels of four give a transparent one).
+u16 averageA1R5G5B5Fields(u16 a, u16 b, u16 c, u16 d);
 
 // Fills lower (at most half of upper in each side, at least 1) from upper.
 void downsampleMipLevel16(const SMipLevel& upper, const SMipLevel& lower, MipBoxAverage16 average);

@@ -82,7 +82,7 @@ TEST(MipMapBoxFilterTest, ASingleColumnRepeatsItselfAndPaddingIsNeverRead)
     EXPECT_EQ(lower.Bytes[3], 0xEE);
 }
 
-TEST(MipMapBoxFilterTest, SixteenBitAveragesExpandEachChannelToEightBits)
+TEST(MipMapBoxFilterTest, SixteenBitAverages)
 {
     struct Case
     {
@@ -104,6 +104,14 @@ TEST(MipMapBoxFilterTest, SixteenBitAveragesExpandEachChannelToEightBits)
          {0x07E0, 0x07E0, 0x07E0, 0x0000}, 47 << 5},
         {"five-bit red and blue average with zero low bits", averageR5G6B5Expanded,
          {0xF81F, 0x0000, 0xF81F, 0x0000}, (15 << 11) | 15},
+        {"fields: three opaque of four give a transparent pixel", averageA1R5G5B5Fields,
+         {0x8000, 0x8000, 0x8000, 0x0000}, 0x0000},
+        {"fields: four opaque give an opaque pixel", averageA1R5G5B5Fields,
+         {0x8000, 0x8000, 0x8000, 0x8000}, 0x8000},
+        {"fields: green 31, 31, 31, 2 averages the 5-bit values to 23", averageA1R5G5B5Fields,
+         {31 << 5, 31 << 5, 31 << 5, 2 << 5}, 23 << 5},
+        {"fields: red 31, 30, 1, 0 and blue 3, 0, 0, 0 truncate", averageA1R5G5B5Fields,
+         {0xFC03, 0xF800, 0x8400, 0x8000}, 0x8000 | (15 << 10)},
     };
     for (const Case& c : cases) {
         TestLevel upper(2, 2, 2);
