@@ -4,10 +4,10 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io, device, Direct3D 9, game and sound tests,
-# and builds the Direct3D 9 driver's benchmark. i686
-# compiles and links every Windows target and test program but runs none: this kernel
-# cannot run 32-bit programs. The dependencies, the compiler cache and the wine prefix are kept under
+# x86_64 (the default) builds and runs the core, io, device, Direct3D 9, Direct3D 8 texture,
+# game and sound tests, and builds the Direct3D 9 driver's benchmark. i686 compiles and links
+# every Windows target and test program but runs none: this kernel cannot run 32-bit
+# programs. The dependencies, the compiler cache and the wine prefix are kept under
 # TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -15,8 +15,8 @@ cd "$(dirname "$0")/../.."
 arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
-targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests game_tests wavrel_tests
-         tarn_d3d9_driver_bench)
+targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d8_tests
+         game_tests wavrel_tests tarn_d3d9_driver_bench)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -33,19 +33,18 @@ if [ "$arch" != x86_64 ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-# DirectSound and Direct3D 9 are loaded at run time: no program may import them.
-if "$arch-w64-mingw32-objdump" -p "$build/tests/sound/wavrel_tests.exe" | grep -qi "DLL Name: dsound.dll"; then
-    echo "windows stage ($arch): the sound tests import dsound.dll" >&2
-    exit 1
-fi
-for program in tests/engine/video/d3d9/tarn_video_d3d9_tests.exe bench/tarn_d3d9_driver_bench.exe; do
-    if "$arch-w64-mingw32-objdump" -p "$build/$program" | grep -qi "DLL Name: d3d9.dll"; then
-        echo "windows stage ($arch): $program imports d3d9.dll" >&2
+# DirectSound and Direct3D are loaded at run time: no program may import them.
+for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d9.dll \
+             bench/tarn_d3d9_driver_bench.exe:d3d9.dll tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
+    program=${check%:*}
+    library=${check#*:}
+    if "$arch-w64-mingw32-objdump" -p "$build/$program" | grep -qi "DLL Name: $library"; then
+        echo "windows stage ($arch): $program imports $library" >&2
         exit 1
     fi
 done
 
-# One test folder after the other. The device, Direct3D 9 and game tests run one at a time:
+# One test folder after the other. The device, Direct3D and game tests run one at a time:
 # their windows share one screen, the foreground window and the mouse.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
@@ -53,7 +52,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
     jobs=$2
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
-    for folder in engine/core engine/io engine/device engine/video/d3d9 game sound; do
+    for folder in engine/core engine/io engine/device engine/video/d3d9 engine/video/d3d8 game sound; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

@@ -171,10 +171,10 @@ bool CD3D8Texture::createMipMaps(u32 level)
             return false;
         return true;
     };
-    // A level above with a side of 1 or 2 ends the chain.
-    return fillMipChain<SD3D8TextureApi>(Texture, level, filter, [](UINT width, UINT height) {
-        return width >= 3 && height >= 3;
-    });
+    // A level above with a side of 1 or 2 ends the chain, and so does the first level the
+    // filter cannot fill: the levels below it would share its format.
+    const auto continues = [](UINT width, UINT height) { return width >= 3 && height >= 3; };
+    return fillMipChain<SD3D8TextureApi>(Texture, level, filter, continues, true);
 }
 
 // ---- locking ---------------------------------------------------------------------------

@@ -198,9 +198,8 @@ bool CD3D9Texture::createMipMaps(u32 level)
         return true;
     };
     // The level made from one of at most 3x3 pixels is the last one filled.
-    return fillMipChain<SD3D9TextureApi>(Texture, level, filter, [](UINT width, UINT height) {
-        return width > 3 || height > 3;
-    });
+    const auto continues = [](UINT width, UINT height) { return width > 3 || height > 3; };
+    return fillMipChain<SD3D9TextureApi>(Texture, level, filter, continues, false);
 }
 
 // ---- locking ---------------------------------------------------------------------------

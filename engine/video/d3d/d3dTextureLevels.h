@@ -32,6 +32,14 @@ typename Api::Format d3dTextureFormat(E_COLOR_FORMAT format)
 
 namespace d3dTextureLevels {
 
+enum class EMipStep
+{
+    Filled,
+    // Locked and unlocked, but the filter cannot read the levels' format.
+    Unfiltered,
+    Failed
+};
+
 template <typename Api>
 SMipLevel mipLevel(const typename Api::LockedRect& locked, const typename Api::SurfaceDesc& desc)
 {
@@ -42,18 +50,18 @@ SMipLevel mipLevel(const typename Api::LockedRect& locked, const typename Api::S
 // filter (format, upper, lower) runs the box filter for the levels' format, or answers false
 // for a format it cannot filter.
 template <typename Api, typename Filter>
-bool fillMipLevel(typename Api::Texture* texture, u32 level, typename Api::SurfaceDesc& upperDesc, Filter filter)
+EMipStep fillMipLevel(typename Api::Texture* texture, u32 level, typename Api::SurfaceDesc& upperDesc, Filter filter)
 {
     typename Api::Surface* upper = nullptr;
     if (FAILED(texture->GetSurfaceLevel(level - 1, &upper)) || !upper) {
         logText("Could not get upper surface level for mip map generation", LOG_WARNING);
-        return false;
+        return EMipStep::Failed;
     }
     typename Api::Surface* lower = nullptr;
     if (FAILED(texture->GetSurfaceLevel(level, &lower)) || !lower) {
         logText("Could not get lower surface level for mip map generation", LOG_WARNING);
         upper->Release();
-        return false;
+        return EMipStep::Failed;
     }
 
     typename Api::SurfaceDesc lowerDesc;
@@ -64,7 +72,7 @@ bool fillMipLevel(typename Api::Texture* texture, u32 level, typename Api::Surfa
         upper->Release();
         lower->Release();
         logText("Could not lock upper texture for mip map generation", LOG_WARNING);
-        return false;
+        return EMipStep::Failed;
     }
     typename Api::LockedRect lowerLocked;
     if (FAILED(lower->LockRect(&lowerLocked, nullptr, 0))) {
@@ -72,33 +80,43 @@ bool fillMipLevel(typename Api::Texture* texture, u32 level, typename Api::Surfa
         upper->Release();
         lower->Release();
         logText("Could not lock lower texture for mip map generation", LOG_WARNING);
-        return false;
+        return EMipStep::Failed;
     }
 
-    if (upperDesc.Format != lowerDesc.Format)
+    const bool sameFormat = upperDesc.Format == lowerDesc.Format;
+    const bool filtered = sameFormat && filter(upperDesc.Format, mipLevel<Api>(upperLocked, upperDesc),
+                                               mipLevel<Api>(lowerLocked, lowerDesc));
+    if (!sameFormat)
         logText("Cannot copy mip maps with different formats.", LOG_WARNING);
-    else if (!filter(upperDesc.Format, mipLevel<Api>(upperLocked, upperDesc), mipLevel<Api>(lowerLocked, lowerDesc)))
+    else if (!filtered)
         logText("Unsupported mipmap format, cannot copy.", LOG_WARNING);
 
     const bool upperUnlocked = SUCCEEDED(upper->UnlockRect());
     const bool lowerUnlocked = SUCCEEDED(lower->UnlockRect());
     upper->Release();
     lower->Release();
-    return upperUnlocked && lowerUnlocked;
+    if (!upperUnlocked || !lowerUnlocked)
+        return EMipStep::Failed;
+    return filtered ? EMipStep::Filled : EMipStep::Unfiltered;
 }
 
 } // namespace d3dTextureLevels
 
 // Fills the mip levels of texture from level on, each from the one above, while
 // continues (width, height of the level above) answers true; false when a level fails.
+// A level that the filter cannot fill ends the chain when stopWhenUnfiltered is set, and
+// counts as filled otherwise.
 template <typename Api, typename Filter, typename Continues>
-bool fillMipChain(typename Api::Texture* texture, u32 level, Filter filter, Continues continues)
+bool fillMipChain(typename Api::Texture* texture, u32 level, Filter filter, Continues continues,
+                  bool stopWhenUnfiltered)
 {
+    using d3dTextureLevels::EMipStep;
     for (;; ++level) {
         typename Api::SurfaceDesc upperDesc;
-        if (!d3dTextureLevels::fillMipLevel<Api>(texture, level, upperDesc, filter))
+        const EMipStep step = d3dTextureLevels::fillMipLevel<Api>(texture, level, upperDesc, filter);
+        if (step == EMipStep::Failed)
             return false;
-        if (!continues(upperDesc.Width, upperDesc.Height))
+        if ((step == EMipStep::Unfiltered && stopWhenUnfiltered) || !continues(upperDesc.Width, upperDesc.Height))
             return true;
     }
 }
