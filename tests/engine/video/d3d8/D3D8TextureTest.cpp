@@ -186,9 +186,8 @@ TEST_F(D3D8TextureTest, SixteenBitMipLevelsNeedEveryAlphaBit)
     EXPECT_EQ(levelPixel(texture, 1, 0, 0), 0x3DEFu);
 
     // All four opaque: opaque.
+    fillLevel(texture, 0, 0x8000 | (31 << 10));
     fillLevel(texture, 1, 0);
-    storePixel16(texture->lock(), 0x8000 | (31 << 10));
-    texture->unlock();
     texture->regenerateMipMapLevels();
     EXPECT_EQ(levelPixel(texture, 1, 0, 0), 0x8000u | (31u << 10));
 }
