@@ -10,18 +10,9 @@ namespace video {
 
 namespace {
 
-struct SD3D8TextureApi
-{
-    using Texture = IDirect3DTexture8;
-    using Surface = IDirect3DSurface8;
-    using SurfaceDesc = D3DSURFACE_DESC;
-    using LockedRect = D3DLOCKED_RECT;
-    using Format = D3DFORMAT;
-    static constexpr D3DFORMAT A8R8G8B8 = D3DFMT_A8R8G8B8;
-    static constexpr D3DFORMAT R8G8B8 = D3DFMT_R8G8B8;
-    static constexpr D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5;
-    static constexpr D3DFORMAT R5G6B5 = D3DFMT_R5G6B5;
-};
+const SImageFailureLines ImageFailures = {"Could not create DIRECT3D8 Texture.",
+                                          {"Could not lock D3D8 Texture.", nullptr},
+                                          {"Could not unlock D3D8 Texture.", nullptr}};
 
 struct SFormatInfo
 {
@@ -52,27 +43,14 @@ SFormatInfo formatInfo(D3DFORMAT format)
 // ---- construction ----------------------------------------------------------------------
 
 CD3D8Texture::CD3D8Texture(IVideoDriver* driver, const c8* name)
-    : ITexture(name), Device(static_cast<IDirect3DDevice8*>(driver->getExposedVideoData().D3D8.D3DDev8)),
-      Texture(nullptr), RTTSurface(nullptr), Driver(driver), TextureSize(0, 0), ImageSize(0, 0), Pitch(0),
-      ColorFormat(ECF_A8R8G8B8), HasMipMaps(false), IsRenderTarget(false)
+    : CD3DTexture(static_cast<IDirect3DDevice8*>(driver->getExposedVideoData().D3D8.D3DDev8), name), Driver(driver)
 {
-    if (Device)
-        Device->AddRef();
 }
 
 CD3D8Texture::CD3D8Texture(IImage* image, IVideoDriver* driver, u32 flags, const c8* name)
     : CD3D8Texture(driver, name)
 {
-    if (!image)
-        return;
-    if (!createTexture(flags, image)) {
-        logText("Could not create DIRECT3D8 Texture.", LOG_WARNING);
-        return;
-    }
-    if (copyTexture(image) && Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS)) {
-        createMipMaps();
-        HasMipMaps = true;
-    }
+    createFromImage(image, flags, Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS), ImageFailures);
 }
 
 CD3D8Texture::CD3D8Texture(IVideoDriver* driver, const core::dimension2d<s32>& size, const c8* name)
@@ -82,15 +60,6 @@ CD3D8Texture::CD3D8Texture(IVideoDriver* driver, const core::dimension2d<s32>& s
     ImageSize = size;
     IsRenderTarget = true;
     createRenderTarget();
-}
-
-CD3D8Texture::~CD3D8Texture()
-{
-    releaseTexture();
-    if (RTTSurface)
-        RTTSurface->Release();
-    if (Device)
-        Device->Release();
 }
 
 bool CD3D8Texture::createTexture(u32 flags, IImage* image)
@@ -118,28 +87,6 @@ bool CD3D8Texture::createTexture(u32 flags, IImage* image)
     return SUCCEEDED(result);
 }
 
-bool CD3D8Texture::copyTexture(IImage* image)
-{
-    if (!Texture || !image)
-        return true;
-    D3DSURFACE_DESC desc;
-    Texture->GetLevelDesc(0, &desc);
-    TextureSize = core::dimension2d<s32>((s32)desc.Width, (s32)desc.Height);
-
-    D3DLOCKED_RECT locked;
-    if (FAILED(Texture->LockRect(0, &locked, nullptr, 0))) {
-        logText("Could not lock D3D8 Texture.", LOG_ERROR);
-        return false;
-    }
-    Pitch = locked.Pitch;
-    image->copyToScaling(locked.pBits, TextureSize.Width, TextureSize.Height, ColorFormat, (u32)Pitch);
-    if (FAILED(Texture->UnlockRect(0))) {
-        logText("Could not unlock D3D8 Texture.", LOG_ERROR);
-        return false;
-    }
-    return true;
-}
-
 void CD3D8Texture::setFormat(D3DFORMAT format)
 {
     const SFormatInfo info = formatInfo(format);
@@ -149,12 +96,6 @@ void CD3D8Texture::setFormat(D3DFORMAT format)
 }
 
 // ---- mip maps --------------------------------------------------------------------------
-
-void CD3D8Texture::regenerateMipMapLevels()
-{
-    if (HasMipMaps)
-        createMipMaps();
-}
 
 bool CD3D8Texture::createMipMaps(u32 level)
 {
@@ -184,15 +125,15 @@ void* CD3D8Texture::lock(bool readOnly)
     if (!Texture)
         return nullptr;
     const DWORD flags = readOnly ? D3DLOCK_READONLY : 0;
+    void* bits = nullptr;
     D3DLOCKED_RECT locked;
-    const bool isLocked = IsRenderTarget
-                              ? copyRenderTargetToSystemMemory() && SUCCEEDED(RTTSurface->LockRect(&locked, nullptr, flags))
-                              : SUCCEEDED(Texture->LockRect(0, &locked, nullptr, flags));
-    if (!isLocked) {
+    if (!IsRenderTarget)
+        bits = lockLevel0(flags);
+    else if (copyRenderTargetToSystemMemory() && SUCCEEDED(RTTSurface->LockRect(&locked, nullptr, flags)))
+        bits = locked.pBits;
+    if (!bits)
         logText("Could not lock DIRECT3D8 Texture.", LOG_ERROR);
-        return nullptr;
-    }
-    return locked.pBits;
+    return bits;
 }
 
 bool CD3D8Texture::copyRenderTargetToSystemMemory()
@@ -211,35 +152,7 @@ bool CD3D8Texture::copyRenderTargetToSystemMemory()
     return SUCCEEDED(copied);
 }
 
-void CD3D8Texture::unlock()
-{
-    if (!Texture)
-        return;
-    if (!IsRenderTarget)
-        Texture->UnlockRect(0);
-    else if (RTTSurface)
-        RTTSurface->UnlockRect();
-}
-
 // ---- render targets --------------------------------------------------------------------
-
-IDirect3DSurface8* CD3D8Texture::getRenderTargetSurface() const
-{
-    if (!IsRenderTarget || !Texture)
-        return nullptr;
-    IDirect3DSurface8* surface = nullptr;
-    Texture->GetSurfaceLevel(0, &surface);
-    if (surface)
-        surface->Release();
-    return surface;
-}
-
-void CD3D8Texture::releaseTexture()
-{
-    if (Texture)
-        Texture->Release();
-    Texture = nullptr;
-}
 
 void CD3D8Texture::createRenderTarget()
 {

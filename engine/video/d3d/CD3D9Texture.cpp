@@ -11,18 +11,9 @@ namespace video {
 
 namespace {
 
-struct SD3D9TextureApi
-{
-    using Texture = IDirect3DTexture9;
-    using Surface = IDirect3DSurface9;
-    using SurfaceDesc = D3DSURFACE_DESC;
-    using LockedRect = D3DLOCKED_RECT;
-    using Format = D3DFORMAT;
-    static constexpr D3DFORMAT A8R8G8B8 = D3DFMT_A8R8G8B8;
-    static constexpr D3DFORMAT R8G8B8 = D3DFMT_R8G8B8;
-    static constexpr D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5;
-    static constexpr D3DFORMAT R5G6B5 = D3DFMT_R5G6B5;
-};
+const SImageFailureLines ImageFailures = {"Could not create DIRECT3D9 Texture.",
+                                          {"Texture data not copied", "Could not LockRect D3D9 Texture."},
+                                          {"Texture data not copied", "Could not UnlockRect D3D9 Texture."}};
 
 u32 bytesPerPixel(D3DFORMAT format)
 {
@@ -61,28 +52,15 @@ const c8* renderTargetFailureHint(HRESULT result)
 // ---- construction ----------------------------------------------------------------------
 
 CD3D9Texture::CD3D9Texture(CD3D9Driver* driver, const c8* name)
-    : ITexture(name), Device(static_cast<IDirect3DDevice9*>(driver->getExposedVideoData().D3D9.D3DDev9)),
-      Texture(nullptr), RTTSurface(nullptr), Driver(driver), DepthSurface(nullptr), TextureSize(0, 0),
-      ImageSize(0, 0), Pitch(0), ColorFormat(ECF_A8R8G8B8), HasMipMaps(false), HardwareMipMaps(false),
-      IsRenderTarget(false)
+    : CD3DTexture(static_cast<IDirect3DDevice9*>(driver->getExposedVideoData().D3D9.D3DDev9), name), Driver(driver),
+      DepthSurface(nullptr), HardwareMipMaps(false)
 {
-    if (Device)
-        Device->AddRef();
 }
 
 CD3D9Texture::CD3D9Texture(IImage* image, CD3D9Driver* driver, u32 flags, const c8* name)
     : CD3D9Texture(driver, name)
 {
-    if (!image)
-        return;
-    if (!createTexture(flags, image)) {
-        logText("Could not create DIRECT3D9 Texture.", LOG_WARNING);
-        return;
-    }
-    if (copyTexture(image) && Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS)) {
-        createMipMaps();
-        HasMipMaps = true;
-    }
+    createFromImage(image, flags, Driver->getTextureCreationFlag(ETCF_CREATE_MIP_MAPS), ImageFailures);
 }
 
 CD3D9Texture::CD3D9Texture(CD3D9Driver* driver, const core::dimension2d<s32>& size, const c8* name)
@@ -96,12 +74,8 @@ CD3D9Texture::CD3D9Texture(CD3D9Driver* driver, const core::dimension2d<s32>& si
 
 CD3D9Texture::~CD3D9Texture()
 {
-    releaseTexture();
-    if (RTTSurface)
-        RTTSurface->Release();
+    releaseSurfaces();
     setDepthSurface(nullptr);
-    if (Device)
-        Device->Release();
 }
 
 bool CD3D9Texture::createTexture(u32 flags, IImage* image)
@@ -147,35 +121,7 @@ bool CD3D9Texture::createTexture(u32 flags, IImage* image)
     return SUCCEEDED(result);
 }
 
-bool CD3D9Texture::copyTexture(IImage* image)
-{
-    if (!Texture || !image)
-        return true;
-    D3DSURFACE_DESC desc;
-    Texture->GetLevelDesc(0, &desc);
-    TextureSize = core::dimension2d<s32>((s32)desc.Width, (s32)desc.Height);
-
-    D3DLOCKED_RECT locked;
-    if (FAILED(Texture->LockRect(0, &locked, nullptr, 0))) {
-        logTextWithHint("Texture data not copied", "Could not LockRect D3D9 Texture.", LOG_ERROR);
-        return false;
-    }
-    Pitch = locked.Pitch;
-    image->copyToScaling(locked.pBits, TextureSize.Width, TextureSize.Height, ColorFormat, (u32)Pitch);
-    if (FAILED(Texture->UnlockRect(0))) {
-        logTextWithHint("Texture data not copied", "Could not UnlockRect D3D9 Texture.", LOG_ERROR);
-        return false;
-    }
-    return true;
-}
-
 // ---- mip maps --------------------------------------------------------------------------
-
-void CD3D9Texture::regenerateMipMapLevels()
-{
-    if (HasMipMaps)
-        createMipMaps();
-}
 
 bool CD3D9Texture::createMipMaps(u32 level)
 {
@@ -209,18 +155,17 @@ void* CD3D9Texture::lock(bool readOnly)
     if (!Texture)
         return nullptr;
     const DWORD flags = readOnly ? D3DLOCK_READONLY : 0;
-    D3DLOCKED_RECT locked;
     if (!IsRenderTarget) {
-        if (FAILED(Texture->LockRect(0, &locked, nullptr, flags))) {
+        void* bits = lockLevel0(flags);
+        if (!bits)
             logText("Could not lock DIRECT3D9 Texture.", LOG_ERROR);
-            return nullptr;
-        }
-        return locked.pBits;
+        return bits;
     }
     if (const c8* failure = copyRenderTargetToSystemMemory()) {
         logTextWithHint("Could not lock DIRECT3D9 Texture", failure, LOG_ERROR);
         return nullptr;
     }
+    D3DLOCKED_RECT locked;
     if (FAILED(RTTSurface->LockRect(&locked, nullptr, flags))) {
         logTextWithHint("Could not lock DIRECT3D9 Texture", "LockRect failed.", LOG_ERROR);
         return nullptr;
@@ -244,35 +189,7 @@ const c8* CD3D9Texture::copyRenderTargetToSystemMemory()
     return FAILED(copied) ? "Data copy failed." : nullptr;
 }
 
-void CD3D9Texture::unlock()
-{
-    if (!Texture)
-        return;
-    if (!IsRenderTarget)
-        Texture->UnlockRect(0);
-    else if (RTTSurface)
-        RTTSurface->UnlockRect();
-}
-
 // ---- render targets --------------------------------------------------------------------
-
-IDirect3DSurface9* CD3D9Texture::getRenderTargetSurface() const
-{
-    if (!IsRenderTarget || !Texture)
-        return nullptr;
-    IDirect3DSurface9* surface = nullptr;
-    Texture->GetSurfaceLevel(0, &surface);
-    if (surface)
-        surface->Release();
-    return surface;
-}
-
-void CD3D9Texture::releaseTexture()
-{
-    if (Texture)
-        Texture->Release();
-    Texture = nullptr;
-}
 
 void CD3D9Texture::createRenderTarget()
 {
@@ -291,10 +208,7 @@ void CD3D9Texture::createRenderTarget()
                                                  format, D3DPOOL_DEFAULT, &Texture, nullptr);
     if (FAILED(result)) {
         Texture = nullptr;
-        if (const c8* hint = renderTargetFailureHint(result))
-            logTextWithHint("Could not create render target texture", hint, LOG_INFORMATION);
-        else
-            logText("Could not create render target texture", LOG_INFORMATION);
+        logLine({"Could not create render target texture", renderTargetFailureHint(result)}, LOG_INFORMATION);
     }
 }
 

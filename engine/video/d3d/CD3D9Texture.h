@@ -6,7 +6,7 @@
 
 #include <d3d9.h>
 
-#include "engine/video/ITexture.h"
+#include "engine/video/d3d/CD3DTexture.h"
 
 namespace tarn {
 namespace video {
@@ -14,7 +14,21 @@ namespace video {
 class CD3D9Driver;
 struct SDepthSurface;
 
-class CD3D9Texture : public ITexture
+struct SD3D9TextureApi
+{
+    using Device = IDirect3DDevice9;
+    using Texture = IDirect3DTexture9;
+    using Surface = IDirect3DSurface9;
+    using SurfaceDesc = D3DSURFACE_DESC;
+    using LockedRect = D3DLOCKED_RECT;
+    using Format = D3DFORMAT;
+    static constexpr D3DFORMAT A8R8G8B8 = D3DFMT_A8R8G8B8;
+    static constexpr D3DFORMAT R8G8B8 = D3DFMT_R8G8B8;
+    static constexpr D3DFORMAT A1R5G5B5 = D3DFMT_A1R5G5B5;
+    static constexpr D3DFORMAT R5G6B5 = D3DFMT_R5G6B5;
+};
+
+class CD3D9Texture : public CD3DTexture<SD3D9TextureApi>
 {
 public:
     // A texture from image, made with the driver's texture creation flags; the caller keeps
@@ -25,23 +39,11 @@ public:
     ~CD3D9Texture() override;
 
     void* lock(bool readOnly = false) override;
-    void unlock() override;
-    const core::dimension2d<s32>& getOriginalSize() const override { return ImageSize; }
-    const core::dimension2d<s32>& getSize() const override { return TextureSize; }
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D9; }
-    E_COLOR_FORMAT getColorFormat() const override { return ColorFormat; }
-    u32 getPitch() const override { return (u32)Pitch; }
-    bool hasMipMaps() const override { return HasMipMaps; }
-    void regenerateMipMapLevels() override;
-    bool isRenderTarget() const override { return IsRenderTarget; }
 
     IDirect3DTexture9* getDX9Texture() const { return Texture; }
-    // Level 0 of a render target, without a reference for the caller; null for others.
-    IDirect3DSurface9* getRenderTargetSurface() const;
 
-    // Device reset: the driver releases a render target's Direct3D texture before it and
-    // creates it again after it.
-    void releaseTexture();
+    // After a device reset.
     void createRenderTarget();
 
     // The depth surface that the driver chose for this render target; the texture takes
@@ -52,29 +54,16 @@ public:
 private:
     CD3D9Texture(CD3D9Driver* driver, const c8* name);
 
-    bool createTexture(u32 flags, IImage* image);
-    bool copyTexture(IImage* image);
+    bool createTexture(u32 flags, IImage* image) override;
     // Fills the levels from level on with the box filter (or has the device make them).
-    bool createMipMaps(u32 level = 1);
+    bool createMipMaps(u32 level) override;
     // Null on success, else what failed.
     const c8* copyRenderTargetToSystemMemory();
     void setPitch(D3DFORMAT format);
 
-    IDirect3DDevice9* Device;
-    IDirect3DTexture9* Texture;
-    IDirect3DSurface9* RTTSurface;
     CD3D9Driver* Driver;
     SDepthSurface* DepthSurface;
-    core::dimension2d<s32> TextureSize;
-    core::dimension2d<s32> ImageSize;
-    s32 Pitch;
-    E_COLOR_FORMAT ColorFormat;
-    bool HasMipMaps;
     bool HardwareMipMaps;
-    bool IsRenderTarget;
-
-    CD3D9Texture(const CD3D9Texture&) = delete;
-    CD3D9Texture& operator=(const CD3D9Texture&) = delete;
 };
 
 } // namespace video
