@@ -45,12 +45,12 @@ function(tarn_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
-# tarn_add_test_suite(<name> SOURCES ... [LIBS ...])
+# tarn_add_test_suite(<name> SOURCES ... [LIBS ...] [ENVIRONMENT <VAR=value>])
 # One GoogleTest executable per source folder; ctest sees every test case. The shared test
 # main makes the tests headless (SDL's offscreen video and dummy audio drivers), and
-# TARN_TEST_DATA_FOLDER names tests/data.
+# TARN_TEST_DATA_FOLDER names tests/data. ENVIRONMENT is set for every test case.
 function(tarn_add_test_suite name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")
@@ -58,5 +58,5 @@ function(tarn_add_test_suite name)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

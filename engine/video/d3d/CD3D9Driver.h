@@ -137,6 +137,16 @@ public:
     bool setPixelShaderConstant(const c8* name, const f32* floats, s32 count) override;
     IVideoDriver* getVideoDriver() override { return this; }
 
+    // ---- shader materials (CD3D9DriverStates.cpp) -------------------------------------
+    s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
+                          IShaderConstantSetCallBack* callback = nullptr, E_MATERIAL_TYPE baseMaterial = EMT_SOLID,
+                          s32 userData = 0) override;
+    s32 addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
+                                   u32 vsCompileTarget, const c8* pixelShaderProgram,
+                                   const c8* pixelShaderEntryPointName, u32 psCompileTarget,
+                                   IShaderConstantSetCallBack* callback = nullptr,
+                                   E_MATERIAL_TYPE baseMaterial = EMT_SOLID, s32 userData = 0) override;
+
     // ---- for textures -----------------------------------------------------------------
     // Gives a render-target texture the smallest listed depth surface it fits into, or a
     // new one.

@@ -7,6 +7,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
+#include "engine/video/d3d/CD3D9HLSLMaterialRenderer.h"
 #include "engine/video/d3d/CD3D9MaterialRenderer.h"
 #include "engine/video/d3d/CD3D9Texture.h"
 
@@ -371,6 +372,34 @@ bool CD3D9Driver::setPixelShaderConstant(const c8* name, const f32* floats, s32 
         return false;
     return static_cast<CD3D9MaterialRenderer*>(MaterialRenderers[Material.MaterialType].Renderer)
         ->setVariable(false, name, floats, count);
+}
+
+// ---- shader materials -----------------------------------------------------------------
+
+s32 CD3D9Driver::addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+                                   IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial, s32 userData)
+{
+    s32 materialType = -1;
+    IMaterialRenderer* renderer =
+        new CD3D9ShaderMaterialRenderer(Device, this, materialType, vertexShaderProgram, pixelShaderProgram, callback,
+                                        getMaterialRenderer(baseMaterial), userData);
+    renderer->drop();
+    return materialType;
+}
+
+s32 CD3D9Driver::addHighLevelShaderMaterial(const c8* vertexShaderProgram, const c8* vertexShaderEntryPointName,
+                                            u32 vsCompileTarget, const c8* pixelShaderProgram,
+                                            const c8* pixelShaderEntryPointName, u32 psCompileTarget,
+                                            IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
+                                            s32 userData)
+{
+    s32 materialType = -1;
+    IMaterialRenderer* renderer = new CD3D9HLSLMaterialRenderer(
+        Device, this, materialType, vertexShaderProgram, vertexShaderEntryPointName, vsCompileTarget,
+        pixelShaderProgram, pixelShaderEntryPointName, psCompileTarget, callback, getMaterialRenderer(baseMaterial),
+        userData);
+    renderer->drop();
+    return materialType;
 }
 
 // ---- render modes ---------------------------------------------------------------------

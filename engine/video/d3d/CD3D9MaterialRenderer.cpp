@@ -5,6 +5,8 @@
 #include "engine/core/tarnLog.h"
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/d3d/CD3D9Driver.h"
+#include "engine/video/d3d/CD3D9NormalMapRenderer.h"
+#include "engine/video/d3d/CD3D9ParallaxMapRenderer.h"
 
 namespace tarn {
 namespace video {
@@ -412,12 +414,14 @@ void addD3D9MaterialRenderers(IDirect3DDevice9* device, CD3D9Driver* driver)
     driver->addAndDropMaterialRenderer(new CD3D9MaterialRenderer_TRANSPARENT_VERTEX_ALPHA(device, driver));
     driver->addAndDropMaterialRenderer(new CD3D9MaterialRenderer_TRANSPARENT_REFLECTION_2_LAYER(device, driver));
 
-    // The normal-map and parallax types draw as their base types: solid, additive and
-    // vertex alpha.
+    // The normal-map and parallax types over their base types: solid, additive and vertex
+    // alpha. Each registers itself.
     const E_MATERIAL_TYPE bases[] = {EMT_SOLID, EMT_TRANSPARENT_ADD_COLOR, EMT_TRANSPARENT_VERTEX_ALPHA};
-    for (int pass = 0; pass < 2; ++pass)
-        for (E_MATERIAL_TYPE base : bases)
-            driver->addMaterialRenderer(driver->getMaterialRenderer(base));
+    s32 type = -1;
+    for (E_MATERIAL_TYPE base : bases)
+        (new CD3D9NormalMapRenderer(device, driver, type, driver->getMaterialRenderer(base)))->drop();
+    for (E_MATERIAL_TYPE base : bases)
+        (new CD3D9ParallaxMapRenderer(device, driver, type, driver->getMaterialRenderer(base)))->drop();
 
     driver->addAndDropMaterialRenderer(new CD3D9MaterialRenderer_ONETEXTURE_BLEND(device, driver));
     driver->addAndDropMaterialRenderer(

@@ -1,5 +1,6 @@
 #include "engine/video/opengl/COpenGLNormalMapRenderer.h"
 
+#include "engine/video/builtInShaderConstants.h"
 #include "engine/video/opengl/openGLBuiltInPrograms.h"
 
 namespace tarn {

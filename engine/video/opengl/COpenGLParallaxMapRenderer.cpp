@@ -1,6 +1,7 @@
 #include "engine/video/opengl/COpenGLParallaxMapRenderer.h"
 
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/builtInShaderConstants.h"
 #include "engine/video/opengl/openGLBuiltInPrograms.h"
 
 namespace tarn {

@@ -48,9 +48,6 @@ protected:
     // For the destructor of a built-in renderer: forgets itself as setter and, unless it
     // owns them, the programs, so that only their owner deletes them.
     void forgetBuiltInState(bool ownsPrograms);
-    // Vertex registers 0 to 3 (world), 8 to 11 (projection x view x world) and 12 to 15
-    // (position and colour of two lights, black lights of radius 1 where there are none).
-    static void setTransformAndLightConstants(IMaterialRendererServices* services);
 
     COpenGLDriver* ProgramDriver;
     // Held, unless it is this renderer itself.

@@ -1,0 +1,80 @@
+// A material drawn by Direct3D assembly programs: a vertex program, a pixel program or both,
+// fed by a constant callback, over the fixed-function states of a base material type.
+#ifndef TARN_VIDEO_D3D_C_D3D9_SHADER_MATERIAL_RENDERER_H
+#define TARN_VIDEO_D3D_C_D3D9_SHADER_MATERIAL_RENDERER_H
+
+#include <d3dx9shader.h>
+
+#include "engine/video/EDriverFeatures.h"
+#include "engine/video/IShaderConstantSetCallBack.h"
+#include "engine/video/d3d/CD3D9MaterialRenderer.h"
+
+namespace tarn {
+namespace video {
+
+class CD3D9ShaderMaterialRenderer : public CD3D9MaterialRenderer
+{
+public:
+    // Assembles both programs (a null text means none) and registers itself when both
+    // worked; outMaterialTypeNr is then its type, else -1.
+    CD3D9ShaderMaterialRenderer(IDirect3DDevice9* device, CD3D9Driver* driver, s32& outMaterialTypeNr,
+                                const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+                                IShaderConstantSetCallBack* callback, IMaterialRenderer* baseMaterial, s32 userData);
+    ~CD3D9ShaderMaterialRenderer() override;
+
+    void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool resetAllRenderstates,
+                       IMaterialRendererServices* services) override;
+    bool OnRender(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType) override;
+    void OnUnsetMaterial() override;
+    bool isTransparent() const override;
+
+protected:
+    // Creates no programs; for derived renderers.
+    CD3D9ShaderMaterialRenderer(IDirect3DDevice9* device, CD3D9Driver* driver, IShaderConstantSetCallBack* callback,
+                                IMaterialRenderer* baseMaterial, s32 userData);
+
+    void init(s32& outMaterialTypeNr, const c8* vertexShaderProgram, const c8* pixelShaderProgram);
+    // The callback's constants, when there is a callback and a shader to feed.
+    void setConstants(IMaterialRendererServices* services);
+
+    // ---- for the built-in normal-map and parallax-map materials ------------------------
+    // The driver has vertex shaders 1.1 and the pixel shader version the programs need.
+    bool builtInShadersSupported(E_VIDEO_DRIVER_FEATURE pixelShaderVersion) const;
+    // Registers the renderer whatever happens (out -1 when its programs failed). The first
+    // type of the kind (firstType) assembles the programs, later ones share its shaders.
+    void registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion, u32 firstType,
+                         const c8* vertexShaderProgram, const c8* pixelShaderProgram);
+    // Tangent vertices only: any other type logs notTangentsMessage and draws nothing.
+    bool renderTangentVertices(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType,
+                               const c8* notTangentsMessage);
+    // The transform and light registers of both drivers' programs (0-3, 8-15) and 95 (one
+    // half).
+    static void setBuiltInConstants(IMaterialRendererServices* services);
+
+    IShaderConstantSetCallBack* CallBack;
+    IMaterialRenderer* BaseMaterial;
+    IDirect3DVertexShader9* VertexShader;
+    IDirect3DVertexShader9* OldVertexShader;
+    IDirect3DPixelShader9* PixelShader;
+    s32 UserData;
+
+private:
+    bool createVertexShader(const c8* program);
+    bool createPixelShader(const c8* program);
+};
+
+template <typename TInterface>
+void releaseAndClear(TInterface*& object)
+{
+    if (object)
+        object->Release();
+    object = nullptr;
+}
+
+// Logs the text of a compiler's message buffer.
+void logBufferText(ID3DXBuffer* buffer);
+
+} // namespace video
+} // namespace tarn
+
+#endif // TARN_VIDEO_D3D_C_D3D9_SHADER_MATERIAL_RENDERER_H
