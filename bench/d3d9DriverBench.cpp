@@ -1,6 +1,7 @@
 // The Direct3D 9 driver (Windows, run under wine): textured triangles and 2D images drawn
 // per ms through the driver, each beside the same draws made straight on its Direct3D
-// device with the states the driver set. Prints the two ratios (driver / plain device).
+// device with the states the driver set, and the grid normal-mapped under two lights beside
+// the plain textured one. Prints the three ratios.
 #include <benchmark/benchmark.h>
 
 #include <d3d9.h>
@@ -11,6 +12,7 @@
 #include "bench/texturedScreenGrid.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/SLight.h"
 
 using namespace tarn;
 using namespace tarn::bench;
@@ -44,6 +46,21 @@ struct SBenchScene
         Material.BackfaceCulling = false;
         Material.setTexture(0, Texture);
         screenGrid(Columns, Rows, Vertices, Indices);
+        for (const video::S3DVertex& vertex : Vertices) {
+            video::S3DVertexTangents tangents;
+            static_cast<video::S3DVertex&>(tangents) = vertex;
+            tangents.Tangent = core::vector3df(1, 0, 0);
+            tangents.Binormal = core::vector3df(0, 1, 0);
+            TangentVertices.push_back(tangents);
+        }
+        NormalMapped = Material;
+        NormalMapped.MaterialType = video::EMT_NORMALMAP_SOLID;
+        NormalMapped.setTexture(1, checkerTexture(Driver, 64));
+        for (f32 x : {-0.5f, 0.5f}) {
+            video::SLight light;
+            light.Position = core::vector3df(x, 0, 0);
+            Driver->addDynamicLight(light);
+        }
     }
 
     ~SBenchScene()
@@ -64,7 +81,9 @@ struct SBenchScene
     IDirect3DDevice9* Direct3D = nullptr;
     video::ITexture* Texture = nullptr;
     video::SMaterial Material;
+    video::SMaterial NormalMapped;
     std::vector<video::S3DVertex> Vertices;
+    std::vector<video::S3DVertexTangents> TangentVertices;
     std::vector<u16> Indices;
 };
 
@@ -119,6 +138,15 @@ void BM_D3D9DeviceTexturedTriangles(benchmark::State& state)
     });
 }
 
+void BM_D3D9DriverNormalMappedTriangles(benchmark::State& state)
+{
+    runFrames(state, "triangles_per_ms", TriangleCount, [](SBenchScene& s) {
+        s.Driver->setMaterial(s.NormalMapped);
+        s.Driver->drawVertexPrimitiveList(s.TangentVertices.data(), (u32)s.TangentVertices.size(), s.Indices.data(),
+                                          TriangleCount, video::EVT_TANGENTS, video::EPT_TRIANGLES);
+    });
+}
+
 void BM_D3D9DriverImages(benchmark::State& state)
 {
     const core::rect<s32> source(0, 0, ImageSide, ImageSide);
@@ -156,6 +184,7 @@ void BM_D3D9DeviceImages(benchmark::State& state)
 
 BENCHMARK(BM_D3D9DriverTexturedTriangles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9DeviceTexturedTriangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3D9DriverNormalMappedTriangles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9DriverImages)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9DeviceImages)->Unit(benchmark::kMillisecond);
 
@@ -167,6 +196,8 @@ int main(int argc, char** argv)
     const int result = runWithRatios(argc, argv,
                                      {{"BM_D3D9DriverTexturedTriangles", "BM_D3D9DeviceTexturedTriangles",
                                        "textured triangles, driver / device"},
+                                      {"BM_D3D9DriverNormalMappedTriangles", "BM_D3D9DriverTexturedTriangles",
+                                       "normal-mapped / textured triangles, driver"},
                                       {"BM_D3D9DriverImages", "BM_D3D9DeviceImages", "2D images, driver / device"}});
     delete TheScene;
     return result;
