@@ -106,6 +106,21 @@ TEST(D3D9ShaderMaterial, ConsecutiveMaterialsOfOneTypeSetNoShaderButCallTheCallB
     EXPECT_TRUE(test::closeTo(scene.pixel(), VertexColour, 3));
 }
 
+TEST(D3D9ShaderMaterial, WithoutProgramsTheCallBackSetsNoConstants)
+{
+    CD3D9ShaderScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    CColourCallBack callback;
+    const s32 type = scene.Driver->getGPUProgrammingServices()->addShaderMaterial(nullptr, nullptr, &callback);
+    ASSERT_GE(type, 0);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    scene.drawQuad(unlitMaterial(type), VertexColour);
+    EXPECT_EQ(callback.MaterialCalls, 1);
+    EXPECT_EQ(callback.ConstantCalls, 0);
+    // The base material draws.
+    EXPECT_TRUE(test::closeTo(scene.pixel(), VertexColour, 3));
+}
+
 TEST(D3D9ShaderMaterial, BadAssemblyProgramsAddNothing)
 {
     struct SCase
