@@ -38,6 +38,7 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 # may import them.
 for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d9.dll \
              tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3dx9_30.dll \
+             tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d8.dll \
              bench/tarn_d3d9_driver_bench.exe:d3d9.dll tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
     program=${check%:*}
     library=${check#*:}

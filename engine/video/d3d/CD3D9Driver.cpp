@@ -7,6 +7,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/video/d3d/CD3D9MaterialRenderer.h"
 #include "engine/video/d3d/CD3D9Texture.h"
+#include "engine/video/d3d/d3dDeviceSetup.h"
 #include "engine/video/d3d/d3dDriverFactories.h"
 #include "engine/video/d3d/direct3D9Library.h"
 
@@ -14,6 +15,18 @@ namespace tarn {
 namespace video {
 
 namespace {
+
+struct SD3D9Api
+{
+    using Direct3D = IDirect3D9;
+    using Device = IDirect3DDevice9;
+    using PresentParameters = D3DPRESENT_PARAMETERS;
+    static constexpr const c8* SoftwareDeviceFailed = "Was not able to create Direct3D9 software device.";
+    static constexpr const c8* DeviceFailed = "Was not able to create Direct3D9 device.";
+    static constexpr const c8* NoDevice = "Was not able to create DIRECT3D9 device.";
+    static constexpr const c8* ClearFailed = "DIRECT3D9 clear failed.";
+    static constexpr const c8* BeginSceneFailed = "DIRECT3D9 begin scene failed.";
+};
 
 const DWORD StandardVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
@@ -155,9 +168,10 @@ bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
 
     if (antiAlias)
         chooseAntiAliasing(fullscreen, antiAlias);
-    if (!chooseDepthStencilFormat())
+    if (!d3d::chooseDepthStencilFormat<SD3D9Api>(D3D, PresentParams, StencilBuffer))
         return false;
-    if (!createDevice(window, pureSoftware, highPrecisionFPU))
+    Device = d3d::createDevice<SD3D9Api>(D3D, window, pureSoftware, highPrecisionFPU, PresentParams);
+    if (!Device)
         return false;
 
     Device->GetDeviceCaps(&Caps);
@@ -213,64 +227,6 @@ void CD3D9Driver::chooseAntiAliasing(bool fullscreen, bool& antiAlias)
     antiAlias = false;
 }
 
-bool CD3D9Driver::tryDepthFormat(D3DFORMAT format)
-{
-    PresentParams.AutoDepthStencilFormat = format;
-    return SUCCEEDED(D3D->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, PresentParams.BackBufferFormat,
-                                            D3DUSAGE_DEPTHSTENCIL, D3DRTYPE_SURFACE, format));
-}
-
-bool CD3D9Driver::chooseDepthStencilFormat()
-{
-    if (StencilBuffer) {
-        if (tryDepthFormat(D3DFMT_D24S8)) {
-            if (FAILED(D3D->CheckDepthStencilMatch(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, PresentParams.BackBufferFormat,
-                                                   PresentParams.BackBufferFormat, D3DFMT_D24S8))) {
-                logText("Depth-stencil format is not compatible with display format, disabling stencil buffer.",
-                        LOG_WARNING);
-                StencilBuffer = false;
-            }
-        } else if (!tryDepthFormat(D3DFMT_D24X4S4) && !tryDepthFormat(D3DFMT_D15S1)) {
-            logText("Device does not support stencilbuffer, disabling stencil buffer.", LOG_WARNING);
-            StencilBuffer = false;
-        }
-    }
-    if (!StencilBuffer && !tryDepthFormat(D3DFMT_D32) && !tryDepthFormat(D3DFMT_D24X8)
-        && !tryDepthFormat(D3DFMT_D16)) {
-        logText("Device does not support required depth buffer.", LOG_WARNING);
-        return false;
-    }
-    return true;
-}
-
-bool CD3D9Driver::createDevice(HWND window, bool pureSoftware, bool highPrecisionFPU)
-{
-    const DWORD base = highPrecisionFPU ? D3DCREATE_FPU_PRESERVE : 0;
-    if (pureSoftware) {
-        if (FAILED(D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_REF, window,
-                                     base | D3DCREATE_SOFTWARE_VERTEXPROCESSING, &PresentParams, &Device)))
-            logText("Was not able to create Direct3D9 software device.", LOG_ERROR);
-    } else {
-        const DWORD processing[] = {D3DCREATE_HARDWARE_VERTEXPROCESSING, D3DCREATE_MIXED_VERTEXPROCESSING,
-                                    D3DCREATE_SOFTWARE_VERTEXPROCESSING};
-        bool created = false;
-        for (DWORD flags : processing) {
-            created = SUCCEEDED(
-                D3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, base | flags, &PresentParams, &Device));
-            if (created)
-                break;
-            Device = nullptr;
-        }
-        if (!created)
-            logText("Was not able to create Direct3D9 device.", LOG_ERROR);
-    }
-    if (!Device) {
-        logText("Was not able to create DIRECT3D9 device.", LOG_ERROR);
-        return false;
-    }
-    return true;
-}
-
 void CD3D9Driver::readBackBufferFormat()
 {
     BackBufferFormat = D3DFMT_A8R8G8B8;
@@ -307,33 +263,9 @@ bool CD3D9Driver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* 
     if (!Device)
         return false;
 
-    if (DeviceLost) {
-        HRESULT hr = Device->TestCooperativeLevel();
-        if (hr == D3DERR_DEVICELOST) {
-            Sleep(100);
-            hr = Device->TestCooperativeLevel();
-            if (hr == D3DERR_DEVICELOST)
-                return false;
-        }
-        if (hr == D3DERR_DEVICENOTRESET && !reset())
-            return false;
-    }
-
-    DWORD flags = 0;
-    if (backBuffer)
-        flags |= D3DCLEAR_TARGET;
-    if (zBuffer)
-        flags |= D3DCLEAR_ZBUFFER;
-    if (StencilBuffer)
-        flags |= D3DCLEAR_STENCIL;
-    if (FAILED(Device->Clear(0, nullptr, flags, color.color, 1.0f, 0)))
-        logText("DIRECT3D9 clear failed.", LOG_WARNING);
-
-    if (FAILED(Device->BeginScene())) {
-        logText("DIRECT3D9 begin scene failed.", LOG_WARNING);
+    if (DeviceLost && !d3d::recoverLostDevice(Device, [this] { return reset(); }))
         return false;
-    }
-    return true;
+    return d3d::clearAndBeginScene<SD3D9Api>(Device, backBuffer, zBuffer, StencilBuffer, color);
 }
 
 bool CD3D9Driver::endScene()
@@ -343,16 +275,7 @@ bool CD3D9Driver::endScene()
     if (!Device || FAILED(Device->EndScene()))
         return false;
 
-    RECT source;
-    const RECT* sourcePointer = nullptr;
-    if (PresentSourceRect) {
-        source.left = PresentSourceRect->UpperLeftCorner.X;
-        source.top = PresentSourceRect->UpperLeftCorner.Y;
-        source.right = PresentSourceRect->LowerRightCorner.X;
-        source.bottom = PresentSourceRect->LowerRightCorner.Y;
-        sourcePointer = &source;
-    }
-    const HRESULT hr = Device->Present(sourcePointer, nullptr, PresentWindow, nullptr);
+    const HRESULT hr = d3d::presentFrame(Device, PresentSourceRect, PresentWindow);
     if (SUCCEEDED(hr))
         return true;
     if (hr == D3DERR_DEVICELOST) {
@@ -463,24 +386,8 @@ bool CD3D9Driver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
         return false;
     switch (feature) {
     case EVDF_RENDER_TO_TARGET: return Caps.NumSimultaneousRTs > 0;
-    case EVDF_HARDWARE_TL: return (Caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT) != 0;
-    case EVDF_MULTITEXTURE:
-    case EVDF_BILINEAR_FILTER: return true;
-    case EVDF_MIP_MAP: return (Caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP) != 0;
-    case EVDF_STENCIL_BUFFER: return StencilBuffer && Caps.StencilCaps;
-    case EVDF_VERTEX_SHADER_1_1:
     case EVDF_HLSL: return Caps.VertexShaderVersion >= D3DVS_VERSION(1, 1);
-    case EVDF_VERTEX_SHADER_2_0: return Caps.VertexShaderVersion >= D3DVS_VERSION(2, 0);
-    case EVDF_VERTEX_SHADER_3_0: return Caps.VertexShaderVersion >= D3DVS_VERSION(3, 0);
-    case EVDF_PIXEL_SHADER_1_1: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 1);
-    case EVDF_PIXEL_SHADER_1_2: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 2);
-    case EVDF_PIXEL_SHADER_1_3: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 3);
-    case EVDF_PIXEL_SHADER_1_4: return Caps.PixelShaderVersion >= D3DPS_VERSION(1, 4);
-    case EVDF_PIXEL_SHADER_2_0: return Caps.PixelShaderVersion >= D3DPS_VERSION(2, 0);
-    case EVDF_PIXEL_SHADER_3_0: return Caps.PixelShaderVersion >= D3DPS_VERSION(3, 0);
-    case EVDF_TEXTURE_NSQUARE: return !(Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY);
-    case EVDF_TEXTURE_NPOT: return !(Caps.TextureCaps & D3DPTEXTURECAPS_POW2);
-    default: return false;
+    default: return d3d::capsFeature(Caps, feature, StencilBuffer);
     }
 }
 

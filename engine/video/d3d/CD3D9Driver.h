@@ -156,10 +156,7 @@ public:
 
 private:
     void createMaterialRenderers();
-    bool chooseDepthStencilFormat();
-    bool tryDepthFormat(D3DFORMAT format);
     void chooseAntiAliasing(bool fullscreen, bool& antiAlias);
-    bool createDevice(HWND window, bool pureSoftware, bool highPrecisionFPU);
     void readBackBufferFormat();
     void setStandardVertexFormat();
     void releaseDeviceResources();

@@ -1,6 +1,7 @@
 #include "engine/video/d3d/direct3D9Library.h"
 
 #include "engine/core/tarnLog.h"
+#include "engine/video/d3d/direct3DLibrary.h"
 
 namespace tarn {
 namespace video {
@@ -18,18 +19,11 @@ void setDirect3D9Wrapper(Direct3D9Wrapper wrapper)
 
 IDirect3D9* createDirect3D9()
 {
-    const HMODULE library = LoadLibraryA("d3d9.dll");
-    if (!library) {
-        logText("Error, could not load d3d9.dll.", LOG_ERROR);
-        return nullptr;
-    }
     using CreateFunction = IDirect3D9*(WINAPI*)(UINT);
     const CreateFunction create =
-        reinterpret_cast<CreateFunction>(reinterpret_cast<void*>(GetProcAddress(library, "Direct3DCreate9")));
-    if (!create) {
-        logText("Error, could not get proc adress of Direct3DCreate9.", LOG_ERROR);
+        reinterpret_cast<CreateFunction>(loadDirect3DFunction("d3d9.dll", "Direct3DCreate9"));
+    if (!create)
         return nullptr;
-    }
     IDirect3D9* direct3D = create(D3D_SDK_VERSION);
     if (direct3D && ActiveWrapper)
         direct3D = ActiveWrapper(direct3D);

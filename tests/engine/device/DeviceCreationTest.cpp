@@ -57,8 +57,8 @@ TEST(DeviceCreation, FailedDriverGivesItsMessageAndNoDevice)
         const char* message;
     };
     const SCase cases[] = {
-        {video::DRIVER_DIRECT3D8, "Could not create DIRECT3D8 Driver."},
 #ifndef _WIN32
+        {video::DRIVER_DIRECT3D8, "Could not create DIRECT3D8 Driver."},
         {video::DRIVER_DIRECT3D9, "Could not create DIRECT3D9 Driver."},
 #endif
         {7, "Unable to create video driver of unknown type."},

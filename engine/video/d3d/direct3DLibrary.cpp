@@ -1,0 +1,25 @@
+#include "engine/video/d3d/direct3DLibrary.h"
+
+#include <windows.h>
+
+#include "engine/core/tarnLog.h"
+#include "engine/core/tarnString.h"
+
+namespace tarn {
+namespace video {
+
+void* loadDirect3DFunction(const c8* libraryName, const c8* functionName)
+{
+    const HMODULE library = LoadLibraryA(libraryName);
+    if (!library) {
+        logText((core::stringc("Error, could not load ") + libraryName + ".").c_str(), LOG_ERROR);
+        return nullptr;
+    }
+    void* function = reinterpret_cast<void*>(GetProcAddress(library, functionName));
+    if (!function)
+        logText((core::stringc("Error, could not get proc adress of ") + functionName + ".").c_str(), LOG_ERROR);
+    return function;
+}
+
+} // namespace video
+} // namespace tarn

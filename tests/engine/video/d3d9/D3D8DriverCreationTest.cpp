@@ -1,0 +1,90 @@
+// The Direct3D 8 driver's creation on a window under the device, its identity, a cleared
+// frame, the one anti-aliasing mode it tries and the shader services it answers itself.
+#include "d3d9TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/video/EDriverFeatures.h"
+#include "engine/video/IGPUProgrammingServices.h"
+#include "engine/video/IMaterialRendererServices.h"
+
+namespace tarn {
+namespace {
+
+const video::SColor ClearColour(255, 200, 60, 20);
+
+TarnwickDevice* createD3D8Device(s32 width, s32 height, IEventReceiver* receiver, bool antiAlias = false)
+{
+    SDeviceCreationParameters params = test::d3d9Parameters(width, height, receiver);
+    params.DriverType = video::DRIVER_DIRECT3D8;
+    params.AntiAlias = antiAlias;
+    return createDevice(params);
+}
+
+TEST(D3D8DriverCreation, DeviceGetsTheDriverWhoseClearedFrameReadsBack)
+{
+    test::CRecordingReceiver receiver;
+    TarnwickDevice* device = createD3D8Device(96, 64, &receiver);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    EXPECT_EQ(driver->getDriverType(), video::DRIVER_DIRECT3D8);
+    EXPECT_STREQ(driver->getName(), L"Direct3D 8.1");
+    EXPECT_TRUE(receiver.hasLogLine("Using renderer: Direct3D 8.1"));
+    EXPECT_EQ(driver->getColorFormat(), video::ECF_R5G6B5);
+    EXPECT_EQ(driver->getVendorInfo(), "Not available on this driver.");
+    EXPECT_TRUE(driver->wasDeviceReset());
+    const HWND window = static_cast<CTarnDeviceWin32*>(device)->getWindow();
+    const video::SExposedVideoData& exposed = driver->getExposedVideoData();
+    EXPECT_NE(exposed.D3D8.D3D8, nullptr);
+    EXPECT_NE(exposed.D3D8.D3DDev8, nullptr);
+    EXPECT_EQ(exposed.D3D8.HWnd, window);
+
+    // Direct3D 8 has no queries to wait for a present with: a second frame follows the first.
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(driver->beginScene(true, true, ClearColour));
+        ASSERT_TRUE(driver->endScene());
+    }
+    EXPECT_FALSE(driver->wasDeviceReset());
+    const test::CWindowPixels pixels(window, 96, 64);
+    EXPECT_EQ(pixels.at(48, 32).color, ClearColour.color);
+    EXPECT_EQ(pixels.at(95, 63).color, ClearColour.color);
+    device->drop();
+}
+
+TEST(D3D8DriverCreation, AntiAliasingWithoutTwoSamplesIsSwitchedOffWithAWarning)
+{
+    test::CRecordingReceiver receiver;
+    TarnwickDevice* device = createD3D8Device(32, 32, &receiver, true);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(receiver.hasLogLine("Anti aliasing disabled because hardware/driver lacks necessary caps."));
+    device->drop();
+}
+
+TEST(D3D8DriverCreation, NoHighLevelShadersNamedConstantsOrShaderMaterials)
+{
+    test::CRecordingReceiver receiver;
+    TarnwickDevice* device = createD3D8Device(32, 32, &receiver);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    EXPECT_FALSE(driver->queryFeature(video::EVDF_HLSL));
+    EXPECT_TRUE(driver->queryFeature(video::EVDF_RENDER_TO_TARGET));
+
+    video::IMaterialRendererServices* services = dynamic_cast<video::IMaterialRendererServices*>(driver);
+    ASSERT_NE(services, nullptr);
+    const f32 value[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+    EXPECT_FALSE(services->setVertexShaderConstant("scale", value, 4));
+    EXPECT_FALSE(services->setPixelShaderConstant("scale", value, 4));
+    EXPECT_EQ(std::count(receiver.LogLines.begin(), receiver.LogLines.end(),
+                         "Cannot set constant, no HLSL supported in D3D8"),
+              2);
+
+    const u32 renderers = driver->getMaterialRendererCount();
+    EXPECT_EQ(driver->getGPUProgrammingServices()->addShaderMaterial("vs.1.1\nmov oPos, v0", nullptr), -1);
+    EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
+    device->drop();
+}
+
+} // namespace
+} // namespace tarn
