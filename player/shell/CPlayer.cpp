@@ -28,10 +28,6 @@ CPlayer* ThePlayer = nullptr;
 const u32 FRAME_INTERVAL_MS = 16;
 const u32 INACTIVE_SLEEP_MS = 100;
 
-// The drivers each fallback pass tries, in order, after the recorded one failed.
-const video::E_DRIVER_TYPE FALLBACK_DRIVERS[] = {video::DRIVER_DIRECT3D8, video::DRIVER_OPENGL};
-const s32 FALLBACK_PASSES = 3;
-
 const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
 const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
@@ -76,7 +72,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 {
     ThePlayer = this;
     readSettingsTrailer();
-    createDeviceWithFallbacks(buildCreationParameters(windowed), factories.CreateDevice);
+    Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice);
     if (!Device)
         return;
 
@@ -158,26 +154,6 @@ SDeviceCreationParameters CPlayer::buildCreationParameters(bool windowed)
     params.WindowId = nullptr;
     params.SDKVersion = "1.5";
     return params;
-}
-
-// The recorded settings first; then up to three passes over the fallback drivers, the
-// second windowed, the third also without stencil buffer.
-void CPlayer::createDeviceWithFallbacks(SDeviceCreationParameters params,
-                                        const SPlayerFactories::CreateDeviceFunction& createDevice)
-{
-    Device = createDevice(params);
-    for (s32 pass = 0; pass < FALLBACK_PASSES && !Device; ++pass) {
-        if (pass == 1)
-            params.Fullscreen = false;
-        if (pass == 2)
-            params.Stencilbuffer = false;
-        for (video::E_DRIVER_TYPE driverType : FALLBACK_DRIVERS) {
-            params.DriverType = driverType;
-            Device = createDevice(params);
-            if (Device)
-                break;
-        }
-    }
 }
 
 void CPlayer::showLoadingScreen()

@@ -10,6 +10,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/video/SColor.h"
+#include "player/device/createPlayerDevice.h"
 #include "player/document/IVQControlInterface.h"
 #include "player/script/IScriptEngine.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
@@ -45,9 +46,6 @@ struct SPlayerFactories
 {
     SPlayerFactories();
 
-    typedef std::function<tarn::TarnwickDevice*(const tarn::SDeviceCreationParameters&)> CreateDeviceFunction;
-
-    // Null when the requested driver cannot be created.
     CreateDeviceFunction CreateDevice;
     // Null is accepted: the player then runs without sound.
     std::function<wavrel::ISoundEngine*()> CreateSoundEngine;
@@ -155,8 +153,6 @@ private:
 
     void readSettingsTrailer();
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
-    void createDeviceWithFallbacks(tarn::SDeviceCreationParameters params,
-                                   const SPlayerFactories::CreateDeviceFunction& createDevice);
     void showLoadingScreen();
     void createDebugConsole();
     void drawLoadingText(tarn::video::IVideoDriver* driver);

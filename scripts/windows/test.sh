@@ -17,7 +17,7 @@ arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
 targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d9_no_d3dx_tests
-         tarn_video_d3d8_tests game_tests wavrel_tests tarn_d3d9_driver_bench)
+         tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests tarn_d3d9_driver_bench)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -39,6 +39,8 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d9.dll \
              tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3dx9_30.dll \
              tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d8.dll \
+             tests/player/device/tarn_player_device_tests.exe:d3d9.dll \
+             tests/player/device/tarn_player_device_tests.exe:d3d8.dll \
              bench/tarn_d3d9_driver_bench.exe:d3d9.dll tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
     program=${check%:*}
     library=${check#*:}
@@ -48,15 +50,15 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
     fi
 done
 
-# One test folder after the other. The device, Direct3D and game tests run one at a time:
-# their windows share one screen, the foreground window and the mouse.
+# One test folder after the other. The device, Direct3D, player device and game tests run one
+# at a time: their windows share one screen, the foreground window and the mouse.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     build=$1
     jobs=$2
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
-    for folder in engine/core engine/io engine/device engine/video/d3d9 engine/video/d3d8 game sound; do
+    for folder in engine/core engine/io engine/device engine/video/d3d9 engine/video/d3d8 player/device game sound; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

@@ -39,14 +39,8 @@ IVideoDriver* createDirect3D8Driver(const core::dimension2d<s32>& screenSize, vo
                                     bool fullscreen, bool stencilBuffer, io::IFileSystem* fileSystem,
                                     bool pureSoftware, bool preserveFPUPrecision, bool vsync, bool antiAlias)
 {
-    const HWND hwnd = static_cast<HWND>(window);
-    CD3D8Driver* driver = new CD3D8Driver(screenSize, hwnd, fullscreen, stencilBuffer, fileSystem, pureSoftware);
-    if (!driver->initDriver(screenSize, hwnd, bits, fullscreen, pureSoftware, preserveFPUPrecision, vsync,
-                            antiAlias)) {
-        driver->drop();
-        return nullptr;
-    }
-    return driver;
+    return d3d::createDriver<CD3D8Driver>(screenSize, window, bits, fullscreen, stencilBuffer, fileSystem,
+                                          pureSoftware, preserveFPUPrecision, vsync, antiAlias);
 }
 
 CD3D8Driver::CD3D8Driver(const core::dimension2d<s32>& screenSize, HWND /*window*/, bool /*fullscreen*/,

@@ -54,14 +54,8 @@ IVideoDriver* createDirect3D9Driver(const core::dimension2d<s32>& screenSize, vo
                                     bool fullscreen, bool stencilBuffer, io::IFileSystem* fileSystem,
                                     bool pureSoftware, bool preserveFPUPrecision, bool vsync, bool antiAlias)
 {
-    const HWND hwnd = static_cast<HWND>(window);
-    CD3D9Driver* driver = new CD3D9Driver(screenSize, hwnd, fullscreen, stencilBuffer, fileSystem, pureSoftware);
-    if (!driver->initDriver(screenSize, hwnd, bits, fullscreen, pureSoftware, preserveFPUPrecision, vsync,
-                            antiAlias)) {
-        driver->drop();
-        return nullptr;
-    }
-    return driver;
+    return d3d::createDriver<CD3D9Driver>(screenSize, window, bits, fullscreen, stencilBuffer, fileSystem,
+                                          pureSoftware, preserveFPUPrecision, vsync, antiAlias);
 }
 
 E_COLOR_FORMAT getColorFormatFromD3DFormat(D3DFORMAT format)

@@ -6,14 +6,36 @@
 #ifndef TARN_VIDEO_D3D_D3D_DEVICE_SETUP_H
 #define TARN_VIDEO_D3D_D3D_DEVICE_SETUP_H
 
-#include "engine/core/tarnLog.h"
+#include "engine/core/dimension2d.h"
 #include "engine/core/rect.h"
+#include "engine/core/tarnLog.h"
 #include "engine/video/EDriverFeatures.h"
 #include "engine/video/SColor.h"
 
 namespace tarn {
+
+namespace io {
+class IFileSystem;
+} // namespace io
+
 namespace video {
 namespace d3d {
+
+// A driver of the type, made and initialised for the window; null when that failed.
+template <class TDriver>
+TDriver* createDriver(const core::dimension2d<s32>& screenSize, void* window, u32 bits, bool fullscreen,
+                      bool stencilBuffer, io::IFileSystem* fileSystem, bool pureSoftware, bool preserveFPUPrecision,
+                      bool vsync, bool antiAlias)
+{
+    const HWND hwnd = static_cast<HWND>(window);
+    TDriver* driver = new TDriver(screenSize, hwnd, fullscreen, stencilBuffer, fileSystem, pureSoftware);
+    if (!driver->initDriver(screenSize, hwnd, bits, fullscreen, pureSoftware, preserveFPUPrecision, vsync,
+                            antiAlias)) {
+        driver->drop();
+        return nullptr;
+    }
+    return driver;
+}
 
 template <class TApi>
 bool tryDepthFormat(typename TApi::Direct3D* direct3D, typename TApi::PresentParameters& params, D3DFORMAT format)
