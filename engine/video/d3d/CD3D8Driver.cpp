@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/tarnLog.h"
+#include "engine/video/d3d/CD3D8Texture.h"
 #include "engine/video/d3d/d3dDeviceSetup.h"
 #include "engine/video/d3d/d3dDriverFactories.h"
 #include "engine/video/d3d/direct3D8Library.h"
@@ -197,8 +198,10 @@ bool CD3D8Driver::endScene()
 bool CD3D8Driver::reset()
 {
     logText("Resetting D3D8 device.", LOG_INFORMATION);
+    forEachRenderTarget([](CD3D8Texture* target) { target->releaseTexture(); });
     WasReset = true;
     const HRESULT hr = Device->Reset(&PresentParams);
+    forEachRenderTarget([](CD3D8Texture* target) { target->createRenderTarget(); });
     if (FAILED(hr)) {
         logResetFailure(hr);
         return false;
@@ -206,6 +209,14 @@ bool CD3D8Driver::reset()
     DeviceLost = false;
     setStandardVertexFormat();
     return true;
+}
+
+template <class TAction>
+void CD3D8Driver::forEachRenderTarget(TAction action)
+{
+    for (u32 i = 0; i < Textures.size(); ++i)
+        if (Textures[i].Surface->isRenderTarget())
+            action(static_cast<CD3D8Texture*>(Textures[i].Surface));
 }
 
 void CD3D8Driver::logResetFailure(HRESULT hr)
@@ -237,6 +248,28 @@ bool CD3D8Driver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
     case EVDF_HLSL: return false;
     default: return d3d::capsFeature(Caps, feature, StencilBuffer);
     }
+}
+
+void CD3D8Driver::setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled)
+{
+    if (flag == ETCF_CREATE_MIP_MAPS && !queryFeature(EVDF_MIP_MAP))
+        enabled = false;
+    CNullDriver::setTextureCreationFlag(flag, enabled);
+}
+
+// ---- textures -------------------------------------------------------------------------
+
+ITexture* CD3D8Driver::createDeviceDependentTexture(IImage* image, const c8* name)
+{
+    return new CD3D8Texture(image, this, TextureCreationFlags, name);
+}
+
+ITexture* CD3D8Driver::addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name)
+{
+    CD3D8Texture* texture = new CD3D8Texture(this, size, name ? name : "rt");
+    addTexture(texture);
+    texture->drop();
+    return texture;
 }
 
 // ---- material renderer services -------------------------------------------------------

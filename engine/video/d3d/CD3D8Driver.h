@@ -35,7 +35,12 @@ public:
     u32 getMaximalDynamicLightAmount() const override { return Caps.MaxActiveLights; }
     void handleResize(const core::dimension2d<s32>& size) override;
     IGPUProgrammingServices* getGPUProgrammingServices() override { return this; }
-    // Resets the device with the present parameters; false when that failed.
+    void setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled = true) override;
+    // A render target with each side raised to a power of two, kept in the texture cache.
+    ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr) override;
+    ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override;
+    // Releases the render targets' Direct3D textures, resets the device with the present
+    // parameters and makes them again; false when the reset failed.
     bool reset();
 
     // ---- material renderer services ---------------------------------------------------
@@ -54,6 +59,9 @@ private:
     void chooseAntiAliasing(bool fullscreen, bool& antiAlias);
     void setStandardVertexFormat();
     void logResetFailure(HRESULT hr);
+    // Calls action with every render-target texture in the cache.
+    template <class TAction>
+    void forEachRenderTarget(TAction action);
 
     D3DPRESENT_PARAMETERS PresentParams;
     bool StencilBuffer;

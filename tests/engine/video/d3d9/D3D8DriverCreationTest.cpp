@@ -86,5 +86,37 @@ TEST(D3D8DriverCreation, NoHighLevelShadersNamedConstantsOrShaderMaterials)
     device->drop();
 }
 
+TEST(D3D8DriverCreation, TexturesAreTheDriversAndRenderTargetsSurviveAResize)
+{
+    test::CRecordingReceiver receiver;
+    TarnwickDevice* device = createD3D8Device(64, 48, &receiver);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+
+    video::ITexture* image = driver->addTexture(core::dimension2d<s32>(16, 8), "plain");
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getDriverType(), video::DRIVER_DIRECT3D8);
+    EXPECT_EQ(image->getSize(), core::dimension2d<s32>(16, 8));
+
+    const size_t linesBefore = receiver.LogLines.size();
+    video::ITexture* target = driver->addRenderTargetTexture(core::dimension2d<s32>(100, 60));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(receiver.LogLines.size(), linesBefore) << "a power-of-two rise is silent";
+    EXPECT_EQ(target->getName(), "rt");
+    EXPECT_TRUE(target->isRenderTarget());
+    EXPECT_EQ(target->getSize(), core::dimension2d<s32>(128, 64));
+    EXPECT_EQ(driver->getTexture("rt"), target);
+
+    driver->handleResize(core::dimension2d<s32>(80, 40));
+    EXPECT_TRUE(receiver.hasLogLine("Resetting D3D8 device."));
+    EXPECT_FALSE(receiver.hasLogLine("Resetting failed."));
+    // The target was made again: it still locks.
+    EXPECT_NE(target->lock(true), nullptr);
+    target->unlock();
+    ASSERT_TRUE(driver->beginScene(true, true, ClearColour));
+    EXPECT_TRUE(driver->endScene());
+    device->drop();
+}
+
 } // namespace
 } // namespace tarn
