@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/tarnLog.h"
+#include "engine/video/d3d/CD3D8ShaderMaterialRenderer.h"
 #include "engine/video/d3d/CD3D8Texture.h"
 #include "engine/video/d3d/d3dDeviceSetup.h"
 #include "engine/video/d3d/d3dDriverFactories.h"
@@ -270,6 +271,19 @@ ITexture* CD3D8Driver::addRenderTargetTexture(const core::dimension2d<s32>& size
     addTexture(texture);
     texture->drop();
     return texture;
+}
+
+// ---- shader materials -----------------------------------------------------------------
+
+s32 CD3D8Driver::addShaderMaterial(const c8* vertexShaderProgram, const c8* pixelShaderProgram,
+                                   IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial, s32 userData)
+{
+    s32 number = -1;
+    CD3D8ShaderMaterialRenderer* renderer =
+        new CD3D8ShaderMaterialRenderer(Device, number, vertexShaderProgram, pixelShaderProgram, callback,
+                                        getMaterialRenderer(baseMaterial), userData);
+    renderer->drop();
+    return number;
 }
 
 // ---- material renderer services -------------------------------------------------------

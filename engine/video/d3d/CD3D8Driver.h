@@ -35,6 +35,11 @@ public:
     u32 getMaximalDynamicLightAmount() const override { return Caps.MaxActiveLights; }
     void handleResize(const core::dimension2d<s32>& size) override;
     IGPUProgrammingServices* getGPUProgrammingServices() override { return this; }
+    // Direct3D 8 programs are never built here: always -1, with no renderer added.
+    s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
+                          IShaderConstantSetCallBack* callback = nullptr,
+                          E_MATERIAL_TYPE baseMaterial = EMT_SOLID, s32 userData = 0) override;
+    using CNullDriver::addShaderMaterialFromFiles;
     void setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled = true) override;
     // A render target with each side raised to a power of two, kept in the texture cache.
     ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr) override;

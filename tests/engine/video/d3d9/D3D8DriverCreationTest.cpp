@@ -9,6 +9,7 @@
 #include "engine/video/EDriverFeatures.h"
 #include "engine/video/IGPUProgrammingServices.h"
 #include "engine/video/IMaterialRendererServices.h"
+#include "engine/video/IShaderConstantSetCallBack.h"
 
 namespace tarn {
 namespace {
@@ -80,9 +81,20 @@ TEST(D3D8DriverCreation, NoHighLevelShadersNamedConstantsOrShaderMaterials)
                          "Cannot set constant, no HLSL supported in D3D8"),
               2);
 
+    struct SCountingCallBack : video::IShaderConstantSetCallBack
+    {
+        void OnSetConstants(video::IMaterialRendererServices*, s32) override { ++Calls; }
+        int Calls = 0;
+    };
+    SCountingCallBack* callback = new SCountingCallBack();
     const u32 renderers = driver->getMaterialRendererCount();
-    EXPECT_EQ(driver->getGPUProgrammingServices()->addShaderMaterial("vs.1.1\nmov oPos, v0", nullptr), -1);
+    EXPECT_EQ(driver->getGPUProgrammingServices()->addShaderMaterial("vs.1.1\nmov oPos, v0", nullptr, callback), -1);
     EXPECT_EQ(driver->getMaterialRendererCount(), renderers);
+    EXPECT_FALSE(receiver.hasLogLine("Shader materials not implemented yet in this driver, sorry."));
+    // The refused renderer let its callback go again.
+    EXPECT_EQ(callback->getReferenceCount(), 1);
+    EXPECT_EQ(callback->Calls, 0);
+    callback->drop();
     device->drop();
 }
 
