@@ -1,5 +1,6 @@
 // A console reporter that remembers the time per iteration of every benchmark, for the
-// ratio line a benchmark program prints against its peer run.
+// ratio line a benchmark program prints against its peer run. With repetitions it keeps
+// each benchmark's fastest: load on the machine only ever adds time.
 #ifndef TARN_BENCH_RATIO_REPORTER_H
 #define TARN_BENCH_RATIO_REPORTER_H
 
@@ -20,7 +21,7 @@ public:
     {
         for (const Run& run : runs)
             if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                keepFastest(run.run_name.function_name, run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -34,6 +35,14 @@ public:
     }
 
     std::map<std::string, double> Times;
+
+private:
+    void keepFastest(const std::string& name, double time)
+    {
+        const auto known = Times.find(name);
+        if (known == Times.end() || time < known->second)
+            Times[name] = time;
+    }
 };
 
 // A ratio line: "ratio <Label>: <time of Measured / time of Peer>".

@@ -8,7 +8,10 @@
 // plain arrays of the same nodes, with nothing else; the program prints the null-driver
 // frame's ratio to it.
 //
-// The OpenGL benchmark needs a display; set SDL_VIDEODRIVER=offscreen to run it headless.
+// The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
+// A software rasteriser draws in the calling thread unless LP_NUM_THREADS says otherwise, so
+// that a run pinned to one core measures whole frames; compare runs with
+// --benchmark_repetitions (the ratio takes each case's fastest).
 #include <benchmark/benchmark.h>
 
 #include "bench/openGLBenchDevice.h"
@@ -20,6 +23,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using namespace tarn;
@@ -216,6 +220,7 @@ BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    setenv("LP_NUM_THREADS", "0", 0);
     return bench::runWithRatios(argc, argv,
                                 {{"BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit"},
                                  {"BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL"}});
