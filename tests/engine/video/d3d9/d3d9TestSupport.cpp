@@ -4,110 +4,61 @@
 
 #include "engine/video/d3d/direct3D9Library.h"
 #include "forwardingDirect3D9.h"
+#include "tests/engine/video/d3d/recordingDevice.h"
 
 namespace tarn {
 namespace test {
 
 CD3D9Script* CD3D9Script::Active = nullptr;
 
-void recordD3D9Call(const char* name)
-{
-    if (CD3D9Script::Active && CD3D9Script::Active->Recording)
-        CD3D9Script::Active->Calls.push_back(SD3D9Call{name, {}});
-}
-
 namespace {
-
-void recordWithArgs(const char* name, std::vector<DWORD> args)
-{
-    if (CD3D9Script::Active && CD3D9Script::Active->Recording)
-        CD3D9Script::Active->Calls.push_back(SD3D9Call{name, std::move(args)});
-}
-
-bool chosenResult(const char* name, HRESULT& result)
-{
-    return CD3D9Script::Active && CD3D9Script::Active->takeResult(name, result);
-}
-
-void alterCaps(D3DCAPS9* caps)
-{
-    if (CD3D9Script::Active && CD3D9Script::Active->AlterCaps)
-        CD3D9Script::Active->AlterCaps(*caps);
-}
 
 // The device: state calls and texture creation noted with their arguments, chosen results,
 // altered caps.
-class CRecordingDevice9 : public CForwardingDevice9
+class CRecordingDevice9 : public CRecordingDevice<CForwardingDevice9, CD3D9Script, D3DCAPS9, D3DPRESENT_PARAMETERS>
 {
 public:
-    using CForwardingDevice9::CForwardingDevice9;
+    using CRecordingDevice::CRecordingDevice;
 
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS9* caps) override
-    {
-        const HRESULT hr = Real->GetDeviceCaps(caps);
-        alterCaps(caps);
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override
-    {
-        record("TestCooperativeLevel");
-        HRESULT chosen;
-        return chosenResult("TestCooperativeLevel", chosen) ? chosen
-                                                                                : Real->TestCooperativeLevel();
-    }
-    HRESULT STDMETHODCALLTYPE Present(const RECT* source, const RECT* destination, HWND window,
-                                      const RGNDATA* dirty) override
-    {
-        record("Present");
-        const HRESULT hr = Real->Present(source, destination, window, dirty);
-        HRESULT chosen;
-        return chosenResult("Present", chosen) ? chosen : hr;
-    }
-    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* parameters) override
-    {
-        record("Reset");
-        HRESULT chosen;
-        return chosenResult("Reset", chosen) ? chosen : Real->Reset(parameters);
-    }
     HRESULT STDMETHODCALLTYPE CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
                                                         D3DMULTISAMPLE_TYPE samples, DWORD quality, WINBOOL discard,
                                                         IDirect3DSurface9** surface, HANDLE* shared) override
     {
-        recordWithArgs("CreateDepthStencilSurface", {width, height});
+        recordDirect3DCall("CreateDepthStencilSurface", {width, height});
         HRESULT chosen;
-        if (chosenResult("CreateDepthStencilSurface", chosen))
+        if (chosenDirect3DResult("CreateDepthStencilSurface", chosen))
             return chosen;
         return Real->CreateDepthStencilSurface(width, height, format, samples, quality, discard, surface, shared);
     }
     HRESULT STDMETHODCALLTYPE SetDepthStencilSurface(IDirect3DSurface9* surface) override
     {
-        recordWithArgs("SetDepthStencilSurface", {surface ? 1u : 0u});
+        recordDirect3DCall("SetDepthStencilSurface", {surface ? 1u : 0u});
         return Real->SetDepthStencilSurface(surface);
     }
     HRESULT STDMETHODCALLTYPE CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                             D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) override
     {
-        recordWithArgs("CreateTexture", {width, height, levels, usage, static_cast<DWORD>(format),
+        recordDirect3DCall("CreateTexture", {width, height, levels, usage, static_cast<DWORD>(format),
                                          static_cast<DWORD>(pool)});
         HRESULT chosen;
-        if (!chosenResult("CreateTexture", chosen))
+        if (!chosenDirect3DResult("CreateTexture", chosen))
             return Real->CreateTexture(width, height, levels, usage, format, pool, texture, shared);
         *texture = nullptr;
         return chosen;
     }
     HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE state, DWORD value) override
     {
-        recordWithArgs("SetRenderState", {static_cast<DWORD>(state), value});
+        recordDirect3DCall("SetRenderState", {static_cast<DWORD>(state), value});
         return Real->SetRenderState(state, value);
     }
     HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override
     {
-        recordWithArgs("SetTextureStageState", {stage, static_cast<DWORD>(type), value});
+        recordDirect3DCall("SetTextureStageState", {stage, static_cast<DWORD>(type), value});
         return Real->SetTextureStageState(stage, type, value);
     }
     HRESULT STDMETHODCALLTYPE SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) override
     {
-        recordWithArgs("SetSamplerState", {sampler, static_cast<DWORD>(type), value});
+        recordDirect3DCall("SetSamplerState", {sampler, static_cast<DWORD>(type), value});
         return Real->SetSamplerState(sampler, type, value);
     }
     HRESULT STDMETHODCALLTYPE SetLight(DWORD index, const D3DLIGHT9* light) override
@@ -119,7 +70,7 @@ public:
     }
     HRESULT STDMETHODCALLTYPE LightEnable(DWORD index, WINBOOL enable) override
     {
-        recordWithArgs("LightEnable", {index, static_cast<DWORD>(enable)});
+        recordDirect3DCall("LightEnable", {index, static_cast<DWORD>(enable)});
         return Real->LightEnable(index, enable);
     }
 };
@@ -141,7 +92,7 @@ public:
     HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
                                                 D3DRESOURCETYPE resource, D3DFORMAT format) override
     {
-        recordWithArgs("CheckDeviceFormat", {usage, static_cast<DWORD>(format)});
+        recordDirect3DCall("CheckDeviceFormat", {usage, static_cast<DWORD>(format)});
         if (usage == D3DUSAGE_DEPTHSTENCIL && CD3D9Script::Active && CD3D9Script::Active->DepthFormatSupported)
             return CD3D9Script::Active->DepthFormatSupported(format) ? D3D_OK : D3DERR_NOTAVAILABLE;
         return Real->CheckDeviceFormat(adapter, type, adapterFormat, usage, resource, format);
@@ -162,7 +113,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override
     {
         const HRESULT hr = Real->GetDeviceCaps(adapter, type, caps);
-        alterCaps(caps);
+        alterCaps<CD3D9Script>(caps);
         return hr;
     }
     HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD flags,
@@ -205,48 +156,6 @@ CD3D9Script::~CD3D9Script()
 {
     video::setDirect3D9Wrapper(nullptr);
     Active = nullptr;
-}
-
-void PrintTo(const SD3D9Call& call, std::ostream* out)
-{
-    *out << call.Name;
-    for (DWORD arg : call.Args)
-        *out << " " << arg;
-}
-
-size_t CD3D9Script::count(const std::string& name) const
-{
-    size_t n = 0;
-    for (const SD3D9Call& call : Calls)
-        n += call.Name == name;
-    return n;
-}
-
-std::vector<DWORD> CD3D9Script::renderStates(D3DRENDERSTATETYPE state) const
-{
-    std::vector<DWORD> values;
-    for (const SD3D9Call& call : Calls)
-        if (call.Name == "SetRenderState" && call.Args[0] == static_cast<DWORD>(state))
-            values.push_back(call.Args[1]);
-    return values;
-}
-
-std::vector<std::string> CD3D9Script::names() const
-{
-    std::vector<std::string> result;
-    for (const SD3D9Call& call : Calls)
-        result.push_back(call.Name);
-    return result;
-}
-
-bool CD3D9Script::takeResult(const char* name, HRESULT& result)
-{
-    auto found = Results.find(name);
-    if (found == Results.end() || found->second.empty())
-        return false;
-    result = found->second.front();
-    found->second.pop_front();
-    return true;
 }
 
 SDeviceCreationParameters d3d9Parameters(s32 width, s32 height, IEventReceiver* receiver)

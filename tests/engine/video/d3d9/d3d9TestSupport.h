@@ -6,42 +6,27 @@
 
 #include <d3d9.h>
 
-#include <deque>
 #include <functional>
-#include <ostream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/device/TarnwickDevice.h"
 #include "engine/video/IVideoDriver.h"
 #include "tests/engine/device/DeviceTestSupport.h"
+#include "tests/engine/video/d3d/direct3DCallLog.h"
 
 namespace tarn {
 namespace test {
 
-struct SD3D9Call
-{
-    std::string Name;
-    // The state arguments of the state-setting calls; empty for the others.
-    std::vector<DWORD> Args;
+using SD3D9Call = SD3DCall;
 
-    bool operator==(const SD3D9Call& other) const { return Name == other.Name && Args == other.Args; }
-};
-
-void PrintTo(const SD3D9Call& call, std::ostream* out);
-
-// What the recording layer does during one test. Installed by its constructor, removed by
-// its destructor; one at a time.
-class CD3D9Script
+// What the recording layer does during one test, beside its call log. Installed by its
+// constructor, removed by its destructor; one at a time.
+class CD3D9Script : public CD3DCallLog
 {
 public:
     CD3D9Script();
-    ~CD3D9Script();
-
-    // Calls made while Recording is on.
-    std::vector<SD3D9Call> Calls;
-    bool Recording = false;
+    ~CD3D9Script() override;
 
     // Changes the capabilities both the Direct3D object and the device answer.
     std::function<void(D3DCAPS9&)> AlterCaps;
@@ -51,20 +36,10 @@ public:
     std::function<bool(D3DMULTISAMPLE_TYPE)> MultiSampleSupported;
     // Replaces the adapter's vendor id when not 0.
     DWORD VendorId = 0;
-    // Results returned, one per call, instead of calling Direct3D (method name -> results).
-    std::map<std::string, std::deque<HRESULT>> Results;
     // The present parameters of the last CreateDevice.
     D3DPRESENT_PARAMETERS CreatedWith = {};
     // The last light given to SetLight.
     D3DLIGHT9 LastLight = {};
-
-    void clear() { Calls.clear(); }
-    size_t count(const std::string& name) const;
-    // The render states set to state in the log, in order.
-    std::vector<DWORD> renderStates(D3DRENDERSTATETYPE state) const;
-    std::vector<std::string> names() const;
-    // Pops a chosen result for the method; false when there is none.
-    bool takeResult(const char* name, HRESULT& result);
 
     static CD3D9Script* Active;
 };

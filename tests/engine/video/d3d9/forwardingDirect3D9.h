@@ -5,50 +5,10 @@
 
 #include <d3d9.h>
 
-#include <atomic>
+#include "tests/engine/video/d3d/forwardingDirect3D.h"
 
 namespace tarn {
 namespace test {
-
-// Notes one call in the call log of the running test.
-void recordD3D9Call(const char* name);
-
-// The COM part shared by both forwarding objects: a count of its own, and the real object
-// released with the last reference.
-template <class TInterface>
-class CForwarding : public TInterface
-{
-public:
-    explicit CForwarding(TInterface* real) : Real(real), References(1) {}
-    virtual ~CForwarding() { Real->Release(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override
-    {
-        if (riid == __uuidof(IUnknown) || riid == __uuidof(TInterface)) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++References; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --References;
-        if (!left)
-            delete this;
-        return left;
-    }
-
-    TInterface* Real;
-
-protected:
-    void record(const char* name) const { recordD3D9Call(name); }
-
-private:
-    std::atomic<ULONG> References;
-};
 
 class CForwardingDirect3D9 : public CForwarding<IDirect3D9>
 {

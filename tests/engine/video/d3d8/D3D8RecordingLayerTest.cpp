@@ -1,0 +1,38 @@
+// The recording layer between the Direct3D 8 driver and Direct3D: a frame's calls reach the
+// log, and altered capabilities reach the driver.
+#include "d3d8TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/device/TarnwickDevice.h"
+#include "engine/video/IVideoDriver.h"
+
+namespace tarn {
+namespace {
+
+TEST(D3D8RecordingLayer, NotesTheDriversCallsAndAltersItsCaps)
+{
+    test::CD3D8Script script;
+    script.AlterCaps = [](D3DCAPS8& caps) { caps.MaxPrimitiveCount = 1234; };
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_DIRECT3D8;
+    params.WindowSize = core::dimension2d<s32>(32, 32);
+    TarnwickDevice* device = createDevice(params);
+    ASSERT_NE(device, nullptr);
+    video::IVideoDriver* driver = device->getVideoDriver();
+    ASSERT_EQ(driver->getDriverType(), video::DRIVER_DIRECT3D8);
+    EXPECT_EQ(driver->getMaximalPrimitiveCount(), 1234u);
+    EXPECT_EQ(script.count("CreateDevice"), 0u);
+
+    script.Recording = true;
+    ASSERT_TRUE(driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+    ASSERT_TRUE(driver->endScene());
+    EXPECT_EQ(script.count("BeginScene"), 1u);
+    EXPECT_EQ(script.count("Clear"), 1u);
+    EXPECT_EQ(script.count("EndScene"), 1u);
+    EXPECT_EQ(script.count("Present"), 1u);
+    device->drop();
+}
+
+} // namespace
+} // namespace tarn
