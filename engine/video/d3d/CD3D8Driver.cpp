@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/tarnLog.h"
+#include "engine/video/d3d/CD3D8MaterialRenderer.h"
 #include "engine/video/d3d/CD3D8ShaderMaterialRenderer.h"
 #include "engine/video/d3d/CD3D8Texture.h"
 #include "engine/video/d3d/d3dDeviceSetup.h"
@@ -106,6 +107,7 @@ bool CD3D8Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
     for (DWORD stage = 0; stage < 4; ++stage)
         Device->SetTextureStageState(stage, D3DTSS_MAXANISOTROPY,
                                      core::min_(static_cast<u32>(Caps.MaxAnisotropy), 16u));
+    addD3D8MaterialRenderers(Device, this);
     return true;
 }
 

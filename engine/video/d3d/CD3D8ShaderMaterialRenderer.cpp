@@ -7,18 +7,25 @@ namespace tarn {
 namespace video {
 
 CD3D8ShaderMaterialRenderer::CD3D8ShaderMaterialRenderer(IDirect3DDevice8* device, s32& outMaterialTypeNr,
-                                                         const c8* /*vertexShaderProgram*/,
-                                                         const c8* /*pixelShaderProgram*/,
+                                                         const c8* vertexShaderProgram,
+                                                         const c8* pixelShaderProgram,
                                                          IShaderConstantSetCallBack* callback,
                                                          IMaterialRenderer* baseMaterial, s32 userData)
-    : Device(device), CallBack(callback), BaseMaterial(baseMaterial), VertexShader(0),
-      PixelShader(0), UserData(userData)
+    : CD3D8ShaderMaterialRenderer(device, nullptr, callback, baseMaterial, userData)
+{
+    init(outMaterialTypeNr, vertexShaderProgram, pixelShaderProgram, EVT_STANDARD);
+}
+
+CD3D8ShaderMaterialRenderer::CD3D8ShaderMaterialRenderer(IDirect3DDevice8* device, IVideoDriver* driver,
+                                                         IShaderConstantSetCallBack* callback,
+                                                         IMaterialRenderer* baseMaterial, s32 userData)
+    : Device(device), Driver(driver), CallBack(callback), BaseMaterial(baseMaterial), VertexShader(0),
+      PixelShader(0), UserData(userData), CompiledShaders(true)
 {
     if (CallBack)
         CallBack->grab();
     if (BaseMaterial)
         BaseMaterial->grab();
-    outMaterialTypeNr = -1;
 }
 
 CD3D8ShaderMaterialRenderer::~CD3D8ShaderMaterialRenderer()
@@ -31,6 +38,12 @@ CD3D8ShaderMaterialRenderer::~CD3D8ShaderMaterialRenderer()
         Device->DeletePixelShader(PixelShader);
     if (BaseMaterial)
         BaseMaterial->drop();
+}
+
+void CD3D8ShaderMaterialRenderer::init(s32& outMaterialTypeNr, const c8* /*vertexShaderProgram*/,
+                                       const c8* /*pixelShaderProgram*/, E_VERTEX_TYPE /*vertexType*/)
+{
+    outMaterialTypeNr = -1;
 }
 
 void CD3D8ShaderMaterialRenderer::OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial,
@@ -67,6 +80,51 @@ void CD3D8ShaderMaterialRenderer::OnUnsetMaterial()
 bool CD3D8ShaderMaterialRenderer::isTransparent() const
 {
     return BaseMaterial && BaseMaterial->isTransparent();
+}
+
+bool CD3D8ShaderMaterialRenderer::builtInShadersSupported(E_VIDEO_DRIVER_FEATURE pixelShaderVersion) const
+{
+    return Driver->queryFeature(pixelShaderVersion) && Driver->queryFeature(EVDF_VERTEX_SHADER_1_1);
+}
+
+void CD3D8ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion,
+                                                  u32 firstType)
+{
+    if (!builtInShadersSupported(pixelShaderVersion)) {
+        outMaterialTypeNr = Driver->addMaterialRenderer(this);
+        return;
+    }
+    if (firstType < Driver->getMaterialRendererCount()) {
+        const auto* first = static_cast<CD3D8ShaderMaterialRenderer*>(Driver->getMaterialRenderer(firstType));
+        VertexShader = first->VertexShader;
+        PixelShader = first->PixelShader;
+        CompiledShaders = false;
+        outMaterialTypeNr = Driver->addMaterialRenderer(this);
+        return;
+    }
+    init(outMaterialTypeNr, nullptr, nullptr, EVT_TANGENTS);
+    if (outMaterialTypeNr == -1)
+        Driver->addMaterialRenderer(this);
+}
+
+bool CD3D8ShaderMaterialRenderer::renderTangentVertices(IMaterialRendererServices* services,
+                                                        E_VERTEX_TYPE vertexType, const c8* notTangentsMessage)
+{
+    if (vertexType != EVT_TANGENTS) {
+        logText(notTangentsMessage, LOG_ERROR);
+        return false;
+    }
+    return CD3D8ShaderMaterialRenderer::OnRender(services, vertexType);
+}
+
+void CD3D8ShaderMaterialRenderer::releaseBuiltIn(IShaderConstantSetCallBack* self)
+{
+    if (CallBack == self)
+        CallBack = nullptr;
+    if (!CompiledShaders) {
+        VertexShader = 0;
+        PixelShader = 0;
+    }
 }
 
 } // namespace video

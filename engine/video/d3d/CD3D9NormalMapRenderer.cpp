@@ -3,6 +3,7 @@
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/d3d9BuiltInShaders.h"
+#include "engine/video/d3d/d3dBuiltInShaderConstants.h"
 
 namespace tarn {
 namespace video {
@@ -37,7 +38,7 @@ s32 CD3D9NormalMapRenderer::getRenderCapability() const
 
 void CD3D9NormalMapRenderer::OnSetConstants(IMaterialRendererServices* services, s32 /*userData*/)
 {
-    setBuiltInConstants(services);
+    setNormalMapConstants(services);
 }
 
 } // namespace video

@@ -3,6 +3,7 @@
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/d3d9BuiltInShaders.h"
+#include "engine/video/d3d/d3dBuiltInShaderConstants.h"
 
 namespace tarn {
 namespace video {
@@ -42,25 +43,7 @@ s32 CD3D9ParallaxMapRenderer::getRenderCapability() const
 
 void CD3D9ParallaxMapRenderer::OnSetConstants(IMaterialRendererServices* services, s32 /*userData*/)
 {
-    setBuiltInConstants(services);
-    IVideoDriver* driver = services->getVideoDriver();
-
-    const core::matrix4& view = driver->getTransform(ETS_VIEW);
-    core::matrix4 inverse;
-    core::vector3df eye;
-    if (!view.isIdentity() && view.getInverse(inverse))
-        inverse.transformVector(eye);
-    else
-        view.transformVector(eye);
-    const f32 eyePosition[4] = {eye.X, eye.Y, eye.Z, 1.0f};
-    services->setVertexShaderConstant(eyePosition, 4, 1);
-
-    const f32 flipX[4] = {-1.0f, 1.0f, 1.0f, 1.0f};
-    services->setVertexShaderConstant(flipX, 96, 1);
-
-    const f32 scale = CurrentScale == 0.0f ? 0.02f : CurrentScale;
-    const f32 heightScale[4] = {scale, scale, scale, 0.0f};
-    services->setPixelShaderConstant(heightScale, 6, 1);
+    setParallaxMapConstants(services, CurrentScale);
 }
 
 } // namespace video

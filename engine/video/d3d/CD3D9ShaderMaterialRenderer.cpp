@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/tarnLog.h"
-#include "engine/video/builtInShaderConstants.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/d3dx9Library.h"
 
@@ -185,13 +184,6 @@ bool CD3D9ShaderMaterialRenderer::renderTangentVertices(IMaterialRendererService
     }
     setConstants(services);
     return true;
-}
-
-void CD3D9ShaderMaterialRenderer::setBuiltInConstants(IMaterialRendererServices* services)
-{
-    setTransformAndLightConstants(services);
-    const f32 half[4] = {0.5f, 0.5f, 0.5f, 0.5f};
-    services->setVertexShaderConstant(half, 95, 1);
 }
 
 } // namespace video

@@ -47,9 +47,6 @@ protected:
     // Tangent vertices only: any other type logs notTangentsMessage and draws nothing.
     bool renderTangentVertices(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType,
                                const c8* notTangentsMessage);
-    // The transform and light registers of both drivers' programs (0-3, 8-15) and 95 (one
-    // half).
-    static void setBuiltInConstants(IMaterialRendererServices* services);
 
     IShaderConstantSetCallBack* CallBack;
     IMaterialRenderer* BaseMaterial;
