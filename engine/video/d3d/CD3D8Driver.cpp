@@ -1,5 +1,5 @@
-// The Direct3D 8 driver's life: creation and initialisation, frames, device loss and reset,
-// feature queries and the shader services it answers itself.
+// The Direct3D 8 driver's life: creation and initialisation, device loss and reset, feature
+// queries, textures and render targets, and the shader services it answers itself.
 #include "engine/video/d3d/CD3D8Driver.h"
 
 #include <cstdio>
@@ -16,20 +16,6 @@ namespace tarn {
 namespace video {
 
 namespace {
-
-struct SD3D8Api
-{
-    using Direct3D = IDirect3D8;
-    using Device = IDirect3DDevice8;
-    using PresentParameters = D3DPRESENT_PARAMETERS;
-    static constexpr const c8* SoftwareDeviceFailed = "Was not able to create Direct3D8 software device.";
-    static constexpr const c8* DeviceFailed = "Was not able to create Direct3D8 device.";
-    static constexpr const c8* NoDevice = "Was not able to create Direct3D8 device.";
-    static constexpr const c8* ClearFailed = "Direct3D8 clear failed.";
-    static constexpr const c8* BeginSceneFailed = "Direct3D8 begin scene failed.";
-};
-
-const DWORD StandardVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 bool hasAll(DWORD bits, DWORD wanted)
 {
@@ -48,21 +34,14 @@ IVideoDriver* createDirect3D8Driver(const core::dimension2d<s32>& screenSize, vo
 
 CD3D8Driver::CD3D8Driver(const core::dimension2d<s32>& screenSize, HWND /*window*/, bool /*fullscreen*/,
                          bool stencilBuffer, io::IFileSystem* fileSystem, bool /*pureSoftware*/)
-    : CNullDriver(fileSystem, screenSize), PresentParams(), StencilBuffer(stencilBuffer), D3D(nullptr),
-      Device(nullptr), PresentWindow(nullptr), PresentSourceRect(nullptr), Caps(), LastVertexType(-1),
-      DeviceLost(false), WasReset(true)
+    : CD3DDriver(screenSize, stencilBuffer, fileSystem)
 {
     logRendererName();
 }
 
 CD3D8Driver::~CD3D8Driver()
 {
-    deleteMaterialRenderers();
-    removeAllTextures();
-    if (Device)
-        Device->Release();
-    if (D3D)
-        D3D->Release();
+    releaseDeviceObjects();
 }
 
 // ---- initialisation -------------------------------------------------------------------
@@ -100,14 +79,15 @@ bool CD3D8Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
     setStandardVertexFormat();
     if (antiAlias)
         Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
+    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
 
     ExposedData.D3D8.D3D8 = D3D;
     ExposedData.D3D8.D3DDev8 = Device;
     ExposedData.D3D8.HWnd = window;
-    for (DWORD stage = 0; stage < 4; ++stage)
-        Device->SetTextureStageState(stage, D3DTSS_MAXANISOTROPY,
-                                     core::min_(static_cast<u32>(Caps.MaxAnisotropy), 16u));
+    Window = window;
+    ResetAllStates = true;
     addD3D8MaterialRenderers(Device, this);
+    applyInitialStates();
     return true;
 }
 
@@ -156,46 +136,6 @@ void CD3D8Driver::chooseAntiAliasing(bool fullscreen, bool& antiAlias)
     antiAlias = false;
 }
 
-void CD3D8Driver::setStandardVertexFormat()
-{
-    LastVertexType = EVT_STANDARD;
-    if (FAILED(Device->SetVertexShader(StandardVertexFormat)))
-        logText("Could not set vertex Shader.", LOG_ERROR);
-}
-
-// ---- frames ---------------------------------------------------------------------------
-
-bool CD3D8Driver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
-                             core::rect<s32>* sourceRect)
-{
-    CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
-    PresentWindow = static_cast<HWND>(windowId);
-    PresentSourceRect = sourceRect;
-    if (!Device)
-        return false;
-    if (DeviceLost && !d3d::recoverLostDevice(Device, [this] { return reset(); }))
-        return false;
-    return d3d::clearAndBeginScene<SD3D8Api>(Device, backBuffer, zBuffer, StencilBuffer, color);
-}
-
-bool CD3D8Driver::endScene()
-{
-    CNullDriver::endScene();
-    WasReset = false;
-    if (!Device || FAILED(Device->EndScene()))
-        return false;
-    const HRESULT hr = d3d::presentFrame(Device, PresentSourceRect, PresentWindow);
-    if (SUCCEEDED(hr))
-        return true;
-    if (hr == D3DERR_DEVICELOST) {
-        DeviceLost = true;
-        logText("DIRECT3D8 device lost.", LOG_WARNING);
-    } else {
-        logText("DIRECT3D8 present failed.", LOG_WARNING);
-    }
-    return false;
-}
-
 // ---- reset and resize -----------------------------------------------------------------
 
 bool CD3D8Driver::reset()
@@ -209,8 +149,7 @@ bool CD3D8Driver::reset()
         logResetFailure(hr);
         return false;
     }
-    DeviceLost = false;
-    setStandardVertexFormat();
+    restoreStatesAfterReset();
     return true;
 }
 
@@ -253,13 +192,6 @@ bool CD3D8Driver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
     }
 }
 
-void CD3D8Driver::setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled)
-{
-    if (flag == ETCF_CREATE_MIP_MAPS && !queryFeature(EVDF_MIP_MAP))
-        enabled = false;
-    CNullDriver::setTextureCreationFlag(flag, enabled);
-}
-
 // ---- textures -------------------------------------------------------------------------
 
 ITexture* CD3D8Driver::createDeviceDependentTexture(IImage* image, const c8* name)
@@ -273,6 +205,49 @@ ITexture* CD3D8Driver::addRenderTargetTexture(const core::dimension2d<s32>& size
     addTexture(texture);
     texture->drop();
     return texture;
+}
+
+bool CD3D8Driver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer, SColor color)
+{
+    if (!acceptsRenderTarget(texture))
+        return false;
+    bool result = true;
+    if (texture) {
+        const core::dimension2d<s32>& size = texture->getSize();
+        if (size.Width > ScreenSize.Width || size.Height > ScreenSize.Height) {
+            logText("Error: Tried to set a render target texture which is bigger than the screen.", LOG_ERROR);
+            return false;
+        }
+        if (!SavedRenderTarget && FAILED(Device->GetRenderTarget(&SavedRenderTarget))) {
+            SavedRenderTarget = nullptr;
+            logText("Could not get previous render target.", LOG_ERROR);
+            return false;
+        }
+        result = switchRenderTarget(static_cast<CD3D8Texture*>(texture)->getRenderTargetSurface(),
+                                    "Error: Could not set render target.");
+        RenderTargetSize = size;
+    } else if (SavedRenderTarget) {
+        result = switchRenderTarget(SavedRenderTarget, "Error: Could not set back to previous render target.");
+        RenderTargetSize = core::dimension2d<s32>(0, 0);
+        SavedRenderTarget->Release();
+        SavedRenderTarget = nullptr;
+    }
+    clearAfterTargetSwitch(clearBackBuffer, clearZBuffer, color);
+    return result;
+}
+
+bool CD3D8Driver::switchRenderTarget(IDirect3DSurface8* surface, const c8* failure)
+{
+    IDirect3DSurface8* depth = nullptr;
+    Device->GetDepthStencilSurface(&depth);
+    const HRESULT hr = Device->SetRenderTarget(surface, depth);
+    if (depth)
+        depth->Release();
+    if (FAILED(hr)) {
+        logText(failure, LOG_ERROR);
+        return false;
+    }
+    return true;
 }
 
 // ---- shader materials -----------------------------------------------------------------
@@ -289,11 +264,6 @@ s32 CD3D8Driver::addShaderMaterial(const c8* vertexShaderProgram, const c8* pixe
 }
 
 // ---- material renderer services -------------------------------------------------------
-
-void CD3D8Driver::setBasicRenderStates(const SMaterial& /*material*/, const SMaterial& /*lastMaterial*/,
-                                       bool /*resetAllRenderstates*/)
-{
-}
 
 void CD3D8Driver::setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount)
 {

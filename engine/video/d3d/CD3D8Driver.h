@@ -1,18 +1,57 @@
 // The Direct3D 8 video driver: the fallback when Direct3D 9 cannot be created, on the
-// device's window, with d3d8.dll loaded at run time. Colour format, vendor text, line lists
-// and hardware buffers stay the null driver's.
+// device's window, with d3d8.dll loaded at run time. It shares states and drawing with the
+// Direct3D 9 driver; colour format, vendor text, line lists and hardware buffers stay the
+// null driver's.
 #ifndef TARN_VIDEO_D3D_C_D3D8_DRIVER_H
 #define TARN_VIDEO_D3D_C_D3D8_DRIVER_H
 
 #include <d3d8.h>
 
-#include "engine/video/CNullDriver.h"
-#include "engine/video/IMaterialRendererServices.h"
+#include "engine/video/d3d/CD3DDriver.h"
 
 namespace tarn {
 namespace video {
 
-class CD3D8Driver : public CNullDriver, public IMaterialRendererServices
+// What the shared driver needs of Direct3D 8 (see CD3DDriver.h and d3dDeviceSetup.h).
+struct SD3D8Api
+{
+    using Direct3D = IDirect3D8;
+    using Device = IDirect3DDevice8;
+    using PresentParameters = D3DPRESENT_PARAMETERS;
+    using Caps = D3DCAPS8;
+    using Surface = IDirect3DSurface8;
+    using Material = D3DMATERIAL8;
+    using Light = D3DLIGHT8;
+    using Viewport = D3DVIEWPORT8;
+    static constexpr E_DRIVER_TYPE DriverType = DRIVER_DIRECT3D8;
+    static constexpr const c8* SoftwareDeviceFailed = "Was not able to create Direct3D8 software device.";
+    static constexpr const c8* DeviceFailed = "Was not able to create Direct3D8 device.";
+    static constexpr const c8* NoDevice = "Was not able to create Direct3D8 device.";
+    static constexpr const c8* ClearFailed = "Direct3D8 clear failed.";
+    static constexpr const c8* BeginSceneFailed = "Direct3D8 begin scene failed.";
+    static constexpr const c8* ClearZBufferFailed = "CD3D8Driver clearZBuffer() failed.";
+    static constexpr bool TextureMatrixMarks3DChange = false;
+    static constexpr bool SkipsRepeatedVertexFormat = false;
+    static constexpr bool ShininessNormalizesNormals = true;
+    static constexpr bool ViewportClippedToScreen = true;
+    static constexpr bool Enters2DThroughDefaultMaterial = false;
+    static constexpr bool ClipsImagesByScissor = false;
+    static constexpr bool Maps2DByHalfSizes = true;
+
+    static HRESULT setVertexFormat(IDirect3DDevice8* device, DWORD format);
+    static void setSamplerState(IDirect3DDevice8* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value);
+    static IDirect3DBaseTexture8* textureOf(const ITexture* texture);
+    static void drawFromBuffers(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, u32 vertexCount,
+                                u32 primitiveCount);
+    static HRESULT getDisplayMode(IDirect3DDevice8* device, D3DDISPLAYMODE& mode);
+    // A surface of the size holding the front buffer, or null.
+    static IDirect3DSurface8* readFrontBuffer(IDirect3DDevice8* device, u32 width, u32 height);
+    static void logPresentFailure(HRESULT hr);
+};
+
+extern template class CD3DDriver<SD3D8Api>;
+
+class CD3D8Driver : public CD3DDriver<SD3D8Api>
 {
 public:
     // Touches nothing of Direct3D; initDriver creates the device.
@@ -24,60 +63,50 @@ public:
     bool initDriver(const core::dimension2d<s32>& screenSize, HWND window, u32 bits, bool fullscreen,
                     bool pureSoftware, bool highPrecisionFPU, bool vsync, bool antiAlias);
 
-    bool beginScene(bool backBuffer = true, bool zBuffer = true, SColor color = SColor(255, 0, 0, 0),
-                    void* windowId = nullptr, core::rect<s32>* sourceRect = nullptr) override;
-    bool endScene() override;
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
-    bool wasDeviceReset() const override { return WasReset; }
     const wchar_t* getName() const override { return L"Direct3D 8.1"; }
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D8; }
-    u32 getMaximalPrimitiveCount() const override { return Caps.MaxPrimitiveCount; }
-    u32 getMaximalDynamicLightAmount() const override { return Caps.MaxActiveLights; }
     void handleResize(const core::dimension2d<s32>& size) override;
-    IGPUProgrammingServices* getGPUProgrammingServices() override { return this; }
     // Direct3D 8 programs are never built here: always -1, with no renderer added.
     s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
                           IShaderConstantSetCallBack* callback = nullptr,
                           E_MATERIAL_TYPE baseMaterial = EMT_SOLID, s32 userData = 0) override;
     using CNullDriver::addShaderMaterialFromFiles;
-    void setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled = true) override;
     // A render target with each side raised to a power of two, kept in the texture cache.
     ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr) override;
     ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override;
+    // Render targets share the back buffer's depth buffer, so none may be larger than the
+    // screen.
+    bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
+                         SColor color = SColor(0, 0, 0, 0)) override;
+    // Line by line.
+    void draw2DLineList(const core::line2d<s32>* lines, s32 count,
+                        SColor color = SColor(255, 255, 255, 255)) override
+    {
+        CNullDriver::draw2DLineList(lines, count, color);
+    }
     // Releases the render targets' Direct3D textures, resets the device with the present
     // parameters and makes them again; false when the reset failed.
-    bool reset();
+    bool reset() override;
 
     // ---- material renderer services ---------------------------------------------------
-    void setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial,
-                              bool resetAllRenderstates) override;
     void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
     bool setVertexShaderConstant(const c8* name, const f32* floats, s32 count) override;
     void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
     bool setPixelShaderConstant(const c8* name, const f32* floats, s32 count) override;
-    IVideoDriver* getVideoDriver() override { return this; }
 
 private:
     void logAdapter();
     void choosePresentParameters(const D3DDISPLAYMODE& displayMode, const core::dimension2d<s32>& screenSize,
                                  u32 bits, bool fullscreen, bool vsync);
     void chooseAntiAliasing(bool fullscreen, bool& antiAlias);
-    void setStandardVertexFormat();
     void logResetFailure(HRESULT hr);
+    // Draws into surface with the current depth-stencil surface; false, with failure
+    // logged, when the device refused.
+    bool switchRenderTarget(IDirect3DSurface8* surface, const c8* failure);
     // Calls action with every render-target texture in the cache.
     template <class TAction>
     void forEachRenderTarget(TAction action);
-
-    D3DPRESENT_PARAMETERS PresentParams;
-    bool StencilBuffer;
-    IDirect3D8* D3D;
-    IDirect3DDevice8* Device;
-    HWND PresentWindow;
-    const core::rect<s32>* PresentSourceRect;
-    D3DCAPS8 Caps;
-    s32 LastVertexType;
-    bool DeviceLost;
-    bool WasReset;
 };
 
 } // namespace video

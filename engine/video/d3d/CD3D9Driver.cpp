@@ -1,5 +1,5 @@
-// The driver's life: creation and initialisation, frames, device loss and reset, feature
-// queries and destruction.
+// The driver's life: creation and initialisation, device loss and reset, feature queries
+// and destruction.
 #include "engine/video/d3d/CD3D9Driver.h"
 
 #include <cstdio>
@@ -15,20 +15,6 @@ namespace tarn {
 namespace video {
 
 namespace {
-
-struct SD3D9Api
-{
-    using Direct3D = IDirect3D9;
-    using Device = IDirect3DDevice9;
-    using PresentParameters = D3DPRESENT_PARAMETERS;
-    static constexpr const c8* SoftwareDeviceFailed = "Was not able to create Direct3D9 software device.";
-    static constexpr const c8* DeviceFailed = "Was not able to create Direct3D9 device.";
-    static constexpr const c8* NoDevice = "Was not able to create DIRECT3D9 device.";
-    static constexpr const c8* ClearFailed = "DIRECT3D9 clear failed.";
-    static constexpr const c8* BeginSceneFailed = "DIRECT3D9 begin scene failed.";
-};
-
-const DWORD StandardVertexFormat = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
 const c8* vendorNameOf(DWORD vendorId)
 {
@@ -70,44 +56,19 @@ E_COLOR_FORMAT getColorFormatFromD3DFormat(D3DFORMAT format)
     }
 }
 
-D3DCOLORVALUE toD3DColorValue(SColor color)
-{
-    const f32 scale = 1.0f / 255.0f;
-    return D3DCOLORVALUE{color.getRed() * scale, color.getGreen() * scale, color.getBlue() * scale,
-                         color.getAlpha() * scale};
-}
-
 CD3D9Driver::CD3D9Driver(const core::dimension2d<s32>& screenSize, HWND /*window*/, bool /*fullscreen*/,
                          bool stencilBuffer, io::IFileSystem* fileSystem, bool /*pureSoftware*/)
-    : CNullDriver(fileSystem, screenSize), RenderMode(EDRM_NONE), PresentParams(), ResetAllStates(true),
-      Transform3DChanged(false), StencilBuffer(stencilBuffer), BoundTexture{nullptr, nullptr, nullptr, nullptr},
-      D3D(nullptr), Device(nullptr), SavedRenderTarget(nullptr), RenderTargetSize(0, 0), PresentWindow(nullptr),
-      PresentSourceRect(nullptr), Caps(), LastVertexType(-1), AmbientLight(0.0f, 0.0f, 0.0f, 1.0f),
-      MaxTextureUnits(0), MaxUserClipPlanes(0), LastLightIndex(-1), ColorFormat(ECF_A8R8G8B8),
-      BackBufferFormat(D3DFMT_A8R8G8B8), DeviceLost(false), WasReset(true)
+    : CD3DDriver(screenSize, stencilBuffer, fileSystem), ColorFormat(ECF_A8R8G8B8), BackBufferFormat(D3DFMT_A8R8G8B8)
 {
     logRendererName();
 }
 
 CD3D9Driver::~CD3D9Driver()
 {
-    // Renderers, textures and buffers release Direct3D objects, so they go while the device
-    // is still there; the materials kept here hold textures too.
-    deleteMaterialRenderers();
-    Material = SMaterial();
-    LastMaterial = SMaterial();
-    for (const ITexture*& bound : BoundTexture)
-        bound = nullptr;
-    removeAllTextures();
-    removeAllHardwareBuffers();
+    releaseDeviceObjects();
+    // The textures held the depth surfaces made for them; the back buffer's goes last.
     if (!DepthSurfaces.empty())
         DepthSurfaces[0]->drop();
-    if (SavedRenderTarget)
-        SavedRenderTarget->Release();
-    if (Device)
-        Device->Release();
-    if (D3D)
-        D3D->Release();
 }
 
 // ---- initialisation -------------------------------------------------------------------
@@ -183,14 +144,10 @@ bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
     ExposedData.D3D9.D3D9 = D3D;
     ExposedData.D3D9.D3DDev9 = Device;
     ExposedData.D3D9.HWnd = window;
+    Window = window;
     ResetAllStates = true;
     createMaterialRenderers();
-
-    MaxTextureUnits = core::min_(static_cast<u32>(Caps.MaxSimultaneousTextures), 4u);
-    MaxUserClipPlanes = Caps.MaxUserClipPlanes;
-    apply3DRenderStates();
-    for (DWORD sampler = 0; sampler < 4; ++sampler)
-        Device->SetSamplerState(sampler, D3DSAMP_MAXANISOTROPY, core::min_(static_cast<u32>(Caps.MaxAnisotropy), 16u));
+    applyInitialStates();
 
     SDepthSurface* backBufferDepth = new SDepthSurface();
     Device->GetDepthStencilSurface(&backBufferDepth->Surface);
@@ -234,53 +191,9 @@ void CD3D9Driver::readBackBufferFormat()
     ColorFormat = getColorFormatFromD3DFormat(BackBufferFormat);
 }
 
-void CD3D9Driver::setStandardVertexFormat()
-{
-    LastVertexType = EVT_STANDARD;
-    if (FAILED(Device->SetFVF(StandardVertexFormat)))
-        logText("Could not set vertex Shader.", LOG_ERROR);
-}
-
 void CD3D9Driver::createMaterialRenderers()
 {
     addD3D9MaterialRenderers(Device, this);
-}
-
-// ---- frames ---------------------------------------------------------------------------
-
-bool CD3D9Driver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
-                             core::rect<s32>* sourceRect)
-{
-    CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
-    PresentWindow = static_cast<HWND>(windowId);
-    PresentSourceRect = sourceRect;
-    if (!Device)
-        return false;
-
-    if (DeviceLost && !d3d::recoverLostDevice(Device, [this] { return reset(); }))
-        return false;
-    return d3d::clearAndBeginScene<SD3D9Api>(Device, backBuffer, zBuffer, StencilBuffer, color);
-}
-
-bool CD3D9Driver::endScene()
-{
-    CNullDriver::endScene();
-    WasReset = false;
-    if (!Device || FAILED(Device->EndScene()))
-        return false;
-
-    const HRESULT hr = d3d::presentFrame(Device, PresentSourceRect, PresentWindow);
-    if (SUCCEEDED(hr))
-        return true;
-    if (hr == D3DERR_DEVICELOST) {
-        DeviceLost = true;
-        logTextWithHint("Present failed", "DIRECT3D9 device lost.", LOG_WARNING);
-    } else if (hr == D3DERR_INVALIDCALL) {
-        logTextWithHint("Present failed", "Invalid Call", LOG_WARNING);
-    } else {
-        logText("DIRECT3D9 present failed.", LOG_WARNING);
-    }
-    return false;
 }
 
 // ---- reset and resize -----------------------------------------------------------------
@@ -328,15 +241,7 @@ bool CD3D9Driver::reset()
     }
     // Only a device that was reset can make surfaces again.
     restoreDeviceResources();
-
-    DeviceLost = false;
-    ResetAllStates = true;
-    for (const ITexture*& bound : BoundTexture)
-        bound = nullptr;
-    setStandardVertexFormat();
-    apply3DRenderStates();
-    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
-    setAmbientLight(AmbientLight);
+    restoreStatesAfterReset();
     return true;
 }
 
@@ -383,13 +288,6 @@ bool CD3D9Driver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
     case EVDF_HLSL: return Caps.VertexShaderVersion >= D3DVS_VERSION(1, 1);
     default: return d3d::capsFeature(Caps, feature, StencilBuffer);
     }
-}
-
-void CD3D9Driver::setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled)
-{
-    if (flag == ETCF_CREATE_MIP_MAPS && !queryFeature(EVDF_MIP_MAP))
-        enabled = false;
-    CNullDriver::setTextureCreationFlag(flag, enabled);
 }
 
 ITexture* CD3D9Driver::createDeviceDependentTexture(IImage* image, const c8* name)

@@ -5,9 +5,7 @@
 
 #include <d3d9.h>
 
-#include "engine/video/CNullDriver.h"
-#include "engine/video/IMaterialRendererServices.h"
-#include "engine/video/S3DVertex.h"
+#include "engine/video/d3d/CD3DDriver.h"
 #include "engine/video/d3d/SDepthSurface.h"
 
 namespace tarn {
@@ -15,18 +13,48 @@ namespace video {
 
 class CD3D9Texture;
 
-// The device state a draw needs: which kind of drawing the device is set up for.
-enum E_DRIVER_RENDER_MODE
+// What the shared driver needs of Direct3D 9 (see CD3DDriver.h and d3dDeviceSetup.h).
+struct SD3D9Api
 {
-    EDRM_NONE = 0,
-    EDRM_2D,
-    EDRM_3D,
-    EDRM_SHADOW_FILL,
-    EDRM_SHADOW_ZFAIL,
-    EDRM_SHADOW_ZPASS
+    using Direct3D = IDirect3D9;
+    using Device = IDirect3DDevice9;
+    using PresentParameters = D3DPRESENT_PARAMETERS;
+    using Caps = D3DCAPS9;
+    using Surface = IDirect3DSurface9;
+    using Material = D3DMATERIAL9;
+    using Light = D3DLIGHT9;
+    using Viewport = D3DVIEWPORT9;
+    static constexpr E_DRIVER_TYPE DriverType = DRIVER_DIRECT3D9;
+    static constexpr const c8* SoftwareDeviceFailed = "Was not able to create Direct3D9 software device.";
+    static constexpr const c8* DeviceFailed = "Was not able to create Direct3D9 device.";
+    static constexpr const c8* NoDevice = "Was not able to create DIRECT3D9 device.";
+    static constexpr const c8* ClearFailed = "DIRECT3D9 clear failed.";
+    static constexpr const c8* BeginSceneFailed = "DIRECT3D9 begin scene failed.";
+    static constexpr const c8* ClearZBufferFailed = "CD3D9Driver clearZBuffer() failed.";
+    static constexpr bool TextureMatrixMarks3DChange = true;
+    static constexpr bool SkipsRepeatedVertexFormat = true;
+    static constexpr bool ShininessNormalizesNormals = false;
+    static constexpr bool ViewportClippedToScreen = false;
+    static constexpr bool Enters2DThroughDefaultMaterial = true;
+    static constexpr bool ClipsImagesByScissor = true;
+    static constexpr bool Maps2DByHalfSizes = false;
+
+    static HRESULT setVertexFormat(IDirect3DDevice9* device, DWORD format);
+    static void setSamplerState(IDirect3DDevice9* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value);
+    static IDirect3DBaseTexture9* textureOf(const ITexture* texture);
+    static void drawFromBuffers(IDirect3DDevice9* device, D3DPRIMITIVETYPE type, u32 vertexCount,
+                                u32 primitiveCount);
+    // Null switches the scissor test off.
+    static void setScissor(IDirect3DDevice9* device, const core::rect<s32>* clip);
+    static HRESULT getDisplayMode(IDirect3DDevice9* device, D3DDISPLAYMODE& mode);
+    // A surface of the size holding the front buffer, or null.
+    static IDirect3DSurface9* readFrontBuffer(IDirect3DDevice9* device, u32 width, u32 height);
+    static void logPresentFailure(HRESULT hr);
 };
 
-class CD3D9Driver : public CNullDriver, public IMaterialRendererServices
+extern template class CD3DDriver<SD3D9Api>;
+
+class CD3D9Driver : public CD3DDriver<SD3D9Api>
 {
 public:
     // Touches nothing of Direct3D; initDriver creates the device.
@@ -39,70 +67,22 @@ public:
                     bool pureSoftware, bool highPrecisionFPU, bool vsync, bool antiAlias);
 
     // ---- frame and device -------------------------------------------------------------
-    bool beginScene(bool backBuffer = true, bool zBuffer = true, SColor color = SColor(255, 0, 0, 0),
-                    void* windowId = nullptr, core::rect<s32>* sourceRect = nullptr) override;
-    bool endScene() override;
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
-    bool wasDeviceReset() const override { return WasReset; }
     E_COLOR_FORMAT getColorFormat() const override { return ColorFormat; }
     const wchar_t* getName() const override { return L"Direct3D 9.0"; }
-    u32 getMaximalPrimitiveCount() const override { return Caps.MaxPrimitiveCount; }
-    void setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled = true) override;
     void handleResize(const core::dimension2d<s32>& size) override;
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D9; }
-    IGPUProgrammingServices* getGPUProgrammingServices() override { return this; }
     core::stringc getVendorInfo() override { return VendorName; }
     // The back buffer's format, for render-target textures.
     D3DFORMAT getD3DColorFormat() const { return BackBufferFormat; }
     // Releases the render targets' and depth surfaces' Direct3D objects, resets the device
     // and makes them again; false when the reset failed.
-    bool reset();
+    bool reset() override;
 
-    // ---- states, transforms, lights (CD3D9DriverStates.cpp) ----------------------------
-    void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) override;
-    const core::matrix4& getTransform(E_TRANSFORMATION_STATE state) const override;
-    void setMaterial(const SMaterial& material) override;
+    // ---- render targets (CD3D9DriverTargets.cpp) --------------------------------------
     bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
                          SColor color = SColor(0, 0, 0, 0)) override;
-    void setViewPort(const core::rect<s32>& area) override;
-    void setFog(SColor color = SColor(0, 255, 255, 255), bool linearFog = true, f32 start = 50.0f, f32 end = 100.0f,
-                f32 density = 0.01f, bool pixelFog = false, bool rangeFog = false) override;
-    const core::dimension2d<s32>& getCurrentRenderTargetSize() const override;
-    void deleteAllDynamicLights() override;
-    void addDynamicLight(const SLight& light) override;
-    u32 getMaximalDynamicLightAmount() const override { return Caps.MaxActiveLights; }
-    void clearZBuffer() override;
-    bool setClipPlane(u32 index, const core::plane3df& plane, bool enable = false) override;
-    void enableClipPlane(u32 index, bool enable) override;
-    void setAmbientLight(const SColorf& color) override;
-
-    // ---- drawing (CD3D9DriverDraw.cpp) ------------------------------------------------
     ITexture* addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name = nullptr) override;
-    void drawVertexPrimitiveList(const void* vertices, u32 vertexCount, const void* indexList, u32 primitiveCount,
-                                 E_VERTEX_TYPE vType = EVT_STANDARD, E_PRIMITIVE_TYPE pType = EPT_TRIANGLES,
-                                 E_INDEX_TYPE iType = EIT_16BIT) override;
-    void draw3DLine(const core::vector3df& start, const core::vector3df& end,
-                    SColor color = SColor(255, 255, 255, 255)) override;
-    void draw2DImage(const ITexture* texture, const core::rect<s32>& destRect, const core::rect<s32>& sourceRect,
-                     const core::rect<s32>* clipRect = nullptr, const SColor* const colors = nullptr,
-                     bool useAlphaChannelOfTexture = false) override;
-    void draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
-                     const core::rect<s32>& sourceRect, const core::rect<s32>* clipRect = nullptr,
-                     SColor color = SColor(255, 255, 255, 255), bool useAlphaChannelOfTexture = false) override;
-    using CNullDriver::draw2DImage;
-    void draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp, SColor colorLeftDown,
-                         SColor colorRightDown, const core::rect<s32>* clip = nullptr) override;
-    using CNullDriver::draw2DRectangle;
-    void draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end,
-                    SColor color = SColor(255, 255, 255, 255)) override;
-    void draw2DLineList(const core::line2d<s32>* lines, s32 count,
-                        SColor color = SColor(255, 255, 255, 255)) override;
-    void drawPixel(u32 x, u32 y, const SColor& color) override;
-    void drawStencilShadowVolume(const core::vector3df* triangles, s32 count, bool zfail = true) override;
-    void drawStencilShadow(bool clearStencilBuffer = false, SColor leftUpEdge = SColor(255, 0, 0, 0),
-                           SColor rightUpEdge = SColor(255, 0, 0, 0), SColor leftDownEdge = SColor(255, 0, 0, 0),
-                           SColor rightDownEdge = SColor(255, 0, 0, 0)) override;
-    IImage* createScreenShot() override;
 
     // ---- hardware buffers (CD3D9DriverDraw.cpp) ---------------------------------------
     struct SHWBufferLink_d3d9 : public SHWBufferLink
@@ -129,13 +109,10 @@ public:
     ITexture* createDeviceDependentTexture(IImage* image, const c8* name) override;
 
     // ---- material renderer services ---------------------------------------------------
-    void setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial,
-                              bool resetAllRenderstates) override;
     void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
     bool setVertexShaderConstant(const c8* name, const f32* floats, s32 count) override;
     void setPixelShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
     bool setPixelShaderConstant(const c8* name, const f32* floats, s32 count) override;
-    IVideoDriver* getVideoDriver() override { return this; }
 
     // ---- shader materials (CD3D9DriverStates.cpp) -------------------------------------
     s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
@@ -158,74 +135,22 @@ private:
     void createMaterialRenderers();
     void chooseAntiAliasing(bool fullscreen, bool& antiAlias);
     void readBackBufferFormat();
-    void setStandardVertexFormat();
     void releaseDeviceResources();
     void restoreDeviceResources();
     void logResetFailure(HRESULT hr);
 
-    // States (CD3D9DriverStates.cpp).
-    bool bindTexture(u32 stage, const ITexture* texture);
-    void unbindTexture(u32 stage);
-    void setVertexFormat(E_VERTEX_TYPE type);
-    bool apply3DRenderStates();
-    void apply2DRenderStates(bool alpha, bool texture, bool alphaChannel);
-    void applyShadowVolumeRenderStates(bool zfail);
-    void applyShadowFillRenderStates(bool alpha);
-    void set3DTransforms();
-    void setIdentityTransforms();
-    void setBlendingOn();
-    void unsetMaterialRenderer(u32 type);
-    void setSamplerFilters(u32 stage, const SMaterialLayer& layer);
-
-    // Drawing (CD3D9DriverDraw.cpp).
-    void drawPrimitives(const void* vertices, u32 vertexCount, const void* indexList, u32 primitiveCount,
-                        u32 stride, E_PRIMITIVE_TYPE pType, D3DFORMAT indexFormat);
-    void drawPoints(const void* vertices, u32 vertexCount, const void* indexList, u32 primitiveCount, u32 stride,
-                    E_PRIMITIVE_TYPE pType, D3DFORMAT indexFormat);
-    void draw2DQuad(const S3DVertex* vertices);
     bool uploadVertexData(SHWBufferLink_d3d9* link);
     bool uploadIndexData(SHWBufferLink_d3d9* link);
     void releaseHardwareBuffers();
-    // Pixel to clip space by the integer half-size rule.
-    core::vector3df toClipSpace(s32 x, s32 y) const;
-    IDirect3DSurface9* findOrCreateDepthSurface(const core::dimension2d<s32>& size, SDepthSurface*& record);
 
-    E_DRIVER_RENDER_MODE RenderMode;
-    D3DPRESENT_PARAMETERS PresentParams;
-    SMaterial Material;
-    SMaterial LastMaterial;
-    bool ResetAllStates;
-    bool Transform3DChanged;
-    bool StencilBuffer;
-    const ITexture* BoundTexture[4];
-    core::matrix4 Matrices[ETS_COUNT];
-    IDirect3D9* D3D;
-    IDirect3DDevice9* Device;
-    IDirect3DSurface9* SavedRenderTarget;
-    core::dimension2d<s32> RenderTargetSize;
-    HWND PresentWindow;
-    const core::rect<s32>* PresentSourceRect;
-    D3DCAPS9 Caps;
-    s32 LastVertexType;
-    SColorf AmbientLight;
     core::stringc VendorName;
     core::array<SDepthSurface*> DepthSurfaces;
-    u32 MaxTextureUnits;
-    u32 MaxUserClipPlanes;
-    s32 LastLightIndex;
     E_COLOR_FORMAT ColorFormat;
     D3DFORMAT BackBufferFormat;
-    bool DeviceLost;
-    bool WasReset;
-    // The vertices of draw2DLineList, kept so that a steady frame allocates nothing.
-    core::array<S3DVertex> LineListVertices;
 };
 
 // The engine format of a Direct3D surface format.
 E_COLOR_FORMAT getColorFormatFromD3DFormat(D3DFORMAT format);
-
-// The Direct3D colour value of a colour: each channel over 255.
-D3DCOLORVALUE toD3DColorValue(SColor color);
 
 } // namespace video
 } // namespace tarn

@@ -1,12 +1,10 @@
-// Render targets with their shared depth surfaces, and the screenshot.
+// Render targets with their shared depth surfaces.
 #include "engine/video/d3d/CD3D9Driver.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
-#include "engine/video/CImage.h"
 #include "engine/video/d3d/CD3D9Texture.h"
 
 namespace tarn {
@@ -98,15 +96,7 @@ void CD3D9Driver::removeDepthSurface(SDepthSurface* surface)
 
 bool CD3D9Driver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer, SColor color)
 {
-    if (texture && texture->getDriverType() != DRIVER_DIRECT3D9) {
-        logText("Fatal Error: Tried to set a texture not owned by this driver.", LOG_ERROR);
-        return false;
-    }
-    if (texture && !texture->isRenderTarget()) {
-        logText("Fatal Error: Tried to set a non render target texture as render target.", LOG_ERROR);
-        return false;
-    }
-    if (!Device)
+    if (!acceptsRenderTarget(texture))
         return false;
 
     bool result = true;
@@ -138,65 +128,8 @@ bool CD3D9Driver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool 
         SavedRenderTarget = nullptr;
     }
 
-    if (clearBackBuffer || clearZBuffer) {
-        DWORD flags = 0;
-        if (clearBackBuffer)
-            flags |= D3DCLEAR_TARGET;
-        if (clearZBuffer)
-            flags |= D3DCLEAR_ZBUFFER;
-        Device->Clear(0, nullptr, flags, color.color, 1.0f, 0);
-    }
+    clearAfterTargetSwitch(clearBackBuffer, clearZBuffer, color);
     return result;
-}
-
-IImage* CD3D9Driver::createScreenShot()
-{
-    if (!Device)
-        return nullptr;
-    D3DDISPLAYMODE displayMode;
-    if (FAILED(Device->GetDisplayMode(0, &displayMode)))
-        return nullptr;
-    IDirect3DSurface9* surface = nullptr;
-    if (FAILED(Device->CreateOffscreenPlainSurface(displayMode.Width, displayMode.Height, D3DFMT_A8R8G8B8,
-                                                   D3DPOOL_SCRATCH, &surface, nullptr)))
-        return nullptr;
-    if (FAILED(Device->GetFrontBufferData(0, surface))) {
-        surface->Release();
-        return nullptr;
-    }
-
-    POINT origin = {0, 0};
-    ClientToScreen(static_cast<HWND>(ExposedData.D3D9.HWnd), &origin);
-    // The window may reach past the desktop; only the part on it can be read.
-    RECT area = {origin.x, origin.y, origin.x + ScreenSize.Width, origin.y + ScreenSize.Height};
-    if (area.left < 0 || area.top < 0 || area.right > static_cast<LONG>(displayMode.Width)
-        || area.bottom > static_cast<LONG>(displayMode.Height)) {
-        surface->Release();
-        return nullptr;
-    }
-    D3DLOCKED_RECT locked;
-    if (FAILED(surface->LockRect(&locked, &area, D3DLOCK_READONLY))) {
-        surface->Release();
-        return nullptr;
-    }
-
-    CImage* image = new CImage(ECF_A8R8G8B8, ScreenSize);
-    u8* destination = static_cast<u8*>(image->lock());
-    const u8* source = static_cast<const u8*>(locked.pBits);
-    const u32 rowBytes = ScreenSize.Width * 4;
-    const bool forceOpaque = displayMode.Format == D3DFMT_X8R8G8B8 && source[3] != 0xFF;
-    for (s32 y = 0; y < ScreenSize.Height; ++y) {
-        const u8* row = source + y * locked.Pitch;
-        u8* out = destination + y * image->getPitch();
-        std::memcpy(out, row, rowBytes);
-        if (forceOpaque)
-            for (s32 x = 0; x < ScreenSize.Width; ++x)
-                out[4 * x + 3] = 0xFF;
-    }
-    image->unlock();
-    surface->UnlockRect();
-    surface->Release();
-    return image;
 }
 
 } // namespace video
