@@ -1,5 +1,7 @@
 #include "d3d9TestSupport.h"
 
+#include "d3d8PresentWait.h"
+
 #include <cstdio>
 
 #include "engine/video/d3d/direct3D9Library.h"
@@ -158,19 +160,34 @@ CD3D9Script::~CD3D9Script()
     Active = nullptr;
 }
 
-SDeviceCreationParameters d3d9Parameters(s32 width, s32 height, IEventReceiver* receiver)
+SDeviceCreationParameters d3dParameters(video::E_DRIVER_TYPE type, s32 width, s32 height, IEventReceiver* receiver)
 {
     SDeviceCreationParameters params;
-    params.DriverType = video::DRIVER_DIRECT3D9;
+    params.DriverType = type;
     params.WindowSize = core::dimension2d<s32>(width, height);
     params.Bits = 32;
     params.EventReceiver = receiver;
     return params;
 }
 
+TarnwickDevice* createD3DDevice(video::E_DRIVER_TYPE type, s32 width, s32 height, IEventReceiver* receiver)
+{
+    return createDevice(d3dParameters(type, width, height, receiver));
+}
+
+SDeviceCreationParameters d3d9Parameters(s32 width, s32 height, IEventReceiver* receiver)
+{
+    return d3dParameters(video::DRIVER_DIRECT3D9, width, height, receiver);
+}
+
 TarnwickDevice* createD3D9Device(s32 width, s32 height, IEventReceiver* receiver)
 {
-    return createDevice(d3d9Parameters(width, height, receiver));
+    return createD3DDevice(video::DRIVER_DIRECT3D9, width, height, receiver);
+}
+
+std::string direct3DName(video::E_DRIVER_TYPE type)
+{
+    return type == video::DRIVER_DIRECT3D8 ? "Direct3D8" : "Direct3D9";
 }
 
 CWindowPixels::CWindowPixels(HWND window, s32 width, s32 height) : Width(width), Height(height)
@@ -220,6 +237,8 @@ CWindowPixels readWindow(video::IVideoDriver* driver)
                 Sleep(1);
             query->Release();
         }
+    } else if (driver->getDriverType() == video::DRIVER_DIRECT3D8) {
+        waitForDirect3D8Present(driver->getExposedVideoData().D3D8.D3DDev8);
     }
     const HWND window = static_cast<HWND>(driver->getExposedVideoData().D3D9.HWnd);
     RECT client;

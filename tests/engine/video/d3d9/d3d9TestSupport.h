@@ -44,9 +44,15 @@ public:
     static CD3D9Script* Active;
 };
 
-// A device with the Direct3D 9 driver on a visible window of the size.
+// A device with the Direct3D driver of the type on a visible window of the size.
+SDeviceCreationParameters d3dParameters(video::E_DRIVER_TYPE type, s32 width, s32 height,
+                                        IEventReceiver* receiver = nullptr);
+TarnwickDevice* createD3DDevice(video::E_DRIVER_TYPE type, s32 width, s32 height, IEventReceiver* receiver = nullptr);
+// The same with the Direct3D 9 driver.
 SDeviceCreationParameters d3d9Parameters(s32 width, s32 height, IEventReceiver* receiver = nullptr);
 TarnwickDevice* createD3D9Device(s32 width, s32 height, IEventReceiver* receiver = nullptr);
+// "Direct3D9" or "Direct3D8", for the names of tests run on both drivers.
+std::string direct3DName(video::E_DRIVER_TYPE type);
 
 // The client area of the driver's window after the last endScene, read through GDI (wine
 // 8's GetFrontBufferData copies black).

@@ -1,4 +1,4 @@
-// One scene on the Direct3D 9 driver and on the OpenGL driver (WGL): a textured quad, a
+// One scene on each Direct3D driver and on the OpenGL driver (WGL): a textured quad, a
 // vertex-coloured quad, a lit quad, a 2D image and a rectangle. The two pictures may differ
 // only along polygon edges (the two rasterise half a pixel apart).
 #include "d3d9TestSupport.h"
@@ -40,9 +40,7 @@ void drawQuad(video::IVideoDriver* driver, f32 left, f32 top, f32 right, f32 bot
 
 test::CWindowPixels drawScene(video::E_DRIVER_TYPE type)
 {
-    SDeviceCreationParameters params = test::d3d9Parameters(Side, Side);
-    params.DriverType = type;
-    TarnwickDevice* device = createDevice(params);
+    TarnwickDevice* device = test::createD3DDevice(type, Side, Side);
     EXPECT_NE(device, nullptr) << type;
     if (!device)
         return test::CWindowPixels(nullptr, 0, 0);
@@ -84,9 +82,19 @@ test::CWindowPixels drawScene(video::E_DRIVER_TYPE type)
     return pixels;
 }
 
-TEST(D3D9OpenGLAgreement, OneSceneGivesTheSamePictureOnBothDrivers)
+class D3DOpenGLAgreement : public ::testing::TestWithParam<video::E_DRIVER_TYPE>
 {
-    const test::CWindowPixels direct3D = drawScene(video::DRIVER_DIRECT3D9);
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, D3DOpenGLAgreement,
+                         ::testing::Values(video::DRIVER_DIRECT3D9, video::DRIVER_DIRECT3D8),
+                         [](const ::testing::TestParamInfo<video::E_DRIVER_TYPE>& info) {
+                             return test::direct3DName(info.param);
+                         });
+
+TEST_P(D3DOpenGLAgreement, OneSceneGivesTheSamePictureOnBothDrivers)
+{
+    const test::CWindowPixels direct3D = drawScene(GetParam());
     const test::CWindowPixels openGL = drawScene(video::DRIVER_OPENGL);
     ASSERT_EQ(direct3D.Width, Side);
     ASSERT_EQ(direct3D.Height, Side);
