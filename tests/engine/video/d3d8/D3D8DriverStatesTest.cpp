@@ -1,0 +1,187 @@
+// The Direct3D 8 driver's own ways with the device, seen through the recording layer: index
+// lists by what the device takes, states written per texture stage, normals normalised with
+// specular light, the vertex format sent with every 2D draw, the viewport within the screen.
+#include "d3d8TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/device/TarnwickDevice.h"
+#include "engine/video/IMaterialRendererServices.h"
+#include "engine/video/IVideoDriver.h"
+#include "tests/engine/device/DeviceTestSupport.h"
+
+namespace tarn {
+namespace {
+
+const s32 Side = 64;
+
+class CD3D8Scene
+{
+public:
+    explicit CD3D8Scene(IEventReceiver* receiver = nullptr)
+    {
+        SDeviceCreationParameters params;
+        params.DriverType = video::DRIVER_DIRECT3D8;
+        params.WindowSize = core::dimension2d<s32>(Side, Side);
+        params.EventReceiver = receiver;
+        Device = createDevice(params);
+        Driver = Device ? Device->getVideoDriver() : nullptr;
+    }
+    ~CD3D8Scene()
+    {
+        if (Device)
+            Device->drop();
+    }
+
+    // The state calls noted as {stage, state, value}.
+    std::vector<std::vector<DWORD>> stageStates(const test::CD3D8Script& script) const
+    {
+        std::vector<std::vector<DWORD>> states;
+        for (const test::SD3DCall& call : script.Calls)
+            if (call.Name == "SetTextureStageState")
+                states.push_back(call.Args);
+        return states;
+    }
+
+    TarnwickDevice* Device;
+    video::IVideoDriver* Driver;
+};
+
+// The index format of each DrawIndexedPrimitiveUP noted.
+std::vector<DWORD> drawnIndexFormats(const test::CD3D8Script& script)
+{
+    std::vector<DWORD> formats;
+    for (const test::SD3DCall& call : script.Calls)
+        if (call.Name == "DrawIndexedPrimitiveUP")
+            formats.push_back(call.Args[3]);
+    return formats;
+}
+
+TEST(D3D8DriverStates, ThirtyTwoBitIndicesGoAsTheDeviceTakesThem)
+{
+    const char* refusal = "Cannot draw indices above 65535: the device takes only 16-bit indices.";
+    struct SCase
+    {
+        const char* name;
+        DWORD maxVertexIndex;
+        u32 lastIndex;
+        std::vector<DWORD> formats;
+        bool refused;
+    };
+    // wine answers 0xFFFFFF; a device of 16-bit indices draws narrowed lists when they fit.
+    const SCase cases[] = {
+        {"32-bit device", 0xFFFFFF, 65536, {D3DFMT_INDEX32}, false},
+        {"16-bit device, indices that fit", 0xFFFF, 65535, {D3DFMT_INDEX16}, false},
+        {"16-bit device, an index that does not", 0xFFFF, 65536, {}, true},
+        {"an index past the vertices", 0xFFFFFF, 65537, {}, false},
+    };
+    // A quad over the window's upper left quarter whose last corner lies at index 65536.
+    std::vector<video::S3DVertex> vertices(65537, video::S3DVertex(-1, 0, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0));
+    vertices[0] = video::S3DVertex(-1, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0);
+    vertices[1] = video::S3DVertex(0, 1, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0);
+    vertices[65535] = vertices[65536] = video::S3DVertex(0, 0, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0);
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::CD3D8Script script;
+        script.AlterCaps = [&c](D3DCAPS8& caps) { caps.MaxVertexIndex = c.maxVertexIndex; };
+        test::CRecordingReceiver receiver;
+        CD3D8Scene scene(&receiver);
+        ASSERT_NE(scene.Driver, nullptr);
+        const u32 indices[6] = {0, 1, c.lastIndex, 0, c.lastIndex, 2};
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+        script.Recording = true;
+        scene.Driver->drawVertexPrimitiveList(vertices.data(), static_cast<u32>(vertices.size()), indices, 2,
+                                              video::EVT_STANDARD, video::EPT_TRIANGLES, video::EIT_32BIT);
+        EXPECT_EQ(drawnIndexFormats(script), c.formats);
+        EXPECT_EQ(receiver.hasLogLine(refusal), c.refused);
+        EXPECT_TRUE(scene.Driver->endScene());
+    }
+}
+
+TEST(D3D8DriverStates, AddressingAndFiltersAreTextureStageStates)
+{
+    test::CD3D8Script script;
+    CD3D8Scene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    auto* services = dynamic_cast<video::IMaterialRendererServices*>(scene.Driver);
+    ASSERT_NE(services, nullptr);
+    video::SMaterial material;
+    material.TextureLayer[1].TextureWrap = video::ETC_MIRROR;
+    material.TextureLayer[1].BilinearFilter = false;
+    material.TextureLayer[1].TrilinearFilter = true;
+    script.Recording = true;
+    services->setBasicRenderStates(material, material, true);
+    const std::vector<std::vector<DWORD>> states = scene.stageStates(script);
+    const std::vector<std::vector<DWORD>> expected = {
+        {1, D3DTSS_ADDRESSU, D3DTADDRESS_MIRROR}, {1, D3DTSS_ADDRESSV, D3DTADDRESS_MIRROR},
+        {1, D3DTSS_MAGFILTER, D3DTEXF_LINEAR},    {1, D3DTSS_MINFILTER, D3DTEXF_LINEAR},
+        {1, D3DTSS_MIPFILTER, D3DTEXF_LINEAR}};
+    for (const std::vector<DWORD>& state : expected)
+        EXPECT_NE(std::find(states.begin(), states.end(), state), states.end())
+            << "stage " << state[0] << " state " << state[1] << " = " << state[2];
+}
+
+TEST(D3D8DriverStates, SpecularLightNormalisesNormals)
+{
+    test::CD3D8Script script;
+    CD3D8Scene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    auto* services = dynamic_cast<video::IMaterialRendererServices*>(scene.Driver);
+    ASSERT_NE(services, nullptr);
+    video::SMaterial dull;
+    dull.Shininess = 0.0f;
+    video::SMaterial shiny = dull;
+    shiny.Shininess = 20.0f;
+    script.Recording = true;
+    services->setBasicRenderStates(shiny, dull, false);
+    // Set with the specular state, before the specular source; the material's own flag did
+    // not change, so it is not written again.
+    EXPECT_EQ(script.renderStates(D3DRS_NORMALIZENORMALS), std::vector<DWORD>{TRUE});
+    EXPECT_EQ(script.renderStates(D3DRS_SPECULARENABLE), std::vector<DWORD>{TRUE});
+    std::vector<DWORD> order;
+    for (const test::SD3DCall& call : script.Calls)
+        if (call.Name == "SetRenderState")
+            order.push_back(call.Args[0]);
+    const std::vector<DWORD> specularStates = {D3DRS_SPECULARENABLE, D3DRS_NORMALIZENORMALS,
+                                               D3DRS_SPECULARMATERIALSOURCE};
+    EXPECT_NE(std::search(order.begin(), order.end(), specularStates.begin(), specularStates.end()), order.end());
+
+    script.clear();
+    services->setBasicRenderStates(dull, shiny, false);
+    EXPECT_EQ(script.renderStates(D3DRS_NORMALIZENORMALS), std::vector<DWORD>{FALSE});
+}
+
+TEST(D3D8DriverStates, EveryTwoDimensionalDrawSendsTheVertexFormat)
+{
+    test::CD3D8Script script;
+    CD3D8Scene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+    script.Recording = true;
+    scene.Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 10, 10));
+    scene.Driver->draw2DRectangle(video::SColor(255, 0, 255, 0), core::rect<s32>(10, 0, 20, 10));
+    scene.Driver->draw2DLine(core::position2d<s32>(0, 20), core::position2d<s32>(20, 20));
+    EXPECT_EQ(script.count("SetVertexShader"), 3u);
+    EXPECT_EQ(script.count("DrawIndexedPrimitiveUP"), 2u);
+    EXPECT_EQ(script.count("DrawPrimitiveUP"), 1u);
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+TEST(D3D8DriverStates, ViewportIsClippedToTheScreenEvenInASmallerTarget)
+{
+    CD3D8Scene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    video::ITexture* target = scene.Driver->addRenderTargetTexture({32, 32}, "target");
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+    ASSERT_TRUE(scene.Driver->setRenderTarget(target, true, true, video::SColor(255, 0, 0, 0)));
+    scene.Driver->setViewPort(core::rect<s32>(0, 0, 48, 100));
+    EXPECT_EQ(scene.Driver->getViewPort(), core::rect<s32>(0, 0, 48, Side));
+    ASSERT_TRUE(scene.Driver->setRenderTarget(nullptr, false, false));
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+} // namespace
+} // namespace tarn
