@@ -36,6 +36,11 @@ public:
             Device->drop();
     }
 
+    video::IMaterialRendererServices* services() const
+    {
+        return dynamic_cast<video::IMaterialRendererServices*>(Driver);
+    }
+
     // The state calls noted as {stage, state, value}.
     std::vector<std::vector<DWORD>> stageStates(const test::CD3D8Script& script) const
     {
@@ -106,7 +111,7 @@ TEST(D3D8DriverStates, AddressingAndFiltersAreTextureStageStates)
     test::CD3D8Script script;
     CD3D8Scene scene;
     ASSERT_NE(scene.Driver, nullptr);
-    auto* services = dynamic_cast<video::IMaterialRendererServices*>(scene.Driver);
+    video::IMaterialRendererServices* services = scene.services();
     ASSERT_NE(services, nullptr);
     video::SMaterial material;
     material.TextureLayer[1].TextureWrap = video::ETC_MIRROR;
@@ -129,7 +134,7 @@ TEST(D3D8DriverStates, SpecularLightNormalisesNormals)
     test::CD3D8Script script;
     CD3D8Scene scene;
     ASSERT_NE(scene.Driver, nullptr);
-    auto* services = dynamic_cast<video::IMaterialRendererServices*>(scene.Driver);
+    video::IMaterialRendererServices* services = scene.services();
     ASSERT_NE(services, nullptr);
     video::SMaterial dull;
     dull.Shininess = 0.0f;
