@@ -6,8 +6,8 @@
 #
 # x86_64 (the default) builds and runs the core, io, device, Direct3D 9 (also without the
 # shader extension library), Direct3D 8 texture, game and sound tests, and builds the Direct3D 9
-# driver's benchmark. i686 compiles and links every Windows target and test program but runs
-# none: this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the
+# and 8 drivers' benchmarks. i686 compiles and links every Windows target and test program but
+# runs none: this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the
 # wine prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated
 # runs build only what changed.
 set -euo pipefail
@@ -17,7 +17,8 @@ arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
 targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d9_no_d3dx_tests
-         tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests tarn_d3d9_driver_bench)
+         tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests tarn_d3d9_driver_bench
+         tarn_d3d8_driver_bench)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -41,7 +42,8 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
              tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d8.dll \
              tests/player/device/tarn_player_device_tests.exe:d3d9.dll \
              tests/player/device/tarn_player_device_tests.exe:d3d8.dll \
-             bench/tarn_d3d9_driver_bench.exe:d3d9.dll tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
+             bench/tarn_d3d9_driver_bench.exe:d3d9.dll bench/tarn_d3d8_driver_bench.exe:d3d8.dll \
+             tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
     program=${check%:*}
     library=${check#*:}
     if "$arch-w64-mingw32-objdump" -p "$build/$program" | grep -qi "DLL Name: $library"; then

@@ -136,7 +136,7 @@ void CD3D8Driver::chooseAntiAliasing(bool fullscreen, bool& antiAlias)
     antiAlias = false;
 }
 
-// ---- reset and resize -----------------------------------------------------------------
+// ---- reset ---------------------------------------------------------------------------
 
 bool CD3D8Driver::reset()
 {
@@ -169,14 +169,6 @@ void CD3D8Driver::logResetFailure(HRESULT hr)
     } else {
         logText("Resetting failed.", LOG_WARNING);
     }
-}
-
-void CD3D8Driver::handleResize(const core::dimension2d<s32>& size)
-{
-    if (!Device)
-        return;
-    CNullDriver::handleResize(size);
-    reset();
 }
 
 // ---- features -------------------------------------------------------------------------

@@ -66,7 +66,6 @@ public:
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
     const wchar_t* getName() const override { return L"Direct3D 8.1"; }
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D8; }
-    void handleResize(const core::dimension2d<s32>& size) override;
     // Direct3D 8 programs are never built here: always -1, with no renderer added.
     s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
                           IShaderConstantSetCallBack* callback = nullptr,

@@ -196,7 +196,7 @@ void CD3D9Driver::createMaterialRenderers()
     addD3D9MaterialRenderers(Device, this);
 }
 
-// ---- reset and resize -----------------------------------------------------------------
+// ---- reset ---------------------------------------------------------------------------
 
 void CD3D9Driver::releaseDeviceResources()
 {
@@ -265,16 +265,6 @@ void CD3D9Driver::logResetFailure(HRESULT hr)
         logTextWithHint("Resetting failed due to unknown reason.", code, LOG_WARNING);
     }
     }
-}
-
-void CD3D9Driver::handleResize(const core::dimension2d<s32>& size)
-{
-    if (!Device)
-        return;
-    CNullDriver::handleResize(size);
-    PresentParams.BackBufferWidth = size.Width;
-    PresentParams.BackBufferHeight = size.Height;
-    reset();
 }
 
 // ---- features and textures ------------------------------------------------------------

@@ -70,7 +70,6 @@ public:
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
     E_COLOR_FORMAT getColorFormat() const override { return ColorFormat; }
     const wchar_t* getName() const override { return L"Direct3D 9.0"; }
-    void handleResize(const core::dimension2d<s32>& size) override;
     E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D9; }
     core::stringc getVendorInfo() override { return VendorName; }
     // The back buffer's format, for render-target textures.

@@ -76,6 +76,8 @@ public:
     // Releases what a reset needs released, resets the device with the present parameters
     // and makes it again; false when the reset failed.
     virtual bool reset() = 0;
+    // The back buffer takes the new size.
+    void handleResize(const core::dimension2d<s32>& size) override;
 
     // ---- states, transforms, lights (CD3DDriverStates.h) ------------------------------
     void setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat) override;

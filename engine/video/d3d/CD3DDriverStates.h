@@ -172,6 +172,17 @@ bool CD3DDriver<TApi>::endScene()
 }
 
 template <class TApi>
+void CD3DDriver<TApi>::handleResize(const core::dimension2d<s32>& size)
+{
+    if (!Device)
+        return;
+    CNullDriver::handleResize(size);
+    PresentParams.BackBufferWidth = size.Width;
+    PresentParams.BackBufferHeight = size.Height;
+    reset();
+}
+
+template <class TApi>
 void CD3DDriver<TApi>::setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled)
 {
     if (flag == ETCF_CREATE_MIP_MAPS && !queryFeature(EVDF_MIP_MAP))
