@@ -91,13 +91,17 @@ std::vector<SD3DCall> rendererCalls(const CD3D8Script& script)
 {
     const DWORD rendererStates[] = {D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,  D3DRS_DESTBLEND,
                                     D3DRS_ALPHAREF,         D3DRS_ALPHAFUNC, D3DRS_ALPHATESTENABLE};
+    // Addressing and filters are the driver's basic states, written per texture stage.
+    const DWORD basicStageStates[] = {D3DTSS_ADDRESSU, D3DTSS_ADDRESSV, D3DTSS_MAGFILTER, D3DTSS_MINFILTER,
+                                      D3DTSS_MIPFILTER};
+    auto listed = [](const auto& states, DWORD state) {
+        return std::find(std::begin(states), std::end(states), state) != std::end(states);
+    };
     std::vector<SD3DCall> calls;
     for (const SD3DCall& call : script.Calls) {
-        const bool blendOrAlpha = call.Name == "SetRenderState"
-                                  && std::find(std::begin(rendererStates), std::end(rendererStates), call.Args[0])
-                                         != std::end(rendererStates);
-        if (blendOrAlpha || call.Name == "SetTextureStageState" || call.Name == "SetTransform"
-            || call.Name.find("Shader") != std::string::npos)
+        const bool blendOrAlpha = call.Name == "SetRenderState" && listed(rendererStates, call.Args[0]);
+        const bool stage = call.Name == "SetTextureStageState" && !listed(basicStageStates, call.Args[1]);
+        if (blendOrAlpha || stage || call.Name == "SetTransform" || call.Name.find("Shader") != std::string::npos)
             calls.push_back(call);
     }
     return calls;
