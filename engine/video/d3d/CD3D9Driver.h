@@ -1,5 +1,6 @@
 // The Direct3D 9 video driver: fixed-function Direct3D 9 on the device's window, with the
-// library loaded at run time. Everything device-independent stays in the null driver.
+// library loaded at run time. States and drawing are shared with the Direct3D 8 driver;
+// hardware buffers, depth surfaces for render targets and shader materials are its own.
 #ifndef TARN_VIDEO_D3D_C_D3D9_DRIVER_H
 #define TARN_VIDEO_D3D_C_D3D9_DRIVER_H
 
