@@ -2,8 +2,6 @@
 // queries, textures and render targets, and the shader services it answers itself.
 #include "engine/video/d3d/CD3D8Driver.h"
 
-#include <cstdio>
-
 #include "engine/core/tarnLog.h"
 #include "engine/video/d3d/CD3D8MaterialRenderer.h"
 #include "engine/video/d3d/CD3D8ShaderMaterialRenderer.h"
@@ -14,15 +12,6 @@
 
 namespace tarn {
 namespace video {
-
-namespace {
-
-bool hasAll(DWORD bits, DWORD wanted)
-{
-    return (bits & wanted) == wanted;
-}
-
-} // namespace
 
 IVideoDriver* createDirect3D8Driver(const core::dimension2d<s32>& screenSize, void* window, u32 bits,
                                     bool fullscreen, bool stencilBuffer, io::IFileSystem* fileSystem,
@@ -71,11 +60,7 @@ bool CD3D8Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
         return false;
 
     Device->GetDeviceCaps(&Caps);
-    if (StencilBuffer
-        && !hasAll(Caps.StencilCaps, D3DSTENCILCAPS_DECRSAT | D3DSTENCILCAPS_INCRSAT | D3DSTENCILCAPS_KEEP)) {
-        logText("Device not able to use stencil buffer, disabling stencil buffer.", LOG_WARNING);
-        StencilBuffer = false;
-    }
+    d3d::checkStencilCaps(Caps, StencilBuffer);
     setStandardVertexFormat();
     if (antiAlias)
         Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
@@ -96,32 +81,16 @@ void CD3D8Driver::logAdapter()
     D3DADAPTER_IDENTIFIER8 identifier;
     if (FAILED(D3D->GetAdapterIdentifier(D3DADAPTER_DEFAULT, D3DENUM_NO_WHQL_LEVEL, &identifier)))
         return;
-    c8 text[1024];
-    const LARGE_INTEGER version = identifier.DriverVersion;
-    snprintf(text, sizeof(text), "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
-             HIWORD(version.HighPart), LOWORD(version.HighPart), HIWORD(version.LowPart), LOWORD(version.LowPart));
-    logText(text, LOG_INFORMATION);
+    d3d::logAdapter(identifier);
 }
 
 void CD3D8Driver::choosePresentParameters(const D3DDISPLAYMODE& displayMode, const core::dimension2d<s32>& screenSize,
                                           u32 bits, bool fullscreen, bool vsync)
 {
-    PresentParams = D3DPRESENT_PARAMETERS();
-    PresentParams.EnableAutoDepthStencil = TRUE;
-    if (fullscreen) {
-        PresentParams.BackBufferWidth = screenSize.Width;
-        PresentParams.BackBufferHeight = screenSize.Height;
-        PresentParams.BackBufferFormat = bits == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
-        PresentParams.SwapEffect = D3DSWAPEFFECT_FLIP;
-        PresentParams.Windowed = FALSE;
-        PresentParams.FullScreen_RefreshRateInHz = 0;
-        PresentParams.FullScreen_PresentationInterval =
-            vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
-    } else {
-        PresentParams.BackBufferFormat = displayMode.Format;
-        PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
-        PresentParams.Windowed = TRUE;
-    }
+    d3d::fillPresentParameters<SD3D8Api>(PresentParams, displayMode.Format, screenSize, bits, fullscreen);
+    // In a window the vsync argument has no effect.
+    if (fullscreen)
+        PresentParams.FullScreen_PresentationInterval = vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
 }
 
 void CD3D8Driver::chooseAntiAliasing(bool fullscreen, bool& antiAlias)

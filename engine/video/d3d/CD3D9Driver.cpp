@@ -29,11 +29,6 @@ const c8* vendorNameOf(DWORD vendorId)
     return nullptr;
 }
 
-bool hasAll(DWORD bits, DWORD wanted)
-{
-    return (bits & wanted) == wanted;
-}
-
 } // namespace
 
 IVideoDriver* createDirect3D9Driver(const core::dimension2d<s32>& screenSize, void* window, u32 bits,
@@ -84,12 +79,7 @@ bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
 
     D3DADAPTER_IDENTIFIER9 identifier;
     if (SUCCEEDED(D3D->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier))) {
-        c8 text[1024];
-        const LARGE_INTEGER version = identifier.DriverVersion;
-        snprintf(text, sizeof(text), "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
-                 HIWORD(version.HighPart), LOWORD(version.HighPart), HIWORD(version.LowPart),
-                 LOWORD(version.LowPart));
-        logText(text, LOG_INFORMATION);
+        d3d::logAdapter(identifier);
         if (const c8* vendor = vendorNameOf(identifier.VendorId)) {
             VendorName = vendor;
         } else {
@@ -104,22 +94,9 @@ bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
         return false;
     }
 
-    PresentParams = D3DPRESENT_PARAMETERS();
+    d3d::fillPresentParameters<SD3D9Api>(PresentParams, displayMode.Format, screenSize, bits, fullscreen);
     PresentParams.BackBufferCount = 1;
-    PresentParams.EnableAutoDepthStencil = TRUE;
     PresentParams.PresentationInterval = vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
-    if (fullscreen) {
-        PresentParams.BackBufferWidth = screenSize.Width;
-        PresentParams.BackBufferHeight = screenSize.Height;
-        PresentParams.BackBufferFormat = bits == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
-        PresentParams.SwapEffect = D3DSWAPEFFECT_FLIP;
-        PresentParams.Windowed = FALSE;
-        PresentParams.FullScreen_RefreshRateInHz = 0;
-    } else {
-        PresentParams.BackBufferFormat = displayMode.Format;
-        PresentParams.SwapEffect = D3DSWAPEFFECT_COPY;
-        PresentParams.Windowed = TRUE;
-    }
 
     if (antiAlias)
         chooseAntiAliasing(fullscreen, antiAlias);
@@ -130,11 +107,7 @@ bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
         return false;
 
     Device->GetDeviceCaps(&Caps);
-    if (StencilBuffer
-        && !hasAll(Caps.StencilCaps, D3DSTENCILCAPS_DECRSAT | D3DSTENCILCAPS_INCRSAT | D3DSTENCILCAPS_KEEP)) {
-        logText("Device not able to use stencil buffer, disabling stencil buffer.", LOG_WARNING);
-        StencilBuffer = false;
-    }
+    d3d::checkStencilCaps(Caps, StencilBuffer);
     if (LastVertexType != 0)
         setStandardVertexFormat();
     if (antiAlias)

@@ -6,6 +6,8 @@
 #ifndef TARN_VIDEO_D3D_D3D_DEVICE_SETUP_H
 #define TARN_VIDEO_D3D_D3D_DEVICE_SETUP_H
 
+#include <cstdio>
+
 #include "engine/core/dimension2d.h"
 #include "engine/core/rect.h"
 #include "engine/core/tarnLog.h"
@@ -35,6 +37,49 @@ TDriver* createDriver(const core::dimension2d<s32>& screenSize, void* window, u3
         return nullptr;
     }
     return driver;
+}
+
+// Logs the adapter's description, driver and driver version.
+template <class TIdentifier>
+void logAdapter(const TIdentifier& identifier)
+{
+    c8 text[1024];
+    const LARGE_INTEGER version = identifier.DriverVersion;
+    snprintf(text, sizeof(text), "%s %s %d.%d.%d.%d", identifier.Description, identifier.Driver,
+             HIWORD(version.HighPart), LOWORD(version.HighPart), HIWORD(version.LowPart), LOWORD(version.LowPart));
+    logText(text, LOG_INFORMATION);
+}
+
+// What both APIs' present parameters hold alike, the rest zero: in a window the display's
+// format with copied frames, on the whole screen the bit depth's format with flipped frames.
+template <class TApi>
+void fillPresentParameters(typename TApi::PresentParameters& params, D3DFORMAT displayFormat,
+                           const core::dimension2d<s32>& screenSize, u32 bits, bool fullscreen)
+{
+    params = typename TApi::PresentParameters();
+    params.EnableAutoDepthStencil = TRUE;
+    if (fullscreen) {
+        params.BackBufferWidth = screenSize.Width;
+        params.BackBufferHeight = screenSize.Height;
+        params.BackBufferFormat = bits == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_R5G6B5;
+        params.SwapEffect = D3DSWAPEFFECT_FLIP;
+        params.Windowed = FALSE;
+    } else {
+        params.BackBufferFormat = displayFormat;
+        params.SwapEffect = D3DSWAPEFFECT_COPY;
+        params.Windowed = TRUE;
+    }
+}
+
+// Switches the stencil buffer off, with a warning, when the device cannot count with it.
+template <class TCaps>
+void checkStencilCaps(const TCaps& caps, bool& stencilBuffer)
+{
+    const DWORD needed = D3DSTENCILCAPS_DECRSAT | D3DSTENCILCAPS_INCRSAT | D3DSTENCILCAPS_KEEP;
+    if (stencilBuffer && (caps.StencilCaps & needed) != needed) {
+        logText("Device not able to use stencil buffer, disabling stencil buffer.", LOG_WARNING);
+        stencilBuffer = false;
+    }
 }
 
 template <class TApi>
