@@ -1,6 +1,7 @@
 // The Direct3D 8 driver's own ways with the device, seen through the recording layer: index
 // lists by what the device takes, states written per texture stage, normals normalised with
-// specular light, the vertex format sent with every 2D draw, the viewport within the screen.
+// specular light, the vertex format sent with every 2D draw, 2D transforms kept through
+// texture matrices, the viewport within the screen.
 #include "d3d8TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,26 @@ TEST(D3D8DriverStates, EveryTwoDimensionalDrawSendsTheVertexFormat)
     EXPECT_EQ(script.count("SetVertexShader"), 3u);
     EXPECT_EQ(script.count("DrawIndexedPrimitiveUP"), 2u);
     EXPECT_EQ(script.count("DrawPrimitiveUP"), 1u);
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+// Only the view, world and projection make the 2D mode set its identity transforms again.
+TEST(D3D8DriverStates, TextureMatricesLeaveTheTwoDimensionalTransformsAlone)
+{
+    test::CD3D8Script script;
+    CD3D8Scene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+    const core::rect<s32> area(0, 0, 10, 10);
+    scene.Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), area);
+    const test::SD3DCall setView = {"SetTransform", {D3DTS_VIEW}};
+    script.Recording = true;
+    scene.Driver->setTransform(video::ETS_TEXTURE_0, core::matrix4());
+    scene.Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), area);
+    EXPECT_EQ(std::count(script.Calls.begin(), script.Calls.end(), setView), 0);
+    scene.Driver->setTransform(video::ETS_WORLD, core::matrix4());
+    scene.Driver->draw2DRectangle(video::SColor(255, 255, 0, 0), area);
+    EXPECT_EQ(std::count(script.Calls.begin(), script.Calls.end(), setView), 1);
     EXPECT_TRUE(scene.Driver->endScene());
 }
 
