@@ -68,6 +68,9 @@ TEST_P(D3DDrawing, StretchedImageShowsUnderItsClipTheTexelsItWouldShowWhole)
     ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
     const core::rect<s32> clip(64, 32, 128, 96);
     scene.Driver->draw2DImage(texture, core::rect<s32>(0, 0, Side, Side), core::rect<s32>(0, 0, 64, 64), &clip);
+    // A clip beside the destination leaves nothing to draw.
+    const core::rect<s32> beside(0, 100, 60, 128);
+    scene.Driver->draw2DImage(texture, core::rect<s32>(0, 0, 60, 90), core::rect<s32>(0, 0, 64, 64), &beside);
     const test::CWindowPixels pixels = scene.shown();
     struct SCase
     {
@@ -80,7 +83,8 @@ TEST_P(D3DDrawing, StretchedImageShowsUnderItsClipTheTexelsItWouldShowWhole)
                            {90, 60, video::SColor(255, 180, 0, 120)},
                            {63, 60, Background},
                            {90, 31, Background},
-                           {90, 96, Background}};
+                           {90, 96, Background},
+                           {30, 45, Background}};
     for (const SCase& c : cases)
         EXPECT_TRUE(test::closeTo(pixels.at(c.x, c.y), c.expected, 4))
             << c.x << "," << c.y << ": " << test::describe(pixels.at(c.x, c.y));
