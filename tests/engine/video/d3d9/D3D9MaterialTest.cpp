@@ -1,8 +1,11 @@
 // The fixed-function material types on the Direct3D 9 driver, by the pixels they give over
-// a known background, and the states a material change writes.
+// a known background, and the states a material change writes; and where the Direct3D 8
+// driver's material types look different.
 #include "d3d9TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/tarnMath.h"
 #include "engine/video/EMaterialTypes.h"
@@ -23,7 +26,8 @@ const video::SColor VertexColour(128, 255, 128, 255);
 class CMaterialScene
 {
 public:
-    CMaterialScene() : Device(test::createD3D9Device(Side, Side)), Driver(Device ? Device->getVideoDriver() : nullptr)
+    explicit CMaterialScene(video::E_DRIVER_TYPE type = video::DRIVER_DIRECT3D9, IEventReceiver* receiver = nullptr)
+        : Device(test::createD3DDevice(type, Side, Side, receiver)), Driver(Device ? Device->getVideoDriver() : nullptr)
     {
     }
     ~CMaterialScene()
@@ -49,31 +53,58 @@ public:
     // A quad over the whole window at depth z (identity transforms), clockwise as seen.
     void drawQuad(const video::SMaterial& material, video::SColor colour, f32 z = 0.5f)
     {
-        Driver->setMaterial(material);
         video::S3DVertex2TCoords vertices[4];
+        placeQuad(vertices, colour, z);
+        for (video::S3DVertex2TCoords& vertex : vertices)
+            vertex.TCoords2 = vertex.TCoords;
+        draw(material, vertices, video::EVT_2TCOORDS);
+    }
+
+    // The same quad of tangent vertices.
+    void drawTangentQuad(const video::SMaterial& material, video::SColor colour)
+    {
+        video::S3DVertexTangents vertices[4];
+        placeQuad(vertices, colour, 0.5f);
+        for (video::S3DVertexTangents& vertex : vertices) {
+            vertex.Tangent = core::vector3df(1, 0, 0);
+            vertex.Binormal = core::vector3df(0, 1, 0);
+        }
+        draw(material, vertices, video::EVT_TANGENTS);
+    }
+
+    video::SColor centre() { return shownAt(Side / 2, Side / 2); }
+
+    video::SColor shownAt(s32 x, s32 y)
+    {
+        EXPECT_TRUE(Driver->endScene());
+        const test::CWindowPixels pixels = test::readWindow(Driver);
+        EXPECT_EQ(pixels.Width, Side);
+        EXPECT_EQ(pixels.Height, Side);
+        return pixels.at(x, y);
+    }
+
+    TarnwickDevice* Device;
+    video::IVideoDriver* Driver;
+
+private:
+    template <class TVertex>
+    static void placeQuad(TVertex (&vertices)[4], video::SColor colour, f32 z)
+    {
         const f32 corners[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
         for (int i = 0; i < 4; ++i) {
             vertices[i].Pos = core::vector3df(corners[i][0], corners[i][1], z);
             vertices[i].Normal = core::vector3df(0, 0, -1);
             vertices[i].Color = colour;
             vertices[i].TCoords = core::vector2df((corners[i][0] + 1) / 2, (1 - corners[i][1]) / 2);
-            vertices[i].TCoords2 = vertices[i].TCoords;
         }
-        const u16 indices[6] = {0, 1, 2, 0, 2, 3};
-        Driver->drawVertexPrimitiveList(vertices, 4, indices, 2, video::EVT_2TCOORDS, video::EPT_TRIANGLES);
     }
 
-    video::SColor centre()
+    void draw(const video::SMaterial& material, const void* vertices, video::E_VERTEX_TYPE type)
     {
-        EXPECT_TRUE(Driver->endScene());
-        const test::CWindowPixels pixels = test::readWindow(Driver);
-        EXPECT_EQ(pixels.Width, Side);
-        EXPECT_EQ(pixels.Height, Side);
-        return pixels.at(Side / 2, Side / 2);
+        Driver->setMaterial(material);
+        const u16 indices[6] = {0, 1, 2, 0, 2, 3};
+        Driver->drawVertexPrimitiveList(vertices, 4, indices, 2, type, video::EPT_TRIANGLES);
     }
-
-    TarnwickDevice* Device;
-    video::IVideoDriver* Driver;
 };
 
 video::SMaterial unlitMaterial(u32 type, f32 param = 0.0f)
@@ -273,6 +304,85 @@ TEST(D3D9Material, LeavingSphereMappingRestoresTheTextureCoordinates)
     const test::SD3D9Call restored = {"SetTextureStageState", {0, D3DTSS_TEXCOORDINDEX, 0}};
     EXPECT_NE(std::find(script.Calls.begin(), script.Calls.end(), restored), script.Calls.end());
     EXPECT_TRUE(scene.Driver->endScene());
+}
+
+// A new parameter alone leaves type 24's states as they are (Direct3D 8 sets them again).
+TEST(D3D9Material, VertexAndTextureAlphaIgnoresAParameterChange)
+{
+    CD3D9Script script;
+    CMaterialScene scene;
+    ASSERT_NE(scene.Driver, nullptr);
+    const u32 type = video::EMT_ONETEXTURE_BLEND + 1;
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    scene.drawQuad(unlitMaterial(type, 0.5f), VertexColour);
+    script.Recording = true;
+    scene.drawQuad(unlitMaterial(type, 0.25f), VertexColour);
+    EXPECT_EQ(script.renderStates(D3DRS_ALPHAREF), std::vector<DWORD>());
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+// A quad facing the camera: its camera-space normal is the same everywhere, so on Direct3D 8
+// sphere mapping reads the texture's centre all over it; Direct3D 9's reflection vector
+// turns with the view towards the window's corners and reads the border there.
+TEST(D3DMaterial, SphereMappingReadsTheNormalOnDirect3D8AndTheReflectionOnDirect3D9)
+{
+    const video::SColor white(255, 255, 255, 255);
+    const video::SColor centreColour(255, 200, 100, 60);
+    const video::SColor border(255, 0, 255, 0);
+    auto cornerOfSphereMappedQuad = [&](video::E_DRIVER_TYPE type) {
+        CMaterialScene scene(type);
+        EXPECT_NE(scene.Driver, nullptr);
+        if (!scene.Driver)
+            return video::SColor(0);
+        video::SMaterial material = unlitMaterial(video::EMT_SPHERE_MAP);
+        material.setTexture(0, scene.texture("sphere", centreColour, border));
+        EXPECT_TRUE(scene.Driver->beginScene(true, true, Background));
+        scene.drawQuad(material, white);
+        return scene.shownAt(Side / 8, Side / 8);
+    };
+    const video::SColor direct3D8 = cornerOfSphereMappedQuad(video::DRIVER_DIRECT3D8);
+    const video::SColor direct3D9 = cornerOfSphereMappedQuad(video::DRIVER_DIRECT3D9);
+    EXPECT_TRUE(test::closeTo(direct3D8, centreColour, 3)) << test::describe(direct3D8);
+    EXPECT_GT(direct3D9.getGreen(), 200u) << test::describe(direct3D9);
+}
+
+// Without programs the normal-map and parallax types on Direct3D 8 give their base types'
+// pixels (solid, additive, vertex alpha) from tangent vertices; other vertices draw nothing,
+// each draw with the kind's line.
+TEST(D3DMaterial, Direct3D8NormalMapAndParallaxTypesLookLikeTheirBaseTypes)
+{
+    const u32 bases[] = {video::EMT_SOLID, video::EMT_TRANSPARENT_ADD_COLOR, video::EMT_TRANSPARENT_VERTEX_ALPHA};
+    for (u32 i = 0; i < 6; ++i) {
+        const u32 type = video::EMT_NORMALMAP_SOLID + i;
+        video::SColor shown[2];
+        for (u32 drawn : {bases[i % 3], type}) {
+            CMaterialScene scene(video::DRIVER_DIRECT3D8);
+            ASSERT_NE(scene.Driver, nullptr);
+            video::SMaterial material = unlitMaterial(drawn);
+            material.setTexture(0, scene.texture("colour", TextureColour, TextureColour));
+            material.setTexture(1, scene.texture("normals", LightMapColour, LightMapColour));
+            ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+            scene.drawTangentQuad(material, VertexColour);
+            shown[drawn == type] = scene.centre();
+        }
+        EXPECT_EQ(shown[1].color, shown[0].color) << type << ": " << test::describe(shown[1]);
+        EXPECT_NE(shown[1].color, Background.color) << type;
+    }
+
+    test::CRecordingReceiver receiver;
+    CMaterialScene scene(video::DRIVER_DIRECT3D8, &receiver);
+    ASSERT_NE(scene.Driver, nullptr);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    scene.drawQuad(unlitMaterial(video::EMT_PARALLAX_MAP_SOLID), VertexColour);
+    scene.drawQuad(unlitMaterial(video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA), VertexColour);
+    scene.drawQuad(unlitMaterial(video::EMT_NORMALMAP_SOLID), VertexColour);
+    EXPECT_EQ(scene.centre().color, Background.color);
+    EXPECT_EQ(std::count(receiver.LogLines.begin(), receiver.LogLines.end(),
+                         "Error: Parallax map renderer only supports vertices of type EVT_TANGENTS"),
+              2);
+    EXPECT_EQ(std::count(receiver.LogLines.begin(), receiver.LogLines.end(),
+                         "Error: Normal map renderer only supports vertices of type EVT_TANGENTS"),
+              1);
 }
 
 } // namespace
