@@ -4,9 +4,9 @@
 // engine's; on OpenGL it includes the driver. The counters report the nodes drawn (solid
 // pass) and culled per frame.
 //
-// Beside them, the flat-array limit: the same frame's transforms, culling and sorting over
-// plain arrays of the same nodes, with nothing else; the program prints the null-driver
-// frame's ratio to it.
+// Beside them, the flat-array limit: the same frame's transforms, culling, sorting and calls
+// of the null driver over plain arrays of the same nodes, with nothing else; the program
+// prints the null-driver frame's ratio to it.
 //
 // The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 // A software rasteriser draws in the calling thread unless LP_NUM_THREADS says otherwise, so
@@ -19,10 +19,12 @@
 #include "bench/sceneGraphBenchScene.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/materialTransparency.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -50,7 +52,9 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
 BENCHMARK(BM_SceneFrameOpenGL)->Unit(benchmark::kMicrosecond);
 
 // The scene's nodes as flat arrays: each group's position and its children's fixed relative
-// matrices, local boxes and transparency, taken from the engine's scene.
+// matrices, local boxes, buffers and materials (an index into the scene's few distinct
+// materials), taken from the engine's scene. Each frame asks the driver again which materials
+// are transparent and reads their textures, as the scene manager does.
 struct SFlatScene
 {
     struct SChild
@@ -58,25 +62,38 @@ struct SFlatScene
         u32 Group;
         core::matrix4 Relative;
         core::aabbox3df Box;
-        bool Transparent;
+        u32 Material;
         const scene::IMeshBuffer* Buffer;
     };
     struct SDrawn
     {
         u32 Child;
-        f32 Key; // the texture for solid nodes, the distance for transparent ones
+        f32 Key; // the distance of transparent nodes
+    };
+    struct SSolid
+    {
+        u32 Child;
+        std::uintptr_t Texture;
+    };
+    struct SMaterialKey
+    {
+        bool Transparent;
+        std::uintptr_t Texture;
     };
 
+    video::IVideoDriver* Driver;
     std::vector<core::vector3df> GroupPositions;
     std::vector<core::matrix4> GroupMatrices;
+    std::vector<video::SMaterial> Materials;
+    std::vector<SMaterialKey> MaterialKeys;
     std::vector<SChild> Children;
     std::vector<core::matrix4> ChildMatrices;
-    std::vector<SDrawn> Solid;
+    std::vector<SSolid> Solid;
     std::vector<SDrawn> Transparent;
     core::aabbox3df FrustumBox;
     core::vector3df CameraPosition;
 
-    explicit SFlatScene(scene::ISceneManager* manager)
+    explicit SFlatScene(scene::ISceneManager* manager) : Driver(manager->getVideoDriver())
     {
         scene::ICameraSceneNode* camera = manager->getActiveCamera();
         FrustumBox = camera->getViewFrustum()->getBoundingBox();
@@ -88,13 +105,23 @@ struct SFlatScene
             GroupPositions.push_back(group->getPosition());
             for (scene::ISceneNode* child : group->getChildren())
                 Children.push_back({index, child->getRelativeTransformation(), child->getBoundingBox(),
-                                    child->getMaterial(0).MaterialType == video::EMT_TRANSPARENT_ADD_COLOR,
+                                    materialIndex(child->getMaterial(0)),
                                     static_cast<scene::IMeshSceneNode*>(child)->getMesh()->getMeshBuffer(0)});
         }
         GroupMatrices.resize(GroupPositions.size());
+        MaterialKeys.resize(Materials.size());
         ChildMatrices.resize(Children.size());
         Solid.reserve(Children.size());
         Transparent.reserve(Children.size());
+    }
+
+    u32 materialIndex(const video::SMaterial& material)
+    {
+        const auto known = std::find(Materials.begin(), Materials.end(), material);
+        if (known != Materials.end())
+            return static_cast<u32>(known - Materials.begin());
+        Materials.push_back(material);
+        return static_cast<u32>(Materials.size() - 1);
     }
 
     void frame(u32 timeMs)
@@ -104,6 +131,9 @@ struct SFlatScene
             GroupMatrices[g].setEulerRotationRadians(spin * core::DEGTORAD);
             GroupMatrices[g].setTranslation(GroupPositions[g]);
         }
+        for (size_t m = 0; m < Materials.size(); ++m)
+            MaterialKeys[m] = {video::isTransparentMaterial(Driver, Materials[m]),
+                               reinterpret_cast<std::uintptr_t>(Materials[m].getTexture(0))};
         Solid.clear();
         Transparent.clear();
         for (u32 c = 0; c < Children.size(); ++c) {
@@ -113,14 +143,35 @@ struct SFlatScene
             ChildMatrices[c].transformBoxEx(box);
             if (!box.intersectsWithBox(FrustumBox))
                 continue;
-            if (child.Transparent)
+            const SMaterialKey& key = MaterialKeys[child.Material];
+            if (key.Transparent)
                 Transparent.push_back({c, (ChildMatrices[c].getTranslation() - CameraPosition).getLengthSQ()});
             else
-                Solid.push_back({c, 0.0f});
+                Solid.push_back({c, key.Texture});
         }
-        std::sort(Solid.begin(), Solid.end(), [](const SDrawn& a, const SDrawn& b) { return a.Key < b.Key; });
-        std::sort(Transparent.begin(), Transparent.end(),
-                  [](const SDrawn& a, const SDrawn& b) { return a.Key > b.Key; });
+        const auto byTexture = [](const SSolid& a, const SSolid& b) { return a.Texture < b.Texture; };
+        if (!std::is_sorted(Solid.begin(), Solid.end(), byTexture))
+            std::sort(Solid.begin(), Solid.end(), byTexture);
+        const auto farthestFirst = [](const SDrawn& a, const SDrawn& b) { return a.Key > b.Key; };
+        if (!std::is_sorted(Transparent.begin(), Transparent.end(), farthestFirst))
+            std::sort(Transparent.begin(), Transparent.end(), farthestFirst);
+    }
+
+    // The visible children drawn through the driver as the mesh nodes draw them: solid ones,
+    // then transparent ones.
+    void draw() const
+    {
+        for (const SSolid& solid : Solid)
+            drawChild(solid.Child);
+        for (const SDrawn& transparent : Transparent)
+            drawChild(transparent.Child);
+    }
+
+    void drawChild(u32 c) const
+    {
+        Driver->setMaterial(Materials[Children[c].Material]);
+        Driver->setTransform(video::ETS_WORLD, ChildMatrices[c]);
+        Driver->drawMeshBuffer(Children[c].Buffer);
     }
 };
 
@@ -135,8 +186,7 @@ void BM_SceneFrameFlatLimit(benchmark::State& state)
     u32 time = 1000;
     for (auto _ : state) {
         flat.frame(time += SceneFrameMs);
-        benchmark::DoNotOptimize(flat.Solid.data());
-        benchmark::DoNotOptimize(flat.Transparent.data());
+        flat.draw();
     }
     state.counters["drawn"] = static_cast<double>(flat.Solid.size());
     state.counters["culled"] = static_cast<double>(flat.Children.size() - flat.Solid.size() - flat.Transparent.size());
@@ -161,8 +211,8 @@ void drawFlatScene(const SFlatScene& flat, const core::matrix4& view)
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glMatrixMode(GL_MODELVIEW);
-    const auto drawList = [&](const std::vector<SFlatScene::SDrawn>& list) {
-        for (const SFlatScene::SDrawn& drawn : list) {
+    const auto drawList = [&](const auto& list) {
+        for (const auto& drawn : list) {
             const SFlatScene::SChild& child = flat.Children[drawn.Child];
             const core::matrix4 modelView = view * flat.ChildMatrices[drawn.Child];
             glLoadMatrixf(modelView.pointer());

@@ -28,10 +28,11 @@
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "engine/scene/loaders/CTarnMeshFileLoader.h"
 #include "engine/scene/loaders/CXMeshFileLoader.h"
-#include "engine/scene/prefetchSceneNode.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/materialTransparency.h"
+
+#include <algorithm>
 
 namespace tarn {
 namespace scene {
@@ -386,6 +387,15 @@ ISceneNode* nodeOf(const TEntry& entry)
     return entry.Node;
 }
 
+// Sorts a render list unless its keys are in order already: nodes registered in order are
+// then drawn in the order they were visited.
+template <class TList>
+void sortUnlessOrdered(TList& list)
+{
+    if (!std::is_sorted(list.const_pointer(), list.const_pointer() + list.size()))
+        list.sort();
+}
+
 } // namespace
 
 template <class TList>
@@ -396,7 +406,7 @@ void CSceneManager::renderNodeList(E_RENDER_PASS pass, TList& list)
         // Sorted lists visit their nodes in no order of the heap: the nodes ahead start
         // loading while this one draws.
         if (i + RenderPrefetchDistance < list.size())
-            prefetchNodeLines(nodeOf(list[i + RenderPrefetchDistance]), 0, RegistrationLines);
+            prefetchForRegistration(nodeOf(list[i + RenderPrefetchDistance]));
         nodeOf(list[i])->render();
     }
     list.set_used(0);
@@ -413,7 +423,7 @@ void CSceneManager::renderLightPass()
     Driver->deleteAllDynamicLights();
     Driver->setAmbientLight(AmbientLight);
 
-    LightList.sort();
+    sortUnlessOrdered(LightList);
     const u32 maxLights = Driver->getMaximalDynamicLightAmount();
     const u32 count = LightList.size() < maxLights ? LightList.size() : maxLights;
     for (u32 i = 0; i < count; ++i)
@@ -423,7 +433,7 @@ void CSceneManager::renderLightPass()
 
 void CSceneManager::renderSolidPass()
 {
-    SolidNodeList.sort();
+    sortUnlessOrdered(SolidNodeList);
     const s32 drawn = static_cast<s32>(SolidNodeList.size());
     renderNodeList(ERP_SOLID, SolidNodeList);
     Parameters.setAttribute(DrawnParameter, drawn);
@@ -439,7 +449,7 @@ void CSceneManager::renderShadowPass()
 
 void CSceneManager::renderTransparentPass()
 {
-    TransparentNodeList.sort();
+    sortUnlessOrdered(TransparentNodeList);
     renderNodeList(ERP_TRANSPARENT, TransparentNodeList);
 }
 

@@ -4,13 +4,16 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/prefetchSceneNode.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tarn {
 namespace scene {
 
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
                        const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeListener* listener)
-    : IsVisible(true), AutomaticCulling(EAC_BOX), Parent(nullptr), SceneManager(manager), DebugDataVisible(EDD_OFF),
-      IsDebugObject(false), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
+    : IsVisible(true), IsDebugObject(false), AutomaticCulling(EAC_BOX), Parent(nullptr), SceneManager(manager),
+      DebugDataVisible(EDD_OFF), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
       TriangleSelector(nullptr), MoveTarget(nullptr)
 {
     if (parent)
@@ -35,22 +38,22 @@ const u32 PrefetchDistance = 4;
 
 } // namespace
 
-template <class TVisit>
-void ISceneNode::visitChildren(u32 prefetchedLines, TVisit visit)
+template <class TPrefetch, class TVisit>
+void ISceneNode::visitChildren(TPrefetch prefetch, TVisit visit)
 {
-    u32 i = 0;
+    size_t i = 0;
     while (i < ChildSequence.size()) {
         if (i + PrefetchDistance < ChildSequence.size())
-            prefetchNodeLines(ChildSequence[i + PrefetchDistance], 0, prefetchedLines);
+            prefetch(ChildSequence[i + PrefetchDistance]);
         ISceneNode* child = ChildSequence[i];
         visit(child);
         // Children added or removed meanwhile: go on after the child's place in the list as
         // it is now.
         if (i >= ChildSequence.size() || ChildSequence[i] != child) {
-            const s32 place = ChildSequence.linear_search(child);
-            if (place < 0)
+            const auto place = std::find(ChildSequence.begin(), ChildSequence.end(), child);
+            if (place == ChildSequence.end())
                 continue; // it left: the one now at its index comes next
-            i = static_cast<u32>(place);
+            i = static_cast<size_t>(place - ChildSequence.begin());
         }
         ++i;
     }
@@ -60,7 +63,8 @@ void ISceneNode::onRegisterSceneNode()
 {
     if (!IsVisible)
         return;
-    visitChildren(RegistrationLines, [](ISceneNode* child) { child->onRegisterSceneNode(); });
+    visitChildren([](const ISceneNode* child) { prefetchForRegistration(child); },
+                  [](ISceneNode* child) { child->onRegisterSceneNode(); });
 }
 
 void ISceneNode::onAnimate(u32 timeMs)
@@ -69,7 +73,8 @@ void ISceneNode::onAnimate(u32 timeMs)
         return;
     runAnimators(timeMs);
     updateAbsolutePosition();
-    visitChildren(AnimationLines, [timeMs](ISceneNode* child) { child->onAnimate(timeMs); });
+    visitChildren([](const ISceneNode* child) { prefetchNodeLines(child, 0, AnimationLines); },
+                  [timeMs](ISceneNode* child) { child->onAnimate(timeMs); });
 }
 
 void ISceneNode::runAnimators(u32 timeMs)
@@ -92,33 +97,37 @@ const core::aabbox3df ISceneNode::getTransformedBoundingBox() const
 
 namespace {
 
-bool sameVector(const core::vector3df& a, const core::vector3df& b)
+// The same bits: a rotation of -0 is not one of +0, as the sines tell.
+bool sameBits(const core::vector3df& a, const core::vector3df& b)
 {
-    return a.X == b.X && a.Y == b.Y && a.Z == b.Z;
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
+
+const u32 RotationElements[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
 
 } // namespace
 
 core::matrix4 ISceneNode::getRelativeTransformation() const
 {
-    SRelativeTransformationCache& cache = RelativeCache;
-    if (cache.Valid && sameVector(cache.Rotation, RelativeRotation) && sameVector(cache.Translation, RelativeTranslation)
-        && sameVector(cache.Scale, RelativeScale))
-        return cache.Matrix;
+    SRotationCache& cache = RotationCache;
+    if (!cache.Valid || !sameBits(cache.Degrees, RelativeRotation)) {
+        core::matrix4 rotation;
+        rotation.setEulerRotationRadians(RelativeRotation * core::DEGTORAD);
+        for (u32 i = 0; i < 9; ++i)
+            cache.Elements[i] = rotation[RotationElements[i]];
+        cache.Degrees = RelativeRotation;
+        cache.Valid = true;
+    }
 
     core::matrix4 matrix;
-    matrix.setEulerRotationRadians(RelativeRotation * core::DEGTORAD);
+    for (u32 i = 0; i < 9; ++i)
+        matrix[RotationElements[i]] = cache.Elements[i];
     matrix.setTranslation(RelativeTranslation);
     if (!RelativeScale.equals(core::vector3df(1, 1, 1))) {
         core::matrix4 scale;
         scale.setScale(RelativeScale);
         matrix *= scale;
     }
-    cache.Matrix = matrix;
-    cache.Rotation = RelativeRotation;
-    cache.Translation = RelativeTranslation;
-    cache.Scale = RelativeScale;
-    cache.Valid = true;
     return matrix;
 }
 
@@ -147,10 +156,10 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
     child->detachTowards(this, listener);
     if (index <= 0 || static_cast<u32>(index) > Children.size()) {
         Children.push_front(child);
-        ChildSequence.push_front(child);
+        ChildSequence.insert(ChildSequence.begin(), child);
     } else {
         Children.insert_after(Children.begin() + (index - 1), child);
-        ChildSequence.insert(child, static_cast<u32>(index));
+        ChildSequence.insert(ChildSequence.begin() + index, child);
     }
     child->Parent = this;
     if (listener)
@@ -183,7 +192,7 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
     child->Parent = nullptr;
     // Unlinked before the drop, which may destroy the child and its subtree.
     Children.erase(link);
-    ChildSequence.erase(static_cast<u32>(index));
+    ChildSequence.erase(ChildSequence.begin() + index);
     child->drop();
     return true;
 }

@@ -15,7 +15,10 @@
 #include "engine/scene/ISceneChangeListener.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/prefetchSceneNode.h"
 #include "engine/video/SMaterial.h"
+
+#include <vector>
 
 namespace tarn {
 namespace scene {
@@ -122,42 +125,49 @@ protected:
     // The fields the frame passes read come first, in the node's first cache lines (the node
     // is aligned to them): a pass over thousands of nodes loads little else of each.
     // Registration and drawing find what they ask of every node in the first RegistrationLines
-    // lines (the second holds the absolute matrix); the animation reads on to the end of the
-    // relative transformation's cache, in the first AnimationLines.
+    // lines (the second holds the absolute matrix) and in the first fields of the derived
+    // class; the animation reads on to the end of the rotation's cache, in the first
+    // AnimationLines.
     static const u32 RegistrationLines = 2;
-    static const u32 AnimationLines = 5;
+    static const u32 AnimationLines = 4;
     bool IsVisible;
+    bool IsDebugObject;
     u32 AutomaticCulling;
     ISceneNode* Parent;
     ISceneManager* SceneManager;
+    s32 DebugDataVisible;
+
+    // Starts loading what registering or drawing node reads of it: its first lines and the
+    // first fields of its class past the scene node's own.
+    [[gnu::always_inline]] static void prefetchForRegistration(const ISceneNode* node)
+    {
+        prefetchNodeLines(node, 0, RegistrationLines);
+        prefetchNodeLines(&node->MoveTarget + 1, 0, 1);
+    }
 
 private:
     // The children once more, in the same order, as one array: the frame passes walk it
     // rather than the list's links spread over the heap, and can look ahead in it. Every
     // change of Children is made here too.
-    core::array<ISceneNode*> ChildSequence;
+    std::vector<ISceneNode*> ChildSequence;
 
 protected:
     core::matrix4 AbsoluteTransformation;
-    s32 DebugDataVisible;
-    bool IsDebugObject;
-    core::list<ISceneNodeAnimator*> Animators;
     core::vector3df RelativeTranslation;
     core::vector3df RelativeRotation;
     core::vector3df RelativeScale;
+    core::list<ISceneNodeAnimator*> Animators;
 
 private:
-    // The relative transformation last built and the position, rotation and scale it was
-    // built from: it is built again only when one of them has changed.
-    struct SRelativeTransformationCache
+    // The rotation part of the relative transformation last built and the rotation it was
+    // built from, bit for bit: the sines and cosines are taken again only when it changes.
+    struct SRotationCache
     {
-        core::matrix4 Matrix;
-        core::vector3df Translation;
-        core::vector3df Rotation;
-        core::vector3df Scale;
+        core::vector3df Degrees;
+        f32 Elements[9]; // elements 0 to 2, 4 to 6 and 8 to 10 of the matrix
         bool Valid = false;
     };
-    mutable SRelativeTransformationCache RelativeCache;
+    mutable SRotationCache RotationCache;
 
 protected:
     core::stringc Name;
@@ -175,11 +185,11 @@ private:
     // tree unless newParent is in the same tree.
     void detachTowards(ISceneNode* newParent, ISceneChangeListener* listener);
 
-    // Calls visit with every child in list order, loading the first prefetchedLines cache
-    // lines of the children ahead. A child may add or remove its siblings meanwhile; the walk
-    // goes on after the child's place in the children as they are then.
-    template <class TVisit>
-    void visitChildren(u32 prefetchedLines, TVisit visit);
+    // Calls visit with every child in list order, calling prefetch with the children ahead.
+    // A child may add or remove its siblings meanwhile; the walk goes on after the child's
+    // place in the children as they are then.
+    template <class TPrefetch, class TVisit>
+    void visitChildren(TPrefetch prefetch, TVisit visit);
 
     // Where detachTowards is taking the node; null at all other times.
     ISceneNode* MoveTarget;

@@ -6,6 +6,8 @@
 #include "engine/scene/CEmptySceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
+#include <cstring>
+
 using namespace tarn;
 using namespace scenetest;
 
@@ -286,6 +288,40 @@ TEST_F(SceneNodeTest, ScaleCountsAsUnitWithinOneMillionth)
     EXPECT_EQ(node->getRelativeTransformation()[10], 1.0f);
     node->setScale(core::vector3df(1, 1, 1.00001f));
     EXPECT_FLOAT_EQ(node->getRelativeTransformation()[10], 1.00001f);
+}
+
+// A node whose position, rotation and scale change from frame to frame has, bit for bit, the
+// relative transformation of a node made with the new values.
+TEST_F(SceneNodeTest, RelativeTransformationFollowsEveryChangeBitForBit)
+{
+    struct SStep
+    {
+        core::vector3df Position, Rotation, Scale;
+    };
+    const SStep steps[] = {
+        {{1, 2, 3}, {10, 20, 30}, {1, 1, 1}},     {{1, 2, 3}, {10, 20, 30}, {2, 1, 1}},
+        {{4, 2, 3}, {10, 20, 30}, {2, 1, 1}},     {{4, 2, 3}, {10, 21, 30}, {1, 1, 1}},
+        {{4, 2, 3}, {0, 90, 0}, {1, 1, 1}},       {{4, 2, 3}, {-0.0f, 90, 0}, {1, 1, 1}},
+        {{-0.0f, 0, 0}, {-0.0f, 90, 0}, {1, 3, 1}}, {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+    };
+    CProbeNode* node = probe("changing");
+    for (const SStep& step : steps) {
+        node->setPosition(step.Position);
+        node->setRotation(step.Rotation);
+        node->setScale(step.Scale);
+        root()->onAnimate(0);
+        CProbeNode* fresh = probe("fresh");
+        fresh->setPosition(step.Position);
+        fresh->setRotation(step.Rotation);
+        fresh->setScale(step.Scale);
+        const core::matrix4 expected = fresh->getRelativeTransformation();
+        const core::matrix4 relative = node->getRelativeTransformation();
+        EXPECT_EQ(std::memcmp(relative.pointer(), expected.pointer(), 16 * sizeof(f32)), 0);
+        EXPECT_EQ(relative.getIdentityFlag(), expected.getIdentityFlag());
+        const core::matrix4 absolute = root()->getAbsoluteTransformation() * expected;
+        EXPECT_EQ(std::memcmp(node->getAbsoluteTransformation().pointer(), absolute.pointer(), 16 * sizeof(f32)), 0);
+        fresh->remove();
+    }
 }
 
 TEST_F(SceneNodeTest, DummyTransformationNodeMovesChildrenOnlyThroughItsMatrix)
