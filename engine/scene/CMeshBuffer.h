@@ -31,7 +31,7 @@ class CMeshBuffer : public IMeshBuffer
 {
 public:
     CMeshBuffer()
-        : ChangedID_Vertex(1), ChangedID_Index(1), MappingHint_Vertex(EHM_NEVER), MappingHint_Index(EHM_NEVER)
+        : MappingHint_Vertex(EHM_NEVER), MappingHint_Index(EHM_NEVER), ChangedID_Vertex(1), ChangedID_Index(1)
     {
     }
 
@@ -135,14 +135,16 @@ public:
     u32 getChangedIdVertex() const override { return ChangedID_Vertex; }
     u32 getChangedIdIndex() const override { return ChangedID_Index; }
 
-    u32 ChangedID_Vertex;
-    u32 ChangedID_Index;
+    // What registering and drawing read come first: the material's type and first texture in
+    // the buffer's first cache line, the box and the arrays right after the material.
+    video::SMaterial Material;
     E_HARDWARE_MAPPING MappingHint_Vertex;
     E_HARDWARE_MAPPING MappingHint_Index;
-    video::SMaterial Material;
+    core::aabbox3df BoundingBox;
     core::array<T> Vertices;
     core::array<u16> Indices;
-    core::aabbox3df BoundingBox;
+    u32 ChangedID_Vertex;
+    u32 ChangedID_Index;
 
 private:
     static bool runFits(u32 first, u32 count, u32 size) { return first <= size && count <= size - first; }

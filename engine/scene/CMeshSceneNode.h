@@ -52,8 +52,8 @@ protected:
     IMesh* Mesh;
     s32 PassCount;
     bool ReadOnlyMaterials;
-    core::array<video::SMaterial> Materials;
     core::aabbox3df Box;
+    core::array<video::SMaterial> Materials;
     video::SMaterial ReadOnlyMaterial;
 
 private:
