@@ -105,6 +105,18 @@ bool sameBits(const core::vector3df& a, const core::vector3df& b)
 
 const u32 RotationElements[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
 
+// target = a * b as the matrix product gives it (a factor flagged as identity is skipped),
+// written straight into target.
+void setProduct(core::matrix4& target, const core::matrix4& a, const core::matrix4& b)
+{
+    if (a.getIdentityFlag())
+        target = b;
+    else if (b.getIdentityFlag())
+        target = a;
+    else
+        target.setByProduct(a, b);
+}
+
 } // namespace
 
 core::matrix4 ISceneNode::getRelativeTransformation() const
@@ -347,7 +359,7 @@ void ISceneNode::setTriangleSelector(ITriangleSelector* selector)
 void ISceneNode::updateAbsolutePosition()
 {
     if (Parent)
-        AbsoluteTransformation = Parent->getAbsoluteTransformation() * getRelativeTransformation();
+        setProduct(AbsoluteTransformation, Parent->getAbsoluteTransformation(), getRelativeTransformation());
     else
         AbsoluteTransformation = getRelativeTransformation();
 }
