@@ -103,8 +103,6 @@ bool sameBits(const core::vector3df& a, const core::vector3df& b)
     return std::memcmp(&a, &b, sizeof(a)) == 0;
 }
 
-const u32 RotationElements[9] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
-
 // target = a * b as the matrix product gives it (a factor flagged as identity is skipped),
 // written straight into target.
 void setProduct(core::matrix4& target, const core::matrix4& a, const core::matrix4& b)
@@ -125,15 +123,14 @@ core::matrix4 ISceneNode::getRelativeTransformation() const
     if (!cache.Valid || !sameBits(cache.Degrees, RelativeRotation)) {
         core::matrix4 rotation;
         rotation.setEulerRotationRadians(RelativeRotation * core::DEGTORAD);
-        for (u32 i = 0; i < 9; ++i)
-            cache.Elements[i] = rotation[RotationElements[i]];
+        std::memcpy(cache.Elements, rotation.pointer(), sizeof(cache.Elements));
         cache.Degrees = RelativeRotation;
         cache.Valid = true;
     }
 
+    // The axes are copied as whole rows, which the product reads whole at once.
     core::matrix4 matrix;
-    for (u32 i = 0; i < 9; ++i)
-        matrix[RotationElements[i]] = cache.Elements[i];
+    std::memcpy(matrix.pointer(), cache.Elements, sizeof(cache.Elements));
     matrix.setTranslation(RelativeTranslation);
     if (!RelativeScale.equals(core::vector3df(1, 1, 1))) {
         core::matrix4 scale;

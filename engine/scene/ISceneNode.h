@@ -164,7 +164,7 @@ private:
     struct SRotationCache
     {
         core::vector3df Degrees;
-        f32 Elements[9]; // elements 0 to 2, 4 to 6 and 8 to 10 of the matrix
+        f32 Elements[12]; // elements 0 to 11 of the matrix: the rotated axes
         bool Valid = false;
     };
     mutable SRotationCache RotationCache;
