@@ -1,8 +1,8 @@
 #include "engine/video/d3d/CD3D8MaterialRenderer.h"
 
 #include "engine/video/d3d/CD3D8Driver.h"
-#include "engine/video/d3d/CD3D8NormalMapRenderer.h"
-#include "engine/video/d3d/CD3D8ParallaxMapRenderer.h"
+#include "engine/video/d3d/CD3D8ShaderMaterialRenderer.h"
+#include "engine/video/d3d/CD3DBuiltInShaderRenderer.h"
 #include "engine/video/d3d/d3dMaterialRenderers.h"
 
 namespace tarn {
@@ -10,8 +10,8 @@ namespace video {
 
 void addD3D8MaterialRenderers(IDirect3DDevice8* device, CD3D8Driver* driver)
 {
-    d3d::addMaterialRenderers<CD3D8MaterialRenderer, CD3D8NormalMapRenderer, CD3D8ParallaxMapRenderer>(device,
-                                                                                                      driver);
+    d3d::addMaterialRenderers<CD3D8MaterialRenderer, CD3DNormalMapRenderer<SD3D8BuiltInShaders>,
+                              CD3DParallaxMapRenderer<SD3D8BuiltInShaders>>(device, driver);
 }
 
 } // namespace video

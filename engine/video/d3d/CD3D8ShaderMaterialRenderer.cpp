@@ -88,7 +88,8 @@ bool CD3D8ShaderMaterialRenderer::builtInShadersSupported(E_VIDEO_DRIVER_FEATURE
 }
 
 void CD3D8ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion,
-                                                  u32 firstType)
+                                                  u32 firstType, const c8* vertexShaderProgram,
+                                                  const c8* pixelShaderProgram)
 {
     if (!builtInShadersSupported(pixelShaderVersion)) {
         outMaterialTypeNr = Driver->addMaterialRenderer(this);
@@ -102,7 +103,7 @@ void CD3D8ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, E_VIDE
         outMaterialTypeNr = Driver->addMaterialRenderer(this);
         return;
     }
-    init(outMaterialTypeNr, nullptr, nullptr, EVT_TANGENTS);
+    init(outMaterialTypeNr, vertexShaderProgram, pixelShaderProgram, EVT_TANGENTS);
     if (outMaterialTypeNr == -1)
         Driver->addMaterialRenderer(this);
 }

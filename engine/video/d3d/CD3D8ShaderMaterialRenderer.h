@@ -43,9 +43,10 @@ protected:
     // The driver has vertex shaders 1.1 and the pixel shader version the programs need.
     bool builtInShadersSupported(E_VIDEO_DRIVER_FEATURE pixelShaderVersion) const;
     // Registers the renderer whatever happens: outMaterialTypeNr is its type, or -1 when it
-    // tried to build programs for the first type of its kind (firstType). Later ones take
+    // tried to build the programs for the first type of its kind (firstType). Later ones take
     // that renderer's shader handles without owning them.
-    void registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion, u32 firstType);
+    void registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion, u32 firstType,
+                         const c8* vertexShaderProgram, const c8* pixelShaderProgram);
     // Tangent vertices only: any other type logs notTangentsMessage and draws nothing.
     bool renderTangentVertices(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType,
                                const c8* notTangentsMessage);
@@ -63,6 +64,19 @@ protected:
     s32 UserData;
     // Built-in renderers: true when this one owns its shader handles.
     bool CompiledShaders;
+};
+
+// What the built-in normal-map and parallax-map renderers (CD3DBuiltInShaderRenderer.h) take of
+// Direct3D 8: no programs, so they draw as their base types.
+struct SD3D8BuiltInShaders
+{
+    using Renderer = CD3D8ShaderMaterialRenderer;
+    using Device = IDirect3DDevice8;
+    using Driver = IVideoDriver;
+    static const c8* normalMapVertexShader() { return nullptr; }
+    static const c8* normalMapPixelShader(const IVideoDriver* /*driver*/) { return nullptr; }
+    static const c8* parallaxMapVertexShader() { return nullptr; }
+    static const c8* parallaxMapPixelShader() { return nullptr; }
 };
 
 } // namespace video

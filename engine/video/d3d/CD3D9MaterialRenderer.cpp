@@ -2,8 +2,8 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/video/d3d/CD3D9Driver.h"
-#include "engine/video/d3d/CD3D9NormalMapRenderer.h"
-#include "engine/video/d3d/CD3D9ParallaxMapRenderer.h"
+#include "engine/video/d3d/CD3D9ShaderMaterialRenderer.h"
+#include "engine/video/d3d/CD3DBuiltInShaderRenderer.h"
 #include "engine/video/d3d/d3dMaterialRenderers.h"
 
 namespace tarn {
@@ -17,8 +17,8 @@ bool CD3D9MaterialRenderer::setVariable(bool, const c8*, const f32*, int)
 
 void addD3D9MaterialRenderers(IDirect3DDevice9* device, CD3D9Driver* driver)
 {
-    d3d::addMaterialRenderers<CD3D9MaterialRenderer, CD3D9NormalMapRenderer, CD3D9ParallaxMapRenderer>(device,
-                                                                                                      driver);
+    d3d::addMaterialRenderers<CD3D9MaterialRenderer, CD3DNormalMapRenderer<SD3D9BuiltInShaders>,
+                              CD3DParallaxMapRenderer<SD3D9BuiltInShaders>>(device, driver);
 }
 
 } // namespace video

@@ -5,6 +5,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/video/d3d/CD3D9Driver.h"
+#include "engine/video/d3d/d3d9BuiltInShaders.h"
 #include "engine/video/d3d/d3dx9Library.h"
 
 namespace tarn {
@@ -184,6 +185,32 @@ bool CD3D9ShaderMaterialRenderer::renderTangentVertices(IMaterialRendererService
     }
     setConstants(services);
     return true;
+}
+
+void CD3D9ShaderMaterialRenderer::releaseBuiltIn(IShaderConstantSetCallBack* self)
+{
+    if (CallBack == self)
+        CallBack = nullptr;
+}
+
+const c8* SD3D9BuiltInShaders::normalMapVertexShader()
+{
+    return NormalMapVertexShader;
+}
+
+const c8* SD3D9BuiltInShaders::normalMapPixelShader(const CD3D9Driver* driver)
+{
+    return driver->queryFeature(EVDF_PIXEL_SHADER_2_0) ? NormalMapPixelShader_2_0 : NormalMapPixelShader_1_1;
+}
+
+const c8* SD3D9BuiltInShaders::parallaxMapVertexShader()
+{
+    return ParallaxMapVertexShader;
+}
+
+const c8* SD3D9BuiltInShaders::parallaxMapPixelShader()
+{
+    return ParallaxMapPixelShader;
 }
 
 } // namespace video

@@ -47,6 +47,8 @@ protected:
     // Tangent vertices only: any other type logs notTangentsMessage and draws nothing.
     bool renderTangentVertices(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType,
                                const c8* notTangentsMessage);
+    // Before the base destructor of a built-in renderer: forgets itself as callback.
+    void releaseBuiltIn(IShaderConstantSetCallBack* self);
 
     IShaderConstantSetCallBack* CallBack;
     IMaterialRenderer* BaseMaterial;
@@ -58,6 +60,19 @@ protected:
 private:
     bool createVertexShader(const c8* program);
     bool createPixelShader(const c8* program);
+};
+
+// What the built-in normal-map and parallax-map renderers (CD3DBuiltInShaderRenderer.h) take of
+// Direct3D 9: the assembly programs, the normal map's pixel program by the driver's version.
+struct SD3D9BuiltInShaders
+{
+    using Renderer = CD3D9ShaderMaterialRenderer;
+    using Device = IDirect3DDevice9;
+    using Driver = CD3D9Driver;
+    static const c8* normalMapVertexShader();
+    static const c8* normalMapPixelShader(const CD3D9Driver* driver);
+    static const c8* parallaxMapVertexShader();
+    static const c8* parallaxMapPixelShader();
 };
 
 template <typename TInterface>
