@@ -78,6 +78,28 @@ protected:
         stage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
     }
 
+    // The same with the texture's alpha left out.
+    void modulateOpaqueTexture() const
+    {
+        modulateTextureWithDiffuse();
+        stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+    }
+
+    // Stage 1 combines its texture with the colour so far by operation.
+    void combineTextureInStage1(DWORD operation) const
+    {
+        stage(1, D3DTSS_COLOROP, operation);
+        stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+    }
+
+    // Stage 1 multiplies in a reflection of its sphere-mapped texture.
+    void reflectInStage1() const
+    {
+        combineTextureInStage1(D3DTOP_MODULATE);
+        enableSphereMapping(1, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+    }
+
     void enableBlending(DWORD source, DWORD destination) const
     {
         state(D3DRS_ALPHABLENDENABLE, TRUE);

@@ -19,8 +19,7 @@ public:
 
     void setTypeStates(const SMaterial& /*material*/) override
     {
-        this->modulateTextureWithDiffuse();
-        this->stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        this->modulateOpaqueTexture();
     }
 
     void setEveryTimeStates() override
@@ -63,9 +62,7 @@ public:
         }
         this->stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
         this->stage(1, D3DTSS_TEXCOORDINDEX, 1);
-        this->stage(1, D3DTSS_COLOROP, lightMapOperation(material.MaterialType));
-        this->stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        this->stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        this->combineTextureInStage1(lightMapOperation(material.MaterialType));
         this->stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
         this->state(D3DRS_ALPHABLENDENABLE, FALSE);
     }
@@ -91,11 +88,8 @@ public:
 
     void setTypeStates(const SMaterial& /*material*/) override
     {
-        this->modulateTextureWithDiffuse();
-        this->stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-        this->stage(1, D3DTSS_COLOROP, D3DTOP_ADDSIGNED);
-        this->stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        this->stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
+        this->modulateOpaqueTexture();
+        this->combineTextureInStage1(D3DTOP_ADDSIGNED);
         this->stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
         this->stage(1, D3DTSS_TEXCOORDINDEX, 1);
         this->state(D3DRS_ALPHABLENDENABLE, FALSE);
@@ -111,8 +105,7 @@ public:
 
     void setTypeStates(const SMaterial& /*material*/) override
     {
-        this->modulateTextureWithDiffuse();
-        this->stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        this->modulateOpaqueTexture();
         this->stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
         this->state(D3DRS_ALPHABLENDENABLE, FALSE);
         this->enableSphereMapping(0, Base::Api::SphereMapCoordinates);
@@ -129,12 +122,8 @@ public:
 
     void setTypeStates(const SMaterial& /*material*/) override
     {
-        this->modulateTextureWithDiffuse();
-        this->stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
-        this->stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        this->stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        this->stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-        this->enableSphereMapping(1, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+        this->modulateOpaqueTexture();
+        this->reflectInStage1();
         this->state(D3DRS_ALPHABLENDENABLE, FALSE);
     }
 
@@ -149,8 +138,7 @@ public:
 
     void setTypeStates(const SMaterial& /*material*/) override
     {
-        this->modulateTextureWithDiffuse();
-        this->stage(0, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
+        this->modulateOpaqueTexture();
         this->stage(1, D3DTSS_COLOROP, D3DTOP_DISABLE);
         this->enableBlending(D3DBLEND_ONE, D3DBLEND_INVSRCCOLOR);
     }
@@ -225,10 +213,7 @@ public:
         this->modulateTextureWithDiffuse();
         this->stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
         this->stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        this->stage(1, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        this->stage(1, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        this->stage(1, D3DTSS_COLORARG2, D3DTA_CURRENT);
-        this->enableSphereMapping(1, D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR);
+        this->reflectInStage1();
         this->state(D3DRS_ALPHABLENDENABLE, FALSE);
         this->enableBlending(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
         this->enableAlphaTest(material);
