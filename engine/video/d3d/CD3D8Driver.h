@@ -38,12 +38,24 @@ struct SD3D8Api
     static constexpr bool ClipsImagesByScissor = false;
     static constexpr bool Maps2DByHalfSizes = true;
 
-    static HRESULT setVertexFormat(IDirect3DDevice8* device, DWORD format);
-    static void setSamplerState(IDirect3DDevice8* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value);
+    // Direct3D 8 addresses and filters textures per texture stage.
+    static constexpr D3DTEXTURESTAGESTATETYPE SamplerStates[ED3DSS_COUNT] = {
+        D3DTSS_ADDRESSU, D3DTSS_ADDRESSV, D3DTSS_MAGFILTER, D3DTSS_MINFILTER, D3DTSS_MIPFILTER, D3DTSS_MAXANISOTROPY};
+
+    static HRESULT setVertexFormat(IDirect3DDevice8* device, DWORD format) { return device->SetVertexShader(format); }
+    static void setSamplerState(IDirect3DDevice8* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value)
+    {
+        device->SetTextureStageState(stage, SamplerStates[state], value);
+    }
     static IDirect3DBaseTexture8* textureOf(const ITexture* texture);
-    static void drawFromBuffers(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, u32 vertexCount,
-                                u32 primitiveCount);
-    static HRESULT getDisplayMode(IDirect3DDevice8* device, D3DDISPLAYMODE& mode);
+    static void drawFromBuffers(IDirect3DDevice8* device, D3DPRIMITIVETYPE type, u32 vertexCount, u32 primitiveCount)
+    {
+        device->DrawIndexedPrimitive(type, 0, vertexCount, 0, primitiveCount);
+    }
+    static HRESULT getDisplayMode(IDirect3DDevice8* device, D3DDISPLAYMODE& mode)
+    {
+        return device->GetDisplayMode(&mode);
+    }
     // A surface of the size holding the front buffer, or null.
     static IDirect3DSurface8* readFrontBuffer(IDirect3DDevice8* device, u32 width, u32 height);
     static void logPresentFailure(HRESULT hr);

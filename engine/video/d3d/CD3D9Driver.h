@@ -40,14 +40,26 @@ struct SD3D9Api
     static constexpr bool ClipsImagesByScissor = true;
     static constexpr bool Maps2DByHalfSizes = false;
 
-    static HRESULT setVertexFormat(IDirect3DDevice9* device, DWORD format);
-    static void setSamplerState(IDirect3DDevice9* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value);
+    static constexpr D3DSAMPLERSTATETYPE SamplerStates[ED3DSS_COUNT] = {D3DSAMP_ADDRESSU,  D3DSAMP_ADDRESSV,
+                                                                        D3DSAMP_MAGFILTER, D3DSAMP_MINFILTER,
+                                                                        D3DSAMP_MIPFILTER, D3DSAMP_MAXANISOTROPY};
+
+    static HRESULT setVertexFormat(IDirect3DDevice9* device, DWORD format) { return device->SetFVF(format); }
+    static void setSamplerState(IDirect3DDevice9* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value)
+    {
+        device->SetSamplerState(stage, SamplerStates[state], value);
+    }
     static IDirect3DBaseTexture9* textureOf(const ITexture* texture);
-    static void drawFromBuffers(IDirect3DDevice9* device, D3DPRIMITIVETYPE type, u32 vertexCount,
-                                u32 primitiveCount);
+    static void drawFromBuffers(IDirect3DDevice9* device, D3DPRIMITIVETYPE type, u32 vertexCount, u32 primitiveCount)
+    {
+        device->DrawIndexedPrimitive(type, 0, 0, vertexCount, 0, primitiveCount);
+    }
     // Null switches the scissor test off.
     static void setScissor(IDirect3DDevice9* device, const core::rect<s32>* clip);
-    static HRESULT getDisplayMode(IDirect3DDevice9* device, D3DDISPLAYMODE& mode);
+    static HRESULT getDisplayMode(IDirect3DDevice9* device, D3DDISPLAYMODE& mode)
+    {
+        return device->GetDisplayMode(0, &mode);
+    }
     // A surface of the size holding the front buffer, or null.
     static IDirect3DSurface9* readFrontBuffer(IDirect3DDevice9* device, u32 width, u32 height);
     static void logPresentFailure(HRESULT hr);

@@ -11,31 +11,9 @@
 namespace tarn {
 namespace video {
 
-namespace {
-
-const D3DSAMPLERSTATETYPE SamplerStates[ED3DSS_COUNT] = {D3DSAMP_ADDRESSU,  D3DSAMP_ADDRESSV,  D3DSAMP_MAGFILTER,
-                                                         D3DSAMP_MINFILTER, D3DSAMP_MIPFILTER, D3DSAMP_MAXANISOTROPY};
-
-} // namespace
-
-HRESULT SD3D9Api::setVertexFormat(IDirect3DDevice9* device, DWORD format)
-{
-    return device->SetFVF(format);
-}
-
-void SD3D9Api::setSamplerState(IDirect3DDevice9* device, DWORD stage, E_D3D_SAMPLER_STATE state, DWORD value)
-{
-    device->SetSamplerState(stage, SamplerStates[state], value);
-}
-
 IDirect3DBaseTexture9* SD3D9Api::textureOf(const ITexture* texture)
 {
     return static_cast<const CD3D9Texture*>(texture)->getDX9Texture();
-}
-
-void SD3D9Api::drawFromBuffers(IDirect3DDevice9* device, D3DPRIMITIVETYPE type, u32 vertexCount, u32 primitiveCount)
-{
-    device->DrawIndexedPrimitive(type, 0, 0, vertexCount, 0, primitiveCount);
 }
 
 void SD3D9Api::setScissor(IDirect3DDevice9* device, const core::rect<s32>* clip)
@@ -48,11 +26,6 @@ void SD3D9Api::setScissor(IDirect3DDevice9* device, const core::rect<s32>* clip)
     const RECT scissor = {clip->UpperLeftCorner.X, clip->UpperLeftCorner.Y, clip->LowerRightCorner.X,
                           clip->LowerRightCorner.Y};
     device->SetScissorRect(&scissor);
-}
-
-HRESULT SD3D9Api::getDisplayMode(IDirect3DDevice9* device, D3DDISPLAYMODE& mode)
-{
-    return device->GetDisplayMode(0, &mode);
 }
 
 IDirect3DSurface9* SD3D9Api::readFrontBuffer(IDirect3DDevice9* device, u32 width, u32 height)
