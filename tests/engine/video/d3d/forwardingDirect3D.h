@@ -50,4 +50,13 @@ private:
 } // namespace test
 } // namespace tarn
 
+// In a class deriving from CForwarding: the interface method method(parameters) returning
+// result, which notes its name and hands the arguments to the real object.
+#define TARN_FORWARD(result, method, parameters, arguments)                                                          \
+    result STDMETHODCALLTYPE method parameters override                                                              \
+    {                                                                                                                \
+        record(#method);                                                                                             \
+        return Real->method arguments;                                                                               \
+    }
+
 #endif // TARN_TESTS_VIDEO_D3D_FORWARDING_DIRECT3D_H

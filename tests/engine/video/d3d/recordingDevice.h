@@ -1,6 +1,7 @@
-// What the recording layers of both Direct3D versions do alike on the device: the script's
-// altered caps, and chosen results for the frame and reset calls. Needs no Direct3D header:
-// each layer instantiates it with its own types.
+// What the recording layers of both Direct3D versions do alike: on the device, the script's
+// altered caps and chosen results for the frame and reset calls; on the Direct3D object, the
+// altered caps and the devices it makes. Include it after the API's header: each layer
+// instantiates it with its own types.
 #ifndef TARN_TESTS_VIDEO_D3D_RECORDING_DEVICE_H
 #define TARN_TESTS_VIDEO_D3D_RECORDING_DEVICE_H
 
@@ -49,6 +50,41 @@ public:
         HRESULT chosen;
         return chosenDirect3DResult("Reset", chosen) ? chosen : this->Real->Reset(parameters);
     }
+};
+
+// The Direct3D object: altered caps; devices made with what Direct3D really supports where
+// the layer answered otherwise (supportedParameters), the parameters asked for noted in the
+// script, and each device wrapped in a TRecordingDevice.
+template <class TForwardingDirect3D, class TRecordingDevice, class TScript, class TCaps, class TDevice>
+class CRecordingDirect3D : public TForwardingDirect3D
+{
+public:
+    using TForwardingDirect3D::TForwardingDirect3D;
+
+    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, TCaps* caps) override
+    {
+        const HRESULT hr = this->Real->GetDeviceCaps(adapter, type, caps);
+        alterCaps<TScript>(caps);
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD flags,
+                                           D3DPRESENT_PARAMETERS* parameters, TDevice** device) override
+    {
+        this->record("CreateDevice");
+        D3DPRESENT_PARAMETERS supported = *parameters;
+        if (TScript::Active) {
+            TScript::Active->CreatedWith = *parameters;
+            supportedParameters(*TScript::Active, supported);
+        }
+        const HRESULT hr = this->Real->CreateDevice(adapter, type, window, flags, &supported, device);
+        if (SUCCEEDED(hr))
+            *device = new TRecordingDevice(*device);
+        return hr;
+    }
+
+protected:
+    // Changes parameters where script answers for Direct3D.
+    virtual void supportedParameters(const TScript& script, D3DPRESENT_PARAMETERS& parameters) const = 0;
 };
 
 } // namespace test

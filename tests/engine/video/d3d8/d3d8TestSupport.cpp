@@ -64,10 +64,11 @@ public:
 };
 
 // The Direct3D object: altered caps and multisample answers; devices wrapped.
-class CRecordingDirect3D8 : public CForwardingDirect3D8
+class CRecordingDirect3D8
+    : public CRecordingDirect3D<CForwardingDirect3D8, CRecordingDevice8, CD3D8Script, D3DCAPS8, IDirect3DDevice8>
 {
 public:
-    using CForwardingDirect3D8::CForwardingDirect3D8;
+    using CRecordingDirect3D::CRecordingDirect3D;
 
     HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT adapter, D3DDEVTYPE type, D3DFORMAT format,
                                                          WINBOOL windowed, D3DMULTISAMPLE_TYPE samples) override
@@ -77,28 +78,12 @@ public:
             return CD3D8Script::Active->MultiSampleSupported(samples) ? D3D_OK : D3DERR_NOTAVAILABLE;
         return Real->CheckDeviceMultiSampleType(adapter, type, format, windowed, samples);
     }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) override
+
+protected:
+    void supportedParameters(const CD3D8Script& script, D3DPRESENT_PARAMETERS& parameters) const override
     {
-        const HRESULT hr = Real->GetDeviceCaps(adapter, type, caps);
-        alterCaps<CD3D8Script>(caps);
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD flags,
-                                           D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override
-    {
-        record("CreateDevice");
-        // The device is made with what Direct3D really supports where the layer answered
-        // otherwise.
-        D3DPRESENT_PARAMETERS supported = *parameters;
-        if (CD3D8Script::Active) {
-            CD3D8Script::Active->CreatedWith = *parameters;
-            if (CD3D8Script::Active->MultiSampleSupported)
-                supported.MultiSampleType = D3DMULTISAMPLE_NONE;
-        }
-        const HRESULT hr = Real->CreateDevice(adapter, type, window, flags, &supported, device);
-        if (SUCCEEDED(hr))
-            *device = new CRecordingDevice8(*device);
-        return hr;
+        if (script.MultiSampleSupported)
+            parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
     }
 };
 

@@ -19,71 +19,19 @@ class CForwardingDirect3D8 : public CForwarding<IDirect3D8>
 public:
     using CForwarding::CForwarding;
 
-    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void *pInitializeFunction) override
-    {
-        record("RegisterSoftwareDevice");
-        return Real->RegisterSoftwareDevice(pInitializeFunction);
-    }
-    UINT STDMETHODCALLTYPE GetAdapterCount() override
-    {
-        record("GetAdapterCount");
-        return Real->GetAdapterCount();
-    }
-    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT Adapter, DWORD Flags, D3DADAPTER_IDENTIFIER8 *pIdentifier) override
-    {
-        record("GetAdapterIdentifier");
-        return Real->GetAdapterIdentifier(Adapter, Flags, pIdentifier);
-    }
-    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT Adapter) override
-    {
-        record("GetAdapterModeCount");
-        return Real->GetAdapterModeCount(Adapter);
-    }
-    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT Adapter, UINT Mode, D3DDISPLAYMODE *pMode) override
-    {
-        record("EnumAdapterModes");
-        return Real->EnumAdapterModes(Adapter, Mode, pMode);
-    }
-    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE *pMode) override
-    {
-        record("GetAdapterDisplayMode");
-        return Real->GetAdapterDisplayMode(Adapter, pMode);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat, WINBOOL Windowed) override
-    {
-        record("CheckDeviceType");
-        return Real->CheckDeviceType(Adapter, CheckType, DisplayFormat, BackBufferFormat, Windowed);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override
-    {
-        record("CheckDeviceFormat");
-        return Real->CheckDeviceFormat(Adapter, DeviceType, AdapterFormat, Usage, RType, CheckFormat);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, WINBOOL Windowed, D3DMULTISAMPLE_TYPE MultiSampleType) override
-    {
-        record("CheckDeviceMultiSampleType");
-        return Real->CheckDeviceMultiSampleType(Adapter, DeviceType, SurfaceFormat, Windowed, MultiSampleType);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat) override
-    {
-        record("CheckDepthStencilMatch");
-        return Real->CheckDepthStencilMatch(Adapter, DeviceType, AdapterFormat, RenderTargetFormat, DepthStencilFormat);
-    }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8 *pCaps) override
-    {
-        record("GetDeviceCaps");
-        return Real->GetDeviceCaps(Adapter, DeviceType, pCaps);
-    }
-    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT Adapter) override
-    {
-        record("GetAdapterMonitor");
-        return Real->GetAdapterMonitor(Adapter);
-    }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags, D3DPRESENT_PARAMETERS *pPresentationParameters, struct IDirect3DDevice8 * *ppReturnedDeviceInterface) override
-    {
-        record("CreateDevice");
-        return Real->CreateDevice(Adapter, DeviceType, hFocusWindow, BehaviorFlags, pPresentationParameters, ppReturnedDeviceInterface);
-    }
+    TARN_FORWARD(HRESULT, RegisterSoftwareDevice, (void *pInitializeFunction), (pInitializeFunction))
+    TARN_FORWARD(UINT, GetAdapterCount, (), ())
+    TARN_FORWARD(HRESULT, GetAdapterIdentifier, (UINT Adapter, DWORD Flags, D3DADAPTER_IDENTIFIER8 *pIdentifier), (Adapter, Flags, pIdentifier))
+    TARN_FORWARD(UINT, GetAdapterModeCount, (UINT Adapter), (Adapter))
+    TARN_FORWARD(HRESULT, EnumAdapterModes, (UINT Adapter, UINT Mode, D3DDISPLAYMODE *pMode), (Adapter, Mode, pMode))
+    TARN_FORWARD(HRESULT, GetAdapterDisplayMode, (UINT Adapter, D3DDISPLAYMODE *pMode), (Adapter, pMode))
+    TARN_FORWARD(HRESULT, CheckDeviceType, (UINT Adapter, D3DDEVTYPE CheckType, D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat, WINBOOL Windowed), (Adapter, CheckType, DisplayFormat, BackBufferFormat, Windowed))
+    TARN_FORWARD(HRESULT, CheckDeviceFormat, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat), (Adapter, DeviceType, AdapterFormat, Usage, RType, CheckFormat))
+    TARN_FORWARD(HRESULT, CheckDeviceMultiSampleType, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, WINBOOL Windowed, D3DMULTISAMPLE_TYPE MultiSampleType), (Adapter, DeviceType, SurfaceFormat, Windowed, MultiSampleType))
+    TARN_FORWARD(HRESULT, CheckDepthStencilMatch, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat), (Adapter, DeviceType, AdapterFormat, RenderTargetFormat, DepthStencilFormat))
+    TARN_FORWARD(HRESULT, GetDeviceCaps, (UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS8 *pCaps), (Adapter, DeviceType, pCaps))
+    TARN_FORWARD(HMONITOR, GetAdapterMonitor, (UINT Adapter), (Adapter))
+    TARN_FORWARD(HRESULT, CreateDevice, (UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags, D3DPRESENT_PARAMETERS *pPresentationParameters, struct IDirect3DDevice8 * *ppReturnedDeviceInterface), (Adapter, DeviceType, hFocusWindow, BehaviorFlags, pPresentationParameters, ppReturnedDeviceInterface))
 };
 
 class CForwardingDevice8 : public CForwarding<IDirect3DDevice8>
@@ -91,476 +39,100 @@ class CForwardingDevice8 : public CForwarding<IDirect3DDevice8>
 public:
     using CForwarding::CForwarding;
 
-    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override
-    {
-        record("TestCooperativeLevel");
-        return Real->TestCooperativeLevel();
-    }
-    UINT STDMETHODCALLTYPE GetAvailableTextureMem() override
-    {
-        record("GetAvailableTextureMem");
-        return Real->GetAvailableTextureMem();
-    }
-    HRESULT STDMETHODCALLTYPE ResourceManagerDiscardBytes(DWORD Bytes) override
-    {
-        record("ResourceManagerDiscardBytes");
-        return Real->ResourceManagerDiscardBytes(Bytes);
-    }
-    HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D8 * *ppD3D8) override
-    {
-        record("GetDirect3D");
-        return Real->GetDirect3D(ppD3D8);
-    }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS8 *pCaps) override
-    {
-        record("GetDeviceCaps");
-        return Real->GetDeviceCaps(pCaps);
-    }
-    HRESULT STDMETHODCALLTYPE GetDisplayMode(D3DDISPLAYMODE *pMode) override
-    {
-        record("GetDisplayMode");
-        return Real->GetDisplayMode(pMode);
-    }
-    HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS *pParameters) override
-    {
-        record("GetCreationParameters");
-        return Real->GetCreationParameters(pParameters);
-    }
-    HRESULT STDMETHODCALLTYPE SetCursorProperties(UINT XHotSpot, UINT YHotSpot, IDirect3DSurface8 *pCursorBitmap) override
-    {
-        record("SetCursorProperties");
-        return Real->SetCursorProperties(XHotSpot, YHotSpot, pCursorBitmap);
-    }
-    void STDMETHODCALLTYPE SetCursorPosition(UINT XScreenSpace, UINT YScreenSpace, DWORD Flags) override
-    {
-        record("SetCursorPosition");
-        Real->SetCursorPosition(XScreenSpace, YScreenSpace, Flags);
-    }
-    WINBOOL STDMETHODCALLTYPE ShowCursor(WINBOOL bShow) override
-    {
-        record("ShowCursor");
-        return Real->ShowCursor(bShow);
-    }
-    HRESULT STDMETHODCALLTYPE CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS *pPresentationParameters, IDirect3DSwapChain8 * *pSwapChain) override
-    {
-        record("CreateAdditionalSwapChain");
-        return Real->CreateAdditionalSwapChain(pPresentationParameters, pSwapChain);
-    }
-    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS *pPresentationParameters) override
-    {
-        record("Reset");
-        return Real->Reset(pPresentationParameters);
-    }
-    HRESULT STDMETHODCALLTYPE Present(const RECT *src_rect, const RECT *dst_rect, HWND dst_window_override, const RGNDATA *dirty_region) override
-    {
-        record("Present");
-        return Real->Present(src_rect, dst_rect, dst_window_override, dirty_region);
-    }
-    HRESULT STDMETHODCALLTYPE GetBackBuffer(UINT BackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface8 * *ppBackBuffer) override
-    {
-        record("GetBackBuffer");
-        return Real->GetBackBuffer(BackBuffer, Type, ppBackBuffer);
-    }
-    HRESULT STDMETHODCALLTYPE GetRasterStatus(D3DRASTER_STATUS *pRasterStatus) override
-    {
-        record("GetRasterStatus");
-        return Real->GetRasterStatus(pRasterStatus);
-    }
-    void STDMETHODCALLTYPE SetGammaRamp(DWORD flags, const D3DGAMMARAMP *ramp) override
-    {
-        record("SetGammaRamp");
-        Real->SetGammaRamp(flags, ramp);
-    }
-    void STDMETHODCALLTYPE GetGammaRamp(D3DGAMMARAMP *pRamp) override
-    {
-        record("GetGammaRamp");
-        Real->GetGammaRamp(pRamp);
-    }
-    HRESULT STDMETHODCALLTYPE CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture8 * *ppTexture) override
-    {
-        record("CreateTexture");
-        return Real->CreateTexture(Width, Height, Levels, Usage, Format, Pool, ppTexture);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DVolumeTexture8 * *ppVolumeTexture) override
-    {
-        record("CreateVolumeTexture");
-        return Real->CreateVolumeTexture(Width, Height, Depth, Levels, Usage, Format, Pool, ppVolumeTexture);
-    }
-    HRESULT STDMETHODCALLTYPE CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DCubeTexture8 * *ppCubeTexture) override
-    {
-        record("CreateCubeTexture");
-        return Real->CreateCubeTexture(EdgeLength, Levels, Usage, Format, Pool, ppCubeTexture);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer8 * *ppVertexBuffer) override
-    {
-        record("CreateVertexBuffer");
-        return Real->CreateVertexBuffer(Length, Usage, FVF, Pool, ppVertexBuffer);
-    }
-    HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DIndexBuffer8 * *ppIndexBuffer) override
-    {
-        record("CreateIndexBuffer");
-        return Real->CreateIndexBuffer(Length, Usage, Format, Pool, ppIndexBuffer);
-    }
-    HRESULT STDMETHODCALLTYPE CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, WINBOOL Lockable, IDirect3DSurface8 * *ppSurface) override
-    {
-        record("CreateRenderTarget");
-        return Real->CreateRenderTarget(Width, Height, Format, MultiSample, Lockable, ppSurface);
-    }
-    HRESULT STDMETHODCALLTYPE CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, IDirect3DSurface8 * *ppSurface) override
-    {
-        record("CreateDepthStencilSurface");
-        return Real->CreateDepthStencilSurface(Width, Height, Format, MultiSample, ppSurface);
-    }
-    HRESULT STDMETHODCALLTYPE CreateImageSurface(UINT Width, UINT Height, D3DFORMAT Format, IDirect3DSurface8 * *ppSurface) override
-    {
-        record("CreateImageSurface");
-        return Real->CreateImageSurface(Width, Height, Format, ppSurface);
-    }
-    HRESULT STDMETHODCALLTYPE CopyRects(IDirect3DSurface8 *src_surface, const RECT *src_rects, UINT rect_count, IDirect3DSurface8 *dst_surface, const POINT *dst_points) override
-    {
-        record("CopyRects");
-        return Real->CopyRects(src_surface, src_rects, rect_count, dst_surface, dst_points);
-    }
-    HRESULT STDMETHODCALLTYPE UpdateTexture(IDirect3DBaseTexture8 *pSourceTexture, IDirect3DBaseTexture8 *pDestinationTexture) override
-    {
-        record("UpdateTexture");
-        return Real->UpdateTexture(pSourceTexture, pDestinationTexture);
-    }
-    HRESULT STDMETHODCALLTYPE GetFrontBuffer(IDirect3DSurface8 *pDestSurface) override
-    {
-        record("GetFrontBuffer");
-        return Real->GetFrontBuffer(pDestSurface);
-    }
-    HRESULT STDMETHODCALLTYPE SetRenderTarget(IDirect3DSurface8 *pRenderTarget, IDirect3DSurface8 *pNewZStencil) override
-    {
-        record("SetRenderTarget");
-        return Real->SetRenderTarget(pRenderTarget, pNewZStencil);
-    }
-    HRESULT STDMETHODCALLTYPE GetRenderTarget(IDirect3DSurface8 * *ppRenderTarget) override
-    {
-        record("GetRenderTarget");
-        return Real->GetRenderTarget(ppRenderTarget);
-    }
-    HRESULT STDMETHODCALLTYPE GetDepthStencilSurface(IDirect3DSurface8 * *ppZStencilSurface) override
-    {
-        record("GetDepthStencilSurface");
-        return Real->GetDepthStencilSurface(ppZStencilSurface);
-    }
-    HRESULT STDMETHODCALLTYPE BeginScene() override
-    {
-        record("BeginScene");
-        return Real->BeginScene();
-    }
-    HRESULT STDMETHODCALLTYPE EndScene() override
-    {
-        record("EndScene");
-        return Real->EndScene();
-    }
-    HRESULT STDMETHODCALLTYPE Clear(DWORD rect_count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
-    {
-        record("Clear");
-        return Real->Clear(rect_count, rects, flags, color, z, stencil);
-    }
-    HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override
-    {
-        record("SetTransform");
-        return Real->SetTransform(state, matrix);
-    }
-    HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX *pMatrix) override
-    {
-        record("GetTransform");
-        return Real->GetTransform(State, pMatrix);
-    }
-    HRESULT STDMETHODCALLTYPE MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override
-    {
-        record("MultiplyTransform");
-        return Real->MultiplyTransform(state, matrix);
-    }
-    HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT8 *viewport) override
-    {
-        record("SetViewport");
-        return Real->SetViewport(viewport);
-    }
-    HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT8 *pViewport) override
-    {
-        record("GetViewport");
-        return Real->GetViewport(pViewport);
-    }
-    HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL8 *material) override
-    {
-        record("SetMaterial");
-        return Real->SetMaterial(material);
-    }
-    HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL8 *pMaterial) override
-    {
-        record("GetMaterial");
-        return Real->GetMaterial(pMaterial);
-    }
-    HRESULT STDMETHODCALLTYPE SetLight(DWORD index, const D3DLIGHT8 *light) override
-    {
-        record("SetLight");
-        return Real->SetLight(index, light);
-    }
-    HRESULT STDMETHODCALLTYPE GetLight(DWORD Index, D3DLIGHT8 *pLight) override
-    {
-        record("GetLight");
-        return Real->GetLight(Index, pLight);
-    }
-    HRESULT STDMETHODCALLTYPE LightEnable(DWORD Index, WINBOOL Enable) override
-    {
-        record("LightEnable");
-        return Real->LightEnable(Index, Enable);
-    }
-    HRESULT STDMETHODCALLTYPE GetLightEnable(DWORD Index, WINBOOL *pEnable) override
-    {
-        record("GetLightEnable");
-        return Real->GetLightEnable(Index, pEnable);
-    }
-    HRESULT STDMETHODCALLTYPE SetClipPlane(DWORD index, const float *plane) override
-    {
-        record("SetClipPlane");
-        return Real->SetClipPlane(index, plane);
-    }
-    HRESULT STDMETHODCALLTYPE GetClipPlane(DWORD Index, float *pPlane) override
-    {
-        record("GetClipPlane");
-        return Real->GetClipPlane(Index, pPlane);
-    }
-    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override
-    {
-        record("SetRenderState");
-        return Real->SetRenderState(State, Value);
-    }
-    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE State, DWORD *pValue) override
-    {
-        record("GetRenderState");
-        return Real->GetRenderState(State, pValue);
-    }
-    HRESULT STDMETHODCALLTYPE BeginStateBlock() override
-    {
-        record("BeginStateBlock");
-        return Real->BeginStateBlock();
-    }
-    HRESULT STDMETHODCALLTYPE EndStateBlock(DWORD *pToken) override
-    {
-        record("EndStateBlock");
-        return Real->EndStateBlock(pToken);
-    }
-    HRESULT STDMETHODCALLTYPE ApplyStateBlock(DWORD Token) override
-    {
-        record("ApplyStateBlock");
-        return Real->ApplyStateBlock(Token);
-    }
-    HRESULT STDMETHODCALLTYPE CaptureStateBlock(DWORD Token) override
-    {
-        record("CaptureStateBlock");
-        return Real->CaptureStateBlock(Token);
-    }
-    HRESULT STDMETHODCALLTYPE DeleteStateBlock(DWORD Token) override
-    {
-        record("DeleteStateBlock");
-        return Real->DeleteStateBlock(Token);
-    }
-    HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE Type, DWORD *pToken) override
-    {
-        record("CreateStateBlock");
-        return Real->CreateStateBlock(Type, pToken);
-    }
-    HRESULT STDMETHODCALLTYPE SetClipStatus(const D3DCLIPSTATUS8 *clip_status) override
-    {
-        record("SetClipStatus");
-        return Real->SetClipStatus(clip_status);
-    }
-    HRESULT STDMETHODCALLTYPE GetClipStatus(D3DCLIPSTATUS8 *pClipStatus) override
-    {
-        record("GetClipStatus");
-        return Real->GetClipStatus(pClipStatus);
-    }
-    HRESULT STDMETHODCALLTYPE GetTexture(DWORD Stage, IDirect3DBaseTexture8 * *ppTexture) override
-    {
-        record("GetTexture");
-        return Real->GetTexture(Stage, ppTexture);
-    }
-    HRESULT STDMETHODCALLTYPE SetTexture(DWORD Stage, IDirect3DBaseTexture8 *pTexture) override
-    {
-        record("SetTexture");
-        return Real->SetTexture(Stage, pTexture);
-    }
-    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD *pValue) override
-    {
-        record("GetTextureStageState");
-        return Real->GetTextureStageState(Stage, Type, pValue);
-    }
-    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override
-    {
-        record("SetTextureStageState");
-        return Real->SetTextureStageState(Stage, Type, Value);
-    }
-    HRESULT STDMETHODCALLTYPE ValidateDevice(DWORD *pNumPasses) override
-    {
-        record("ValidateDevice");
-        return Real->ValidateDevice(pNumPasses);
-    }
-    HRESULT STDMETHODCALLTYPE GetInfo(DWORD DevInfoID, void *pDevInfoStruct, DWORD DevInfoStructSize) override
-    {
-        record("GetInfo");
-        return Real->GetInfo(DevInfoID, pDevInfoStruct, DevInfoStructSize);
-    }
-    HRESULT STDMETHODCALLTYPE SetPaletteEntries(UINT palette_idx, const PALETTEENTRY *entries) override
-    {
-        record("SetPaletteEntries");
-        return Real->SetPaletteEntries(palette_idx, entries);
-    }
-    HRESULT STDMETHODCALLTYPE GetPaletteEntries(UINT PaletteNumber, PALETTEENTRY *pEntries) override
-    {
-        record("GetPaletteEntries");
-        return Real->GetPaletteEntries(PaletteNumber, pEntries);
-    }
-    HRESULT STDMETHODCALLTYPE SetCurrentTexturePalette(UINT PaletteNumber) override
-    {
-        record("SetCurrentTexturePalette");
-        return Real->SetCurrentTexturePalette(PaletteNumber);
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTexturePalette(UINT *PaletteNumber) override
-    {
-        record("GetCurrentTexturePalette");
-        return Real->GetCurrentTexturePalette(PaletteNumber);
-    }
-    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) override
-    {
-        record("DrawPrimitive");
-        return Real->DrawPrimitive(PrimitiveType, StartVertex, PrimitiveCount);
-    }
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT minIndex, UINT NumVertices, UINT startIndex, UINT primCount) override
-    {
-        record("DrawIndexedPrimitive");
-        return Real->DrawIndexedPrimitive(PrimitiveType, minIndex, NumVertices, startIndex, primCount);
-    }
-    HRESULT STDMETHODCALLTYPE DrawPrimitiveUP(D3DPRIMITIVETYPE primitive_type, UINT primitive_count, const void *data, UINT stride) override
-    {
-        record("DrawPrimitiveUP");
-        return Real->DrawPrimitiveUP(primitive_type, primitive_count, data, stride);
-    }
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitive_type, UINT min_vertex_idx, UINT vertex_count, UINT primitive_count, const void *index_data, D3DFORMAT index_format, const void *data, UINT stride) override
-    {
-        record("DrawIndexedPrimitiveUP");
-        return Real->DrawIndexedPrimitiveUP(primitive_type, min_vertex_idx, vertex_count, primitive_count, index_data, index_format, data, stride);
-    }
-    HRESULT STDMETHODCALLTYPE ProcessVertices(UINT SrcStartIndex, UINT DestIndex, UINT VertexCount, IDirect3DVertexBuffer8 *pDestBuffer, DWORD Flags) override
-    {
-        record("ProcessVertices");
-        return Real->ProcessVertices(SrcStartIndex, DestIndex, VertexCount, pDestBuffer, Flags);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVertexShader(const DWORD *declaration, const DWORD *byte_code, DWORD *shader, DWORD usage) override
-    {
-        record("CreateVertexShader");
-        return Real->CreateVertexShader(declaration, byte_code, shader, usage);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexShader(DWORD Handle) override
-    {
-        record("SetVertexShader");
-        return Real->SetVertexShader(Handle);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShader(DWORD *pHandle) override
-    {
-        record("GetVertexShader");
-        return Real->GetVertexShader(pHandle);
-    }
-    HRESULT STDMETHODCALLTYPE DeleteVertexShader(DWORD Handle) override
-    {
-        record("DeleteVertexShader");
-        return Real->DeleteVertexShader(Handle);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexShaderConstant(DWORD reg_idx, const void *data, DWORD count) override
-    {
-        record("SetVertexShaderConstant");
-        return Real->SetVertexShaderConstant(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShaderConstant(DWORD Register, void *pConstantData, DWORD ConstantCount) override
-    {
-        record("GetVertexShaderConstant");
-        return Real->GetVertexShaderConstant(Register, pConstantData, ConstantCount);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShaderDeclaration(DWORD Handle, void *pData, DWORD *pSizeOfData) override
-    {
-        record("GetVertexShaderDeclaration");
-        return Real->GetVertexShaderDeclaration(Handle, pData, pSizeOfData);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShaderFunction(DWORD Handle, void *pData, DWORD *pSizeOfData) override
-    {
-        record("GetVertexShaderFunction");
-        return Real->GetVertexShaderFunction(Handle, pData, pSizeOfData);
-    }
-    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer8 *pStreamData, UINT Stride) override
-    {
-        record("SetStreamSource");
-        return Real->SetStreamSource(StreamNumber, pStreamData, Stride);
-    }
-    HRESULT STDMETHODCALLTYPE GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer8 * *ppStreamData, UINT *pStride) override
-    {
-        record("GetStreamSource");
-        return Real->GetStreamSource(StreamNumber, ppStreamData, pStride);
-    }
-    HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer8 *pIndexData, UINT BaseVertexIndex) override
-    {
-        record("SetIndices");
-        return Real->SetIndices(pIndexData, BaseVertexIndex);
-    }
-    HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer8 * *ppIndexData, UINT *pBaseVertexIndex) override
-    {
-        record("GetIndices");
-        return Real->GetIndices(ppIndexData, pBaseVertexIndex);
-    }
-    HRESULT STDMETHODCALLTYPE CreatePixelShader(const DWORD *byte_code, DWORD *shader) override
-    {
-        record("CreatePixelShader");
-        return Real->CreatePixelShader(byte_code, shader);
-    }
-    HRESULT STDMETHODCALLTYPE SetPixelShader(DWORD Handle) override
-    {
-        record("SetPixelShader");
-        return Real->SetPixelShader(Handle);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShader(DWORD *pHandle) override
-    {
-        record("GetPixelShader");
-        return Real->GetPixelShader(pHandle);
-    }
-    HRESULT STDMETHODCALLTYPE DeletePixelShader(DWORD Handle) override
-    {
-        record("DeletePixelShader");
-        return Real->DeletePixelShader(Handle);
-    }
-    HRESULT STDMETHODCALLTYPE SetPixelShaderConstant(DWORD reg_idx, const void *data, DWORD count) override
-    {
-        record("SetPixelShaderConstant");
-        return Real->SetPixelShaderConstant(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShaderConstant(DWORD Register, void *pConstantData, DWORD ConstantCount) override
-    {
-        record("GetPixelShaderConstant");
-        return Real->GetPixelShaderConstant(Register, pConstantData, ConstantCount);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShaderFunction(DWORD Handle, void *pData, DWORD *pSizeOfData) override
-    {
-        record("GetPixelShaderFunction");
-        return Real->GetPixelShaderFunction(Handle, pData, pSizeOfData);
-    }
-    HRESULT STDMETHODCALLTYPE DrawRectPatch(UINT handle, const float *segment_count, const D3DRECTPATCH_INFO *patch_info) override
-    {
-        record("DrawRectPatch");
-        return Real->DrawRectPatch(handle, segment_count, patch_info);
-    }
-    HRESULT STDMETHODCALLTYPE DrawTriPatch(UINT handle, const float *segment_count, const D3DTRIPATCH_INFO *patch_info) override
-    {
-        record("DrawTriPatch");
-        return Real->DrawTriPatch(handle, segment_count, patch_info);
-    }
-    HRESULT STDMETHODCALLTYPE DeletePatch(UINT Handle) override
-    {
-        record("DeletePatch");
-        return Real->DeletePatch(Handle);
-    }
+    TARN_FORWARD(HRESULT, TestCooperativeLevel, (), ())
+    TARN_FORWARD(UINT, GetAvailableTextureMem, (), ())
+    TARN_FORWARD(HRESULT, ResourceManagerDiscardBytes, (DWORD Bytes), (Bytes))
+    TARN_FORWARD(HRESULT, GetDirect3D, (IDirect3D8 * *ppD3D8), (ppD3D8))
+    TARN_FORWARD(HRESULT, GetDeviceCaps, (D3DCAPS8 *pCaps), (pCaps))
+    TARN_FORWARD(HRESULT, GetDisplayMode, (D3DDISPLAYMODE *pMode), (pMode))
+    TARN_FORWARD(HRESULT, GetCreationParameters, (D3DDEVICE_CREATION_PARAMETERS *pParameters), (pParameters))
+    TARN_FORWARD(HRESULT, SetCursorProperties, (UINT XHotSpot, UINT YHotSpot, IDirect3DSurface8 *pCursorBitmap), (XHotSpot, YHotSpot, pCursorBitmap))
+    TARN_FORWARD(void, SetCursorPosition, (UINT XScreenSpace, UINT YScreenSpace, DWORD Flags), (XScreenSpace, YScreenSpace, Flags))
+    TARN_FORWARD(WINBOOL, ShowCursor, (WINBOOL bShow), (bShow))
+    TARN_FORWARD(HRESULT, CreateAdditionalSwapChain, (D3DPRESENT_PARAMETERS *pPresentationParameters, IDirect3DSwapChain8 * *pSwapChain), (pPresentationParameters, pSwapChain))
+    TARN_FORWARD(HRESULT, Reset, (D3DPRESENT_PARAMETERS *pPresentationParameters), (pPresentationParameters))
+    TARN_FORWARD(HRESULT, Present, (const RECT *src_rect, const RECT *dst_rect, HWND dst_window_override, const RGNDATA *dirty_region), (src_rect, dst_rect, dst_window_override, dirty_region))
+    TARN_FORWARD(HRESULT, GetBackBuffer, (UINT BackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface8 * *ppBackBuffer), (BackBuffer, Type, ppBackBuffer))
+    TARN_FORWARD(HRESULT, GetRasterStatus, (D3DRASTER_STATUS *pRasterStatus), (pRasterStatus))
+    TARN_FORWARD(void, SetGammaRamp, (DWORD flags, const D3DGAMMARAMP *ramp), (flags, ramp))
+    TARN_FORWARD(void, GetGammaRamp, (D3DGAMMARAMP *pRamp), (pRamp))
+    TARN_FORWARD(HRESULT, CreateTexture, (UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture8 * *ppTexture), (Width, Height, Levels, Usage, Format, Pool, ppTexture))
+    TARN_FORWARD(HRESULT, CreateVolumeTexture, (UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DVolumeTexture8 * *ppVolumeTexture), (Width, Height, Depth, Levels, Usage, Format, Pool, ppVolumeTexture))
+    TARN_FORWARD(HRESULT, CreateCubeTexture, (UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DCubeTexture8 * *ppCubeTexture), (EdgeLength, Levels, Usage, Format, Pool, ppCubeTexture))
+    TARN_FORWARD(HRESULT, CreateVertexBuffer, (UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer8 * *ppVertexBuffer), (Length, Usage, FVF, Pool, ppVertexBuffer))
+    TARN_FORWARD(HRESULT, CreateIndexBuffer, (UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DIndexBuffer8 * *ppIndexBuffer), (Length, Usage, Format, Pool, ppIndexBuffer))
+    TARN_FORWARD(HRESULT, CreateRenderTarget, (UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, WINBOOL Lockable, IDirect3DSurface8 * *ppSurface), (Width, Height, Format, MultiSample, Lockable, ppSurface))
+    TARN_FORWARD(HRESULT, CreateDepthStencilSurface, (UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, IDirect3DSurface8 * *ppSurface), (Width, Height, Format, MultiSample, ppSurface))
+    TARN_FORWARD(HRESULT, CreateImageSurface, (UINT Width, UINT Height, D3DFORMAT Format, IDirect3DSurface8 * *ppSurface), (Width, Height, Format, ppSurface))
+    TARN_FORWARD(HRESULT, CopyRects, (IDirect3DSurface8 *src_surface, const RECT *src_rects, UINT rect_count, IDirect3DSurface8 *dst_surface, const POINT *dst_points), (src_surface, src_rects, rect_count, dst_surface, dst_points))
+    TARN_FORWARD(HRESULT, UpdateTexture, (IDirect3DBaseTexture8 *pSourceTexture, IDirect3DBaseTexture8 *pDestinationTexture), (pSourceTexture, pDestinationTexture))
+    TARN_FORWARD(HRESULT, GetFrontBuffer, (IDirect3DSurface8 *pDestSurface), (pDestSurface))
+    TARN_FORWARD(HRESULT, SetRenderTarget, (IDirect3DSurface8 *pRenderTarget, IDirect3DSurface8 *pNewZStencil), (pRenderTarget, pNewZStencil))
+    TARN_FORWARD(HRESULT, GetRenderTarget, (IDirect3DSurface8 * *ppRenderTarget), (ppRenderTarget))
+    TARN_FORWARD(HRESULT, GetDepthStencilSurface, (IDirect3DSurface8 * *ppZStencilSurface), (ppZStencilSurface))
+    TARN_FORWARD(HRESULT, BeginScene, (), ())
+    TARN_FORWARD(HRESULT, EndScene, (), ())
+    TARN_FORWARD(HRESULT, Clear, (DWORD rect_count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil), (rect_count, rects, flags, color, z, stencil))
+    TARN_FORWARD(HRESULT, SetTransform, (D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix), (state, matrix))
+    TARN_FORWARD(HRESULT, GetTransform, (D3DTRANSFORMSTATETYPE State, D3DMATRIX *pMatrix), (State, pMatrix))
+    TARN_FORWARD(HRESULT, MultiplyTransform, (D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix), (state, matrix))
+    TARN_FORWARD(HRESULT, SetViewport, (const D3DVIEWPORT8 *viewport), (viewport))
+    TARN_FORWARD(HRESULT, GetViewport, (D3DVIEWPORT8 *pViewport), (pViewport))
+    TARN_FORWARD(HRESULT, SetMaterial, (const D3DMATERIAL8 *material), (material))
+    TARN_FORWARD(HRESULT, GetMaterial, (D3DMATERIAL8 *pMaterial), (pMaterial))
+    TARN_FORWARD(HRESULT, SetLight, (DWORD index, const D3DLIGHT8 *light), (index, light))
+    TARN_FORWARD(HRESULT, GetLight, (DWORD Index, D3DLIGHT8 *pLight), (Index, pLight))
+    TARN_FORWARD(HRESULT, LightEnable, (DWORD Index, WINBOOL Enable), (Index, Enable))
+    TARN_FORWARD(HRESULT, GetLightEnable, (DWORD Index, WINBOOL *pEnable), (Index, pEnable))
+    TARN_FORWARD(HRESULT, SetClipPlane, (DWORD index, const float *plane), (index, plane))
+    TARN_FORWARD(HRESULT, GetClipPlane, (DWORD Index, float *pPlane), (Index, pPlane))
+    TARN_FORWARD(HRESULT, SetRenderState, (D3DRENDERSTATETYPE State, DWORD Value), (State, Value))
+    TARN_FORWARD(HRESULT, GetRenderState, (D3DRENDERSTATETYPE State, DWORD *pValue), (State, pValue))
+    TARN_FORWARD(HRESULT, BeginStateBlock, (), ())
+    TARN_FORWARD(HRESULT, EndStateBlock, (DWORD *pToken), (pToken))
+    TARN_FORWARD(HRESULT, ApplyStateBlock, (DWORD Token), (Token))
+    TARN_FORWARD(HRESULT, CaptureStateBlock, (DWORD Token), (Token))
+    TARN_FORWARD(HRESULT, DeleteStateBlock, (DWORD Token), (Token))
+    TARN_FORWARD(HRESULT, CreateStateBlock, (D3DSTATEBLOCKTYPE Type, DWORD *pToken), (Type, pToken))
+    TARN_FORWARD(HRESULT, SetClipStatus, (const D3DCLIPSTATUS8 *clip_status), (clip_status))
+    TARN_FORWARD(HRESULT, GetClipStatus, (D3DCLIPSTATUS8 *pClipStatus), (pClipStatus))
+    TARN_FORWARD(HRESULT, GetTexture, (DWORD Stage, IDirect3DBaseTexture8 * *ppTexture), (Stage, ppTexture))
+    TARN_FORWARD(HRESULT, SetTexture, (DWORD Stage, IDirect3DBaseTexture8 *pTexture), (Stage, pTexture))
+    TARN_FORWARD(HRESULT, GetTextureStageState, (DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD *pValue), (Stage, Type, pValue))
+    TARN_FORWARD(HRESULT, SetTextureStageState, (DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value), (Stage, Type, Value))
+    TARN_FORWARD(HRESULT, ValidateDevice, (DWORD *pNumPasses), (pNumPasses))
+    TARN_FORWARD(HRESULT, GetInfo, (DWORD DevInfoID, void *pDevInfoStruct, DWORD DevInfoStructSize), (DevInfoID, pDevInfoStruct, DevInfoStructSize))
+    TARN_FORWARD(HRESULT, SetPaletteEntries, (UINT palette_idx, const PALETTEENTRY *entries), (palette_idx, entries))
+    TARN_FORWARD(HRESULT, GetPaletteEntries, (UINT PaletteNumber, PALETTEENTRY *pEntries), (PaletteNumber, pEntries))
+    TARN_FORWARD(HRESULT, SetCurrentTexturePalette, (UINT PaletteNumber), (PaletteNumber))
+    TARN_FORWARD(HRESULT, GetCurrentTexturePalette, (UINT *PaletteNumber), (PaletteNumber))
+    TARN_FORWARD(HRESULT, DrawPrimitive, (D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount), (PrimitiveType, StartVertex, PrimitiveCount))
+    TARN_FORWARD(HRESULT, DrawIndexedPrimitive, (D3DPRIMITIVETYPE PrimitiveType, UINT minIndex, UINT NumVertices, UINT startIndex, UINT primCount), (PrimitiveType, minIndex, NumVertices, startIndex, primCount))
+    TARN_FORWARD(HRESULT, DrawPrimitiveUP, (D3DPRIMITIVETYPE primitive_type, UINT primitive_count, const void *data, UINT stride), (primitive_type, primitive_count, data, stride))
+    TARN_FORWARD(HRESULT, DrawIndexedPrimitiveUP, (D3DPRIMITIVETYPE primitive_type, UINT min_vertex_idx, UINT vertex_count, UINT primitive_count, const void *index_data, D3DFORMAT index_format, const void *data, UINT stride), (primitive_type, min_vertex_idx, vertex_count, primitive_count, index_data, index_format, data, stride))
+    TARN_FORWARD(HRESULT, ProcessVertices, (UINT SrcStartIndex, UINT DestIndex, UINT VertexCount, IDirect3DVertexBuffer8 *pDestBuffer, DWORD Flags), (SrcStartIndex, DestIndex, VertexCount, pDestBuffer, Flags))
+    TARN_FORWARD(HRESULT, CreateVertexShader, (const DWORD *declaration, const DWORD *byte_code, DWORD *shader, DWORD usage), (declaration, byte_code, shader, usage))
+    TARN_FORWARD(HRESULT, SetVertexShader, (DWORD Handle), (Handle))
+    TARN_FORWARD(HRESULT, GetVertexShader, (DWORD *pHandle), (pHandle))
+    TARN_FORWARD(HRESULT, DeleteVertexShader, (DWORD Handle), (Handle))
+    TARN_FORWARD(HRESULT, SetVertexShaderConstant, (DWORD reg_idx, const void *data, DWORD count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetVertexShaderConstant, (DWORD Register, void *pConstantData, DWORD ConstantCount), (Register, pConstantData, ConstantCount))
+    TARN_FORWARD(HRESULT, GetVertexShaderDeclaration, (DWORD Handle, void *pData, DWORD *pSizeOfData), (Handle, pData, pSizeOfData))
+    TARN_FORWARD(HRESULT, GetVertexShaderFunction, (DWORD Handle, void *pData, DWORD *pSizeOfData), (Handle, pData, pSizeOfData))
+    TARN_FORWARD(HRESULT, SetStreamSource, (UINT StreamNumber, IDirect3DVertexBuffer8 *pStreamData, UINT Stride), (StreamNumber, pStreamData, Stride))
+    TARN_FORWARD(HRESULT, GetStreamSource, (UINT StreamNumber, IDirect3DVertexBuffer8 * *ppStreamData, UINT *pStride), (StreamNumber, ppStreamData, pStride))
+    TARN_FORWARD(HRESULT, SetIndices, (IDirect3DIndexBuffer8 *pIndexData, UINT BaseVertexIndex), (pIndexData, BaseVertexIndex))
+    TARN_FORWARD(HRESULT, GetIndices, (IDirect3DIndexBuffer8 * *ppIndexData, UINT *pBaseVertexIndex), (ppIndexData, pBaseVertexIndex))
+    TARN_FORWARD(HRESULT, CreatePixelShader, (const DWORD *byte_code, DWORD *shader), (byte_code, shader))
+    TARN_FORWARD(HRESULT, SetPixelShader, (DWORD Handle), (Handle))
+    TARN_FORWARD(HRESULT, GetPixelShader, (DWORD *pHandle), (pHandle))
+    TARN_FORWARD(HRESULT, DeletePixelShader, (DWORD Handle), (Handle))
+    TARN_FORWARD(HRESULT, SetPixelShaderConstant, (DWORD reg_idx, const void *data, DWORD count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetPixelShaderConstant, (DWORD Register, void *pConstantData, DWORD ConstantCount), (Register, pConstantData, ConstantCount))
+    TARN_FORWARD(HRESULT, GetPixelShaderFunction, (DWORD Handle, void *pData, DWORD *pSizeOfData), (Handle, pData, pSizeOfData))
+    TARN_FORWARD(HRESULT, DrawRectPatch, (UINT handle, const float *segment_count, const D3DRECTPATCH_INFO *patch_info), (handle, segment_count, patch_info))
+    TARN_FORWARD(HRESULT, DrawTriPatch, (UINT handle, const float *segment_count, const D3DTRIPATCH_INFO *patch_info), (handle, segment_count, patch_info))
+    TARN_FORWARD(HRESULT, DeletePatch, (UINT Handle), (Handle))
 };
 
 } // namespace test

@@ -78,10 +78,11 @@ public:
 };
 
 // The Direct3D object: altered identity, caps and format answers; devices wrapped.
-class CRecordingDirect3D9 : public CForwardingDirect3D9
+class CRecordingDirect3D9
+    : public CRecordingDirect3D<CForwardingDirect3D9, CRecordingDevice9, CD3D9Script, D3DCAPS9, IDirect3DDevice9>
 {
 public:
-    using CForwardingDirect3D9::CForwardingDirect3D9;
+    using CRecordingDirect3D::CRecordingDirect3D;
 
     HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT adapter, DWORD flags,
                                                    D3DADAPTER_IDENTIFIER9* identifier) override
@@ -112,32 +113,16 @@ public:
         }
         return Real->CheckDeviceMultiSampleType(adapter, type, format, windowed, samples, qualityLevels);
     }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override
+
+protected:
+    void supportedParameters(const CD3D9Script& script, D3DPRESENT_PARAMETERS& parameters) const override
     {
-        const HRESULT hr = Real->GetDeviceCaps(adapter, type, caps);
-        alterCaps<CD3D9Script>(caps);
-        return hr;
-    }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD flags,
-                                           D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override
-    {
-        record("CreateDevice");
-        // The device is made with what Direct3D really supports where the layer answered
-        // otherwise.
-        D3DPRESENT_PARAMETERS supported = *parameters;
-        if (CD3D9Script::Active) {
-            CD3D9Script::Active->CreatedWith = *parameters;
-            if (CD3D9Script::Active->MultiSampleSupported) {
-                supported.MultiSampleType = D3DMULTISAMPLE_NONE;
-                supported.MultiSampleQuality = 0;
-            }
-            if (CD3D9Script::Active->DepthFormatSupported)
-                supported.AutoDepthStencilFormat = D3DFMT_D24S8;
+        if (script.MultiSampleSupported) {
+            parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+            parameters.MultiSampleQuality = 0;
         }
-        const HRESULT hr = Real->CreateDevice(adapter, type, window, flags, &supported, device);
-        if (SUCCEEDED(hr))
-            *device = new CRecordingDevice9(*device);
-        return hr;
+        if (script.DepthFormatSupported)
+            parameters.AutoDepthStencilFormat = D3DFMT_D24S8;
     }
 };
 

@@ -15,76 +15,20 @@ class CForwardingDirect3D9 : public CForwarding<IDirect3D9>
 public:
     using CForwarding::CForwarding;
 
-    HRESULT STDMETHODCALLTYPE RegisterSoftwareDevice(void* pInitializeFunction) override
-    {
-        record("RegisterSoftwareDevice");
-        return Real->RegisterSoftwareDevice(pInitializeFunction);
-    }
-    UINT STDMETHODCALLTYPE GetAdapterCount() override
-    {
-        record("GetAdapterCount");
-        return Real->GetAdapterCount();
-    }
-    HRESULT STDMETHODCALLTYPE GetAdapterIdentifier(UINT Adapter, DWORD Flags, D3DADAPTER_IDENTIFIER9* pIdentifier) override
-    {
-        record("GetAdapterIdentifier");
-        return Real->GetAdapterIdentifier(Adapter, Flags, pIdentifier);
-    }
-    UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT Adapter, D3DFORMAT Format) override
-    {
-        record("GetAdapterModeCount");
-        return Real->GetAdapterModeCount(Adapter, Format);
-    }
-    HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT Adapter, D3DFORMAT Format, UINT Mode, D3DDISPLAYMODE* pMode) override
-    {
-        record("EnumAdapterModes");
-        return Real->EnumAdapterModes(Adapter, Format, Mode, pMode);
-    }
-    HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) override
-    {
-        record("GetAdapterDisplayMode");
-        return Real->GetAdapterDisplayMode(Adapter, pMode);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT iAdapter, D3DDEVTYPE DevType, D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat, WINBOOL bWindowed) override
-    {
-        record("CheckDeviceType");
-        return Real->CheckDeviceType(iAdapter, DevType, DisplayFormat, BackBufferFormat, bWindowed);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat) override
-    {
-        record("CheckDeviceFormat");
-        return Real->CheckDeviceFormat(Adapter, DeviceType, AdapterFormat, Usage, RType, CheckFormat);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceMultiSampleType(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, WINBOOL Windowed, D3DMULTISAMPLE_TYPE MultiSampleType, DWORD* pQualityLevels) override
-    {
-        record("CheckDeviceMultiSampleType");
-        return Real->CheckDeviceMultiSampleType(Adapter, DeviceType, SurfaceFormat, Windowed, MultiSampleType, pQualityLevels);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat) override
-    {
-        record("CheckDepthStencilMatch");
-        return Real->CheckDepthStencilMatch(Adapter, DeviceType, AdapterFormat, RenderTargetFormat, DepthStencilFormat);
-    }
-    HRESULT STDMETHODCALLTYPE CheckDeviceFormatConversion(UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SourceFormat, D3DFORMAT TargetFormat) override
-    {
-        record("CheckDeviceFormatConversion");
-        return Real->CheckDeviceFormatConversion(Adapter, DeviceType, SourceFormat, TargetFormat);
-    }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps) override
-    {
-        record("GetDeviceCaps");
-        return Real->GetDeviceCaps(Adapter, DeviceType, pCaps);
-    }
-    HMONITOR STDMETHODCALLTYPE GetAdapterMonitor(UINT Adapter) override
-    {
-        record("GetAdapterMonitor");
-        return Real->GetAdapterMonitor(Adapter);
-    }
-    HRESULT STDMETHODCALLTYPE CreateDevice(UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters, struct IDirect3DDevice9** ppReturnedDeviceInterface) override
-    {
-        record("CreateDevice");
-        return Real->CreateDevice(Adapter, DeviceType, hFocusWindow, BehaviorFlags, pPresentationParameters, ppReturnedDeviceInterface);
-    }
+    TARN_FORWARD(HRESULT, RegisterSoftwareDevice, (void* pInitializeFunction), (pInitializeFunction))
+    TARN_FORWARD(UINT, GetAdapterCount, (), ())
+    TARN_FORWARD(HRESULT, GetAdapterIdentifier, (UINT Adapter, DWORD Flags, D3DADAPTER_IDENTIFIER9* pIdentifier), (Adapter, Flags, pIdentifier))
+    TARN_FORWARD(UINT, GetAdapterModeCount, (UINT Adapter, D3DFORMAT Format), (Adapter, Format))
+    TARN_FORWARD(HRESULT, EnumAdapterModes, (UINT Adapter, D3DFORMAT Format, UINT Mode, D3DDISPLAYMODE* pMode), (Adapter, Format, Mode, pMode))
+    TARN_FORWARD(HRESULT, GetAdapterDisplayMode, (UINT Adapter, D3DDISPLAYMODE* pMode), (Adapter, pMode))
+    TARN_FORWARD(HRESULT, CheckDeviceType, (UINT iAdapter, D3DDEVTYPE DevType, D3DFORMAT DisplayFormat, D3DFORMAT BackBufferFormat, WINBOOL bWindowed), (iAdapter, DevType, DisplayFormat, BackBufferFormat, bWindowed))
+    TARN_FORWARD(HRESULT, CheckDeviceFormat, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, DWORD Usage, D3DRESOURCETYPE RType, D3DFORMAT CheckFormat), (Adapter, DeviceType, AdapterFormat, Usage, RType, CheckFormat))
+    TARN_FORWARD(HRESULT, CheckDeviceMultiSampleType, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SurfaceFormat, WINBOOL Windowed, D3DMULTISAMPLE_TYPE MultiSampleType, DWORD* pQualityLevels), (Adapter, DeviceType, SurfaceFormat, Windowed, MultiSampleType, pQualityLevels))
+    TARN_FORWARD(HRESULT, CheckDepthStencilMatch, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT AdapterFormat, D3DFORMAT RenderTargetFormat, D3DFORMAT DepthStencilFormat), (Adapter, DeviceType, AdapterFormat, RenderTargetFormat, DepthStencilFormat))
+    TARN_FORWARD(HRESULT, CheckDeviceFormatConversion, (UINT Adapter, D3DDEVTYPE DeviceType, D3DFORMAT SourceFormat, D3DFORMAT TargetFormat), (Adapter, DeviceType, SourceFormat, TargetFormat))
+    TARN_FORWARD(HRESULT, GetDeviceCaps, (UINT Adapter, D3DDEVTYPE DeviceType, D3DCAPS9* pCaps), (Adapter, DeviceType, pCaps))
+    TARN_FORWARD(HMONITOR, GetAdapterMonitor, (UINT Adapter), (Adapter))
+    TARN_FORWARD(HRESULT, CreateDevice, (UINT Adapter, D3DDEVTYPE DeviceType, HWND hFocusWindow, DWORD BehaviorFlags, D3DPRESENT_PARAMETERS* pPresentationParameters, struct IDirect3DDevice9** ppReturnedDeviceInterface), (Adapter, DeviceType, hFocusWindow, BehaviorFlags, pPresentationParameters, ppReturnedDeviceInterface))
 };
 
 class CForwardingDevice9 : public CForwarding<IDirect3DDevice9>
@@ -92,586 +36,122 @@ class CForwardingDevice9 : public CForwarding<IDirect3DDevice9>
 public:
     using CForwarding::CForwarding;
 
-    HRESULT STDMETHODCALLTYPE TestCooperativeLevel() override
-    {
-        record("TestCooperativeLevel");
-        return Real->TestCooperativeLevel();
-    }
-    UINT STDMETHODCALLTYPE GetAvailableTextureMem() override
-    {
-        record("GetAvailableTextureMem");
-        return Real->GetAvailableTextureMem();
-    }
-    HRESULT STDMETHODCALLTYPE EvictManagedResources() override
-    {
-        record("EvictManagedResources");
-        return Real->EvictManagedResources();
-    }
-    HRESULT STDMETHODCALLTYPE GetDirect3D(IDirect3D9** ppD3D9) override
-    {
-        record("GetDirect3D");
-        return Real->GetDirect3D(ppD3D9);
-    }
-    HRESULT STDMETHODCALLTYPE GetDeviceCaps(D3DCAPS9* pCaps) override
-    {
-        record("GetDeviceCaps");
-        return Real->GetDeviceCaps(pCaps);
-    }
-    HRESULT STDMETHODCALLTYPE GetDisplayMode(UINT iSwapChain, D3DDISPLAYMODE* pMode) override
-    {
-        record("GetDisplayMode");
-        return Real->GetDisplayMode(iSwapChain, pMode);
-    }
-    HRESULT STDMETHODCALLTYPE GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS *pParameters) override
-    {
-        record("GetCreationParameters");
-        return Real->GetCreationParameters(pParameters);
-    }
-    HRESULT STDMETHODCALLTYPE SetCursorProperties(UINT XHotSpot, UINT YHotSpot, IDirect3DSurface9* pCursorBitmap) override
-    {
-        record("SetCursorProperties");
-        return Real->SetCursorProperties(XHotSpot, YHotSpot, pCursorBitmap);
-    }
-    void STDMETHODCALLTYPE SetCursorPosition(int X, int Y, DWORD Flags) override
-    {
-        record("SetCursorPosition");
-        Real->SetCursorPosition(X, Y, Flags);
-    }
-    WINBOOL STDMETHODCALLTYPE ShowCursor(WINBOOL bShow) override
-    {
-        record("ShowCursor");
-        return Real->ShowCursor(bShow);
-    }
-    HRESULT STDMETHODCALLTYPE CreateAdditionalSwapChain(D3DPRESENT_PARAMETERS* pPresentationParameters, IDirect3DSwapChain9** pSwapChain) override
-    {
-        record("CreateAdditionalSwapChain");
-        return Real->CreateAdditionalSwapChain(pPresentationParameters, pSwapChain);
-    }
-    HRESULT STDMETHODCALLTYPE GetSwapChain(UINT iSwapChain, IDirect3DSwapChain9** pSwapChain) override
-    {
-        record("GetSwapChain");
-        return Real->GetSwapChain(iSwapChain, pSwapChain);
-    }
-    UINT STDMETHODCALLTYPE GetNumberOfSwapChains() override
-    {
-        record("GetNumberOfSwapChains");
-        return Real->GetNumberOfSwapChains();
-    }
-    HRESULT STDMETHODCALLTYPE Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) override
-    {
-        record("Reset");
-        return Real->Reset(pPresentationParameters);
-    }
-    HRESULT STDMETHODCALLTYPE Present(const RECT *src_rect, const RECT *dst_rect, HWND dst_window_override, const RGNDATA *dirty_region) override
-    {
-        record("Present");
-        return Real->Present(src_rect, dst_rect, dst_window_override, dirty_region);
-    }
-    HRESULT STDMETHODCALLTYPE GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface9** ppBackBuffer) override
-    {
-        record("GetBackBuffer");
-        return Real->GetBackBuffer(iSwapChain, iBackBuffer, Type, ppBackBuffer);
-    }
-    HRESULT STDMETHODCALLTYPE GetRasterStatus(UINT iSwapChain, D3DRASTER_STATUS* pRasterStatus) override
-    {
-        record("GetRasterStatus");
-        return Real->GetRasterStatus(iSwapChain, pRasterStatus);
-    }
-    HRESULT STDMETHODCALLTYPE SetDialogBoxMode(WINBOOL bEnableDialogs) override
-    {
-        record("SetDialogBoxMode");
-        return Real->SetDialogBoxMode(bEnableDialogs);
-    }
-    void STDMETHODCALLTYPE SetGammaRamp(UINT swapchain_idx, DWORD flags, const D3DGAMMARAMP *ramp) override
-    {
-        record("SetGammaRamp");
-        Real->SetGammaRamp(swapchain_idx, flags, ramp);
-    }
-    void STDMETHODCALLTYPE GetGammaRamp(UINT iSwapChain, D3DGAMMARAMP* pRamp) override
-    {
-        record("GetGammaRamp");
-        Real->GetGammaRamp(iSwapChain, pRamp);
-    }
-    HRESULT STDMETHODCALLTYPE CreateTexture(UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle) override
-    {
-        record("CreateTexture");
-        return Real->CreateTexture(Width, Height, Levels, Usage, Format, Pool, ppTexture, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVolumeTexture(UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DVolumeTexture9** ppVolumeTexture, HANDLE* pSharedHandle) override
-    {
-        record("CreateVolumeTexture");
-        return Real->CreateVolumeTexture(Width, Height, Depth, Levels, Usage, Format, Pool, ppVolumeTexture, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateCubeTexture(UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle) override
-    {
-        record("CreateCubeTexture");
-        return Real->CreateCubeTexture(EdgeLength, Levels, Usage, Format, Pool, ppCubeTexture, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle) override
-    {
-        record("CreateVertexBuffer");
-        return Real->CreateVertexBuffer(Length, Usage, FVF, Pool, ppVertexBuffer, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle) override
-    {
-        record("CreateIndexBuffer");
-        return Real->CreateIndexBuffer(Length, Usage, Format, Pool, ppIndexBuffer, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateRenderTarget(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality, WINBOOL Lockable, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
-    {
-        record("CreateRenderTarget");
-        return Real->CreateRenderTarget(Width, Height, Format, MultiSample, MultisampleQuality, Lockable, ppSurface, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateDepthStencilSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality, WINBOOL Discard, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
-    {
-        record("CreateDepthStencilSurface");
-        return Real->CreateDepthStencilSurface(Width, Height, Format, MultiSample, MultisampleQuality, Discard, ppSurface, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE UpdateSurface(IDirect3DSurface9 *src_surface, const RECT *src_rect, IDirect3DSurface9 *dst_surface, const POINT *dst_point) override
-    {
-        record("UpdateSurface");
-        return Real->UpdateSurface(src_surface, src_rect, dst_surface, dst_point);
-    }
-    HRESULT STDMETHODCALLTYPE UpdateTexture(IDirect3DBaseTexture9* pSourceTexture, IDirect3DBaseTexture9* pDestinationTexture) override
-    {
-        record("UpdateTexture");
-        return Real->UpdateTexture(pSourceTexture, pDestinationTexture);
-    }
-    HRESULT STDMETHODCALLTYPE GetRenderTargetData(IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface) override
-    {
-        record("GetRenderTargetData");
-        return Real->GetRenderTargetData(pRenderTarget, pDestSurface);
-    }
-    HRESULT STDMETHODCALLTYPE GetFrontBufferData(UINT iSwapChain, IDirect3DSurface9* pDestSurface) override
-    {
-        record("GetFrontBufferData");
-        return Real->GetFrontBufferData(iSwapChain, pDestSurface);
-    }
-    HRESULT STDMETHODCALLTYPE StretchRect(IDirect3DSurface9 *src_surface, const RECT *src_rect, IDirect3DSurface9 *dst_surface, const RECT *dst_rect, D3DTEXTUREFILTERTYPE filter) override
-    {
-        record("StretchRect");
-        return Real->StretchRect(src_surface, src_rect, dst_surface, dst_rect, filter);
-    }
-    HRESULT STDMETHODCALLTYPE ColorFill(IDirect3DSurface9 *surface, const RECT *rect, D3DCOLOR color) override
-    {
-        record("ColorFill");
-        return Real->ColorFill(surface, rect, color);
-    }
-    HRESULT STDMETHODCALLTYPE CreateOffscreenPlainSurface(UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle) override
-    {
-        record("CreateOffscreenPlainSurface");
-        return Real->CreateOffscreenPlainSurface(Width, Height, Format, Pool, ppSurface, pSharedHandle);
-    }
-    HRESULT STDMETHODCALLTYPE SetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget) override
-    {
-        record("SetRenderTarget");
-        return Real->SetRenderTarget(RenderTargetIndex, pRenderTarget);
-    }
-    HRESULT STDMETHODCALLTYPE GetRenderTarget(DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget) override
-    {
-        record("GetRenderTarget");
-        return Real->GetRenderTarget(RenderTargetIndex, ppRenderTarget);
-    }
-    HRESULT STDMETHODCALLTYPE SetDepthStencilSurface(IDirect3DSurface9* pNewZStencil) override
-    {
-        record("SetDepthStencilSurface");
-        return Real->SetDepthStencilSurface(pNewZStencil);
-    }
-    HRESULT STDMETHODCALLTYPE GetDepthStencilSurface(IDirect3DSurface9** ppZStencilSurface) override
-    {
-        record("GetDepthStencilSurface");
-        return Real->GetDepthStencilSurface(ppZStencilSurface);
-    }
-    HRESULT STDMETHODCALLTYPE BeginScene() override
-    {
-        record("BeginScene");
-        return Real->BeginScene();
-    }
-    HRESULT STDMETHODCALLTYPE EndScene() override
-    {
-        record("EndScene");
-        return Real->EndScene();
-    }
-    HRESULT STDMETHODCALLTYPE Clear(DWORD rect_count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) override
-    {
-        record("Clear");
-        return Real->Clear(rect_count, rects, flags, color, z, stencil);
-    }
-    HRESULT STDMETHODCALLTYPE SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override
-    {
-        record("SetTransform");
-        return Real->SetTransform(state, matrix);
-    }
-    HRESULT STDMETHODCALLTYPE GetTransform(D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix) override
-    {
-        record("GetTransform");
-        return Real->GetTransform(State, pMatrix);
-    }
-    HRESULT STDMETHODCALLTYPE MultiplyTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix) override
-    {
-        record("MultiplyTransform");
-        return Real->MultiplyTransform(state, matrix);
-    }
-    HRESULT STDMETHODCALLTYPE SetViewport(const D3DVIEWPORT9 *viewport) override
-    {
-        record("SetViewport");
-        return Real->SetViewport(viewport);
-    }
-    HRESULT STDMETHODCALLTYPE GetViewport(D3DVIEWPORT9* pViewport) override
-    {
-        record("GetViewport");
-        return Real->GetViewport(pViewport);
-    }
-    HRESULT STDMETHODCALLTYPE SetMaterial(const D3DMATERIAL9 *material) override
-    {
-        record("SetMaterial");
-        return Real->SetMaterial(material);
-    }
-    HRESULT STDMETHODCALLTYPE GetMaterial(D3DMATERIAL9* pMaterial) override
-    {
-        record("GetMaterial");
-        return Real->GetMaterial(pMaterial);
-    }
-    HRESULT STDMETHODCALLTYPE SetLight(DWORD index, const D3DLIGHT9 *light) override
-    {
-        record("SetLight");
-        return Real->SetLight(index, light);
-    }
-    HRESULT STDMETHODCALLTYPE GetLight(DWORD Index, D3DLIGHT9* arg1) override
-    {
-        record("GetLight");
-        return Real->GetLight(Index, arg1);
-    }
-    HRESULT STDMETHODCALLTYPE LightEnable(DWORD Index, WINBOOL Enable) override
-    {
-        record("LightEnable");
-        return Real->LightEnable(Index, Enable);
-    }
-    HRESULT STDMETHODCALLTYPE GetLightEnable(DWORD Index, WINBOOL* pEnable) override
-    {
-        record("GetLightEnable");
-        return Real->GetLightEnable(Index, pEnable);
-    }
-    HRESULT STDMETHODCALLTYPE SetClipPlane(DWORD index, const float *plane) override
-    {
-        record("SetClipPlane");
-        return Real->SetClipPlane(index, plane);
-    }
-    HRESULT STDMETHODCALLTYPE GetClipPlane(DWORD Index, float* pPlane) override
-    {
-        record("GetClipPlane");
-        return Real->GetClipPlane(Index, pPlane);
-    }
-    HRESULT STDMETHODCALLTYPE SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) override
-    {
-        record("SetRenderState");
-        return Real->SetRenderState(State, Value);
-    }
-    HRESULT STDMETHODCALLTYPE GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) override
-    {
-        record("GetRenderState");
-        return Real->GetRenderState(State, pValue);
-    }
-    HRESULT STDMETHODCALLTYPE CreateStateBlock(D3DSTATEBLOCKTYPE Type, IDirect3DStateBlock9** ppSB) override
-    {
-        record("CreateStateBlock");
-        return Real->CreateStateBlock(Type, ppSB);
-    }
-    HRESULT STDMETHODCALLTYPE BeginStateBlock() override
-    {
-        record("BeginStateBlock");
-        return Real->BeginStateBlock();
-    }
-    HRESULT STDMETHODCALLTYPE EndStateBlock(IDirect3DStateBlock9** ppSB) override
-    {
-        record("EndStateBlock");
-        return Real->EndStateBlock(ppSB);
-    }
-    HRESULT STDMETHODCALLTYPE SetClipStatus(const D3DCLIPSTATUS9 *clip_status) override
-    {
-        record("SetClipStatus");
-        return Real->SetClipStatus(clip_status);
-    }
-    HRESULT STDMETHODCALLTYPE GetClipStatus(D3DCLIPSTATUS9* pClipStatus) override
-    {
-        record("GetClipStatus");
-        return Real->GetClipStatus(pClipStatus);
-    }
-    HRESULT STDMETHODCALLTYPE GetTexture(DWORD Stage, IDirect3DBaseTexture9** ppTexture) override
-    {
-        record("GetTexture");
-        return Real->GetTexture(Stage, ppTexture);
-    }
-    HRESULT STDMETHODCALLTYPE SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) override
-    {
-        record("SetTexture");
-        return Real->SetTexture(Stage, pTexture);
-    }
-    HRESULT STDMETHODCALLTYPE GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue) override
-    {
-        record("GetTextureStageState");
-        return Real->GetTextureStageState(Stage, Type, pValue);
-    }
-    HRESULT STDMETHODCALLTYPE SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) override
-    {
-        record("SetTextureStageState");
-        return Real->SetTextureStageState(Stage, Type, Value);
-    }
-    HRESULT STDMETHODCALLTYPE GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue) override
-    {
-        record("GetSamplerState");
-        return Real->GetSamplerState(Sampler, Type, pValue);
-    }
-    HRESULT STDMETHODCALLTYPE SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) override
-    {
-        record("SetSamplerState");
-        return Real->SetSamplerState(Sampler, Type, Value);
-    }
-    HRESULT STDMETHODCALLTYPE ValidateDevice(DWORD* pNumPasses) override
-    {
-        record("ValidateDevice");
-        return Real->ValidateDevice(pNumPasses);
-    }
-    HRESULT STDMETHODCALLTYPE SetPaletteEntries(UINT palette_idx, const PALETTEENTRY *entries) override
-    {
-        record("SetPaletteEntries");
-        return Real->SetPaletteEntries(palette_idx, entries);
-    }
-    HRESULT STDMETHODCALLTYPE GetPaletteEntries(UINT PaletteNumber, PALETTEENTRY* pEntries) override
-    {
-        record("GetPaletteEntries");
-        return Real->GetPaletteEntries(PaletteNumber, pEntries);
-    }
-    HRESULT STDMETHODCALLTYPE SetCurrentTexturePalette(UINT PaletteNumber) override
-    {
-        record("SetCurrentTexturePalette");
-        return Real->SetCurrentTexturePalette(PaletteNumber);
-    }
-    HRESULT STDMETHODCALLTYPE GetCurrentTexturePalette(UINT *PaletteNumber) override
-    {
-        record("GetCurrentTexturePalette");
-        return Real->GetCurrentTexturePalette(PaletteNumber);
-    }
-    HRESULT STDMETHODCALLTYPE SetScissorRect(const RECT *rect) override
-    {
-        record("SetScissorRect");
-        return Real->SetScissorRect(rect);
-    }
-    HRESULT STDMETHODCALLTYPE GetScissorRect(RECT* pRect) override
-    {
-        record("GetScissorRect");
-        return Real->GetScissorRect(pRect);
-    }
-    HRESULT STDMETHODCALLTYPE SetSoftwareVertexProcessing(WINBOOL bSoftware) override
-    {
-        record("SetSoftwareVertexProcessing");
-        return Real->SetSoftwareVertexProcessing(bSoftware);
-    }
-    WINBOOL STDMETHODCALLTYPE GetSoftwareVertexProcessing() override
-    {
-        record("GetSoftwareVertexProcessing");
-        return Real->GetSoftwareVertexProcessing();
-    }
-    HRESULT STDMETHODCALLTYPE SetNPatchMode(float nSegments) override
-    {
-        record("SetNPatchMode");
-        return Real->SetNPatchMode(nSegments);
-    }
-    float STDMETHODCALLTYPE GetNPatchMode() override
-    {
-        record("GetNPatchMode");
-        return Real->GetNPatchMode();
-    }
-    HRESULT STDMETHODCALLTYPE DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount) override
-    {
-        record("DrawPrimitive");
-        return Real->DrawPrimitive(PrimitiveType, StartVertex, PrimitiveCount);
-    }
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitive(D3DPRIMITIVETYPE arg0, INT BaseVertexIndex, UINT MinVertexIndex, UINT NumVertices, UINT startIndex, UINT primCount) override
-    {
-        record("DrawIndexedPrimitive");
-        return Real->DrawIndexedPrimitive(arg0, BaseVertexIndex, MinVertexIndex, NumVertices, startIndex, primCount);
-    }
-    HRESULT STDMETHODCALLTYPE DrawPrimitiveUP(D3DPRIMITIVETYPE primitive_type, UINT primitive_count, const void *data, UINT stride) override
-    {
-        record("DrawPrimitiveUP");
-        return Real->DrawPrimitiveUP(primitive_type, primitive_count, data, stride);
-    }
-    HRESULT STDMETHODCALLTYPE DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE primitive_type, UINT min_vertex_idx, UINT vertex_count, UINT primitive_count, const void *index_data, D3DFORMAT index_format, const void *data, UINT stride) override
-    {
-        record("DrawIndexedPrimitiveUP");
-        return Real->DrawIndexedPrimitiveUP(primitive_type, min_vertex_idx, vertex_count, primitive_count, index_data, index_format, data, stride);
-    }
-    HRESULT STDMETHODCALLTYPE ProcessVertices(UINT SrcStartIndex, UINT DestIndex, UINT VertexCount, IDirect3DVertexBuffer9* pDestBuffer, IDirect3DVertexDeclaration9* pVertexDecl, DWORD Flags) override
-    {
-        record("ProcessVertices");
-        return Real->ProcessVertices(SrcStartIndex, DestIndex, VertexCount, pDestBuffer, pVertexDecl, Flags);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVertexDeclaration(const D3DVERTEXELEMENT9 *elements, IDirect3DVertexDeclaration9 **declaration) override
-    {
-        record("CreateVertexDeclaration");
-        return Real->CreateVertexDeclaration(elements, declaration);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) override
-    {
-        record("SetVertexDeclaration");
-        return Real->SetVertexDeclaration(pDecl);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexDeclaration(IDirect3DVertexDeclaration9** ppDecl) override
-    {
-        record("GetVertexDeclaration");
-        return Real->GetVertexDeclaration(ppDecl);
-    }
-    HRESULT STDMETHODCALLTYPE SetFVF(DWORD FVF) override
-    {
-        record("SetFVF");
-        return Real->SetFVF(FVF);
-    }
-    HRESULT STDMETHODCALLTYPE GetFVF(DWORD* pFVF) override
-    {
-        record("GetFVF");
-        return Real->GetFVF(pFVF);
-    }
-    HRESULT STDMETHODCALLTYPE CreateVertexShader(const DWORD *byte_code, IDirect3DVertexShader9 **shader) override
-    {
-        record("CreateVertexShader");
-        return Real->CreateVertexShader(byte_code, shader);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexShader(IDirect3DVertexShader9* pShader) override
-    {
-        record("SetVertexShader");
-        return Real->SetVertexShader(pShader);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShader(IDirect3DVertexShader9** ppShader) override
-    {
-        record("GetVertexShader");
-        return Real->GetVertexShader(ppShader);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexShaderConstantF(UINT reg_idx, const float *data, UINT count) override
-    {
-        record("SetVertexShaderConstantF");
-        return Real->SetVertexShaderConstantF(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) override
-    {
-        record("GetVertexShaderConstantF");
-        return Real->GetVertexShaderConstantF(StartRegister, pConstantData, Vector4fCount);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexShaderConstantI(UINT reg_idx, const int *data, UINT count) override
-    {
-        record("SetVertexShaderConstantI");
-        return Real->SetVertexShaderConstantI(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) override
-    {
-        record("GetVertexShaderConstantI");
-        return Real->GetVertexShaderConstantI(StartRegister, pConstantData, Vector4iCount);
-    }
-    HRESULT STDMETHODCALLTYPE SetVertexShaderConstantB(UINT reg_idx, const WINBOOL *data, UINT count) override
-    {
-        record("SetVertexShaderConstantB");
-        return Real->SetVertexShaderConstantB(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetVertexShaderConstantB(UINT StartRegister, WINBOOL* pConstantData, UINT BoolCount) override
-    {
-        record("GetVertexShaderConstantB");
-        return Real->GetVertexShaderConstantB(StartRegister, pConstantData, BoolCount);
-    }
-    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride) override
-    {
-        record("SetStreamSource");
-        return Real->SetStreamSource(StreamNumber, pStreamData, OffsetInBytes, Stride);
-    }
-    HRESULT STDMETHODCALLTYPE GetStreamSource(UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData, UINT* OffsetInBytes, UINT* pStride) override
-    {
-        record("GetStreamSource");
-        return Real->GetStreamSource(StreamNumber, ppStreamData, OffsetInBytes, pStride);
-    }
-    HRESULT STDMETHODCALLTYPE SetStreamSourceFreq(UINT StreamNumber, UINT Divider) override
-    {
-        record("SetStreamSourceFreq");
-        return Real->SetStreamSourceFreq(StreamNumber, Divider);
-    }
-    HRESULT STDMETHODCALLTYPE GetStreamSourceFreq(UINT StreamNumber, UINT* Divider) override
-    {
-        record("GetStreamSourceFreq");
-        return Real->GetStreamSourceFreq(StreamNumber, Divider);
-    }
-    HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer9* pIndexData) override
-    {
-        record("SetIndices");
-        return Real->SetIndices(pIndexData);
-    }
-    HRESULT STDMETHODCALLTYPE GetIndices(IDirect3DIndexBuffer9** ppIndexData) override
-    {
-        record("GetIndices");
-        return Real->GetIndices(ppIndexData);
-    }
-    HRESULT STDMETHODCALLTYPE CreatePixelShader(const DWORD *byte_code, IDirect3DPixelShader9 **shader) override
-    {
-        record("CreatePixelShader");
-        return Real->CreatePixelShader(byte_code, shader);
-    }
-    HRESULT STDMETHODCALLTYPE SetPixelShader(IDirect3DPixelShader9* pShader) override
-    {
-        record("SetPixelShader");
-        return Real->SetPixelShader(pShader);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShader(IDirect3DPixelShader9** ppShader) override
-    {
-        record("GetPixelShader");
-        return Real->GetPixelShader(ppShader);
-    }
-    HRESULT STDMETHODCALLTYPE SetPixelShaderConstantF(UINT reg_idx, const float *data, UINT count) override
-    {
-        record("SetPixelShaderConstantF");
-        return Real->SetPixelShaderConstantF(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShaderConstantF(UINT StartRegister, float* pConstantData, UINT Vector4fCount) override
-    {
-        record("GetPixelShaderConstantF");
-        return Real->GetPixelShaderConstantF(StartRegister, pConstantData, Vector4fCount);
-    }
-    HRESULT STDMETHODCALLTYPE SetPixelShaderConstantI(UINT reg_idx, const int *data, UINT count) override
-    {
-        record("SetPixelShaderConstantI");
-        return Real->SetPixelShaderConstantI(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShaderConstantI(UINT StartRegister, int* pConstantData, UINT Vector4iCount) override
-    {
-        record("GetPixelShaderConstantI");
-        return Real->GetPixelShaderConstantI(StartRegister, pConstantData, Vector4iCount);
-    }
-    HRESULT STDMETHODCALLTYPE SetPixelShaderConstantB(UINT reg_idx, const WINBOOL *data, UINT count) override
-    {
-        record("SetPixelShaderConstantB");
-        return Real->SetPixelShaderConstantB(reg_idx, data, count);
-    }
-    HRESULT STDMETHODCALLTYPE GetPixelShaderConstantB(UINT StartRegister, WINBOOL* pConstantData, UINT BoolCount) override
-    {
-        record("GetPixelShaderConstantB");
-        return Real->GetPixelShaderConstantB(StartRegister, pConstantData, BoolCount);
-    }
-    HRESULT STDMETHODCALLTYPE DrawRectPatch(UINT handle, const float *segment_count, const D3DRECTPATCH_INFO *patch_info) override
-    {
-        record("DrawRectPatch");
-        return Real->DrawRectPatch(handle, segment_count, patch_info);
-    }
-    HRESULT STDMETHODCALLTYPE DrawTriPatch(UINT handle, const float *segment_count, const D3DTRIPATCH_INFO *patch_info) override
-    {
-        record("DrawTriPatch");
-        return Real->DrawTriPatch(handle, segment_count, patch_info);
-    }
-    HRESULT STDMETHODCALLTYPE DeletePatch(UINT Handle) override
-    {
-        record("DeletePatch");
-        return Real->DeletePatch(Handle);
-    }
-    HRESULT STDMETHODCALLTYPE CreateQuery(D3DQUERYTYPE Type, IDirect3DQuery9** ppQuery) override
-    {
-        record("CreateQuery");
-        return Real->CreateQuery(Type, ppQuery);
-    }
+    TARN_FORWARD(HRESULT, TestCooperativeLevel, (), ())
+    TARN_FORWARD(UINT, GetAvailableTextureMem, (), ())
+    TARN_FORWARD(HRESULT, EvictManagedResources, (), ())
+    TARN_FORWARD(HRESULT, GetDirect3D, (IDirect3D9** ppD3D9), (ppD3D9))
+    TARN_FORWARD(HRESULT, GetDeviceCaps, (D3DCAPS9* pCaps), (pCaps))
+    TARN_FORWARD(HRESULT, GetDisplayMode, (UINT iSwapChain, D3DDISPLAYMODE* pMode), (iSwapChain, pMode))
+    TARN_FORWARD(HRESULT, GetCreationParameters, (D3DDEVICE_CREATION_PARAMETERS *pParameters), (pParameters))
+    TARN_FORWARD(HRESULT, SetCursorProperties, (UINT XHotSpot, UINT YHotSpot, IDirect3DSurface9* pCursorBitmap), (XHotSpot, YHotSpot, pCursorBitmap))
+    TARN_FORWARD(void, SetCursorPosition, (int X, int Y, DWORD Flags), (X, Y, Flags))
+    TARN_FORWARD(WINBOOL, ShowCursor, (WINBOOL bShow), (bShow))
+    TARN_FORWARD(HRESULT, CreateAdditionalSwapChain, (D3DPRESENT_PARAMETERS* pPresentationParameters, IDirect3DSwapChain9** pSwapChain), (pPresentationParameters, pSwapChain))
+    TARN_FORWARD(HRESULT, GetSwapChain, (UINT iSwapChain, IDirect3DSwapChain9** pSwapChain), (iSwapChain, pSwapChain))
+    TARN_FORWARD(UINT, GetNumberOfSwapChains, (), ())
+    TARN_FORWARD(HRESULT, Reset, (D3DPRESENT_PARAMETERS* pPresentationParameters), (pPresentationParameters))
+    TARN_FORWARD(HRESULT, Present, (const RECT *src_rect, const RECT *dst_rect, HWND dst_window_override, const RGNDATA *dirty_region), (src_rect, dst_rect, dst_window_override, dirty_region))
+    TARN_FORWARD(HRESULT, GetBackBuffer, (UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type, IDirect3DSurface9** ppBackBuffer), (iSwapChain, iBackBuffer, Type, ppBackBuffer))
+    TARN_FORWARD(HRESULT, GetRasterStatus, (UINT iSwapChain, D3DRASTER_STATUS* pRasterStatus), (iSwapChain, pRasterStatus))
+    TARN_FORWARD(HRESULT, SetDialogBoxMode, (WINBOOL bEnableDialogs), (bEnableDialogs))
+    TARN_FORWARD(void, SetGammaRamp, (UINT swapchain_idx, DWORD flags, const D3DGAMMARAMP *ramp), (swapchain_idx, flags, ramp))
+    TARN_FORWARD(void, GetGammaRamp, (UINT iSwapChain, D3DGAMMARAMP* pRamp), (iSwapChain, pRamp))
+    TARN_FORWARD(HRESULT, CreateTexture, (UINT Width, UINT Height, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DTexture9** ppTexture, HANDLE* pSharedHandle), (Width, Height, Levels, Usage, Format, Pool, ppTexture, pSharedHandle))
+    TARN_FORWARD(HRESULT, CreateVolumeTexture, (UINT Width, UINT Height, UINT Depth, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DVolumeTexture9** ppVolumeTexture, HANDLE* pSharedHandle), (Width, Height, Depth, Levels, Usage, Format, Pool, ppVolumeTexture, pSharedHandle))
+    TARN_FORWARD(HRESULT, CreateCubeTexture, (UINT EdgeLength, UINT Levels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DCubeTexture9** ppCubeTexture, HANDLE* pSharedHandle), (EdgeLength, Levels, Usage, Format, Pool, ppCubeTexture, pSharedHandle))
+    TARN_FORWARD(HRESULT, CreateVertexBuffer, (UINT Length, DWORD Usage, DWORD FVF, D3DPOOL Pool, IDirect3DVertexBuffer9** ppVertexBuffer, HANDLE* pSharedHandle), (Length, Usage, FVF, Pool, ppVertexBuffer, pSharedHandle))
+    TARN_FORWARD(HRESULT, CreateIndexBuffer, (UINT Length, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, IDirect3DIndexBuffer9** ppIndexBuffer, HANDLE* pSharedHandle), (Length, Usage, Format, Pool, ppIndexBuffer, pSharedHandle))
+    TARN_FORWARD(HRESULT, CreateRenderTarget, (UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality, WINBOOL Lockable, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle), (Width, Height, Format, MultiSample, MultisampleQuality, Lockable, ppSurface, pSharedHandle))
+    TARN_FORWARD(HRESULT, CreateDepthStencilSurface, (UINT Width, UINT Height, D3DFORMAT Format, D3DMULTISAMPLE_TYPE MultiSample, DWORD MultisampleQuality, WINBOOL Discard, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle), (Width, Height, Format, MultiSample, MultisampleQuality, Discard, ppSurface, pSharedHandle))
+    TARN_FORWARD(HRESULT, UpdateSurface, (IDirect3DSurface9 *src_surface, const RECT *src_rect, IDirect3DSurface9 *dst_surface, const POINT *dst_point), (src_surface, src_rect, dst_surface, dst_point))
+    TARN_FORWARD(HRESULT, UpdateTexture, (IDirect3DBaseTexture9* pSourceTexture, IDirect3DBaseTexture9* pDestinationTexture), (pSourceTexture, pDestinationTexture))
+    TARN_FORWARD(HRESULT, GetRenderTargetData, (IDirect3DSurface9* pRenderTarget, IDirect3DSurface9* pDestSurface), (pRenderTarget, pDestSurface))
+    TARN_FORWARD(HRESULT, GetFrontBufferData, (UINT iSwapChain, IDirect3DSurface9* pDestSurface), (iSwapChain, pDestSurface))
+    TARN_FORWARD(HRESULT, StretchRect, (IDirect3DSurface9 *src_surface, const RECT *src_rect, IDirect3DSurface9 *dst_surface, const RECT *dst_rect, D3DTEXTUREFILTERTYPE filter), (src_surface, src_rect, dst_surface, dst_rect, filter))
+    TARN_FORWARD(HRESULT, ColorFill, (IDirect3DSurface9 *surface, const RECT *rect, D3DCOLOR color), (surface, rect, color))
+    TARN_FORWARD(HRESULT, CreateOffscreenPlainSurface, (UINT Width, UINT Height, D3DFORMAT Format, D3DPOOL Pool, IDirect3DSurface9** ppSurface, HANDLE* pSharedHandle), (Width, Height, Format, Pool, ppSurface, pSharedHandle))
+    TARN_FORWARD(HRESULT, SetRenderTarget, (DWORD RenderTargetIndex, IDirect3DSurface9* pRenderTarget), (RenderTargetIndex, pRenderTarget))
+    TARN_FORWARD(HRESULT, GetRenderTarget, (DWORD RenderTargetIndex, IDirect3DSurface9** ppRenderTarget), (RenderTargetIndex, ppRenderTarget))
+    TARN_FORWARD(HRESULT, SetDepthStencilSurface, (IDirect3DSurface9* pNewZStencil), (pNewZStencil))
+    TARN_FORWARD(HRESULT, GetDepthStencilSurface, (IDirect3DSurface9** ppZStencilSurface), (ppZStencilSurface))
+    TARN_FORWARD(HRESULT, BeginScene, (), ())
+    TARN_FORWARD(HRESULT, EndScene, (), ())
+    TARN_FORWARD(HRESULT, Clear, (DWORD rect_count, const D3DRECT *rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil), (rect_count, rects, flags, color, z, stencil))
+    TARN_FORWARD(HRESULT, SetTransform, (D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix), (state, matrix))
+    TARN_FORWARD(HRESULT, GetTransform, (D3DTRANSFORMSTATETYPE State, D3DMATRIX* pMatrix), (State, pMatrix))
+    TARN_FORWARD(HRESULT, MultiplyTransform, (D3DTRANSFORMSTATETYPE state, const D3DMATRIX *matrix), (state, matrix))
+    TARN_FORWARD(HRESULT, SetViewport, (const D3DVIEWPORT9 *viewport), (viewport))
+    TARN_FORWARD(HRESULT, GetViewport, (D3DVIEWPORT9* pViewport), (pViewport))
+    TARN_FORWARD(HRESULT, SetMaterial, (const D3DMATERIAL9 *material), (material))
+    TARN_FORWARD(HRESULT, GetMaterial, (D3DMATERIAL9* pMaterial), (pMaterial))
+    TARN_FORWARD(HRESULT, SetLight, (DWORD index, const D3DLIGHT9 *light), (index, light))
+    TARN_FORWARD(HRESULT, GetLight, (DWORD Index, D3DLIGHT9* arg1), (Index, arg1))
+    TARN_FORWARD(HRESULT, LightEnable, (DWORD Index, WINBOOL Enable), (Index, Enable))
+    TARN_FORWARD(HRESULT, GetLightEnable, (DWORD Index, WINBOOL* pEnable), (Index, pEnable))
+    TARN_FORWARD(HRESULT, SetClipPlane, (DWORD index, const float *plane), (index, plane))
+    TARN_FORWARD(HRESULT, GetClipPlane, (DWORD Index, float* pPlane), (Index, pPlane))
+    TARN_FORWARD(HRESULT, SetRenderState, (D3DRENDERSTATETYPE State, DWORD Value), (State, Value))
+    TARN_FORWARD(HRESULT, GetRenderState, (D3DRENDERSTATETYPE State, DWORD* pValue), (State, pValue))
+    TARN_FORWARD(HRESULT, CreateStateBlock, (D3DSTATEBLOCKTYPE Type, IDirect3DStateBlock9** ppSB), (Type, ppSB))
+    TARN_FORWARD(HRESULT, BeginStateBlock, (), ())
+    TARN_FORWARD(HRESULT, EndStateBlock, (IDirect3DStateBlock9** ppSB), (ppSB))
+    TARN_FORWARD(HRESULT, SetClipStatus, (const D3DCLIPSTATUS9 *clip_status), (clip_status))
+    TARN_FORWARD(HRESULT, GetClipStatus, (D3DCLIPSTATUS9* pClipStatus), (pClipStatus))
+    TARN_FORWARD(HRESULT, GetTexture, (DWORD Stage, IDirect3DBaseTexture9** ppTexture), (Stage, ppTexture))
+    TARN_FORWARD(HRESULT, SetTexture, (DWORD Stage, IDirect3DBaseTexture9* pTexture), (Stage, pTexture))
+    TARN_FORWARD(HRESULT, GetTextureStageState, (DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD* pValue), (Stage, Type, pValue))
+    TARN_FORWARD(HRESULT, SetTextureStageState, (DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value), (Stage, Type, Value))
+    TARN_FORWARD(HRESULT, GetSamplerState, (DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* pValue), (Sampler, Type, pValue))
+    TARN_FORWARD(HRESULT, SetSamplerState, (DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value), (Sampler, Type, Value))
+    TARN_FORWARD(HRESULT, ValidateDevice, (DWORD* pNumPasses), (pNumPasses))
+    TARN_FORWARD(HRESULT, SetPaletteEntries, (UINT palette_idx, const PALETTEENTRY *entries), (palette_idx, entries))
+    TARN_FORWARD(HRESULT, GetPaletteEntries, (UINT PaletteNumber, PALETTEENTRY* pEntries), (PaletteNumber, pEntries))
+    TARN_FORWARD(HRESULT, SetCurrentTexturePalette, (UINT PaletteNumber), (PaletteNumber))
+    TARN_FORWARD(HRESULT, GetCurrentTexturePalette, (UINT *PaletteNumber), (PaletteNumber))
+    TARN_FORWARD(HRESULT, SetScissorRect, (const RECT *rect), (rect))
+    TARN_FORWARD(HRESULT, GetScissorRect, (RECT* pRect), (pRect))
+    TARN_FORWARD(HRESULT, SetSoftwareVertexProcessing, (WINBOOL bSoftware), (bSoftware))
+    TARN_FORWARD(WINBOOL, GetSoftwareVertexProcessing, (), ())
+    TARN_FORWARD(HRESULT, SetNPatchMode, (float nSegments), (nSegments))
+    TARN_FORWARD(float, GetNPatchMode, (), ())
+    TARN_FORWARD(HRESULT, DrawPrimitive, (D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex, UINT PrimitiveCount), (PrimitiveType, StartVertex, PrimitiveCount))
+    TARN_FORWARD(HRESULT, DrawIndexedPrimitive, (D3DPRIMITIVETYPE arg0, INT BaseVertexIndex, UINT MinVertexIndex, UINT NumVertices, UINT startIndex, UINT primCount), (arg0, BaseVertexIndex, MinVertexIndex, NumVertices, startIndex, primCount))
+    TARN_FORWARD(HRESULT, DrawPrimitiveUP, (D3DPRIMITIVETYPE primitive_type, UINT primitive_count, const void *data, UINT stride), (primitive_type, primitive_count, data, stride))
+    TARN_FORWARD(HRESULT, DrawIndexedPrimitiveUP, (D3DPRIMITIVETYPE primitive_type, UINT min_vertex_idx, UINT vertex_count, UINT primitive_count, const void *index_data, D3DFORMAT index_format, const void *data, UINT stride), (primitive_type, min_vertex_idx, vertex_count, primitive_count, index_data, index_format, data, stride))
+    TARN_FORWARD(HRESULT, ProcessVertices, (UINT SrcStartIndex, UINT DestIndex, UINT VertexCount, IDirect3DVertexBuffer9* pDestBuffer, IDirect3DVertexDeclaration9* pVertexDecl, DWORD Flags), (SrcStartIndex, DestIndex, VertexCount, pDestBuffer, pVertexDecl, Flags))
+    TARN_FORWARD(HRESULT, CreateVertexDeclaration, (const D3DVERTEXELEMENT9 *elements, IDirect3DVertexDeclaration9 **declaration), (elements, declaration))
+    TARN_FORWARD(HRESULT, SetVertexDeclaration, (IDirect3DVertexDeclaration9* pDecl), (pDecl))
+    TARN_FORWARD(HRESULT, GetVertexDeclaration, (IDirect3DVertexDeclaration9** ppDecl), (ppDecl))
+    TARN_FORWARD(HRESULT, SetFVF, (DWORD FVF), (FVF))
+    TARN_FORWARD(HRESULT, GetFVF, (DWORD* pFVF), (pFVF))
+    TARN_FORWARD(HRESULT, CreateVertexShader, (const DWORD *byte_code, IDirect3DVertexShader9 **shader), (byte_code, shader))
+    TARN_FORWARD(HRESULT, SetVertexShader, (IDirect3DVertexShader9* pShader), (pShader))
+    TARN_FORWARD(HRESULT, GetVertexShader, (IDirect3DVertexShader9** ppShader), (ppShader))
+    TARN_FORWARD(HRESULT, SetVertexShaderConstantF, (UINT reg_idx, const float *data, UINT count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetVertexShaderConstantF, (UINT StartRegister, float* pConstantData, UINT Vector4fCount), (StartRegister, pConstantData, Vector4fCount))
+    TARN_FORWARD(HRESULT, SetVertexShaderConstantI, (UINT reg_idx, const int *data, UINT count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetVertexShaderConstantI, (UINT StartRegister, int* pConstantData, UINT Vector4iCount), (StartRegister, pConstantData, Vector4iCount))
+    TARN_FORWARD(HRESULT, SetVertexShaderConstantB, (UINT reg_idx, const WINBOOL *data, UINT count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetVertexShaderConstantB, (UINT StartRegister, WINBOOL* pConstantData, UINT BoolCount), (StartRegister, pConstantData, BoolCount))
+    TARN_FORWARD(HRESULT, SetStreamSource, (UINT StreamNumber, IDirect3DVertexBuffer9* pStreamData, UINT OffsetInBytes, UINT Stride), (StreamNumber, pStreamData, OffsetInBytes, Stride))
+    TARN_FORWARD(HRESULT, GetStreamSource, (UINT StreamNumber, IDirect3DVertexBuffer9** ppStreamData, UINT* OffsetInBytes, UINT* pStride), (StreamNumber, ppStreamData, OffsetInBytes, pStride))
+    TARN_FORWARD(HRESULT, SetStreamSourceFreq, (UINT StreamNumber, UINT Divider), (StreamNumber, Divider))
+    TARN_FORWARD(HRESULT, GetStreamSourceFreq, (UINT StreamNumber, UINT* Divider), (StreamNumber, Divider))
+    TARN_FORWARD(HRESULT, SetIndices, (IDirect3DIndexBuffer9* pIndexData), (pIndexData))
+    TARN_FORWARD(HRESULT, GetIndices, (IDirect3DIndexBuffer9** ppIndexData), (ppIndexData))
+    TARN_FORWARD(HRESULT, CreatePixelShader, (const DWORD *byte_code, IDirect3DPixelShader9 **shader), (byte_code, shader))
+    TARN_FORWARD(HRESULT, SetPixelShader, (IDirect3DPixelShader9* pShader), (pShader))
+    TARN_FORWARD(HRESULT, GetPixelShader, (IDirect3DPixelShader9** ppShader), (ppShader))
+    TARN_FORWARD(HRESULT, SetPixelShaderConstantF, (UINT reg_idx, const float *data, UINT count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetPixelShaderConstantF, (UINT StartRegister, float* pConstantData, UINT Vector4fCount), (StartRegister, pConstantData, Vector4fCount))
+    TARN_FORWARD(HRESULT, SetPixelShaderConstantI, (UINT reg_idx, const int *data, UINT count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetPixelShaderConstantI, (UINT StartRegister, int* pConstantData, UINT Vector4iCount), (StartRegister, pConstantData, Vector4iCount))
+    TARN_FORWARD(HRESULT, SetPixelShaderConstantB, (UINT reg_idx, const WINBOOL *data, UINT count), (reg_idx, data, count))
+    TARN_FORWARD(HRESULT, GetPixelShaderConstantB, (UINT StartRegister, WINBOOL* pConstantData, UINT BoolCount), (StartRegister, pConstantData, BoolCount))
+    TARN_FORWARD(HRESULT, DrawRectPatch, (UINT handle, const float *segment_count, const D3DRECTPATCH_INFO *patch_info), (handle, segment_count, patch_info))
+    TARN_FORWARD(HRESULT, DrawTriPatch, (UINT handle, const float *segment_count, const D3DTRIPATCH_INFO *patch_info), (handle, segment_count, patch_info))
+    TARN_FORWARD(HRESULT, DeletePatch, (UINT Handle), (Handle))
+    TARN_FORWARD(HRESULT, CreateQuery, (D3DQUERYTYPE Type, IDirect3DQuery9** ppQuery), (Type, ppQuery))
 };
 
 } // namespace test
