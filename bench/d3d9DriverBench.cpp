@@ -5,7 +5,6 @@
 #include <d3d9.h>
 
 #include "bench/d3dDriverBench.h"
-#include "bench/ratioReporter.h"
 #include "engine/video/SLight.h"
 
 using namespace tarn;
@@ -45,16 +44,6 @@ struct SBenchScene : SD3DBenchScene<IDirect3DDevice9>
 // Made by main before the benchmarks run and destroyed after them.
 SBenchScene* TheScene = nullptr;
 
-void BM_D3D9DriverTexturedTriangles(benchmark::State& state)
-{
-    TheScene->driverTriangles(state);
-}
-
-void BM_D3D9DeviceTexturedTriangles(benchmark::State& state)
-{
-    TheScene->deviceTriangles(state);
-}
-
 void BM_D3D9DriverNormalMappedTriangles(benchmark::State& state)
 {
     SBenchScene& s = *TheScene;
@@ -65,33 +54,17 @@ void BM_D3D9DriverNormalMappedTriangles(benchmark::State& state)
     });
 }
 
-void BM_D3D9DriverImages(benchmark::State& state)
-{
-    TheScene->driverImages(state);
-}
-
-void BM_D3D9DeviceImages(benchmark::State& state)
-{
-    TheScene->deviceImages(state);
-}
-
-BENCHMARK(BM_D3D9DriverTexturedTriangles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_D3D9DeviceTexturedTriangles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_D3D9DriverNormalMappedTriangles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_D3D9DriverImages)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_D3D9DeviceImages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     TheScene = new SBenchScene();
-    const int result = runWithRatios(argc, argv,
-                                     {{"BM_D3D9DriverTexturedTriangles", "BM_D3D9DeviceTexturedTriangles",
-                                       "textured triangles, driver / device"},
-                                      {"BM_D3D9DriverNormalMappedTriangles", "BM_D3D9DriverTexturedTriangles",
-                                       "normal-mapped / textured triangles, driver"},
-                                      {"BM_D3D9DriverImages", "BM_D3D9DeviceImages", "2D images, driver / device"}});
+    const int result = TheScene->runWithDriverRatios(
+        argc, argv, "D3D9",
+        {{"BM_D3D9DriverNormalMappedTriangles", "BM_D3D9DriverTexturedTriangles",
+          "normal-mapped / textured triangles, driver"}});
     delete TheScene;
     return result;
 }

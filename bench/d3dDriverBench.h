@@ -7,8 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
+#include "bench/ratioReporter.h"
 #include "bench/texturedScreenGrid.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/video/IVideoDriver.h"
@@ -138,6 +140,26 @@ struct SD3DBenchScene
         });
     }
 
+    // The main of a driver's benchmark program: registers the four benchmarks above as
+    // "BM_<api>DriverTexturedTriangles", "BM_<api>DeviceTexturedTriangles", "BM_<api>DriverImages"
+    // and "BM_<api>DeviceImages", runs them after the program's own and prints their two
+    // driver / device ratios, then moreLines.
+    int runWithDriverRatios(int argc, char** argv, const std::string& api, const std::vector<SRatioLine>& moreLines)
+    {
+        const std::string triangles[2] = {"BM_" + api + "DriverTexturedTriangles",
+                                          "BM_" + api + "DeviceTexturedTriangles"};
+        const std::string images[2] = {"BM_" + api + "DriverImages", "BM_" + api + "DeviceImages"};
+        registerRun(triangles[0], &SD3DBenchScene::driverTriangles);
+        registerRun(triangles[1], &SD3DBenchScene::deviceTriangles);
+        registerRun(images[0], &SD3DBenchScene::driverImages);
+        registerRun(images[1], &SD3DBenchScene::deviceImages);
+        std::vector<SRatioLine> lines = {
+            {triangles[0].c_str(), triangles[1].c_str(), "textured triangles, driver / device"},
+            {images[0].c_str(), images[1].c_str(), "2D images, driver / device"}};
+        lines.insert(lines.end(), moreLines.begin(), moreLines.end());
+        return runWithRatios(argc, argv, lines);
+    }
+
     TarnwickDevice* Device = nullptr;
     video::IVideoDriver* Driver = nullptr;
     TDevice* Direct3D = nullptr;
@@ -145,6 +167,13 @@ struct SD3DBenchScene
     video::SMaterial Material;
     std::vector<video::S3DVertex> Vertices;
     std::vector<u16> Indices;
+
+private:
+    void registerRun(const std::string& name, void (SD3DBenchScene::*run)(benchmark::State&))
+    {
+        benchmark::RegisterBenchmark(name.c_str(), [this, run](benchmark::State& state) { (this->*run)(state); })
+            ->Unit(benchmark::kMillisecond);
+    }
 };
 
 } // namespace bench
