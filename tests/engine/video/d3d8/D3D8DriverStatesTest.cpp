@@ -2,59 +2,19 @@
 // lists by what the device takes, states written per texture stage, normals normalised with
 // specular light, the vertex format sent with every 2D draw, 2D transforms kept through
 // texture matrices, the viewport within the screen.
-#include "d3d8TestSupport.h"
+#include "d3d8TestScene.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/device/TarnwickDevice.h"
-#include "engine/video/IMaterialRendererServices.h"
-#include "engine/video/IVideoDriver.h"
-#include "tests/engine/device/DeviceTestSupport.h"
-
 namespace tarn {
 namespace {
 
+using test::CD3D8Scene;
+
 const s32 Side = 64;
-
-class CD3D8Scene
-{
-public:
-    explicit CD3D8Scene(IEventReceiver* receiver = nullptr)
-    {
-        SDeviceCreationParameters params;
-        params.DriverType = video::DRIVER_DIRECT3D8;
-        params.WindowSize = core::dimension2d<s32>(Side, Side);
-        params.EventReceiver = receiver;
-        Device = createDevice(params);
-        Driver = Device ? Device->getVideoDriver() : nullptr;
-    }
-    ~CD3D8Scene()
-    {
-        if (Device)
-            Device->drop();
-    }
-
-    video::IMaterialRendererServices* services() const
-    {
-        return dynamic_cast<video::IMaterialRendererServices*>(Driver);
-    }
-
-    // The state calls noted as {stage, state, value}.
-    std::vector<std::vector<DWORD>> stageStates(const test::CD3D8Script& script) const
-    {
-        std::vector<std::vector<DWORD>> states;
-        for (const test::SD3DCall& call : script.Calls)
-            if (call.Name == "SetTextureStageState")
-                states.push_back(call.Args);
-        return states;
-    }
-
-    TarnwickDevice* Device;
-    video::IVideoDriver* Driver;
-};
 
 // The index format of each DrawIndexedPrimitiveUP noted.
 std::vector<DWORD> drawnIndexFormats(const test::CD3D8Script& script)
@@ -93,8 +53,7 @@ TEST(D3D8DriverStates, ThirtyTwoBitIndicesGoAsTheDeviceTakesThem)
         SCOPED_TRACE(c.name);
         test::CD3D8Script script;
         script.AlterCaps = [&c](D3DCAPS8& caps) { caps.MaxVertexIndex = c.maxVertexIndex; };
-        test::CRecordingReceiver receiver;
-        CD3D8Scene scene(&receiver);
+        CD3D8Scene scene(Side);
         ASSERT_NE(scene.Driver, nullptr);
         const u32 indices[6] = {0, 1, c.lastIndex, 0, c.lastIndex, 2};
         ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
@@ -102,7 +61,7 @@ TEST(D3D8DriverStates, ThirtyTwoBitIndicesGoAsTheDeviceTakesThem)
         scene.Driver->drawVertexPrimitiveList(vertices.data(), static_cast<u32>(vertices.size()), indices, 2,
                                               video::EVT_STANDARD, video::EPT_TRIANGLES, video::EIT_32BIT);
         EXPECT_EQ(drawnIndexFormats(script), c.formats);
-        EXPECT_EQ(receiver.hasLogLine(refusal), c.refused);
+        EXPECT_EQ(scene.Receiver.hasLogLine(refusal), c.refused);
         EXPECT_TRUE(scene.Driver->endScene());
     }
 }
@@ -110,17 +69,15 @@ TEST(D3D8DriverStates, ThirtyTwoBitIndicesGoAsTheDeviceTakesThem)
 TEST(D3D8DriverStates, AddressingAndFiltersAreTextureStageStates)
 {
     test::CD3D8Script script;
-    CD3D8Scene scene;
-    ASSERT_NE(scene.Driver, nullptr);
-    video::IMaterialRendererServices* services = scene.services();
-    ASSERT_NE(services, nullptr);
+    CD3D8Scene scene(Side);
+    ASSERT_NE(scene.Services, nullptr);
     video::SMaterial material;
     material.TextureLayer[1].TextureWrap = video::ETC_MIRROR;
     material.TextureLayer[1].BilinearFilter = false;
     material.TextureLayer[1].TrilinearFilter = true;
     script.Recording = true;
-    services->setBasicRenderStates(material, material, true);
-    const std::vector<std::vector<DWORD>> states = scene.stageStates(script);
+    scene.Services->setBasicRenderStates(material, material, true);
+    const std::vector<std::vector<DWORD>> states = CD3D8Scene::stageStates(script);
     const std::vector<std::vector<DWORD>> expected = {
         {1, D3DTSS_ADDRESSU, D3DTADDRESS_MIRROR}, {1, D3DTSS_ADDRESSV, D3DTADDRESS_MIRROR},
         {1, D3DTSS_MAGFILTER, D3DTEXF_LINEAR},    {1, D3DTSS_MINFILTER, D3DTEXF_LINEAR},
@@ -133,16 +90,14 @@ TEST(D3D8DriverStates, AddressingAndFiltersAreTextureStageStates)
 TEST(D3D8DriverStates, SpecularLightNormalisesNormals)
 {
     test::CD3D8Script script;
-    CD3D8Scene scene;
-    ASSERT_NE(scene.Driver, nullptr);
-    video::IMaterialRendererServices* services = scene.services();
-    ASSERT_NE(services, nullptr);
+    CD3D8Scene scene(Side);
+    ASSERT_NE(scene.Services, nullptr);
     video::SMaterial dull;
     dull.Shininess = 0.0f;
     video::SMaterial shiny = dull;
     shiny.Shininess = 20.0f;
     script.Recording = true;
-    services->setBasicRenderStates(shiny, dull, false);
+    scene.Services->setBasicRenderStates(shiny, dull, false);
     // Set with the specular state, before the specular source; the material's own flag did
     // not change, so it is not written again.
     EXPECT_EQ(script.renderStates(D3DRS_NORMALIZENORMALS), std::vector<DWORD>{TRUE});
@@ -156,14 +111,14 @@ TEST(D3D8DriverStates, SpecularLightNormalisesNormals)
     EXPECT_NE(std::search(order.begin(), order.end(), specularStates.begin(), specularStates.end()), order.end());
 
     script.clear();
-    services->setBasicRenderStates(dull, shiny, false);
+    scene.Services->setBasicRenderStates(dull, shiny, false);
     EXPECT_EQ(script.renderStates(D3DRS_NORMALIZENORMALS), std::vector<DWORD>{FALSE});
 }
 
 TEST(D3D8DriverStates, EveryTwoDimensionalDrawSendsTheVertexFormat)
 {
     test::CD3D8Script script;
-    CD3D8Scene scene;
+    CD3D8Scene scene(Side);
     ASSERT_NE(scene.Driver, nullptr);
     ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
     script.Recording = true;
@@ -180,7 +135,7 @@ TEST(D3D8DriverStates, EveryTwoDimensionalDrawSendsTheVertexFormat)
 TEST(D3D8DriverStates, TextureMatricesLeaveTheTwoDimensionalTransformsAlone)
 {
     test::CD3D8Script script;
-    CD3D8Scene scene;
+    CD3D8Scene scene(Side);
     ASSERT_NE(scene.Driver, nullptr);
     ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
     const core::rect<s32> area(0, 0, 10, 10);
@@ -198,7 +153,7 @@ TEST(D3D8DriverStates, TextureMatricesLeaveTheTwoDimensionalTransformsAlone)
 
 TEST(D3D8DriverStates, ViewportIsClippedToTheScreenEvenInASmallerTarget)
 {
-    CD3D8Scene scene;
+    CD3D8Scene scene(Side);
     ASSERT_NE(scene.Driver, nullptr);
     video::ITexture* target = scene.Driver->addRenderTargetTexture({32, 32}, "target");
     ASSERT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));

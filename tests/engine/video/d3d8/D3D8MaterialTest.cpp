@@ -1,7 +1,7 @@
 // The Direct3D 8 driver's material renderers, through the recording layer: the table it
 // registers, the states a renderer writes (where they differ from Direct3D 9's), and the
 // normal-map and parallax-map types drawing as their base types without programs.
-#include "d3d8TestSupport.h"
+#include "d3d8TestScene.h"
 
 #include <gtest/gtest.h>
 
@@ -10,62 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/device/TarnwickDevice.h"
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/IGPUProgrammingServices.h"
-#include "engine/video/IMaterialRenderer.h"
-#include "engine/video/IMaterialRendererServices.h"
-#include "engine/video/IVideoDriver.h"
-#include "tests/engine/device/DeviceTestSupport.h"
 
 namespace tarn {
 namespace {
 
+using test::CD3D8Scene;
 using test::CD3D8Script;
 using test::SD3DCall;
 
 const u32 BuiltInRenderers = 25;
 const char ParallaxLine[] = "Error: Parallax map renderer only supports vertices of type EVT_TANGENTS";
 const char NormalMapLine[] = "Error: Normal map renderer only supports vertices of type EVT_TANGENTS";
-
-// A Direct3D 8 device on a small window, its log and its material renderer services.
-class CD3D8Scene
-{
-public:
-    CD3D8Scene()
-    {
-        SDeviceCreationParameters params;
-        params.DriverType = video::DRIVER_DIRECT3D8;
-        params.WindowSize = core::dimension2d<s32>(32, 32);
-        params.EventReceiver = &Receiver;
-        Device = createDevice(params);
-        Driver = Device ? Device->getVideoDriver() : nullptr;
-        Services = dynamic_cast<video::IMaterialRendererServices*>(Driver);
-    }
-    ~CD3D8Scene()
-    {
-        if (Device)
-            Device->drop();
-    }
-
-    video::IMaterialRenderer* renderer(u32 type) const { return Driver->getMaterialRenderer(type); }
-
-    // Makes type current after a material of lastType, as the driver does on a draw.
-    void setMaterial(const video::SMaterial& material, const video::SMaterial& last, bool reset = false)
-    {
-        renderer(material.MaterialType)->OnSetMaterial(material, last, reset, Services);
-    }
-
-    long logCount(const std::string& line) const
-    {
-        return std::count(Receiver.LogLines.begin(), Receiver.LogLines.end(), line);
-    }
-
-    test::CRecordingReceiver Receiver;
-    TarnwickDevice* Device = nullptr;
-    video::IVideoDriver* Driver = nullptr;
-    video::IMaterialRendererServices* Services = nullptr;
-};
 
 video::SMaterial material(u32 type, f32 param = 0.0f)
 {
@@ -129,7 +86,7 @@ TEST(D3D8Material, TheTableHoldsEveryBuiltInTypeWhateverTheShaderVersions)
             caps.VertexShaderVersion = c.vertexShaders;
             caps.PixelShaderVersion = c.pixelShaders;
         };
-        CD3D8Scene scene;
+        CD3D8Scene scene(32);
         ASSERT_NE(scene.Driver, nullptr);
         ASSERT_EQ(scene.Driver->getMaterialRendererCount(), BuiltInRenderers) << c.pixelShaders;
         for (u32 type = video::EMT_LIGHTMAP_ADD; type <= video::EMT_LIGHTMAP_LIGHT_M4; ++type)
@@ -155,7 +112,7 @@ TEST(D3D8Material, TheTableHoldsEveryBuiltInTypeWhateverTheShaderVersions)
 TEST(D3D8Material, NormalMapAndParallaxTypesDrawAsTheirBaseTypes)
 {
     CD3D8Script script;
-    CD3D8Scene scene;
+    CD3D8Scene scene(32);
     ASSERT_NE(scene.Driver, nullptr);
     const u32 bases[] = {video::EMT_SOLID, video::EMT_TRANSPARENT_ADD_COLOR, video::EMT_TRANSPARENT_VERTEX_ALPHA};
     for (u32 i = 0; i < 6; ++i) {
@@ -182,7 +139,7 @@ TEST(D3D8Material, NormalMapAndParallaxTypesDrawAsTheirBaseTypes)
 // Every draw of other vertices logs the kind's line and draws nothing.
 TEST(D3D8Material, NonTangentVerticesAreRefusedOnEveryDraw)
 {
-    CD3D8Scene scene;
+    CD3D8Scene scene(32);
     ASSERT_NE(scene.Driver, nullptr);
     for (u32 type = video::EMT_NORMALMAP_SOLID; type <= video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA; ++type) {
         scene.setMaterial(material(type), material(video::EMT_SOLID));
@@ -200,7 +157,7 @@ TEST(D3D8Material, NonTangentVerticesAreRefusedOnEveryDraw)
 TEST(D3D8Material, VertexAndTextureAlphaReappliesOnAParameterChange)
 {
     CD3D8Script script;
-    CD3D8Scene scene;
+    CD3D8Scene scene(32);
     ASSERT_NE(scene.Driver, nullptr);
     // The type past EMT_ONETEXTURE_BLEND has no name.
     const u32 type = video::EMT_ONETEXTURE_BLEND + 1;
@@ -244,7 +201,7 @@ TEST(D3D8Material, VertexAndTextureAlphaReappliesOnAParameterChange)
 TEST(D3D8Material, SphereMappingUsesTheCameraSpaceNormal)
 {
     CD3D8Script script;
-    CD3D8Scene scene;
+    CD3D8Scene scene(32);
     ASSERT_NE(scene.Driver, nullptr);
     struct SCase
     {

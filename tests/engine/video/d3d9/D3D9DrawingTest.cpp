@@ -6,13 +6,8 @@
 #include "engine/video/d3d/SDepthSurface.h"
 
 namespace tarn {
+namespace test {
 namespace {
-
-using test::Background;
-using test::CD3D9Script;
-using test::CScene;
-using test::Side;
-using test::unlit;
 
 TEST(D3D9Drawing, IndexBeyondTheVerticesDropsTheDraw)
 {
@@ -137,4 +132,5 @@ TEST(D3D9Drawing, TargetWithoutDepthSurfaceKeepsTheCurrentOne)
 }
 
 } // namespace
+} // namespace test
 } // namespace tarn

@@ -6,13 +6,8 @@
 #include "tests/support/allocationCounting.h"
 
 namespace tarn {
+namespace test {
 namespace {
-
-using test::Background;
-using test::CD3D9Script;
-using test::CScene;
-using test::Side;
-using test::unlit;
 
 class D3DDrawing : public ::testing::TestWithParam<video::E_DRIVER_TYPE>
 {
@@ -260,4 +255,5 @@ TEST_P(D3DDrawing, SteadyTwoDimensionalFrameAllocatesNothing)
 }
 
 } // namespace
+} // namespace test
 } // namespace tarn
