@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/video/IImage.h"
+
 namespace tarn {
 namespace {
 
@@ -64,6 +66,65 @@ TEST(D3D8DriverStates, ThirtyTwoBitIndicesGoAsTheDeviceTakesThem)
         EXPECT_EQ(scene.Receiver.hasLogLine(refusal), c.refused);
         EXPECT_TRUE(scene.Driver->endScene());
     }
+}
+
+// The pixels of the screen, row by row.
+std::vector<u32> screenPixels(video::IVideoDriver* driver)
+{
+    std::vector<u32> pixels;
+    video::IImage* shot = driver->createScreenShot();
+    if (!shot)
+        return pixels;
+    const core::dimension2d<s32>& size = shot->getDimension();
+    for (s32 y = 0; y < size.Height; ++y)
+        for (s32 x = 0; x < size.Width; ++x)
+            pixels.push_back(shot->getPixel(x, y).color);
+    shot->drop();
+    return pixels;
+}
+
+// A 32-bit list whose indices all fit in 16 bits, on a device of 16-bit indices (narrowed)
+// and on one of 32-bit indices (drawn as it is): the same pixels.
+TEST(D3D8DriverStates, NarrowedThirtyTwoBitIndicesShowTheNativePixels)
+{
+    const video::S3DVertex vertices[4] = {video::S3DVertex(-1, 1, 0.5f, 0, 0, -1, 0xFFFF0000, 0, 0),
+                                          video::S3DVertex(0.5f, 1, 0.5f, 0, 0, -1, 0xFF00FF00, 0, 0),
+                                          video::S3DVertex(0.5f, -0.5f, 0.5f, 0, 0, -1, 0xFF0000FF, 0, 0),
+                                          video::S3DVertex(-1, -0.5f, 0.5f, 0, 0, -1, 0xFFFFFFFF, 0, 0)};
+    const u32 indices[6] = {0, 1, 2, 0, 2, 3};
+    const video::SColor background(255, 0, 64, 128);
+    struct SDrawn
+    {
+        std::vector<DWORD> formats;
+        std::vector<u32> pixels;
+    };
+    auto draw = [&](DWORD maxVertexIndex, SDrawn& drawn) {
+        test::CD3D8Script script;
+        script.AlterCaps = [maxVertexIndex](D3DCAPS8& caps) { caps.MaxVertexIndex = maxVertexIndex; };
+        CD3D8Scene scene(Side);
+        ASSERT_NE(scene.Driver, nullptr);
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, background));
+        video::SMaterial unlit;
+        unlit.Lighting = false;
+        scene.Driver->setMaterial(unlit);
+        script.Recording = true;
+        scene.Driver->drawVertexPrimitiveList(vertices, 4, indices, 2, video::EVT_STANDARD, video::EPT_TRIANGLES,
+                                              video::EIT_32BIT);
+        script.Recording = false;
+        drawn.formats = drawnIndexFormats(script);
+        ASSERT_TRUE(scene.Driver->endScene());
+        drawn.pixels = screenPixels(scene.Driver);
+    };
+    SDrawn native;
+    SDrawn narrowed;
+    draw(0xFFFFFF, native);
+    draw(0xFFFF, narrowed);
+    EXPECT_EQ(native.formats, std::vector<DWORD>{D3DFMT_INDEX32});
+    EXPECT_EQ(narrowed.formats, std::vector<DWORD>{D3DFMT_INDEX16});
+    ASSERT_EQ(native.pixels.size(), static_cast<size_t>(Side * Side));
+    // The quad covers more than half of the window.
+    EXPECT_LT(std::count(native.pixels.begin(), native.pixels.end(), background.color), Side * Side / 2);
+    EXPECT_TRUE(narrowed.pixels == native.pixels);
 }
 
 TEST(D3D8DriverStates, AddressingAndFiltersAreTextureStageStates)
