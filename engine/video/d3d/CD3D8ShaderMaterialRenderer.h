@@ -40,16 +40,11 @@ protected:
               E_VERTEX_TYPE vertexType);
 
     // ---- for the built-in normal-map and parallax-map materials ------------------------
-    // The driver has vertex shaders 1.1 and the pixel shader version the programs need.
-    bool builtInShadersSupported(E_VIDEO_DRIVER_FEATURE pixelShaderVersion) const;
     // Registers the renderer whatever happens: outMaterialTypeNr is its type, or -1 when it
     // tried to build the programs for the first type of its kind (firstType). Later ones take
     // that renderer's shader handles without owning them.
-    void registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion, u32 firstType,
-                         const c8* vertexShaderProgram, const c8* pixelShaderProgram);
-    // Tangent vertices only: any other type logs notTangentsMessage and draws nothing.
-    bool renderTangentVertices(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType,
-                               const c8* notTangentsMessage);
+    void registerBuiltIn(s32& outMaterialTypeNr, u32 firstType, const c8* vertexShaderProgram,
+                         const c8* pixelShaderProgram);
     // Before the base destructor of a built-in renderer: forgets itself as callback, and the
     // shader handles it does not own.
     void releaseBuiltIn(IShaderConstantSetCallBack* self);

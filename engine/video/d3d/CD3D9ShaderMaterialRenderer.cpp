@@ -146,20 +146,9 @@ bool CD3D9ShaderMaterialRenderer::isTransparent() const
     return BaseMaterial && BaseMaterial->isTransparent();
 }
 
-bool CD3D9ShaderMaterialRenderer::builtInShadersSupported(E_VIDEO_DRIVER_FEATURE pixelShaderVersion) const
+void CD3D9ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, u32 firstType,
+                                                  const c8* vertexShaderProgram, const c8* pixelShaderProgram)
 {
-    return Driver->queryFeature(pixelShaderVersion) && Driver->queryFeature(EVDF_VERTEX_SHADER_1_1);
-}
-
-void CD3D9ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion,
-                                                  u32 firstType, const c8* vertexShaderProgram,
-                                                  const c8* pixelShaderProgram)
-{
-    outMaterialTypeNr = -1;
-    if (!builtInShadersSupported(pixelShaderVersion)) {
-        outMaterialTypeNr = Driver->addMaterialRenderer(this);
-        return;
-    }
     if (firstType < Driver->getMaterialRendererCount()) {
         const auto* first = static_cast<CD3D9ShaderMaterialRenderer*>(Driver->getMaterialRenderer(firstType));
         VertexShader = first->VertexShader;
@@ -174,17 +163,6 @@ void CD3D9ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, E_VIDE
     init(outMaterialTypeNr, vertexShaderProgram, pixelShaderProgram);
     if (outMaterialTypeNr == -1)
         Driver->addMaterialRenderer(this);
-}
-
-bool CD3D9ShaderMaterialRenderer::renderTangentVertices(IMaterialRendererServices* services,
-                                                        E_VERTEX_TYPE vertexType, const c8* notTangentsMessage)
-{
-    if (vertexType != EVT_TANGENTS) {
-        logText(notTangentsMessage, LOG_ERROR);
-        return false;
-    }
-    setConstants(services);
-    return true;
 }
 
 void CD3D9ShaderMaterialRenderer::releaseBuiltIn(IShaderConstantSetCallBack* self)

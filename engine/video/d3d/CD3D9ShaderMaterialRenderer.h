@@ -38,15 +38,10 @@ protected:
     void setConstants(IMaterialRendererServices* services);
 
     // ---- for the built-in normal-map and parallax-map materials ------------------------
-    // The driver has vertex shaders 1.1 and the pixel shader version the programs need.
-    bool builtInShadersSupported(E_VIDEO_DRIVER_FEATURE pixelShaderVersion) const;
     // Registers the renderer whatever happens (out -1 when its programs failed). The first
     // type of the kind (firstType) assembles the programs, later ones share its shaders.
-    void registerBuiltIn(s32& outMaterialTypeNr, E_VIDEO_DRIVER_FEATURE pixelShaderVersion, u32 firstType,
-                         const c8* vertexShaderProgram, const c8* pixelShaderProgram);
-    // Tangent vertices only: any other type logs notTangentsMessage and draws nothing.
-    bool renderTangentVertices(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType,
-                               const c8* notTangentsMessage);
+    void registerBuiltIn(s32& outMaterialTypeNr, u32 firstType, const c8* vertexShaderProgram,
+                         const c8* pixelShaderProgram);
     // Before the base destructor of a built-in renderer: forgets itself as callback.
     void releaseBuiltIn(IShaderConstantSetCallBack* self);
 

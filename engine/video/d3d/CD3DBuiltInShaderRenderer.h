@@ -6,6 +6,8 @@
 #ifndef TARN_VIDEO_D3D_C_D3D_BUILT_IN_SHADER_RENDERER_H
 #define TARN_VIDEO_D3D_C_D3D_BUILT_IN_SHADER_RENDERER_H
 
+#include "engine/core/tarnLog.h"
+#include "engine/video/EDriverFeatures.h"
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/IShaderConstantSetCallBack.h"
 #include "engine/video/d3d/d3dBuiltInShaderConstants.h"
@@ -28,13 +30,18 @@ class CD3DBuiltInShaderRenderer : public TShaders::Renderer, public IShaderConst
 public:
     ~CD3DBuiltInShaderRenderer() override { this->releaseBuiltIn(this); }
 
+    // Tangent vertices only: any other type logs the kind's message and draws nothing.
     bool OnRender(IMaterialRendererServices* services, E_VERTEX_TYPE vertexType) override
     {
-        return this->renderTangentVertices(services, vertexType, Kind.NotTangentsMessage);
+        if (vertexType != EVT_TANGENTS) {
+            logText(Kind.NotTangentsMessage, LOG_ERROR);
+            return false;
+        }
+        return TShaders::Renderer::OnRender(services, vertexType);
     }
 
     // 0 with the needed shader versions, else 1: the base type's fixed-function states only.
-    s32 getRenderCapability() const override { return this->builtInShadersSupported(Kind.PixelShaderVersion) ? 0 : 1; }
+    s32 getRenderCapability() const override { return shadersSupported() ? 0 : 1; }
 
 protected:
     CD3DBuiltInShaderRenderer(typename TShaders::Device* device, typename TShaders::Driver* driver,
@@ -44,15 +51,24 @@ protected:
         this->CallBack = this;
     }
 
-    // For the most derived constructor: registers the renderer; the first of the kind builds
-    // the programs the others share.
+    // For the most derived constructor: registers the renderer whatever happens. With the
+    // shader versions the first of the kind builds the programs the others share.
     void registerKind(s32& outMaterialTypeNr, const c8* vertexShaderProgram, const c8* pixelShaderProgram)
     {
-        this->registerBuiltIn(outMaterialTypeNr, Kind.PixelShaderVersion, Kind.FirstType, vertexShaderProgram,
-                              pixelShaderProgram);
+        if (shadersSupported())
+            this->registerBuiltIn(outMaterialTypeNr, Kind.FirstType, vertexShaderProgram, pixelShaderProgram);
+        else
+            outMaterialTypeNr = this->Driver->addMaterialRenderer(this);
     }
 
 private:
+    // The driver has vertex shaders 1.1 and the pixel shader version the programs need.
+    bool shadersSupported() const
+    {
+        return this->Driver->queryFeature(Kind.PixelShaderVersion)
+               && this->Driver->queryFeature(EVDF_VERTEX_SHADER_1_1);
+    }
+
     const SBuiltInShaderKind Kind;
 };
 

@@ -1,11 +1,8 @@
 // The recording layer between the Direct3D 8 driver and Direct3D: a frame's calls reach the
 // log, and altered capabilities reach the driver.
-#include "d3d8TestSupport.h"
+#include "d3d8TestScene.h"
 
 #include <gtest/gtest.h>
-
-#include "engine/device/TarnwickDevice.h"
-#include "engine/video/IVideoDriver.h"
 
 namespace tarn {
 namespace {
@@ -14,12 +11,9 @@ TEST(D3D8RecordingLayer, NotesTheDriversCallsAndAltersItsCaps)
 {
     test::CD3D8Script script;
     script.AlterCaps = [](D3DCAPS8& caps) { caps.MaxPrimitiveCount = 1234; };
-    SDeviceCreationParameters params;
-    params.DriverType = video::DRIVER_DIRECT3D8;
-    params.WindowSize = core::dimension2d<s32>(32, 32);
-    TarnwickDevice* device = createDevice(params);
-    ASSERT_NE(device, nullptr);
-    video::IVideoDriver* driver = device->getVideoDriver();
+    test::CD3D8Scene scene(32);
+    video::IVideoDriver* driver = scene.Driver;
+    ASSERT_NE(driver, nullptr);
     ASSERT_EQ(driver->getDriverType(), video::DRIVER_DIRECT3D8);
     EXPECT_EQ(driver->getMaximalPrimitiveCount(), 1234u);
     EXPECT_EQ(script.count("CreateDevice"), 0u);
@@ -31,7 +25,6 @@ TEST(D3D8RecordingLayer, NotesTheDriversCallsAndAltersItsCaps)
     EXPECT_EQ(script.count("Clear"), 1u);
     EXPECT_EQ(script.count("EndScene"), 1u);
     EXPECT_EQ(script.count("Present"), 1u);
-    device->drop();
 }
 
 } // namespace
