@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/video/IImage.h"
+#include "engine/video/ITexture.h"
 
 namespace tarn {
 namespace {
@@ -68,24 +68,25 @@ TEST(D3D8DriverStates, ThirtyTwoBitIndicesGoAsTheDeviceTakesThem)
     }
 }
 
-// The pixels of the screen, row by row.
-std::vector<u32> screenPixels(video::IVideoDriver* driver)
+// The pixels of a 32-bit texture (a render target), row by row; none when it cannot be read.
+std::vector<u32> texturePixels(video::ITexture* texture)
 {
     std::vector<u32> pixels;
-    video::IImage* shot = driver->createScreenShot();
-    if (!shot)
+    const u8* bits = static_cast<const u8*>(texture->lock(true));
+    if (!bits)
         return pixels;
-    const core::dimension2d<s32>& size = shot->getDimension();
-    for (s32 y = 0; y < size.Height; ++y)
-        for (s32 x = 0; x < size.Width; ++x)
-            pixels.push_back(shot->getPixel(x, y).color);
-    shot->drop();
+    const core::dimension2d<s32>& size = texture->getSize();
+    for (s32 y = 0; y < size.Height; ++y) {
+        const u32* row = reinterpret_cast<const u32*>(bits + y * texture->getPitch());
+        pixels.insert(pixels.end(), row, row + size.Width);
+    }
+    texture->unlock();
     return pixels;
 }
 
 // A 32-bit list whose indices all fit in 16 bits, on a device of 16-bit indices (narrowed)
-// and on one of 32-bit indices (drawn as it is): the same pixels.
-TEST(D3D8DriverStates, NarrowedThirtyTwoBitIndicesShowTheNativePixels)
+// and on one of 32-bit indices (drawn as it is): the same pixels in a render target.
+TEST(D3D8DriverStates, NarrowedThirtyTwoBitIndicesDrawTheNativePixels)
 {
     const video::S3DVertex vertices[4] = {video::S3DVertex(-1, 1, 0.5f, 0, 0, -1, 0xFFFF0000, 0, 0),
                                           video::S3DVertex(0.5f, 1, 0.5f, 0, 0, -1, 0xFF00FF00, 0, 0),
@@ -103,7 +104,11 @@ TEST(D3D8DriverStates, NarrowedThirtyTwoBitIndicesShowTheNativePixels)
         script.AlterCaps = [maxVertexIndex](D3DCAPS8& caps) { caps.MaxVertexIndex = maxVertexIndex; };
         CD3D8Scene scene(Side);
         ASSERT_NE(scene.Driver, nullptr);
+        video::ITexture* target = scene.Driver->addRenderTargetTexture({Side, Side}, "target");
+        ASSERT_NE(target, nullptr);
+        ASSERT_EQ(target->getColorFormat(), video::ECF_A8R8G8B8);
         ASSERT_TRUE(scene.Driver->beginScene(true, true, background));
+        ASSERT_TRUE(scene.Driver->setRenderTarget(target, true, true, background));
         video::SMaterial unlit;
         unlit.Lighting = false;
         scene.Driver->setMaterial(unlit);
@@ -112,8 +117,9 @@ TEST(D3D8DriverStates, NarrowedThirtyTwoBitIndicesShowTheNativePixels)
                                               video::EIT_32BIT);
         script.Recording = false;
         drawn.formats = drawnIndexFormats(script);
+        ASSERT_TRUE(scene.Driver->setRenderTarget(nullptr, false, false));
         ASSERT_TRUE(scene.Driver->endScene());
-        drawn.pixels = screenPixels(scene.Driver);
+        drawn.pixels = texturePixels(target);
     };
     SDrawn native;
     SDrawn narrowed;
@@ -122,8 +128,9 @@ TEST(D3D8DriverStates, NarrowedThirtyTwoBitIndicesShowTheNativePixels)
     EXPECT_EQ(native.formats, std::vector<DWORD>{D3DFMT_INDEX32});
     EXPECT_EQ(narrowed.formats, std::vector<DWORD>{D3DFMT_INDEX16});
     ASSERT_EQ(native.pixels.size(), static_cast<size_t>(Side * Side));
-    // The quad covers more than half of the window.
-    EXPECT_LT(std::count(native.pixels.begin(), native.pixels.end(), background.color), Side * Side / 2);
+    // The quad covers nine sixteenths of the target.
+    const long uncovered = std::count(native.pixels.begin(), native.pixels.end(), background.color);
+    EXPECT_EQ(uncovered, Side * Side * 7 / 16);
     EXPECT_TRUE(narrowed.pixels == native.pixels);
 }
 
