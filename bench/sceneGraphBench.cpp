@@ -11,7 +11,8 @@
 // The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 // A software rasteriser draws in the calling thread unless LP_NUM_THREADS says otherwise, so
 // that a run pinned to one core measures whole frames; compare runs with
-// --benchmark_repetitions (the ratio takes each case's fastest).
+// --benchmark_repetitions and --benchmark_enable_random_interleaving=true, so that the cases
+// take turns (the ratio takes each case's fastest).
 #include <benchmark/benchmark.h>
 
 #include "bench/openGLBenchDevice.h"
