@@ -244,21 +244,23 @@ public:
     // Replaces the box by the exact axis-aligned box around its transformed corners.
     void transformBoxEx(aabbox3d<T>& box) const
     {
-        const T inMin[3] = {box.MinEdge.X, box.MinEdge.Y, box.MinEdge.Z};
-        const T inMax[3] = {box.MaxEdge.X, box.MaxEdge.Y, box.MaxEdge.Z};
-        T outMin[3] = {M[12], M[13], M[14]};
-        T outMax[3] = {M[12], M[13], M[14]};
-
-        for (int out = 0; out < 3; ++out) {
-            for (int in = 0; in < 3; ++in) {
-                const T a = M[in * 4 + out] * inMin[in];
-                const T b = M[in * 4 + out] * inMax[in];
-                outMin[out] += min_(a, b);
-                outMax[out] += max_(a, b);
-            }
-        }
-        box.MinEdge.set(outMin[0], outMin[1], outMin[2]);
-        box.MaxEdge.set(outMax[0], outMax[1], outMax[2]);
+        const vector3d<T> inMin = box.MinEdge;
+        const vector3d<T> inMax = box.MaxEdge;
+        // Axis by axis in locals, which stay in registers.
+        T minX = M[12], maxX = M[12];
+        addTransformedRange(M[0], inMin.X, inMax.X, minX, maxX);
+        addTransformedRange(M[4], inMin.Y, inMax.Y, minX, maxX);
+        addTransformedRange(M[8], inMin.Z, inMax.Z, minX, maxX);
+        T minY = M[13], maxY = M[13];
+        addTransformedRange(M[1], inMin.X, inMax.X, minY, maxY);
+        addTransformedRange(M[5], inMin.Y, inMax.Y, minY, maxY);
+        addTransformedRange(M[9], inMin.Z, inMax.Z, minY, maxY);
+        T minZ = M[14], maxZ = M[14];
+        addTransformedRange(M[2], inMin.X, inMax.X, minZ, maxZ);
+        addTransformedRange(M[6], inMin.Y, inMax.Y, minZ, maxZ);
+        addTransformedRange(M[10], inMin.Z, inMax.Z, minZ, maxZ);
+        box.MinEdge.set(minX, minY, minZ);
+        box.MaxEdge.set(maxX, maxY, maxZ);
     }
 
     // out = the transpose; the identity flag is carried over.
@@ -387,6 +389,15 @@ private:
     {
         const f64 degrees = radians * RADTODEG64;
         return degrees < 0.0 ? degrees + 360.0 : degrees;
+    }
+
+    // Adds the lower of element * inMin and element * inMax to low, the higher to high.
+    static void addTransformedRange(T element, T inMin, T inMax, T& low, T& high)
+    {
+        const T a = element * inMin;
+        const T b = element * inMax;
+        low += min_(a, b);
+        high += max_(a, b);
     }
 
     T M[16];
