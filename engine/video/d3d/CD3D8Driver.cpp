@@ -59,18 +59,10 @@ bool CD3D8Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
     if (!Device)
         return false;
 
-    Device->GetDeviceCaps(&Caps);
-    d3d::checkStencilCaps(Caps, StencilBuffer);
-    setStandardVertexFormat();
-    if (antiAlias)
-        Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
-    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
-
+    setUpDevice(window, antiAlias);
     ExposedData.D3D8.D3D8 = D3D;
     ExposedData.D3D8.D3DDev8 = Device;
     ExposedData.D3D8.HWnd = window;
-    Window = window;
-    ResetAllStates = true;
     addD3D8MaterialRenderers(Device, this);
     applyInitialStates();
     return true;
@@ -107,27 +99,14 @@ void CD3D8Driver::chooseAntiAliasing(bool fullscreen, bool& antiAlias)
 
 // ---- reset ---------------------------------------------------------------------------
 
-bool CD3D8Driver::reset()
+void CD3D8Driver::releaseDeviceResources()
 {
-    logText("Resetting D3D8 device.", LOG_INFORMATION);
-    forEachRenderTarget([](CD3D8Texture* target) { target->releaseTexture(); });
-    WasReset = true;
-    const HRESULT hr = Device->Reset(&PresentParams);
-    forEachRenderTarget([](CD3D8Texture* target) { target->createRenderTarget(); });
-    if (FAILED(hr)) {
-        logResetFailure(hr);
-        return false;
-    }
-    restoreStatesAfterReset();
-    return true;
+    forEachRenderTarget<CD3D8Texture>([](CD3D8Texture* target) { target->releaseTexture(); });
 }
 
-template <class TAction>
-void CD3D8Driver::forEachRenderTarget(TAction action)
+void CD3D8Driver::restoreDeviceResources()
 {
-    for (u32 i = 0; i < Textures.size(); ++i)
-        if (Textures[i].Surface->isRenderTarget())
-            action(static_cast<CD3D8Texture*>(Textures[i].Surface));
+    forEachRenderTarget<CD3D8Texture>([](CD3D8Texture* target) { target->createRenderTarget(); });
 }
 
 void CD3D8Driver::logResetFailure(HRESULT hr)

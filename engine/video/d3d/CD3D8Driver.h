@@ -30,6 +30,7 @@ struct SD3D8Api
     static constexpr const c8* ClearFailed = "Direct3D8 clear failed.";
     static constexpr const c8* BeginSceneFailed = "Direct3D8 begin scene failed.";
     static constexpr const c8* ClearZBufferFailed = "CD3D8Driver clearZBuffer() failed.";
+    static constexpr const c8* Resetting = "Resetting D3D8 device.";
     static constexpr bool TextureMatrixMarks3DChange = false;
     static constexpr bool SkipsRepeatedVertexFormat = false;
     static constexpr bool ShininessNormalizesNormals = true;
@@ -77,7 +78,6 @@ public:
 
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
     const wchar_t* getName() const override { return L"Direct3D 8.1"; }
-    E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D8; }
     // Direct3D 8 programs are never built here: always -1, with no renderer added.
     s32 addShaderMaterial(const c8* vertexShaderProgram = nullptr, const c8* pixelShaderProgram = nullptr,
                           IShaderConstantSetCallBack* callback = nullptr,
@@ -96,10 +96,6 @@ public:
     {
         CNullDriver::draw2DLineList(lines, count, color);
     }
-    // Releases the render targets' Direct3D textures, resets the device with the present
-    // parameters and makes them again; false when the reset failed.
-    bool reset() override;
-
     // ---- material renderer services ---------------------------------------------------
     void setVertexShaderConstant(const f32* data, s32 startRegister, s32 constantAmount = 1) override;
     bool setVertexShaderConstant(const c8* name, const f32* floats, s32 count) override;
@@ -111,13 +107,13 @@ private:
     void choosePresentParameters(const D3DDISPLAYMODE& displayMode, const core::dimension2d<s32>& screenSize,
                                  u32 bits, bool fullscreen, bool vsync);
     void chooseAntiAliasing(bool fullscreen, bool& antiAlias);
-    void logResetFailure(HRESULT hr);
+    // A reset releases the render targets' Direct3D textures and makes them again.
+    void releaseDeviceResources() override;
+    void restoreDeviceResources() override;
+    void logResetFailure(HRESULT hr) override;
     // Draws into surface with the current depth-stencil surface; false, with failure
     // logged, when the device refused.
     bool switchRenderTarget(IDirect3DSurface8* surface, const c8* failure);
-    // Calls action with every render-target texture in the cache.
-    template <class TAction>
-    void forEachRenderTarget(TAction action);
 };
 
 } // namespace video

@@ -106,19 +106,10 @@ bool CD3D9Driver::initDriver(const core::dimension2d<s32>& screenSize, HWND wind
     if (!Device)
         return false;
 
-    Device->GetDeviceCaps(&Caps);
-    d3d::checkStencilCaps(Caps, StencilBuffer);
-    if (LastVertexType != 0)
-        setStandardVertexFormat();
-    if (antiAlias)
-        Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
-    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
-
+    setUpDevice(window, antiAlias);
     ExposedData.D3D9.D3D9 = D3D;
     ExposedData.D3D9.D3DDev9 = Device;
     ExposedData.D3D9.HWnd = window;
-    Window = window;
-    ResetAllStates = true;
     createMaterialRenderers();
     applyInitialStates();
 
@@ -173,9 +164,7 @@ void CD3D9Driver::createMaterialRenderers()
 
 void CD3D9Driver::releaseDeviceResources()
 {
-    for (u32 i = 0; i < Textures.size(); ++i)
-        if (Textures[i].Surface->isRenderTarget())
-            static_cast<CD3D9Texture*>(Textures[i].Surface)->releaseTexture();
+    forEachRenderTarget<CD3D9Texture>([](CD3D9Texture* target) { target->releaseTexture(); });
     for (u32 i = 0; i < DepthSurfaces.size(); ++i) {
         if (DepthSurfaces[i]->Surface)
             DepthSurfaces[i]->Surface->Release();
@@ -197,25 +186,7 @@ void CD3D9Driver::restoreDeviceResources()
         Device->CreateDepthStencilSurface(DepthSurfaces[i]->Size.Width, DepthSurfaces[i]->Size.Height,
                                           description.Format, description.MultiSampleType,
                                           description.MultiSampleQuality, TRUE, &DepthSurfaces[i]->Surface, nullptr);
-    for (u32 i = 0; i < Textures.size(); ++i)
-        if (Textures[i].Surface->isRenderTarget())
-            static_cast<CD3D9Texture*>(Textures[i].Surface)->createRenderTarget();
-}
-
-bool CD3D9Driver::reset()
-{
-    logText("Resetting D3D9 device.", LOG_INFORMATION);
-    releaseDeviceResources();
-    WasReset = true;
-    const HRESULT hr = Device->Reset(&PresentParams);
-    if (FAILED(hr)) {
-        logResetFailure(hr);
-        return false;
-    }
-    // Only a device that was reset can make surfaces again.
-    restoreDeviceResources();
-    restoreStatesAfterReset();
-    return true;
+    forEachRenderTarget<CD3D9Texture>([](CD3D9Texture* target) { target->createRenderTarget(); });
 }
 
 void CD3D9Driver::logResetFailure(HRESULT hr)

@@ -32,6 +32,7 @@ struct SD3D9Api
     static constexpr const c8* ClearFailed = "DIRECT3D9 clear failed.";
     static constexpr const c8* BeginSceneFailed = "DIRECT3D9 begin scene failed.";
     static constexpr const c8* ClearZBufferFailed = "CD3D9Driver clearZBuffer() failed.";
+    static constexpr const c8* Resetting = "Resetting D3D9 device.";
     static constexpr bool TextureMatrixMarks3DChange = true;
     static constexpr bool SkipsRepeatedVertexFormat = true;
     static constexpr bool ShininessNormalizesNormals = false;
@@ -83,13 +84,9 @@ public:
     bool queryFeature(E_VIDEO_DRIVER_FEATURE feature) const override;
     E_COLOR_FORMAT getColorFormat() const override { return ColorFormat; }
     const wchar_t* getName() const override { return L"Direct3D 9.0"; }
-    E_DRIVER_TYPE getDriverType() const override { return DRIVER_DIRECT3D9; }
     core::stringc getVendorInfo() override { return VendorName; }
     // The back buffer's format, for render-target textures.
     D3DFORMAT getD3DColorFormat() const { return BackBufferFormat; }
-    // Releases the render targets' and depth surfaces' Direct3D objects, resets the device
-    // and makes them again; false when the reset failed.
-    bool reset() override;
 
     // ---- render targets (CD3D9DriverTargets.cpp) --------------------------------------
     bool setRenderTarget(ITexture* texture, bool clearBackBuffer = true, bool clearZBuffer = true,
@@ -147,9 +144,11 @@ private:
     void createMaterialRenderers();
     void chooseAntiAliasing(bool fullscreen, bool& antiAlias);
     void readBackBufferFormat();
-    void releaseDeviceResources();
-    void restoreDeviceResources();
-    void logResetFailure(HRESULT hr);
+    // A reset releases the render targets' and depth surfaces' Direct3D objects (and the
+    // hardware buffers) and makes the surfaces again.
+    void releaseDeviceResources() override;
+    void restoreDeviceResources() override;
+    void logResetFailure(HRESULT hr) override;
 
     bool uploadVertexData(SHWBufferLink_d3d9* link);
     bool uploadIndexData(SHWBufferLink_d3d9* link);

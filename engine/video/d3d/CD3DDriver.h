@@ -4,8 +4,8 @@
 // it once in its own files (the definitions are in CD3DDriverStates.h and CD3DDriverDraw.h).
 //
 // The traits name the API's types (Direct3D, Device, PresentParameters, Caps, Surface,
-// BaseTexture, Material, Light, Viewport), its driver type, its texts (those of
-// d3dDeviceSetup.h and ClearZBufferFailed), the device calls that differ
+// Material, Light, Viewport), its driver type, its texts (those of d3dDeviceSetup.h,
+// ClearZBufferFailed and Resetting), the device calls that differ
 // (setVertexFormat, setSamplerState, textureOf, drawFromBuffers, getDisplayMode,
 // readFrontBuffer, logPresentFailure, and setScissor where ClipsImagesByScissor) and
 // these choices:
@@ -73,9 +73,11 @@ public:
     u32 getMaximalDynamicLightAmount() const override { return Caps.MaxActiveLights; }
     void setTextureCreationFlag(E_TEXTURE_CREATION_FLAG flag, bool enabled = true) override;
     IGPUProgrammingServices* getGPUProgrammingServices() override { return this; }
-    // Releases what a reset needs released, resets the device with the present parameters
-    // and makes it again; false when the reset failed.
-    virtual bool reset() = 0;
+    E_DRIVER_TYPE getDriverType() const override { return TApi::DriverType; }
+    // Releases what a reset needs released, resets the device with the present parameters,
+    // then makes it again and applies every state; false, with the reason logged, when the
+    // reset failed (nothing is made again then).
+    bool reset();
     // The back buffer takes the new size.
     void handleResize(const core::dimension2d<s32>& size) override;
 
@@ -135,12 +137,26 @@ protected:
     // them go while the device is still there; the materials kept here hold textures too.
     void releaseDeviceObjects();
 
+    // Right after the device was made: reads its caps, sets the standard vertex format,
+    // anti-aliasing and fog, and notes the window.
+    void setUpDevice(HWND window, bool antiAlias);
     // After the device exists and its caps are read: texture units, clip planes, the 3D
     // states and the anisotropy of the four stages.
     void applyInitialStates();
     void setStandardVertexFormat();
-    // After a successful Reset: every state is applied again.
-    void restoreStatesAfterReset();
+    // What each driver releases before a Reset and makes again after a successful one.
+    virtual void releaseDeviceResources() = 0;
+    virtual void restoreDeviceResources() = 0;
+    // The warning of a failed Reset.
+    virtual void logResetFailure(HRESULT hr) = 0;
+    // Calls action with every render-target texture in the cache, as TTexture.
+    template <class TTexture, class TAction>
+    void forEachRenderTarget(TAction action)
+    {
+        for (u32 i = 0; i < Textures.size(); ++i)
+            if (Textures[i].Surface->isRenderTarget())
+                action(static_cast<TTexture*>(Textures[i].Surface));
+    }
     // False, with the error logged, for a texture that cannot be a render target here.
     bool acceptsRenderTarget(const ITexture* texture) const;
     // The clears a render-target switch asks for.
@@ -185,6 +201,8 @@ protected:
 private:
     void set3DTransforms();
     void setIdentityTransforms();
+    // After a successful Reset: every state is applied again.
+    void restoreStatesAfterReset();
     void setBlendingOn();
     void disableStages(DWORD first);
     void unsetMaterialRenderer(u32 type);
@@ -201,7 +219,7 @@ private:
                     E_PRIMITIVE_TYPE pType, D3DFORMAT indexFormat);
     // A 32-bit index list the device can draw: as it is, or narrowed to 16 bits; null with
     // a log line when the device takes no 32-bit indices and one does not fit.
-    const void* drawable32BitIndices(const void* indexList, u32 count, D3DFORMAT& format);
+    const void* drawable32BitIndices(const void* indexList, u32 count, u32 vertexCount, D3DFORMAT& format);
     void draw2DQuad(const S3DVertex* vertices);
     // The stretched image's rectangle and texture coordinates cut to clip; false when
     // nothing is left.

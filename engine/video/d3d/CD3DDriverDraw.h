@@ -1,6 +1,6 @@
 // The shared driver's drawing: vertex lists, 3D lines, 2D images, rectangles, lines and
-// pixels, stencil shadows and the screenshot. Included only where a driver instantiates
-// CD3DDriver.
+// pixels, stencil shadows and the screenshot. Included where a driver instantiates
+// CD3DDriver, and where a driver's own drawing uses the d3d helpers below.
 #ifndef TARN_VIDEO_D3D_C_D3D_DRIVER_DRAW_H
 #define TARN_VIDEO_D3D_C_D3D_DRIVER_DRAW_H
 
@@ -116,7 +116,8 @@ void CD3DDriver<TApi>::drawVertexPrimitiveList(const void* vertices, u32 vertexC
         const u32 indexCount = d3d::indexCountOf(type, primitiveCount);
         if (!d3d::indicesInRange(indexList, indexCount, vertexCount, iType))
             return;
-        if (iType == EIT_32BIT && !(indexList = drawable32BitIndices(indexList, indexCount, indexFormat)))
+        if (iType == EIT_32BIT
+            && !(indexList = drawable32BitIndices(indexList, indexCount, vertexCount, indexFormat)))
             return;
     }
 
@@ -131,11 +132,14 @@ void CD3DDriver<TApi>::drawVertexPrimitiveList(const void* vertices, u32 vertexC
 }
 
 template <class TApi>
-const void* CD3DDriver<TApi>::drawable32BitIndices(const void* indexList, u32 count, D3DFORMAT& format)
+const void* CD3DDriver<TApi>::drawable32BitIndices(const void* indexList, u32 count, u32 vertexCount,
+                                                   D3DFORMAT& format)
 {
     if (Caps.MaxVertexIndex > 0xFFFF)
         return indexList;
-    if (!d3d::indicesBelow<u32>(indexList, count, 0x10000)) {
+    // Every index is below vertexCount already: only more vertices than 16 bits name can
+    // leave one that does not fit.
+    if (vertexCount > 0x10000 && !d3d::indicesBelow<u32>(indexList, count, 0x10000)) {
         logText("Cannot draw indices above 65535: the device takes only 16-bit indices.", LOG_WARNING);
         return nullptr;
     }
@@ -285,12 +289,14 @@ void CD3DDriver<TApi>::draw2DImage(const ITexture* texture, const core::rect<s32
     apply2DRenderStates(d3d::anyTranslucent(corners, 4), true, useAlphaChannelOfTexture);
     bindTexture(0, texture);
     if constexpr (TApi::ClipsImagesByScissor) {
-        TApi::setScissor(Device, clipRect);
-        draw2DQuad(vertices);
-        TApi::setScissor(Device, nullptr);
-    } else {
-        draw2DQuad(vertices);
+        if (clipRect) {
+            TApi::setScissor(Device, clipRect);
+            draw2DQuad(vertices);
+            TApi::setScissor(Device, nullptr);
+            return;
+        }
     }
+    draw2DQuad(vertices);
 }
 
 template <class TApi>

@@ -129,6 +129,36 @@ void CD3DDriver<TApi>::setStandardVertexFormat()
 }
 
 template <class TApi>
+void CD3DDriver<TApi>::setUpDevice(HWND window, bool antiAlias)
+{
+    Device->GetDeviceCaps(&Caps);
+    d3d::checkStencilCaps(Caps, StencilBuffer);
+    setStandardVertexFormat();
+    if (antiAlias)
+        Device->SetRenderState(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
+    setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
+    Window = window;
+    ResetAllStates = true;
+}
+
+template <class TApi>
+bool CD3DDriver<TApi>::reset()
+{
+    logText(TApi::Resetting, LOG_INFORMATION);
+    releaseDeviceResources();
+    WasReset = true;
+    const HRESULT hr = Device->Reset(&PresentParams);
+    if (FAILED(hr)) {
+        logResetFailure(hr);
+        return false;
+    }
+    // Only a device that was reset can make surfaces again.
+    restoreDeviceResources();
+    restoreStatesAfterReset();
+    return true;
+}
+
+template <class TApi>
 void CD3DDriver<TApi>::restoreStatesAfterReset()
 {
     DeviceLost = false;
@@ -136,7 +166,8 @@ void CD3DDriver<TApi>::restoreStatesAfterReset()
     for (const ITexture*& bound : BoundTexture)
         bound = nullptr;
     setStandardVertexFormat();
-    apply3DRenderStates();
+    // A Reset puts the stages' anisotropy limit back to its default as well.
+    applyInitialStates();
     setFog(FogColor, LinearFog, FogStart, FogEnd, FogDensity, PixelFog, RangeFog);
     setAmbientLight(AmbientLight);
 }

@@ -1,7 +1,7 @@
 // The Direct3D 8 driver's own ways with the device, seen through the recording layer: index
 // lists by what the device takes, states written per texture stage, normals normalised with
 // specular light, the vertex format sent with every 2D draw, 2D transforms kept through
-// texture matrices, the viewport within the screen.
+// texture matrices, the viewport within the screen, render targets made again after a reset.
 #include "d3d8TestScene.h"
 
 #include <gtest/gtest.h>
@@ -229,6 +229,27 @@ TEST(D3D8DriverStates, ViewportIsClippedToTheScreenEvenInASmallerTarget)
     scene.Driver->setViewPort(core::rect<s32>(0, 0, 48, 100));
     EXPECT_EQ(scene.Driver->getViewPort(), core::rect<s32>(0, 0, 48, Side));
     ASSERT_TRUE(scene.Driver->setRenderTarget(nullptr, false, false));
+    EXPECT_TRUE(scene.Driver->endScene());
+}
+
+// A failed Reset makes no render target again; the next, successful one does.
+TEST(D3D8DriverStates, RenderTargetsAreMadeAgainOnlyAfterASuccessfulReset)
+{
+    test::CD3D8Script script;
+    CD3D8Scene scene(Side);
+    ASSERT_NE(scene.Driver, nullptr);
+    ASSERT_NE(scene.Driver->addRenderTargetTexture({32, 32}, "target"), nullptr);
+
+    script.Recording = true;
+    script.Results["Reset"] = {D3DERR_DEVICELOST};
+    scene.Driver->handleResize(core::dimension2d<s32>(Side, Side / 2));
+    EXPECT_EQ(script.count("Reset"), 1u);
+    EXPECT_EQ(script.count("CreateTexture"), 0u);
+
+    script.Results["TestCooperativeLevel"] = {D3DERR_DEVICENOTRESET};
+    EXPECT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
+    EXPECT_EQ(script.count("Reset"), 2u);
+    EXPECT_EQ(script.count("CreateTexture"), 1u);
     EXPECT_TRUE(scene.Driver->endScene());
 }
 

@@ -67,6 +67,24 @@ TEST(D3D9DriverCreation, FourTextureUnitsAtMostAndAnisotropyCappedAt16)
     device->drop();
 }
 
+// A Reset puts every state back to its default: the stages get their anisotropy limit again.
+TEST(D3D9DriverCreation, ResetSetsTheAnisotropyLimitAgain)
+{
+    CD3D9Script script;
+    script.AlterCaps = [](D3DCAPS9& caps) { caps.MaxAnisotropy = 8; };
+    TarnwickDevice* device = test::createD3D9Device(32, 32);
+    ASSERT_NE(device, nullptr);
+    script.Recording = true;
+    device->getVideoDriver()->handleResize(core::dimension2d<s32>(48, 32));
+    EXPECT_EQ(script.count("Reset"), 1u);
+    std::vector<DWORD> limits;
+    for (const test::SD3D9Call& call : script.Calls)
+        if (call.Name == "SetSamplerState" && call.Args[1] == D3DSAMP_MAXANISOTROPY)
+            limits.push_back(call.Args[2]);
+    EXPECT_EQ(limits, std::vector<DWORD>(4, 8));
+    device->drop();
+}
+
 TEST(D3D9DriverCreation, UnknownVendorIsNamedByItsDecimalId)
 {
     CD3D9Script script;
