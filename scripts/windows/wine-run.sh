@@ -20,8 +20,13 @@ export WINEPREFIX=${TARN_WINE_PREFIX:-${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-wi
 export WINEDEBUG=${WINEDEBUG:--all}
 # Sound plays through ALSA to its null device (alsa-null.conf beside this script).
 export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-/usr/share/alsa/alsa.conf:$(cd "$(dirname "$0")" && pwd)/alsa-null.conf}
-# No desktop integration, no Mono or Gecko installers.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,mscoree,mshtml=d}
+# No desktop integration, no Mono or Gecko installers; nor the libraries a test switches off
+# in TARN_WINE_DISABLED_DLLS (comma-separated).
+WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe,mscoree,mshtml=d}
+if [ -n "${TARN_WINE_DISABLED_DLLS:-}" ]; then
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$TARN_WINE_DISABLED_DLLS=d"
+fi
+export WINEDLLOVERRIDES
 
 # Made once, also when several programs start at the same time. Without a window manager
 # wine waits 2 s for each managed window to be withdrawn; unmanaged windows need no wait.

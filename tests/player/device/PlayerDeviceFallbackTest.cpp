@@ -34,7 +34,7 @@ public:
 // The libraries this process runs without, as the test's registration names them.
 std::string disabledLibraries()
 {
-    const char* disabled = std::getenv("TARN_DISABLED_D3D");
+    const char* disabled = std::getenv("TARN_WINE_DISABLED_DLLS");
     return disabled ? disabled : "";
 }
 

@@ -35,7 +35,7 @@ video::SColor drawn(CD3D9ShaderScene& scene, u32 type)
 
 TEST(D3D9MissingShaderLibrary, ShaderMaterialsFailAndBuiltInTypesDrawAsTheirBases)
 {
-    ASSERT_EQ(LoadLibraryA("d3dx9_30.dll"), nullptr) << "run with WINEDLLOVERRIDES=d3dx9_30=d";
+    ASSERT_EQ(LoadLibraryA("d3dx9_30.dll"), nullptr) << "run with TARN_WINE_DISABLED_DLLS=d3dx9_30";
     CD3D9ShaderScene scene;
     ASSERT_NE(scene.Driver, nullptr);
     video::IGPUProgrammingServices* services = scene.Driver->getGPUProgrammingServices();
