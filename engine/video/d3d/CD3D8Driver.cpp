@@ -178,6 +178,12 @@ bool CD3D8Driver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool 
 
 bool CD3D8Driver::switchRenderTarget(IDirect3DSurface8* surface, const c8* failure)
 {
+    // A null surface would keep the current target while reporting success: a target whose
+    // texture is gone (after a failed reset) cannot be drawn into.
+    if (!surface) {
+        logText(failure, LOG_ERROR);
+        return false;
+    }
     IDirect3DSurface8* depth = nullptr;
     Device->GetDepthStencilSurface(&depth);
     const HRESULT hr = Device->SetRenderTarget(surface, depth);

@@ -232,19 +232,25 @@ TEST(D3D8DriverStates, ViewportIsClippedToTheScreenEvenInASmallerTarget)
     EXPECT_TRUE(scene.Driver->endScene());
 }
 
-// A failed Reset makes no render target again; the next, successful one does.
+// A failed Reset makes no render target again, so none can be set; the next, successful
+// Reset makes them again.
 TEST(D3D8DriverStates, RenderTargetsAreMadeAgainOnlyAfterASuccessfulReset)
 {
     test::CD3D8Script script;
     CD3D8Scene scene(Side);
     ASSERT_NE(scene.Driver, nullptr);
-    ASSERT_NE(scene.Driver->addRenderTargetTexture({32, 32}, "target"), nullptr);
+    video::ITexture* target = scene.Driver->addRenderTargetTexture({32, 32}, "target");
+    ASSERT_NE(target, nullptr);
 
     script.Recording = true;
     script.Results["Reset"] = {D3DERR_DEVICELOST};
     scene.Driver->handleResize(core::dimension2d<s32>(Side, Side / 2));
     EXPECT_EQ(script.count("Reset"), 1u);
     EXPECT_EQ(script.count("CreateTexture"), 0u);
+    EXPECT_FALSE(scene.Driver->setRenderTarget(target, false, false));
+    EXPECT_EQ(script.count("SetRenderTarget"), 0u);
+    EXPECT_TRUE(scene.Receiver.hasLogLine("Error: Could not set render target."));
+    scene.Driver->setRenderTarget(nullptr, false, false);
 
     script.Results["TestCooperativeLevel"] = {D3DERR_DEVICENOTRESET};
     EXPECT_TRUE(scene.Driver->beginScene(true, true, video::SColor(255, 0, 0, 0)));
