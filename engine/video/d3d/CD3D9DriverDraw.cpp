@@ -80,13 +80,10 @@ bool CD3D9Driver::uploadVertexData(SHWBufferLink_d3d9* link)
         link->VertexBuffer->Unlock();
         return true;
     }
-    DWORD format;
-    switch (mb->getVertexType()) {
-    case EVT_STANDARD: format = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX1; break;
-    case EVT_2TCOORDS: format = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX2; break;
-    case EVT_TANGENTS: format = D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE | D3DFVF_TEX3; break;
-    default: return false;
-    }
+    // The format draws set, which for tangents also tells the two 3D coordinate sets.
+    const DWORD format = d3d::vertexFormatOf(mb->getVertexType());
+    if (!format)
+        return false;
     if (link->VertexBuffer)
         link->VertexBuffer->Release();
     link->VertexBuffer = nullptr;
