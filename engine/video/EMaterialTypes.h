@@ -2,6 +2,7 @@
 #ifndef TARN_VIDEO_E_MATERIAL_TYPES_H
 #define TARN_VIDEO_E_MATERIAL_TYPES_H
 
+#include "engine/core/tarnMath.h"
 #include "engine/core/tarnTypes.h"
 
 namespace tarn {
@@ -59,6 +60,27 @@ enum E_MODULATE_FUNC
     EMFN_MODULATE_2X = 2,
     EMFN_MODULATE_4X = 4
 };
+
+// The fields of EMT_ONETEXTURE_BLEND's parameter. The parameter comes from files, so one that
+// is no s32 (NaN, infinite or out of range) reads as -2147483648: zero factors and multiplier.
+struct SOneTextureBlend
+{
+    u32 Source;
+    u32 Destination;
+    u32 Modulation;
+};
+
+inline SOneTextureBlend unpackOneTextureBlend(f32 param)
+{
+    const u32 packed = static_cast<u32>(core::truncateToS32(param));
+    return {(packed >> 8) & 0xFF, packed & 0xFF, (packed >> 16) & 0xFF};
+}
+
+// The factor reads the source or the destination alpha.
+inline bool isAlphaFactor(u32 factor)
+{
+    return factor >= EBF_SRC_ALPHA && factor <= EBF_SRC_ALPHA_SATURATE;
+}
 
 // Renderer names of the 24 built-in types, closed by a null pointer; also the literals of
 // a material's "Type" attribute.

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "engine/core/tarnMath.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IMaterialRendererServices.h"
 
@@ -119,10 +120,12 @@ protected:
         stage(1, D3DTSS_ALPHAOP, D3DTOP_DISABLE);
     }
 
-    // Alpha reference from the type parameter, tested greater-or-equal.
+    // Alpha reference from the type parameter, tested greater-or-equal. The parameter comes
+    // from files: the reference is held to 0..255, a NaN gives 0.
     void enableAlphaTest(const SMaterial& material) const
     {
-        state(D3DRS_ALPHAREF, static_cast<DWORD>(std::floor(material.MaterialTypeParam * 255.0f)));
+        const f32 reference = core::clamp(std::floor(material.MaterialTypeParam * 255.0f), 0.0f, 255.0f);
+        state(D3DRS_ALPHAREF, static_cast<DWORD>(reference));
         state(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
         state(D3DRS_ALPHATESTENABLE, TRUE);
     }

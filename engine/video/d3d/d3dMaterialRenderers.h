@@ -238,23 +238,20 @@ public:
 
     void setTypeStates(const SMaterial& material) override
     {
-        const u32 packed = static_cast<u32>(static_cast<s32>(material.MaterialTypeParam));
-        const u32 source = (packed >> 8) & 0xFF;
-        const u32 destination = packed & 0xFF;
-        const u32 modulation = (packed >> 16) & 0xFF;
-        if (source == EBF_SRC_COLOR && destination == EBF_ZERO) {
+        const SOneTextureBlend blend = unpackOneTextureBlend(material.MaterialTypeParam);
+        if (blend.Source == EBF_SRC_COLOR && blend.Destination == EBF_ZERO) {
             this->state(D3DRS_ALPHABLENDENABLE, FALSE);
         } else {
             this->state(D3DRS_ALPHABLENDENABLE, TRUE);
-            this->state(D3DRS_SRCBLEND, getD3DBlend(source));
-            this->state(D3DRS_DESTBLEND, getD3DBlend(destination));
+            this->state(D3DRS_SRCBLEND, getD3DBlend(blend.Source));
+            this->state(D3DRS_DESTBLEND, getD3DBlend(blend.Destination));
         }
-        this->stage(0, D3DTSS_COLOROP, modulation == EMFN_MODULATE_2X   ? D3DTOP_MODULATE2X
-                                       : modulation == EMFN_MODULATE_4X ? D3DTOP_MODULATE4X
-                                                                        : D3DTOP_MODULATE);
+        this->stage(0, D3DTSS_COLOROP, blend.Modulation == EMFN_MODULATE_2X   ? D3DTOP_MODULATE2X
+                                       : blend.Modulation == EMFN_MODULATE_4X ? D3DTOP_MODULATE4X
+                                                                              : D3DTOP_MODULATE);
         this->stage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
         this->stage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        if (isAlphaFactor(source) || isAlphaFactor(destination)) {
+        if (isAlphaFactor(blend.Source) || isAlphaFactor(blend.Destination)) {
             this->stage(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
             this->stage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
         } else {
@@ -281,8 +278,6 @@ private:
         }
         return 0;
     }
-
-    static bool isAlphaFactor(u32 factor) { return factor >= EBF_SRC_ALPHA && factor <= EBF_SRC_ALPHA_SATURATE; }
 };
 
 // Stage 0 and the re-apply condition are the API's own.

@@ -366,18 +366,15 @@ public:
     // (bits 0-7) and a colour multiplier (bits 16-23).
     void setTypeStates(const SMaterial& material) override
     {
-        const u32 packed = (u32)core::truncateToS32(material.MaterialTypeParam);
-        const u32 source = (packed >> 8) & 0xFF;
-        const u32 destination = packed & 0xFF;
-        const u32 multiplier = (packed >> 16) & 0xFF;
+        const SOneTextureBlend blend = unpackOneTextureBlend(material.MaterialTypeParam);
 
         combineRGB(GL_MODULATE, GL_TEXTURE, GL_PREVIOUS_EXT);
-        glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_EXT, (f32)multiplier);
-        glBlendFunc(blendFactor(source), blendFactor(destination));
+        glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_EXT, (f32)blend.Modulation);
+        glBlendFunc(blendFactor(blend.Source), blendFactor(blend.Destination));
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.0f);
         glEnable(GL_BLEND);
-        if (isAlphaFactor(source) || isAlphaFactor(destination)) {
+        if (isAlphaFactor(blend.Source) || isAlphaFactor(blend.Destination)) {
             replaceAlpha(GL_TEXTURE);
             setEnvironment(GL_SOURCE1_RGB_EXT, GL_PRIMARY_COLOR_EXT);
         }
@@ -399,8 +396,6 @@ private:
                                          GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_SRC_ALPHA_SATURATE};
         return factor < sizeof(factors) / sizeof(factors[0]) ? factors[factor] : GL_ZERO;
     }
-
-    static bool isAlphaFactor(u32 factor) { return factor >= EBF_SRC_ALPHA && factor <= EBF_SRC_ALPHA_SATURATE; }
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "engine/video/EMaterialTypes.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 #include "engine/video/memset32.h"
@@ -158,4 +160,40 @@ TEST(VertexTest, Memset32FillsWholeWords)
     EXPECT_EQ(words[0], 0xAABBCCDDu);
     EXPECT_EQ(words[1], 0xAABBCCDDu);
     EXPECT_EQ(words[2], 7u);
+}
+
+// The one-texture blend parameter is read from files: whatever it holds unpacks to defined
+// fields, a packed value to its own.
+TEST(OneTextureBlendTest, UnpacksPackedValuesAndAnythingElseToDefinedFields)
+{
+    struct SCase
+    {
+        f32 param;
+        u32 source;
+        u32 destination;
+        u32 modulation;
+    };
+    const f32 infinity = std::numeric_limits<f32>::infinity();
+    const SCase cases[] = {
+        {static_cast<f32>((EMFN_MODULATE_2X << 16) | (EBF_SRC_ALPHA << 8) | EBF_ONE_MINUS_SRC_ALPHA), EBF_SRC_ALPHA,
+         EBF_ONE_MINUS_SRC_ALPHA, EMFN_MODULATE_2X},
+        {1.9f, 0, 1, 0},
+        {-1.0f, 255, 255, 255},
+        {-0.5f, 0, 0, 0},
+        {std::numeric_limits<f32>::quiet_NaN(), 0, 0, 0},
+        {infinity, 0, 0, 0},
+        {-infinity, 0, 0, 0},
+        {1e30f, 0, 0, 0},
+        {-1e30f, 0, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        const SOneTextureBlend blend = unpackOneTextureBlend(c.param);
+        EXPECT_EQ(blend.Source, c.source) << c.param;
+        EXPECT_EQ(blend.Destination, c.destination) << c.param;
+        EXPECT_EQ(blend.Modulation, c.modulation) << c.param;
+    }
+    EXPECT_TRUE(isAlphaFactor(EBF_SRC_ALPHA));
+    EXPECT_TRUE(isAlphaFactor(EBF_SRC_ALPHA_SATURATE));
+    EXPECT_FALSE(isAlphaFactor(EBF_ONE_MINUS_SRC_COLOR));
+    EXPECT_FALSE(isAlphaFactor(255));
 }

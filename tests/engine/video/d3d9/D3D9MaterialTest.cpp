@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/tarnMath.h"
 #include "engine/video/EMaterialTypes.h"
@@ -319,6 +320,45 @@ TEST(D3D9Material, VertexAndTextureAlphaIgnoresAParameterChange)
     scene.drawQuad(unlitMaterial(type, 0.25f), VertexColour);
     EXPECT_EQ(script.renderStates(D3DRS_ALPHAREF), std::vector<DWORD>());
     EXPECT_TRUE(scene.Driver->endScene());
+}
+
+// The type parameter is read from files. One that is NaN, infinite, huge or negative gives an
+// alpha reference within 0..255, and one that packs no blend value the zero factors (1.5 packs
+// source zero, destination one).
+TEST(D3D9Material, AParameterOutOfRangeGivesDefinedStates)
+{
+    struct SCase
+    {
+        f32 param;
+        DWORD alphaReference;
+        DWORD destinationBlend;
+    };
+    const f32 infinity = std::numeric_limits<f32>::infinity();
+    const SCase cases[] = {
+        {std::numeric_limits<f32>::quiet_NaN(), 0, D3DBLEND_ZERO},
+        {infinity, 255, D3DBLEND_ZERO},
+        {-infinity, 0, D3DBLEND_ZERO},
+        {1e30f, 255, D3DBLEND_ZERO},
+        {-1e30f, 0, D3DBLEND_ZERO},
+        {-0.5f, 0, D3DBLEND_ZERO},
+        {1.5f, 255, D3DBLEND_ONE},
+    };
+    for (const SCase& c : cases) {
+        CD3D9Script script;
+        CMaterialScene scene;
+        ASSERT_NE(scene.Driver, nullptr);
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        scene.drawQuad(unlitMaterial(video::EMT_SOLID), VertexColour);
+        script.Recording = true;
+        scene.drawQuad(unlitMaterial(video::EMT_TRANSPARENT_ALPHA_CHANNEL, c.param), VertexColour);
+        EXPECT_EQ(script.renderStates(D3DRS_ALPHAREF), std::vector<DWORD>{c.alphaReference}) << c.param;
+
+        script.clear();
+        scene.drawQuad(unlitMaterial(video::EMT_ONETEXTURE_BLEND, c.param), VertexColour);
+        EXPECT_EQ(script.renderStates(D3DRS_SRCBLEND), std::vector<DWORD>{D3DBLEND_ZERO}) << c.param;
+        EXPECT_EQ(script.renderStates(D3DRS_DESTBLEND), std::vector<DWORD>{c.destinationBlend}) << c.param;
+        EXPECT_TRUE(scene.Driver->endScene());
+    }
 }
 
 // A quad facing the camera: its camera-space normal is the same everywhere, so on Direct3D 8
