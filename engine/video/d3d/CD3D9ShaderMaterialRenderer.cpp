@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/tarnLog.h"
+#include "engine/video/EMaterialTypes.h"
 #include "engine/video/d3d/CD3D9Driver.h"
 #include "engine/video/d3d/d3d9BuiltInShaders.h"
 #include "engine/video/d3d/d3dx9Library.h"
@@ -146,8 +147,7 @@ bool CD3D9ShaderMaterialRenderer::isTransparent() const
     return BaseMaterial && BaseMaterial->isTransparent();
 }
 
-void CD3D9ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, u32 firstType,
-                                                  const c8* vertexShaderProgram, const c8* pixelShaderProgram)
+void CD3D9ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, u32 firstType)
 {
     if (firstType < Driver->getMaterialRendererCount()) {
         const auto* first = static_cast<CD3D9ShaderMaterialRenderer*>(Driver->getMaterialRenderer(firstType));
@@ -160,35 +160,24 @@ void CD3D9ShaderMaterialRenderer::registerBuiltIn(s32& outMaterialTypeNr, u32 fi
         outMaterialTypeNr = Driver->addMaterialRenderer(this);
         return;
     }
-    init(outMaterialTypeNr, vertexShaderProgram, pixelShaderProgram);
+    initBuiltIn(outMaterialTypeNr, firstType);
     if (outMaterialTypeNr == -1)
         Driver->addMaterialRenderer(this);
+}
+
+void CD3D9ShaderMaterialRenderer::initBuiltIn(s32& outMaterialTypeNr, u32 firstType)
+{
+    if (firstType == EMT_NORMALMAP_SOLID)
+        init(outMaterialTypeNr, NormalMapVertexShader,
+             Driver->queryFeature(EVDF_PIXEL_SHADER_2_0) ? NormalMapPixelShader_2_0 : NormalMapPixelShader_1_1);
+    else
+        init(outMaterialTypeNr, ParallaxMapVertexShader, ParallaxMapPixelShader);
 }
 
 void CD3D9ShaderMaterialRenderer::releaseBuiltIn(IShaderConstantSetCallBack* self)
 {
     if (CallBack == self)
         CallBack = nullptr;
-}
-
-const c8* SD3D9BuiltInShaders::normalMapVertexShader()
-{
-    return NormalMapVertexShader;
-}
-
-const c8* SD3D9BuiltInShaders::normalMapPixelShader(const CD3D9Driver* driver)
-{
-    return driver->queryFeature(EVDF_PIXEL_SHADER_2_0) ? NormalMapPixelShader_2_0 : NormalMapPixelShader_1_1;
-}
-
-const c8* SD3D9BuiltInShaders::parallaxMapVertexShader()
-{
-    return ParallaxMapVertexShader;
-}
-
-const c8* SD3D9BuiltInShaders::parallaxMapPixelShader()
-{
-    return ParallaxMapPixelShader;
 }
 
 } // namespace video

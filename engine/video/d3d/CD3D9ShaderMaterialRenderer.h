@@ -39,9 +39,9 @@ protected:
 
     // ---- for the built-in normal-map and parallax-map materials ------------------------
     // Registers the renderer whatever happens (out -1 when its programs failed). The first
-    // type of the kind (firstType) assembles the programs, later ones share its shaders.
-    void registerBuiltIn(s32& outMaterialTypeNr, u32 firstType, const c8* vertexShaderProgram,
-                         const c8* pixelShaderProgram);
+    // type of the kind (firstType: the first normal-map or parallax-map type) assembles the
+    // kind's programs, later ones share its shaders.
+    void registerBuiltIn(s32& outMaterialTypeNr, u32 firstType);
     // Before the base destructor of a built-in renderer: forgets itself as callback.
     void releaseBuiltIn(IShaderConstantSetCallBack* self);
 
@@ -53,21 +53,20 @@ protected:
     s32 UserData;
 
 private:
+    // The assembly programs of the built-in kind whose first type is firstType, the normal
+    // map's pixel program by the driver's version.
+    void initBuiltIn(s32& outMaterialTypeNr, u32 firstType);
     bool createVertexShader(const c8* program);
     bool createPixelShader(const c8* program);
 };
 
 // What the built-in normal-map and parallax-map renderers (CD3DBuiltInShaderRenderer.h) take of
-// Direct3D 9: the assembly programs, the normal map's pixel program by the driver's version.
+// Direct3D 9.
 struct SD3D9BuiltInShaders
 {
     using Renderer = CD3D9ShaderMaterialRenderer;
     using Device = IDirect3DDevice9;
     using Driver = CD3D9Driver;
-    static const c8* normalMapVertexShader();
-    static const c8* normalMapPixelShader(const CD3D9Driver* driver);
-    static const c8* parallaxMapVertexShader();
-    static const c8* parallaxMapPixelShader();
 };
 
 template <typename TInterface>

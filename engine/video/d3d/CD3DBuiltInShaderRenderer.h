@@ -1,7 +1,8 @@
 // What the built-in normal-map and parallax-map material types of both Direct3D drivers share,
 // as a template over a traits type of each API (SD3D9BuiltInShaders, SD3D8BuiltInShaders): its
-// shader material renderer, device, driver and programs. They draw meshes with tangents only;
-// without programs (always so on Direct3D 8) their base types' fixed-function states draw.
+// shader material renderer, device and driver; the renderer builds the kind's programs. They draw
+// meshes with tangents only; without programs (always so on Direct3D 8) their base types'
+// fixed-function states draw.
 // Include it after the API's shader material renderer header.
 #ifndef TARN_VIDEO_D3D_C_D3D_BUILT_IN_SHADER_RENDERER_H
 #define TARN_VIDEO_D3D_C_D3D_BUILT_IN_SHADER_RENDERER_H
@@ -53,10 +54,10 @@ protected:
 
     // For the most derived constructor: registers the renderer whatever happens. With the
     // shader versions the first of the kind builds the programs the others share.
-    void registerKind(s32& outMaterialTypeNr, const c8* vertexShaderProgram, const c8* pixelShaderProgram)
+    void registerKind(s32& outMaterialTypeNr)
     {
         if (shadersSupported())
-            this->registerBuiltIn(outMaterialTypeNr, Kind.FirstType, vertexShaderProgram, pixelShaderProgram);
+            this->registerBuiltIn(outMaterialTypeNr, Kind.FirstType);
         else
             outMaterialTypeNr = this->Driver->addMaterialRenderer(this);
     }
@@ -85,8 +86,7 @@ public:
               {EVDF_PIXEL_SHADER_1_1, EMT_NORMALMAP_SOLID,
                "Error: Normal map renderer only supports vertices of type EVT_TANGENTS"})
     {
-        this->registerKind(outMaterialTypeNr, TShaders::normalMapVertexShader(),
-                           TShaders::normalMapPixelShader(driver));
+        this->registerKind(outMaterialTypeNr);
     }
 
     void OnSetConstants(IMaterialRendererServices* services, s32 /*userData*/) override
@@ -109,7 +109,7 @@ public:
                "Error: Parallax map renderer only supports vertices of type EVT_TANGENTS"}),
           CurrentScale(0.0f)
     {
-        this->registerKind(outMaterialTypeNr, TShaders::parallaxMapVertexShader(), TShaders::parallaxMapPixelShader());
+        this->registerKind(outMaterialTypeNr);
     }
 
     // Also takes the height scale from the type parameter.
