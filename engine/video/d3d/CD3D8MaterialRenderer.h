@@ -17,7 +17,6 @@ struct SD3D8MaterialApi
 {
     using Device = IDirect3DDevice8;
     using Driver = CD3D8Driver;
-    using Matrix = D3DMATRIX;
     static constexpr DWORD SphereMapCoordinates = D3DTSS_TCI_CAMERASPACENORMAL;
     static constexpr SVertexAndTextureAlphaStage VertexAndTextureAlpha = {D3DTA_CURRENT, D3DTA_TEXTURE,
                                                                           D3DTA_DIFFUSE, true};

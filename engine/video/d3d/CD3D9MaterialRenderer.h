@@ -16,7 +16,6 @@ struct SD3D9MaterialApi
 {
     using Device = IDirect3DDevice9;
     using Driver = CD3D9Driver;
-    using Matrix = D3DMATRIX;
     // Sphere mapping reflects the view off the surface.
     static constexpr DWORD SphereMapCoordinates = D3DTSS_TCI_CAMERASPACEREFLECTIONVECTOR;
     static constexpr SVertexAndTextureAlphaStage VertexAndTextureAlpha = {D3DTA_DIFFUSE, D3DTA_DIFFUSE,
@@ -31,8 +30,6 @@ public:
     // Named shader constants belong to the high-level shader renderers only.
     virtual bool setVariable(bool vertexShader, const c8* name, const f32* floats, int count);
 };
-
-inline const D3DMATRIX& UnitMatrixD3D9 = UnitMatrix<SD3D9MaterialApi>;
 
 // Registers the 25 built-in renderers in material type order.
 void addD3D9MaterialRenderers(IDirect3DDevice9* device, CD3D9Driver* driver);

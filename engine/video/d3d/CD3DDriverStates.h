@@ -11,6 +11,7 @@
 #include "engine/core/tarnMath.h"
 #include "engine/video/d3d/CD3DDriver.h"
 #include "engine/video/d3d/d3dDeviceSetup.h"
+#include "engine/video/d3d/d3dMatrices.h"
 
 namespace tarn {
 namespace video {
@@ -21,18 +22,6 @@ inline DWORD floatBits(f32 value)
     DWORD bits;
     std::memcpy(&bits, &value, sizeof(bits));
     return bits;
-}
-
-inline const D3DMATRIX& toD3DMatrix(const core::matrix4& matrix)
-{
-    static_assert(sizeof(D3DMATRIX) == 16 * sizeof(f32), "D3DMATRIX is 16 floats");
-    return *reinterpret_cast<const D3DMATRIX*>(matrix.pointer());
-}
-
-inline const D3DMATRIX& identityMatrix()
-{
-    static const core::matrix4 identity;
-    return toD3DMatrix(identity);
 }
 
 inline DWORD vertexFormatOf(s32 type)

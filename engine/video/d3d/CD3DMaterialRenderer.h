@@ -1,5 +1,5 @@
 // What the fixed-function material renderers of the Direct3D 8 and 9 drivers share, as a
-// template over a traits type of each API: its Device, Driver and Matrix types and the two
+// template over a traits type of each API: its Device and Driver types and the two
 // points where the drivers' renderers differ (see SD3D9MaterialApi and SD3D8MaterialApi).
 // Each renderer sets the texture stages and blend states of its material type, then hands
 // the basic states to the driver. Include it after the API's header.
@@ -11,6 +11,7 @@
 #include "engine/core/tarnMath.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IMaterialRendererServices.h"
+#include "engine/video/d3d/d3dMatrices.h"
 
 namespace tarn {
 namespace video {
@@ -25,14 +26,6 @@ struct SVertexAndTextureAlphaStage
     DWORD AlphaArg2;
     bool ParamMatters;
 };
-
-// The sphere-map texture matrix and the identity, each API's own pair.
-template <class Api>
-inline const typename Api::Matrix SphereMapMatrix = {{{0.5f, 0.0f, 0.0f, 0.0f, 0.0f, -0.5f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                                       1.0f, 0.0f, 0.5f, 0.5f, 0.0f, 1.0f}}};
-template <class Api>
-inline const typename Api::Matrix UnitMatrix = {{{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f,
-                                                  0.0f, 0.0f, 0.0f, 0.0f, 1.0f}}};
 
 template <class TApi>
 class CD3DMaterialRenderer : public IMaterialRenderer
@@ -136,7 +129,7 @@ protected:
     // through the sphere-map matrix.
     void enableSphereMapping(DWORD textureStage, DWORD coordinates) const
     {
-        Device->SetTransform(textureTransform(textureStage), &SphereMapMatrix<Api>);
+        Device->SetTransform(textureTransform(textureStage), &d3d::sphereMapMatrix());
         stage(textureStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_COUNT2);
         stage(textureStage, D3DTSS_TEXCOORDINDEX, coordinates);
     }
@@ -145,7 +138,7 @@ protected:
     {
         stage(textureStage, D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE);
         stage(textureStage, D3DTSS_TEXCOORDINDEX, textureStage);
-        Device->SetTransform(textureTransform(textureStage), &UnitMatrix<Api>);
+        Device->SetTransform(textureTransform(textureStage), &d3d::identityMatrix());
     }
 
     typename Api::Device* Device;
