@@ -1,15 +1,14 @@
 #include "engine/video/d3d/d3dx9Library.h"
 
-#include <string>
-
 #include "engine/core/tarnLog.h"
+#include "engine/video/d3d/direct3DLibrary.h"
 
 namespace tarn {
 namespace video {
 
 namespace {
 
-const int ExtensionLibraryVersion = 30;
+const char* const ExtensionLibrary = "d3dx9_30.dll";
 
 // One entry point of the library: fetched on first use, never tried again after a failure.
 template <typename TFunction>
@@ -23,12 +22,10 @@ struct SEntryPoint
     TFunction get()
     {
         if (!Function && !LoadFailed) {
-            const std::string library = "d3dx9_" + std::to_string(ExtensionLibraryVersion) + ".dll";
-            if (const HMODULE module = LoadLibraryA(library.c_str()))
-                Function = reinterpret_cast<TFunction>(reinterpret_cast<void*>(GetProcAddress(module, Name)));
+            Function = reinterpret_cast<TFunction>(loadLibraryFunction(ExtensionLibrary, Name));
             if (!Function) {
                 LoadFailed = true;
-                logTextWithHint(FailureText, library.c_str(), LOG_ERROR);
+                logTextWithHint(FailureText, ExtensionLibrary, LOG_ERROR);
             }
         }
         return Function;

@@ -11,8 +11,12 @@
 namespace tarn {
 namespace video {
 
-// The function of that name in the library, loaded now (it stays loaded); null with the
-// failing step logged.
+// The function of that name in the library, loaded now; logs nothing. The library stays
+// loaded with its function and is freed again when the function is missing. libraryFound,
+// when given, tells whether the library loaded.
+void* loadLibraryFunction(const c8* libraryName, const c8* functionName, bool* libraryFound = nullptr);
+
+// The same with the failing step logged.
 void* loadDirect3DFunction(const c8* libraryName, const c8* functionName);
 
 // The Direct3D object the library's creation function makes for the SDK version, passed
