@@ -44,13 +44,8 @@ bool createHLSLShader(const c8* program, const c8* entryPoint, const c8* profile
         return false;
     }
     releaseAndClear(errors);
-    if (!code)
-        return false;
-    const bool created = SUCCEEDED(create(static_cast<const DWORD*>(code->GetBufferPointer())));
-    if (!created)
-        logText(createFailure, LOG_INFORMATION);
-    releaseAndClear(code);
-    return created;
+    // No code and no error: the compiler is missing, which its loading has logged.
+    return code && createShaderFromCode(code, createFailure, create);
 }
 
 } // namespace

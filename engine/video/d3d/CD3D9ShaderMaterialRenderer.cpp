@@ -30,11 +30,7 @@ bool createShader(const c8* program, const c8* compileFailure, const c8* createF
         releaseAndClear(errors);
         return false;
     }
-    const bool created = code && SUCCEEDED(create(static_cast<const DWORD*>(code->GetBufferPointer())));
-    if (!created)
-        logText(createFailure, LOG_INFORMATION);
-    releaseAndClear(code);
-    return created;
+    return createShaderFromCode(code, createFailure, create);
 }
 
 } // namespace

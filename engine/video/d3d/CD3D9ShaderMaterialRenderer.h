@@ -5,6 +5,7 @@
 
 #include <d3dx9shader.h>
 
+#include "engine/core/tarnLog.h"
 #include "engine/video/EDriverFeatures.h"
 #include "engine/video/IShaderConstantSetCallBack.h"
 #include "engine/video/d3d/CD3D9MaterialRenderer.h"
@@ -79,6 +80,18 @@ void releaseAndClear(TInterface*& object)
 
 // Logs the text of a compiler's message buffer.
 void logBufferText(ID3DXBuffer* buffer);
+
+// Hands the program code a compiler made to create (a device's shader creation), logs
+// createFailure when there is no code or create fails, and releases the code.
+template <typename TCreate>
+bool createShaderFromCode(ID3DXBuffer* code, const c8* createFailure, TCreate create)
+{
+    const bool created = code && SUCCEEDED(create(static_cast<const DWORD*>(code->GetBufferPointer())));
+    if (!created)
+        logText(createFailure, LOG_INFORMATION);
+    releaseAndClear(code);
+    return created;
+}
 
 } // namespace video
 } // namespace tarn
