@@ -1,20 +1,28 @@
 #include "player/tools/publishPlayer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
-bool readWhole(const std::string& path, std::vector<char>& bytes)
+// Reads count bytes from offset on; false when the file is shorter.
+bool readRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    bytes.resize(count);
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    return in && in.gcount() == static_cast<std::streamsize>(count);
+}
+
+bool readWhole(const std::string& path, std::vector<char>& bytes)
+{
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    return !failure && readRange(path, 0, size, bytes);
 }
 
 } // namespace
@@ -41,24 +49,63 @@ bool publishPlayer(const SPublishRequest& request, std::string& error)
         error = "cannot read the document " + request.DocumentPath;
         return false;
     }
+    return writePublishedPlayer(request.PlayerPath, request.OutputPath, document, request.Settings, error);
+}
 
+bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
+                          std::string& error)
+{
     std::error_code failure;
-    const std::uintmax_t playerSize = std::filesystem::file_size(request.PlayerPath, failure);
-    if (failure || !std::filesystem::copy_file(request.PlayerPath, request.OutputPath,
+    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    if (failure) {
+        error = "cannot read the published program " + path;
+        return false;
+    }
+    std::vector<char> record;
+    if (size < PLAYER_SETTINGS_SIZE || !readRange(path, size - PLAYER_SETTINGS_SIZE, PLAYER_SETTINGS_SIZE, record)) {
+        error = path + " holds no settings record";
+        return false;
+    }
+    std::memcpy(&settings, record.data(), PLAYER_SETTINGS_SIZE);
+    if (!settings.hasMagic()) {
+        error = path + " holds no settings record";
+        return false;
+    }
+    const std::uint64_t end = static_cast<std::uint64_t>(settings.DocumentOffset) + settings.DocumentSize;
+    if (end > size - PLAYER_SETTINGS_SIZE) {
+        error = "the document range of the settings record lies outside " + path;
+        return false;
+    }
+    if (!readRange(path, settings.DocumentOffset, settings.DocumentSize, document)) {
+        error = "cannot read the document of " + path;
+        return false;
+    }
+    return true;
+}
+
+bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
+                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error)
+{
+    std::error_code failure;
+    const std::uintmax_t playerSize = std::filesystem::file_size(playerPath, failure);
+    if (!failure && playerSize + document.size() > UINT32_MAX) {
+        error = "the player and the document do not fit the record's 32-bit offsets";
+        return false;
+    }
+    if (failure || !std::filesystem::copy_file(playerPath, outputPath,
                                                std::filesystem::copy_options::overwrite_existing, failure)) {
-        error = "cannot copy the player " + request.PlayerPath + " to " + request.OutputPath;
+        error = "cannot copy the player " + playerPath + " to " + outputPath;
         return false;
     }
 
-    SPlayerSettingsTrailer settings = request.Settings;
     settings.DocumentOffset = static_cast<tarn::u32>(playerSize);
     settings.DocumentSize = static_cast<tarn::u32>(document.size());
 
-    std::ofstream out(request.OutputPath, std::ios::binary | std::ios::app);
+    std::ofstream out(outputPath, std::ios::binary | std::ios::app);
     out.write(document.data(), static_cast<std::streamsize>(document.size()));
     out.write(reinterpret_cast<const char*>(&settings), sizeof(settings));
     if (!out) {
-        error = "cannot write " + request.OutputPath;
+        error = "cannot write " + outputPath;
         return false;
     }
     return true;

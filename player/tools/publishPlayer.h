@@ -8,6 +8,7 @@
 #include "player/shell/SPlayerSettingsTrailer.h"
 
 #include <string>
+#include <vector>
 
 struct SPublishRequest
 {
@@ -30,5 +31,17 @@ void setLoadingText(SPlayerSettingsTrailer& settings, const std::string& text);
 // Writes the published program; false with a message in error when a file cannot be read
 // or written.
 bool publishPlayer(const SPublishRequest& request, std::string& error);
+
+// Reads the settings record and the document bytes of a program published elsewhere (any
+// player program with a document and a record appended). False with a message in error
+// when the file cannot be read, holds no valid record, or the record's document range does
+// not lie inside the file before the record.
+bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
+                          std::string& error);
+
+// Writes a copy of the player with the document bytes and the record appended; the record's
+// DocumentOffset and DocumentSize are set to where the document lands.
+bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
+                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error);
 
 #endif // TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H

@@ -4,11 +4,23 @@
 #include "player/tools/demoDocument.h"
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char USAGE[] = "usage: runvale_demo OUTPUT\n"
+                     "Writes the demo document to OUTPUT; runvale_publish appends it to a copy of runvale.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: runvale_demo OUTPUT\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-') {
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string error;
