@@ -68,7 +68,9 @@ std::string ResolveGamePath(const std::string& name, const std::string& programF
     const std::string relative = withSlashes(name);
     if (fs::path(relative).is_absolute())
         return relative;
-    for (const std::string& folder : {std::string(), programFolder})
+    const std::string installed
+        = programFolder.empty() ? std::string() : programFolder + "/" + GAME_INSTALLED_DATA_FOLDER;
+    for (const std::string& folder : {std::string(), programFolder, installed})
     {
         const std::string found = FindGamePathIn(folder, relative);
         if (!found.empty())

@@ -3,9 +3,13 @@
 
 #include <string>
 
+// Where an installation puts the pictures and sounds, relative to the program's folder.
+const char GAME_INSTALLED_DATA_FOLDER[] = "../share/tarnwick/game";
+
 // The game names its files Windows-style ("picture\enemy.tga"). The name is looked up with
 // '/' separators under each folder in turn (the current directory first, then the
-// program's folder); where the exact spelling is missing each component is matched
+// program's folder, then the installed data folder GAME_INSTALLED_DATA_FOLDER relative to
+// the program's folder); where the exact spelling is missing each component is matched
 // without regard to case. Returns the first path found, else the name with '/' separators.
 std::string ResolveGamePath(const std::string& name, const std::string& programFolder);
 

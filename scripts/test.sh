@@ -30,11 +30,14 @@ test_build() {
             exit 2
             ;;
     esac
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build"
     echo "== $kind tests"
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
+# CMAKE_BUILD_PARALLEL_LEVEL limits the parallel compiles (cmake --build reads it) and the
+# parallel tests; without it every core is used.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for kind in "${kinds[@]}"; do

@@ -28,7 +28,7 @@ cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 prefix=$cache/deps/$triple
 sources=$cache/sources
 toolchain=$root/cmake/toolchains/mingw-w64-$arch.cmake
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # pkg-config sees the packages built here, never the machine's own.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 

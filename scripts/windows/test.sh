@@ -29,11 +29,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
       -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BENCH=ON \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 if [ "$arch" != x86_64 ]; then
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build"
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
     exit 0
 fi
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+cmake --build "$build" --target "${targets[@]}"
 
 # DirectSound, Direct3D and the shader extension library are loaded at run time: no program
 # may import them.
@@ -64,6 +64,6 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done
-' run-tests "$build" "$(nproc)"
+' run-tests "$build" "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 echo "windows stage ($arch): ${SECONDS}s"

@@ -38,3 +38,11 @@ TEST(GamePath, theProgramFolderServesWhenTheCurrentDirectoryLacksTheFile)
     EXPECT_TRUE(namesFile(ResolveGamePath("picture\\FONT.TGA", folder.path().string()), inProgramFolder));
     EXPECT_EQ(ResolveGamePath("picture\\none.tga", folder.path().string()), "picture/none.tga");
 }
+
+TEST(GamePath, anInstalledProgramFindsItsFilesInTheSharedDataFolder)
+{
+    TempFolder prefix;
+    std::filesystem::create_directories(prefix.path() / "bin");
+    const std::string installed = prefix.write("share/tarnwick/game/sound/Blast.wav", "x");
+    EXPECT_TRUE(namesFile(ResolveGamePath("sound\\Blast.wav", prefix.file("bin")), installed));
+}
