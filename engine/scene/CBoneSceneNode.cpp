@@ -24,8 +24,7 @@ void CBoneSceneNode::onAnimate(u32 timeMs)
     if (!IsVisible)
         return;
     runAnimators(timeMs);
-    for (ISceneNode* child : Children)
-        child->onAnimate(timeMs);
+    animateChildren(timeMs);
 }
 
 void CBoneSceneNode::updateAbsolutePositionOfAllChildren()

@@ -73,19 +73,38 @@ void ISceneNode::onAnimate(u32 timeMs)
         return;
     runAnimators(timeMs);
     updateAbsolutePosition();
+    animateChildren(timeMs);
+}
+
+void ISceneNode::animateChildren(u32 timeMs)
+{
     visitChildren([](const ISceneNode* child) { prefetchNodeLines(child, 0, AnimationLines); },
-                  [timeMs](ISceneNode* child) { child->onAnimate(timeMs); });
+                  [timeMs](ISceneNode* child) {
+                      child->grab();
+                      child->onAnimate(timeMs);
+                      child->drop();
+                  });
 }
 
 void ISceneNode::runAnimators(u32 timeMs)
 {
-    // The next link is taken first, so an animator may remove itself.
-    core::list<ISceneNodeAnimator*>::Iterator animator = Animators.begin();
-    while (animator != Animators.end()) {
-        ISceneNodeAnimator* current = *animator;
-        ++animator;
+    SAnimatorRun run{Animators.begin(), AnimatorRun};
+    AnimatorRun = &run;
+    while (run.Next != Animators.end()) {
+        ISceneNodeAnimator* current = *run.Next;
+        ++run.Next;
+        current->grab();
         current->animateNode(this, timeMs);
+        current->drop();
     }
+    AnimatorRun = run.Outer;
+}
+
+void ISceneNode::skipRemovedAnimatorLink(const core::list<ISceneNodeAnimator*>::Iterator& link)
+{
+    for (SAnimatorRun* run = AnimatorRun; run; run = run->Outer)
+        if (run->Next == link)
+            ++run->Next;
 }
 
 const core::aabbox3df ISceneNode::getTransformedBoundingBox() const
@@ -270,6 +289,7 @@ void ISceneNode::removeAnimator(ISceneNodeAnimator* animator, ISceneChangeListen
             continue;
         if (listener)
             listener->animatorListChanged(ESCK_ANIMATOR_REMOVED, this, animator, index);
+        skipRemovedAnimatorLink(it);
         Animators.erase(it);
         animator->drop();
         return;
@@ -283,6 +303,8 @@ void ISceneNode::removeAnimators(ISceneChangeListener* listener)
             removeAnimator(*Animators.begin(), listener);
         return;
     }
+    for (SAnimatorRun* run = AnimatorRun; run; run = run->Outer)
+        run->Next = Animators.end();
     for (ISceneNodeAnimator* animator : Animators)
         animator->drop();
     Animators.clear();

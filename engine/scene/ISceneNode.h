@@ -102,8 +102,14 @@ public:
     void deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* options = nullptr) override;
 
 protected:
-    // Lets every animator animate the node, in list order.
+    // Lets every animator animate the node, in list order. An animator may remove itself,
+    // other animators or the node meanwhile: each runs holding a reference, and one removed
+    // before its turn is left out.
     void runAnimators(u32 timeMs);
+
+    // Animates every child in list order, each holding a reference while its pass runs, so
+    // that a child removed by its own animators lives until its pass ends.
+    void animateChildren(u32 timeMs);
 
     // Copies the common fields, clones of the children and of the animators from source;
     // a null manager keeps the source's. The triangle selector is not copied.
@@ -191,8 +197,19 @@ private:
     template <class TPrefetch, class TVisit>
     void visitChildren(TPrefetch prefetch, TVisit visit);
 
+    // A run of runAnimators over the node's animators: the link of the next animator, which
+    // removeAnimator moves on when it removes that link. Runs nest through Outer.
+    struct SAnimatorRun
+    {
+        core::list<ISceneNodeAnimator*>::Iterator Next;
+        SAnimatorRun* Outer;
+    };
+    void skipRemovedAnimatorLink(const core::list<ISceneNodeAnimator*>::Iterator& link);
+
     // Where detachTowards is taking the node; null at all other times.
     ISceneNode* MoveTarget;
+    // The runs over the animators in progress, innermost first; null outside one.
+    SAnimatorRun* AnimatorRun = nullptr;
 };
 
 } // namespace scene

@@ -183,6 +183,57 @@ TEST_F(SceneNodeTest, AnimatorRemovingItselfDoesNotDisturbTheOthers)
         animator->drop();
 }
 
+// While a node's first animator runs it removes the node, the node's next animator or all of
+// its animators. Each takes effect at once: the node leaves the tree and a removed animator
+// that has not run yet is left out; the node, its animators and its children live on until
+// the pass over them ends.
+TEST_F(SceneNodeTest, RemovalsWhileTheNodeAnimatesTakeEffectAtOnce)
+{
+    struct Case
+    {
+        const char* removal;
+        int laterCalls;
+        int childCalls;
+    };
+    const Case cases[] = {
+        {"the node", 1, 1},
+        {"the next animator", 0, 2},
+        {"all animators", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removal);
+        const std::string removal = c.removal;
+        CProbeNode* node = probe("node", scene::ERP_NONE);
+        CProbeNode* child = probe("child", scene::ERP_NONE, node);
+        CProbeAnimator* childAnimator = new CProbeAnimator();
+        child->addAnimator(childAnimator);
+        CProbeAnimator* later = new CProbeAnimator();
+        CProbeAnimator* remover = new CProbeAnimator([&](CProbeAnimator*, scene::ISceneNode* target, u32) {
+            if (removal == "the node")
+                target->remove();
+            else if (removal == "the next animator")
+                target->removeAnimator(later);
+            else
+                target->removeAnimators();
+        });
+        node->addAnimator(remover);
+        node->addAnimator(later);
+        remover->drop();
+
+        root()->onAnimate(1000);
+        root()->onAnimate(1010);
+
+        EXPECT_EQ(later->Calls, c.laterCalls);
+        EXPECT_EQ(childAnimator->Calls, c.childCalls);
+        const bool nodeInTree = removal != "the node";
+        EXPECT_EQ(Manager->getSceneNodeFromName("node") != nullptr, nodeInTree);
+        if (nodeInTree)
+            node->remove();
+        later->drop();
+        childAnimator->drop();
+    }
+}
+
 TEST_F(SceneNodeTest, InvisibleNodeIsNeitherAnimatedNorRegisteredWithItsSubtree)
 {
     CProbeNode* hidden = probe("hidden");
