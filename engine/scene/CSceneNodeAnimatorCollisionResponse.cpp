@@ -74,11 +74,10 @@ void CSceneNodeAnimatorCollisionResponse::carryCameraTarget(const core::vector3d
     camera->setTarget(camera->getTarget() + correction);
 }
 
-ISceneNodeAnimator* CSceneNodeAnimatorCollisionResponse::createClone(ISceneNode* /*node*/,
-                                                                     ISceneManager* newManager)
+ISceneNodeAnimator* CSceneNodeAnimatorCollisionResponse::createClone(ISceneNode* node, ISceneManager* newManager)
 {
     CSceneNodeAnimatorCollisionResponse* copy = new CSceneNodeAnimatorCollisionResponse(
-        newManager ? newManager : SceneManager, World, Object, Radius, Gravity, Translation, SlidingSpeed);
+        newManager ? newManager : SceneManager, World, node, Radius, Gravity, Translation, SlidingSpeed);
     copy->AnimateCameraTarget = AnimateCameraTarget;
     return copy;
 }

@@ -152,10 +152,10 @@ void CQueltAnimatorCollisionResponse::animateNode(ISceneNode* node, u32 timeMs)
     LastPosition = Object->getPosition();
 }
 
-ISceneNodeAnimator* CQueltAnimatorCollisionResponse::createClone(ISceneNode* /*node*/, ISceneManager* newManager)
+ISceneNodeAnimator* CQueltAnimatorCollisionResponse::createClone(ISceneNode* node, ISceneManager* newManager)
 {
     CQueltAnimatorCollisionResponse* clone = new CQueltAnimatorCollisionResponse(
-        newManager ? newManager : SceneManager, World, Object, Radius, Gravity, Translation, SlidingSpeed);
+        newManager ? newManager : SceneManager, World, node, Radius, Gravity, Translation, SlidingSpeed);
     clone->EnableInclination = EnableInclination;
     return clone;
 }

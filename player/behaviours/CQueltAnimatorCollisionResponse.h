@@ -23,7 +23,8 @@ public:
                                     const core::vector3df& relativePosition, f32 slidingSpeed);
 
     void animateNode(ISceneNode* node, u32 timeMs) override;
-    // The clone uses newManager, or this behaviour's manager when it is null.
+    // The clone belongs to node and uses newManager, or this behaviour's manager when it is
+    // null.
     ISceneNodeAnimator* createClone(ISceneNode* node, ISceneManager* newManager = nullptr) override;
     s32 getType() const override;
     // The next frame binds the node again.

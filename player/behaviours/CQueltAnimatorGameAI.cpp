@@ -424,10 +424,9 @@ void CQueltAnimatorGameAI::takeDamage(s32 damage, ISceneNode* node)
     playAnimation(EAA_DIE);
 }
 
-ISceneNodeAnimator* CQueltAnimatorGameAI::createClone(ISceneNode* /*node*/, ISceneManager* newManager)
+ISceneNodeAnimator* CQueltAnimatorGameAI::createClone(ISceneNode* node, ISceneManager* newManager)
 {
-    CQueltAnimatorGameAI* clone =
-        new CQueltAnimatorGameAI(newManager ? newManager : SceneManager, WorldSelector, Node);
+    CQueltAnimatorGameAI* clone = new CQueltAnimatorGameAI(newManager ? newManager : SceneManager, WorldSelector, node);
     clone->Mode = Mode;
     clone->MovementSpeed = MovementSpeed;
     clone->ActivationRadius = ActivationRadius;
