@@ -20,24 +20,36 @@ struct STriangle : SSTLFacet
     video::SColor Color{0xFFFFFFFF};
 };
 
-// The bytes of the whole file with a read position.
+// A word of a text file, pointing into the file's bytes. Like a C string it ends at a zero
+// byte inside the word.
+struct SToken
+{
+    const c8* Text;
+    u32 Length;
+
+    bool is(const c8* word) const { return std::strlen(word) == Length && std::memcmp(Text, word, Length) == 0; }
+};
+
+// The bytes of the whole file, with a zero byte after them, and a read position.
 class CSTLBytes
 {
 public:
-    explicit CSTLBytes(io::IReadFile* file) : Position(0)
+    explicit CSTLBytes(io::IReadFile* file) : Size(0), Position(0)
     {
         const s32 size = file->getSize();
-        Bytes.set_used(size > 0 ? static_cast<u32>(size) : 0);
-        const s32 got = Bytes.empty() ? 0 : file->read(Bytes.pointer(), Bytes.size());
-        Bytes.set_used(got > 0 ? static_cast<u32>(got) : 0);
+        Bytes.set_used(size > 0 ? static_cast<u32>(size) + 1 : 1);
+        const s32 got = size > 0 ? file->read(Bytes.pointer(), static_cast<u32>(size)) : 0;
+        Size = got > 0 ? static_cast<u32>(got) : 0;
+        Bytes[Size] = 0;
     }
 
-    u32 size() const { return Bytes.size(); }
-    bool atEnd() const { return Position >= Bytes.size(); }
-    u32 left() const { return Bytes.size() - Position; }
+    u32 size() const { return Size; }
+    bool atEnd() const { return Position >= Size; }
+    u32 left() const { return Size - Position; }
     const u8* here() const { return Bytes.const_pointer() + Position; }
-    void skip(u32 count) { Position = count < left() ? Position + count : Bytes.size(); }
-    void moveTo(u32 position) { Position = position < Bytes.size() ? position : Bytes.size(); }
+    const u8* at(u32 position) const { return Bytes.const_pointer() + position; }
+    void skip(u32 count) { Position = count < left() ? Position + count : Size; }
+    void moveTo(u32 position) { Position = position < Size ? position : Size; }
 
     // Past the next '\n' or '\r'.
     void goNextLine()
@@ -50,28 +62,28 @@ public:
     }
 
     // The next word; the whitespace byte after it is consumed.
-    const c8* nextToken()
+    SToken nextToken()
     {
         while (!atEnd() && isWhitespace(Bytes[Position]))
             ++Position;
-        Token = "";
-        while (!atEnd()) {
-            const u8 c = Bytes[Position++];
-            if (isWhitespace(c))
-                break;
-            Token.append(static_cast<c8>(c));
-        }
-        return Token.c_str();
+        const c8* start = reinterpret_cast<const c8*>(here());
+        while (!atEnd() && !isWhitespace(Bytes[Position]))
+            ++Position;
+        const u32 length = static_cast<u32>(reinterpret_cast<const c8*>(here()) - start);
+        skip(1);
+        const void* zero = std::memchr(start, 0, length);
+        return {start, zero ? static_cast<u32>(static_cast<const c8*>(zero) - start) : length};
     }
 
-    bool expectToken(const c8* word) { return std::strcmp(nextToken(), word) == 0; }
+    bool expectToken(const c8* word) { return nextToken().is(word); }
 
+    // The numbers are read in place: the whitespace or the zero byte after a word ends them.
     core::vector3df nextTextVector()
     {
         core::vector3df v;
-        core::parseFloatMove(nextToken(), v.X);
-        core::parseFloatMove(nextToken(), v.Y);
-        core::parseFloatMove(nextToken(), v.Z);
+        core::parseFloatMove(nextToken().Text, v.X);
+        core::parseFloatMove(nextToken().Text, v.Y);
+        core::parseFloatMove(nextToken().Text, v.Z);
         return v;
     }
 
@@ -79,8 +91,8 @@ private:
     static bool isWhitespace(u8 c) { return c == ' ' || (c >= 9 && c <= 13); }
 
     core::array<u8> Bytes;
+    u32 Size;
     u32 Position;
-    core::stringc Token;
 };
 
 core::vector3df binaryVector(const u8* bytes)
@@ -115,10 +127,10 @@ enum E_TEXT_FACET
 
 E_TEXT_FACET readTextTriangle(CSTLBytes& bytes, STriangle& triangle)
 {
-    const core::stringc first = bytes.nextToken();
-    if (first == "endsolid")
+    const SToken first = bytes.nextToken();
+    if (first.is("endsolid"))
         return ETF_END;
-    if (first != "facet" || !bytes.expectToken("normal"))
+    if (!first.is("facet") || !bytes.expectToken("normal"))
         return ETF_BROKEN;
     triangle.Normal = bytes.nextTextVector();
     if (!bytes.expectToken("outer") || !bytes.expectToken("loop"))
@@ -184,6 +196,18 @@ bool readTriangles(CSTLBytes& bytes, bool binary, SMesh* mesh)
     return true;
 }
 
+// A file of exactly the header and as many records as it counts is binary whatever its
+// header says; another is text when it begins with "solid".
+bool isBinary(const CSTLBytes& bytes)
+{
+    if (bytes.size() >= STL_BINARY_HEADER_SIZE) {
+        const u32 count = static_cast<u32>(readLittleEndian32(bytes.at(STL_BINARY_HEADER_SIZE - 4)));
+        if (bytes.size() == STL_BINARY_HEADER_SIZE + u64(STL_BINARY_RECORD_SIZE) * count)
+            return true;
+    }
+    return std::memcmp(bytes.here(), "solid", 5) != 0;
+}
+
 } // namespace
 
 bool CSTLMeshFileLoader::acceptsFileName(const c8* fileName) const
@@ -198,7 +222,7 @@ IAnimatedMesh* CSTLMeshFileLoader::createMesh(io::IReadFile* file)
     CSTLBytes bytes(file);
     if (bytes.size() < 6)
         return nullptr;
-    const bool binary = std::memcmp(bytes.here(), "solid", 5) != 0;
+    const bool binary = isBinary(bytes);
     if (binary)
         bytes.moveTo(STL_BINARY_HEADER_SIZE);
     else

@@ -2,6 +2,7 @@
 // into further buffers before 16-bit indices would wrap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/scene/IMeshCache.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace meshfiletest;
 using scenetest::expectValidIndices;
@@ -162,6 +164,40 @@ TEST_F(STLMeshFileTest, BinaryRecordsAreReadToTheEndOfTheFileWhateverTheCount)
         EXPECT_EQ(mesh->getMeshBuffer(0u)->getVertexCount(), c.Vertices);
         expectValidIndices(mesh);
     }
+}
+
+TEST_F(STLMeshFileTest, BinaryFileOfExactSizeIsBinaryWhateverItsHeaderSays)
+{
+    Bytes file = binarySTL({triangleAt(0), triangleAt(2)}, 2);
+    const std::string header = "solid exported by a tool";
+    std::copy(header.begin(), header.end(), file.begin());
+    scene::IAnimatedMesh* mesh = load(file);
+    ASSERT_TRUE(mesh);
+    const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(0u);
+    ASSERT_EQ(buffer->getVertexCount(), 6u);
+    expectVectorNear(buffer->getPosition(4), core::vector3df(1, 0, 2));
+    expectVectorNear(buffer->getNormal(4), core::vector3df(0, 0, 1));
+}
+
+TEST_F(STLMeshFileTest, TextReaderAllocatesIndependentlyOfTheWords)
+{
+    std::string text = "solid many\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "facet normal 0.000000e+00 0.000000e+00 1.000000e+00 outer loop vertex 0.0 0.0 0.0 "
+                "vertex 1.0 0.0 0.0 vertex 0.0 1.0 0.0 endloop endfacet\n";
+    const Bytes file = bytesOf(text + "endsolid many\n");
+    io::IReadFile* memory = Scene.memoryFile(file, "many.stl");
+
+    tarn::test::Allocations = 0;
+    tarn::test::CountAllocations = true;
+    scene::IAnimatedMesh* mesh = Loader.createMesh(memory);
+    tarn::test::CountAllocations = false;
+    memory->drop();
+
+    ASSERT_TRUE(mesh);
+    Loaded.push_back(mesh);
+    EXPECT_EQ(mesh->getMeshBuffer(0u)->getVertexCount(), 6000u);
+    EXPECT_LT(tarn::test::Allocations, 100);
 }
 
 TEST_F(STLMeshFileTest, AttributeWithBit15IsTheColour)
