@@ -2,6 +2,7 @@
 // file is built without floating-point contraction.
 #include "engine/core/numberParsing.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,22 @@ f32 parseLongFraction(const c8* text, const c8** end)
     }
     *end = text;
     return static_cast<f32>(static_cast<f64>(mantissa) / std::pow(10.0, scale));
+}
+
+// 10 to the power of an exponent as a float, exactly as std::pow gives it; the exponents
+// numbers usually carry come from a table made once by the same call.
+f32 powerOfTen(s32 exponent)
+{
+    const s32 tableLimit = 64;
+    static const std::array<f32, 2 * tableLimit + 1> powers = [] {
+        std::array<f32, 2 * tableLimit + 1> table{};
+        for (s32 e = -tableLimit; e <= tableLimit; ++e)
+            table[e + tableLimit] = static_cast<f32>(std::pow(10.0, static_cast<f64>(e)));
+        return table;
+    }();
+    if (exponent < -tableLimit || exponent > tableLimit)
+        return static_cast<f32>(std::pow(10.0, static_cast<f64>(exponent)));
+    return powers[exponent + tableLimit];
 }
 
 } // namespace
@@ -130,7 +147,7 @@ const c8* parseFloatMove(const c8* text, f32& out)
 
     if (*text == 'e' || *text == 'E') {
         const s32 exponent = parseDecimalInt(text + 1, &text);
-        value *= static_cast<f32>(std::pow(10.0, static_cast<f64>(exponent)));
+        value *= powerOfTen(exponent);
     }
 
     out = negative ? -value : value;

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using namespace tarn;
@@ -117,6 +118,16 @@ TEST(NumberParsing, LongFractionsGetTheirTrueValue)
     f32 scaled = 0.f;
     parseFloatMove("0.50000000000000000000000000000000000000000000e1", scaled);
     EXPECT_FLOAT_EQ(scaled, 5.f);
+}
+
+TEST(NumberParsing, ExponentsScaleByTheFloatOfTheDoublePowerOfTen)
+{
+    for (s32 exponent = -80; exponent <= 80; ++exponent) {
+        const std::string text = "3.5e" + std::to_string(exponent);
+        const f32 expected = 3.5f * static_cast<f32>(std::pow(10.0, static_cast<f64>(exponent)));
+        const f32 value = parseFloat(text.c_str());
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof(value)), 0) << text;
+    }
 }
 
 TEST(NumberParsing, AtoiSaturates)
