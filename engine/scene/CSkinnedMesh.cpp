@@ -66,6 +66,20 @@ void cleanKeyList(core::array<Key>& keys, f32 lastFrame)
     }
 }
 
+// Keeps the weights that keep (which may change them) accepts, in their order; each moves
+// at most once.
+template <class Keep>
+void keepWeights(core::array<ISkinnedMesh::SWeight>& weights, Keep keep)
+{
+    u32 kept = 0;
+    for (u32 w = 0; w < weights.size(); ++w) {
+        if (keep(weights[w]))
+            weights[kept++] = weights[w];
+    }
+    if (kept < weights.size())
+        weights.erase(kept, weights.size() - kept);
+}
+
 template <class Key>
 void growToLastFrame(f32& lastFrame, const core::array<Key>& keys)
 {
@@ -413,27 +427,18 @@ void CSkinnedMesh::checkWeightIds()
 {
     const bool fallbackExists = !LocalBuffers.empty() && LocalBuffers[0]->getVertexCount() > 0;
     for (u32 j = 0; j < AllJoints.size(); ++j) {
-        core::array<SWeight>& weights = AllJoints[j]->Weights;
-        for (u32 w = 0; w < weights.size();) {
-            SWeight& weight = weights[w];
-            bool valid = true;
+        keepWeights(AllJoints[j]->Weights, [this, fallbackExists](SWeight& weight) {
             if (weight.buffer_id >= LocalBuffers.size()) {
                 logText("Skinned Mesh: Weight buffer id too large", LOG_WARNING);
-                valid = false;
             } else if (weight.vertex_id >= LocalBuffers[weight.buffer_id]->getVertexCount()) {
                 logText("Skinned Mesh: Weight vertex id too large", LOG_WARNING);
-                valid = false;
-            }
-            if (valid) {
-                ++w;
-            } else if (fallbackExists) {
-                weight.buffer_id = 0;
-                weight.vertex_id = 0;
-                ++w;
             } else {
-                weights.erase(w);
+                return true;
             }
-        }
+            weight.buffer_id = 0;
+            weight.vertex_id = 0;
+            return fallbackExists;
+        });
     }
 }
 
@@ -463,14 +468,9 @@ void CSkinnedMesh::normalizeJointWeights()
 
     for (u32 j = 0; j < AllJoints.size(); ++j) {
         core::array<SWeight>& weights = AllJoints[j]->Weights;
-        for (u32 w = 0; w < weights.size();) {
-            if (weights[w].strength <= 0.0f) {
-                weights.erase(w);
-                continue;
-            }
+        keepWeights(weights, [](const SWeight& weight) { return weight.strength > 0.0f; });
+        for (u32 w = 0; w < weights.size(); ++w)
             totals[weights[w].buffer_id][weights[w].vertex_id] += weights[w].strength;
-            ++w;
-        }
     }
 
     for (u32 j = 0; j < AllJoints.size(); ++j) {

@@ -93,14 +93,18 @@ TEST(SkinnedMeshSetup, WeightsAreNormalisedPerVertex)
     addSkinBuffer(mesh, {core::vector3df(0, 0, 0), core::vector3df(1, 0, 0), core::vector3df(2, 0, 0)});
     ISkinnedMesh::SJoint* first = mesh->createJoint();
     ISkinnedMesh::SJoint* second = mesh->createJoint();
+    addWeight(mesh, first, 0, 2, 0.0f);
     addWeight(mesh, first, 0, 0, 0.5f);
+    addWeight(mesh, first, 0, 2, -1.0f);
     addWeight(mesh, second, 0, 0, 1.5f);
     addWeight(mesh, first, 0, 1, 0.25f);
     addWeight(mesh, second, 0, 1, 0.75f);
     addWeight(mesh, first, 0, 2, 0.0f);
     mesh->finishSetup();
 
-    ASSERT_EQ(first->Weights.size(), 2u) << "a weight of strength 0 is removed";
+    ASSERT_EQ(first->Weights.size(), 2u) << "weights of strength 0 or less are removed, the others keep their order";
+    EXPECT_EQ(first->Weights[0].vertex_id, 0u);
+    EXPECT_EQ(first->Weights[1].vertex_id, 1u);
     EXPECT_FLOAT_EQ(first->Weights[0].strength, 0.25f);
     EXPECT_FLOAT_EQ(second->Weights[0].strength, 0.75f);
     EXPECT_EQ(first->Weights[1].strength, 0.25f);
