@@ -54,6 +54,13 @@ std::vector<u8> readWholeFile(io::IReadFile* file)
 
 } // namespace
 
+// The version line as found, cut short should it be no version line at all.
+void COgreMeshFileLoader::logUnsupportedVersion(const c8* message, const core::stringc& version, E_LOG_LEVEL level)
+{
+    const u32 shownLength = 64;
+    logTextWithHint(message, version.subString(0, shownLength).c_str(), level);
+}
+
 // The declared count when a buffer holds its data; none for a count without data or beyond
 // what 16-bit indices reach.
 u32 COgreMeshFileLoader::usableVertexCount(const OgreVertexData& geometry)
@@ -232,8 +239,10 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
     reader.skip(2);
     u32 read = 0;
     Version = reader.readLine(read);
-    if (Version != "[MeshSerializer_v1.30]" && Version != "[MeshSerializer_v1.40]" && Version != "[MeshSerializer_v1.41]")
+    if (Version != "[MeshSerializer_v1.30]" && Version != "[MeshSerializer_v1.40]" && Version != "[MeshSerializer_v1.41]") {
+        logUnsupportedVersion("Unsupported Ogre mesh version", Version, LOG_ERROR);
         return nullptr;
+    }
 
     Meshes.clear();
     Bones.clear();

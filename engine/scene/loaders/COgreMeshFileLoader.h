@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/core/ELogLevel.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
@@ -228,6 +229,9 @@ private:
     // ---- material script ----
     void readMaterialScript(io::IReadFile* meshFile);
     void parseMaterialScript(const std::vector<c8>& text);
+
+    // Logs the message with the version line that was found.
+    static void logUnsupportedVersion(const c8* message, const core::stringc& version, E_LOG_LEVEL level);
 
     // ---- skeleton ----
     bool loadSkeletonFile(io::IReadFile* meshFile, const core::stringc& name);

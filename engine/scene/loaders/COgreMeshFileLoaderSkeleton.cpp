@@ -67,8 +67,11 @@ bool COgreMeshFileLoader::loadSkeletonFile(io::IReadFile* meshFile, const core::
     if (reader.readU16() != SKELETON_HEADER)
         return false;
     u32 versionBytes = 0;
-    if (reader.readLine(versionBytes) != "[Serializer_v1.10]")
+    const core::stringc version = reader.readLine(versionBytes);
+    if (version != "[Serializer_v1.10]") {
+        logUnsupportedVersion("Unsupported Ogre skeleton version", version, LOG_WARNING);
         return false;
+    }
     readSkeleton(reader);
     return true;
 }

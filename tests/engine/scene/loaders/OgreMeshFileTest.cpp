@@ -2,6 +2,7 @@
 // mesh, and the skeleton that turns the mesh into a mirrored skinned mesh.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -228,6 +229,29 @@ TEST_F(OgreMeshFileTest, MaterialScriptDetails)
     ASSERT_TRUE(mesh);
     EXPECT_EQ(firstBuffer(mesh)->getMaterial().MaterialType, 0u);
     EXPECT_EQ(missing.Texts[0], "Could not load OGRE material: " + (Folder.path() / "bare.material").string());
+}
+
+TEST_F(OgreMeshFileTest, VersionsNotReadAreNamedInTheLog)
+{
+    SOgreMeshRecipe newer;
+    newer.Version = "[MeshSerializer_v1.100]";
+    CLogCapture meshLog;
+    EXPECT_FALSE(load(buildOgreMesh(newer)));
+    ASSERT_EQ(meshLog.Texts.size(), 1u);
+    EXPECT_EQ(meshLog.Texts[0], "Unsupported Ogre mesh version: [MeshSerializer_v1.100]");
+    EXPECT_EQ(meshLog.Levels[0], LOG_ERROR);
+
+    // A mesh whose skeleton has a newer version loads static.
+    COgreWriter skeleton(false);
+    skeleton.u16(0x1000).line("[Serializer_v1.80]");
+    writeFile("newer.skeleton", skeleton.Out);
+    CLogCapture skeletonLog;
+    scene::IAnimatedMesh* mesh = load(buildOgreMesh(SOgreMeshRecipe()), "newer.mesh");
+    ASSERT_TRUE(mesh);
+    EXPECT_NE(mesh->getMeshType(), scene::EAMT_SKINNED);
+    EXPECT_NE(std::find(skeletonLog.Texts.begin(), skeletonLog.Texts.end(),
+                        "Unsupported Ogre skeleton version: [Serializer_v1.80]"),
+              skeletonLog.Texts.end());
 }
 
 TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
