@@ -251,18 +251,19 @@ void CQ3LevelMesh::loadTextures()
     for (u32 i = 0; i < TextureNames.size(); ++i)
         getShader(TextureNames[i].c_str(), false);
     for (u32 i = 0; i < TextureNames.size(); ++i)
-        loadTextureShader(i);
+        TexShaders.push_back(textureShader(TextureNames[i], getShader(TextureNames[i].c_str(), false)));
+    findShadersOfBareTextures();
     TexShaders.push_back(STexShader());
 }
 
 // The texture and shader of one BSP texture: the shader's first stage texture when it
-// names the texture itself, the second when the first is the lightmap.
-void CQ3LevelMesh::loadTextureShader(u32 texture)
+// names the texture itself, the second when the first is the lightmap; without a shader
+// the texture's own image.
+CQ3LevelMesh::STexShader CQ3LevelMesh::textureShader(const core::stringc& name, const quake3::SShader* shader)
 {
-    const core::stringc& name = TextureNames[texture];
     STexShader entry;
     core::stringc list;
-    if (const quake3::SShader* shader = getShader(name.c_str(), false)) {
+    if (shader) {
         entry.ShaderIndex = static_cast<s32>(shader->Index);
         if (shader->groupCount() > 2) {
             const core::stringc firstMap = quake3::stripExtension(shader->group(2)->entryText("map"));
@@ -278,7 +279,35 @@ void CQ3LevelMesh::loadTextureShader(u32 texture)
     u32 pos = 0;
     quake3::loadStageTextures(LevelFile, textures, list, pos, FileSystem, Driver);
     entry.Image = textures.empty() ? nullptr : textures[0];
-    TexShaders.push_back(entry);
+    return entry;
+}
+
+// The faces of a texture with neither an image nor a shader would be dropped. Its shader
+// may live in another script than its folder's, or differ from the name in case, so the
+// name is looked up once more in every script; what stays bare is named in one warning.
+void CQ3LevelMesh::findShadersOfBareTextures()
+{
+    core::array<core::stringc> scripts;
+    bool listed = false;
+    core::stringc bare;
+    for (u32 i = 0; i < TextureNames.size(); ++i) {
+        if (TexShaders[i].Image || TexShaders[i].ShaderIndex >= 0)
+            continue;
+        if (!listed) {
+            scripts = listShaderScripts();
+            listed = true;
+        }
+        core::stringc name = TextureNames[i];
+        if (const quake3::SShader* shader = findShaderInAnyScript(name, scripts)) {
+            TexShaders[i] = textureShader(name.makeLower(), shader);
+            continue;
+        }
+        if (bare.size() != 0)
+            bare.append(", ");
+        bare.append(TextureNames[i]);
+    }
+    if (bare.size() != 0)
+        logTextWithHint("Level textures with neither an image nor a shader", bare.c_str(), LOG_WARNING);
 }
 
 s32 CQ3LevelMesh::setFaceMaterial(video::SMaterial& material, const SBSPFace& face)

@@ -11,6 +11,7 @@
 #define TARN_SCENE_EFFECTS_C_Q3_LEVEL_MESH_H
 
 #include <functional>
+#include <map>
 
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/SMesh.h"
@@ -94,7 +95,8 @@ public:
     quake3::tQ3EntityList& getEntities() override;
 
     // Reads a shader script by its file name unless it was tried before; whether its text
-    // was read. requestedName is the name the log line gives as the reason.
+    // was read, now or when it was first tried. requestedName is the name the log line
+    // gives as the reason.
     bool loadShaderScript(const core::stringc& fileName, const c8* requestedName);
 
     // Parses size bytes of script text, handing each closed top-level block to callback.
@@ -160,7 +162,8 @@ private:
     bool readLumps(io::IReadFile* file, const u8* directory);
     void readEntities(const core::array<u8>& text);
     void loadTextures();
-    void loadTextureShader(u32 texture);
+    STexShader textureShader(const core::stringc& name, const quake3::SShader* shader);
+    void findShadersOfBareTextures();
 
     // Meshes.
     s32 setFaceMaterial(video::SMaterial& material, const SBSPFace& face);
@@ -179,11 +182,20 @@ private:
 
     // Scripts and the shader registry.
     void readToken();
+    void readAfterSlash();
+    void skipLineComment();
+    void skipBlockComment();
     void readWord(c8 first);
     void resetShaders();
     void forgetShaders();
     void forgetEntities();
     const quake3::SShader* findShader(const core::stringc& name) const;
+    // The shader of a texture name without regard to case, in the scripts read so far and
+    // then in the given scripts, read in turn until one defines it.
+    const quake3::SShader* findShaderInAnyScript(const core::stringc& textureName,
+                                                 const core::array<core::stringc>& scripts);
+    // The ".shader" files the file system lists in the scripts folder, as "scripts/" names.
+    core::array<core::stringc> listShaderScripts() const;
     void addShader(quake3::SVarGroupList* blocks);
     void addEntity(quake3::SVarGroupList* blocks);
 
@@ -214,7 +226,8 @@ private:
     quake3::tQ3EntityList Entities;
     // Owned records that keep their address while the list grows.
     core::array<quake3::SShader*> Shaders;
-    core::array<core::stringc> ShaderFiles;
+    // Every script file name tried, and whether its text was read.
+    std::map<core::stringc, bool> ShaderFiles;
 };
 
 } // namespace scene

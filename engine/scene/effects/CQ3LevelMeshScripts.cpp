@@ -2,6 +2,7 @@
 #include "engine/scene/effects/CQ3LevelMesh.h"
 
 #include "engine/core/tarnLog.h"
+#include "engine/io/IFileList.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 
@@ -12,7 +13,13 @@ namespace {
 
 bool isBlank(c8 c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
+}
+
+// A line ends at a line feed, a carriage return and line feed, or a lone carriage return.
+bool isLineEnd(c8 c)
+{
+    return c == '\n' || c == '\r';
 }
 
 // A block list with its group 0.
@@ -46,6 +53,11 @@ void CQ3LevelMesh::readToken()
             continue;
         switch (c) {
         case 0: TokenType = EST_END; break;
+        case '\r':
+            // The line feed of a CR LF pair ends the line.
+            if (ScriptPos >= ScriptSize || ScriptData[ScriptPos] != '\n')
+                TokenType = EST_END_OF_LINE;
+            break;
         case '\n': TokenType = EST_END_OF_LINE; break;
         case '{': TokenType = EST_OPEN_BRACE; break;
         case '}': TokenType = EST_CLOSE_BRACE; break;
@@ -55,37 +67,66 @@ void CQ3LevelMesh::readToken()
             TokenType = ScriptPos < ScriptSize ? EST_QUOTED : EST_END;
             ++ScriptPos;
             break;
-        case '/': {
-            if (ScriptPos >= ScriptSize) {
-                TokenType = EST_END;
-                break;
-            }
-            const c8 next = ScriptData[ScriptPos++];
-            if (isBlank(next)) {
-                TokenType = EST_LONE_SLASH;
-            } else if (next == '/') {
-                while (ScriptPos < ScriptSize && ScriptData[ScriptPos] != '\n')
-                    ++ScriptPos;
-                TokenType = ScriptPos < ScriptSize ? EST_COMMENT : EST_END;
-                ++ScriptPos;
-            } else {
-                readWord(next);
-            }
-            break;
-        }
+        case '/': readAfterSlash(); break;
         default: readWord(c); break;
         }
     }
 }
 
-// A word ends at a blank, which is consumed, or before a line feed; one cut off by the end
+// A lone slash, a comment or a word whose leading slash is dropped. A slash before a line
+// end leaves the line end to end the line.
+void CQ3LevelMesh::readAfterSlash()
+{
+    if (ScriptPos >= ScriptSize) {
+        TokenType = EST_END;
+        return;
+    }
+    const c8 next = ScriptData[ScriptPos];
+    if (isLineEnd(next)) {
+        TokenType = EST_LONE_SLASH;
+        return;
+    }
+    ++ScriptPos;
+    if (isBlank(next))
+        TokenType = EST_LONE_SLASH;
+    else if (next == '/')
+        skipLineComment();
+    else if (next == '*')
+        skipBlockComment();
+    else
+        readWord(next);
+}
+
+// Up to the line end, which still ends the line.
+void CQ3LevelMesh::skipLineComment()
+{
+    while (ScriptPos < ScriptSize && !isLineEnd(ScriptData[ScriptPos]))
+        ++ScriptPos;
+    TokenType = ScriptPos < ScriptSize ? EST_COMMENT : EST_END;
+}
+
+// Up to and including the closing "*/"; line ends inside are skipped with the comment.
+void CQ3LevelMesh::skipBlockComment()
+{
+    for (; ScriptPos + 1 < ScriptSize; ++ScriptPos) {
+        if (ScriptData[ScriptPos] == '*' && ScriptData[ScriptPos + 1] == '/') {
+            ScriptPos += 2;
+            TokenType = EST_COMMENT;
+            return;
+        }
+    }
+    ScriptPos = ScriptSize;
+    TokenType = EST_END;
+}
+
+// A word ends at a blank, which is consumed, or before a line end; one cut off by the end
 // of the data is lost.
 void CQ3LevelMesh::readWord(c8 first)
 {
     Token.append(first);
     while (ScriptPos < ScriptSize) {
         const c8 c = ScriptData[ScriptPos];
-        if (c == '\n') {
+        if (isLineEnd(c)) {
             TokenType = EST_WORD;
             return;
         }
@@ -190,9 +231,11 @@ const quake3::SShader* CQ3LevelMesh::getShader(u32 index) const
 
 bool CQ3LevelMesh::loadShaderScript(const core::stringc& fileName, const c8* requestedName)
 {
-    if (ShaderFiles.binary_search(fileName) >= 0)
-        return false;
-    ShaderFiles.push_back(fileName);
+    const auto tried = ShaderFiles.find(fileName);
+    if (tried != ShaderFiles.end())
+        return tried->second;
+    // Also a file that does not exist is marked tried, so it is never asked for again.
+    bool& read = ShaderFiles[fileName];
     if (!FileSystem || !FileSystem->existFile(fileName))
         return false;
     io::IReadFile* file = FileSystem->createAndOpenFile(fileName.c_str());
@@ -205,11 +248,45 @@ bool CQ3LevelMesh::loadShaderScript(const core::stringc& fileName, const c8* req
     text.set_used(size + 2);
     for (u32 i = 0; i < text.size(); ++i)
         text[i] = 0;
-    const s32 read = size ? file->read(text.pointer(), size) : 0;
+    const s32 bytesRead = size ? file->read(text.pointer(), size) : 0;
     file->drop();
-    parseScript(text.const_pointer(), read > 0 ? static_cast<u32>(read) : 0,
+    parseScript(text.const_pointer(), bytesRead > 0 ? static_cast<u32>(bytesRead) : 0,
                 [this](quake3::SVarGroupList* blocks) { addShader(blocks); });
+    read = true;
     return true;
+}
+
+const quake3::SShader* CQ3LevelMesh::findShaderInAnyScript(const core::stringc& textureName,
+                                                           const core::array<core::stringc>& scripts)
+{
+    core::stringc name = withForwardSlashes(textureName.c_str());
+    name.makeLower();
+    const quake3::SShader* shader = findShader(name);
+    for (u32 i = 0; i < scripts.size() && !shader; ++i)
+        if (loadShaderScript(scripts[i], textureName.c_str()))
+            shader = findShader(name);
+    return shader;
+}
+
+core::array<core::stringc> CQ3LevelMesh::listShaderScripts() const
+{
+    core::array<core::stringc> scripts;
+    if (!FileSystem)
+        return scripts;
+    const core::stringc home = FileSystem->getWorkingDirectory();
+    if (home.size() == 0 || !FileSystem->changeWorkingDirectoryTo("scripts"))
+        return scripts;
+    io::IFileList* list = FileSystem->createFileList();
+    FileSystem->changeWorkingDirectoryTo(home.c_str());
+    const core::stringc extension(".shader");
+    for (u32 i = 0; i < list->getFileCount(); ++i) {
+        const core::stringc name(list->getFileName(i));
+        if (!list->isDirectory(i) && name.size() > extension.size()
+            && name.subString(name.size() - extension.size(), extension.size()).equalsIgnoreCase(extension))
+            scripts.push_back(core::stringc("scripts/") + name);
+    }
+    list->drop();
+    return scripts;
 }
 
 void CQ3LevelMesh::addShader(quake3::SVarGroupList* blocks)

@@ -1,7 +1,9 @@
 // Quake 3 levels built in memory, loaded by the level mesh and its loader front end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
+#include <set>
 #include <string>
 
 #include "engine/io/IFileSystem.h"
@@ -13,6 +15,7 @@
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/effects/bspFileBuilder.h"
+#include "tests/engine/video/logRecorder.h"
 
 using namespace tarn;
 using namespace tarn::scene;
@@ -269,12 +272,59 @@ TEST_F(Quake3LevelMesh, LoaderTestsTheLowerCasedNameAndNeedsReadableScripts)
     EXPECT_NE(static_cast<IQ3LevelMesh*>(shaders)->getShader("textures/fx/glow", false), nullptr);
     EXPECT_EQ(shaders->getMesh(Q3LM_GEOMETRY), nullptr);
 
+    // The level mesh reads the common script itself before it is asked for it.
+    Folder.writeFile("scripts/common.shader", test::bytesOf("common/caulk\n{\n}\n"));
+    file = memoryFile(test::bytesOf("common/caulk\n{\n}\n"), "scripts/common.shader");
+    IAnimatedMesh* common = Manager->getMesh(file);
+    file->drop();
+    ASSERT_NE(common, nullptr);
+    EXPECT_NE(static_cast<IQ3LevelMesh*>(common)->getShader("common/caulk", false), nullptr);
+
     file = memoryFile(test::bytesOf(GlowShader), "elsewhere.shader");
     EXPECT_EQ(Manager->getMesh(file), nullptr);
     file->drop();
     file = memoryFile({'I', 'B', 'S', 'X'}, "bad.bsp");
     EXPECT_EQ(Manager->getMesh(file), nullptr);
     file->drop();
+}
+
+// A texture without an image keeps its faces when its shader is in any listed script or
+// differs from the name in case; a texture with an image stays plain as before.
+TEST_F(Quake3LevelMesh, BareTexturesFindTheirShaderInAnyScriptWithoutRegardToCase)
+{
+    Folder.writeFile("textures/base/metal.tga", scenetest::tgaBytes(2, 2, 9, 9, 9));
+    Folder.writeFile("scripts/liquids.shader", test::bytesOf("textures/liquids/lava\n{\ncull none\n}\n"));
+    Folder.writeFile("scripts/aaa.shader", test::bytesOf("textures/liquids/lava\n{\ncull back\n}\n"
+                                                         "textures/base/metal\n{\ncull none\n}\n"));
+    Folder.writeFile("scripts/nature.shader", test::bytesOf("textures/trees/bark\n{\n}\n"));
+    Folder.writeFile("scripts/notes.txt", test::bytesOf("textures/gone/none\n{\n}\n"));
+    Level.Textures = {"textures/base/floor", "textures/liquids/Lava", "textures/trees/Bark", "textures/gone/none",
+                      "textures/base/metal", "textures/gone/Other"};
+    for (s32 texture = 0; texture < static_cast<s32>(Level.Textures.size()); ++texture)
+        Level.addQuad(1, texture, -1);
+    tarn::testing::CLogRecorder log;
+    ASSERT_TRUE(load(Level.bytes()));
+
+    std::set<std::string> shaded;
+    IMesh* shadedMesh = Mesh->getMesh(Q3LM_SHADED);
+    for (u32 i = 0; i < shadedMesh->getMeshBufferCount(); ++i) {
+        const video::SMaterial& material = shadedMesh->getMeshBuffer(i)->getMaterial();
+        const std::string name = Mesh->getShader(static_cast<u32>(material.MaterialTypeParam2))->Name.c_str();
+        shaded.insert(name);
+        // The folder's own script wins over one listed before it.
+        if (name == "textures/liquids/lava") {
+            EXPECT_FALSE(material.BackfaceCulling);
+        }
+    }
+    EXPECT_EQ(shaded, std::set<std::string>({"textures/liquids/lava", "textures/trees/bark"}));
+    ASSERT_EQ(geometryBufferCount(), 2u);
+    EXPECT_TRUE(geometryBuffer(0)->getMaterial().BackfaceCulling);
+    EXPECT_TRUE(geometryBuffer(1)->getMaterial().BackfaceCulling);
+
+    const std::string warning =
+        "Level textures with neither an image nor a shader: textures/gone/none, textures/gone/Other";
+    ASSERT_TRUE(log.has(warning));
+    EXPECT_EQ(log.Levels[std::find(log.Lines.begin(), log.Lines.end(), warning) - log.Lines.begin()], LOG_WARNING);
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/effects/CQ3LevelMesh.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace tarn;
 using namespace tarn::scene;
+using tarn::test::Allocations;
+using tarn::test::CountAllocations;
 
 namespace {
 
@@ -62,6 +65,24 @@ TEST(Quake3Script, LineFeedOnlyScriptsReadLikeCarriageReturnLineFeedOnes)
     EXPECT_EQ(parse("a\n{\nmap x.tga\n}\n")[0][1], std::vector<tEntry>({{"map", "x.tga"}}));
 }
 
+TEST(Quake3Script, CommentsAndLoneCarriageReturnsEndTheirLines)
+{
+    const char* const plain = "s\n{\ncull none\n{\nmap $lightmap\ntcgen lightmap\n}\n}\nt\n{\n}\n";
+    ASSERT_EQ(parse(plain).size(), 2u);
+    const char* const sameScripts[] = {
+        "s // sky\n{\ncull none\n{\nmap $lightmap // lit\ntcGen lightmap\n}\n}\nt\n{\n}\n",
+        "s // sky\r\n{\r\ncull none\r\n{\r\nmap $lightmap // lit\r\ntcgen lightmap\r\n}\r\n}\r\nt\r\n{\r\n}\r\n",
+        "s\r{\rcull none\r{\rmap $lightmap // lit\rtcgen lightmap\r}\r}\rt\r{\r}\r",
+        "s\r{\rcull none /\r{\rmap $lightmap\r\rtcgen lightmap /\n}\r}\rt\r{\r}",
+        "/* made by hand,\n   { twice } */\ns\n{\ncull /* both */ none\n{\nmap $lightmap\ntcgen lightmap\n}\n}\n"
+        "t /**/\n{\n}\n",
+    };
+    for (const char* script : sameScripts)
+        EXPECT_EQ(parse(script), parse(plain)) << script;
+    // An unclosed block comment runs to the end.
+    EXPECT_EQ(parse("s\n{\n}\n/* t\n{\n}\n").size(), 1u);
+}
+
 TEST(Quake3Script, TokenEdges)
 {
     struct Case
@@ -70,8 +91,8 @@ TEST(Quake3Script, TokenEdges)
         std::vector<tEntry> OwnBlock;
     };
     const Case cases[] = {
-        // A comment line end continues the entry; an entry on a brace's line is discarded.
-        {"s\n{\nmap a // note\nb.tga\ncull none }\n", {{"map", "a b.tga"}}},
+        // A comment ends at the line end; an entry on a brace's line is discarded.
+        {"s\n{\nmap a // note\nb.tga\ncull none }\n", {{"map", "a"}, {"b.tga", ""}}},
         // Quoted text keeps its blanks; a lone slash is no word.
         {"s\n{\nmap \"A B\" / c\n}\n", {{"map", "a b c"}}},
         // A slash that starts a word is dropped.
@@ -159,6 +180,26 @@ TEST_F(Quake3ShaderRegistry, FilesAreTriedOnceAndRecordsKeepTheirAddress)
     EXPECT_EQ(mesh.getShader("textures/base_wall/metal", false), metal);
     EXPECT_STREQ(metal->Name.c_str(), "textures/base_wall/metal");
     EXPECT_NE(mesh.getShader("extra39", true), nullptr);
+}
+
+// Trying one more script name costs the same however many were tried before: the tried
+// names are not sorted again for every lookup.
+TEST(Quake3ShaderFiles, TryingANameCostsNoMoreAfterManyNames)
+{
+    CQ3LevelMesh mesh(nullptr, nullptr);
+    const auto allocationsToTry = [&mesh](int first, int count) {
+        Allocations = 0;
+        CountAllocations = true;
+        for (int i = first; i < first + count; ++i) {
+            const std::string name = "scripts/f" + std::to_string(10000 + i) + ".shader";
+            mesh.getShader(name.c_str(), true);
+        }
+        CountAllocations = false;
+        return static_cast<int>(Allocations);
+    };
+    const int early = allocationsToTry(0, 100);
+    allocationsToTry(100, 1000);
+    EXPECT_LE(allocationsToTry(1100, 100), early + early / 2);
 }
 
 } // namespace
