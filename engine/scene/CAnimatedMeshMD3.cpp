@@ -40,6 +40,25 @@ core::vector3df decodeNormal(u8 i, u8 j)
                            static_cast<f32>(std::sin(lat) * std::sin(lng)), static_cast<f32>(std::cos(lng)));
 }
 
+// The rotation of a tag whose axes X, Y and Z are given in file space, Y and Z swapped into
+// engine space. Models store the axes scaled, so each is normalised; the whole matrix keeps
+// any twist about the tag's up axis (Z in the file, Y in the engine).
+core::quaternion tagRotation(const f32* axis)
+{
+    core::vector3df axes[3];
+    for (u32 a = 0; a < 3; ++a)
+        axes[a] = core::vector3df(axis[3 * a], axis[3 * a + 2], axis[3 * a + 1]).normalize();
+    // The engine's X, Y and Z axes turn into the file's X, Z and Y axes.
+    const core::vector3df* columns[3] = {&axes[0], &axes[2], &axes[1]};
+    core::matrix4 m;
+    for (u32 c = 0; c < 3; ++c) {
+        m[c] = columns[c]->X;
+        m[4 + c] = columns[c]->Y;
+        m[8 + c] = columns[c]->Z;
+    }
+    return core::quaternion(m);
+}
+
 bool fitsFile(s64 offset, s64 size, s64 fileSize)
 {
     return offset >= 0 && size >= 0 && offset + size <= fileSize;
@@ -135,11 +154,8 @@ bool CAnimatedMeshMD3::readTags(io::IReadFile* file)
         f32 values[12];
         for (u32 v = 0; v < 12; ++v)
             values[v] = readLittleEndianFloat(record + 64 + 4 * v);
-        const f32* axis = values + 3;
-        core::quaternion rotation(axis[7], 0.0f, -axis[6], 1.0f + axis[8]);
-        rotation.normalize();
-        Mesh->TagList.Container.push_back(
-            SMD3QuaterionTag(fixedName(record, 64), core::vector3df(values[0], values[2], values[1]), rotation));
+        Mesh->TagList.Container.push_back(SMD3QuaterionTag(
+            fixedName(record, 64), core::vector3df(values[0], values[2], values[1]), tagRotation(values + 3)));
     }
     return true;
 }

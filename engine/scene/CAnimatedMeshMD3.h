@@ -33,6 +33,8 @@ public:
     // The interpolated mesh; null before a model was loaded.
     IMesh* getMesh(s32 frame, s32 detailLevel = 255, s32 startFrameLoop = -1, s32 endFrameLoop = -1) override;
     E_ANIMATED_MESH_TYPE getMeshType() const override { return EAMT_MD3; }
+    // The mesh getMesh poses every frame into, left as it is; null before a model was loaded.
+    const IMesh* getPosedMesh() const { return Loaded ? MeshIPol : nullptr; }
 
     void setFrameShift(s32 shift, bool loop) override;
     SMD3QuaterionTagList* getTags(s32 frame, s32 detailLevel, s32 startFrameLoop, s32 endFrameLoop) override;

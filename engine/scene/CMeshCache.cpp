@@ -1,5 +1,8 @@
 #include "engine/scene/CMeshCache.h"
 
+#include "engine/scene/CAnimatedMeshMD2.h"
+#include "engine/scene/CAnimatedMeshMD3.h"
+
 namespace tarn {
 namespace scene {
 
@@ -20,13 +23,25 @@ void CMeshCache::addMesh(const c8* filename, IAnimatedMesh* mesh)
     Meshes.push_back(entry);
 }
 
+// MD2 and MD3 meshes pose one shared set of buffers whenever they are asked for a frame,
+// which would move what their nodes draw; the mesh they give for every frame is taken
+// without asking.
+const IMesh* CMeshCache::frameZeroMesh(IAnimatedMesh* mesh)
+{
+    if (const CAnimatedMeshMD2* md2 = dynamic_cast<const CAnimatedMeshMD2*>(mesh))
+        return md2;
+    if (const CAnimatedMeshMD3* md3 = dynamic_cast<const CAnimatedMeshMD3*>(mesh))
+        return md3->getPosedMesh();
+    return mesh->getMesh(0);
+}
+
 s32 CMeshCache::findEntry(const void* mesh, bool frameZero) const
 {
     if (!mesh)
         return -1;
     for (u32 i = 0; i < Meshes.size(); ++i) {
         IAnimatedMesh* candidate = Meshes[i].Mesh;
-        if (candidate == mesh || (frameZero && candidate->getMesh(0) == mesh))
+        if (candidate == mesh || (frameZero && frameZeroMesh(candidate) == mesh))
             return static_cast<s32>(i);
     }
     return -1;
@@ -58,7 +73,7 @@ s32 CMeshCache::indexOfMesh(const IMesh* mesh) const
     if (!mesh)
         return -1;
     for (u32 i = 0; i < Meshes.size(); ++i) {
-        if (Meshes[i].Mesh->getMesh(0) == mesh)
+        if (frameZeroMesh(Meshes[i].Mesh) == mesh)
             return static_cast<s32>(i);
     }
     return -1;

@@ -44,6 +44,7 @@ public:
 private:
     // The first entry holding the mesh itself (or, with frameZero, as its frame 0); -1.
     s32 findEntry(const void* mesh, bool frameZero) const;
+    static const IMesh* frameZeroMesh(IAnimatedMesh* mesh);
     void removeAt(u32 index);
     bool renameAt(s32 index, const c8* filename);
 

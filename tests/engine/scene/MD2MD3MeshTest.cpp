@@ -2,6 +2,8 @@
 // interpolation, tags, and refusal of damaged files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CAnimatedMeshMD2.h"
 #include "engine/scene/CAnimatedMeshMD3.h"
@@ -207,6 +209,100 @@ TEST_F(ModelFileTest, MD3LoadsAndInterpolates)
     EXPECT_EQ((*tags)[0].position.Y, 2.0f);
     // Frame 7: f = 5, frame 1, weight 0.25; frame 1 is the last, so both frames are 1.
     EXPECT_FLOAT_EQ(mesh->getTags(7, 255, 0, -1)->Container[0].position.X, 8.0f);
+}
+
+// Tags turn as their axes say, whatever length the axes have and with any twist about the
+// up axis; unit axes tilted without twist keep the rotation of the up axis alone.
+TEST_F(ModelFileTest, MD3TagRotationsFollowTheWholeAxisMatrix)
+{
+    const f32 tilt = 0.6f;
+    const f32 twist = 78.5f * core::DEGTORAD;
+    const f32 r2 = std::sqrt(2.0f), r3 = std::sqrt(3.0f), r6 = std::sqrt(6.0f);
+    struct Case
+    {
+        core::vector3df X, Y, Z;
+        f32 ScaleX, ScaleY, ScaleZ;
+    };
+    const Case cases[] = {
+        {{std::cos(tilt), 0, -std::sin(tilt)}, {0, 1, 0}, {std::sin(tilt), 0, std::cos(tilt)}, 1, 1, 1},
+        {{std::cos(twist), std::sin(twist), 0}, {-std::sin(twist), std::cos(twist), 0}, {0, 0, 1}, 0.85f, 0.85f, 0.85f},
+        {{1 / r2, 1 / r2, 0}, {-1 / r3, 1 / r3, 1 / r3}, {1 / r6, -1 / r6, 2 / r6}, 0.85f, 2.0f, 8.1f},
+    };
+    MD3Model model = twoFrameMD3();
+    model.tags.clear();
+    model.tagCount = 3;
+    for (int frame = 0; frame < 2; ++frame) {
+        for (const Case& c : cases) {
+            MD3Tag tag{"tag", {0, 0, 0}, {}};
+            const core::vector3df scaled[] = {c.X * c.ScaleX, c.Y * c.ScaleY, c.Z * c.ScaleZ};
+            for (int a = 0; a < 3; ++a) {
+                tag.axis[3 * a] = scaled[a].X;
+                tag.axis[3 * a + 1] = scaled[a].Y;
+                tag.axis[3 * a + 2] = scaled[a].Z;
+            }
+            model.tags.push_back(tag);
+        }
+    }
+    auto* mesh = static_cast<scene::CAnimatedMeshMD3*>(load(buildMD3(model), "tags.md3"));
+    ASSERT_NE(mesh, nullptr);
+    const scene::SMD3QuaterionTagList* tags = mesh->getTags(0, 255, 0, -1);
+    ASSERT_EQ(tags->size(), 3u);
+
+    const auto engineAxis = [](const core::vector3df& v) { return core::vector3df(v.X, v.Z, v.Y); };
+    for (u32 i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        const core::matrix4 turn = tags->Container[i].rotation.getMatrix();
+        // The engine's X, Y and Z axes turn into the tag's X, Z and Y axes.
+        const core::vector3df expected[] = {engineAxis(c.X), engineAxis(c.Z), engineAxis(c.Y)};
+        for (u32 column = 0; column < 3; ++column) {
+            const core::vector3df turned(turn[column], turn[4 + column], turn[8 + column]);
+            EXPECT_NEAR(turned.X, expected[column].X, 1e-5f) << "tag " << i << " axis " << column;
+            EXPECT_NEAR(turned.Y, expected[column].Y, 1e-5f) << "tag " << i << " axis " << column;
+            EXPECT_NEAR(turned.Z, expected[column].Z, 1e-5f) << "tag " << i << " axis " << column;
+        }
+    }
+    // The rotation of the up axis alone: (m7, 0, -m6, 1 + m8), normalised.
+    core::quaternion upOnly(cases[0].Z.Y, 0.0f, -cases[0].Z.X, 1.0f + cases[0].Z.Z);
+    upOnly.normalize();
+    const core::quaternion& tilted = tags->Container[0].rotation;
+    EXPECT_NEAR(tilted.X, upOnly.X, 1e-6f);
+    EXPECT_NEAR(tilted.Y, upOnly.Y, 1e-6f);
+    EXPECT_NEAR(tilted.Z, upOnly.Z, 1e-6f);
+    EXPECT_NEAR(tilted.W, upOnly.W, 1e-6f);
+}
+
+// The mesh cache finds MD2 and MD3 meshes by their frame mesh without posing the buffers
+// their nodes draw back at frame 0.
+TEST_F(ModelFileTest, CacheLookupsLeaveSharedModelBuffersPosed)
+{
+    struct Case
+    {
+        scene::IAnimatedMesh* Mesh;
+        const char* Name;
+        s32 Frame;
+    };
+    const Case cases[] = {
+        {load(buildMD2(triangleMD2({"a", "a"}, {0, 8})), "pose.md2"), "pose.md2", 4},
+        {load(buildMD3(twoFrameMD3()), "pose.md3"), "pose.md3", 1},
+    };
+    scene::IMeshCache* cache = Manager->getMeshCache();
+    scene::SMesh* unknown = new scene::SMesh;
+    for (const Case& c : cases) {
+        ASSERT_NE(c.Mesh, nullptr) << c.Name;
+        const scene::IMesh* posed = c.Mesh->getMesh(c.Frame, 255, 0, -1);
+        const core::vector3df pose = posed->getMeshBuffer(0u)->getPosition(0);
+        ASSERT_NE(pose, core::vector3df(0, 0, 0)) << c.Name;
+
+        EXPECT_EQ(cache->getMeshName(unknown), nullptr);
+        EXPECT_EQ(cache->indexOfMesh(unknown), -1);
+        cache->removeMesh(unknown);
+        EXPECT_STREQ(cache->getMeshName(posed), c.Name);
+        EXPECT_EQ(cache->indexOfMesh(posed), cache->indexOfMesh(c.Mesh));
+        EXPECT_EQ(posed->getMeshBuffer(0u)->getPosition(0), pose) << c.Name;
+    }
+    unknown->drop();
+    cache->removeMesh(cases[1].Mesh->getMesh(0));
+    EXPECT_EQ(cache->indexOfMesh(cases[1].Mesh), -1);
 }
 
 TEST_F(ModelFileTest, MD3RequestCacheAndLoopMode)
