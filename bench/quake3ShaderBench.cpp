@@ -2,11 +2,15 @@
 // per-vertex work: a 64 x 64 vertex surface under a shader whose own block waves the
 // vertices along their normals and whose two stages scroll and colour the texture and lay
 // the lightmap over it, so every frame rewrites positions, colours and texture coordinates.
-// The last line gives the ratio of the node's frame to the plain loop.
+// Then the shader lookups of a level naming 8,000 texture folders, each folder's script
+// tried once (no file system, so only the bookkeeping counts), against a plain sorted set of
+// the same script names. The last lines give the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "bench/nullDriverScene.h"
@@ -112,10 +116,52 @@ void BM_PlainStageLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainStageLoop)->Unit(benchmark::kMicrosecond);
 
+const u32 FolderCount = 8000;
+
+std::vector<std::string> textureNames()
+{
+    std::vector<std::string> names;
+    for (u32 i = 0; i < FolderCount; ++i)
+        names.push_back("textures/folder" + std::to_string(100000 + i) + "/wall");
+    return names;
+}
+
+void BM_LevelShaderLookups(benchmark::State& state)
+{
+    const std::vector<std::string> names = textureNames();
+    for (auto _ : state) {
+        scene::CQ3LevelMesh* level = new scene::CQ3LevelMesh(nullptr, nullptr);
+        for (const std::string& name : names)
+            benchmark::DoNotOptimize(level->getShader(name.c_str(), false));
+        level->drop();
+    }
+}
+BENCHMARK(BM_LevelShaderLookups)->Unit(benchmark::kMillisecond);
+
+// Each texture's script name, looked up in and added to a sorted set.
+void BM_PlainSortedScriptNames(benchmark::State& state)
+{
+    const std::vector<std::string> names = textureNames();
+    for (auto _ : state) {
+        std::set<std::string> tried;
+        for (const std::string& name : names) {
+            const size_t last = name.rfind('/');
+            const size_t before = name.rfind('/', last - 1);
+            const std::string script = "scripts" + name.substr(before, last - before) + ".shader";
+            if (tried.find(script) == tried.end())
+                tried.insert(script);
+        }
+        benchmark::DoNotOptimize(tried.size());
+    }
+}
+BENCHMARK(BM_PlainSortedScriptNames)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
-                                {{"BM_ShaderNodeFrame", "BM_PlainStageLoop", "shader node frame / plain stage loop"}});
+                                {{"BM_ShaderNodeFrame", "BM_PlainStageLoop", "shader node frame / plain stage loop"},
+                                 {"BM_LevelShaderLookups", "BM_PlainSortedScriptNames",
+                                  "shader lookups of 8,000 texture folders / plain sorted set"}});
 }
