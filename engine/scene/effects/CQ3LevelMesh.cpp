@@ -289,6 +289,7 @@ void CQ3LevelMesh::findShadersOfBareTextures()
 {
     core::array<core::stringc> scripts;
     bool listed = false;
+    u32 nextScript = 0;
     core::stringc bare;
     for (u32 i = 0; i < TextureNames.size(); ++i) {
         if (TexShaders[i].Image || TexShaders[i].ShaderIndex >= 0)
@@ -298,7 +299,7 @@ void CQ3LevelMesh::findShadersOfBareTextures()
             listed = true;
         }
         core::stringc name = TextureNames[i];
-        if (const quake3::SShader* shader = findShaderInAnyScript(name, scripts)) {
+        if (const quake3::SShader* shader = findShaderInAnyScript(name, scripts, nextScript)) {
             TexShaders[i] = textureShader(name.makeLower(), shader);
             continue;
         }

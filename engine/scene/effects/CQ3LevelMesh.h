@@ -191,9 +191,9 @@ private:
     void forgetEntities();
     const quake3::SShader* findShader(const core::stringc& name) const;
     // The shader of a texture name without regard to case, in the scripts read so far and
-    // then in the given scripts, read in turn until one defines it.
+    // then in the given scripts from nextScript on, read in turn until one defines it.
     const quake3::SShader* findShaderInAnyScript(const core::stringc& textureName,
-                                                 const core::array<core::stringc>& scripts);
+                                                 const core::array<core::stringc>& scripts, u32& nextScript);
     // The ".shader" files the file system lists in the scripts folder, as "scripts/" names.
     core::array<core::stringc> listShaderScripts() const;
     void addShader(quake3::SVarGroupList* blocks);

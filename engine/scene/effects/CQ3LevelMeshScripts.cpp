@@ -257,13 +257,14 @@ bool CQ3LevelMesh::loadShaderScript(const core::stringc& fileName, const c8* req
 }
 
 const quake3::SShader* CQ3LevelMesh::findShaderInAnyScript(const core::stringc& textureName,
-                                                           const core::array<core::stringc>& scripts)
+                                                           const core::array<core::stringc>& scripts,
+                                                           u32& nextScript)
 {
     core::stringc name = withForwardSlashes(textureName.c_str());
     name.makeLower();
     const quake3::SShader* shader = findShader(name);
-    for (u32 i = 0; i < scripts.size() && !shader; ++i)
-        if (loadShaderScript(scripts[i], textureName.c_str()))
+    while (!shader && nextScript < scripts.size())
+        if (loadShaderScript(scripts[nextScript++], textureName.c_str()))
             shader = findShader(name);
     return shader;
 }
