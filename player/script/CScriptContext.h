@@ -1,9 +1,10 @@
 // The process's one SpiderMonkey context. The library starts once per process (it cannot
 // start again after shutting down) and allows one context per thread, so every script
 // engine shares this context, each in a realm of its own; the context and the library go
-// at exit. The context's heap is limited to 8 MB and its native stack to a quota well below
-// the thread's stack, so that deep recursion becomes a script error. It also times the
-// outermost script run with a watchdog that interrupts a run passing its budget.
+// at exit. The scripts' memory is limited to 8 MB, the collector's heap and what its objects
+// hold outside it, and the native stack to a quota well below the thread's stack, so that
+// deep recursion becomes a script error. It also times the outermost script run with a
+// watchdog that interrupts a run passing its budget and has the memory checked meanwhile.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -32,6 +33,10 @@ public:
     // A script run ends; true when it was the outermost run and the watchdog stopped it.
     static bool endRun();
 
+    // Whether a script was just stopped for passing the memory limit; asking clears it. The
+    // library then warns of a termination, which the out-of-memory error already reports.
+    static bool takeMemoryStop();
+
     CScriptContext(const CScriptContext&) = delete;
     CScriptContext& operator=(const CScriptContext&) = delete;
 
@@ -42,11 +47,16 @@ private:
     static CScriptContext& instance();
     bool create();
     static bool onInterrupt(JSContext* context);
+    static bool withinMemoryLimit(JSContext* context);
+    // The collector's heap and the memory its objects hold outside it, for all engines.
+    static u64 usedBytes(JSContext* context);
 
     bool LibraryStarted = false;
     JSContext* Context = nullptr;
     std::thread::id Owner;
     u32 RunDepth = 0;
+    bool MemoryStopped = false;
+    u32 ChecksSinceCollection = 0;
     CScriptWatchdog Watchdog;
 };
 

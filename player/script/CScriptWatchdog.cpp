@@ -1,9 +1,11 @@
 #include "player/script/CScriptWatchdog.h"
 
+#include <algorithm>
+
 namespace tarn {
 
-CScriptWatchdog::CScriptWatchdog(std::function<void()> onExpired)
-    : OnExpired(std::move(onExpired)), Thread(&CScriptWatchdog::watch, this)
+CScriptWatchdog::CScriptWatchdog(std::function<void()> onWake, u32 pollMilliseconds)
+    : OnWake(std::move(onWake)), PollInterval(pollMilliseconds), Thread(&CScriptWatchdog::watch, this)
 {
 }
 
@@ -23,7 +25,9 @@ void CScriptWatchdog::start(u32 budgetMilliseconds)
         std::lock_guard<std::mutex> lock(Mutex);
         Timing = true;
         Expired = false;
-        Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(budgetMilliseconds);
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        Deadline = now + std::chrono::milliseconds(budgetMilliseconds);
+        NextPoll = now + PollInterval;
     }
     Changed.notify_one();
 }
@@ -42,11 +46,17 @@ void CScriptWatchdog::watch()
         if (!Timing || Expired) {
             Changed.wait(lock);
         } else {
-            Changed.wait_until(lock, Deadline);
+            Changed.wait_until(lock, std::min(Deadline, NextPoll));
             // Under the lock, so that the run cannot end and a new one begin in between.
-            if (Timing && !Expired && std::chrono::steady_clock::now() >= Deadline) {
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            if (!Timing || Expired)
+                continue;
+            if (now >= Deadline) {
                 Expired = true;
-                OnExpired();
+                OnWake();
+            } else if (now >= NextPoll) {
+                NextPoll = now + PollInterval;
+                OnWake();
             }
         }
     }

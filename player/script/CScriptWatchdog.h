@@ -1,6 +1,7 @@
-// Stops endless scripts: while a run is timed, a thread of its own waits for the run's
-// budget to pass and then calls the expiry function (which asks the script library to
-// interrupt the script). The script library polls hasExpired from its interrupt callback.
+// Stops endless scripts and keeps an eye on their memory: while a run is timed, a thread of
+// its own wakes every poll interval and once the run's budget has passed, and then calls the
+// wake function (which asks the script library to interrupt the script). The script library
+// polls hasExpired from its interrupt callback and checks the memory there.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -18,8 +19,9 @@ namespace tarn {
 class CScriptWatchdog
 {
 public:
-    // onExpired runs on the watchdog's thread, once per run that passes its budget.
-    explicit CScriptWatchdog(std::function<void()> onExpired);
+    // onWake runs on the watchdog's thread: every pollMilliseconds while a run is timed, and
+    // once when the run passes its budget.
+    CScriptWatchdog(std::function<void()> onWake, u32 pollMilliseconds);
     ~CScriptWatchdog();
 
     CScriptWatchdog(const CScriptWatchdog&) = delete;
@@ -37,12 +39,14 @@ public:
 private:
     void watch();
 
-    std::function<void()> OnExpired;
+    std::function<void()> OnWake;
+    const std::chrono::milliseconds PollInterval;
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Timing = false;
     bool Quitting = false;
     std::chrono::steady_clock::time_point Deadline;
+    std::chrono::steady_clock::time_point NextPoll;
     std::atomic<bool> Expired{false};
     std::thread Thread;
 };

@@ -132,7 +132,7 @@ bool CSpidermonkeyScriptEngine::createGlobal(E_CREATION_STEP failingStep)
     return true;
 }
 
-// The global and the native function objects are held here, outside the collector's
+// The global, the native function objects and the stopped functions are held here, outside the collector's
 // heap; tracing them as roots keeps them alive and up to date when the collector moves them.
 void CSpidermonkeyScriptEngine::traceRoots(JSTracer* tracer, void* data)
 {
@@ -140,6 +140,8 @@ void CSpidermonkeyScriptEngine::traceRoots(JSTracer* tracer, void* data)
     JS::TraceRoot(tracer, &engine->Global, "script engine global");
     for (u32 i = 0; i < engine->Natives.size(); ++i)
         JS::TraceRoot(tracer, &engine->Natives[i].Function, "script engine native");
+    for (u32 i = 0; i < engine->StoppedFunctions.size(); ++i)
+        JS::TraceRoot(tracer, &engine->StoppedFunctions[i], "script function stopped by the time limit");
 }
 
 CSpidermonkeyScriptEngine* CSpidermonkeyScriptEngine::engineOf(JSContext* context)
@@ -278,6 +280,8 @@ bool CSpidermonkeyScriptEngine::callFunction(const c8* name, s32 value)
     return callGlobalFunction(name, JS::HandleValueArray(argument));
 }
 
+// A function that the time limit stopped is not called again; one defined anew under its
+// name is.
 bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments)
 {
     if (!name)
@@ -285,11 +289,31 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     JSAutoRealm realm(Context, Global);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
+    JS::RootedValue function(Context);
     JS::RootedValue result(Context);
-    const bool succeeded = JS_CallFunctionName(Context, global, name, arguments, &result);
+    const bool succeeded = JS_GetProperty(Context, global, name, &function) && !isStoppedFunction(function) &&
+                           JS_CallFunctionValue(Context, global, function, arguments, &result);
     if (!succeeded)
         reportPendingException();
-    return endRun(succeeded);
+    if (!CScriptContext::endRun())
+        return succeeded;
+    if (function.isObject())
+        StoppedFunctions.push_back(&function.toObject());
+    c8 line[LineBufferSize];
+    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; %s is not called again",
+                  RunTimeBudget, name);
+    log(line);
+    return false;
+}
+
+bool CSpidermonkeyScriptEngine::isStoppedFunction(JS::Handle<JS::Value> function) const
+{
+    if (!function.isObject())
+        return false;
+    for (u32 i = 0; i < StoppedFunctions.size(); ++i)
+        if (StoppedFunctions[i] == &function.toObject())
+            return true;
+    return false;
 }
 
 void CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, const c8* name)
@@ -361,9 +385,10 @@ void CSpidermonkeyScriptEngine::reportPendingException()
 
 void CSpidermonkeyScriptEngine::reportWarning(JSContext* context, JSErrorReport* report)
 {
-    // A stopped run reports itself in one line of its own.
+    // A run stopped for its time reports itself in one line of its own, one stopped for its
+    // memory by the out-of-memory error.
     CSpidermonkeyScriptEngine* engine = engineOf(context);
-    if (engine && !CScriptContext::isStopping())
+    if (engine && !CScriptContext::isStopping() && !CScriptContext::takeMemoryStop())
         engine->reportScriptError(report, report->message().c_str());
 }
 

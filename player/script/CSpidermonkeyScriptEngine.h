@@ -62,7 +62,7 @@ public:
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
 
     // A top-level run (script, file or function call) that takes longer is interrupted and
-    // fails. Three seconds unless set.
+    // fails; a function so stopped is not called again. Three seconds unless set.
     void setRunTimeBudget(u32 milliseconds) { RunTimeBudget = milliseconds; }
 
 protected:
@@ -92,6 +92,7 @@ private:
     bool runLatin1(const c8* code, const c8* fileName, u32 line, JS::MutableHandle<JS::Value> result);
     bool evaluate(const c8* code, const c8* fileName);
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
+    bool isStoppedFunction(JS::Handle<JS::Value> function) const;
     // Ends a timed run: false, with one log line, when the watchdog stopped it.
     bool endRun(bool succeeded);
     ScriptNativeFunction findNative(const JSObject* function) const;
@@ -114,6 +115,8 @@ private:
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
     core::array<SNativeFunctions> Natives;
+    // The functions that callFunction ran and the time limit stopped.
+    core::array<JSObject*> StoppedFunctions;
     // The native call in progress, null outside one.
     const JS::CallArgs* Call = nullptr;
     u32 RunTimeBudget = 3000;

@@ -159,6 +159,47 @@ TEST_F(ScriptTest, EndlessRunInsideANativeIsStoppedOnce)
     EXPECT_TRUE(holds("typeof after === 'undefined'"));
 }
 
+TEST_F(ScriptTest, FunctionStoppedByTheTimeLimitIsNotCalledAgain)
+{
+    ASSERT_TRUE(Engine->executeCode("var calls = 0;\nfunction onFrame() { ++calls; for (;;) {} }\n"
+                                    "function other() { ++calls; }"));
+    Engine->setRunTimeBudget(20);
+    EXPECT_FALSE(Engine->callFunction("onFrame"));
+    EXPECT_EQ(Log.Lines,
+              std::vector<std::string>{"Script stopped: it ran longer than 20 ms; onFrame is not called again"});
+    Engine->setRunTimeBudget(GenerousBudget);
+    Log.Lines.clear();
+    EXPECT_FALSE(Engine->callFunction("onFrame"));
+    EXPECT_FALSE(Engine->callFunction("onFrame", 1));
+    EXPECT_TRUE(Engine->callFunction("other", 1));
+    EXPECT_TRUE(holds("calls === 2"));
+    EXPECT_TRUE(Log.Lines.empty());
+
+    ASSERT_TRUE(Engine->executeCode("function onFrame() { ++calls; }"));
+    EXPECT_TRUE(Engine->callFunction("onFrame"));
+    EXPECT_TRUE(holds("calls === 3"));
+}
+
+// Array elements and typed array data count against the 8 MB limit as the objects do, also
+// those of a young array that grows without allocating anything else.
+TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
+{
+    const c8* growing[] = {
+        "var kept = []; for (;;) kept.push(new Array(100000));",
+        "var kept = []; for (;;) kept.push(new Float64Array(100000));",
+        "var kept = []; for (var i = 0;; ++i) kept.push(i);",
+    };
+    for (const c8* code : growing) {
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode(code)) << code;
+        EXPECT_EQ(Log.Lines,
+                  (std::vector<std::string>{"<no filename>:0:uncaught exception: out of memory\n", "null\n"}))
+            << code;
+        ASSERT_TRUE(Engine->executeCode("kept = null;"));
+    }
+    EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
+}
+
 TEST(ScriptFuzzSeeds, RunWithoutHarm)
 {
     for (const std::vector<std::uint8_t>& seed : readSeedCorpus("script"))
