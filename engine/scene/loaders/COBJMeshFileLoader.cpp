@@ -19,7 +19,6 @@ namespace {
 const u32 NAME_LENGTH = 512;
 const u32 NUMBER_LENGTH = 256;
 const u32 MTL_NUMBER_LENGTH = 16;
-const u32 FACE_CORNERS_RESERVED = 32;
 const f32 BUMP_AMPLITUDE = 6.0f;
 const f32 BUMP_PARAMETER = 0.035f;
 
@@ -46,6 +45,15 @@ const c8* lineEndOf(const c8* p, const c8* end)
     return p;
 }
 
+// A word of a line, pointing into the text.
+struct SWord
+{
+    const c8* Start;
+    u32 Length;
+
+    const c8* end() const { return Start + Length; }
+};
+
 // The words of one line, each read after the one before (the first is the keyword).
 class CLineWords
 {
@@ -54,7 +62,7 @@ public:
 
     // The next word, cut to maxLength - 1 characters; empty at the end of the line. A word
     // ends at whitespace or a zero byte.
-    core::stringc next(u32 maxLength)
+    SWord nextWord(u32 maxLength)
     {
         while (P != End && *P && !isWhitespace(*P))
             ++P;
@@ -64,13 +72,25 @@ public:
         while (wordEnd != End && *wordEnd && !isWhitespace(*wordEnd))
             ++wordEnd;
         const u32 length = static_cast<u32>(wordEnd - P);
-        return core::stringc(P, length < maxLength ? length : maxLength - 1);
+        return {P, length < maxLength ? length : maxLength - 1};
     }
 
+    core::stringc next(u32 maxLength)
+    {
+        const SWord word = nextWord(maxLength);
+        return core::stringc(word.Start, word.Length);
+    }
+
+    // A whole word is read where it lies: the whitespace, zero byte or line end after it
+    // ends the number as the end of a copy would. A cut word is read from its copy.
     f32 nextFloat(u32 maxLength)
     {
         f32 value = 0;
-        core::parseFloatMove(next(maxLength).c_str(), value);
+        const SWord word = nextWord(maxLength);
+        if (word.Length + 1 < maxLength)
+            core::parseFloatMove(word.Start, value);
+        else
+            core::parseFloatMove(core::stringc(word.Start, word.Length).c_str(), value);
         return value;
     }
 
@@ -121,16 +141,14 @@ void forEachLine(const core::array<c8>& text, F&& f)
 // A corner such as "7", "7/3", "7//2" or "-1/-1/-1" into 0-based position, texture and
 // normal indices; -1 where a field is empty. A negative field counts back from the end of
 // its list. Fields keep at most 15 characters.
-void retrieveVertexIndices(const c8* word, s64 index[3], const u32 counts[3])
+void retrieveVertexIndices(const SWord& word, s64 index[3], const u32 counts[3])
 {
     c8 field[16];
     u32 length = 0;
     u32 kind = 0;
     index[1] = index[2] = -1;
-    while (isWhitespace(*word))
-        ++word;
-    for (const c8* p = word;; ++p) {
-        const c8 c = *p;
+    for (const c8* p = word.Start;; ++p) {
+        const c8 c = p == word.end() ? 0 : *p;
         if (c == '/' || c == ' ' || c == 0) {
             field[length] = 0;
             const s64 value = core::parseDecimalInt(field);
@@ -244,9 +262,17 @@ COBJMeshFileLoader::SVertexKey::SVertexKey(const video::S3DVertex& vertex)
     Bits[8] = vertex.Color.color;
 }
 
-bool COBJMeshFileLoader::SVertexKey::operator<(const SVertexKey& other) const
+bool COBJMeshFileLoader::SVertexKey::operator==(const SVertexKey& other) const
 {
-    return std::memcmp(Bits, other.Bits, sizeof(Bits)) < 0;
+    return std::memcmp(Bits, other.Bits, sizeof(Bits)) == 0;
+}
+
+size_t COBJMeshFileLoader::SVertexKey::SHash::operator()(const SVertexKey& key) const
+{
+    u64 hash = 14695981039346656037ull;
+    for (u32 bits : key.Bits)
+        hash = (hash ^ bits) * 1099511628211ull;
+    return static_cast<size_t>(hash ^ (hash >> 32));
 }
 
 COBJMeshFileLoader::SObjMtl::SObjMtl() : Meshbuffer(new CMeshBuffer<video::S3DVertex>()), RecalculateNormals(false)
@@ -368,14 +394,15 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 void COBJMeshFileLoader::readFace(const c8* lineStart, const c8* lineEnd, const SObjLists& lists, SObjMtl* current)
 {
     const u32 counts[3] = {lists.Positions.size(), lists.TCoords.size(), lists.Normals.size()};
-    core::array<video::S3DVertex> corners(FACE_CORNERS_RESERVED);
+    core::array<video::S3DVertex>& corners = FaceCorners;
+    corners.set_used(0);
     video::S3DVertex vertex(0, 0, 0, 0, 0, 0, current->Meshbuffer->Material.DiffuseColor, 0, 0);
     bool withoutNormal = false;
 
     CLineWords words(lineStart, lineEnd);
-    for (core::stringc word = words.next(NAME_LENGTH); word.size(); word = words.next(NAME_LENGTH)) {
+    for (SWord word = words.nextWord(NAME_LENGTH); word.Length; word = words.nextWord(NAME_LENGTH)) {
         s64 index[3];
-        retrieveVertexIndices(word.c_str(), index, counts);
+        retrieveVertexIndices(word, index, counts);
         // A corner naming a position or texture coordinates that do not exist drops the face.
         if (!inList(index[0], lists.Positions) || (index[1] != -1 && !inList(index[1], lists.TCoords)))
             return;
@@ -395,7 +422,8 @@ void COBJMeshFileLoader::readFace(const c8* lineStart, const c8* lineEnd, const 
         current->startNextBuffer();
 
     CMeshBuffer<video::S3DVertex>* buffer = current->Meshbuffer;
-    core::array<u16> cornerIndices(corners.size());
+    core::array<u16>& cornerIndices = FaceCornerIndices;
+    cornerIndices.set_used(0);
     for (u32 i = 0; i < corners.size(); ++i) {
         const auto inserted =
             current->VertexMap.emplace(SVertexKey(corners[i]), static_cast<u16>(buffer->Vertices.size()));

@@ -5,7 +5,7 @@
 #ifndef TARN_SCENE_LOADERS_C_OBJ_MESH_FILE_LOADER_H
 #define TARN_SCENE_LOADERS_C_OBJ_MESH_FILE_LOADER_H
 
-#include <map>
+#include <unordered_map>
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
@@ -32,12 +32,16 @@ public:
     IAnimatedMesh* createMesh(io::IReadFile* file) override;
 
 private:
-    // The nine numbers of a vertex as bits, ordered lexicographically: equal corners find
-    // each other whatever the order they come in.
+    // The nine numbers of a vertex as bits: equal corners find each other.
     struct SVertexKey
     {
+        struct SHash
+        {
+            size_t operator()(const SVertexKey& key) const;
+        };
+
         explicit SVertexKey(const video::S3DVertex& vertex);
-        bool operator<(const SVertexKey& other) const;
+        bool operator==(const SVertexKey& other) const;
         u32 Bits[9];
     };
 
@@ -53,7 +57,7 @@ private:
         // Seals the filled buffer and starts another one with the same material.
         void startNextBuffer();
 
-        std::map<SVertexKey, u16> VertexMap;
+        std::unordered_map<SVertexKey, u16, SVertexKey::SHash> VertexMap;
         CMeshBuffer<video::S3DVertex>* Meshbuffer;
         // Earlier buffers of this record that reached the 16-bit limit.
         core::array<CMeshBuffer<video::S3DVertex>*> FullBuffers;
@@ -81,6 +85,9 @@ private:
     ISceneManager* SceneManager;
     io::IFileSystem* FileSystem;
     core::array<SObjMtl*> Materials;
+    // The corners of the face being read and their indices, kept from face to face.
+    core::array<video::S3DVertex> FaceCorners;
+    core::array<u16> FaceCornerIndices;
 };
 
 } // namespace scene

@@ -98,6 +98,7 @@ TEST_F(OBJMeshFileTest, FaceCornersAndBadIndices)
         {"a dropped face leaves the good one", "f 1 2 99\nf 1 2 3\n", 3},
         {"file cut inside a face", "f 1 2", 0},
         {"zero bytes inside a face", std::string("f 1 2 3\0 4\n", 11), 6},
+        {"tabs between corners", "f 1\t2\t3\r\n", 3},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.What);
