@@ -1,6 +1,7 @@
-// Reads STL files, text ("solid ...") or binary, into a static mesh. Every triangle brings
-// three vertices of its own with the facet's normal; a mesh that outgrows 16-bit indices
-// continues in further buffers.
+// Reads STL files, text ("solid ...") or binary (a file of exactly the size its triangle
+// count gives, whatever its header), into a static mesh. Every triangle brings three
+// vertices of its own with the facet's normal; a mesh that outgrows 16-bit indices continues
+// in further buffers.
 #ifndef TARN_SCENE_LOADERS_C_STL_MESH_FILE_LOADER_H
 #define TARN_SCENE_LOADERS_C_STL_MESH_FILE_LOADER_H
 

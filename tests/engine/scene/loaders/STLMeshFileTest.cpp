@@ -125,7 +125,7 @@ TEST_F(STLMeshFileTest, SmallAndBrokenFiles)
         {"endsolid right after the first line", bytesOf("solid x\nendsolid x"), 1, 0},
         {"unknown word", bytesOf("solid x\nfacet normal 0 0 1 inner loop"), -1, 0},
         {"facet cut short", bytesOf(std::string(OneFacet).substr(0, 60)), -1, 0},
-        {"binary header beginning with solid", solidHeader, -1, 0},
+        {"\"solid\" header and a count that does not fit the size: text", solidHeader, -1, 0},
         {"binary file without room for the count", Bytes(40, 1), 1, 0},
     };
     for (const SCase& c : cases) {
