@@ -488,9 +488,9 @@ bool CB3DMeshFileLoader::readChunkKEYS(SJoint* joint)
         return false;
     while (insideChunk()) {
         s32 frame;
-        f32 position[3];
-        f32 scale[3];
-        f32 rotation[4];
+        f32 position[3] = {};
+        f32 scale[3] = {};
+        f32 rotation[4] = {};
         if (!readS32(frame) || ((flags & 1) && !readFloats(position, 3)) || ((flags & 2) && !readFloats(scale, 3))
             || ((flags & 4) && !readFloats(rotation, 4)))
             return false;
