@@ -34,6 +34,10 @@ core::array<CTarnDeviceSDL*> Devices;
 // Devices that have started SDL's video subsystem.
 s32 SDLVideoUsers = 0;
 
+// The running video driver shows nothing (offscreen, dummy): no window ever gets the input
+// focus there, so every window counts as active.
+bool DisplaylessVideo = false;
+
 // The window that holds the mouse capture and the number of mouse buttons held on it.
 struct SMouseCapture
 {
@@ -41,6 +45,46 @@ struct SMouseCapture
     s32 HeldButtons;
 };
 SMouseCapture MouseCapture = {nullptr, 0};
+
+bool isDisplaylessDriver(const char* name)
+{
+    return name && (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0);
+}
+
+// Whether SDL_VIDEODRIVER (a comma-separated list) names the driver.
+bool isAskedForDriver(const char* name)
+{
+    const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const size_t length = SDL_strlen(name);
+    while (wanted && *wanted) {
+        const char* end = SDL_strchr(wanted, ',');
+        const size_t wantedLength = end ? static_cast<size_t>(end - wanted) : SDL_strlen(wanted);
+        if (wantedLength == length && SDL_strncasecmp(wanted, name, length) == 0)
+            return true;
+        wanted = end ? end + 1 : nullptr;
+    }
+    return false;
+}
+
+// When no display answers, SDL falls back to drivers that show nothing; only a driver asked
+// for by name runs without a display.
+bool startVideoSubsystem()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logTextWithHint("Could not start the SDL video subsystem", SDL_GetError(), LOG_ERROR);
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    DisplaylessVideo = isDisplaylessDriver(driver);
+    if (DisplaylessVideo && !isAskedForDriver(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        logText("No display: there is no desktop to show the window on. Set DISPLAY or WAYLAND_DISPLAY to a "
+                "running display; SDL_VIDEODRIVER=offscreen runs without one on purpose.",
+                LOG_ERROR);
+        return false;
+    }
+    return true;
+}
 
 bool acquireSDLVideo()
 {
@@ -50,10 +94,8 @@ bool acquireSDLVideo()
         // Software frames go straight into the window's framebuffer, never through a
         // renderer that SDL would create behind the device's back.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            logTextWithHint("Could not start the SDL video subsystem", SDL_GetError(), LOG_ERROR);
+        if (!startVideoSubsystem())
             return false;
-        }
         // Screen savers and monitor power-saving never interrupt the device.
         SDL_DisableScreenSaver();
     }
@@ -153,7 +195,9 @@ CTarnDeviceSDL::CTarnDeviceSDL(const SDeviceCreationParameters& params)
     SDLCursorControl = new CCursorControlSDL(CreationParams.WindowSize, Window);
     CursorControl = SDLCursorControl;
 
-    createDriver(this, Window);
+    // A driver that draws for a window gets none without it.
+    if (Window || params.DriverType == video::DRIVER_NULL)
+        createDriver(this, Window);
     if (VideoDriver)
         createGUIAndScene();
 
@@ -306,7 +350,10 @@ void CTarnDeviceSDL::setWindowCaption(const wchar_t* text)
 
 bool CTarnDeviceSDL::isWindowActive() const
 {
-    return Window && (SDL_GetWindowFlags(Window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (!Window)
+        return false;
+    const Uint32 flags = SDL_GetWindowFlags(Window);
+    return DisplaylessVideo ? (flags & SDL_WINDOW_MINIMIZED) == 0 : (flags & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 bool CTarnDeviceSDL::isWindowFocused() const

@@ -2,6 +2,8 @@
 // turns SDL events into engine events with Windows key codes, full screen through an SDL
 // display mode, and the presenter that shows the software drivers' frames. SDL's video
 // subsystem is started with the first device of the process and stopped with the last.
+// Without a display it runs only on a display-less driver (offscreen, dummy) that
+// SDL_VIDEODRIVER names, and every window of such a driver counts as active.
 #ifndef TARN_DEVICE_C_TARN_DEVICE_SDL_H
 #define TARN_DEVICE_C_TARN_DEVICE_SDL_H
 

@@ -9,6 +9,7 @@
 #include "sound/CSoundEngineSoftware.h"
 #include "sound/wavrelLog.h"
 #include "tests/sound/ToneStream.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -181,41 +182,6 @@ public:
 
     const c8* getDriverName() override { return "Software"; }
     s32 getOutputSampleRate() override { return 44100; }
-};
-
-// Sets an environment variable; null removes it.
-inline void setEnvironment(const char* name, const char* value)
-{
-#ifdef _WIN32
-    _putenv_s(name, value ? value : "");
-#else
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-#endif
-}
-
-// Sets an environment variable for a scope and restores it afterwards.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : Name(name)
-    {
-        const char* previous = std::getenv(name);
-        HadValue = previous != nullptr;
-        if (previous)
-            Previous = previous;
-        setEnvironment(name, value.c_str());
-    }
-    ~ScopedEnvironment() { setEnvironment(Name.c_str(), HadValue ? Previous.c_str() : nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string Name;
-    std::string Previous;
-    bool HadValue = false;
 };
 
 // Receives stop notices.

@@ -3,6 +3,7 @@
 #include "engine/core/CLogger.h"
 #include "engine/core/tarnLog.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,30 @@ TEST(DeviceCreation, FailedDeviceLeavesNoWindowAndTheNextOneWorks)
     ASSERT_NE(device, nullptr);
     EXPECT_TRUE(device->run());
     device->drop();
+}
+
+// Without a display SDL falls back to its offscreen driver; a device runs there only when
+// SDL_VIDEODRIVER names it, and its windows then count as active (none ever gets the focus).
+TEST(DeviceCreation, DisplaylessVideoRunsOnlyWhenAskedForAndItsWindowIsActive)
+{
+    ScopedEnvironment x11("DISPLAY", nullptr);
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    for (const char* wanted : {static_cast<const char*>(nullptr), "x11,offscreen", "offscreen"}) {
+        SCOPED_TRACE(wanted ? wanted : "SDL_VIDEODRIVER unset");
+        ScopedEnvironment driver("SDL_VIDEODRIVER", wanted);
+        for (s32 type : {video::DRIVER_SOFTWARE, video::DRIVER_OPENGL}) {
+            test::CRecordingReceiver receiver;
+            TarnwickDevice* device = createDevice(parameters(type, &receiver));
+            if (!wanted) {
+                EXPECT_EQ(device, nullptr) << type;
+                EXPECT_TRUE(receiver.hasLogLineStartingWith("No display")) << type;
+                continue;
+            }
+            ASSERT_NE(device, nullptr) << type;
+            EXPECT_TRUE(device->isWindowActive()) << type;
+            device->drop();
+        }
+    }
 }
 
 TEST(DeviceCreation, SDLVideoLivesFromTheFirstDeviceToTheLast)

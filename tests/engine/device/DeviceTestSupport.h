@@ -42,6 +42,14 @@ public:
         return false;
     }
 
+    bool hasLogLineStartingWith(const std::string& start) const
+    {
+        for (const std::string& logged : LogLines)
+            if (logged.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
     bool Consume;
     std::vector<SEvent> Events;
     std::vector<std::string> LogLines;
