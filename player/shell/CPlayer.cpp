@@ -32,6 +32,7 @@ const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
 const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
 const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
+const c8 NO_DEVICE_FAILURE[] = "The player could not open its window with any video driver.";
 
 wavrel::ISoundEngine* createPlayerSoundEngine()
 {
@@ -73,8 +74,10 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     ThePlayer = this;
     readSettingsTrailer();
     Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice);
-    if (!Device)
+    if (!Device) {
+        StartFailure.insert(0, std::string(NO_DEVICE_FAILURE) + "\n");
         return;
+    }
 
     showLoadingScreen();
     updateWindowCaption(true);
@@ -246,7 +249,7 @@ void CPlayer::setScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, const char* func
 
 void CPlayer::run()
 {
-    if (!Device)
+    if (!Device || !StartFailure.empty())
         return;
     video::IVideoDriver* driver = Device->getVideoDriver();
     ITimer* timer = Device->getTimer();
@@ -320,6 +323,8 @@ bool CPlayer::OnEvent(const SEvent& event)
     case EVENT_LOG_TEXT:
         // Consumed, console or not: while the player receives events no log line goes to
         // the standard output.
+        if (!Device && event.LogEvent.Level == LOG_ERROR && event.LogEvent.Text)
+            noteDeviceError(event.LogEvent.Text);
         if (DebugConsole && event.LogEvent.Text)
             printToDebugConsole(core::stringw(event.LogEvent.Text).c_str());
         return true;
@@ -339,6 +344,14 @@ bool CPlayer::OnEvent(const SEvent& event)
     }
     // The handlers' answers do not matter: the scene gets the event all the same.
     return CurrentSceneManager && CurrentSceneManager->postEventFromUser(event);
+}
+
+// Each failed device pass says why; a reason is kept once.
+void CPlayer::noteDeviceError(const c8* text)
+{
+    const std::string line = std::string(text) + "\n";
+    if (StartFailure.find(line) == std::string::npos)
+        StartFailure += line;
 }
 
 // The console keeps the last 31 lines, shows the newest and appears with the first one.

@@ -77,8 +77,12 @@ public:
     static CPlayer* getPlayer();
 
     // The frame loop: returns when the device's message loop reports the window closed, at
-    // once when there is no device.
+    // once when the player cannot run.
     void run();
+
+    // Why the player cannot run, one line each (the first says what failed, the others are
+    // the logged reasons); empty when it can.
+    const std::string& getStartFailure() const { return StartFailure; }
 
     // Log lines go to the debug console and are always consumed. In close-on-Escape mode
     // Escape closes the device and goes no further. Other events go on to the current scene.
@@ -163,6 +167,7 @@ private:
     void callKeyHandler(const tarn::SEvent::SKeyInput& key);
     void callMouseHandler(const tarn::SEvent::SMouseInput& mouse);
     void callScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, tarn::s32 value);
+    void noteDeviceError(const tarn::c8* text);
 
     void createDocumentAndServices(const SQueltCreationTable* creationTable);
     void loadDocument(tarn::io::IReadFile* file);
@@ -219,6 +224,7 @@ private:
     // The name of the handler being called: a handler may register another one while it
     // runs, and the engine must not see its name change under it.
     std::string CalledHandler;
+    std::string StartFailure;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

@@ -1,14 +1,21 @@
 // runvale, the scene player: reads its command line, runs the player until its window
-// closes or the process is asked to end, and returns 0 whatever happened.
+// closes or the process is asked to end, and returns 0; when the player cannot run it says
+// why on the standard error and returns 1.
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     tarn::player::platform::endOnTerminationRequests();
     const SPlayerCommandLine options = parsePlayerCommandLine(argc, argv);
     CPlayer player(options.Debug, options.Windowed, options.getScriptPath());
+    if (!player.getStartFailure().empty()) {
+        std::fputs(player.getStartFailure().c_str(), stderr);
+        return 1;
+    }
     player.run();
     return 0;
 }

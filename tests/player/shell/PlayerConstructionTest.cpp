@@ -167,6 +167,9 @@ TEST_F(PlayerTest, FailedDriversLogInTheOrderTried)
     EXPECT_EQ(expected, tee.Lines);
     EXPECT_TRUE(tee.AllConsumed);
     EXPECT_EQ(nullptr, player.getDevice());
+    EXPECT_EQ("The player could not open its window with any video driver.\n"
+              "Could not create DIRECT3D9 Driver.\nCould not create DIRECT3D8 Driver.\n",
+              player.getStartFailure());
 }
 
 TEST_F(PlayerTest, LoadingScreenIsClearedWithTheLoadingColour)

@@ -1,10 +1,11 @@
 // runvale itself, plain and published: without video output every driver fails and the
-// program ends with 0; the published copy still runs and carries its record behind the
-// program image.
+// program says so and ends with 1; the published copy still runs and carries its record
+// behind the program image.
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/io/IReadFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sys/wait.h>
 
@@ -13,17 +14,28 @@ using namespace tarn::playertest;
 
 namespace {
 
-// Runs the program without video output; its exit code, -1 when it did not exit normally.
-int runWithoutVideo(const std::string& command)
+// Runs the program without video output, its standard error into the folder's "errors";
+// its exit code, -1 when it did not exit normally.
+int runWithoutVideo(const std::string& command, const TempFolder& folder)
 {
-    const std::string line = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + command + "' -windowed > /dev/null 2>&1";
+    const std::string line = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + command + "' -windowed > /dev/null 2> '"
+        + folder.file("errors") + "'";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramEndsWithZero)
+TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramSaysSoAndEndsWithOne)
 {
-    EXPECT_EQ(0, runWithoutVideo(RUNVALE_PROGRAM));
+    TempFolder folder;
+    EXPECT_EQ(1, runWithoutVideo(RUNVALE_PROGRAM, folder));
+    // Each reason once; SDL's own words end the last line.
+    const std::string errors = folder.read("errors");
+    EXPECT_EQ(0u, errors.find("The player could not open its window with any video driver.\n"
+                              "Could not create DIRECT3D9 Driver.\n"
+                              "Could not create DIRECT3D8 Driver.\n"
+                              "Could not create the device window: "))
+        << errors;
+    EXPECT_EQ(4, std::count(errors.begin(), errors.end(), '\n')) << errors;
 }
 
 TEST(PublishedProgramTest, PublishedCopyRunsAndCarriesItsRecord)
@@ -39,7 +51,7 @@ TEST(PublishedProgramTest, PublishedCopyRunsAndCarriesItsRecord)
     std::string error;
     ASSERT_TRUE(publishPlayer(request, error)) << error;
 
-    EXPECT_EQ(0, runWithoutVideo(request.OutputPath));
+    EXPECT_EQ(1, runWithoutVideo(request.OutputPath, folder));
 
     io::IReadFile* copy = io::createReadFile(request.OutputPath.c_str());
     ASSERT_NE(nullptr, copy);
