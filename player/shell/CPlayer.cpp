@@ -113,6 +113,8 @@ CPlayer::~CPlayer()
         ScriptEngine->drop();
     // The document's scene managers hold the device's driver: they go before the device.
     releaseDocument();
+    // The console goes with the device's GUI, and the device still logs while it goes.
+    DebugConsole = nullptr;
     if (Device)
         Device->drop();
     releaseServices();

@@ -2,6 +2,7 @@
 // headless OpenGL, reading its pixels back, and as a process of its own that a SIGTERM
 // ends. Also: the document reads and writes back byte for byte.
 #include "tests/player/tools/publishedPlay.h"
+#include "tests/player/tools/publishedProcess.h"
 
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
@@ -22,7 +23,6 @@
 #include "tests/player/document/documentDevice.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -31,8 +31,6 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -103,21 +101,8 @@ TEST_F(DemoDocument, PlaysSkyFacesLitSphereAndBillboardOnHeadlessOpenGL)
 TEST_F(DemoDocument, PublishedCopyRunsAsAProcessAndEndsWithZeroOnSigterm)
 {
     const std::string program = publishDemo(SDemoDocumentOptions());
-    // The OpenGL libraries are gone when a sanitizer build of the copy checks for leaks at
-    // its exit, so their own start-up allocations could not be told apart; the in-process
-    // tests check the player's.
-    std::vector<std::string> settings;
-    for (char** variable = environ; *variable; ++variable)
-        if (std::strncmp(*variable, "SDL_", 4) != 0 && std::strncmp(*variable, "ASAN_OPTIONS=", 13) != 0)
-            settings.push_back(*variable);
-    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-    settings.push_back(std::string("ASAN_OPTIONS=") + (sanitizerOptions ? sanitizerOptions : "") + ":detect_leaks=0");
-    settings.push_back("SDL_VIDEODRIVER=offscreen");
-    settings.push_back("SDL_AUDIODRIVER=dummy");
-    std::vector<char*> environment;
-    for (std::string& setting : settings)
-        environment.push_back(&setting[0]);
-    environment.push_back(nullptr);
+    std::vector<std::string> settings = headlessEnvironment();
+    std::vector<char*> environment = pointersTo(settings);
 
     int output[2];
     ASSERT_EQ(0, pipe(output));

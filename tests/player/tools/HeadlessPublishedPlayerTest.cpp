@@ -1,0 +1,128 @@
+// A published player run as a process of its own under SDL's offscreen driver, through real
+// frames: its document's first-frame trigger sets a variable and runs a script action, the
+// script file's frame handler counts frames and ends the program, which exits with 0.
+#include "tests/player/tools/publishedProcess.h"
+#include "tests/player/tools/sceneDocument.h"
+
+#include "player/actions/CVQActionExecuteJavaScript.h"
+#include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/behaviours/CQueltActionTrigger.h"
+#include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/behaviourFactory.h"
+#include "tests/player/actions/actionTestSupport.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+// Only a player that never ends waits this long: it is then killed.
+const int PATIENCE_MS = 120000;
+const int POLL_MS = 20;
+
+struct SProcessEnd
+{
+    bool Ended;
+    int ExitCode; // -1 when a signal ended the process
+    std::string Errors;
+};
+
+// Runs the program headless with the arguments, its standard error into the folder's
+// "errors.txt".
+SProcessEnd runHeadless(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder)
+{
+    const std::string errorsPath = folder.file("errors.txt");
+    std::vector<std::string> settings = headlessEnvironment();
+    std::vector<char*> environment = pointersTo(settings);
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv = pointersTo(arguments);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return {false, -1, "could not start " + program};
+
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; !ended && waited < PATIENCE_MS; waited += POLL_MS) {
+        ended = waitpid(child, &status, WNOHANG) == child;
+        if (!ended)
+            usleep(POLL_MS * 1000);
+    }
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    return {ended, WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("errors.txt")};
+}
+
+class HeadlessPublishedPlayer : public SceneDocumentTest
+{
+protected:
+    HeadlessPublishedPlayer() : SceneDocumentTest(video::SColor(0xFF203040)) {}
+
+    // A camera whose first-frame trigger sets "fired" to 7 and writes the trigger file.
+    std::string writeTriggeredDocument()
+    {
+        CQueltCameraSceneNode* camera = addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
+        auto* trigger = static_cast<scene::CQueltActionTrigger*>(
+            createBehaviorAnimator(scene::EBT_ON_FIRST_FRAME, Manager, nullptr, nullptr));
+        CVQActionSetOrChangeAVariable* set = new CVQActionSetOrChangeAVariable();
+        set->Terms.VariableName = "fired";
+        set->Terms.Choice = EVO_SET;
+        set->Terms.Value = "7";
+        CVQActionExecuteJavaScript* script = new CVQActionExecuteJavaScript();
+        script->Script = ("vqbWriteFileContent('" + Folder.file("trigger.txt") + "', 'fired');").c_str();
+        IVQActionHandler* list = actiontest::makeActionList({set, script});
+        trigger->setAction(list);
+        list->drop();
+        camera->addAnimator(trigger);
+        trigger->drop();
+        return writeDocument("Headless", "headless.qelt");
+    }
+
+    // Counts frames and, at the fifth, writes what it saw and ends the program.
+    std::string writeFrameScript()
+    {
+        return Folder.write("frames.js",
+                            "var frames = 0;\n"
+                            "function onFrame() {\n"
+                            "  frames = frames + 1;\n"
+                            "  if (frames == 5) {\n"
+                            "    vqbWriteFileContent('" + Folder.file("result.txt") + "',\n"
+                            "      'frames ' + frames + ', fired ' + vqbGetVelquardVariable('fired'));\n"
+                            "    vqbEndProgram();\n"
+                            "  }\n"
+                            "}\n"
+                            "vqbRegisterOnFrameEvent('onFrame');\n");
+    }
+};
+
+TEST_F(HeadlessPublishedPlayer, DrawsFramesFiresTheTriggerRunsTheScriptAndExitsWithZero)
+{
+    const std::string program = publishDocument(writeTriggeredDocument());
+    const std::string script = "-script:" + writeFrameScript();
+    for (const char* mode : {"-windowed", "-debug"}) {
+        SCOPED_TRACE(mode);
+        std::remove(Folder.file("trigger.txt").c_str());
+        std::remove(Folder.file("result.txt").c_str());
+        const SProcessEnd end = runHeadless(program, {mode, script}, Folder);
+        ASSERT_TRUE(end.Ended) << "the player idled without drawing";
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        EXPECT_EQ("fired", Folder.read("trigger.txt"));
+        EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt"));
+    }
+}
+
+} // namespace
