@@ -158,9 +158,9 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_FillGouraud2", "BM_PlainModulateLoop", "Gouraud2 fill / plain modulate loop"},
-         {"BM_FillTextureGouraud2", "BM_PlainModulateLoop", "TextureGouraud2 fill / plain modulate loop"},
-         {"BM_FillTextureLightMap2_M2", "BM_PlainModulateLoop", "TextureLightMap2_M2 fill / plain modulate loop"},
-         {"BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop", "TextureGouraudAlpha2 fill / plain modulate loop"},
+        {{"BM_FillGouraud2", "BM_PlainModulateLoop", "Gouraud2 fill / plain modulate loop, upper bound"},
+         {"BM_FillTextureGouraud2", "BM_PlainModulateLoop", "TextureGouraud2 fill / plain modulate loop, upper bound"},
+         {"BM_FillTextureLightMap2_M2", "BM_PlainModulateLoop", "TextureLightMap2_M2 fill / plain modulate loop, upper bound"},
+         {"BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop", "TextureGouraudAlpha2 fill / plain modulate loop, upper bound"},
          {"BM_SceneFrameCinder", "BM_SceneFrameNullDriver", "Cinder scene frame / null driver frame"}});
 }

@@ -1,11 +1,14 @@
-// Picking and collision against a 100,352-triangle landscape (224 x 224 rolling quads,
-// 400 x 400 units): a ray cast down from a screen-like fan above the ground, and an
-// ellipsoid walking across it with gravity, once through the plain selector (every
-// triangle is tested) and once through the octree selector (only the cells the query
-// touches). The counters report the share of rays that hit and of frames spent falling.
-// Beside the picks, a brute-force loop tests every triangle of the same landscape against
-// each ray; the program prints each selector's ratio to it.
+// Picking and collision against rolling landscapes of 10,082, 100,352 and 1,002,528 triangles
+// (square grids of quads, 400 x 400 units): rays cast down from a screen-like fan above the
+// ground, and an ellipsoid walking across it with gravity, through the plain selector (every
+// triangle is tested) and the octree selector (only the cells the query touches).
+// Peers in the same run: Embree (one thread) casts the same rays at the same triangles,
+// which the octree picks are measured against at each size; a brute-force loop tests every
+// triangle against each ray, which the plain selector is measured against. The counters
+// report the share of rays that hit, of rays where Embree and the octree hit the same
+// triangle, and of frames spent falling.
 #include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
 
 #include <cmath>
 #include <vector>
@@ -21,17 +24,18 @@ using namespace tarn;
 
 namespace {
 
+const f32 LandscapeSide = 400.0f;
+// The 100,352-triangle landscape of the plain selector, the ellipsoid and the octree build.
 const u32 QuadsPerSide = 224;
-const f32 QuadSize = 400.0f / QuadsPerSide;
 
 f32 groundHeight(f32 x, f32 z)
 {
     return 6.0f * std::sin(x * 0.05f) * std::cos(z * 0.04f);
 }
 
-scene::SMesh* landscapeMesh()
+scene::SMesh* landscapeMesh(u32 quadsPerSide)
 {
-    return benchsupport::landscapeMesh(QuadsPerSide, QuadSize, groundHeight);
+    return benchsupport::landscapeMesh(quadsPerSide, LandscapeSide / static_cast<f32>(quadsPerSide), groundHeight);
 }
 
 enum E_SELECTOR_KIND
@@ -44,9 +48,9 @@ enum E_SELECTOR_KIND
 class CLandscape : public bench::CNullDriverScene
 {
 public:
-    explicit CLandscape(E_SELECTOR_KIND kind)
+    CLandscape(E_SELECTOR_KIND kind, u32 quadsPerSide)
     {
-        scene::SMesh* mesh = landscapeMesh();
+        scene::SMesh* mesh = landscapeMesh(quadsPerSide);
         scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh);
         Selector = kind == PLAIN_SELECTOR ? Manager->createTriangleSelector(mesh, node)
                                           : Manager->createOctTreeTriangleSelector(mesh, node, 64);
@@ -57,39 +61,154 @@ public:
 
     scene::ISceneCollisionManager* collision() { return Manager->getSceneCollisionManager(); }
 
+    std::vector<core::triangle3df> allTriangles() const
+    {
+        std::vector<core::triangle3df> triangles(static_cast<size_t>(Selector->getTriangleCount()));
+        s32 count = 0;
+        Selector->getTriangles(triangles.data(), static_cast<s32>(triangles.size()), count);
+        return triangles;
+    }
+
     scene::ITriangleSelector* Selector;
 };
 
-// Rays from a viewpoint above the ground down to points spread over it.
-void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind)
+// The rays take turns over a 37 x 37 fan, from a viewpoint above the ground down to points
+// spread over it.
+const u32 RayCount = 37 * 37;
+
+core::line3df rayAt(u32 ray)
 {
-    CLandscape landscape(kind);
+    const f32 x = static_cast<f32>(ray % 37) * 10.0f - 180.0f;
+    const f32 z = static_cast<f32>((ray / 37) % 37) * 10.0f - 180.0f;
+    return core::line3df(core::vector3df(x * 0.5f, 60.0f, z * 0.5f), core::vector3df(x, -20.0f, z));
+}
+
+void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide)
+{
+    CLandscape landscape(kind, quadsPerSide);
     scene::ISceneCollisionManager* collision = landscape.collision();
+    core::vector3df point;
+    core::triangle3df triangle;
+    // The first pick lays the octree out for picking.
+    collision->getCollisionPoint(rayAt(0), landscape.Selector, point, triangle, false);
     u32 ray = 0;
     s64 hits = 0;
     for (auto _ : state) {
-        const f32 x = static_cast<f32>(ray % 37) * 10.0f - 180.0f;
-        const f32 z = static_cast<f32>((ray / 37) % 37) * 10.0f - 180.0f;
-        ++ray;
-        const core::line3df line(core::vector3df(x * 0.5f, 60.0f, z * 0.5f), core::vector3df(x, -20.0f, z));
-        core::vector3df point;
-        core::triangle3df triangle;
-        hits += collision->getCollisionPoint(line, landscape.Selector, point, triangle, true) ? 1 : 0;
+        hits += collision->getCollisionPoint(rayAt(ray++), landscape.Selector, point, triangle, false) ? 1 : 0;
     }
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = landscape.Selector->getTriangleCount();
 }
+
 void BM_RayPickPlain(benchmark::State& state)
 {
-    rayPicks(state, PLAIN_SELECTOR);
+    rayPicks(state, PLAIN_SELECTOR, QuadsPerSide);
 }
 BENCHMARK(BM_RayPickPlain)->Unit(benchmark::kMicrosecond);
 
-void BM_RayPickOctree(benchmark::State& state)
+void BM_RayPickOctree(benchmark::State& state, u32 quadsPerSide)
 {
-    rayPicks(state, OCTREE_SELECTOR);
+    rayPicks(state, OCTREE_SELECTOR, quadsPerSide);
 }
-BENCHMARK(BM_RayPickOctree)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 10k, 71)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 100k, 224)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 1M, 708)->Unit(benchmark::kMicrosecond);
+
+// The triangles in an Embree scene of one geometry, on a device of one thread.
+class CEmbreeScene
+{
+public:
+    explicit CEmbreeScene(const std::vector<core::triangle3df>& triangles)
+        : Device(rtcNewDevice("threads=1")), Scene(rtcNewScene(Device))
+    {
+        RTCGeometry geometry = rtcNewGeometry(Device, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* vertices = static_cast<f32*>(rtcSetNewGeometryBuffer(
+            geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(f32), 3 * triangles.size()));
+        auto* indices = static_cast<u32*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0,
+                                                                  RTC_FORMAT_UINT3, 3 * sizeof(u32), triangles.size()));
+        for (const core::triangle3df& t : triangles) {
+            for (const core::vector3df* corner : {&t.pointA, &t.pointB, &t.pointC}) {
+                *vertices++ = corner->X;
+                *vertices++ = corner->Y;
+                *vertices++ = corner->Z;
+            }
+        }
+        for (u32 i = 0; i < 3 * triangles.size(); ++i)
+            indices[i] = i;
+        rtcCommitGeometry(geometry);
+        rtcAttachGeometry(Scene, geometry);
+        rtcReleaseGeometry(geometry);
+        rtcCommitScene(Scene);
+    }
+
+    ~CEmbreeScene()
+    {
+        rtcReleaseScene(Scene);
+        rtcReleaseDevice(Device);
+    }
+
+    // The index of the nearest triangle the segment meets, or -1.
+    s64 pick(const core::line3df& segment) const
+    {
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        RTCRayHit query;
+        const core::vector3df direction = segment.getVector();
+        query.ray.org_x = segment.start.X;
+        query.ray.org_y = segment.start.Y;
+        query.ray.org_z = segment.start.Z;
+        query.ray.dir_x = direction.X;
+        query.ray.dir_y = direction.Y;
+        query.ray.dir_z = direction.Z;
+        query.ray.tnear = 0.0f;
+        query.ray.tfar = 1.0f;
+        query.ray.time = 0.0f;
+        query.ray.mask = ~0u;
+        query.ray.id = 0;
+        query.ray.flags = 0;
+        query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+        rtcIntersect1(Scene, &context, &query);
+        return query.hit.geomID == RTC_INVALID_GEOMETRY_ID ? -1 : static_cast<s64>(query.hit.primID);
+    }
+
+private:
+    RTCDevice Device;
+    RTCScene Scene;
+};
+
+// The share of the rays for which the octree pick and Embree name the same triangle, or
+// both miss.
+double sameHits(CLandscape& landscape, const std::vector<core::triangle3df>& triangles, const CEmbreeScene& peer)
+{
+    u32 same = 0;
+    for (u32 ray = 0; ray < RayCount; ++ray) {
+        core::vector3df point;
+        core::triangle3df triangle;
+        const bool hit = landscape.collision()->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
+        const s64 peerHit = peer.pick(rayAt(ray));
+        if (hit ? peerHit >= 0 && triangles[static_cast<size_t>(peerHit)] == triangle : peerHit < 0)
+            ++same;
+    }
+    return static_cast<double>(same) / RayCount;
+}
+
+void BM_RayPickEmbree(benchmark::State& state, u32 quadsPerSide)
+{
+    CLandscape landscape(OCTREE_SELECTOR, quadsPerSide);
+    const std::vector<core::triangle3df> triangles = landscape.allTriangles();
+    const CEmbreeScene peer(triangles);
+    u32 ray = 0;
+    s64 hits = 0;
+    for (auto _ : state)
+        hits += peer.pick(rayAt(ray++)) >= 0 ? 1 : 0;
+    state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = static_cast<double>(triangles.size());
+    state.counters["same_hits"] = sameHits(landscape, triangles, peer);
+}
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 10k, 71)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 100k, 224)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 1M, 708)->Unit(benchmark::kMicrosecond);
 
 // The distance along the ray to the triangle, or -1 when it misses (Moller and Trumbore).
 f32 rayDistance(const core::vector3df& start, const core::vector3df& direction, const core::triangle3df& t)
@@ -112,24 +231,18 @@ f32 rayDistance(const core::vector3df& start, const core::vector3df& direction, 
     return edge2.dotProduct(q) * inverse;
 }
 
-// The same rays against every triangle of the landscape in a plain array.
+// The plain selector's rays against every triangle of the landscape in a plain array.
 void BM_RayPickBruteForce(benchmark::State& state)
 {
-    CLandscape landscape(PLAIN_SELECTOR);
-    std::vector<core::triangle3df> triangles(static_cast<size_t>(landscape.Selector->getTriangleCount()));
-    s32 count = 0;
-    landscape.Selector->getTriangles(triangles.data(), static_cast<s32>(triangles.size()), count);
+    const std::vector<core::triangle3df> triangles = CLandscape(PLAIN_SELECTOR, QuadsPerSide).allTriangles();
     u32 ray = 0;
     s64 hits = 0;
     for (auto _ : state) {
-        const f32 x = static_cast<f32>(ray % 37) * 10.0f - 180.0f;
-        const f32 z = static_cast<f32>((ray / 37) % 37) * 10.0f - 180.0f;
-        ++ray;
-        const core::vector3df start(x * 0.5f, 60.0f, z * 0.5f);
-        const core::vector3df segment = core::vector3df(x, -20.0f, z) - start;
+        const core::line3df line = rayAt(ray++);
+        const core::vector3df segment = line.getVector();
         f32 nearest = 1.0f; // along the segment
-        for (s32 i = 0; i < count; ++i) {
-            const f32 distance = rayDistance(start, segment, triangles[static_cast<size_t>(i)]);
+        for (const core::triangle3df& triangle : triangles) {
+            const f32 distance = rayDistance(line.start, segment, triangle);
             if (distance >= 0.0f && distance < nearest)
                 nearest = distance;
         }
@@ -143,7 +256,7 @@ BENCHMARK(BM_RayPickBruteForce)->Unit(benchmark::kMicrosecond);
 // collision-response animator asks it.
 void BM_EllipsoidWalk(benchmark::State& state)
 {
-    CLandscape landscape(static_cast<E_SELECTOR_KIND>(state.range(0)));
+    CLandscape landscape(static_cast<E_SELECTOR_KIND>(state.range(0)), QuadsPerSide);
     scene::ISceneCollisionManager* collision = landscape.collision();
     const core::vector3df radius(3, 6, 3);
     const core::vector3df start(-150.0f, groundHeight(-150.0f, -150.0f) + 7.0f, -150.0f);
@@ -166,8 +279,8 @@ BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->Unit(ben
 // Sorting the landscape into the octree.
 void BM_OctreeBuild(benchmark::State& state)
 {
-    CLandscape landscape(PLAIN_SELECTOR);
-    scene::SMesh* mesh = landscapeMesh();
+    CLandscape landscape(PLAIN_SELECTOR, QuadsPerSide);
+    scene::SMesh* mesh = landscapeMesh(QuadsPerSide);
     scene::ISceneNode* node = landscape.Manager->addEmptySceneNode();
     for (auto _ : state) {
         scene::ITriangleSelector* octree = landscape.Manager->createOctTreeTriangleSelector(mesh, node, 64);
@@ -181,7 +294,10 @@ BENCHMARK(BM_OctreeBuild)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv,
-                                {{"BM_RayPickBruteForce", "BM_RayPickOctree", "brute-force loop/octree pick"},
-                                 {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_RayPickOctree/10k", "BM_RayPickEmbree/10k", "octree pick/Embree at 10k triangles"},
+         {"BM_RayPickOctree/100k", "BM_RayPickEmbree/100k", "octree pick/Embree at 100k triangles"},
+         {"BM_RayPickOctree/1M", "BM_RayPickEmbree/1M", "octree pick/Embree at 1M triangles"},
+         {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"}});
 }

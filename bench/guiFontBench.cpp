@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_FontDraw", "BM_PlainGlyphLoop", "font draw / plain glyph loop");
+    reporter.printRatio("BM_FontDraw", "BM_PlainGlyphLoop", "font draw / null-driver glyph loop, upper bound");
     benchmark::Shutdown();
     return 0;
 }

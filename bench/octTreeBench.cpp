@@ -9,11 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "bench/nullDriverScene.h"
 #include "bench/openGLBenchDevice.h"
+#include "bench/ratioReporter.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/COctTreeSceneNode.h"
@@ -151,32 +151,16 @@ void BM_FloorOpenGL(benchmark::State& state)
 }
 BENCHMARK(BM_FloorOpenGL)->Arg(OCTREE)->Arg(PLAIN_MESH)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per frame for the ratio lines.
-class CRatioReporter : public benchmark::ConsoleReporter
+// "ratio <driver>: octree ... / plain mesh ... per frame": the fastest repetition of each.
+void printRatio(const bench::CRatioReporter& reporter, const char* driverName, const std::string& benchmark)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                MsPerFrame[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const char* driverName, const std::string& benchmark) const
-    {
-        const auto octree = MsPerFrame.find(benchmark + "/0");
-        const auto plain = MsPerFrame.find(benchmark + "/1");
-        if (octree == MsPerFrame.end() || plain == MsPerFrame.end() || plain->second <= 0)
-            return;
-        std::printf("ratio %s: octree %.3f ms / plain mesh %.3f ms per frame = %.3f\n", driverName, octree->second,
-                    plain->second, octree->second / plain->second);
-    }
-
-private:
-    std::map<std::string, f64> MsPerFrame;
-};
+    const auto octree = reporter.Times.find(benchmark + "/0");
+    const auto plain = reporter.Times.find(benchmark + "/1");
+    if (octree == reporter.Times.end() || plain == reporter.Times.end() || plain->second <= 0)
+        return;
+    std::printf("ratio %s: octree %.3f ms / plain mesh %.3f ms per frame = %.3f\n", driverName, octree->second,
+                plain->second, octree->second / plain->second);
+}
 
 } // namespace
 
@@ -185,10 +169,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    CRatioReporter reporter;
+    bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("null driver", "BM_FloorNullDriver");
-    reporter.printRatio("OpenGL", "BM_FloorOpenGL");
+    printRatio(reporter, "null driver", "BM_FloorNullDriver");
+    printRatio(reporter, "OpenGL", "BM_FloorOpenGL");
     benchmark::Shutdown();
     return 0;
 }

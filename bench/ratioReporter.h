@@ -1,6 +1,7 @@
 // A console reporter that remembers the time per iteration of every benchmark, for the
-// ratio line a benchmark program prints against its peer run. With repetitions it keeps
-// each benchmark's fastest: load on the machine only ever adds time.
+// ratio line a benchmark program prints against its peer run, under its function's name and,
+// for a run with arguments, under its full name ("BM_Draw/1") as well. With repetitions it
+// keeps each benchmark's fastest: load on the machine only ever adds time.
 #ifndef TARN_BENCH_RATIO_REPORTER_H
 #define TARN_BENCH_RATIO_REPORTER_H
 
@@ -19,9 +20,13 @@ class CRatioReporter : public benchmark::ConsoleReporter
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                keepFastest(run.run_name.function_name, run.GetAdjustedRealTime());
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            keepFastest(run.run_name.function_name, run.GetAdjustedRealTime());
+            if (run.benchmark_name() != run.run_name.function_name)
+                keepFastest(run.benchmark_name(), run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 

@@ -130,7 +130,8 @@ int main(int argc, char** argv)
     if (!bench::runBenchmarks(argc, argv))
         return 1;
     if (SkinnedTotals.Units && PlainTotals.Units)
-        std::printf("ratio: skinned mesh frame / plain loop = %.2f (%.0f vs %.0f skinned vertices per ms)\n",
+        std::printf("ratio skinned mesh frame / fixed-matrix plain loop, upper bound: %.2f "
+                    "(%.0f vs %.0f skinned vertices per ms)\n",
                     PlainTotals.unitsPerMs() / SkinnedTotals.unitsPerMs(), SkinnedTotals.unitsPerMs(),
                     PlainTotals.unitsPerMs());
     return 0;

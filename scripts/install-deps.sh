@@ -15,7 +15,7 @@ packages=(
     libode-dev libmozjs-102-dev
     libdumb1-dev libvorbis-dev libogg-dev
     # benchmarks and the peers they measure against
-    libbenchmark-dev libopenal-dev libpugixml-dev libtinyxml2-dev libassimp-dev
+    libbenchmark-dev libopenal-dev libpugixml-dev libtinyxml2-dev libassimp-dev libembree-dev
 )
 
 # With --windows: the Windows build and its test runs instead (scripts/windows/test.sh): the

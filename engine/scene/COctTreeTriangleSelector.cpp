@@ -2,6 +2,9 @@
 
 #include "engine/scene/ISceneNode.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <functional>
 #include <utility>
 
 namespace tarn {
@@ -20,41 +23,42 @@ bool contains(const core::aabbox3df& box, const core::triangle3df& t)
     return contains(box, t.pointA) && contains(box, t.pointB) && contains(box, t.pointC);
 }
 
-// Whether the segment passes through the box grown by the margin.
-bool segmentMeetsBox(const core::line3df& segment, const core::aabbox3df& box, f32 margin)
+// Runs of blocks are halved down to this many blocks.
+const u32 RUN_BLOCKS = 2;
+
+// Every third bit from the lowest ten of v.
+u32 spreadBits(u32 v)
 {
-    const f32 start[3] = {segment.start.X, segment.start.Y, segment.start.Z};
-    const f32 end[3] = {segment.end.X, segment.end.Y, segment.end.Z};
-    const f32 low[3] = {box.MinEdge.X - margin, box.MinEdge.Y - margin, box.MinEdge.Z - margin};
-    const f32 high[3] = {box.MaxEdge.X + margin, box.MaxEdge.Y + margin, box.MaxEdge.Z + margin};
-    f32 enter = 0.0f;
-    f32 leave = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        const f32 step = end[axis] - start[axis];
-        if (step == 0.0f) {
-            if (start[axis] < low[axis] || start[axis] > high[axis])
-                return false;
-            continue;
-        }
-        f32 first = (low[axis] - start[axis]) / step;
-        f32 second = (high[axis] - start[axis]) / step;
-        if (first > second)
-            std::swap(first, second);
-        enter = first > enter ? first : enter;
-        leave = second < leave ? second : leave;
-        if (!(enter <= leave))
-            return false;
-    }
-    return true;
+    v &= 0x3FF;
+    v = (v | (v << 16)) & 0x030000FF;
+    v = (v | (v << 8)) & 0x0300F00F;
+    v = (v | (v << 4)) & 0x030C30C3;
+    v = (v | (v << 2)) & 0x09249249;
+    return v;
 }
 
-// Transforming by such a matrix gives every coordinate back unchanged.
-bool isExactIdentity(const core::matrix4& m)
+// Where the point lies along a curve that visits the box's corners of a 1024-step grid
+// cell by cell, so that points close in the order lie close in space.
+u32 mortonCode(const core::vector3df& p, const core::aabbox3df& box)
 {
-    for (u32 i = 0; i < 16; ++i)
-        if (m[i] != ((i % 5) == 0 ? 1.0f : 0.0f))
-            return false;
-    return true;
+    const core::vector3df extent = box.MaxEdge - box.MinEdge;
+    const f32 along[3] = {extent.X > 0 ? (p.X - box.MinEdge.X) / extent.X : 0.0f,
+                          extent.Y > 0 ? (p.Y - box.MinEdge.Y) / extent.Y : 0.0f,
+                          extent.Z > 0 ? (p.Z - box.MinEdge.Z) / extent.Z : 0.0f};
+    u32 code = 0;
+    for (u32 axis = 0; axis < 3; ++axis)
+        code |= spreadBits(static_cast<u32>(core::clamp(along[axis], 0.0f, 1.0f) * 1023.0f)) << axis;
+    return code;
+}
+
+void addBox(core::aabbox3df& box, bool& hasBox, const core::aabbox3df& other)
+{
+    if (hasBox) {
+        box.addInternalBox(other);
+    } else {
+        box = other;
+        hasBox = true;
+    }
 }
 
 } // namespace
@@ -96,10 +100,8 @@ void COctTreeTriangleSelector::split(SCell* cell)
         cell->Box.addInternalPoint(t.pointB);
         cell->Box.addInternalPoint(t.pointC);
     }
-    if (cell->Box.isEmpty() || static_cast<s32>(cell->Triangles.size()) <= MinimalPolysPerNode) {
-        boxChunks(cell);
+    if (cell->Box.isEmpty() || static_cast<s32>(cell->Triangles.size()) <= MinimalPolysPerNode)
         return;
-    }
 
     const core::vector3df middle = cell->Box.getCenter();
     core::vector3df corners[8];
@@ -126,22 +128,6 @@ void COctTreeTriangleSelector::split(SCell* cell)
         cell->Triangles = kept;
         cell->Child[ch] = child;
         split(child);
-    }
-    boxChunks(cell);
-}
-
-void COctTreeTriangleSelector::boxChunks(SCell* cell)
-{
-    const u32 count = cell->Triangles.size();
-    cell->ChunkBoxes.reallocate((count + CHUNK_TRIANGLES - 1) / CHUNK_TRIANGLES);
-    for (u32 first = 0; first < count; first += CHUNK_TRIANGLES) {
-        core::aabbox3df box(cell->Triangles[first].pointA);
-        for (u32 i = first; i < first + CHUNK_TRIANGLES && i < count; ++i) {
-            box.addInternalPoint(cell->Triangles[i].pointA);
-            box.addInternalPoint(cell->Triangles[i].pointB);
-            box.addInternalPoint(cell->Triangles[i].pointC);
-        }
-        cell->ChunkBoxes.push_back(box);
     }
 }
 
@@ -185,55 +171,6 @@ COctTreeTriangleSelector::SQuery COctTreeTriangleSelector::makeQuery(const core:
     return query;
 }
 
-void COctTreeTriangleSelector::visitTrianglesOfLine(const core::line3df& line, ITriangleVisitor& visitor) const
-{
-    if (isNodeDeleted() || !Root)
-        return;
-    SLineVisit query;
-    core::aabbox3df range(line.start);
-    range.addInternalPoint(line.end);
-    query.Cells = makeQuery(range, nullptr);
-    query.InPlace = isExactIdentity(query.Cells.Transform);
-    query.Line = line;
-    // Twice the visitor's margin covers rounding in the box test as well.
-    query.Margin = 2.0f * visitor.getMargin();
-    query.Visitor = &visitor;
-    visit(Root, query);
-}
-
-// Cells beside the line's box never reach the visitor; where the triangles stay where they
-// are, neither do boxes the line passes beside or the visitor passes over.
-bool COctTreeTriangleSelector::skips(const core::aabbox3df& box, const SLineVisit& query) const
-{
-    if (!query.InPlace)
-        return false;
-    return !segmentMeetsBox(query.Line, box, query.Margin) || query.Visitor->passesOver(box);
-}
-
-void COctTreeTriangleSelector::visit(const SCell* cell, const SLineVisit& query) const
-{
-    if ((query.Cells.HasBox && !cell->Box.intersectsWithBox(query.Cells.Box)) || skips(cell->Box, query))
-        return;
-    const u32 count = cell->Triangles.size();
-    for (u32 first = 0, chunk = 0; first < count; first += CHUNK_TRIANGLES, ++chunk) {
-        const u32 end = core::min_(count, first + CHUNK_TRIANGLES);
-        if (!query.InPlace) {
-            for (u32 i = first; i < end; ++i) {
-                core::triangle3df world;
-                copyTransformed(&cell->Triangles[i], 1, query.Cells.Transform, &world, 1);
-                query.Visitor->visit(world);
-            }
-        } else if (!skips(cell->ChunkBoxes[chunk], query)) {
-            for (u32 i = first; i < end; ++i)
-                query.Visitor->visit(cell->Triangles[i]);
-        }
-    }
-    for (const SCell* child : cell->Child) {
-        if (child)
-            visit(child, query);
-    }
-}
-
 void COctTreeTriangleSelector::collect(const SCell* cell, SQuery& query) const
 {
     if (query.HasBox && !cell->Box.intersectsWithBox(query.Box))
@@ -244,6 +181,165 @@ void COctTreeTriangleSelector::collect(const SCell* cell, SQuery& query) const
         if (child)
             collect(child, query);
     }
+}
+
+// ---- picks ------------------------------------------------------------------------------------
+
+bool COctTreeTriangleSelector::pick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle) const
+{
+    if (isNodeDeleted() || !Root)
+        return false;
+    core::aabbox3df range(pick.getRay().start);
+    range.addInternalPoint(pick.getRay().end);
+    const SQuery query = makeQuery(range, nullptr);
+    if (!Layout.Made || Layout.Transform != query.Transform)
+        layOut(query.Transform);
+
+    std::vector<CRayPick::SStep>& steps = pick.getScratch().Steps;
+    queueCell(pick, 0, query);
+    while (!steps.empty()) {
+        if (pick.isSettled(steps.front().Entry))
+            return pick.choose(steps.front().Entry, outPoint, outTriangle);
+        std::pop_heap(steps.begin(), steps.end(), std::greater<CRayPick::SStep>());
+        const u32 item = steps.back().Item;
+        steps.pop_back();
+        if (item & 1)
+            stepInto(pick, item >> 1);
+        else
+            stepInto(pick, Layout.Cells[item >> 1], query);
+    }
+    return pick.choose(FLT_MAX, outPoint, outTriangle);
+}
+
+namespace {
+
+void queue(std::vector<CRayPick::SStep>& steps, f32 entry, u32 item)
+{
+    steps.push_back(CRayPick::SStep{entry, item});
+    std::push_heap(steps.begin(), steps.end(), std::greater<CRayPick::SStep>());
+}
+
+} // namespace
+
+// Queues the cell where the line query lists it and the segment passes through it.
+void COctTreeTriangleSelector::queueCell(CRayPick& pick, s32 index, const SQuery& query) const
+{
+    const SPickCell& cell = Layout.Cells[static_cast<u32>(index)];
+    if (query.HasBox && !cell.ObjectBox.intersectsWithBox(query.Box))
+        return;
+    const f32 entry = pick.getEntry(cell.Box);
+    if (entry >= 0.0f)
+        queue(pick.getScratch().Steps, entry, static_cast<u32>(index) << 1);
+}
+
+namespace {
+
+void queueRun(CRayPick& pick, const core::aabbox3df& box, u32 run)
+{
+    const f32 entry = pick.getEntry(box);
+    if (entry >= 0.0f)
+        queue(pick.getScratch().Steps, entry, (run << 1) | 1);
+}
+
+} // namespace
+
+// Queues the run of the cell's triangles and its children.
+void COctTreeTriangleSelector::stepInto(CRayPick& pick, const SPickCell& cell, const SQuery& query) const
+{
+    if (cell.Run >= 0)
+        queueRun(pick, Layout.Runs[static_cast<u32>(cell.Run)].Box, static_cast<u32>(cell.Run));
+    for (s32 child : cell.Child) {
+        if (child >= 0)
+            queueCell(pick, child, query);
+    }
+}
+
+void COctTreeTriangleSelector::stepInto(CRayPick& pick, u32 run) const
+{
+    const SPickRun& laidOut = Layout.Runs[run];
+    if (laidOut.BlockCount > RUN_BLOCKS) {
+        queueRun(pick, Layout.Runs[run + 1].Box, run + 1);
+        queueRun(pick, Layout.Runs[laidOut.Second].Box, laidOut.Second);
+        return;
+    }
+    for (u32 b = laidOut.FirstBlock; b < laidOut.FirstBlock + laidOut.BlockCount; ++b) {
+        if (pick.getEntry(Layout.Blocks[b].Box) >= 0.0f)
+            pick.test(Layout.Blocks[b]);
+    }
+}
+
+void COctTreeTriangleSelector::layOut(const core::matrix4& transform) const
+{
+    Layout.Transform = transform;
+    Layout.Cells.clear();
+    Layout.Runs.clear();
+    Layout.Blocks.clear();
+    s32 listIndex = 0;
+    layOutCell(Root, transform, listIndex);
+    Layout.Made = true;
+}
+
+s32 COctTreeTriangleSelector::layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const
+{
+    const s32 index = static_cast<s32>(Layout.Cells.size());
+    Layout.Cells.push_back(SPickCell());
+    SPickCell laidOut;
+    laidOut.ObjectBox = cell->Box;
+    const s32 count = static_cast<s32>(cell->Triangles.size());
+    core::array<core::triangle3df> world;
+    world.set_used(cell->Triangles.size());
+    copyTransformed(cell->Triangles.const_pointer(), count, transform, world.pointer(), count);
+    laidOut.Run = layOutTriangles(world, listIndex);
+    listIndex += count;
+
+    bool hasBox = false;
+    if (laidOut.Run >= 0)
+        addBox(laidOut.Box, hasBox, Layout.Runs[static_cast<u32>(laidOut.Run)].Box);
+    for (u32 ch = 0; ch < 8; ++ch) {
+        laidOut.Child[ch] = cell->Child[ch] ? layOutCell(cell->Child[ch], transform, listIndex) : -1;
+        if (laidOut.Child[ch] >= 0)
+            addBox(laidOut.Box, hasBox, Layout.Cells[static_cast<u32>(laidOut.Child[ch])].Box);
+    }
+    Layout.Cells[static_cast<u32>(index)] = laidOut;
+    return index;
+}
+
+// Blocks of neighbouring triangles, in the order of their centres along a space-filling curve.
+s32 COctTreeTriangleSelector::layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex) const
+{
+    const u32 count = world.size();
+    if (count == 0)
+        return -1;
+    core::aabbox3df centres(world[0].pointA);
+    for (u32 i = 0; i < count; ++i)
+        centres.addInternalPoint((world[i].pointA + world[i].pointB + world[i].pointC) / 3.0f);
+    std::vector<std::pair<u32, u32>> order(count);
+    for (u32 i = 0; i < count; ++i)
+        order[i] = {mortonCode((world[i].pointA + world[i].pointB + world[i].pointC) / 3.0f, centres), i};
+    std::sort(order.begin(), order.end());
+
+    const u32 firstBlock = static_cast<u32>(Layout.Blocks.size());
+    for (u32 b = 0; b < count; b += STriangleBlock::LANES) {
+        STriangleBlock block;
+        for (u32 k = b; k < core::min_(count, b + STriangleBlock::LANES); ++k)
+            block.append(world[order[k].second], firstListIndex + static_cast<s32>(order[k].second));
+        Layout.Blocks.push_back(block);
+    }
+    return static_cast<s32>(layOutRun(firstBlock, static_cast<u32>(Layout.Blocks.size()) - firstBlock));
+}
+
+u32 COctTreeTriangleSelector::layOutRun(u32 firstBlock, u32 blockCount) const
+{
+    const u32 index = static_cast<u32>(Layout.Runs.size());
+    Layout.Runs.push_back(SPickRun{Layout.Blocks[firstBlock].Box, firstBlock, blockCount, 0});
+    for (u32 b = firstBlock; b < firstBlock + blockCount; ++b)
+        Layout.Runs[index].Box.addInternalBox(Layout.Blocks[b].Box);
+    if (blockCount > RUN_BLOCKS) {
+        const u32 half = blockCount / 2;
+        layOutRun(firstBlock, half);
+        Layout.Runs[index].Second = layOutRun(firstBlock + half, blockCount - half);
+    }
+    return index;
 }
 
 } // namespace scene

@@ -3,7 +3,11 @@
 #ifndef TARN_SCENE_C_OCT_TREE_TRIANGLE_SELECTOR_H
 #define TARN_SCENE_C_OCT_TREE_TRIANGLE_SELECTOR_H
 
+#include <vector>
+
+#include "engine/scene/CRayPick.h"
 #include "engine/scene/CTriangleSelector.h"
+#include "engine/scene/STriangleBlock.h"
 
 namespace tarn {
 namespace scene {
@@ -25,27 +29,12 @@ public:
 
     s32 getCellCount() const { return CellCount; }
 
-    // Receives a line query's triangles one by one, in world coordinates.
-    class ITriangleVisitor
-    {
-    public:
-        virtual ~ITriangleVisitor() = default;
-        virtual void visit(const core::triangle3df& triangle) = 0;
-        // Whether every triangle within the box (world coordinates) would be passed over.
-        virtual bool passesOver(const core::aabbox3df& box) const = 0;
-        // How far beside a triangle's box the line may pass for the visitor to take it.
-        virtual f32 getMargin() const = 0;
-    };
-
-    // Hands the visitor the triangles that getTriangles gives for the line, in the same
-    // order, without copying them. Where the node leaves the triangles where they are, it
-    // hands only those of the cells and runs of triangles that the line passes through or
-    // within the visitor's margin of, and whose box the visitor does not pass over.
-    void visitTrianglesOfLine(const core::line3df& line, ITriangleVisitor& visitor) const;
+    // The pick among the triangles that the line query for the pick's ray lists, exactly as
+    // CRayPick makes it from that list; the cells and runs of triangles are shown to it
+    // nearest first, and only those the segment passes through.
+    bool pick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle) const;
 
 private:
-    static constexpr u32 CHUNK_TRIANGLES = 8;
-
     struct SCell
     {
         SCell();
@@ -53,8 +42,6 @@ private:
 
         // Object space; the triangles that fit in no child.
         core::array<core::triangle3df> Triangles;
-        // The box around each run of CHUNK_TRIANGLES of them.
-        core::array<core::aabbox3df> ChunkBoxes;
         SCell* Child[8];
         core::aabbox3df Box;
     };
@@ -70,27 +57,58 @@ private:
         s32 Written;
     };
 
-    struct SLineVisit
+    // The cells again for picking, in world coordinates: each cell's triangles in blocks of
+    // neighbours, the blocks in runs halved down to a few blocks, every one with its box.
+    struct SPickCell
     {
-        SQuery Cells;
-        bool InPlace;
-        core::line3df Line;
-        f32 Margin;
-        ITriangleVisitor* Visitor;
+        core::aabbox3df ObjectBox;
+        core::aabbox3df Box;
+        s32 Child[8];
+        // The run of all the cell's blocks, or -1.
+        s32 Run;
+    };
+
+    // A run's first half follows it in the list of runs; its second half is Second.
+    struct SPickRun
+    {
+        core::aabbox3df Box;
+        u32 FirstBlock;
+        u32 BlockCount;
+        u32 Second;
+    };
+
+    struct SPickLayout
+    {
+        // The world transformation the layout was made for.
+        core::matrix4 Transform;
+        bool Made = false;
+        std::vector<SPickCell> Cells;
+        std::vector<SPickRun> Runs;
+        std::vector<STriangleBlock> Blocks;
     };
 
     // Sets the cell's box, then moves the triangles that fit in a child box into it.
     void split(SCell* cell);
-    static void boxChunks(SCell* cell);
     // The query of the cells that the box (world coordinates) meets.
     SQuery makeQuery(const core::aabbox3df& box, const core::matrix4* transform) const;
     void collect(const SCell* cell, SQuery& query) const;
-    void visit(const SCell* cell, const SLineVisit& query) const;
-    bool skips(const core::aabbox3df& box, const SLineVisit& query) const;
+
+    void layOut(const core::matrix4& transform) const;
+    // Lays out the cell and its subtree; listIndex counts the triangles before it in list order.
+    s32 layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const;
+    // Lays out the blocks of the triangles and returns their run, or -1 without triangles.
+    s32 layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex) const;
+    u32 layOutRun(u32 firstBlock, u32 blockCount) const;
+    // Tests a run that is not halved, else queues its halves.
+    void stepInto(CRayPick& pick, u32 run) const;
+    void queueCell(CRayPick& pick, s32 index, const SQuery& query) const;
+    void stepInto(CRayPick& pick, const SPickCell& cell, const SQuery& query) const;
 
     SCell* Root;
     s32 CellCount;
     s32 MinimalPolysPerNode;
+    // Made at the first pick, and again when the node has moved.
+    mutable SPickLayout Layout;
 };
 
 } // namespace scene

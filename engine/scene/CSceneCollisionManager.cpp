@@ -38,44 +38,6 @@ f32 squaredDistance(const core::vector3df& a, const core::vector3df& b)
     return (a - b).getLengthSQ();
 }
 
-// Borders count as inside with this much slack, relative to the corners' distances from
-// the ray start: rounding must not let a ray slip between two triangles sharing an edge.
-const f32 EdgeSlack = 1e-5f;
-
-// A hit lies no farther than this beside its triangle's box, relative to the distances of
-// the ray's ends from the origin: far more than rounding, far less than anything visible.
-const f32 HitMargin = 1e-5f;
-
-// Which side of the edge u-w the ray passes: the sign of the volume spanned by the
-// direction and the corners as seen from start. Swapping u and w negates it exactly, so
-// triangles sharing an edge judge it alike.
-f32 edgeSide(const core::vector3df& start, const core::vector3df& direction, const core::vector3df& u,
-             const core::vector3df& w)
-{
-    return direction.dotProduct((u - start).crossProduct(w - start));
-}
-
-f32 edgeSlack(const core::vector3df& start, const core::vector3df& u, const core::vector3df& w)
-{
-    return EdgeSlack * (u - start).getLength() * (w - start).getLength();
-}
-
-// The line through start along direction meets the triangle or its border: it passes on
-// the same side of all three edges.
-bool lineMeetsTriangle(const core::vector3df& start, const core::vector3df& direction, const core::triangle3df& t)
-{
-    const core::vector3df* corners[4] = {&t.pointA, &t.pointB, &t.pointC, &t.pointA};
-    bool allNonNegative = true;
-    bool allNonPositive = true;
-    for (int i = 0; i < 3; ++i) {
-        const f32 side = edgeSide(start, direction, *corners[i], *corners[i + 1]);
-        const f32 slack = edgeSlack(start, *corners[i], *corners[i + 1]);
-        allNonNegative = allNonNegative && side >= -slack;
-        allNonPositive = allNonPositive && side <= slack;
-    }
-    return allNonNegative || allNonPositive;
-}
-
 // Barycentric test of the sweep; a negative zero counts as negative.
 bool isInsideByBarycentre(const core::vector3df& point, const core::triangle3df& t)
 {
@@ -115,17 +77,6 @@ bool getSmallestRootBelow(f32 a, f32 b, f32 c, f32 maxR, f32& root)
     return false;
 }
 
-// All three corners below the ray's range on one axis, or all above it.
-bool isOutsideRayRange(const core::triangle3df& t, const core::vector3df& low, const core::vector3df& high)
-{
-    const core::vector3df& a = t.pointA;
-    const core::vector3df& b = t.pointB;
-    const core::vector3df& c = t.pointC;
-    return (a.X < low.X && b.X < low.X && c.X < low.X) || (a.X > high.X && b.X > high.X && c.X > high.X)
-        || (a.Y < low.Y && b.Y < low.Y && c.Y < low.Y) || (a.Y > high.Y && b.Y > high.Y && c.Y > high.Y)
-        || (a.Z < low.Z && b.Z < low.Z && c.Z < low.Z) || (a.Z > high.Z && b.Z > high.Z && c.Z > high.Z);
-}
-
 } // namespace
 
 CSceneCollisionManager::CSceneCollisionManager(ISceneManager* manager, video::IVideoDriver* driver)
@@ -153,119 +104,27 @@ s32 CSceneCollisionManager::reserveTriangles(const ITriangleSelector* selector)
 
 // ---- ray against triangles ------------------------------------------------------------------
 
-namespace {
-
-// The nearest triangle that a ray meets, among the triangles it is shown one by one; the
-// cheap tests come first.
-class CRayPick : public COctTreeTriangleSelector::ITriangleVisitor
-{
-public:
-    CRayPick(const core::line3df& ray, bool frontFacingOnly)
-        : Ray(ray), Direction(unitVector(ray.getVector())), RayLengthSQ(ray.getVector().getLengthSQ()),
-          Low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y), core::min_(ray.start.Z, ray.end.Z)),
-          High(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y),
-               core::max_(ray.start.Z, ray.end.Z)),
-          FrontFacingOnly(frontFacingOnly),
-          Margin(HitMargin * (ray.start.getLength() + ray.end.getLength() + 1.0f))
-    {
-    }
-
-    // A nearer hit than the last replaces it; at equal distances the first stays.
-    void visit(const core::triangle3df& t) override
-    {
-        if (isOutsideRayRange(t, Low, High))
-            return;
-        if (squaredDistance(t.pointA, Ray.start) >= Nearest && squaredDistance(t.pointB, Ray.start) >= Nearest
-            && squaredDistance(t.pointC, Ray.start) >= Nearest)
-            return;
-        const core::vector3df normal = unitNormal(t);
-        const f32 facing = normal.dotProduct(Direction);
-        if ((FrontFacingOnly && facing > 0.0f) || core::absoluteValue(facing) <= core::ROUNDING_ERROR)
-            return;
-        const f32 t0 = -(normal.dotProduct(Ray.start) - normal.dotProduct(t.pointA)) / facing;
-        if (!lineMeetsTriangle(Ray.start, Direction, t))
-            return;
-        const core::vector3df hit = Ray.start + Direction * t0;
-        if (!isNearTriangle(hit, t))
-            return;
-
-        const f32 fromStart = squaredDistance(hit, Ray.start);
-        if (fromStart < RayLengthSQ && squaredDistance(hit, Ray.end) < RayLengthSQ && fromStart < Nearest) {
-            Nearest = fromStart;
-            Triangle = t;
-            Intersection = hit;
-            Found = true;
-        }
-    }
-
-    f32 getMargin() const override { return Margin; }
-
-    // Triangles wholly beside the ray's range on an axis, or with every corner at least as
-    // far from its start as the nearest hit, are passed over. The distance test keeps a
-    // margin, so that rounding never passes over a triangle that visit would take.
-    bool passesOver(const core::aabbox3df& box) const override
-    {
-        if (box.MaxEdge.X < Low.X || box.MinEdge.X > High.X || box.MaxEdge.Y < Low.Y || box.MinEdge.Y > High.Y
-            || box.MaxEdge.Z < Low.Z || box.MinEdge.Z > High.Z)
-            return true;
-        if (!Found)
-            return false;
-        const core::vector3df nearestPoint(core::clamp(Ray.start.X, box.MinEdge.X, box.MaxEdge.X),
-                                           core::clamp(Ray.start.Y, box.MinEdge.Y, box.MaxEdge.Y),
-                                           core::clamp(Ray.start.Z, box.MinEdge.Z, box.MaxEdge.Z));
-        return squaredDistance(nearestPoint, Ray.start) > Nearest * 1.001f;
-    }
-
-    bool Found = false;
-    core::triangle3df Triangle;
-    core::vector3df Intersection;
-
-private:
-    const core::line3df Ray;
-    const core::vector3df Direction;
-    const f32 RayLengthSQ;
-    const core::vector3df Low;
-    const core::vector3df High;
-    const bool FrontFacingOnly;
-    const f32 Margin;
-    f32 Nearest = FLT_MAX;
-
-    // The border's slack lets a line pass beside a triangle seen edge-on or from afar; its
-    // hit must still lie within the margin of the triangle's box.
-    bool isNearTriangle(const core::vector3df& hit, const core::triangle3df& t) const
-    {
-        core::aabbox3df box(t.pointA);
-        box.addInternalPoint(t.pointB);
-        box.addInternalPoint(t.pointC);
-        return hit.X >= box.MinEdge.X - Margin && hit.X <= box.MaxEdge.X + Margin && hit.Y >= box.MinEdge.Y - Margin
-            && hit.Y <= box.MaxEdge.Y + Margin && hit.Z >= box.MinEdge.Z - Margin && hit.Z <= box.MaxEdge.Z + Margin;
-    }
-};
-
-} // namespace
-
 bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriangleSelector* selector,
                                                core::vector3df& outIntersection, core::triangle3df& outTriangle,
                                                bool frontFacingOnly)
 {
     if (!selector)
         return false;
-    CRayPick pick(ray, frontFacingOnly);
-    // An octree shows its triangles where they are, one by one.
-    if (const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector)) {
-        octree->visitTrianglesOfLine(ray, pick);
-    } else {
-        const s32 room = reserveTriangles(selector);
-        s32 count = 0;
-        selector->getTriangles(Triangles.pointer(), room, count, ray);
-        for (s32 i = 0; i < count; ++i)
-            pick.visit(Triangles[static_cast<u32>(i)]);
+    CRayPick pick(ray, frontFacingOnly, PickScratch);
+    // An octree shows the pick its cells along the ray.
+    if (const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector))
+        return octree->pick(pick, outIntersection, outTriangle);
+
+    const s32 room = reserveTriangles(selector);
+    s32 count = 0;
+    selector->getTriangles(Triangles.pointer(), room, count, ray);
+    for (s32 first = 0; first < count; first += static_cast<s32>(STriangleBlock::LANES)) {
+        STriangleBlock block;
+        for (s32 i = first; i < count && i < first + static_cast<s32>(STriangleBlock::LANES); ++i)
+            block.append(Triangles[static_cast<u32>(i)], i);
+        pick.test(block);
     }
-    if (!pick.Found)
-        return false;
-    outTriangle = pick.Triangle;
-    outIntersection = pick.Intersection;
-    return true;
+    return pick.choose(FLT_MAX, outIntersection, outTriangle);
 }
 
 // ---- ellipsoid collide-and-slide --------------------------------------------------------------

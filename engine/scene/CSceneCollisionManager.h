@@ -5,6 +5,7 @@
 #define TARN_SCENE_C_SCENE_COLLISION_MANAGER_H
 
 #include "engine/core/tarnArray.h"
+#include "engine/scene/CRayPick.h"
 #include "engine/scene/ISceneCollisionManager.h"
 
 namespace tarn {
@@ -84,6 +85,7 @@ private:
     ISceneManager* SceneManager;
     video::IVideoDriver* Driver;
     core::array<core::triangle3df> Triangles;
+    CRayPick::SScratch PickScratch;
 };
 
 } // namespace scene

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
@@ -190,6 +191,28 @@ TEST_F(CollisionManagerTest, ARayHalfAUnitBesideAFarTriangleMissesIt)
     octree->drop();
 }
 
+// A slanted ray from a hundred units away that passes through one triangle of a quad, a
+// twentieth of a unit beside the other, whose plane it would meet a little nearer: the
+// triangle it passes through is the hit.
+TEST_F(CollisionManagerTest, ASlantedRayHitsTheTriangleItPassesThroughNotItsNeighbour)
+{
+    const core::vector3df a(-133.929f, -2.38407f, -160.714f), b(-133.929f, -2.4029f, -158.929f),
+        c(-132.143f, -1.88978f, -160.714f), d(-132.143f, -1.9047f, -158.929f);
+    scene::IMeshSceneNode* node = Manager->addMeshSceneNode(meshOf(bufferOf({a, b, c, d}, {0, 1, 3, 0, 3, 2})));
+    node->getMesh()->drop();
+    const core::line3df ray(-75, 60, -90, -150, -20, -180);
+    scene::ITriangleSelector* plain = Manager->createTriangleSelector(node->getMesh(), node);
+    scene::ITriangleSelector* octree = Manager->createOctTreeTriangleSelector(node->getMesh(), node, 1);
+    for (scene::ITriangleSelector* selector : {plain, octree}) {
+        core::vector3df point;
+        core::triangle3df triangle;
+        ASSERT_TRUE(Collision->getCollisionPoint(ray, selector, point, triangle, false));
+        EXPECT_EQ(triangle, core::triangle3df(a, b, d));
+    }
+    plain->drop();
+    octree->drop();
+}
+
 // Hands out another selector's triangles, so that a pick takes the general way through
 // the triangle list.
 class CForwardingSelector : public scene::ITriangleSelector
@@ -221,41 +244,69 @@ private:
     scene::ITriangleSelector* Selector;
 };
 
-// The octree hands its triangles to a pick one by one, in place where its node does not move
-// them: the picks are exactly those made from the triangles its line query lists (in their
-// order, which decides between equal distances), also on a moved, turned and scaled node,
-// for rays through corners and edges, slanted, grazing and missing ones.
+// Triangles of every size from a fixed seed, crossing each other in a cube of 40 units:
+// big ones whose corners lie far beyond hits in small ones ahead of them.
+scene::SMesh* triangleSoupMesh()
+{
+    u32 seed = 12345;
+    const auto next = [&seed](f32 low, f32 high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<f32>(seed >> 8) / 16777216.0f;
+    };
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+    for (u16 t = 0; t < 300; ++t) {
+        const core::vector3df centre(next(-20, 20), next(-20, 20), next(-20, 20));
+        const f32 size = t % 10 == 0 ? 40.0f : next(0.5f, 4.0f);
+        for (int corner = 0; corner < 3; ++corner) {
+            buffer->Vertices.push_back(vertexAt(centre + core::vector3df(next(-1, 1), next(-1, 1), next(-1, 1)) * size));
+            buffer->Indices.push_back(static_cast<u16>(buffer->Indices.size()));
+        }
+    }
+    return meshOf(buffer);
+}
+
+// The octree shows its cells to a pick nearest first and stops early: the picks are exactly
+// those made from the triangles its line query lists (in their order, which decides between
+// equal distances and passes over triangles whose corners all lie beyond the best hit), on
+// a landscape and on a soup of crossing triangles, also after the node has been moved,
+// turned and scaled, for rays through corners and edges, slanted, grazing and missing ones.
 TEST_F(CollisionManagerTest, OctreePicksAreThoseOfItsLineQuery)
 {
     const core::vector3df eye(128.3f, 40.0f, -91.9f);
-    for (bool moved : {false, true}) {
-        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(landscapeMesh());
+    for (bool soup : {false, true}) {
+        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(soup ? triangleSoupMesh() : landscapeMesh());
         node->getMesh()->drop();
-        if (moved) {
-            node->setPosition(core::vector3df(3, -2, 7));
-            node->setRotation(core::vector3df(10, 35, -5));
-            node->setScale(core::vector3df(1.5f, 0.5f, 2));
-        }
-        node->updateAbsolutePosition();
         scene::ITriangleSelector* octree = Manager->createOctTreeTriangleSelector(node->getMesh(), node, 4);
         CForwardingSelector listed(octree);
-        scene::ITriangleSelector* plain = &listed;
-        for (int i = 0; i <= 2 * Side; ++i) {
-            for (int j = 0; j <= 2 * Side; ++j) {
-                core::vector3df target = (landscapePoint(i / 2, j / 2) + landscapePoint((i + 1) / 2, (j + 1) / 2)) * 0.5f;
-                node->getAbsoluteTransformation().transformVector(target);
-                for (const core::vector3df& start : {target + core::vector3df(0, 50, 0), eye, target + core::vector3df(60, 0.5f, 0)}) {
-                    const core::line3df ray(start, start + (target - start) * 2.0f);
-                    core::vector3df plainPoint(7, 7, 7), octreePoint(7, 7, 7);
-                    core::triangle3df plainTriangle = Untouched, octreeTriangle = Untouched;
-                    const bool plainHit = Collision->getCollisionPoint(ray, plain, plainPoint, plainTriangle, false);
-                    const bool octreeHit = Collision->getCollisionPoint(ray, octree, octreePoint, octreeTriangle, false);
-                    ASSERT_EQ(octreeHit, plainHit) << i << ", " << j << (moved ? ", moved" : "");
-                    EXPECT_EQ(octreePoint, plainPoint);
-                    EXPECT_EQ(octreeTriangle.pointA, plainTriangle.pointA);
-                    EXPECT_EQ(octreeTriangle.pointB, plainTriangle.pointB);
-                    EXPECT_EQ(octreeTriangle.pointC, plainTriangle.pointC);
+        for (bool moved : {false, true}) {
+            if (moved) {
+                node->setPosition(core::vector3df(3, -2, 7));
+                node->setRotation(core::vector3df(10, 35, -5));
+                node->setScale(core::vector3df(1.5f, 0.5f, 2));
+                node->updateAbsolutePosition();
+            }
+            std::vector<core::line3df> rays;
+            for (int i = 0; i <= 2 * Side; ++i) {
+                for (int j = 0; j <= 2 * Side; ++j) {
+                    core::vector3df target = soup ? core::vector3df(i * 4.0f - 20, j * 3.0f - 10, 5.0f - i * j * 0.2f)
+                                                  : (landscapePoint(i / 2, j / 2)
+                                                     + landscapePoint((i + 1) / 2, (j + 1) / 2)) * 0.5f;
+                    node->getAbsoluteTransformation().transformVector(target);
+                    for (const core::vector3df& start :
+                         {target + core::vector3df(0, 50, 0), eye, target + core::vector3df(60, 0.5f, 0)})
+                        rays.push_back(core::line3df(start, start + (target - start) * 2.0f));
                 }
+            }
+            for (const core::line3df& ray : rays) {
+                core::vector3df listedPoint(7, 7, 7), octreePoint(7, 7, 7);
+                core::triangle3df listedTriangle = Untouched, octreeTriangle = Untouched;
+                const bool listedHit = Collision->getCollisionPoint(ray, &listed, listedPoint, listedTriangle, false);
+                const bool octreeHit = Collision->getCollisionPoint(ray, octree, octreePoint, octreeTriangle, false);
+                ASSERT_EQ(octreeHit, listedHit) << (soup ? "soup" : "landscape") << (moved ? ", moved" : "");
+                EXPECT_EQ(octreePoint, listedPoint);
+                EXPECT_EQ(octreeTriangle.pointA, listedTriangle.pointA);
+                EXPECT_EQ(octreeTriangle.pointB, listedTriangle.pointB);
+                EXPECT_EQ(octreeTriangle.pointC, listedTriangle.pointC);
             }
         }
         octree->drop();

@@ -1,0 +1,228 @@
+#include "engine/scene/CRayPick.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/core/tarnMath.h"
+
+namespace tarn {
+namespace scene {
+
+namespace {
+
+// A hit lies no farther than this beside its triangle's box, relative to the distances of
+// the ray's ends from the origin: far more than rounding, far less than anything visible.
+const f32 HitMargin = 1e-5f;
+
+// The side of an edge in single precision is trusted when its square exceeds this share of
+// the product of the corners' squared distances from the start (an error bound with room to
+// spare); nearer the edge the sides are worked out in double precision.
+const f32 TrustedSideSQ = 4e-12f;
+
+// In double precision only rounding is left, far below this share.
+const f64 ExactSlack = 1e-12;
+
+// A plane the ray runs along within this sine is not met.
+const f32 GrazingSineSQ = core::ROUNDING_ERROR * core::ROUNDING_ERROR;
+
+// Entry distances are rounded down by this share, so that no hit lies nearer than the entry
+// of its box.
+const f32 EntryRounding = 1e-5f;
+
+core::vector3df unitVector(const core::vector3df& v)
+{
+    const f32 length = v.getLength();
+    return length > 0.0f ? v / length : v;
+}
+
+f32 min3(f32 a, f32 b, f32 c)
+{
+    return std::min(a, std::min(b, c));
+}
+
+f32 max3(f32 a, f32 b, f32 c)
+{
+    return std::max(a, std::max(b, c));
+}
+
+} // namespace
+
+CRayPick::CRayPick(const core::line3df& ray, bool frontFacingOnly, SScratch& scratch)
+    : Ray(ray), Direction(unitVector(ray.getVector())), RayLengthSQ(ray.getVector().getLengthSQ()),
+      RayLength(std::sqrt(RayLengthSQ)),
+      Low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y), core::min_(ray.start.Z, ray.end.Z)),
+      High(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y), core::max_(ray.start.Z, ray.end.Z)),
+      FrontFacingOnly(frontFacingOnly), Margin(HitMargin * (ray.start.getLength() + ray.end.getLength() + 1.0f)),
+      Scratch(scratch)
+{
+    const core::vector3df step = ray.getVector();
+    const f32 steps[3] = {step.X, step.Y, step.Z};
+    for (u32 axis = 0; axis < 3; ++axis)
+        InverseStep[axis] = steps[axis] != 0.0f ? 1.0f / steps[axis] : 0.0f;
+    Scratch.Hits.set_used(0);
+    Scratch.Steps.clear();
+}
+
+// All lanes at once, without branches, so that the compiler can keep them in vector
+// registers. The sides of the edges are volumes spanned by the direction and two corners as
+// seen from the start: swapping the corners negates them exactly, so triangles sharing an
+// edge judge it alike and no ray slips between them.
+void CRayPick::test(const STriangleBlock& block)
+{
+    constexpr u32 LANES = STriangleBlock::LANES;
+    const f32(&c)[9][LANES] = block.Corners;
+    const f32 sx = Ray.start.X, sy = Ray.start.Y, sz = Ray.start.Z;
+    const f32 dx = Direction.X, dy = Direction.Y, dz = Direction.Z;
+    f32 fromStart[LANES], nearestCorner[LANES], hitX[LANES], hitY[LANES], hitZ[LANES];
+    s32 candidate[LANES], inside[LANES], unsure[LANES];
+    for (u32 i = 0; i < LANES; ++i) {
+        const f32 minX = min3(c[0][i], c[3][i], c[6][i]), maxX = max3(c[0][i], c[3][i], c[6][i]);
+        const f32 minY = min3(c[1][i], c[4][i], c[7][i]), maxY = max3(c[1][i], c[4][i], c[7][i]);
+        const f32 minZ = min3(c[2][i], c[5][i], c[8][i]), maxZ = max3(c[2][i], c[5][i], c[8][i]);
+        const bool beside = (maxX < Low.X) | (minX > High.X) | (maxY < Low.Y) | (minY > High.Y) | (maxZ < Low.Z)
+                          | (minZ > High.Z);
+
+        const f32 ax = c[0][i] - sx, ay = c[1][i] - sy, az = c[2][i] - sz;
+        const f32 bx = c[3][i] - sx, by = c[4][i] - sy, bz = c[5][i] - sz;
+        const f32 cx = c[6][i] - sx, cy = c[7][i] - sy, cz = c[8][i] - sz;
+        const f32 da = ax * ax + ay * ay + az * az;
+        const f32 db = bx * bx + by * by + bz * bz;
+        const f32 dc = cx * cx + cy * cy + cz * cz;
+        nearestCorner[i] = min3(da, db, dc);
+
+        const f32 ab = dx * (ay * bz - az * by) + dy * (az * bx - ax * bz) + dz * (ax * by - ay * bx);
+        const f32 bc = dx * (by * cz - bz * cy) + dy * (bz * cx - bx * cz) + dz * (bx * cy - by * cx);
+        const f32 ca = dx * (cy * az - cz * ay) + dy * (cz * ax - cx * az) + dz * (cx * ay - cy * ax);
+        const bool abAbove = (ab > 0.0f) & (ab * ab > TrustedSideSQ * da * db);
+        const bool abBelow = (ab < 0.0f) & (ab * ab > TrustedSideSQ * da * db);
+        const bool bcAbove = (bc > 0.0f) & (bc * bc > TrustedSideSQ * db * dc);
+        const bool bcBelow = (bc < 0.0f) & (bc * bc > TrustedSideSQ * db * dc);
+        const bool caAbove = (ca > 0.0f) & (ca * ca > TrustedSideSQ * dc * da);
+        const bool caBelow = (ca < 0.0f) & (ca * ca > TrustedSideSQ * dc * da);
+        const bool surelyInside = (abAbove & bcAbove & caAbove) | (abBelow & bcBelow & caBelow);
+        const bool surelyOutside = (abAbove | bcAbove | caAbove) & (abBelow | bcBelow | caBelow);
+
+        const f32 e1x = c[3][i] - c[0][i], e1y = c[4][i] - c[1][i], e1z = c[5][i] - c[2][i];
+        const f32 e2x = c[6][i] - c[0][i], e2y = c[7][i] - c[1][i], e2z = c[8][i] - c[2][i];
+        const f32 nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
+        const f32 facing = nx * dx + ny * dy + nz * dz;
+        const bool meets = (facing * facing > GrazingSineSQ * (nx * nx + ny * ny + nz * nz))
+                         & !(FrontFacingOnly & (facing > 0.0f));
+        const f32 along = (nx * ax + ny * ay + nz * az) / facing;
+        const f32 px = sx + dx * along, py = sy + dy * along, pz = sz + dz * along;
+        const bool nearBox = (px >= minX - Margin) & (px <= maxX + Margin) & (py >= minY - Margin)
+                           & (py <= maxY + Margin) & (pz >= minZ - Margin) & (pz <= maxZ + Margin);
+        const f32 qx = px - sx, qy = py - sy, qz = pz - sz;
+        const f32 rx = px - Ray.end.X, ry = py - Ray.end.Y, rz = pz - Ray.end.Z;
+        const f32 fs = qx * qx + qy * qy + qz * qz;
+        const f32 fe = rx * rx + ry * ry + rz * rz;
+        const bool between = (fs < RayLengthSQ) & (fe < RayLengthSQ);
+
+        const bool possible = !beside & meets & nearBox & between;
+        candidate[i] = possible;
+        inside[i] = possible & surelyInside;
+        unsure[i] = possible & !surelyInside & !surelyOutside;
+        fromStart[i] = fs;
+        hitX[i] = px;
+        hitY[i] = py;
+        hitZ[i] = pz;
+    }
+    for (u32 i = 0; i < block.Count; ++i) {
+        if (!candidate[i] || !(inside[i] || (unsure[i] && passesThroughExactly(block, i))))
+            continue;
+        Scratch.Hits.push_back(SHit{block.ListIndex[i], fromStart[i], nearestCorner[i], block.triangle(i),
+                                    core::vector3df(hitX[i], hitY[i], hitZ[i])});
+    }
+}
+
+bool CRayPick::passesThroughExactly(const STriangleBlock& block, u32 lane) const
+{
+    f64 corner[3][3];
+    f64 length[3];
+    for (u32 c = 0; c < 3; ++c) {
+        corner[c][0] = static_cast<f64>(block.Corners[3 * c][lane]) - Ray.start.X;
+        corner[c][1] = static_cast<f64>(block.Corners[3 * c + 1][lane]) - Ray.start.Y;
+        corner[c][2] = static_cast<f64>(block.Corners[3 * c + 2][lane]) - Ray.start.Z;
+        length[c] = std::sqrt(corner[c][0] * corner[c][0] + corner[c][1] * corner[c][1] + corner[c][2] * corner[c][2]);
+    }
+    const f64 d[3] = {Direction.X, Direction.Y, Direction.Z};
+    bool allAbove = true;
+    bool allBelow = true;
+    for (u32 e = 0; e < 3; ++e) {
+        const f64* u = corner[e];
+        const f64* w = corner[(e + 1) % 3];
+        const f64 side = d[0] * (u[1] * w[2] - u[2] * w[1]) + d[1] * (u[2] * w[0] - u[0] * w[2])
+                       + d[2] * (u[0] * w[1] - u[1] * w[0]);
+        const f64 slack = ExactSlack * length[e] * length[(e + 1) % 3];
+        allAbove = allAbove && side >= -slack;
+        allBelow = allBelow && side <= slack;
+    }
+    return allAbove || allBelow;
+}
+
+f32 CRayPick::getEntry(const core::aabbox3df& box) const
+{
+    const f32 grow = 2.0f * Margin;
+    const f32 start[3] = {Ray.start.X, Ray.start.Y, Ray.start.Z};
+    const f32 low[3] = {box.MinEdge.X - grow, box.MinEdge.Y - grow, box.MinEdge.Z - grow};
+    const f32 high[3] = {box.MaxEdge.X + grow, box.MaxEdge.Y + grow, box.MaxEdge.Z + grow};
+    f32 enter = 0.0f;
+    f32 leave = 1.0f;
+    for (u32 axis = 0; axis < 3; ++axis) {
+        if (InverseStep[axis] == 0.0f) {
+            if (start[axis] < low[axis] || start[axis] > high[axis])
+                return -1.0f;
+            continue;
+        }
+        const f32 first = (low[axis] - start[axis]) * InverseStep[axis];
+        const f32 second = (high[axis] - start[axis]) * InverseStep[axis];
+        enter = std::max(enter, std::min(first, second));
+        leave = std::min(leave, std::max(first, second));
+    }
+    if (!(enter <= leave))
+        return -1.0f;
+    const f32 distance = enter * RayLength * (1.0f - EntryRounding);
+    return distance * distance;
+}
+
+// Once some hit lies before bound and every hit before it has a corner before it as well,
+// the first of them in list order is taken whatever came before it, and nothing at bound or
+// beyond can replace the picks after it.
+bool CRayPick::isSettled(f32 bound) const
+{
+    bool any = false;
+    for (u32 i = 0; i < Scratch.Hits.size(); ++i) {
+        const SHit& hit = Scratch.Hits[i];
+        if (!(hit.FromStart < bound))
+            continue;
+        if (!(hit.NearestCorner < bound))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+bool CRayPick::choose(f32 bound, core::vector3df& outPoint, core::triangle3df& outTriangle)
+{
+    core::array<SHit>& hits = Scratch.Hits;
+    std::sort(hits.pointer(), hits.pointer() + hits.size(),
+              [](const SHit& a, const SHit& b) { return a.ListIndex < b.ListIndex; });
+    f32 nearest = FLT_MAX;
+    const SHit* picked = nullptr;
+    for (u32 i = 0; i < hits.size(); ++i) {
+        const SHit& hit = hits[i];
+        if (hit.FromStart < bound && !(hit.NearestCorner >= nearest) && hit.FromStart < nearest) {
+            nearest = hit.FromStart;
+            picked = &hit;
+        }
+    }
+    if (!picked)
+        return false;
+    outPoint = picked->Point;
+    outTriangle = picked->Triangle;
+    return true;
+}
+
+} // namespace scene
+} // namespace tarn

@@ -1,0 +1,88 @@
+// The nearest triangle a ray segment meets, among triangles shown to it a block at a time,
+// in the order of their selector's list or in any other order: every triangle the segment
+// passes through is kept with its place in the list, and the pick is made from them as if
+// they had come in list order, where a nearer hit replaces the last one only when a corner
+// of its triangle is nearer than that hit too. A spatial walk shows the blocks nearest first
+// and stops once the hits before a distance decide the pick.
+#ifndef TARN_SCENE_C_RAY_PICK_H
+#define TARN_SCENE_C_RAY_PICK_H
+
+#include <vector>
+
+#include "engine/core/line3d.h"
+#include "engine/core/tarnArray.h"
+#include "engine/scene/STriangleBlock.h"
+
+namespace tarn {
+namespace scene {
+
+class CRayPick
+{
+public:
+    struct SHit
+    {
+        s32 ListIndex;
+        // Squared distances from the ray's start: of the hit and of the triangle's nearest corner.
+        f32 FromStart;
+        f32 NearestCorner;
+        core::triangle3df Triangle;
+        core::vector3df Point;
+    };
+
+    // A step of a spatial walk: an item whose box the segment enters at the squared distance
+    // Entry; the walk takes the nearest first.
+    struct SStep
+    {
+        f32 Entry;
+        u32 Item;
+        bool operator>(const SStep& other) const { return Entry > other.Entry; }
+    };
+
+    // Storage that outlives the picks, so that a pick allocates nothing once it is large enough.
+    struct SScratch
+    {
+        core::array<SHit> Hits;
+        std::vector<SStep> Steps;
+    };
+
+    CRayPick(const core::line3df& ray, bool frontFacingOnly, SScratch& scratch);
+
+    // Keeps each triangle of the block that the segment passes through.
+    void test(const STriangleBlock& block);
+
+    // The squared distance from the start at which the segment enters the box grown by the
+    // margin a hit may lie beside its triangle, rounded down; negative when it misses it.
+    f32 getEntry(const core::aabbox3df& box) const;
+
+    // Whether triangles met only at bound (a squared distance) or beyond can no longer
+    // change the pick.
+    bool isSettled(f32 bound) const;
+
+    // The pick among the hits nearer than bound, made in list order; false when there is none.
+    bool choose(f32 bound, core::vector3df& outPoint, core::triangle3df& outTriangle);
+
+    const core::line3df& getRay() const { return Ray; }
+    SScratch& getScratch() { return Scratch; }
+
+private:
+    // Whether the line passes through the triangle in lane, with the sides of its edges
+    // worked out in double precision.
+    bool passesThroughExactly(const STriangleBlock& block, u32 lane) const;
+
+    const core::line3df Ray;
+    const core::vector3df Direction;
+    const f32 RayLengthSQ;
+    const f32 RayLength;
+    const core::vector3df Low;
+    const core::vector3df High;
+    // 1 / (end - start) per axis, 0 where the ray keeps the axis.
+    f32 InverseStep[3];
+    const bool FrontFacingOnly;
+    const f32 Margin;
+    SScratch& Scratch;
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_C_RAY_PICK_H

@@ -1,0 +1,51 @@
+// Eight triangles laid out for testing them together: each coordinate of each corner in a
+// row of its own, with the triangles' places in their selector's list and their common box.
+#ifndef TARN_SCENE_S_TRIANGLE_BLOCK_H
+#define TARN_SCENE_S_TRIANGLE_BLOCK_H
+
+#include "engine/core/aabbox3d.h"
+#include "engine/core/triangle3d.h"
+
+namespace tarn {
+namespace scene {
+
+struct STriangleBlock
+{
+    static constexpr u32 LANES = 8;
+
+    // Rows AX, AY, AZ, BX, BY, BZ, CX, CY, CZ.
+    f32 Corners[9][LANES];
+    s32 ListIndex[LANES];
+    // Lanes from Count on hold zeros and are never reported.
+    u32 Count;
+    core::aabbox3df Box;
+
+    STriangleBlock() : Corners(), ListIndex(), Count(0), Box(0, 0, 0, 0, 0, 0) {}
+
+    void append(const core::triangle3df& t, s32 listIndex)
+    {
+        const core::vector3df* corners[3] = {&t.pointA, &t.pointB, &t.pointC};
+        for (u32 c = 0; c < 3; ++c) {
+            Corners[3 * c][Count] = corners[c]->X;
+            Corners[3 * c + 1][Count] = corners[c]->Y;
+            Corners[3 * c + 2][Count] = corners[c]->Z;
+            if (Count == 0 && c == 0)
+                Box.reset(*corners[c]);
+            else
+                Box.addInternalPoint(*corners[c]);
+        }
+        ListIndex[Count++] = listIndex;
+    }
+
+    core::triangle3df triangle(u32 lane) const
+    {
+        return core::triangle3df(core::vector3df(Corners[0][lane], Corners[1][lane], Corners[2][lane]),
+                                 core::vector3df(Corners[3][lane], Corners[4][lane], Corners[5][lane]),
+                                 core::vector3df(Corners[6][lane], Corners[7][lane], Corners[8][lane]));
+    }
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_S_TRIANGLE_BLOCK_H
