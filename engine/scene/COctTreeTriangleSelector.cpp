@@ -23,8 +23,15 @@ bool contains(const core::aabbox3df& box, const core::triangle3df& t)
     return contains(box, t.pointA) && contains(box, t.pointB) && contains(box, t.pointC);
 }
 
-// Runs of blocks are halved down to this many blocks.
-const u32 RUN_BLOCKS = 2;
+// The kinds of pick items.
+const u32 PICK_CELL = 0;
+const u32 PICK_NODE = 1;
+const u32 PICK_BLOCK = 2;
+
+u32 pickItem(u32 index, u32 kind)
+{
+    return (index << 2) | kind;
+}
 
 // Every third bit from the lowest ten of v.
 u32 spreadBits(u32 v)
@@ -49,16 +56,6 @@ u32 mortonCode(const core::vector3df& p, const core::aabbox3df& box)
     for (u32 axis = 0; axis < 3; ++axis)
         code |= spreadBits(static_cast<u32>(core::clamp(along[axis], 0.0f, 1.0f) * 1023.0f)) << axis;
     return code;
-}
-
-void addBox(core::aabbox3df& box, bool& hasBox, const core::aabbox3df& other)
-{
-    if (hasBox) {
-        box.addInternalBox(other);
-    } else {
-        box = other;
-        hasBox = true;
-    }
 }
 
 } // namespace
@@ -195,121 +192,109 @@ bool COctTreeTriangleSelector::pick(CRayPick& pick, core::vector3df& outPoint, c
     if (!Layout.Made || Layout.Transform != query.Transform)
         layOut(query.Transform);
 
-    std::vector<CRayPick::SStep>& steps = pick.getScratch().Steps;
-    queueCell(pick, 0, query);
-    while (!steps.empty()) {
-        if (pick.isSettled(steps.front().Entry))
-            return pick.choose(steps.front().Entry, outPoint, outTriangle);
-        std::pop_heap(steps.begin(), steps.end(), std::greater<CRayPick::SStep>());
-        const u32 item = steps.back().Item;
-        steps.pop_back();
-        if (item & 1)
-            stepInto(pick, item >> 1);
+    // Depth first, the nearer items of a node first; whatever is left unvisited lies in the
+    // queued items, so none of it lies nearer than the nearest of them.
+    std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
+    stepInto(pick, Layout.Top, query);
+    while (!queued.empty()) {
+        if (pick.hasHits()) {
+            const f32 bound = std::min_element(queued.begin(), queued.end())->Entry;
+            if (pick.isSettled(bound))
+                return pick.choose(bound, outPoint, outTriangle);
+        }
+        const u32 item = queued.back().Item;
+        queued.pop_back();
+        const u32 index = item >> 2;
+        if ((item & 3) == PICK_BLOCK)
+            pick.test(Layout.Blocks[index]);
         else
-            stepInto(pick, Layout.Cells[item >> 1], query);
+            stepInto(pick, Layout.Nodes[(item & 3) == PICK_CELL ? Layout.Cells[index].Node : index], query);
     }
     return pick.choose(FLT_MAX, outPoint, outTriangle);
 }
 
-namespace {
-
-void queue(std::vector<CRayPick::SStep>& steps, f32 entry, u32 item)
+void COctTreeTriangleSelector::stepInto(CRayPick& pick, const SPickNode& node, const SQuery& query) const
 {
-    steps.push_back(CRayPick::SStep{entry, item});
-    std::push_heap(steps.begin(), steps.end(), std::greater<CRayPick::SStep>());
-}
-
-} // namespace
-
-// Queues the cell where the line query lists it and the segment passes through it.
-void COctTreeTriangleSelector::queueCell(CRayPick& pick, s32 index, const SQuery& query) const
-{
-    const SPickCell& cell = Layout.Cells[static_cast<u32>(index)];
-    if (query.HasBox && !cell.ObjectBox.intersectsWithBox(query.Box))
-        return;
-    const f32 entry = pick.getEntry(cell.Box);
-    if (entry >= 0.0f)
-        queue(pick.getScratch().Steps, entry, static_cast<u32>(index) << 1);
-}
-
-namespace {
-
-void queueRun(CRayPick& pick, const core::aabbox3df& box, u32 run)
-{
-    const f32 entry = pick.getEntry(box);
-    if (entry >= 0.0f)
-        queue(pick.getScratch().Steps, entry, (run << 1) | 1);
-}
-
-} // namespace
-
-// Queues the run of the cell's triangles and its children.
-void COctTreeTriangleSelector::stepInto(CRayPick& pick, const SPickCell& cell, const SQuery& query) const
-{
-    if (cell.Run >= 0)
-        queueRun(pick, Layout.Runs[static_cast<u32>(cell.Run)].Box, static_cast<u32>(cell.Run));
-    for (s32 child : cell.Child) {
-        if (child >= 0)
-            queueCell(pick, child, query);
+    f32 entries[CRayPick::BOX_LANES];
+    pick.getEntries(node.Boxes, entries);
+    std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
+    const size_t first = queued.size();
+    for (u32 i = 0; i < node.Count; ++i) {
+        if (entries[i] < 0.0f)
+            continue;
+        const u32 item = node.Item[i];
+        if ((item & 3) == PICK_CELL && query.HasBox && !Layout.Cells[item >> 2].ObjectBox.intersectsWithBox(query.Box))
+            continue;
+        queued.push_back(CRayPick::SStep{entries[i], item});
     }
+    // The nearest comes off first.
+    std::sort(queued.begin() + static_cast<std::ptrdiff_t>(first), queued.end(), std::greater<CRayPick::SStep>());
 }
 
-void COctTreeTriangleSelector::stepInto(CRayPick& pick, u32 run) const
+void COctTreeTriangleSelector::SPickNode::add(const core::aabbox3df& box, u32 item)
 {
-    const SPickRun& laidOut = Layout.Runs[run];
-    if (laidOut.BlockCount > RUN_BLOCKS) {
-        queueRun(pick, Layout.Runs[run + 1].Box, run + 1);
-        queueRun(pick, Layout.Runs[laidOut.Second].Box, laidOut.Second);
-        return;
+    Boxes.Low[0][Count] = box.MinEdge.X;
+    Boxes.Low[1][Count] = box.MinEdge.Y;
+    Boxes.Low[2][Count] = box.MinEdge.Z;
+    Boxes.High[0][Count] = box.MaxEdge.X;
+    Boxes.High[1][Count] = box.MaxEdge.Y;
+    Boxes.High[2][Count] = box.MaxEdge.Z;
+    Item[Count++] = item;
+}
+
+core::aabbox3df COctTreeTriangleSelector::SPickNode::getBox() const
+{
+    core::aabbox3df box(Boxes.Low[0][0], Boxes.Low[1][0], Boxes.Low[2][0], Boxes.High[0][0], Boxes.High[1][0],
+                        Boxes.High[2][0]);
+    for (u32 i = 1; i < Count; ++i) {
+        box.addInternalPoint(Boxes.Low[0][i], Boxes.Low[1][i], Boxes.Low[2][i]);
+        box.addInternalPoint(Boxes.High[0][i], Boxes.High[1][i], Boxes.High[2][i]);
     }
-    for (u32 b = laidOut.FirstBlock; b < laidOut.FirstBlock + laidOut.BlockCount; ++b) {
-        if (pick.getEntry(Layout.Blocks[b].Box) >= 0.0f)
-            pick.test(Layout.Blocks[b]);
-    }
+    return box;
 }
 
 void COctTreeTriangleSelector::layOut(const core::matrix4& transform) const
 {
     Layout.Transform = transform;
     Layout.Cells.clear();
-    Layout.Runs.clear();
+    Layout.Nodes.clear();
     Layout.Blocks.clear();
     s32 listIndex = 0;
-    layOutCell(Root, transform, listIndex);
+    const u32 root = layOutCell(Root, transform, listIndex);
+    Layout.Top = SPickNode();
+    Layout.Top.add(Layout.Cells[root].Box, pickItem(root, PICK_CELL));
     Layout.Made = true;
 }
 
-s32 COctTreeTriangleSelector::layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const
+u32 COctTreeTriangleSelector::layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const
 {
-    const s32 index = static_cast<s32>(Layout.Cells.size());
+    const u32 index = static_cast<u32>(Layout.Cells.size());
     Layout.Cells.push_back(SPickCell());
-    SPickCell laidOut;
-    laidOut.ObjectBox = cell->Box;
     const s32 count = static_cast<s32>(cell->Triangles.size());
     core::array<core::triangle3df> world;
     world.set_used(cell->Triangles.size());
     copyTransformed(cell->Triangles.const_pointer(), count, transform, world.pointer(), count);
-    laidOut.Run = layOutTriangles(world, listIndex);
+    SPickNode node;
+    layOutTriangles(world, listIndex, node);
     listIndex += count;
-
-    bool hasBox = false;
-    if (laidOut.Run >= 0)
-        addBox(laidOut.Box, hasBox, Layout.Runs[static_cast<u32>(laidOut.Run)].Box);
-    for (u32 ch = 0; ch < 8; ++ch) {
-        laidOut.Child[ch] = cell->Child[ch] ? layOutCell(cell->Child[ch], transform, listIndex) : -1;
-        if (laidOut.Child[ch] >= 0)
-            addBox(laidOut.Box, hasBox, Layout.Cells[static_cast<u32>(laidOut.Child[ch])].Box);
+    for (const SCell* child : cell->Child) {
+        if (!child)
+            continue;
+        const u32 laidOut = layOutCell(child, transform, listIndex);
+        node.add(Layout.Cells[laidOut].Box, pickItem(laidOut, PICK_CELL));
     }
-    Layout.Cells[static_cast<u32>(index)] = laidOut;
+    Layout.Cells[index] = SPickCell{cell->Box, node.getBox(), static_cast<u32>(Layout.Nodes.size())};
+    Layout.Nodes.push_back(node);
     return index;
 }
 
 // Blocks of neighbouring triangles, in the order of their centres along a space-filling curve.
-s32 COctTreeTriangleSelector::layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex) const
+void COctTreeTriangleSelector::layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex,
+                                               SPickNode& node) const
 {
     const u32 count = world.size();
     if (count == 0)
-        return -1;
+        return;
     core::aabbox3df centres(world[0].pointA);
     for (u32 i = 0; i < count; ++i)
         centres.addInternalPoint((world[i].pointA + world[i].pointB + world[i].pointC) / 3.0f);
@@ -325,21 +310,28 @@ s32 COctTreeTriangleSelector::layOutTriangles(const core::array<core::triangle3d
             block.append(world[order[k].second], firstListIndex + static_cast<s32>(order[k].second));
         Layout.Blocks.push_back(block);
     }
-    return static_cast<s32>(layOutRun(firstBlock, static_cast<u32>(Layout.Blocks.size()) - firstBlock));
+    core::aabbox3df box;
+    const u32 item = layOutBlocks(firstBlock, static_cast<u32>(Layout.Blocks.size()) - firstBlock, box);
+    node.add(box, item);
 }
 
-u32 COctTreeTriangleSelector::layOutRun(u32 firstBlock, u32 blockCount) const
+// A block alone, else a node over up to BOX_LANES equal runs of the blocks.
+u32 COctTreeTriangleSelector::layOutBlocks(u32 first, u32 count, core::aabbox3df& box) const
 {
-    const u32 index = static_cast<u32>(Layout.Runs.size());
-    Layout.Runs.push_back(SPickRun{Layout.Blocks[firstBlock].Box, firstBlock, blockCount, 0});
-    for (u32 b = firstBlock; b < firstBlock + blockCount; ++b)
-        Layout.Runs[index].Box.addInternalBox(Layout.Blocks[b].Box);
-    if (blockCount > RUN_BLOCKS) {
-        const u32 half = blockCount / 2;
-        layOutRun(firstBlock, half);
-        Layout.Runs[index].Second = layOutRun(firstBlock + half, blockCount - half);
+    if (count == 1) {
+        box = Layout.Blocks[first].Box;
+        return pickItem(first, PICK_BLOCK);
     }
-    return index;
+    SPickNode node;
+    const u32 run = (count + CRayPick::BOX_LANES - 1) / CRayPick::BOX_LANES;
+    for (u32 b = first; b < first + count; b += run) {
+        core::aabbox3df runBox;
+        const u32 item = layOutBlocks(b, core::min_(run, first + count - b), runBox);
+        node.add(runBox, item);
+    }
+    box = node.getBox();
+    Layout.Nodes.push_back(node);
+    return pickItem(static_cast<u32>(Layout.Nodes.size()) - 1, PICK_NODE);
 }
 
 } // namespace scene

@@ -58,23 +58,25 @@ private:
     };
 
     // The cells again for picking, in world coordinates: each cell's triangles in blocks of
-    // neighbours, the blocks in runs halved down to a few blocks, every one with its box.
+    // neighbours under a tree of nodes; a cell's own node holds the top of that tree and the
+    // cell's children.
     struct SPickCell
     {
         core::aabbox3df ObjectBox;
         core::aabbox3df Box;
-        s32 Child[8];
-        // The run of all the cell's blocks, or -1.
-        s32 Run;
+        u32 Node;
     };
 
-    // A run's first half follows it in the list of runs; its second half is Second.
-    struct SPickRun
+    // Up to BOX_LANES items (a cell, a node or a block: PICK_CELL, PICK_NODE or PICK_BLOCK in
+    // the lowest two bits, the index above them) with their boxes, a coordinate a row.
+    struct SPickNode
     {
-        core::aabbox3df Box;
-        u32 FirstBlock;
-        u32 BlockCount;
-        u32 Second;
+        CRayPick::SBoxes Boxes;
+        u32 Item[CRayPick::BOX_LANES];
+        u32 Count = 0;
+
+        void add(const core::aabbox3df& box, u32 item);
+        core::aabbox3df getBox() const;
     };
 
     struct SPickLayout
@@ -82,8 +84,10 @@ private:
         // The world transformation the layout was made for.
         core::matrix4 Transform;
         bool Made = false;
+        // Holds the root cell alone.
+        SPickNode Top;
         std::vector<SPickCell> Cells;
-        std::vector<SPickRun> Runs;
+        std::vector<SPickNode> Nodes;
         std::vector<STriangleBlock> Blocks;
     };
 
@@ -94,15 +98,15 @@ private:
     void collect(const SCell* cell, SQuery& query) const;
 
     void layOut(const core::matrix4& transform) const;
-    // Lays out the cell and its subtree; listIndex counts the triangles before it in list order.
-    s32 layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const;
-    // Lays out the blocks of the triangles and returns their run, or -1 without triangles.
-    s32 layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex) const;
-    u32 layOutRun(u32 firstBlock, u32 blockCount) const;
-    // Tests a run that is not halved, else queues its halves.
-    void stepInto(CRayPick& pick, u32 run) const;
-    void queueCell(CRayPick& pick, s32 index, const SQuery& query) const;
-    void stepInto(CRayPick& pick, const SPickCell& cell, const SQuery& query) const;
+    // Lays out the cell and its subtree and returns its index; listIndex counts the
+    // triangles before it in list order.
+    u32 layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const;
+    // Adds the blocks of the triangles and their tree to the node.
+    void layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex, SPickNode& node) const;
+    // The item of the tree over count blocks from first, and its box.
+    u32 layOutBlocks(u32 first, u32 count, core::aabbox3df& box) const;
+    // Queues the node's items that the segment passes through and the line query lists.
+    void stepInto(CRayPick& pick, const SPickNode& node, const SQuery& query) const;
 
     SCell* Root;
     s32 CellCount;

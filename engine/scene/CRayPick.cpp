@@ -65,24 +65,52 @@ CRayPick::CRayPick(const core::line3df& ray, bool frontFacingOnly, SScratch& scr
 }
 
 // All lanes at once, without branches, so that the compiler can keep them in vector
-// registers. The sides of the edges are volumes spanned by the direction and two corners as
-// seen from the start: swapping the corners negates them exactly, so triangles sharing an
-// edge judge it alike and no ray slips between them.
+// registers: first where the line meets each triangle's plane, and only for a block with a
+// meeting point near a triangle the sides of its edges. These are volumes spanned by the
+// direction and two corners as seen from the start: swapping the corners negates them
+// exactly, so triangles sharing an edge judge it alike and no ray slips between them.
 void CRayPick::test(const STriangleBlock& block)
 {
     constexpr u32 LANES = STriangleBlock::LANES;
     const f32(&c)[9][LANES] = block.Corners;
+    const f32(&n)[3][LANES] = block.Normals;
     const f32 sx = Ray.start.X, sy = Ray.start.Y, sz = Ray.start.Z;
     const f32 dx = Direction.X, dy = Direction.Y, dz = Direction.Z;
-    f32 fromStart[LANES], nearestCorner[LANES], hitX[LANES], hitY[LANES], hitZ[LANES];
-    s32 candidate[LANES], inside[LANES], unsure[LANES];
+    f32 fromStart[LANES], hitX[LANES], hitY[LANES], hitZ[LANES];
+    s32 candidate[LANES];
+    s32 anyCandidate = 0;
     for (u32 i = 0; i < LANES; ++i) {
         const f32 minX = min3(c[0][i], c[3][i], c[6][i]), maxX = max3(c[0][i], c[3][i], c[6][i]);
         const f32 minY = min3(c[1][i], c[4][i], c[7][i]), maxY = max3(c[1][i], c[4][i], c[7][i]);
         const f32 minZ = min3(c[2][i], c[5][i], c[8][i]), maxZ = max3(c[2][i], c[5][i], c[8][i]);
         const bool beside = (maxX < Low.X) | (minX > High.X) | (maxY < Low.Y) | (minY > High.Y) | (maxZ < Low.Z)
                           | (minZ > High.Z);
+        const f32 nx = n[0][i], ny = n[1][i], nz = n[2][i];
+        const f32 facing = nx * dx + ny * dy + nz * dz;
+        const bool meets = (facing * facing > GrazingSineSQ * (nx * nx + ny * ny + nz * nz))
+                         & !(FrontFacingOnly & (facing > 0.0f));
+        const f32 along = (nx * (c[0][i] - sx) + ny * (c[1][i] - sy) + nz * (c[2][i] - sz)) / facing;
+        const f32 px = sx + dx * along, py = sy + dy * along, pz = sz + dz * along;
+        const bool nearBox = (px >= minX - Margin) & (px <= maxX + Margin) & (py >= minY - Margin)
+                           & (py <= maxY + Margin) & (pz >= minZ - Margin) & (pz <= maxZ + Margin);
+        const f32 qx = px - sx, qy = py - sy, qz = pz - sz;
+        const f32 rx = px - Ray.end.X, ry = py - Ray.end.Y, rz = pz - Ray.end.Z;
+        const f32 fs = qx * qx + qy * qy + qz * qz;
+        const f32 fe = rx * rx + ry * ry + rz * rz;
+        const bool between = (fs < RayLengthSQ) & (fe < RayLengthSQ);
+        candidate[i] = !beside & meets & nearBox & between;
+        anyCandidate |= candidate[i];
+        fromStart[i] = fs;
+        hitX[i] = px;
+        hitY[i] = py;
+        hitZ[i] = pz;
+    }
+    if (!anyCandidate)
+        return;
 
+    f32 nearestCorner[LANES];
+    s32 inside[LANES], unsure[LANES];
+    for (u32 i = 0; i < LANES; ++i) {
         const f32 ax = c[0][i] - sx, ay = c[1][i] - sy, az = c[2][i] - sz;
         const f32 bx = c[3][i] - sx, by = c[4][i] - sy, bz = c[5][i] - sz;
         const f32 cx = c[6][i] - sx, cy = c[7][i] - sy, cz = c[8][i] - sz;
@@ -102,34 +130,11 @@ void CRayPick::test(const STriangleBlock& block)
         const bool caBelow = (ca < 0.0f) & (ca * ca > TrustedSideSQ * dc * da);
         const bool surelyInside = (abAbove & bcAbove & caAbove) | (abBelow & bcBelow & caBelow);
         const bool surelyOutside = (abAbove | bcAbove | caAbove) & (abBelow | bcBelow | caBelow);
-
-        const f32 e1x = c[3][i] - c[0][i], e1y = c[4][i] - c[1][i], e1z = c[5][i] - c[2][i];
-        const f32 e2x = c[6][i] - c[0][i], e2y = c[7][i] - c[1][i], e2z = c[8][i] - c[2][i];
-        const f32 nx = e1y * e2z - e1z * e2y, ny = e1z * e2x - e1x * e2z, nz = e1x * e2y - e1y * e2x;
-        const f32 facing = nx * dx + ny * dy + nz * dz;
-        const bool meets = (facing * facing > GrazingSineSQ * (nx * nx + ny * ny + nz * nz))
-                         & !(FrontFacingOnly & (facing > 0.0f));
-        const f32 along = (nx * ax + ny * ay + nz * az) / facing;
-        const f32 px = sx + dx * along, py = sy + dy * along, pz = sz + dz * along;
-        const bool nearBox = (px >= minX - Margin) & (px <= maxX + Margin) & (py >= minY - Margin)
-                           & (py <= maxY + Margin) & (pz >= minZ - Margin) & (pz <= maxZ + Margin);
-        const f32 qx = px - sx, qy = py - sy, qz = pz - sz;
-        const f32 rx = px - Ray.end.X, ry = py - Ray.end.Y, rz = pz - Ray.end.Z;
-        const f32 fs = qx * qx + qy * qy + qz * qz;
-        const f32 fe = rx * rx + ry * ry + rz * rz;
-        const bool between = (fs < RayLengthSQ) & (fe < RayLengthSQ);
-
-        const bool possible = !beside & meets & nearBox & between;
-        candidate[i] = possible;
-        inside[i] = possible & surelyInside;
-        unsure[i] = possible & !surelyInside & !surelyOutside;
-        fromStart[i] = fs;
-        hitX[i] = px;
-        hitY[i] = py;
-        hitZ[i] = pz;
+        inside[i] = candidate[i] & surelyInside;
+        unsure[i] = candidate[i] & !surelyInside & !surelyOutside;
     }
     for (u32 i = 0; i < block.Count; ++i) {
-        if (!candidate[i] || !(inside[i] || (unsure[i] && passesThroughExactly(block, i))))
+        if (!(inside[i] || (unsure[i] && passesThroughExactly(block, i))))
             continue;
         Scratch.Hits.push_back(SHit{block.ListIndex[i], fromStart[i], nearestCorner[i], block.triangle(i),
                                     core::vector3df(hitX[i], hitY[i], hitZ[i])});
@@ -161,29 +166,38 @@ bool CRayPick::passesThroughExactly(const STriangleBlock& block, u32 lane) const
     return allAbove || allBelow;
 }
 
-f32 CRayPick::getEntry(const core::aabbox3df& box) const
+void CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
 {
     const f32 grow = 2.0f * Margin;
     const f32 start[3] = {Ray.start.X, Ray.start.Y, Ray.start.Z};
-    const f32 low[3] = {box.MinEdge.X - grow, box.MinEdge.Y - grow, box.MinEdge.Z - grow};
-    const f32 high[3] = {box.MaxEdge.X + grow, box.MaxEdge.Y + grow, box.MaxEdge.Z + grow};
-    f32 enter = 0.0f;
-    f32 leave = 1.0f;
+    f32 enter[BOX_LANES];
+    f32 leave[BOX_LANES];
+    for (u32 i = 0; i < BOX_LANES; ++i) {
+        enter[i] = 0.0f;
+        leave[i] = 1.0f;
+    }
     for (u32 axis = 0; axis < 3; ++axis) {
-        if (InverseStep[axis] == 0.0f) {
-            if (start[axis] < low[axis] || start[axis] > high[axis])
-                return -1.0f;
+        const f32* low = boxes.Low[axis];
+        const f32* high = boxes.High[axis];
+        const f32 from = start[axis];
+        const f32 inverse = InverseStep[axis];
+        if (inverse == 0.0f) {
+            for (u32 i = 0; i < BOX_LANES; ++i)
+                leave[i] = (from < low[i] - grow) | (from > high[i] + grow) ? -1.0f : leave[i];
             continue;
         }
-        const f32 first = (low[axis] - start[axis]) * InverseStep[axis];
-        const f32 second = (high[axis] - start[axis]) * InverseStep[axis];
-        enter = std::max(enter, std::min(first, second));
-        leave = std::min(leave, std::max(first, second));
+        for (u32 i = 0; i < BOX_LANES; ++i) {
+            const f32 first = (low[i] - grow - from) * inverse;
+            const f32 second = (high[i] + grow - from) * inverse;
+            enter[i] = std::max(enter[i], std::min(first, second));
+            leave[i] = std::min(leave[i], std::max(first, second));
+        }
     }
-    if (!(enter <= leave))
-        return -1.0f;
-    const f32 distance = enter * RayLength * (1.0f - EntryRounding);
-    return distance * distance;
+    const f32 scale = RayLength * (1.0f - EntryRounding);
+    for (u32 i = 0; i < BOX_LANES; ++i) {
+        const f32 distance = enter[i] * scale;
+        entries[i] = enter[i] <= leave[i] ? distance * distance : -1.0f;
+    }
 }
 
 // Once some hit lies before bound and every hit before it has a corner before it as well,

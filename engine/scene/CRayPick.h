@@ -35,7 +35,17 @@ public:
     {
         f32 Entry;
         u32 Item;
+        bool operator<(const SStep& other) const { return Entry < other.Entry; }
         bool operator>(const SStep& other) const { return Entry > other.Entry; }
+    };
+
+    static constexpr u32 BOX_LANES = 16;
+
+    // Up to BOX_LANES boxes, a coordinate a row.
+    struct SBoxes
+    {
+        f32 Low[3][BOX_LANES] = {};
+        f32 High[3][BOX_LANES] = {};
     };
 
     // Storage that outlives the picks, so that a pick allocates nothing once it is large enough.
@@ -50,9 +60,11 @@ public:
     // Keeps each triangle of the block that the segment passes through.
     void test(const STriangleBlock& block);
 
-    // The squared distance from the start at which the segment enters the box grown by the
-    // margin a hit may lie beside its triangle, rounded down; negative when it misses it.
-    f32 getEntry(const core::aabbox3df& box) const;
+    // For each box, the squared distance from the start at which the segment enters it grown
+    // by the margin a hit may lie beside its triangle, rounded down; negative when it misses it.
+    void getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const;
+
+    bool hasHits() const { return Scratch.Hits.size() > 0; }
 
     // Whether triangles met only at bound (a squared distance) or beyond can no longer
     // change the pick.

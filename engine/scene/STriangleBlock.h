@@ -15,12 +15,14 @@ struct STriangleBlock
 
     // Rows AX, AY, AZ, BX, BY, BZ, CX, CY, CZ.
     f32 Corners[9][LANES];
+    // (B - A) x (C - A), a coordinate a row.
+    f32 Normals[3][LANES];
     s32 ListIndex[LANES];
     // Lanes from Count on hold zeros and are never reported.
     u32 Count;
     core::aabbox3df Box;
 
-    STriangleBlock() : Corners(), ListIndex(), Count(0), Box(0, 0, 0, 0, 0, 0) {}
+    STriangleBlock() : Corners(), Normals(), ListIndex(), Count(0), Box(0, 0, 0, 0, 0, 0) {}
 
     void append(const core::triangle3df& t, s32 listIndex)
     {
@@ -34,6 +36,10 @@ struct STriangleBlock
             else
                 Box.addInternalPoint(*corners[c]);
         }
+        const core::vector3df normal = t.getNormal();
+        Normals[0][Count] = normal.X;
+        Normals[1][Count] = normal.Y;
+        Normals[2][Count] = normal.Z;
         ListIndex[Count++] = listIndex;
     }
 
