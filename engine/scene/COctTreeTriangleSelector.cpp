@@ -216,7 +216,7 @@ bool COctTreeTriangleSelector::pick(CRayPick& pick, core::vector3df& outPoint, c
 void COctTreeTriangleSelector::stepInto(CRayPick& pick, const SPickNode& node, const SQuery& query) const
 {
     f32 entries[CRayPick::BOX_LANES];
-    pick.getEntries(node.Boxes, entries);
+    pick.getEntries(node.Boxes, node.Count, entries);
     std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
     const size_t first = queued.size();
     for (u32 i = 0; i < node.Count; ++i) {
@@ -312,7 +312,13 @@ void COctTreeTriangleSelector::layOutTriangles(const core::array<core::triangle3
     }
     core::aabbox3df box;
     const u32 item = layOutBlocks(firstBlock, static_cast<u32>(Layout.Blocks.size()) - firstBlock, box);
-    node.add(box, item);
+    // A top node that leaves room for the cell's children goes into the cell's node.
+    if ((item & 3) == PICK_NODE && Layout.Nodes.back().Count + 8 <= CRayPick::BOX_LANES) {
+        node = Layout.Nodes.back();
+        Layout.Nodes.pop_back();
+    } else {
+        node.add(box, item);
+    }
 }
 
 // A block alone, else a node over up to BOX_LANES equal runs of the blocks.

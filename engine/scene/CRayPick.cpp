@@ -166,13 +166,13 @@ bool CRayPick::passesThroughExactly(const STriangleBlock& block, u32 lane) const
     return allAbove || allBelow;
 }
 
-void CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
+void CRayPick::getEntries(const SBoxes& boxes, u32 count, f32 (&entries)[BOX_LANES]) const
 {
     const f32 grow = 2.0f * Margin;
     const f32 start[3] = {Ray.start.X, Ray.start.Y, Ray.start.Z};
     f32 enter[BOX_LANES];
     f32 leave[BOX_LANES];
-    for (u32 i = 0; i < BOX_LANES; ++i) {
+    for (u32 i = 0; i < count; ++i) {
         enter[i] = 0.0f;
         leave[i] = 1.0f;
     }
@@ -182,11 +182,11 @@ void CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
         const f32 from = start[axis];
         const f32 inverse = InverseStep[axis];
         if (inverse == 0.0f) {
-            for (u32 i = 0; i < BOX_LANES; ++i)
+            for (u32 i = 0; i < count; ++i)
                 leave[i] = (from < low[i] - grow) | (from > high[i] + grow) ? -1.0f : leave[i];
             continue;
         }
-        for (u32 i = 0; i < BOX_LANES; ++i) {
+        for (u32 i = 0; i < count; ++i) {
             const f32 first = (low[i] - grow - from) * inverse;
             const f32 second = (high[i] + grow - from) * inverse;
             enter[i] = std::max(enter[i], std::min(first, second));
@@ -194,7 +194,7 @@ void CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
         }
     }
     const f32 scale = RayLength * (1.0f - EntryRounding);
-    for (u32 i = 0; i < BOX_LANES; ++i) {
+    for (u32 i = 0; i < count; ++i) {
         const f32 distance = enter[i] * scale;
         entries[i] = enter[i] <= leave[i] ? distance * distance : -1.0f;
     }

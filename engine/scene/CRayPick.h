@@ -60,9 +60,9 @@ public:
     // Keeps each triangle of the block that the segment passes through.
     void test(const STriangleBlock& block);
 
-    // For each box, the squared distance from the start at which the segment enters it grown
+    // For each of the first count boxes, the squared distance from the start at which the segment enters it grown
     // by the margin a hit may lie beside its triangle, rounded down; negative when it misses it.
-    void getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const;
+    void getEntries(const SBoxes& boxes, u32 count, f32 (&entries)[BOX_LANES]) const;
 
     bool hasHits() const { return Scratch.Hits.size() > 0; }
 
