@@ -86,7 +86,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     tarn::bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_AuthoredParticleFrame", "BM_EngineParticleFrame", "authored particles at cap / emitting engine particles, upper bound");
+    reporter.printRatio("BM_AuthoredParticleFrame", "BM_EngineParticleFrame",
+                        "authored particles at cap / emitting engine particles, upper bound");
     benchmark::Shutdown();
     return 0;
 }

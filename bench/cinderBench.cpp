@@ -1,16 +1,21 @@
 // The Cinder software renderer: the fill rate of four rasterizers at 640 x 480 (a
 // screen-filling textured quad per iteration, in pixels per second) against a plain loop
-// that modulates the same number of texels, and the frame of the scene graph benchmark's
-// 10,000-node scene drawn by Cinder against the same frame on the null driver.
+// that modulates the same number of texels (without the depth test, perspective and Gouraud
+// shading of the rasterizers, so those ratios are upper bounds), and the frame of the scene
+// graph benchmark's 10,000-node scene drawn by Cinder against the same frame drawn through
+// bare OpenGL: without a GPU, Mesa's software rasterizer kept to one thread (LP_NUM_THREADS=1
+// unless set otherwise). The OpenGL peer needs a display; set SDL_VIDEODRIVER=offscreen to
+// run it headless.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "bench/flatScene.h"
 #include "bench/ratioReporter.h"
 #include "bench/sceneGraphBenchScene.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/video/CImage.h"
-#include "engine/video/CNullDriver.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/software/softwareDriverFactories.h"
 
@@ -144,23 +149,26 @@ void BM_SceneFrameCinder(benchmark::State& state)
 }
 BENCHMARK(BM_SceneFrameCinder)->Unit(benchmark::kMicrosecond);
 
-void BM_SceneFrameNullDriver(benchmark::State& state)
+void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
-    sceneFrame(state, [](io::IFileSystem* fileSystem) {
-        return video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600));
-    });
+    bench::runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameNullDriver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    setenv("LP_NUM_THREADS", "1", 0);
     return bench::runWithRatios(
         argc, argv,
         {{"BM_FillGouraud2", "BM_PlainModulateLoop", "Gouraud2 fill / plain modulate loop, upper bound"},
-         {"BM_FillTextureGouraud2", "BM_PlainModulateLoop", "TextureGouraud2 fill / plain modulate loop, upper bound"},
-         {"BM_FillTextureLightMap2_M2", "BM_PlainModulateLoop", "TextureLightMap2_M2 fill / plain modulate loop, upper bound"},
-         {"BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop", "TextureGouraudAlpha2 fill / plain modulate loop, upper bound"},
-         {"BM_SceneFrameCinder", "BM_SceneFrameNullDriver", "Cinder scene frame / null driver frame"}});
+         {"BM_FillTextureGouraud2", "BM_PlainModulateLoop",
+          "TextureGouraud2 fill / plain modulate loop, upper bound"},
+         {"BM_FillTextureLightMap2_M2", "BM_PlainModulateLoop",
+          "TextureLightMap2_M2 fill / plain modulate loop, upper bound"},
+         {"BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop",
+          "TextureGouraudAlpha2 fill / plain modulate loop, upper bound"},
+         {"BM_SceneFrameCinder", "BM_SceneFrameBareOpenGL",
+          "Cinder scene frame / bare OpenGL scene frame, one thread"}});
 }

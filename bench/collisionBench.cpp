@@ -185,7 +185,8 @@ double sameHits(CLandscape& landscape, const std::vector<core::triangle3df>& tri
     for (u32 ray = 0; ray < RayCount; ++ray) {
         core::vector3df point;
         core::triangle3df triangle;
-        const bool hit = landscape.collision()->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
+        const bool hit =
+            landscape.collision()->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
         const s64 peerHit = peer.pick(rayAt(ray));
         if (hit ? peerHit >= 0 && triangles[static_cast<size_t>(peerHit)] == triangle : peerHit < 0)
             ++same;

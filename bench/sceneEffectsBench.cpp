@@ -212,5 +212,6 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
                                 {{"BM_ParticleFrame", "BM_PlainParticleLoop", "particle frame / plain particle loop"},
-                                 {"BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / unstitched patch loop, upper bound"}});
+                                 {"BM_TerrainFrame", "BM_PlainPatchLoop",
+                                  "terrain frame / unstitched patch loop, upper bound"}});
 }

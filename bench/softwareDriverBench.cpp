@@ -1,16 +1,24 @@
 // The first software driver: textured, z-buffered triangles per second at 640 x 480 against
-// a plain loop that fills the same pixels the same way (z test, masked texel, modulation),
-// and a frame of the scene-graph benchmark's 10,000-node scene on this driver against the
-// same frame on the null driver, which draws nothing. Prints the two ratios.
+// a plain loop that fills the same pixels the same way (z test, masked texel, modulation)
+// and against the same triangles drawn through bare OpenGL, and a frame of the scene-graph
+// benchmark's 10,000-node scene on this driver against the same frame drawn through bare
+// OpenGL. Without a GPU the OpenGL peer is Mesa's software rasterizer, kept to one thread
+// (LP_NUM_THREADS=1 unless set otherwise); its name is the peer runs' label. Prints the ratios.
+//
+// The OpenGL peers need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 #include <benchmark/benchmark.h>
 
+#include <GL/gl.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "bench/flatScene.h"
+#include "bench/openGLBenchDevice.h"
 #include "bench/ratioReporter.h"
 #include "bench/sceneGraphBenchScene.h"
 #include "bench/texturedScreenGrid.h"
-#include "engine/video/CNullDriver.h"
 #include "engine/video/software/softwareDriverFactories.h"
 
 using namespace tarn;
@@ -91,6 +99,64 @@ void BM_PlainTexturedFill(benchmark::State& state)
 }
 BENCHMARK(BM_PlainTexturedFill)->Unit(benchmark::kMicrosecond);
 
+// The same grid and checker through plain OpenGL 1.x calls at the same size: nearest texels
+// modulated by the vertex colours, a depth test, no lighting.
+void BM_BareOpenGLTexturedTriangles(benchmark::State& state)
+{
+    TarnwickDevice* device = createOpenGLBenchDevice(state, ScreenSize);
+    if (!device)
+        return;
+    video::IVideoDriver* driver = device->getVideoDriver();
+    std::vector<video::S3DVertex> vertices;
+    std::vector<u16> indices;
+    screenGrid(Columns, Rows, vertices, indices);
+    std::vector<u32> texels;
+    for (s32 y = 0; y < TextureSide; ++y)
+        for (s32 x = 0; x < TextureSide; ++x)
+            texels.push_back(checkerTexel(x, y).color);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, TextureSide, TextureSide, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    for (auto _ : state) {
+        driver->beginScene(false, true);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+            glMatrixMode(matrix);
+            glLoadIdentity();
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(video::S3DVertex), &vertices[0].Pos);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, sizeof(video::S3DVertex), &vertices[0].Color);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(video::S3DVertex), &vertices[0].TCoords);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
+        glFinish();
+        driver->endScene();
+    }
+    state.counters["triangles"] = benchmark::Counter((f64)TriangleCount * (f64)state.iterations(),
+                                                     benchmark::Counter::kIsRate);
+    glDeleteTextures(1, &texture);
+    device->drop();
+}
+BENCHMARK(BM_BareOpenGLTexturedTriangles)->Unit(benchmark::kMicrosecond);
+
 void BM_SceneFrameSoftware(benchmark::State& state)
 {
     io::IFileSystem* fileSystem = io::createFileSystem();
@@ -99,21 +165,22 @@ void BM_SceneFrameSoftware(benchmark::State& state)
 }
 BENCHMARK(BM_SceneFrameSoftware)->Unit(benchmark::kMicrosecond);
 
-void BM_SceneFrameNullDriver(benchmark::State& state)
+void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
-    io::IFileSystem* fileSystem = io::createFileSystem();
-    runSceneFrames(state, video::createNullDriver(fileSystem, {800, 600}), fileSystem);
-    fileSystem->drop();
+    runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameNullDriver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    setenv("LP_NUM_THREADS", "1", 0);
     return runWithRatios(argc, argv,
                          {{"BM_SoftwareTexturedTriangles", "BM_PlainTexturedFill",
                            "software textured triangles / plain textured fill"},
-                          {"BM_SceneFrameSoftware", "BM_SceneFrameNullDriver",
-                           "software driver scene frame / null driver frame"}});
+                          {"BM_SoftwareTexturedTriangles", "BM_BareOpenGLTexturedTriangles",
+                           "software textured triangles / bare OpenGL, one thread"},
+                          {"BM_SceneFrameSoftware", "BM_SceneFrameBareOpenGL",
+                           "software driver scene frame / bare OpenGL scene frame, one thread"}});
 }

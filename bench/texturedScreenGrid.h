@@ -30,14 +30,19 @@ inline void screenGrid(u32 columns, u32 rows, std::vector<video::S3DVertex>& ver
     }
 }
 
-// A side x side checker of 8-pixel squares, added to the driver's texture cache.
+// The texel at (x, y) of a checker of 8-pixel squares.
+inline video::SColor checkerTexel(s32 x, s32 y)
+{
+    return ((x ^ y) & 8) ? video::SColor(255, 240, 240, 240) : video::SColor(255, 40, 90, 160);
+}
+
+// A side x side checker, added to the driver's texture cache.
 inline video::ITexture* checkerTexture(video::IVideoDriver* driver, s32 side)
 {
     video::CImage* image = new video::CImage(video::ECF_A8R8G8B8, {side, side});
     for (s32 y = 0; y < side; ++y)
         for (s32 x = 0; x < side; ++x)
-            image->setPixel((u32)x, (u32)y, ((x ^ y) & 8) ? video::SColor(255, 240, 240, 240)
-                                                            : video::SColor(255, 40, 90, 160));
+            image->setPixel((u32)x, (u32)y, checkerTexel(x, y));
     video::ITexture* texture = driver->addTexture("checker", image);
     image->drop();
     return texture;

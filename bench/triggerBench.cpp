@@ -117,7 +117,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_ClickHitTest", "BM_PlainRayQueries", "click hit test / plain ray queries without box pre-check, upper bound");
+    reporter.printRatio("BM_ClickHitTest", "BM_PlainRayQueries",
+                        "click hit test / plain ray queries without box pre-check, upper bound");
     benchmark::Shutdown();
     return 0;
 }

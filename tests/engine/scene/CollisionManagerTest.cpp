@@ -258,7 +258,8 @@ scene::SMesh* triangleSoupMesh()
         const core::vector3df centre(next(-20, 20), next(-20, 20), next(-20, 20));
         const f32 size = t % 10 == 0 ? 40.0f : next(0.5f, 4.0f);
         for (int corner = 0; corner < 3; ++corner) {
-            buffer->Vertices.push_back(vertexAt(centre + core::vector3df(next(-1, 1), next(-1, 1), next(-1, 1)) * size));
+            const core::vector3df offset(next(-1, 1), next(-1, 1), next(-1, 1));
+            buffer->Vertices.push_back(vertexAt(centre + offset * size));
             buffer->Indices.push_back(static_cast<u16>(buffer->Indices.size()));
         }
     }
