@@ -47,12 +47,6 @@ CScriptContext::~CScriptContext()
         JS_ShutDown();
 }
 
-CScriptContext& CScriptContext::instance()
-{
-    static CScriptContext context;
-    return context;
-}
-
 bool CScriptContext::create()
 {
     Context = JS_NewContext(HeapLimitBytes);
@@ -68,16 +62,14 @@ JSContext* CScriptContext::get()
     return std::this_thread::get_id() == context.Owner ? context.Context : nullptr;
 }
 
+u32 CScriptContext::RunsBegun = 0;
+
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {
+    ++RunsBegun;
     CScriptContext& context = instance();
     if (context.RunDepth++ == 0)
         context.Watchdog.start(budgetMilliseconds);
-}
-
-bool CScriptContext::isStopping()
-{
-    return instance().Watchdog.hasExpired();
 }
 
 bool CScriptContext::endRun()

@@ -27,8 +27,11 @@ public:
     // A script run begins; the outermost run is timed with the given budget.
     static void beginRun(u32 budgetMilliseconds);
 
-    // Whether the watchdog is stopping the outermost run.
-    static bool isStopping();
+    // How many script runs, outermost or nested, have begun so far.
+    static u32 getRunsBegun() { return RunsBegun; }
+
+    // Whether the watchdog is stopping the outermost run. Inline: every native call asks.
+    static bool isStopping() { return instance().Watchdog.hasExpired(); }
 
     // A script run ends; true when it was the outermost run and the watchdog stopped it.
     static bool endRun();
@@ -44,13 +47,18 @@ private:
     CScriptContext();
     ~CScriptContext();
 
-    static CScriptContext& instance();
+    static CScriptContext& instance()
+    {
+        static CScriptContext context;
+        return context;
+    }
     bool create();
     static bool onInterrupt(JSContext* context);
     static bool withinMemoryLimit(JSContext* context);
     // The collector's heap and the memory its objects hold outside it, for all engines.
     static u64 usedBytes(JSContext* context);
 
+    static u32 RunsBegun;
     bool LibraryStarted = false;
     JSContext* Context = nullptr;
     std::thread::id Owner;

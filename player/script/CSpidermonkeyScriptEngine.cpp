@@ -18,9 +18,11 @@
 #include <js/Exception.h>
 #include <js/GlobalObject.h>
 #include <js/Realm.h>
+#include <js/shadow/Function.h>
 #include <js/SourceText.h>
 #include <js/Warnings.h>
 #include <jsapi.h>
+#include <jsfriendapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -56,6 +58,38 @@ const c8 VectorScript[] =
     "vector3d.prototype.toString = function() {\n"
     "    return \"(\" + this.x + \", \" + this.y + \", \" + this.z + \")\";\n"
     "};\n";
+
+// The reserved slots of a native's function object: the index of its record and its engine.
+const size_t NativeIndexSlot = 0;
+const size_t NativeEngineSlot = 1;
+const size_t NativeSlotCount = 2;
+
+// Whether the reserved slots of functions are where nativeSlot reads them; every
+// registration checks it against the library.
+bool ReservedSlotsInPlace = true;
+
+// The library keeps a function's reserved slots in its fixed slots, after the four of every
+// function: read there in place, a native call needs no call into the library to find its
+// native.
+const JS::Value& reservedSlotInPlace(JSObject* function, size_t which)
+{
+    return reinterpret_cast<JS::shadow::Object*>(function)->fixedSlots()[JS::shadow::Function::AtomSlot + 1 + which];
+}
+
+const JS::Value& nativeSlot(JSObject* function, size_t which)
+{
+    return ReservedSlotsInPlace ? reservedSlotInPlace(function, which) : js::GetFunctionNativeReserved(function, which);
+}
+
+void bindNative(JSObject* function, u32 index, CSpidermonkeyScriptEngine* engine)
+{
+    js::SetFunctionNativeReserved(function, NativeIndexSlot, JS::Int32Value(static_cast<s32>(index)));
+    js::SetFunctionNativeReserved(function, NativeEngineSlot, JS::PrivateValue(engine));
+    for (size_t which = 0; which < NativeSlotCount; ++which)
+        if (reservedSlotInPlace(function, which).asRawBits()
+            != js::GetFunctionNativeReserved(function, which).asRawBits())
+            ReservedSlotsInPlace = false;
+}
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
 const std::size_t LineBufferSize = 2048;
@@ -327,44 +361,49 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     JSAutoRealm realm(Context, Global);
     JS::RootedObject global(Context, Global);
-    JSFunction* function = JS_DefineFunction(Context, global, name, callNative, 0, 0);
+    JSFunction* function = js::DefineFunctionWithReserved(Context, global, name, callNative, 0, 0);
     if (!function) {
         JS_ClearPendingException(Context);
         return false;
     }
     // A name registered again is defined anew; its earlier record stays.
-    Natives.push_back(SNativeFunctions{JS_GetFunctionObject(function), native});
+    JSObject* functionObject = JS_GetFunctionObject(function);
+    bindNative(functionObject, Natives.size(), this);
+    Natives.push_back(SNativeFunctions{functionObject, native});
     return true;
 }
 
-ScriptNativeFunction CSpidermonkeyScriptEngine::findNative(const JSObject* function) const
+ScriptNativeFunction CSpidermonkeyScriptEngine::findNative(JSObject* function) const
 {
-    for (u32 i = 0; i < Natives.size(); ++i)
-        if (Natives[i].Function == function)
-            return Natives[i].Native;
-    return nullptr;
+    const JS::Value& index = nativeSlot(function, NativeIndexSlot);
+    if (!index.isInt32() || static_cast<u32>(index.toInt32()) >= Natives.size())
+        return nullptr;
+    const SNativeFunctions& record = Natives[static_cast<u32>(index.toInt32())];
+    return record.Function == function ? record.Native : nullptr;
 }
 
 // Returning false without a pending exception stops the running script; the script cannot
-// catch that.
-bool CSpidermonkeyScriptEngine::callNative(JSContext* context, unsigned argumentCount, JS::Value* values)
+// catch that. The this value is not looked at: natives have no use for it.
+bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     const JS::CallArgs call = JS::CallArgsFromVp(argumentCount, values);
-    CSpidermonkeyScriptEngine* engine = engineOf(context);
-    // A plain call f() has an undefined this; the computed this is then the global.
-    JS::RootedObject thisObject(context);
-    if (!engine || !call.computeThis(context, &thisObject))
-        return false;
-    const ScriptNativeFunction native = engine->findNative(&call.callee());
+    JSObject* function = &call.callee();
+    CSpidermonkeyScriptEngine* engine =
+        static_cast<CSpidermonkeyScriptEngine*>(nativeSlot(function, NativeEngineSlot).toPrivate());
+    const ScriptNativeFunction native = engine->findNative(function);
     if (!native)
         return false;
     // A native that writes no result gives undefined.
     call.rval().setUndefined();
     const JS::CallArgs* outerCall = engine->Call;
+    const u32 runsBefore = CScriptContext::getRunsBegun();
     engine->Call = &call;
+    engine->CallReachedLibrary = false;
     native(engine);
     engine->Call = outerCall;
-    // A native never hands the script an exception.
+    if (!engine->CallReachedLibrary && CScriptContext::getRunsBegun() == runsBefore)
+        return true;
+    // A native never hands the script an exception; only the library can leave one.
     engine->reportPendingException();
     // A run that the watchdog stopped inside the native ends here too.
     return !CScriptContext::isStopping();

@@ -1,7 +1,7 @@
 // The script engine over SpiderMonkey. Each engine has a global object of its own in the
 // process's one script context (CScriptContext). Every registered name is bound to one
-// library-level function, the trampoline, which finds the engine's native by the called
-// function object. Script text and script strings are single-byte (Latin-1) text.
+// library-level function, the trampoline, which finds the engine's native by the index that
+// the called function object keeps. Script text and script strings are single-byte (Latin-1) text.
 //
 // Without a context or a global (the library could not start, or the engine lives on a
 // thread other than the first engine's) every operation fails: false, no result, an empty
@@ -95,7 +95,9 @@ private:
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
     // Ends a timed run: false, with one log line, when the watchdog stopped it.
     bool endRun(bool succeeded);
-    ScriptNativeFunction findNative(const JSObject* function) const;
+    // The native of a function object that registerFunction made, found by the index that
+    // the object keeps; null for any other object.
+    ScriptNativeFunction findNative(JSObject* function) const;
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void log(const c8* text);
     void reportPendingException();
@@ -119,6 +121,10 @@ private:
     core::array<JSObject*> StoppedFunctions;
     // The native call in progress, null outside one.
     const JS::CallArgs* Call = nullptr;
+    // Whether the native call in progress reached into the library (which may leave an
+    // exception behind) through the engine's arguments or result writers. A native that
+    // neither does that nor runs script ends without asking the library anything.
+    bool CallReachedLibrary = false;
     u32 RunTimeBudget = 3000;
 };
 

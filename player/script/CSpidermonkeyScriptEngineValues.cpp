@@ -37,6 +37,7 @@ io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
     io::IAttributes* arguments = new io::CAttributes();
     if (!Call)
         return arguments;
+    CallReachedLibrary = true;
     for (unsigned i = 0; i < Call->length(); ++i)
         addArgument(arguments, (*Call)[i]);
     return arguments;
@@ -102,6 +103,7 @@ void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 {
     if (!Call)
         return;
+    CallReachedLibrary = true;
     // "%0.6f" numbers with '.', whatever the locale.
     core::stringc text("new vector3d(");
     text.append(core::stringc(static_cast<f64>(x)));
@@ -141,6 +143,7 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
 {
     if (!Call)
         return;
+    CallReachedLibrary = true;
     if (!text)
         text = "";
     JSString* string = JS_NewStringCopyN(Context, text, std::strlen(text));
@@ -160,6 +163,7 @@ void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
 {
     if (!Call)
         return;
+    CallReachedLibrary = true;
     JSObject* handle = JS_NewObject(Context, &NodeClass);
     if (!handle) {
         JS_ClearPendingException(Context);

@@ -243,6 +243,18 @@ TEST_F(ScriptTest, SceneManagerIsTheDevicesUntilOneIsSet)
     other->drop();
 }
 
+TEST_F(ScriptTest, EnginesCallTheirOwnNatives)
+{
+    CTestScriptEngine* second = new CTestScriptEngine(Device, false);
+    second->registerFunction(answerOne, "unused");
+    second->registerFunction(answerTwo, "answer");
+    Engine->registerFunction(answerOne, "answer");
+    EXPECT_TRUE(holds("answer() === 1"));
+    EXPECT_TRUE(second->executeCode("if (answer() !== 2 || unused() !== 1) throw 0;"));
+    second->drop();
+    EXPECT_TRUE(holds("answer() === 1"));
+}
+
 TEST_F(ScriptTest, EnginesKeepTheirOwnGlobals)
 {
     CTestScriptEngine* second = new CTestScriptEngine(Device, false);
