@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the release programs, writes the demo document (generated meshes and textures only),
+# Builds the release programs, writes the demo document (generated meshes, textures and sounds),
 # publishes it into a copy of runvale with runvale_publish and runs that copy. Arguments go to
 # the player: "-debug", "-windowed", "-script:FILE".
 set -euo pipefail

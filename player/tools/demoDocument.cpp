@@ -1,91 +1,294 @@
 #include "player/tools/demoDocument.h"
 
+#include "engine/io/CAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
+#include "player/actions/CVQActionChangeSceneNodeTexture.h"
+#include "player/actions/CVQActionHandler.h"
+#include "player/actions/CVQActionIf.h"
+#include "player/actions/CVQActionPlaySound.h"
+#include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionSetOverlayText.h"
+#include "player/actions/CVQActionSwitchToScene.h"
+#include "player/behaviours/CQueltAnimatorCameraFPS.h"
+#include "player/behaviours/CQueltAnimatorFollowPath.h"
+#include "player/behaviours/CQueltAnimatorOnClick.h"
+#include "player/behaviours/CQueltAnimatorOnKeyPress.h"
+#include "player/behaviours/CQueltAnimatorTimer.h"
+#include "player/behaviours/EBehaviorType.h"
+#include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQuelt3DSoundSceneNode.h"
+#include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/nodes/CQueltParticleSystemSceneNode.h"
+#include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
+#include "player/tools/demoAssets.h"
 
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 using namespace tarn;
 
-const core::vector3df DEMO_CAMERA_POSITION(0, 5, 0);
-const core::vector3df DEMO_SPHERE_POSITION(30, 5, 30);
-const core::vector3df DEMO_BILLBOARD_POSITION(10, 17, 40);
-const video::SColor DEMO_SKY_COLOURS[6] = {0xFF3A5A8C, 0xFF5078B4, 0xFF6494D2,
-                                           0xFF2E4A78, 0xFF8CBEF0, 0xFF3C4A2C};
-const video::SColor DEMO_BILLBOARD_COLOUR(0xFFF0A028);
+const c8* const DEMO_GARDEN_SCENE = "Garden";
+const c8* const DEMO_GALLERY_SCENE = "Gallery";
+const c8* const DEMO_CLICKS_VARIABLE = "clicks";
+// The document writer takes a sound's name for a path and makes it absolute; a name at the
+// root stays as it is.
+const c8* const DEMO_FOUNTAIN_SOUND = "/#demo_fountain.wav";
+const video::SColor DEMO_BACKDROP_COLOUR(0xFF1E2836);
+const video::SColor DEMO_PANEL_COLOUR(0xFF203048);
+const video::SColor DEMO_BUTTON_COLOUR(0xFF3A6EA5);
 
 namespace {
 
-const core::vector3df LIGHT_POSITION(14, 14, 20);
-const video::SColor STONE_LIGHT(0xFFE0C8A0);
-const video::SColor STONE_DARK(0xFFB09070);
+// Texture names.
+const c8* const GRASS_TEXTURE = "#demo_grass.ppm";
 const c8* const STONE_TEXTURE = "#demo_stone.ppm";
-const c8* const FLAG_TEXTURE = "#demo_flag.ppm";
+const c8* const GOLD_TEXTURE = "#demo_gold.ppm";
+const c8* const CRATE_TEXTURE = "#demo_crate.ppm";
+const c8* const BIRD_TEXTURE = "#demo_bird.ppm";
+const c8* const SPARK_TEXTURE = "#demo_spark.ppm";
+const c8* const CLICK_SOUND = "/#demo_click.wav";
+// The windmill's name in the mesh cache and in the document.
+const c8* const WINDMILL_MESH = "#demo_windmill";
+
+const video::SColor SKY_ZENITH(0xFF2A5A9C);
+const video::SColor SKY_HORIZON(0xFFD2E4F0);
+const video::SColor UNDER_GROUND(0xFF3C4A2C);
+const video::SColor WHITE(0xFFFFFFFF);
+
+// The garden: a square yard of this half side, walled.
+const f32 YARD_HALF_SIDE = 80.f;
+const f32 WALL_HALF_HEIGHT = 6.f;
+const f32 QUARTER_TURN = 1.5707964f;
 const s32 TEXTURE_SIDE = 16;
 const s32 CHECKER_SIDE = 4;
-const f32 QUARTER_TURN = 1.5707964f;
 
-// A binary PPM of a checker of two colours (one colour for a plain texture).
-std::vector<u8> makeCheckerImage(video::SColor light, video::SColor dark)
-{
-    const std::string header = "P6\n" + std::to_string(TEXTURE_SIDE) + " " + std::to_string(TEXTURE_SIDE) + "\n255\n";
-    std::vector<u8> bytes(header.begin(), header.end());
-    for (s32 y = 0; y < TEXTURE_SIDE; ++y) {
-        for (s32 x = 0; x < TEXTURE_SIDE; ++x) {
-            const video::SColor colour = (x / CHECKER_SIDE + y / CHECKER_SIDE) % 2 ? dark : light;
-            bytes.push_back(static_cast<u8>(colour.getRed()));
-            bytes.push_back(static_cast<u8>(colour.getGreen()));
-            bytes.push_back(static_cast<u8>(colour.getBlue()));
-        }
-    }
-    return bytes;
+const c8 DEMO_SCRIPT[] = R"(// Turns the spinner a little every frame; prints keys to the log ("-debug" shows it).
+var spinner = vqbGetSceneNodeFromName('spinner');
+var turn = 0;
+function demoFrame() {
+    turn = (turn + 3) % 360;
+    vqbSetSceneNodeProperty(spinner, 'Rotation', new vector3d(0, turn, 0));
 }
+function demoKeyDown(key) {
+    print('key down: ' + key);
+}
+function demoKeyUp(key) {
+    print('key up: ' + key);
+}
+vqbRegisterOnFrameEvent('demoFrame');
+vqbRegisterKeyDownEvent('demoKeyDown');
+vqbRegisterKeyUpEvent('demoKeyUp');
+print('Welcome to the demo. Keys pressed show here.');
+)";
+
+const c8 HELP_TEXT[] = "Walk: arrows or W A S D; look: drag the mouse.\n"
+                       "Click the crate to count, the sphere to gild it.\n"
+                       "Key 2 or a click on the gate: the gallery.";
+const c8 DONE_TEXT[] = "Five clicks: well done!\nKey 2 or the gate leads to the gallery.";
+const c8 GALLERY_TEXT[] = "The gallery: drag the mouse to look round.\n"
+                          "Key 1 or the Back button: back to the garden.";
 
 std::string skyTextureName(u32 face)
 {
     return "#demo_sky_" + std::to_string(face) + ".ppm";
 }
 
-} // namespace
-
-EmbeddedFileBytes makeDemoTextureFiles()
+// Sky box faces by buffer: four sides, then the zenith and the nadir.
+std::vector<u8> makeSkyImage(u32 face)
 {
-    EmbeddedFileBytes files;
-    for (u32 face = 0; face < 6; ++face)
-        files[skyTextureName(face)] = makeCheckerImage(DEMO_SKY_COLOURS[face], DEMO_SKY_COLOURS[face]);
-    files[STONE_TEXTURE] = makeCheckerImage(STONE_LIGHT, STONE_DARK);
-    files[FLAG_TEXTURE] = makeCheckerImage(DEMO_BILLBOARD_COLOUR, DEMO_BILLBOARD_COLOUR);
-    return files;
+    if (face == 4)
+        return makeCheckerImage(SKY_ZENITH, SKY_ZENITH, TEXTURE_SIDE, TEXTURE_SIDE);
+    if (face == 5)
+        return makeCheckerImage(UNDER_GROUND, UNDER_GROUND, TEXTURE_SIDE, TEXTURE_SIDE);
+    return makeGradientImage(SKY_ZENITH, SKY_HORIZON);
 }
 
-namespace {
+// A list of the actions; the list holds them.
+CVQActionHandler* listOf(std::initializer_list<IVQAction*> actions)
+{
+    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+    for (IVQAction* action : actions) {
+        list->addAction(action);
+        action->drop();
+    }
+    return list;
+}
 
-// The scene being built, on a null driver that holds its textures.
-class CDemoScene
+IVQAction* playClick()
+{
+    CVQActionPlaySound* play = new CVQActionPlaySound(nullptr);
+    play->FileName = CLICK_SOUND;
+    return play;
+}
+
+IVQAction* switchTo(const c8* scene)
+{
+    CVQActionSwitchToScene* action = new CVQActionSwitchToScene();
+    action->SceneName = scene;
+    return action;
+}
+
+IVQAction* setOverlayText(s32 overlay, const c8* text)
+{
+    CVQActionSetOverlayText* action = new CVQActionSetOverlayText();
+    action->Overlay.Id = overlay;
+    action->Text = text;
+    return action;
+}
+
+// Where an overlay lies, in percent of the screen, and what it shows.
+struct SOverlayLook
+{
+    f32 X, Y, Width, Height;
+    video::SColor Background;
+    const c8* Text;
+    const c8* Alignment;
+};
+
+// One scene being built, on the shared null driver that holds the textures.
+class CDemoSceneBuilder
 {
 public:
-    CDemoScene()
-        : FileSystem(io::createFileSystem()), Driver(video::createNullDriver(FileSystem, {640, 480})),
-          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr)), Scene(new CQuelt3DScene(Manager)),
-          Files(makeDemoTextureFiles())
+    CDemoSceneBuilder(scene::ISceneManager* manager, const c8* name)
+        : Manager(manager), Scene(new CQuelt3DScene(manager))
     {
-        Scene->setName("Demo");
-        Manager->setAmbientLight(video::SColorf(0.15f, 0.15f, 0.15f));
+        Scene->setName(name);
+        Manager->setBackgroundColor(DEMO_BACKDROP_COLOUR);
+        Manager->setAmbientLight(video::SColorf(0.25f, 0.25f, 0.25f));
     }
 
-    ~CDemoScene()
+    ~CDemoSceneBuilder() { Scene->drop(); }
+
+    CQuelt3DScene* getScene() const { return Scene; }
+    scene::ISceneNode* root() const { return Manager->getRootSceneNode(); }
+
+    // A mesh node showing the mesh with the texture on every buffer; not part of the world
+    // unless it collides.
+    CQueltMeshSceneNode* addMesh(scene::SMesh* mesh, video::ITexture* texture, s32 id, const c8* name,
+                                 const core::vector3df& position, bool collides)
     {
-        Scene->drop();
+        for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+            mesh->getMeshBuffer(i)->getMaterial().setTexture(0, texture);
+        CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, root(), Manager, id, position);
+        node->setName(name);
+        node->setGeneratedMesh(mesh);
+        node->setCollisionEnabled(collides);
+        mesh->drop();
+        node->drop();
+        return node;
+    }
+
+    CQueltCameraSceneNode* addCamera(s32 id, const c8* name, const core::vector3df& position,
+                                     const core::vector3df& target)
+    {
+        CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, root(), Manager, id, position, target);
+        camera->setName(name);
+        camera->setFOV(QUARTER_TURN);
+        camera->setActive(true);
+        camera->drop();
+        return camera;
+    }
+
+    // The behaviour of the type with its defaults, attached to the node.
+    template <class Behaviour>
+    Behaviour* attach(scene::ISceneNode* node, s32 type)
+    {
+        scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, Manager, nullptr, nullptr);
+        node->addAnimator(behaviour);
+        behaviour->drop();
+        return static_cast<Behaviour*>(behaviour);
+    }
+
+    void onClick(scene::ISceneNode* node, CVQActionHandler* list)
+    {
+        auto* click = attach<scene::CQueltAnimatorOnClick>(node, scene::EBT_ON_CLICK);
+        click->setBoundingBoxTestOnly(true);
+        click->setAction(list);
+        list->drop();
+    }
+
+    void onKeyDown(scene::ISceneNode* node, s32 key, CVQActionHandler* list)
+    {
+        auto* press = attach<scene::CQueltAnimatorOnKeyPress>(node, scene::EBT_ON_KEY_PRESS);
+        press->setKey(key);
+        press->setAction(list);
+        list->drop();
+    }
+
+    CQuelt2DOverlayNode* addOverlay(s32 id, const c8* name, const SOverlayLook& look)
+    {
+        static const c8* const POSITION_MODES[] = {"absolute (pixels)", "relative (percent)", nullptr};
+        static const c8* const ALIGNMENTS[] = {"top left", "center", "multiline", nullptr};
+        CQuelt2DOverlayNode* overlay
+            = new CQuelt2DOverlayNode(root(), Manager, id, nullptr, nullptr, core::vector3df(0, 0, 0));
+        io::CAttributes attributes;
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Name", name);
+        attributes.setAttribute("Position Mode", "relative (percent)", POSITION_MODES);
+        overlay->deserializeAttributes(&attributes);
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Pos X (percent)", look.X);
+        attributes.setAttribute("Pos Y (percent)", look.Y);
+        attributes.setAttribute("Width (percent)", look.Width);
+        attributes.setAttribute("Height (percent)", look.Height);
+        attributes.setAttribute("Draw Background", true);
+        overlay->deserializeAttributes(&attributes);
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Background Color", look.Background);
+        attributes.setAttribute("Alpha", static_cast<s32>(look.Background.getAlpha()));
+        attributes.setAttribute("Draw Text", true);
+        overlay->deserializeAttributes(&attributes);
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Text", look.Text);
+        attributes.setAttribute("Alignment", look.Alignment, ALIGNMENTS);
+        attributes.setAttribute("TextColor", WHITE);
+        overlay->deserializeAttributes(&attributes);
+        overlay->drop();
+        return overlay;
+    }
+
+    void addLight(bool withLight, const core::vector3df& position)
+    {
+        if (withLight)
+            (new CQueltLightSceneNode(root(), Manager, -1, position, video::SColorf(1, 1, 1), 250.f))->drop();
+    }
+
+private:
+    scene::ISceneManager* Manager;
+    CQuelt3DScene* Scene;
+};
+
+// The whole document: both scenes on one null driver and the files they embed.
+class CDemoDocument
+{
+public:
+    CDemoDocument()
+        : FileSystem(io::createFileSystem()), Driver(video::createNullDriver(FileSystem, {640, 480})),
+          Manager(scene::createSceneManager(Driver, FileSystem, nullptr, nullptr)),
+          GalleryManager(Manager->createNewSceneManager(false)), Files(makeDemoFiles()),
+          Garden(Manager, DEMO_GARDEN_SCENE), Gallery(GalleryManager, DEMO_GALLERY_SCENE)
+    {
+    }
+
+    ~CDemoDocument()
+    {
+        GalleryManager->drop();
         Manager->drop();
         Driver->drop();
         FileSystem->drop();
@@ -93,85 +296,282 @@ public:
 
     void build(const SDemoDocumentOptions& options)
     {
-        addSkyBox();
-        addSphere();
-        if (options.WithLight)
-            (new CQueltLightSceneNode(root(), Manager, 2, LIGHT_POSITION, video::SColorf(1, 1, 1), 100.f))->drop();
-        addBillboard();
-        addCamera();
+        buildGarden(options);
+        buildGallery(options);
     }
 
-    void write(io::IWriteFile* file) const
+    void write(io::IWriteFile* file, const SDemoDocumentOptions& options) const
     {
-        SDocumentContent content{"Runvale demo", {Scene}, 0, &Files};
+        SDocumentContent content{"Runvale demo", {Garden.getScene(), Gallery.getScene()}, 0, &Files};
+        content.MeshCache = Manager->getMeshCache();
+        content.Script = options.WithScript ? DEMO_SCRIPT : "";
+        content.ShowFrameRate = true;
         writeDocumentFile(file, content);
     }
 
 private:
-    scene::ISceneNode* root() { return Manager->getRootSceneNode(); }
-
-    // The texture as the player will load it: from the bytes the document embeds.
-    video::ITexture* loadTexture(const std::string& name)
+    // A read file over the bytes the document embeds under the name.
+    io::IReadFile* openEmbedded(const std::string& name) const
     {
         const std::vector<u8>& bytes = Files.at(name);
         u8* copy = new u8[bytes.size()];
         std::memcpy(copy, bytes.data(), bytes.size());
-        io::IReadFile* file = io::createMemoryReadFile(copy, static_cast<s32>(bytes.size()), name.c_str(), true);
+        return io::createMemoryReadFile(copy, static_cast<s32>(bytes.size()), name.c_str(), true);
+    }
+
+    // The texture as the player will load it: from the bytes the document embeds.
+    video::ITexture* loadTexture(const std::string& name)
+    {
+        io::IReadFile* file = openEmbedded(name);
         video::ITexture* texture = Driver->getTexture(file);
         file->drop();
         return texture;
     }
 
+    // The windmill as the player will read it, in the mesh cache under its document name.
+    scene::IAnimatedMesh* loadWindmill()
+    {
+        io::IReadFile* file = openEmbedded(WINDMILL_MESH);
+        CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
+        scene::CSkinnedMesh* mesh = reader->readSkinnedMesh(file->getSize());
+        reader->drop();
+        file->drop();
+        Manager->getMeshCache()->addMesh(WINDMILL_MESH, mesh);
+        mesh->drop();
+        return mesh;
+    }
+
+    void buildGarden(const SDemoDocumentOptions& options)
+    {
+        addSkyBox();
+        addYard();
+        Garden.addLight(options.WithLight, core::vector3df(0, 40, -10));
+        addClickables();
+        addWindmill();
+        addFountain();
+        addBird();
+        addGardenCamera();
+        addGardenOverlays();
+    }
+
     void addSkyBox()
     {
-        CQueltSkyBoxSceneNode* sky = new CQueltSkyBoxSceneNode(nullptr, root(), Manager, 3);
+        CQueltSkyBoxSceneNode* sky = new CQueltSkyBoxSceneNode(nullptr, Garden.root(), Manager, -1);
+        sky->setName("sky");
         for (u32 face = 0; face < 6; ++face)
             sky->getMaterial(face).setTexture(0, loadTexture(skyTextureName(face)));
         sky->drop();
     }
 
-    void addSphere()
+    // The textured ground and the four walls around it, all part of the collision world.
+    void addYard()
     {
-        scene::SMesh* sphere = scene::createSphereMesh(8.f, 24, 24);
+        scene::SMesh* ground = scene::createHillPlaneMesh(core::dimension2d<f32>(10, 10),
+                                                          core::dimension2d<u32>(16, 16), nullptr, 0,
+                                                          core::dimension2d<f32>(0, 0), core::dimension2d<f32>(16, 16));
+        Garden.addMesh(ground, loadTexture(GRASS_TEXTURE), -1, "ground", core::vector3df(0, 0, 0), true);
         video::ITexture* stone = loadTexture(STONE_TEXTURE);
-        for (u32 i = 0; i < sphere->getMeshBufferCount(); ++i)
-            sphere->getMeshBuffer(i)->getMaterial().setTexture(0, stone);
-        CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, root(), Manager, 1, DEMO_SPHERE_POSITION);
-        node->setName("sphere");
-        node->setGeneratedMesh(sphere);
-        sphere->drop();
-        node->drop();
+        const f32 side = YARD_HALF_SIDE;
+        const f32 height = WALL_HALF_HEIGHT;
+        Garden.addMesh(createBoxMesh(core::vector3df(side, height, 1), 4), stone, -1, "north wall",
+                       core::vector3df(0, height, side), true);
+        Garden.addMesh(createBoxMesh(core::vector3df(side, height, 1), 4), stone, -1, "south wall",
+                       core::vector3df(0, height, -side), true);
+        Garden.addMesh(createBoxMesh(core::vector3df(1, height, side), 4), stone, -1, "east wall",
+                       core::vector3df(side, height, 0), true);
+        Garden.addMesh(createBoxMesh(core::vector3df(1, height, side), 4), stone, -1, "west wall",
+                       core::vector3df(-side, height, 0), true);
     }
 
-    void addBillboard()
+    // The crate counts clicks, the sphere turns to gold, the gate leads to the gallery; the
+    // spinner is what the script turns.
+    void addClickables()
     {
-        CQueltBillboardSceneNode* billboard = new CQueltBillboardSceneNode(
-            nullptr, root(), Manager, 5, DEMO_BILLBOARD_POSITION, core::dimension2d<f32>(6, 6));
-        billboard->setName("flag");
-        billboard->getMaterial(0).Lighting = false;
-        billboard->getMaterial(0).setTexture(0, loadTexture(FLAG_TEXTURE));
-        billboard->drop();
+        scene::ISceneNode* crate = Garden.addMesh(createBoxMesh(core::vector3df(5, 5, 5), 10),
+                                                  loadTexture(CRATE_TEXTURE), EDN_CRATE, "crate",
+                                                  core::vector3df(18, 5, 0), false);
+        CVQActionSetOrChangeAVariable* count = new CVQActionSetOrChangeAVariable();
+        count->Terms.VariableName = DEMO_CLICKS_VARIABLE;
+        count->Terms.Choice = EVO_ADD;
+        count->Terms.Value = "1";
+        Garden.onClick(crate, listOf({count, setOverlayText(EDN_COUNTER_OVERLAY, "Clicks: $clicks$"), playClick()}));
+
+        scene::ISceneNode* sphere = Garden.addMesh(scene::createSphereMesh(7, 24, 24), loadTexture(STONE_TEXTURE),
+                                                   EDN_SPHERE, "sphere", core::vector3df(-18, 7, 0), false);
+        CVQActionChangeSceneNodeTexture* gild = new CVQActionChangeSceneNodeTexture();
+        gild->Node.CurrentNode = true;
+        gild->setTexture(loadTexture(GOLD_TEXTURE));
+        Garden.onClick(sphere, listOf({gild, playClick()}));
+
+        scene::ISceneNode* gate = Garden.addMesh(createBoxMesh(core::vector3df(8, 10, 1), 4), loadTexture(GOLD_TEXTURE),
+                                                 EDN_GATE, "gate", core::vector3df(0, 10, YARD_HALF_SIDE - 2), true);
+        Garden.onClick(gate, listOf({switchTo(DEMO_GALLERY_SCENE)}));
+
+        Garden.addMesh(createBoxMesh(core::vector3df(3, 3, 3), 6), loadTexture(CRATE_TEXTURE), EDN_SPINNER, "spinner",
+                       core::vector3df(0, 3, 25), false);
     }
 
-    void addCamera()
+    // A pole with the turning rotor on top.
+    void addWindmill()
     {
-        const core::vector3df target = DEMO_CAMERA_POSITION + core::vector3df(30, 0, 30);
-        CQueltCameraSceneNode* camera
-            = new CQueltCameraSceneNode(nullptr, root(), Manager, 4, DEMO_CAMERA_POSITION, target);
-        camera->setName("view");
-        camera->setFOV(QUARTER_TURN);
-        camera->setActive(true);
-        camera->drop();
+        const core::vector3df base(45, 0, 40);
+        Garden.addMesh(createBoxMesh(core::vector3df(1, 15, 1), 4), loadTexture(STONE_TEXTURE), -1, "windmill pole",
+                       base + core::vector3df(0, 15, 0), true);
+        auto* rotor = new scene::CQueltAnimatedMeshSceneNode(nullptr, loadWindmill(), Garden.root(), Manager,
+                                                            EDN_WINDMILL);
+        rotor->setName("windmill");
+        rotor->setPosition(base + core::vector3df(0, 30, -1.5f));
+        rotor->getMaterial(0).Lighting = false;
+        rotor->getMaterial(0).BackfaceCulling = false;
+        rotor->drop();
+    }
+
+    // A basin with sparks rising and falling, and the rushing sound of water, louder near.
+    void addFountain()
+    {
+        const core::vector3df base(-45, 0, 40);
+        Garden.addMesh(createBoxMesh(core::vector3df(6, 1.5f, 6), 4), loadTexture(STONE_TEXTURE), -1, "basin",
+                       base + core::vector3df(0, 1.5f, 0), true);
+        CQueltParticleSystemSceneNode* sparks
+            = new CQueltParticleSystemSceneNode(nullptr, Garden.root(), Manager, EDN_FOUNTAIN, base);
+        sparks->setName("fountain");
+        SQueltParticleSettings settings;
+        settings.Direction = core::vector3df(0, 0.05f, 0);
+        settings.MaxAngleDegrees = 15;
+        settings.MinParticlesPerSecond = 60;
+        settings.MaxParticlesPerSecond = 90;
+        settings.MinLifeTime = 1400;
+        settings.MaxLifeTime = 1800;
+        settings.MinStartColor = video::SColor(0xFF6090FF);
+        settings.MaxStartColor = video::SColor(0xFFE0F0FF);
+        settings.MinStartSize = settings.MaxStartSize = core::dimension2df(1.2f, 1.2f);
+        settings.Gravity = true;
+        settings.GravityAffectingTime = 900;
+        settings.GravityForce = core::vector3df(0, -0.05f, 0);
+        sparks->setSettings(settings);
+        sparks->getMaterial(0).Lighting = false;
+        sparks->getMaterial(0).setTexture(0, loadTexture(SPARK_TEXTURE));
+        sparks->drop();
+
+        CQuelt3DSoundSceneNode* sound = new CQuelt3DSoundSceneNode(nullptr, Garden.root(), Manager, EDN_FOUNTAIN_SOUND);
+        sound->setName("fountain sound");
+        sound->setPosition(base);
+        sound->setSoundFileName(DEMO_FOUNTAIN_SOUND);
+        sound->setPlayMode(CQuelt3DSoundSceneNode::EPM_LOOPING);
+        sound->setPlayAs2D(false);
+        sound->setDistances(10, 200);
+        sound->drop();
+    }
+
+    // A bird that flies round a circle of eight points in eight seconds.
+    void addBird()
+    {
+        CQueltPathSceneNode* path = new CQueltPathSceneNode(Garden.root(), Manager, EDN_FLIGHT_PATH,
+                                                            core::vector3df(0, 0, 0));
+        path->setName("flight");
+        path->getPoints().clear();
+        for (u32 point = 0; point <= 8; ++point) {
+            const f32 angle = QUARTER_TURN * static_cast<f32>(point) / 2.f;
+            path->getPoints().push_back(core::vector3df(35 * std::cos(angle), 28, 30 + 35 * std::sin(angle)));
+        }
+        path->drop();
+
+        CQueltBillboardSceneNode* bird = new CQueltBillboardSceneNode(nullptr, Garden.root(), Manager, EDN_BIRD,
+                                                                      core::vector3df(35, 28, 30),
+                                                                      core::dimension2d<f32>(4, 4));
+        bird->setName("bird");
+        bird->getMaterial(0).Lighting = false;
+        bird->getMaterial(0).setTexture(0, loadTexture(BIRD_TEXTURE));
+        auto* flight = Garden.attach<scene::CQueltAnimatorFollowPath>(bird, scene::EBT_FOLLOW_PATH);
+        flight->PathToFollow = "flight";
+        flight->TimeNeeded = 8000;
+        flight->WhenEndReached = scene::EPER_START_AGAIN;
+        bird->drop();
+    }
+
+    // The walking camera: first-person control that looks while the left button is held
+    // (so the cursor stays free for clicks), collision with the yard, and the key 2.
+    void addGardenCamera()
+    {
+        CQueltCameraSceneNode* camera = Garden.addCamera(EDN_GARDEN_CAMERA, "walker", core::vector3df(0, 15, -55),
+                                                         core::vector3df(0, 12, 0));
+        auto* walk = Garden.attach<scene::CQueltAnimatorCameraFPS>(camera, scene::EBT_CAMERA_FPS);
+        walk->setLookOnlyWhenMouseDown(true);
+        walk->setMoveSpeed(0.05f);
+        walk->setVerticalMovement(false);
+        Garden.attach<scene::ISceneNodeAnimator>(camera, scene::EBT_COLLISION_RESPONSE);
+        Garden.onKeyDown(camera, '2', listOf({switchTo(DEMO_GALLERY_SCENE)}));
+    }
+
+    // The instructions, and the counter with the timer that checks it.
+    void addGardenOverlays()
+    {
+        CQuelt2DOverlayNode* help = Garden.addOverlay(
+            EDN_HELP_OVERLAY, "help", {2, 2, 64, 14, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
+        Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {80, 2, 18, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
+
+        CVQActionIf* fiveClicks = new CVQActionIf();
+        fiveClicks->Terms.VariableName = DEMO_CLICKS_VARIABLE;
+        fiveClicks->Terms.Choice = EVC_BIGGER;
+        fiveClicks->Terms.Value = "4";
+        CVQActionHandler* praise = listOf({setOverlayText(EDN_HELP_OVERLAY, DONE_TEXT)});
+        fiveClicks->setActionList(praise);
+        praise->drop();
+        auto* timer = Garden.attach<scene::CQueltAnimatorTimer>(help, scene::EBT_TIMER);
+        timer->setInterval(1000);
+        CVQActionHandler* check = listOf({fiveClicks});
+        timer->setAction(check);
+        check->drop();
+    }
+
+    // A lit statue of gold under the model-viewer camera, the explanation and the way back.
+    void buildGallery(const SDemoDocumentOptions& options)
+    {
+        Gallery.addLight(options.WithLight, core::vector3df(20, 30, -30));
+        video::ITexture* gold = loadTexture(GOLD_TEXTURE);
+        Gallery.addMesh(createBoxMesh(core::vector3df(10, 2, 10), 4), loadTexture(STONE_TEXTURE), -1, "plinth",
+                        core::vector3df(0, -14, 0), true);
+        Gallery.addMesh(scene::createSphereMesh(12, 32, 32), gold, EDN_STATUE, "statue", core::vector3df(0, 0, 0),
+                        true);
+        CQueltCameraSceneNode* camera = Gallery.addCamera(EDN_GALLERY_CAMERA, "viewer", core::vector3df(0, 4, -30),
+                                                          core::vector3df(0, 0, 0));
+        Gallery.attach<scene::ISceneNodeAnimator>(camera, scene::EBT_CAMERA_MODEL_VIEWER);
+        Gallery.onKeyDown(camera, '1', listOf({switchTo(DEMO_GARDEN_SCENE)}));
+
+        Gallery.addOverlay(EDN_GALLERY_OVERLAY, "gallery help",
+                           {2, 2, 64, 10, DEMO_PANEL_COLOUR, GALLERY_TEXT, "multiline"});
+        CQuelt2DOverlayNode* back = Gallery.addOverlay(EDN_BACK_BUTTON, "back",
+                                                       {80, 85, 18, 10, DEMO_BUTTON_COLOUR, "Back", "center"});
+        Gallery.onClick(back, listOf({switchTo(DEMO_GARDEN_SCENE)}));
     }
 
     io::IFileSystem* FileSystem;
     video::IVideoDriver* Driver;
     scene::ISceneManager* Manager;
-    CQuelt3DScene* Scene;
+    scene::ISceneManager* GalleryManager;
     EmbeddedFileBytes Files;
+    CDemoSceneBuilder Garden;
+    CDemoSceneBuilder Gallery;
 };
 
 } // namespace
+
+EmbeddedFileBytes makeDemoFiles()
+{
+    EmbeddedFileBytes files;
+    for (u32 face = 0; face < 6; ++face)
+        files[skyTextureName(face)] = makeSkyImage(face);
+    files[GRASS_TEXTURE] = makeCheckerImage(0xFF4C8C3C, 0xFF447F36, TEXTURE_SIDE, CHECKER_SIDE);
+    files[STONE_TEXTURE] = makeCheckerImage(0xFFE0C8A0, 0xFFB09070, TEXTURE_SIDE, CHECKER_SIDE);
+    files[GOLD_TEXTURE] = makeCheckerImage(0xFFF0C848, 0xFFD8A830, TEXTURE_SIDE, CHECKER_SIDE);
+    files[CRATE_TEXTURE] = makeCheckerImage(0xFFC0503C, 0xFFE8D8C0, TEXTURE_SIDE, CHECKER_SIDE);
+    files[BIRD_TEXTURE] = makeCheckerImage(0xFFF0A028, 0xFFF0A028, TEXTURE_SIDE, TEXTURE_SIDE);
+    files[SPARK_TEXTURE] = makeCheckerImage(WHITE, WHITE, TEXTURE_SIDE, TEXTURE_SIDE);
+    files[CLICK_SOUND] = makeToneWave({880, 0.12f, true, false});
+    files[DEMO_FOUNTAIN_SOUND] = makeToneWave({110, 2.f, false, true});
+    files[WINDMILL_MESH] = makeWindmillMeshBytes();
+    return files;
+}
 
 bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error)
 {
@@ -180,9 +580,9 @@ bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& opti
         error = "cannot write " + path;
         return false;
     }
-    CDemoScene demo;
+    CDemoDocument demo;
     demo.build(options);
-    demo.write(file);
+    demo.write(file, options);
     file->drop();
     return true;
 }

@@ -16,19 +16,39 @@ void writeHeader(CQueltSerializer& writer)
     writer.writeS32(0);
 }
 
-// The format value and the title; every other setting keeps its default.
-void writePublishSettings(CQueltSerializer& writer, const c8* title)
+// Publish settings flag: the frame rate in the caption.
+const s32 SHOW_FRAME_RATE = 1;
+
+// The format value, the title and, when asked, the flag of the frame rate in the caption
+// (without loading colour and text); every other setting keeps its default.
+void writePublishSettings(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.openChunk(EDC_PUBLISH_SETTINGS);
     writer.writeS32(1);
-    writer.writeString(title);
+    writer.writeString(content.Title);
+    if (content.ShowFrameRate) {
+        writer.openChunk(EDC_PUBLISH_LOADING);
+        writer.writeS32(SHOW_FRAME_RATE);
+        writer.writeS32(0);
+        writer.closeChunk(EDC_PUBLISH_LOADING);
+    }
     writer.closeChunk(EDC_PUBLISH_SETTINGS);
+}
+
+void writeScript(CQueltSerializer& writer, const std::string& script)
+{
+    if (script.empty())
+        return;
+    writer.openChunk(EDC_DOCUMENT_SCRIPT);
+    writer.writeS32(0);
+    writer.writeString(script.c_str());
+    writer.closeChunk(EDC_DOCUMENT_SCRIPT);
 }
 
 void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.openChunk(EDC_DOCUMENT);
-    writePublishSettings(writer, content.Title);
+    writePublishSettings(writer, content);
     for (CQueltScene* scene : content.Scenes) {
         writer.openChunk(EDC_SCENE);
         writer.writeS32(scene->getSceneKind());
@@ -38,6 +58,7 @@ void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& conten
     writer.openChunk(EDC_START_SCENE);
     writer.writeS32(content.StartScene);
     writer.closeChunk(EDC_START_SCENE);
+    writeScript(writer, content.Script);
     writer.closeChunk(EDC_DOCUMENT);
 }
 

@@ -1,5 +1,5 @@
 // Whole scene documents written with the document writer: the header, the document chunk
-// with the title, the scenes and the start scene, then the files and skinned meshes the
+// with the publish settings, the scenes, the start scene and the script, then the files and skinned meshes the
 // scenes reference, embedded from the bytes given for them, and the closing value.
 #ifndef TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 #define TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
@@ -35,6 +35,10 @@ struct SDocumentContent
     const EmbeddedFileBytes* Files;
     // Names the skinned meshes the scenes show; without it none is referenced.
     tarn::scene::IMeshCache* MeshCache = nullptr;
+    // The document script; empty writes none.
+    std::string Script = "";
+    // The publish settings' flag that puts the frame rate into the window caption.
+    bool ShowFrameRate = false;
 };
 
 // File references are written as the scenes name them.

@@ -1,6 +1,7 @@
 // The demo document published into a copy of runvale and played: in this process on
-// headless OpenGL, reading its pixels back, and as a process of its own that a SIGTERM
-// ends. Also: the document reads and writes back byte for byte.
+// headless OpenGL with its own script, through real frames under posted clicks and keys,
+// reading its pixels back; and as a process of its own that a SIGTERM ends. Also: the
+// document reads and writes back byte for byte.
 #include "tests/player/tools/publishedPlay.h"
 #include "tests/player/tools/publishedProcess.h"
 
@@ -8,7 +9,12 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/document/IVQVariable.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/tools/demoDocument.h"
+#include "sound/ISoundEngine.h"
+#include "engine/scene/IMeshCache.h"
+#include "engine/video/ITexture.h"
 
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/CMeshBuffer.h"
@@ -37,68 +43,253 @@ using namespace tarn::playertest;
 
 namespace {
 
-u32 brightness(video::SColor colour)
-{
-    return colour.getRed() + colour.getGreen() + colour.getBlue();
-}
+const s32 TOUR_WIDTH = 320;
+const s32 TOUR_HEIGHT = 240;
 
-// What a published demo shows after a few frames.
-struct SPlayedDemo
+// The engine's window device, always active (the offscreen video driver gives no window the
+// input focus), whose message loop is the test's frame clock: each turn moves the clock on
+// by one frame and first hands the turn's number (from 1) to the test.
+class CSteppedDevice : public CTarnDeviceSDL
 {
-    video::SColor Left, Right, Top, Bottom, Centre, Billboard;
+public:
+    CSteppedDevice(const SDeviceCreationParameters& params, const std::function<void(u32)>& onTurn)
+        : CTarnDeviceSDL(params), OnTurn(onTurn)
+    {
+    }
+
+    bool isWindowActive() const override { return true; }
+
+    bool run() override
+    {
+        testClock() += 16;
+        OnTurn(++Turns);
+        return CTarnDeviceSDL::run();
+    }
+
+private:
+    std::function<void(u32)> OnTurn;
+    u32 Turns = 0;
 };
 
-class DemoDocument : public PublishedPlayTest
+void postMouseButton(CPlayer& player, core::position2d<s32> at, bool pressed)
+{
+    SDL_Event event = {};
+    event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = at.X;
+    event.button.y = at.Y;
+    SDL_PushEvent(&event);
+}
+
+// A left click where the node's centre lies on the screen of the current scene.
+void clickOn(CPlayer& player, s32 id)
+{
+    scene::ISceneManager* manager = player.getCurrentSceneManager();
+    scene::ISceneNode* node = manager->getSceneNodeFromId(id);
+    const core::position2d<s32> at = manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+        node->getTransformedBoundingBox().getCenter(), manager->getActiveCamera());
+    postMouseButton(player, at, true);
+    postMouseButton(player, at, false);
+}
+
+CQuelt2DOverlayNode* overlay(CPlayer& player, s32 id)
+{
+    return dynamic_cast<CQuelt2DOverlayNode*>(player.getCurrentSceneManager()->getSceneNodeFromId(id));
+}
+
+// The overlay's on-screen rectangle, just inside its upper left corner: its panel colour.
+core::position2d<s32> panelCorner(CPlayer& player, s32 id)
+{
+    return overlay(player, id)->getScreenRectangle(true).UpperLeftCorner + core::position2d<s32>(1, 1);
+}
+
+void clickOnOverlay(CPlayer& player, s32 id)
+{
+    const core::rect<s32> button = overlay(player, id)->getScreenRectangle(true);
+    const core::position2d<s32> at((button.UpperLeftCorner.X + button.LowerRightCorner.X) / 2,
+                                   (button.UpperLeftCorner.Y + button.LowerRightCorner.Y) / 2);
+    postMouseButton(player, at, true);
+    postMouseButton(player, at, false);
+}
+
+std::string currentSceneName(CPlayer& player)
+{
+    CQueltDocument* document = player.getDocument();
+    for (s32 i = 0; i < document->getSceneCount(); ++i)
+        if (document->getScene(i)->getSceneManager() == player.getCurrentSceneManager())
+            return document->getScene(i)->getName().c_str();
+    return "";
+}
+
+video::SColor pixelAt(video::IImage& shot, core::position2d<s32> at)
+{
+    return shot.getPixel(static_cast<u32>(at.X), static_cast<u32>(at.Y));
+}
+
+// What the tour saw of a scene.
+struct SScenePicture
+{
+    std::string Scene;
+    video::SColor Top, Bottom, Corner, Panel, Object;
+};
+
+class DemoTour : public PublishedPlayTest
 {
 protected:
+    // Plays the published demo with its own script engine until the last turn; onTurn runs
+    // at the start of every turn, when the previous frame is on the screen.
     std::string publishDemo(const SDemoDocumentOptions& options)
     {
         std::string error;
         const std::string document = Folder.file("demo.qelt");
         EXPECT_TRUE(writeDemoDocument(document, options, error)) << error;
-        return publishDocument(document);
+        return publishDocument(document, TOUR_WIDTH, TOUR_HEIGHT);
     }
 
-    SPlayedDemo play(const SDemoDocumentOptions& options)
+    void tour(const SDemoDocumentOptions& options, u32 lastTurn, const std::function<void(CPlayer&, u32)>& onTurn)
     {
-        SPlayedDemo shown = {};
-        PublishedPlayTest::play(publishDemo(options), [&shown](CPlayer& player, video::IImage& shot) {
-            scene::ISceneManager* manager = player.getCurrentSceneManager();
-            const core::position2d<s32> billboard
-                = manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
-                    DEMO_BILLBOARD_POSITION, manager->getActiveCamera());
-            shown.Left = shot.getPixel(1, PLAYED_SCREEN_HEIGHT / 2);
-            shown.Right = shot.getPixel(PLAYED_SCREEN_WIDTH - 2, PLAYED_SCREEN_HEIGHT / 2);
-            shown.Top = shot.getPixel(PLAYED_SCREEN_WIDTH / 2, 1);
-            shown.Bottom = shot.getPixel(PLAYED_SCREEN_WIDTH / 2, PLAYED_SCREEN_HEIGHT - 2);
-            shown.Centre = shot.getPixel(PLAYED_SCREEN_WIDTH / 2, PLAYED_SCREEN_HEIGHT / 2);
-            shown.Billboard = shot.getPixel(static_cast<u32>(billboard.X), static_cast<u32>(billboard.Y));
-        });
-        return shown;
+        useProgram(publishDemo(options));
+        CPlayer* playing = nullptr;
+        SPlayerFactories factories;
+        factories.CreateSoundEngine = [this] { return Sound = SPlayerFactories().CreateSoundEngine(); };
+        factories.CreateDevice = [&](const SDeviceCreationParameters& params) -> TarnwickDevice* {
+            CSteppedDevice* device = new CSteppedDevice(params, [&](u32 turn) {
+                if (!playing)
+                    return;
+                onTurn(*playing, turn);
+                if (turn == lastTurn) {
+                    SDL_Event quit = {};
+                    quit.type = SDL_QUIT;
+                    SDL_PushEvent(&quit);
+                }
+            });
+            return device;
+        };
+        CPlayer player(false, true, nullptr, factories);
+        ASSERT_NE(nullptr, player.getCurrentSceneManager()) << "the demo did not start";
+        playing = &player;
+        player.run();
+    }
+
+    // The player's own, playing into SDL's dummy audio driver.
+    wavrel::ISoundEngine* Sound = nullptr;
+
+    // The picture on the screen now: the top and bottom middle, the lower left corner, the
+    // panel of the overlay and the object's centre.
+    static SScenePicture picture(CPlayer& player, s32 panelId, s32 objectId)
+    {
+        video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+        scene::ISceneManager* manager = player.getCurrentSceneManager();
+        const core::position2d<s32> object = manager->getSceneCollisionManager()->getScreenCoordinatesFrom3DPosition(
+            manager->getSceneNodeFromId(objectId)->getAbsolutePosition(), manager->getActiveCamera());
+        SScenePicture seen{currentSceneName(player),
+                           pixelAt(*shot, {TOUR_WIDTH / 2, 2}),
+                           pixelAt(*shot, {TOUR_WIDTH / 2, TOUR_HEIGHT - 3}),
+                           pixelAt(*shot, {2, TOUR_HEIGHT - 3}),
+                           pixelAt(*shot, panelCorner(player, panelId)),
+                           pixelAt(*shot, object)};
+        shot->drop();
+        return seen;
     }
 };
 
-TEST_F(DemoDocument, PlaysSkyFacesLitSphereAndBillboardOnHeadlessOpenGL)
+bool isBluish(video::SColor c)
 {
-    const SPlayedDemo lit = play(SDemoDocumentOptions());
-    EXPECT_EQ(lit.Left, DEMO_SKY_COLOURS[2]);
-    EXPECT_EQ(lit.Right, DEMO_SKY_COLOURS[1]);
-    EXPECT_EQ(lit.Top, DEMO_SKY_COLOURS[4]);
-    EXPECT_EQ(lit.Bottom, DEMO_SKY_COLOURS[5]);
-    EXPECT_EQ(lit.Billboard, DEMO_BILLBOARD_COLOUR);
+    return c.getBlue() > c.getRed() + 20 && c.getBlue() > 100;
+}
 
-    SDemoDocumentOptions dark;
-    dark.WithLight = false;
-    const SPlayedDemo unlit = play(dark);
-    EXPECT_EQ(unlit.Left, DEMO_SKY_COLOURS[2]);
-    EXPECT_GT(brightness(lit.Centre), 2 * brightness(unlit.Centre) + 60)
-        << "lit " << std::hex << lit.Centre.color << ", unlit " << unlit.Centre.color;
-    EXPECT_GT(brightness(unlit.Centre), 0u) << "the ambient light still shows the sphere";
+bool isGreenish(video::SColor c)
+{
+    return c.getGreen() > c.getRed() + 10 && c.getGreen() > c.getBlue() + 10;
+}
+
+bool isGolden(video::SColor c)
+{
+    return c.getRed() > c.getBlue() + 60 && c.getGreen() > c.getBlue() + 40;
+}
+
+std::string textureOf(scene::ISceneNode* node)
+{
+    video::ITexture* texture = node->getMaterial(0).getTexture(0);
+    return texture ? texture->getName().c_str() : "";
+}
+
+// The tour as a newcomer takes it: the garden shows its sky, grass and panels; five clicks
+// on the crate count and are praised by the timer's If action; a click gilds the sphere;
+// the script turns the spinner; the key 2 leads to the gallery, whose backdrop, statue and
+// button show; the button leads back.
+TEST_F(DemoTour, ClicksCountKeysAndButtonsSwitchScenesAndEachSceneShowsItsColours)
+{
+    std::vector<SScenePicture> pictures;
+    std::vector<f32> spinnerTurns;
+    std::string counterText, helpText, sphereTexture, caption;
+    bool fountainPlays = false;
+    IVQVariable* clicks = nullptr;
+    std::string sceneAfterButton;
+    tour(SDemoDocumentOptions(), 160, [&](CPlayer& player, u32 turn) {
+        if (turn == 30) {
+            pictures.push_back(picture(player, EDN_COUNTER_OVERLAY, EDN_CRATE));
+            caption = SDL_GetWindowTitle(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
+            fountainPlays = Sound && Sound->isFilePlaying(DEMO_FOUNTAIN_SOUND);
+        }
+        if (turn >= 30 && turn <= 46 && turn % 4 == 2)
+            clickOn(player, EDN_CRATE);
+        if (turn == 50)
+            clickOn(player, EDN_SPHERE);
+        if (turn == 60 || turn == 61)
+            spinnerTurns.push_back(player.getCurrentSceneManager()->getSceneNodeFromId(EDN_SPINNER)->getRotation().Y);
+        if (turn == 60) {
+            counterText = overlay(player, EDN_COUNTER_OVERLAY)->getText().c_str();
+            sphereTexture = textureOf(player.getCurrentSceneManager()->getSceneNodeFromId(EDN_SPHERE));
+        }
+        if (turn == 120) {
+            helpText = overlay(player, EDN_HELP_OVERLAY)->getText().c_str();
+            postKey(player, SDLK_2, SDL_SCANCODE_2, true);
+        }
+        if (turn == 122)
+            postKey(player, SDLK_2, SDL_SCANCODE_2, false);
+        if (turn == 130) {
+            pictures.push_back(picture(player, EDN_BACK_BUTTON, EDN_STATUE));
+            clickOnOverlay(player, EDN_BACK_BUTTON);
+        }
+        if (turn == 140)
+            sceneAfterButton = currentSceneName(player);
+        if (turn == 150)
+            clicks = player.getVariable(DEMO_CLICKS_VARIABLE, false);
+    });
+
+    ASSERT_NE(nullptr, clicks);
+    EXPECT_EQ(5, clicks->getInt());
+    clicks->drop();
+    EXPECT_EQ("Clicks: 5", counterText);
+    EXPECT_NE(std::string::npos, helpText.find("well done")) << helpText;
+    EXPECT_EQ("#demo_gold.ppm", sphereTexture);
+    EXPECT_NE(std::string::npos, caption.find(" - FPS:")) << caption;
+    EXPECT_TRUE(fountainPlays) << "the 3D sound node plays its embedded sound";
+    ASSERT_EQ(2u, spinnerTurns.size());
+    EXPECT_NE(spinnerTurns[0], spinnerTurns[1]) << "the script's frame handler turns the spinner";
+
+    ASSERT_EQ(2u, pictures.size());
+    const SScenePicture& garden = pictures[0];
+    EXPECT_EQ(DEMO_GARDEN_SCENE, garden.Scene);
+    EXPECT_TRUE(isBluish(garden.Top)) << std::hex << garden.Top.color;
+    EXPECT_TRUE(isGreenish(garden.Bottom)) << std::hex << garden.Bottom.color;
+    EXPECT_EQ(DEMO_PANEL_COLOUR, garden.Panel);
+    EXPECT_GT(garden.Object.getRed(), garden.Object.getBlue() + 30) << "the crate " << std::hex << garden.Object.color;
+
+    const SScenePicture& gallery = pictures[1];
+    EXPECT_EQ(DEMO_GALLERY_SCENE, gallery.Scene) << "the key 2 leads to the gallery";
+    EXPECT_EQ(DEMO_GARDEN_SCENE, sceneAfterButton) << "the button leads back";
+    EXPECT_EQ(DEMO_BACKDROP_COLOUR, gallery.Corner);
+    EXPECT_EQ(DEMO_BUTTON_COLOUR, gallery.Panel);
+    EXPECT_TRUE(isGolden(gallery.Object)) << std::hex << gallery.Object.color;
 }
 
 // Runs the published copy with its output on a pipe; once it reports its sound engine, which
 // it starts after its window, SIGTERM ends it.
-TEST_F(DemoDocument, PublishedCopyRunsAsAProcessAndEndsWithZeroOnSigterm)
+TEST_F(DemoTour, PublishedCopyRunsAsAProcessAndEndsWithZeroOnSigterm)
 {
     const std::string program = publishDemo(SDemoDocumentOptions());
     std::vector<std::string> settings = headlessEnvironment();
@@ -138,13 +329,18 @@ TEST_F(DemoDocument, PublishedCopyRunsAsAProcessAndEndsWithZeroOnSigterm)
 class DemoDocumentFile : public doctest::NullDeviceTest
 {
 protected:
-    // One reference for the caller, or null when the file does not load.
+    // One reference for the caller, or null when the file does not load. The document is read
+    // as the player reads it, through a window named "archive", so that file names are not
+    // taken relative to the file's folder.
     CQueltDocument* load(const std::string& path)
     {
         CQueltDocument* document = new CQueltDocument(Device, nullptr);
         document->setCreationTable(&getPlayerCreationTable());
         io::IReadFile* file = io::createReadFile(path.c_str());
-        const s32 result = file ? document->load(file) : -1;
+        io::IReadFile* window = file ? io::createLimitReadFile("archive", file, file->getSize()) : nullptr;
+        const s32 result = window ? document->load(window) : -1;
+        if (window)
+            window->drop();
         if (file)
             file->drop();
         EXPECT_EQ(ELR_OK, result) << path;
@@ -156,6 +352,9 @@ protected:
         SDocumentContent content{document->getPublishSettings().Title.c_str(), {}, 0, &files};
         for (s32 i = 0; i < document->getSceneCount(); ++i)
             content.Scenes.push_back(document->getScene(i));
+        content.MeshCache = Device->getSceneManager()->getMeshCache();
+        content.Script = document->getScript().c_str();
+        content.ShowFrameRate = (document->getPublishSettings().Flags & 1) != 0;
         io::IWriteFile* file = io::createWriteFile(path.c_str(), false);
         ASSERT_NE(nullptr, file);
         writeDocumentFile(file, content);
@@ -176,7 +375,8 @@ protected:
     static std::string treeOf(CQueltDocument* document)
     {
         std::ostringstream out;
-        describe(document->getScene(0)->getSceneManager()->getRootSceneNode(), out);
+        for (s32 i = 0; i < document->getSceneCount(); ++i)
+            describe(document->getScene(i)->getSceneManager()->getRootSceneNode(), out);
         return out.str();
     }
 
@@ -196,20 +396,30 @@ TEST_F(DemoDocumentFile, ReadWrittenAndReadAgainGivesEqualBytesAndNodeTrees)
     ASSERT_TRUE(writeDemoDocument(original, SDemoDocumentOptions(), error)) << error;
 
     CQueltDocument* first = load(original);
-    ASSERT_EQ(1, first->getSceneCount());
+    ASSERT_EQ(2, first->getSceneCount());
+    EXPECT_STREQ(DEMO_GARDEN_SCENE, first->getStartScene()->getName().c_str());
+    EXPECT_EQ(1, first->getPublishSettings().Flags & 1) << "the frame rate in the caption";
+    EXPECT_NE(std::string::npos, std::string(first->getScript().c_str()).find("vqbRegisterOnFrameEvent"));
     const std::string again = Folder.file("again.qelt");
-    write(again, first, makeDemoTextureFiles());
+    write(again, first, makeDemoFiles());
     EXPECT_EQ(bytesOf(original), bytesOf(again));
 
     CQueltDocument* second = load(again);
     const std::string tree = treeOf(second);
     EXPECT_EQ(treeOf(first), tree);
-    for (const char* code : {"qsky", "qmsh", "qlgh", "qbll", "qcam"})
+    for (const char* code : {"qsky", "qmsh", "qlgh", "qbll", "qcam", "qanm", "qptc", "q3ds", "qpth", "q2do"})
         EXPECT_NE(std::string::npos, tree.find(code)) << code;
     ASSERT_NE(nullptr, second->getScene(0)->findActiveCamera());
-    EXPECT_STREQ("view", second->getScene(0)->findActiveCamera()->getName());
+    EXPECT_STREQ("walker", second->getScene(0)->findActiveCamera()->getName());
     first->drop();
     second->drop();
+
+    SDemoDocumentOptions still;
+    still.WithScript = false;
+    ASSERT_TRUE(writeDemoDocument(original, still, error)) << error;
+    CQueltDocument* unscripted = load(original);
+    EXPECT_EQ(0u, unscripted->getScript().size());
+    unscripted->drop();
 }
 
 // A generated mesh of one buffer with the given number of triangles.

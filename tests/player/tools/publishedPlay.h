@@ -78,8 +78,10 @@ inline void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, boo
 class PublishedPlayTest : public PlayerTest
 {
 protected:
-    // The document published into a copy of runvale with an OpenGL window of the test's size.
-    std::string publishDocument(const std::string& document)
+    // The document published into a copy of runvale with an OpenGL window of the test's size
+    // (or the one given).
+    std::string publishDocument(const std::string& document, s32 width = PLAYED_SCREEN_WIDTH,
+                                s32 height = PLAYED_SCREEN_HEIGHT)
     {
         SPublishRequest request;
         request.PlayerPath = RUNVALE_PROGRAM;
@@ -87,8 +89,8 @@ protected:
         request.OutputPath = Folder.file("runvale-published");
         request.Settings = makeDefaultPublishSettings();
         request.Settings.DriverType = video::DRIVER_OPENGL;
-        request.Settings.WindowWidth = PLAYED_SCREEN_WIDTH;
-        request.Settings.WindowHeight = PLAYED_SCREEN_HEIGHT;
+        request.Settings.WindowWidth = width;
+        request.Settings.WindowHeight = height;
         request.Settings.ColorBits = 32;
         request.Settings.ZBufferBits = 24;
         std::string error;
