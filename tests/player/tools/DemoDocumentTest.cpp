@@ -46,9 +46,9 @@ namespace {
 const s32 TOUR_WIDTH = 320;
 const s32 TOUR_HEIGHT = 240;
 
-// The engine's window device, always active (the offscreen video driver gives no window the
-// input focus), whose message loop is the test's frame clock: each turn moves the clock on
-// by one frame and first hands the turn's number (from 1) to the test.
+// The engine's window device (its offscreen window counts as active) whose message loop is
+// the test's frame clock: each turn moves the clock on by one frame and first hands the
+// turn's number (from 1) to the test.
 class CSteppedDevice : public CTarnDeviceSDL
 {
 public:
@@ -56,8 +56,6 @@ public:
         : CTarnDeviceSDL(params), OnTurn(onTurn)
     {
     }
-
-    bool isWindowActive() const override { return true; }
 
     bool run() override
     {
