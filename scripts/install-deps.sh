@@ -14,6 +14,8 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libode-dev libmozjs-102-dev
     libdumb1-dev libvorbis-dev libogg-dev
+    # an X server without screen for the device's full-screen test
+    xvfb
     # benchmarks and the peers they measure against
     libbenchmark-dev libopenal-dev libpugixml-dev libtinyxml2-dev libassimp-dev libembree-dev
 )

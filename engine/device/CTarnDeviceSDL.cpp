@@ -339,6 +339,8 @@ bool CTarnDeviceSDL::switchToFullScreen(s32 width, s32 height, s32 bits)
         return false;
     }
     DisplayModeChanged = true;
+    // The display may have no mode of the size asked for: the view is the window's.
+    CreationParams.WindowSize = getClientSize();
     return true;
 }
 

@@ -24,8 +24,9 @@ const SResidentOpenGLLibraries ResidentOpenGLLibraries;
 
 } // namespace
 
+// SDL's X11 driver also starts D-Bus, whose connection lives to the process's end.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libglapi.so\nleak:_dri.so\nleak:libgallium\n"
-           "leak:libLLVM\nleak:libdrm\n";
+           "leak:libLLVM\nleak:libdrm\nleak:libdbus-1.so\n";
 }

@@ -1,12 +1,14 @@
 // The device's own window: creation, caption, state queries, the presenter and the seam
 // through which the OpenGL driver makes the window again.
 #include "DeviceTestSupport.h"
+#include "XvfbDisplay.h"
 
 #include "engine/core/IVideoModeList.h"
 #include "engine/device/CTarnDeviceSDL.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/video/CImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,31 @@ TEST(DeviceWindow, IsCentredWithTheClientSizeAndTakesACaption)
     EXPECT_GT(modes->getVideoModeCount(), 0);
     EXPECT_GT(modes->getDesktopResolution().Width, 0);
     EXPECT_GT(modes->getDesktopDepth(), 0);
+}
+
+// A display of one 1280 x 1024 mode has none of 800 x 600: the full-screen window covers the
+// screen, and the driver draws for the window as it is from the first frame on.
+TEST(DeviceWindow, FullScreenDriverTakesTheSizeOfTheRealWindow)
+{
+    test::CXvfbDisplay server("1280x1024x24");
+    ASSERT_TRUE(server.isRunning()) << "Xvfb did not start";
+    ScopedEnvironment display("DISPLAY", server.display());
+    ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
+    // An X server resets when its last client leaves, and refuses clients meanwhile.
+    test::CSDLVideoHold connection;
+    ASSERT_TRUE(connection.Started);
+    for (video::E_DRIVER_TYPE type : {video::DRIVER_SOFTWARE, video::DRIVER_OPENGL}) {
+        SDeviceCreationParameters params;
+        params.DriverType = type;
+        params.WindowSize = core::dimension2d<s32>(800, 600);
+        params.Fullscreen = true;
+        DevicePtr device(new CTarnDeviceSDL(params));
+        ASSERT_NE(device->getVideoDriver(), nullptr) << type;
+        core::dimension2d<s32> window;
+        SDL_GetWindowSize(device->getWindow(), &window.Width, &window.Height);
+        EXPECT_EQ(window, core::dimension2d<s32>(1280, 1024)) << type;
+        EXPECT_EQ(device->getVideoDriver()->getScreenSize(), window) << type;
+    }
 }
 
 TEST(DeviceWindow, CloseDeviceDestroysTheWindowAndEndsTheLoop)
