@@ -73,7 +73,9 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 {
     ThePlayer = this;
     readSettingsTrailer();
+    player::platform::holdVideoOutput();
     Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice);
+    player::platform::releaseVideoOutput();
     if (!Device) {
         StartFailure.insert(0, std::string(NO_DEVICE_FAILURE) + "\n");
         return;

@@ -22,6 +22,12 @@ namespace platform {
 // The system's answer: /proc/self/exe, or the module file name on Windows.
 bool queryOwnExecutablePath(std::string& path);
 
+// Keeps the system's video output open from hold to release, while the player tries its
+// drivers one after the other: a display server whose last client leaves may reset and
+// refuse the next one for a moment. Nothing on Windows.
+void holdVideoOutput();
+void releaseVideoOutput();
+
 // From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
 // as closing the window does; Windows has no such requests.
 void endOnTerminationRequests();

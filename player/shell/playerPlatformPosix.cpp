@@ -1,7 +1,7 @@
 // The player's operating-system layer on POSIX systems with a /proc file system (Linux).
 #include "player/shell/playerPlatform.h"
 
-#include <SDL_hints.h>
+#include <SDL.h>
 #include <unistd.h>
 
 #include <vector>
@@ -24,6 +24,25 @@ bool queryOwnExecutablePath(std::string& path)
         }
     }
     return false;
+}
+
+namespace {
+
+bool VideoHeld = false;
+
+} // namespace
+
+// SDL counts the starts of its video subsystem: the devices' own go on as before.
+void holdVideoOutput()
+{
+    VideoHeld = VideoHeld || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void releaseVideoOutput()
+{
+    if (VideoHeld)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    VideoHeld = false;
 }
 
 void endOnTerminationRequests()

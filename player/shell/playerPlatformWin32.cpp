@@ -30,6 +30,14 @@ bool queryOwnExecutablePath(std::string& path)
     return false;
 }
 
+void holdVideoOutput()
+{
+}
+
+void releaseVideoOutput()
+{
+}
+
 void endOnTerminationRequests()
 {
 }

@@ -5,6 +5,8 @@
 
 #include "engine/io/IReadFile.h"
 
+#include <SDL.h>
+
 using namespace tarn;
 using namespace tarn::playertest;
 
@@ -116,6 +118,20 @@ TEST_F(PlayerTest, FallbackPassesAccumulateTheirChanges)
     EXPECT_EQ(expected, summarise(Factory.Requests));
     EXPECT_EQ(nullptr, player.getDevice());
     player.run();
+}
+
+// A display server whose last client leaves may reset and refuse the next pass's window.
+TEST_F(PlayerTest, VideoOutputStaysOpenThroughEveryPass)
+{
+    std::vector<bool> open;
+    SPlayerFactories factories = Factory.factories();
+    factories.CreateDevice = [&open](const SDeviceCreationParameters&) -> TarnwickDevice* {
+        open.push_back(SDL_WasInit(SDL_INIT_VIDEO) != 0);
+        return nullptr;
+    };
+    CPlayer player(false, false, nullptr, factories);
+    EXPECT_EQ(std::vector<bool>(7, true), open);
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
 }
 
 TEST_F(PlayerTest, FallbackStopsAtTheFirstDevice)
