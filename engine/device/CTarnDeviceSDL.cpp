@@ -189,7 +189,7 @@ CTarnDeviceSDL::CTarnDeviceSDL(const SDeviceCreationParameters& params)
     SDLStarted = acquireSDLVideo();
     if (params.WindowId)
         useExternalWindow(static_cast<SDL_Window*>(params.WindowId));
-    else if (params.DriverType != video::DRIVER_NULL && SDLStarted)
+    else if (params.DriverType != video::DRIVER_NULL && SDLStarted && acceptsWindowSize())
         createWindow();
 
     SDLCursorControl = new CCursorControlSDL(CreationParams.WindowSize, Window);

@@ -16,6 +16,7 @@
 #include "engine/video/opengl/openGLDriverFactory.h"
 #include "engine/video/software/softwareDriverFactories.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace tarn {
@@ -248,6 +249,18 @@ bool CTarnDeviceStub::checkVersion(const c8* version)
     warning += version ? version : "";
     warning += "). This may cause problems.";
     logText(warning.c_str(), LOG_WARNING);
+    return false;
+}
+
+bool CTarnDeviceStub::acceptsWindowSize() const
+{
+    const core::dimension2d<s32>& size = CreationParams.WindowSize;
+    if (size.Width >= 1 && size.Height >= 1 && size.Width <= MAX_WINDOW_SIDE && size.Height <= MAX_WINDOW_SIDE)
+        return true;
+    c8 text[120];
+    std::snprintf(text, sizeof(text), "Window size %ld x %ld refused: each side must be 1 to %ld pixels.",
+                  static_cast<long>(size.Width), static_cast<long>(size.Height), static_cast<long>(MAX_WINDOW_SIDE));
+    logText(text, LOG_ERROR);
     return false;
 }
 
