@@ -1,6 +1,7 @@
 #include "player/shell/CPlayer.h"
 
 #include "engine/core/ITimer.h"
+#include "engine/core/tarnLog.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
@@ -85,10 +86,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     updateWindowCaption(true);
     SoundEngine = factories.CreateSoundEngine();
     createDocumentAndServices(factories.CreationTable);
-    if (io::IReadFile* documentFile = openEmbeddedDocument()) {
-        loadDocument(documentFile);
-        documentFile->drop();
-    }
+    if (!loadEmbeddedDocument())
+        return;
     connectServices();
     if (debug) {
         createDebugConsole();
@@ -216,6 +215,37 @@ void CPlayer::updateWindowCaption(bool loading)
         return;
     LastCaption = CaptionScratch;
     Device->setWindowCaption(core::stringw(LastCaption.c_str()).c_str());
+}
+
+// A program without a record, or whose record names an empty document, plays none; one
+// whose document does not load, or holds no scene, cannot run.
+bool CPlayer::loadEmbeddedDocument()
+{
+    if (!Settings.hasMagic() || Settings.DocumentSize == 0)
+        return true;
+    io::IReadFile* file = openEmbeddedDocument();
+    const s32 result = file ? Document->load(file) : ELR_NO_FILE;
+    if (file)
+        file->drop();
+    if (result == ELR_OK && !Document->getStartScene())
+        return failStart("The document holds no scene.");
+    switch (result) {
+    case ELR_OK:
+        return true;
+    case ELR_TOO_NEW:
+        return failStart("The document was made for a newer player.");
+    case ELR_BAD_HEADER:
+        return failStart("The document is damaged: it is not a scene document.");
+    default:
+        return failStart("The document could not be read from the program file.");
+    }
+}
+
+bool CPlayer::failStart(const c8* reason)
+{
+    logText(reason, LOG_ERROR);
+    StartFailure += std::string(reason) + "\n";
+    return false;
 }
 
 io::IReadFile* CPlayer::openEmbeddedDocument()

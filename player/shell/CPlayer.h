@@ -170,7 +170,9 @@ private:
     void noteDeviceError(const tarn::c8* text);
 
     void createDocumentAndServices(const SQueltCreationTable* creationTable);
-    void loadDocument(tarn::io::IReadFile* file);
+    // False when the player cannot run the document; the failure is logged and kept.
+    bool loadEmbeddedDocument();
+    bool failStart(const tarn::c8* reason);
     // Gives the services the player and the document.
     void connectServices();
     void registerPlayerNatives();

@@ -49,11 +49,6 @@ void CPlayer::createDocumentAndServices(const SQueltCreationTable* creationTable
     Document->setCreationTable(creationTable);
 }
 
-void CPlayer::loadDocument(io::IReadFile* file)
-{
-    Document->load(file);
-}
-
 void CPlayer::connectServices()
 {
     Services->setControlInterface(this);

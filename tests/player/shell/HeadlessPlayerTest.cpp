@@ -38,7 +38,7 @@ TEST_F(PlayerTest, LoadingScreenOnOpenGL)
     settings.ColorBits = 32;
     settings.LoadingColor = 0xFF336699;
     setLoadingText(settings, "$PROGRESS$HHHH");
-    useProgram(publish(settings));
+    useProgram(publish(settings, ""));
 
     CPlayer player(true, false, nullptr);
     ASSERT_NE(nullptr, player.getDevice());
@@ -111,7 +111,7 @@ TEST_F(PlayerTest, ScriptRectangleShowsInAnOpenGLFrame)
     settings.WindowWidth = 96;
     settings.WindowHeight = 64;
     settings.ColorBits = 32;
-    useProgram(publish(settings));
+    useProgram(publish(settings, ""));
     const std::string script = Folder.write(
         "draw.js", "function frame() { vqbDrawColoredRectangle(-16711936, 10, 10, 50, 30); }"
                    "vqbRegisterOnFrameEvent('frame');");

@@ -220,6 +220,32 @@ TEST_F(PlayerTest, UnchangedCaptionIsNotSetAgain)
     EXPECT_EQ(expected, captions);
 }
 
+// The player says why it cannot run the document and runs no frame.
+TEST_F(PlayerTest, DocumentThatCannotRunStopsThePlayerWithItsReason)
+{
+    const std::string header("qelt0402\0\0\0\0", 12);
+    const struct
+    {
+        std::string Document;
+        const char* Reason;
+    } cases[] = {
+        {"not a document", "The document is damaged: it is not a scene document."},
+        {std::string("qelt9999\0\0\0\0", 12), "The document was made for a newer player."},
+        {header + std::string("\1\0\0\0\0\0", 6), "The document holds no scene."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        useProgram(publish(publishedSettings(), c.Document));
+        CPlayer player(false, false, nullptr, Factory.factories());
+        ASSERT_NE(nullptr, player.getDevice());
+        EXPECT_EQ(std::string(c.Reason) + "\n", player.getStartFailure());
+        EXPECT_EQ(nullptr, player.getCurrentSceneManager());
+        Factory.Created->TurnsLeft = 3;
+        player.run();
+        EXPECT_EQ(3u, Factory.Created->TurnsLeft) << "the loop ran";
+    }
+}
+
 TEST_F(PlayerTest, EveryCallOpensANewWindowOntoTheDocument)
 {
     useProgram(publish(publishedSettings(), "qelt0402 document"));

@@ -1,6 +1,7 @@
 // A published player run as a process of its own under SDL's offscreen driver, through real
 // frames: its document's first-frame trigger sets a variable and runs a script action, the
-// script file's frame handler counts frames and ends the program, which exits with 0.
+// script file's frame handler counts frames and ends the program, which exits with 0. One
+// that cannot run says why and exits with 1.
 #include "tests/player/tools/publishedProcess.h"
 #include "tests/player/tools/sceneDocument.h"
 
@@ -122,6 +123,43 @@ TEST_F(HeadlessPublishedPlayer, DrawsFramesFiresTheTriggerRunsTheScriptAndExitsW
         EXPECT_EQ(0, end.ExitCode) << end.Errors;
         EXPECT_EQ("fired", Folder.read("trigger.txt"));
         EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt"));
+    }
+}
+
+TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
+{
+    const std::string scene = writeTriggeredDocument();
+    const std::string damaged = Folder.write("damaged.qelt", "qelt but not a document");
+    const struct
+    {
+        std::string Document;
+        s32 Width, Height;
+        std::string Errors;
+    } cases[] = {
+        {damaged, 160, 120, "The document is damaged: it is not a scene document.\n"},
+        {scene, 0, 0,
+         "The player could not open its window with any video driver.\n"
+         "Window size 0 x 0 refused: each side must be 1 to 16384 pixels.\n"},
+        {scene, 100000, 100000,
+         "The player could not open its window with any video driver.\n"
+         "Window size 100000 x 100000 refused: each side must be 1 to 16384 pixels.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Errors);
+        SPublishRequest request;
+        request.PlayerPath = RUNVALE_PROGRAM;
+        request.DocumentPath = c.Document;
+        request.OutputPath = Folder.file("runvale-refused");
+        request.Settings = makeDefaultPublishSettings();
+        request.Settings.DriverType = video::DRIVER_OPENGL;
+        request.Settings.WindowWidth = c.Width;
+        request.Settings.WindowHeight = c.Height;
+        std::string error;
+        ASSERT_TRUE(publishPlayer(request, error)) << error;
+        const SProcessEnd end = runHeadless(request.OutputPath, {"-windowed"}, Folder);
+        ASSERT_TRUE(end.Ended);
+        EXPECT_EQ(1, end.ExitCode);
+        EXPECT_EQ(c.Errors, end.Errors);
     }
 }
 
