@@ -89,8 +89,9 @@ void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide)
     scene::ISceneCollisionManager* collision = landscape.collision();
     core::vector3df point;
     core::triangle3df triangle;
-    // The first pick lays the octree out for picking.
-    collision->getCollisionPoint(rayAt(0), landscape.Selector, point, triangle, false);
+    // The first picks lay the octree out for picking.
+    for (u32 ray = 0; ray < 2; ++ray)
+        collision->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
     u32 ray = 0;
     s64 hits = 0;
     for (auto _ : state) {

@@ -182,6 +182,20 @@ void COctTreeTriangleSelector::collect(const SCell* cell, SQuery& query) const
 
 // ---- picks ------------------------------------------------------------------------------------
 
+bool COctTreeTriangleSelector::isReadyToPick() const
+{
+    if (isNodeDeleted() || !Root)
+        return true;
+    const core::matrix4 transform = getWorldTransform(nullptr);
+    if (Layout.Made && Layout.Transform == transform)
+        return true;
+    const bool standsStill = LastAsked == transform;
+    LastAsked = transform;
+    if (standsStill)
+        layOut(transform);
+    return standsStill;
+}
+
 bool COctTreeTriangleSelector::pick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle) const
 {
     if (isNodeDeleted() || !Root)
@@ -321,7 +335,8 @@ void COctTreeTriangleSelector::layOutTriangles(const core::array<core::triangle3
     }
 }
 
-// A block alone, else a node over up to BOX_LANES equal runs of the blocks.
+// A block alone, else a node over up to BOX_LANES runs of the blocks, each as long as a full
+// tree below it holds.
 u32 COctTreeTriangleSelector::layOutBlocks(u32 first, u32 count, core::aabbox3df& box) const
 {
     if (count == 1) {
@@ -329,7 +344,9 @@ u32 COctTreeTriangleSelector::layOutBlocks(u32 first, u32 count, core::aabbox3df
         return pickItem(first, PICK_BLOCK);
     }
     SPickNode node;
-    const u32 run = (count + CRayPick::BOX_LANES - 1) / CRayPick::BOX_LANES;
+    u32 run = 1;
+    while (run * CRayPick::BOX_LANES < count)
+        run *= CRayPick::BOX_LANES;
     for (u32 b = first; b < first + count; b += run) {
         core::aabbox3df runBox;
         const u32 item = layOutBlocks(b, core::min_(run, first + count - b), runBox);

@@ -34,6 +34,11 @@ public:
     // nearest first, and only those the segment passes through.
     bool pick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle) const;
 
+    // Whether pick is ready for the node where it is now. The layout it needs is made when
+    // the node stands where it stood at the last question, so that a node that moves between
+    // picks costs no new layout each time: its picks take the line query's list instead.
+    bool isReadyToPick() const;
+
 private:
     struct SCell
     {
@@ -111,8 +116,9 @@ private:
     SCell* Root;
     s32 CellCount;
     s32 MinimalPolysPerNode;
-    // Made at the first pick, and again when the node has moved.
     mutable SPickLayout Layout;
+    // The world transformation at the last isReadyToPick.
+    mutable core::matrix4 LastAsked;
 };
 
 } // namespace scene

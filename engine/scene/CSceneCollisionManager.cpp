@@ -111,8 +111,9 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
     if (!selector)
         return false;
     CRayPick pick(ray, frontFacingOnly, PickScratch);
-    // An octree shows the pick its cells along the ray.
-    if (const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector))
+    // An octree laid out for its node's place shows the pick its cells along the ray.
+    const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector);
+    if (octree && octree->isReadyToPick())
         return octree->pick(pick, outIntersection, outTriangle);
 
     const s32 room = reserveTriangles(selector);
