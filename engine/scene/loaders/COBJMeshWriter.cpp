@@ -3,6 +3,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CCheckedWriteFile.h"
+#include "engine/scene/loaders/CDrawnMeshBuffer.h"
 #include "engine/scene/loaders/meshTextFormat.h"
 #include "engine/scene/meshTriangles.h"
 #include "engine/video/ITexture.h"
@@ -84,9 +85,10 @@ void COBJMeshWriter::writeBuffer(CCheckedWriteFile& file, const IMeshBuffer* buf
                                  u32 vertexOffset, core::array<const video::SMaterial*>& materials) const
 {
     const u32 count = buffer->getVertexCount();
+    const CDrawnMeshBuffer drawn(buffer);
     file.write(core::stringc("g grp") + core::stringc(bufferIndex + 1) + "\n");
     for (u32 v = 0; v < count; ++v) {
-        const core::vector3df& p = buffer->getPosition(v);
+        const core::vector3df p = drawn.position(v);
         file.write(core::stringc("v ") + floatsText({-p.X, p.Y, p.Z}) + "\n");
     }
     for (u32 v = 0; v < count; ++v) {
@@ -94,11 +96,11 @@ void COBJMeshWriter::writeBuffer(CCheckedWriteFile& file, const IMeshBuffer* buf
         file.write(core::stringc("vt ") + floatsText({t.X, -t.Y}) + "\n");
     }
     for (u32 v = 0; v < count; ++v) {
-        const core::vector3df& n = buffer->getNormal(v);
+        const core::vector3df n = drawn.normal(v);
         file.write(core::stringc("vn ") + floatsText({-n.X, n.Y, n.Z}) + "\n");
     }
     file.write(core::stringc("usemtl mat") + core::stringc(materialNumber(buffer->getMaterial(), materials)) + "\n");
-    forEachTriangle(buffer, [&](u32 i0, u32 i1, u32 i2) {
+    forEachTriangleOfAnyWidth(buffer, [&](u32 i0, u32 i1, u32 i2) {
         file.write(core::stringc("f ") + cornerText(i2 + vertexOffset) + cornerText(i1 + vertexOffset)
                    + cornerText(i0 + vertexOffset) + "\n");
     });

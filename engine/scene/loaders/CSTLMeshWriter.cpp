@@ -6,6 +6,7 @@
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CCheckedWriteFile.h"
+#include "engine/scene/loaders/CDrawnMeshBuffer.h"
 #include "engine/scene/loaders/meshTextFormat.h"
 #include "engine/scene/loaders/stlFacet.h"
 #include "engine/scene/meshTriangles.h"
@@ -31,11 +32,12 @@ void forEachBuffer(const IMesh* mesh, F&& f)
 template <class F>
 void forEachFacet(const IMeshBuffer* buffer, F&& f)
 {
-    forEachTriangle(buffer, [&](u32 i0, u32 i1, u32 i2) {
+    const CDrawnMeshBuffer drawn(buffer);
+    forEachTriangleOfAnyWidth(buffer, [&](u32 i0, u32 i1, u32 i2) {
         SSTLFacet facet;
-        facet.Corners[0] = buffer->getPosition(i0);
-        facet.Corners[1] = buffer->getPosition(i1);
-        facet.Corners[2] = buffer->getPosition(i2);
+        facet.Corners[0] = drawn.position(i0);
+        facet.Corners[1] = drawn.position(i1);
+        facet.Corners[2] = drawn.position(i2);
         facet.Normal = faceNormal(facet.Corners[0], facet.Corners[1], facet.Corners[2]);
         f(facet);
     });

@@ -3,8 +3,9 @@
 #include <cstdio>
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/loaders/CDrawnMeshBuffer.h"
 #include "engine/scene/loaders/meshXMLWriting.h"
+#include "engine/scene/meshTriangles.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -47,20 +48,22 @@ core::stringc vertexText(const video::S3DVertexTangents& v)
 }
 
 template <class T>
-core::stringc vertexLineOf(const IMeshBuffer* buffer, u32 i)
+core::stringc vertexLineOf(const CDrawnMeshBuffer& drawn, u32 i)
 {
-    return vertexText(static_cast<const T*>(buffer->getVertices())[i]);
+    T vertex = static_cast<const T*>(drawn.buffer()->getVertices())[i];
+    drawn.place(vertex);
+    return vertexText(vertex);
 }
 
-core::stringc vertexLine(const IMeshBuffer* buffer, u32 i)
+core::stringc vertexLine(const CDrawnMeshBuffer& drawn, u32 i)
 {
-    switch (buffer->getVertexType()) {
+    switch (drawn.buffer()->getVertexType()) {
     case video::EVT_2TCOORDS:
-        return vertexLineOf<video::S3DVertex2TCoords>(buffer, i);
+        return vertexLineOf<video::S3DVertex2TCoords>(drawn, i);
     case video::EVT_TANGENTS:
-        return vertexLineOf<video::S3DVertexTangents>(buffer, i);
+        return vertexLineOf<video::S3DVertexTangents>(drawn, i);
     default:
-        return vertexLineOf<video::S3DVertex>(buffer, i);
+        return vertexLineOf<video::S3DVertex>(drawn, i);
     }
 }
 
@@ -107,24 +110,26 @@ void CTarnMeshWriter::writeMaterial(const video::SMaterial& material)
 
 void CTarnMeshWriter::writeMeshBuffer(const IMeshBuffer* buffer)
 {
+    const CDrawnMeshBuffer drawn(buffer);
     Writer->writeElement(L"buffer", false);
     Writer->writeLineBreak();
-    writeBoundingBox(buffer->getBoundingBox());
+    writeBoundingBox(drawn.boundingBox());
     Writer->writeLineBreak();
     writeMaterial(buffer->getMaterial());
-    writeVertices(buffer);
+    writeVertices(drawn);
     writeIndices(buffer);
     Writer->writeClosingTag(L"buffer");
 }
 
-void CTarnMeshWriter::writeVertices(const IMeshBuffer* buffer)
+void CTarnMeshWriter::writeVertices(const CDrawnMeshBuffer& drawn)
 {
+    const IMeshBuffer* buffer = drawn.buffer();
     const u32 type = static_cast<u32>(buffer->getVertexType());
     Writer->writeElement(L"vertices", false, L"type", type < 3 ? VERTEX_TYPE_NAMES[type] : L"",
                          L"vertexCount", countText(buffer->getVertexCount()).c_str());
     Writer->writeLineBreak();
     for (u32 i = 0; i < buffer->getVertexCount(); ++i) {
-        Writer->writeText(core::stringw(vertexLine(buffer, i).c_str()).c_str());
+        Writer->writeText(core::stringw(vertexLine(drawn, i).c_str()).c_str());
         Writer->writeLineBreak();
     }
     Writer->writeClosingTag(L"vertices");
@@ -136,9 +141,8 @@ void CTarnMeshWriter::writeIndices(const IMeshBuffer* buffer)
     const u32 count = buffer->getIndexCount();
     Writer->writeElement(L"indices", false, L"indexCount", countText(count).c_str());
     Writer->writeLineBreak();
-    const u16* indices = buffer->getIndices();
     for (u32 i = 0; i < count; ++i) {
-        Writer->writeText(countText(indices[i]).c_str());
+        Writer->writeText(countText(indexAt(buffer, i)).c_str());
         if (i % INDICES_PER_LINE == INDICES_PER_LINE - 1)
             Writer->writeLineBreak();
         else

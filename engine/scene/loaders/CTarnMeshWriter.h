@@ -9,6 +9,7 @@ namespace tarn {
 namespace scene {
 
 class IMeshBuffer;
+class CDrawnMeshBuffer;
 
 class CTarnMeshWriter : public CXMLMeshWriter
 {
@@ -24,7 +25,7 @@ private:
     void writeMeshBuffer(const IMeshBuffer* buffer);
     void writeBoundingBox(const core::aabbox3df& box);
     void writeMaterial(const video::SMaterial& material);
-    void writeVertices(const IMeshBuffer* buffer);
+    void writeVertices(const CDrawnMeshBuffer& drawn);
     void writeIndices(const IMeshBuffer* buffer);
 };
 

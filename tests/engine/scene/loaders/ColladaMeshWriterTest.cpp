@@ -82,16 +82,6 @@ protected:
     SSceneFixture Scene;
 };
 
-scene::SMesh* meshOfBuffers(std::initializer_list<scene::IMeshBuffer*> buffers)
-{
-    scene::SMesh* mesh = new scene::SMesh();
-    for (scene::IMeshBuffer* buffer : buffers) {
-        mesh->addMeshBuffer(buffer);
-        buffer->drop();
-    }
-    return mesh;
-}
-
 } // namespace
 
 TEST_F(ColladaMeshWriterTest, AssetLibrariesAndFixedDates)

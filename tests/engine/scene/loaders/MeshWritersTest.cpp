@@ -1,9 +1,16 @@
-// What every mesh writer shares: its type code, false for a null file, and false when the
-// file stops taking bytes.
+// What every mesh writer shares: its type code, false for a null file, false when the file
+// stops taking bytes, and files that load back into the triangles that were drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "engine/scene/meshTriangles.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
+#include "tests/engine/scene/loaders/writtenMeshFixtures.h"
 
 using namespace meshfiletest;
 
@@ -22,6 +29,59 @@ const SWriterCase WriterCases[] = {
     {scene::EMWT_STL, 0},
     {scene::EMWT_STL, scene::EMWF_WRITE_BINARY},
 };
+
+// The writers whose files the engine loads again, with the extension that picks the loader.
+struct SRoundTripCase
+{
+    SWriterCase Writer;
+    const c8* Extension;
+};
+
+const SRoundTripCase RoundTripCases[] = {
+    {WriterCases[0], ".tarnmesh"},
+    {WriterCases[2], ".obj"},
+    {WriterCases[3], ".stl"},
+    {WriterCases[4], ".stl"},
+};
+
+f32 rounded(f32 value)
+{
+    const f32 r = std::round(value * 1000.f) / 1000.f;
+    return r == 0.f ? 0.f : r; // no "-0.000"
+}
+
+std::string cornerText(const meshfiletest::SCorner& corner)
+{
+    const core::vector3df& p = corner.Pos;
+    const core::vector3df& n = corner.Normal;
+    c8 text[128];
+    std::snprintf(text, sizeof(text), "(%.3f %.3f %.3f) n(%.3f %.3f %.3f)", rounded(p.X), rounded(p.Y),
+                  rounded(p.Z), rounded(n.X), rounded(n.Y), rounded(n.Z));
+    return text;
+}
+
+std::vector<std::string> sortedTexts(const std::vector<meshfiletest::SCorner>& corners)
+{
+    std::vector<std::string> texts;
+    for (const meshfiletest::SCorner& corner : corners)
+        texts.push_back(cornerText(corner));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// The corners of every triangle of the mesh, in no particular order.
+std::vector<std::string> cornersOf(const scene::IMesh* mesh)
+{
+    std::vector<meshfiletest::SCorner> corners;
+    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
+        const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
+        scene::forEachTriangleOfAnyWidth(buffer, [&](u32 i0, u32 i1, u32 i2) {
+            for (u32 i : {i0, i1, i2})
+                corners.push_back({buffer->getPosition(i), buffer->getNormal(i)});
+        });
+    }
+    return sortedTexts(corners);
+}
 
 } // namespace
 
@@ -79,4 +139,41 @@ TEST(MeshWriters, NullBuffersArePassedOver)
     mesh->MeshBuffers[0] = mesh->MeshBuffers[2];
     mesh->MeshBuffers.set_used(1);
     mesh->drop();
+}
+
+TEST(MeshWriters, FilesLoadBackIntoTheDrawnTriangles)
+{
+    struct SMeshCase
+    {
+        const c8* Name;
+        std::function<scene::IMesh*()> Make;
+        std::vector<meshfiletest::SCorner> Drawn;
+    };
+    const SMeshCase meshes[] = {
+        {"32-bit indices", [] { return meshfiletest::wideIndexQuad(); }, meshfiletest::wideIndexQuadCorners()},
+        {"placed skinned buffer", [] { return meshfiletest::placedSkinnedQuad(); },
+         meshfiletest::placedSkinnedQuadCorners()},
+    };
+    tarn::test::ScratchFolder folder;
+    SSceneFixture scene;
+    u32 fileNumber = 0;
+    for (const SMeshCase& m : meshes) {
+        scene::IMesh* mesh = m.Make();
+        for (const SRoundTripCase& c : RoundTripCases) {
+            SCOPED_TRACE(std::string(m.Name) + ", written as " + c.Extension + " with flags "
+                         + std::to_string(c.Writer.Flags));
+            // Each file gets a name of its own: the mesh cache keeps what it loaded by name.
+            const std::string name =
+                (folder.path() / ("mesh" + std::to_string(++fileNumber) + c.Extension)).string();
+            bool ok = false;
+            const Bytes written = scene.write(c.Writer.Type, mesh, c.Writer.Flags, name.c_str(), &ok);
+            EXPECT_TRUE(ok);
+            scene::IAnimatedMesh* loaded = scene.load(written, name.c_str());
+            EXPECT_TRUE(loaded);
+            if (loaded) {
+                EXPECT_EQ(cornersOf(loaded->getMesh(0)), sortedTexts(m.Drawn));
+            }
+        }
+        mesh->drop();
+    }
 }

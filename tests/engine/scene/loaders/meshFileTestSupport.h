@@ -4,6 +4,7 @@
 #define TARN_TESTS_SCENE_LOADERS_MESH_FILE_TEST_SUPPORT_H
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -116,15 +117,22 @@ scene::CMeshBuffer<TVertex>* sampleQuadBuffer()
     return buffer;
 }
 
+// A mesh that takes over the buffers (the caller's references).
+inline scene::SMesh* meshOfBuffers(std::initializer_list<scene::IMeshBuffer*> buffers)
+{
+    scene::SMesh* mesh = new scene::SMesh();
+    for (scene::IMeshBuffer* buffer : buffers) {
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
 // A mesh of one quad buffer of standard vertices.
 inline scene::SMesh* sampleQuadMesh()
 {
-    scene::SMesh* mesh = new scene::SMesh();
-    scene::IMeshBuffer* buffer = sampleQuadBuffer<video::S3DVertex>();
-    mesh->addMeshBuffer(buffer);
-    buffer->drop();
-    mesh->recalculateBoundingBox();
-    return mesh;
+    return meshOfBuffers({sampleQuadBuffer<video::S3DVertex>()});
 }
 
 } // namespace meshfiletest
