@@ -16,6 +16,8 @@ packages=(
     libdumb1-dev libvorbis-dev libogg-dev
     # an X server without screen for the device's full-screen test
     xvfb
+    # the COLLADA writer's tests check its files against the COLLADA schema
+    opencollada-tools libxml2-utils
     # benchmarks and the peers they measure against
     libbenchmark-dev libopenal-dev libpugixml-dev libtinyxml2-dev libassimp-dev libembree-dev
 )
