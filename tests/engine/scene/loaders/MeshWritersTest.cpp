@@ -143,22 +143,31 @@ TEST(MeshWriters, NullBuffersArePassedOver)
 
 TEST(MeshWriters, FilesLoadBackIntoTheDrawnTriangles)
 {
+    tarn::test::ScratchFolder folder;
+    SSceneFixture scene;
     struct SMeshCase
     {
         const c8* Name;
-        std::function<scene::IMesh*()> Make;
+        std::function<scene::IMesh*()> Make; // a reference for the test to drop
         std::vector<meshfiletest::SCorner> Drawn;
     };
     const SMeshCase meshes[] = {
         {"32-bit indices", [] { return meshfiletest::wideIndexQuad(); }, meshfiletest::wideIndexQuadCorners()},
         {"placed skinned buffer", [] { return meshfiletest::placedSkinnedQuad(); },
          meshfiletest::placedSkinnedQuadCorners()},
+        {"mesh in a turned and scaled .x frame",
+         [&scene]() -> scene::IMesh* {
+             scene::IAnimatedMesh* loaded = scene.load(bytesOf(meshfiletest::FramedQuadX), "framed.x");
+             if (loaded)
+                 loaded->grab();
+             return loaded;
+         },
+         meshfiletest::placedSkinnedQuadCorners()},
     };
-    tarn::test::ScratchFolder folder;
-    SSceneFixture scene;
     u32 fileNumber = 0;
     for (const SMeshCase& m : meshes) {
         scene::IMesh* mesh = m.Make();
+        ASSERT_TRUE(mesh) << m.Name;
         for (const SRoundTripCase& c : RoundTripCases) {
             SCOPED_TRACE(std::string(m.Name) + ", written as " + c.Extension + " with flags "
                          + std::to_string(c.Writer.Flags));

@@ -1,6 +1,6 @@
 // Meshes whose stored data differs from what is drawn, for the mesh writer tests: a quad
 // with a 32-bit index list, and a skinned-mesh quad placed in mesh space by its buffer's
-// transformation.
+// transformation, built directly or by a .x file's frame.
 #ifndef TARN_TESTS_SCENE_LOADERS_WRITTEN_MESH_FIXTURES_H
 #define TARN_TESTS_SCENE_LOADERS_WRITTEN_MESH_FIXTURES_H
 
@@ -81,6 +81,17 @@ inline std::vector<SCorner> placedSkinnedQuadCorners()
     const core::vector3df n(0, 1, 0);
     return {{{5, 0, 0}, n}, {{-3, 0, 0}, n}, {{-3, 0, 4}, n}, {{5, 0, 0}, n}, {{-3, 0, 4}, n}, {{5, 0, 4}, n}};
 }
+
+// The quad in a .x file, inside a frame of the same placement as above.
+const char* const FramedQuadX = "xof 0303txt 0032\n"
+                                "Frame Root {\n"
+                                " FrameTransformMatrix {\n  0,16,0,0, -8,0,0,0, 0,0,4,0, 5,0,0,1;;\n }\n"
+                                " Mesh quad {\n"
+                                "  4;\n  0;0;0;,\n  0;1;0;,\n  0;1;1;,\n  0;0;1;;\n"
+                                "  2;\n  3;0,1,2;,\n  3;0,2,3;;\n"
+                                "  MeshNormals {\n   1;\n   1;0;0;;\n   2;\n   3;0,0,0;,\n   3;0,0,0;;\n  }\n"
+                                " }\n"
+                                "}\n";
 
 } // namespace meshfiletest
 
