@@ -138,17 +138,18 @@ class DemoTour : public PublishedPlayTest
 protected:
     // Plays the published demo with its own script engine until the last turn; onTurn runs
     // at the start of every turn, when the previous frame is on the screen.
-    std::string publishDemo(const SDemoDocumentOptions& options)
+    std::string publishDemo(const SDemoDocumentOptions& options, video::E_DRIVER_TYPE driver = video::DRIVER_OPENGL)
     {
         std::string error;
         const std::string document = Folder.file("demo.qelt");
         EXPECT_TRUE(writeDemoDocument(document, options, error)) << error;
-        return publishDocument(document, TOUR_WIDTH, TOUR_HEIGHT);
+        return publishDocument(document, TOUR_WIDTH, TOUR_HEIGHT, driver);
     }
 
-    void tour(const SDemoDocumentOptions& options, u32 lastTurn, const std::function<void(CPlayer&, u32)>& onTurn)
+    void tour(const SDemoDocumentOptions& options, u32 lastTurn, const std::function<void(CPlayer&, u32)>& onTurn,
+              video::E_DRIVER_TYPE driver = video::DRIVER_OPENGL)
     {
-        useProgram(publishDemo(options));
+        useProgram(publishDemo(options, driver));
         CPlayer* playing = nullptr;
         SPlayerFactories factories;
         factories.CreateSoundEngine = [this] { return Sound = SPlayerFactories().CreateSoundEngine(); };
@@ -283,6 +284,30 @@ TEST_F(DemoTour, ClicksCountKeysAndButtonsSwitchScenesAndEachSceneShowsItsColour
     EXPECT_EQ(DEMO_BACKDROP_COLOUR, gallery.Corner);
     EXPECT_EQ(DEMO_BUTTON_COLOUR, gallery.Panel);
     EXPECT_TRUE(isGolden(gallery.Object)) << std::hex << gallery.Object.color;
+}
+
+// The garden on every driver of this platform: on Cinder and OpenGL the sky at the top, the
+// grass at the bottom and the counter's panel. The first software renderer leaves out every
+// triangle that reaches out of the view, as the sky box's and the ground's do, and draws text
+// without alpha blending, its glyph cells covering the panels: there the tour only has to run.
+// (The Direct3D drivers fall back to OpenGL on this platform.)
+TEST_F(DemoTour, TheGardenPlaysOnEveryDriver)
+{
+    for (video::E_DRIVER_TYPE driver : {video::DRIVER_SOFTWARE, video::DRIVER_CINDER, video::DRIVER_OPENGL}) {
+        SScenePicture garden = {};
+        tour(SDemoDocumentOptions(), 12, [&](CPlayer& player, u32 turn) {
+            if (turn == 10) {
+                EXPECT_EQ(driver, player.getDevice()->getVideoDriver()->getDriverType());
+                garden = picture(player, EDN_COUNTER_OVERLAY, EDN_CRATE);
+            }
+        }, driver);
+        EXPECT_EQ(DEMO_GARDEN_SCENE, garden.Scene) << "driver " << driver;
+        if (driver == video::DRIVER_SOFTWARE)
+            continue;
+        EXPECT_TRUE(isBluish(garden.Top)) << "driver " << driver << ": " << std::hex << garden.Top.color;
+        EXPECT_TRUE(isGreenish(garden.Bottom)) << "driver " << driver << ": " << std::hex << garden.Bottom.color;
+        EXPECT_EQ(DEMO_PANEL_COLOUR, garden.Panel) << "driver " << driver;
+    }
 }
 
 // Runs the published copy with its output on a pipe; once it reports its sound engine, which

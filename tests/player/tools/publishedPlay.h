@@ -79,16 +79,16 @@ class PublishedPlayTest : public PlayerTest
 {
 protected:
     // The document published into a copy of runvale with an OpenGL window of the test's size
-    // (or the one given).
+    // (or the driver and size given).
     std::string publishDocument(const std::string& document, s32 width = PLAYED_SCREEN_WIDTH,
-                                s32 height = PLAYED_SCREEN_HEIGHT)
+                                s32 height = PLAYED_SCREEN_HEIGHT, video::E_DRIVER_TYPE driver = video::DRIVER_OPENGL)
     {
         SPublishRequest request;
         request.PlayerPath = RUNVALE_PROGRAM;
         request.DocumentPath = document;
         request.OutputPath = Folder.file("runvale-published");
         request.Settings = makeDefaultPublishSettings();
-        request.Settings.DriverType = video::DRIVER_OPENGL;
+        request.Settings.DriverType = static_cast<s8>(driver);
         request.Settings.WindowWidth = width;
         request.Settings.WindowHeight = height;
         request.Settings.ColorBits = 32;
