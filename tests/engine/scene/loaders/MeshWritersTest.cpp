@@ -186,3 +186,22 @@ TEST(MeshWriters, FilesLoadBackIntoTheDrawnTriangles)
         mesh->drop();
     }
 }
+
+TEST(MeshWriters, EngineFormatTurnsTangentsWithTheirBuffer)
+{
+    SSceneFixture scene;
+    scene::CSkinnedMesh* mesh = meshfiletest::placedSkinnedQuad();
+    scene::SSkinMeshBuffer* buffer = mesh->getSkinBuffers()[0];
+    buffer->convertToTangents();
+    buffer->Vertices_Tangents[0].Tangent.set(0, 1, 0);
+    buffer->Vertices_Tangents[0].Binormal.set(0, 0, 1);
+    scene::IAnimatedMesh* loaded = scene.load(scene.write(scene::EMWT_TARN_MESH, mesh), "tangents.tarnmesh");
+    mesh->drop();
+    ASSERT_TRUE(loaded);
+    const scene::IMeshBuffer* written = loaded->getMesh(0)->getMeshBuffer(0u);
+    ASSERT_EQ(written->getVertexType(), video::EVT_TANGENTS);
+    const video::S3DVertexTangents& vertex = static_cast<const video::S3DVertexTangents*>(written->getVertices())[0];
+    EXPECT_EQ(vertex.Pos, core::vector3df(5, 0, 0));
+    EXPECT_EQ(vertex.Tangent, core::vector3df(-1, 0, 0)) << "turned, and as long as before";
+    EXPECT_EQ(vertex.Binormal, core::vector3df(0, 0, 1));
+}
