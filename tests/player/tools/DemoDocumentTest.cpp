@@ -158,11 +158,8 @@ protected:
                 if (!playing)
                     return;
                 onTurn(*playing, turn);
-                if (turn == lastTurn) {
-                    SDL_Event quit = {};
-                    quit.type = SDL_QUIT;
-                    SDL_PushEvent(&quit);
-                }
+                if (turn == lastTurn)
+                    postQuit();
             });
             return device;
         };

@@ -75,6 +75,14 @@ inline void postKey(CPlayer& player, SDL_Keycode key, SDL_Scancode scancode, boo
     SDL_PushEvent(&event);
 }
 
+// Asks the player's window to close, as the system would.
+inline void postQuit()
+{
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 class PublishedPlayTest : public PlayerTest
 {
 protected:
@@ -118,11 +126,8 @@ protected:
                 ++frames;
                 if (onFrame && playing)
                     onFrame(*playing, frames);
-                if (frames == framesPlayed) {
-                    SDL_Event quit = {};
-                    quit.type = SDL_QUIT;
-                    SDL_PushEvent(&quit);
-                }
+                if (frames == framesPlayed)
+                    postQuit();
             };
             return script;
         };
