@@ -78,9 +78,11 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice);
     player::platform::releaseVideoOutput();
     if (!Device) {
-        StartFailure.insert(0, std::string(NO_DEVICE_FAILURE) + "\n");
+        StartFailure = std::string(NO_DEVICE_FAILURE) + "\n" + DeviceErrors;
         return;
     }
+    // A later pass made up for the earlier ones.
+    DeviceErrors.clear();
 
     showLoadingScreen();
     updateWindowCaption(true);
@@ -384,8 +386,8 @@ bool CPlayer::OnEvent(const SEvent& event)
 void CPlayer::noteDeviceError(const c8* text)
 {
     const std::string line = std::string(text) + "\n";
-    if (StartFailure.find(line) == std::string::npos)
-        StartFailure += line;
+    if (DeviceErrors.find(line) == std::string::npos)
+        DeviceErrors += line;
 }
 
 // The console keeps the last 31 lines, shows the newest and appears with the first one.

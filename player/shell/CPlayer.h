@@ -227,6 +227,8 @@ private:
     // runs, and the engine must not see its name change under it.
     std::string CalledHandler;
     std::string StartFailure;
+    // The distinct error lines of the failed device passes.
+    std::string DeviceErrors;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

@@ -188,6 +188,17 @@ TEST_F(PlayerTest, FailedDriversLogInTheOrderTried)
               player.getStartFailure());
 }
 
+TEST_F(PlayerTest, DriversThatFailBeforeOneThatWorksDoNotStopThePlayer)
+{
+    SPlayerFactories factories = Factory.factories();
+    factories.CreateDevice = [this](const SDeviceCreationParameters& params) -> TarnwickDevice* {
+        return params.DriverType == video::DRIVER_OPENGL ? Factory.create(params) : createDevice(params);
+    };
+    CPlayer player(false, false, nullptr, factories);
+    ASSERT_NE(nullptr, player.getDevice());
+    EXPECT_EQ("", player.getStartFailure());
+}
+
 TEST_F(PlayerTest, LoadingScreenIsClearedWithTheLoadingColour)
 {
     useProgram(publish(publishedSettings()));
