@@ -17,6 +17,7 @@
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/SQueltCreationTable.h"
 #include "player/nodes/queltNodeCreators.h"
+#include "sound/wavrel.h"
 
 #include <climits>
 
@@ -82,6 +83,21 @@ TarnwickDevice* nullDevice()
     return device;
 }
 
+// Embedded sounds go to an engine on the null output, so they are decoded without a device.
+wavrel::ISoundEngine* nullSoundEngine()
+{
+    static wavrel::ISoundEngine* engine =
+        wavrel::createSoundEngine(wavrel::EOD_NULL, 0, nullptr, wavrel::WAVREL_SDK_VERSION);
+    return engine;
+}
+
+// Decodes every embedded sound the document added.
+void decodeSounds(wavrel::ISoundEngine* engine)
+{
+    for (s32 i = 0; i < engine->getSourceCount(); ++i)
+        engine->getSourceAt(i)->getSampleData();
+}
+
 // The authored nodes are made from their payloads; behaviours with their action lists are
 // made for the scenes' root nodes and those nodes.
 const SQueltNodeType FUZZED_NODE_TYPES[] = {
@@ -105,14 +121,16 @@ const SQueltCreationTable DOCUMENT_TYPES = {
 // Loads the bytes as a whole document, then reloads its first scene from them.
 void loadWholeDocument(io::IReadFile* file)
 {
-    CQueltDocument* document = new CQueltDocument(nullDevice(), nullptr);
+    CQueltDocument* document = new CQueltDocument(nullDevice(), nullSoundEngine());
     document->setCreationTable(&DOCUMENT_TYPES);
     document->load(file);
+    decodeSounds(nullSoundEngine());
     document->reloadScene(file, document->getScene(0));
     document->drop();
-    // Each input starts without the textures and meshes of the last.
+    // Each input starts without the textures, meshes and sounds of the last.
     nullDevice()->getVideoDriver()->removeAllTextures();
     nullDevice()->getSceneManager()->getMeshCache()->clear();
+    nullSoundEngine()->removeAllSources();
 }
 
 } // namespace
