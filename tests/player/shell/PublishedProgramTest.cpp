@@ -14,14 +14,31 @@ using namespace tarn::playertest;
 
 namespace {
 
-// Runs the program without video output, its standard error into the folder's "errors";
-// its exit code, -1 when it did not exit normally.
-int runWithoutVideo(const std::string& command, const TempFolder& folder)
+// Runs the program in the environment that env's arguments make, its standard error into
+// the folder's "errors"; its exit code, -1 when it did not exit normally.
+int runIn(const std::string& environment, const std::string& command, const TempFolder& folder)
 {
-    const std::string line = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + command + "' -windowed > /dev/null 2> '"
+    const std::string line = "env " + environment + " SDL_AUDIODRIVER=dummy '" + command + "' -windowed > /dev/null 2> '"
         + folder.file("errors") + "'";
     const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// SDL's dummy driver makes windows but no OpenGL.
+int runWithoutVideo(const std::string& command, const TempFolder& folder)
+{
+    return runIn("SDL_VIDEODRIVER=dummy", command, folder);
+}
+
+TEST(PublishedProgramTest, WithoutDisplayTheProgramSaysSoAndEndsWithOne)
+{
+    TempFolder folder;
+    EXPECT_EQ(1, runIn("-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", RUNVALE_PROGRAM, folder));
+    // The system's display libraries may have their own say before.
+    const std::string errors = folder.read("errors");
+    const size_t report = errors.find("The player could not open its window with any video driver.\nNo display: ");
+    ASSERT_NE(std::string::npos, report) << errors;
+    EXPECT_EQ(2, std::count(errors.begin() + report, errors.end(), '\n')) << "the reason once: " << errors;
 }
 
 TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramSaysSoAndEndsWithOne)
