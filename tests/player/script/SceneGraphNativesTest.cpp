@@ -27,6 +27,19 @@ public:
     int Restarts = 0;
 };
 
+// Stands for a behaviour that runs a script each time its node animates.
+class CScriptRunner : public scene::ISceneNodeAnimator
+{
+public:
+    CScriptRunner(IScriptEngine* engine, const c8* code) : Engine(engine), Code(code) {}
+    void animateNode(scene::ISceneNode*, u32) override { Engine->executeCode(Code); }
+    scene::ISceneNodeAnimator* createClone(scene::ISceneNode*, scene::ISceneManager*) override { return nullptr; }
+
+private:
+    IScriptEngine* Engine;
+    const c8* Code;
+};
+
 class SceneGraphNatives : public ScriptTest
 {
 protected:
@@ -96,6 +109,19 @@ TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
             << node;
     }
     EXPECT_EQ(Box->getChildren().size(), 1u);
+}
+
+// The node and its subtree leave the scene at once; the frame draws on.
+TEST_F(SceneGraphNatives, ScriptRemovingTheNodeWhoseBehaviourRunsIt)
+{
+    CScriptRunner* runner = new CScriptRunner(Engine, "vqbRemoveSceneNode(vqbGetSceneNodeFromName('box'));");
+    Box->addAnimator(runner);
+    runner->drop();
+    Manager->drawAll();
+    EXPECT_EQ(Manager->getSceneNodeFromName("box"), nullptr);
+    EXPECT_EQ(Manager->getSceneNodeFromName("first"), nullptr);
+    Manager->drawAll();
+    EXPECT_TRUE(Log.Lines.empty());
 }
 
 TEST_F(SceneGraphNatives, PropertiesCrossAsTheirTypesAndMissingOnesChangeNothing)
