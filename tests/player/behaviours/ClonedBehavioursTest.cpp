@@ -53,8 +53,9 @@ TEST_F(ClonedBehaviours, ACopyOfACopyBelongsToItsOwnNode)
         scene::ISceneNode* second = first->clone();
         ASSERT_EQ(second->getAnimators().size(), 1u);
         step(second);
-        if (c.falls)
+        if (c.falls) {
             EXPECT_LT(second->getPosition().Y, 100.f);
+        }
         first->remove();
         second->remove();
     }
