@@ -315,6 +315,16 @@ inline void appendXSkinWeights(FileBytes& out, const SCharacter& model, u32 j)
                -SCharacter::Height * j / (SCharacter::Joints - 1));
 }
 
+// The face list of a mesh or of its normals: the count, then one triangle a line.
+inline void appendXFaces(FileBytes& out, const SCharacter& model, const char* indent)
+{
+    const size_t faceCount = model.Indices.size() / 3;
+    appendText(out, "%s%zu;\n", indent, faceCount);
+    for (size_t f = 0; f < faceCount; ++f)
+        appendText(out, "%s3;%u,%u,%u;%s\n", indent, model.Indices[3 * f], model.Indices[3 * f + 1],
+                   model.Indices[3 * f + 2], f + 1 < faceCount ? "," : ";");
+}
+
 inline FileBytes textX(const SCharacter& model)
 {
     FileBytes out;
@@ -327,19 +337,13 @@ inline FileBytes textX(const SCharacter& model)
         const f32* p = model.Vertices[i].Pos;
         appendText(out, "  %f;%f;%f;%s\n", p[0], p[1], p[2], i + 1 < vertexCount ? "," : ";");
     }
-    appendText(out, "  %zu;\n", faceCount);
-    for (size_t f = 0; f < faceCount; ++f)
-        appendText(out, "  3;%u,%u,%u;%s\n", model.Indices[3 * f], model.Indices[3 * f + 1], model.Indices[3 * f + 2],
-                   f + 1 < faceCount ? "," : ";");
+    appendXFaces(out, model, "  ");
     appendText(out, "  MeshNormals {\n   %zu;\n", vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) {
         const f32* n = model.Vertices[i].Normal;
         appendText(out, "   %f;%f;%f;%s\n", n[0], n[1], n[2], i + 1 < vertexCount ? "," : ";");
     }
-    appendText(out, "   %zu;\n", faceCount);
-    for (size_t f = 0; f < faceCount; ++f)
-        appendText(out, "   3;%u,%u,%u;%s\n", model.Indices[3 * f], model.Indices[3 * f + 1], model.Indices[3 * f + 2],
-                   f + 1 < faceCount ? "," : ";");
+    appendXFaces(out, model, "   ");
     appendText(out, "  }\n  MeshTextureCoords {\n   %zu;\n", vertexCount);
     for (size_t i = 0; i < vertexCount; ++i) {
         const f32* uv = model.Vertices[i].UV;
