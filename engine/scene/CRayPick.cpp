@@ -141,6 +141,15 @@ void CRayPick::test(const STriangleBlock& block)
     }
 }
 
+bool CRayPick::isBeside(const core::triangle3df& t) const
+{
+    const core::vector3df& a = t.pointA;
+    const core::vector3df& b = t.pointB;
+    const core::vector3df& c = t.pointC;
+    return max3(a.X, b.X, c.X) < Low.X || min3(a.X, b.X, c.X) > High.X || max3(a.Y, b.Y, c.Y) < Low.Y
+        || min3(a.Y, b.Y, c.Y) > High.Y || max3(a.Z, b.Z, c.Z) < Low.Z || min3(a.Z, b.Z, c.Z) > High.Z;
+}
+
 bool CRayPick::passesThroughExactly(const STriangleBlock& block, u32 lane) const
 {
     f64 corner[3][3];

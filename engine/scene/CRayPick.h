@@ -60,6 +60,10 @@ public:
     // Keeps each triangle of the block that the segment passes through.
     void test(const STriangleBlock& block);
 
+    // Whether the triangle lies wholly below or above the segment's range on some axis, so
+    // that test would never keep it.
+    bool isBeside(const core::triangle3df& t) const;
+
     // For each of the first count boxes, the squared distance from the start at which the segment enters it grown
     // by the margin a hit may lie beside its triangle, rounded down; negative when it misses it.
     void getEntries(const SBoxes& boxes, u32 count, f32 (&entries)[BOX_LANES]) const;

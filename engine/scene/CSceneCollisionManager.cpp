@@ -119,12 +119,20 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
     const s32 room = reserveTriangles(selector);
     s32 count = 0;
     selector->getTriangles(Triangles.pointer(), room, count, ray);
-    for (s32 first = 0; first < count; first += static_cast<s32>(STriangleBlock::LANES)) {
-        STriangleBlock block;
-        for (s32 i = first; i < count && i < first + static_cast<s32>(STriangleBlock::LANES); ++i)
-            block.append(Triangles[static_cast<u32>(i)], i);
-        pick.test(block);
+    // Blocks of the triangles within the segment's range, each with its place in the list.
+    STriangleBlock block;
+    for (s32 i = 0; i < count; ++i) {
+        const core::triangle3df& triangle = Triangles[static_cast<u32>(i)];
+        if (pick.isBeside(triangle))
+            continue;
+        block.append(triangle, i);
+        if (block.Count == STriangleBlock::LANES) {
+            pick.test(block);
+            block = STriangleBlock();
+        }
     }
+    if (block.Count > 0)
+        pick.test(block);
     return pick.choose(FLT_MAX, outIntersection, outTriangle);
 }
 
