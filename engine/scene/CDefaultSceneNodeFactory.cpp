@@ -1,5 +1,6 @@
 #include "engine/scene/CDefaultSceneNodeFactory.h"
 
+#include "engine/gui/IGUIEnvironment.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/IBillboardSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/ITextSceneNode.h"
 #include "engine/scene/effects/IParticleSystemSceneNode.h"
 
 namespace tarn {
@@ -62,6 +64,8 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(E_SCENE_NODE_TYPE type, IScen
         return Manager->addCubeSceneNode(10, parent, id, position, rotation, scale);
     case ESNT_SPHERE:
         return Manager->addSphereSceneNode(5, 16, parent, id, position, rotation, scale);
+    case ESNT_TEXT:
+        return addTextNode(id);
     case ESNT_WATER_SURFACE:
         return Manager->addWaterSurfaceSceneNode(nullptr, 2, 300, 10, parent, id, position, rotation, scale);
     case ESNT_SKY_BOX:
@@ -92,12 +96,20 @@ ISceneNode* CDefaultSceneNodeFactory::addSceneNode(E_SCENE_NODE_TYPE type, IScen
     case ESNT_TERRAIN:
         return Manager->addTerrainSceneNode(static_cast<io::IReadFile*>(nullptr), parent, id, position, rotation,
                                             scale, video::SColor(0xFFFFFFFF), 4, 17, 0, true);
-    // The text node ("example", below the root whatever the parent) is created here once its
-    // node class is part of the build; until then the name gives null.
-    case ESNT_TEXT:
     default:
         return nullptr;
     }
+}
+
+// Below the root whatever the parent, in the GUI environment's built-in font; none without
+// an environment.
+ISceneNode* CDefaultSceneNodeFactory::addTextNode(s32 id)
+{
+    gui::IGUIEnvironment* environment = Manager->getGUIEnvironment();
+    if (!environment)
+        return nullptr;
+    return Manager->addTextSceneNode(environment->getBuiltInFont(), L"example", video::SColor(0x64FFFFFF), nullptr,
+                                     core::vector3df(0, 0, 0), id);
 }
 
 E_SCENE_NODE_TYPE CDefaultSceneNodeFactory::getTypeFromName(const c8* name) const

@@ -34,6 +34,7 @@ public:
 
 private:
     E_SCENE_NODE_TYPE getTypeFromName(const c8* name) const;
+    ISceneNode* addTextNode(s32 id);
 
     core::array<SSceneNodeTypePair> SupportedSceneNodeTypes;
     ISceneManager* Manager;

@@ -1,7 +1,8 @@
 // Text nodes of the scene graph drawn with GUI fonts.
 #include "tests/engine/gui/guiTestSupport.h"
 
-#include "engine/gui/IGUIFont.h"
+#include "engine/gui/IGUIFontBitmap.h"
+#include "engine/gui/IGUISpriteBank.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ITextSceneNode.h"
@@ -52,6 +53,23 @@ TEST_F(TextNodeFixture, TextIsCentredOnTheNodesScreenPosition)
     Manager->drawAll();
     ASSERT_EQ(Driver->Images.size(), 1u);
     EXPECT_EQ(Driver->Images[0].Color, video::SColor(0xFF0000FF));
+}
+
+TEST_F(TextNodeFixture, TheDefaultFactoryMakesAnExampleInTheBuiltInFontBelowTheRoot)
+{
+    scene::ISceneNode* parent = Manager->addEmptySceneNode();
+    scene::ISceneNode* node = Manager->addSceneNode("text", parent);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getType(), scene::ESNT_TEXT);
+    EXPECT_EQ(node->getParent(), Manager->getRootSceneNode());
+    EXPECT_EQ(node->getID(), -1);
+
+    Driver->forget();
+    Manager->drawAll();
+    ASSERT_EQ(Driver->Images.size(), 7u); // "example"
+    const gui::IGUIFontBitmap* builtIn = static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont());
+    EXPECT_EQ(Driver->Images[0].Texture, builtIn->getSpriteBank()->getTexture(0));
+    EXPECT_EQ(Driver->Images[0].Color, video::SColor(0x64FFFFFF));
 }
 
 } // namespace

@@ -70,7 +70,8 @@ TEST_F(EngineNodeFixture, NodeFactoryCreatesByExactName)
     EXPECT_NE(Manager->addSceneNode("cameraFPS")->getAnimatorOfType(scene::ESNAT_CAMERA_FPS), nullptr);
     EXPECT_NE(Manager->addSceneNode("cameraMaya")->getAnimatorOfType(scene::ESNAT_CAMERA_MAYA), nullptr);
 
-    for (const char* refused : {"Cube", "shadowVolume", "unknown", ""})
+    // Text needs the GUI environment's font, which this manager has not got.
+    for (const char* refused : {"Cube", "shadowVolume", "unknown", "", "text"})
         EXPECT_EQ(Manager->addSceneNode(refused, parent), nullptr) << refused;
     EXPECT_EQ(Manager->getDefaultSceneNodeFactory()->addSceneNode(static_cast<const c8*>(nullptr)), nullptr);
 }
