@@ -132,7 +132,8 @@ void CSceneNodeAnimatorCameraMaya::updateRotation(f32& rotX, f32& rotY)
             rotX += draggedX;
             rotY += draggedY;
         }
-    } else if (Rotating) {
+    } else if (Rotating && !MouseKeys[LEFT]) {
+        // A zoom while the left button is held pauses the drag; only the release commits it.
         RotX += draggedX;
         RotY += draggedY;
         rotX = RotX;

@@ -306,4 +306,24 @@ TEST_F(OrbitCameraTest, LeftDragTurnsAroundThePivotAndCommitsOnRelease)
     expectVectorNear(Camera->getPosition(), Pivot + core::vector3df(0, 0, -70), 1e-3f);
 }
 
+TEST_F(OrbitCameraTest, AZoomDuringALeftDragDoesNotCommitTheRotation)
+{
+    frame();
+    press(MOUSE_LEFT_PRESSED);
+    frame();
+    moveMouse(0.56f, 0.5f); // 90 degrees
+    frame();
+    press(MOUSE_RIGHT_PRESSED); // left and right: zoom
+    frame();
+    moveMouse(0.62f, 0.5f); // 0.06 * 200 = 12 nearer
+    frame();
+    press(MOUSE_RIGHT_RELEASED);
+    frame();
+    // The drag goes on from where it began: 0.12 * 1500 = 180 degrees, committed on release.
+    press(MOUSE_LEFT_RELEASED);
+    frame();
+    EXPECT_NEAR(distanceToPivot(), 58.0f, 1e-3f);
+    expectVectorNear(Camera->getPosition(), Pivot + core::vector3df(-58, 0, 0), 1e-3f);
+}
+
 } // namespace
