@@ -870,6 +870,7 @@ void CGUIEnvironment::readElementContent(io::IXMLReader* reader, IGUIElement* no
         } else {
             const core::stringc name(reader->getNodeName());
             logTextWithHint("Found unknown element in tarnwick GUI file", name.c_str(), LOG_INFORMATION);
+            skipElement(reader);
         }
     }
 }

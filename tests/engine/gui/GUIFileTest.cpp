@@ -100,6 +100,22 @@ TEST_F(GUIFileFixture, ChildrenOfAnUnknownTypeLandBelowTheRoot)
     EXPECT_EQ(text->getParent(), Root);
 }
 
+TEST_F(GUIFileFixture, AnUnknownTagIsSkippedWithEverythingInside)
+{
+    const std::string inner = "<element type=\"staticText\"><attributes><int name=\"Id\" value=\"7\" />"
+                              "</attributes></element>";
+    const std::string foreignAttributes = "<attributes><int name=\"Id\" value=\"8\" /></attributes>";
+    ASSERT_TRUE(loadText("<tarn_gui>" + elementText("staticText", "<strange>" + inner + foreignAttributes
+                                                                      + "<deeper>" + inner + "</deeper></strange>")
+                         + elementText("button") + "</tarn_gui>"));
+    EXPECT_EQ(Root->getElementFromId(7, true), nullptr);
+    // Reading goes on after the unknown tag, whose attributes reach no element.
+    ASSERT_EQ(Root->getChildren().size(), 2u);
+    gui::IGUIElement* text = *Root->getChildren().begin();
+    EXPECT_EQ(text->getID(), 9);
+    EXPECT_TRUE(text->getChildren().empty());
+}
+
 TEST_F(GUIFileFixture, DeepNestingIsCutAndTruncatedFilesEndCleanly)
 {
     std::string deep;
