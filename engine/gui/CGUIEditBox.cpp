@@ -176,6 +176,9 @@ void CGUIEditBox::breakText()
     LastBreakFont = font;
     const SLineBreaking rule{RelativeRect.getWidth() - 6, WordWrap, MultiLine};
     breakTextIntoLines(Text, font, rule, BrokenText, &BrokenTextPositions);
+    // New lines are laid out anew: a scroll position worked out for the old ones (a box made
+    // with one line as high as itself) would cut them.
+    calculateScrollPos();
 }
 
 s32 CGUIEditBox::getLineFromPos(s32 pos) const

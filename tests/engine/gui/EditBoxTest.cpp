@@ -222,6 +222,28 @@ TEST_F(EditBoxFixture, UpIntoAnEmptyWrappedLineStopsAtItsStart)
     EXPECT_STREQ(narrow->getText(), L"bcdefgh");
 }
 
+TEST_F(EditBoxFixture, AWrappedBoxMadeFromAOneLineBoxShowsItsFirstLineWhole)
+{
+    // Made as a one-line box, whose line is the box's own height and overflows the frame.
+    gui::CGUIEditBox* notes = static_cast<gui::CGUIEditBox*>(
+        Environment->addEditBox(L"one\ntwo", core::rect<s32>(10, 50, 210, 150), true, Form));
+    notes->setMultiLine(true);
+    notes->setWordWrap(true);
+    notes->setTextAlignment(gui::EGUIA_UPPERLEFT, gui::EGUIA_UPPERLEFT);
+    const s32 frameTop = 50 + Environment->getSkin()->getSize(gui::EGDS_TEXT_DISTANCE_Y) + 1;
+
+    Driver->forget();
+    notes->draw();
+    ASSERT_FALSE(Driver->Images.empty());
+    EXPECT_EQ(Driver->Images[0].Position.Y, frameTop);
+
+    notes->setText(L"three\nfour");
+    Driver->forget();
+    notes->draw();
+    ASSERT_FALSE(Driver->Images.empty());
+    EXPECT_EQ(Driver->Images[0].Position.Y, frameTop);
+}
+
 TEST_F(EditBoxFixture, AttributesRoundTripWithoutTheBorder)
 {
     Box->setMax(20);
