@@ -72,7 +72,7 @@ CGUIColorSelectDialog::CGUIColorSelectDialog(const wchar_t* title, IGUIEnvironme
     Buttons = addDialogButtons(Environment, this);
 
     if (video::IVideoDriver* driver = Environment->getVideoDriver()) {
-        RingTexture = driver->getTexture(RingTextureName);
+        RingTexture = driver->findTexture(RingTextureName);
         if (!RingTexture)
             buildColorRing(core::dimension2d<s32>(128, 128));
     }

@@ -171,7 +171,8 @@ TEST_F(DialogFixture, TheColourRingIsBuiltOnceWithSoftEdges)
     tarn::testing::CLogRecorder recorder;
     gui::IGUIElement* first = Environment->addColorSelectDialog(L"Colour", false, Form);
     EXPECT_EQ(first->getAbsolutePosition(), core::rect<s32>(145, 90, 495, 390));
-    EXPECT_TRUE(recorder.has("Could not open file of texture: #colorring"));
+    // Asked of the texture cache, not of the files.
+    EXPECT_FALSE(recorder.has("Could not open file of texture"));
     video::IImage* ring = Driver->LastTextureImage;
     ASSERT_NE(ring, nullptr);
     ASSERT_EQ(ring->getDimension(), core::dimension2d<s32>(128, 128));
