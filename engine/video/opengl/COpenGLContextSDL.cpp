@@ -210,7 +210,8 @@ void COpenGLContext::destroy()
 {
     if (!Data->Context)
         return;
-    if (SDL_GL_MakeCurrent(Data->CurrentWindow, nullptr) != 0)
+    // A window closed before the driver has already taken the context off with it.
+    if (SDL_GL_GetCurrentContext() == Data->Context && SDL_GL_MakeCurrent(Data->CurrentWindow, nullptr) != 0)
         logText("Release of dc and rc failed.", LOG_WARNING);
     SDL_GL_DeleteContext(Data->Context);
     *Data = SPlatformData();

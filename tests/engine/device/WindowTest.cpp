@@ -116,6 +116,18 @@ TEST(DeviceWindow, CloseDeviceDestroysTheWindowAndEndsTheLoop)
     EXPECT_EQ(device->getCursorControl()->getPosition(), core::position2d<s32>(-1, -1));
 }
 
+TEST(DeviceWindow, AnOpenGLDeviceClosedBeforeItEndsReleasesItsContextQuietly)
+{
+    test::CRecordingReceiver receiver;
+    DevicePtr device = makeWindowDevice(video::DRIVER_OPENGL, 64, 64, &receiver);
+    if (!device->getWindow())
+        GTEST_SKIP() << "this SDL video driver makes no OpenGL windows";
+    device->closeDevice();
+    EXPECT_FALSE(device->run());
+    device.reset();
+    EXPECT_FALSE(receiver.hasLogLine("Release of dc and rc failed."));
+}
+
 TEST(DeviceWindow, PresentStretchesEveryImageFormatOverTheClientArea)
 {
     const video::E_COLOR_FORMAT formats[] = {video::ECF_A1R5G5B5, video::ECF_R5G6B5, video::ECF_R8G8B8,
