@@ -118,9 +118,13 @@ void CQueltAnimatorOnClick::setNode(ISceneNode* node)
     updateEventRegistration(SceneManager, this, node != nullptr, Registered);
 }
 
+// A release while the node is hidden is dropped: the scene does not animate a hidden node,
+// so it would otherwise fire when the node is shown again. The node is looked for in the
+// scene before it is touched, as it may be gone.
 bool CQueltAnimatorOnClick::OnEvent(const SEvent& event)
 {
-    if (Node && event.EventType == EVENT_MOUSE_INPUT && event.MouseInput.Event == MOUSE_LEFT_RELEASED) {
+    if (Node && event.EventType == EVENT_MOUSE_INPUT && event.MouseInput.Event == MOUSE_LEFT_RELEASED
+        && isSceneNodeShown(SceneManager, Node)) {
         ClickTime = getRealTime();
         ClickPosition = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
     }

@@ -9,14 +9,26 @@ using namespace tarn;
 
 namespace {
 
-bool isBelow(scene::ISceneNode* node, scene::ISceneNode* start)
+// Compares pointers only, so node may be one that no longer exists. With visibleOnly the
+// search passes through visible nodes only.
+bool isBelow(scene::ISceneNode* node, scene::ISceneNode* start, bool visibleOnly)
 {
+    if (visibleOnly && !start->isVisible())
+        return false;
     if (node == start)
         return true;
     for (scene::ISceneNode* child : start->getChildren())
-        if (isBelow(node, child))
+        if (isBelow(node, child, visibleOnly))
             return true;
     return false;
+}
+
+bool isInManagersTree(scene::ISceneManager* manager, scene::ISceneNode* node, scene::ISceneNode* start,
+                      bool visibleOnly)
+{
+    if (!start)
+        start = manager ? manager->getRootSceneNode() : nullptr;
+    return node && start && isBelow(node, start, visibleOnly);
 }
 
 void collectWithBehaviour(core::array<scene::ISceneNode*>& out, s32 behaviourType, scene::ISceneNode* node,
@@ -32,9 +44,12 @@ void collectWithBehaviour(core::array<scene::ISceneNode*>& out, s32 behaviourTyp
 
 bool isSceneNodeInTree(scene::ISceneManager* manager, scene::ISceneNode* node, scene::ISceneNode* start)
 {
-    if (!start)
-        start = manager ? manager->getRootSceneNode() : nullptr;
-    return node && start && isBelow(node, start);
+    return isInManagersTree(manager, node, start, false);
+}
+
+bool isSceneNodeShown(scene::ISceneManager* manager, scene::ISceneNode* node)
+{
+    return isInManagersTree(manager, node, nullptr, true);
 }
 
 bool isMeshSceneNodeType(s32 typeCode)

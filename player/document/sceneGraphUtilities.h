@@ -15,6 +15,9 @@ class ISceneNode;
 bool isSceneNodeInTree(tarn::scene::ISceneManager* manager, tarn::scene::ISceneNode* node,
                        tarn::scene::ISceneNode* start);
 
+// True when node is in the manager's tree and it and every node above it are visible.
+bool isSceneNodeShown(tarn::scene::ISceneManager* manager, tarn::scene::ISceneNode* node);
+
 // "mesh" and "qmsh".
 bool isMeshSceneNodeType(tarn::s32 typeCode);
 // "q2do" and "q2dm": clicked by their screen rectangle.

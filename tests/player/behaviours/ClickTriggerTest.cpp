@@ -79,6 +79,27 @@ TEST_F(ClickTrigger, AClickOnAnInvisibleNodeIsConsumedWithoutRunning)
     EXPECT_TRUE(Runs.empty());
 }
 
+TEST_F(ClickTrigger, AReleaseWhileTheNodeIsHiddenNeverFires)
+{
+    scene::ISceneNode* group = Manager->addEmptySceneNode();
+    scene::ISceneNode* square = addSquare(core::vector3df(0.f, 0.f, 0.f));
+    group->addChild(square);
+    addTrigger(square);
+    frame();
+
+    for (scene::ISceneNode* hidden : {square, group}) {
+        hidden->setVisible(false);
+        frame();
+        clickAndWait(16);
+        hidden->setVisible(true);
+        frame();
+        frame(500);
+        EXPECT_TRUE(Runs.empty()) << (hidden == square ? "the node hidden" : "its parent hidden");
+    }
+    clickAndWait(16);
+    EXPECT_EQ(1u, Runs.size());
+}
+
 TEST_F(ClickTrigger, MeshesAreHitOnTheirFrontTrianglesOrTheirBoxWhenAsked)
 {
     // Only the lower-left triangle of the square exists; the upper right of its box is empty.
