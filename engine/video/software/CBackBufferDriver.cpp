@@ -1,5 +1,7 @@
 #include "engine/video/software/CBackBufferDriver.h"
 
+#include <new>
+
 #include "engine/core/tarnLog.h"
 
 namespace tarn {
@@ -20,6 +22,15 @@ CBackBufferDriver::~CBackBufferDriver()
         RenderTargetTexture->drop();
     if (RenderTargetSurface)
         RenderTargetSurface->drop();
+}
+
+CImage* CBackBufferDriver::allocateImage(E_COLOR_FORMAT format, const core::dimension2d<s32>& size)
+{
+    try {
+        return new CImage(format, size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 // ---- frame ----------------------------------------------------------------------------
@@ -70,9 +81,12 @@ bool CBackBufferDriver::setRenderTarget(ITexture* texture, bool clearBackBuffer,
         logText("Fatal Error: Tried to set a texture not owned by this driver.", LOG_ERROR);
         return false;
     }
-    refreshRenderTargetCopy();
-    if (texture)
+    if (RenderTargetTexture)
+        setDrawnInto(RenderTargetTexture, false);
+    if (texture) {
         texture->grab();
+        setDrawnInto(texture, true);
+    }
     if (RenderTargetTexture)
         RenderTargetTexture->drop();
     RenderTargetTexture = texture;

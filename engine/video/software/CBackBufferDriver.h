@@ -59,8 +59,10 @@ protected:
     virtual CImage* getTargetImage(ITexture* texture) const = 0;
     // Gives the depth store the render target's size.
     virtual void resizeDepthBuffer(const core::dimension2d<s32>& size) = 0;
-    // Called before another render target is set; nothing by default.
-    virtual void refreshRenderTargetCopy() {}
+    // Tells one of this driver's textures that drawing starts or stops going into it.
+    virtual void setDrawnInto(ITexture* texture, bool drawnInto) = 0;
+    // An image of the format and size; null when its memory cannot be had.
+    static CImage* allocateImage(E_COLOR_FORMAT format, const core::dimension2d<s32>& size);
 
     IImagePresenter* Presenter;
     CImage* BackBuffer;

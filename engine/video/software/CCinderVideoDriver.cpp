@@ -69,15 +69,10 @@ CCinderVideoDriver::CCinderVideoDriver(const core::dimension2d<s32>& screenSize,
     setMaterial(SMaterial());
     ShaderLights.reallocate(MAX_LIGHTS);
 
-    if (screenSize.Width > 0 && screenSize.Height > 0) {
-        BackBuffer = new CImage(ECF_A8R8G8B8, screenSize);
-        if (BackBuffer->lock()) {
-            BackBuffer->fill(SColor(0));
-            DepthBuffer = createDepthBuffer(screenSize);
-        } else {
-            BackBuffer->drop();
-            BackBuffer = nullptr;
-        }
+    BackBuffer = createBackBuffer(screenSize);
+    if (BackBuffer) {
+        BackBuffer->fill(SColor(0));
+        DepthBuffer = createDepthBuffer(screenSize);
     }
 
     createRasterizers();
@@ -290,12 +285,17 @@ ITexture* CCinderVideoDriver::addRenderTargetTexture(const core::dimension2d<s32
 
 CImage* CCinderVideoDriver::getSourceImage(const ITexture* texture) const
 {
-    return const_cast<CSoftwareTexture2*>(static_cast<const CSoftwareTexture2*>(texture))->getImage();
+    return const_cast<CSoftwareTexture2*>(static_cast<const CSoftwareTexture2*>(texture))->getUnscaledImage();
 }
 
 CImage* CCinderVideoDriver::getTargetImage(ITexture* texture) const
 {
     return static_cast<CSoftwareTexture2*>(texture)->getImage();
+}
+
+void CCinderVideoDriver::setDrawnInto(ITexture* texture, bool drawnInto)
+{
+    static_cast<CSoftwareTexture2*>(texture)->setDrawnInto(drawnInto);
 }
 
 void CCinderVideoDriver::resizeDepthBuffer(const core::dimension2d<s32>& size)
@@ -331,9 +331,12 @@ void CCinderVideoDriver::setClipScale()
     Transformation[ETS_CLIPSCALE].IsIdentity = false;
 }
 
+// None past the size that the depth buffer can match.
 CImage* CCinderVideoDriver::createBackBuffer(const core::dimension2d<s32>& size)
 {
-    return size.Width > 0 && size.Height > 0 ? new CImage(ECF_A8R8G8B8, size) : nullptr;
+    if (size.Width <= 0 || size.Height <= 0 || (s64)size.Width * 4 * size.Height > MAX_DEPTH_BUFFER_BYTES)
+        return nullptr;
+    return allocateImage(ECF_A8R8G8B8, size);
 }
 
 void CCinderVideoDriver::clearZBuffer()

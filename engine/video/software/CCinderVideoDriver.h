@@ -101,6 +101,7 @@ protected:
     CImage* getSourceImage(const ITexture* texture) const override;
     CImage* getTargetImage(ITexture* texture) const override;
     void resizeDepthBuffer(const core::dimension2d<s32>& size) override;
+    void setDrawnInto(ITexture* texture, bool drawnInto) override;
 
 private:
     struct STransform

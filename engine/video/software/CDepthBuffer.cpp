@@ -30,13 +30,13 @@ void CDepthBuffer::setSize(const core::dimension2d<s32>& size)
     delete[] Buffer;
     Buffer = nullptr;
     Size = size;
-    // A negative side counts as 0; a buffer past 2 GiB is not made.
+    // A negative side counts as 0; a buffer past the largest is not made.
     const s64 width = size.Width > 0 ? size.Width : 0;
     const s64 height = size.Height > 0 ? size.Height : 0;
     const s64 bytes = width * 4 * height;
     Pitch = (u32)(width * 4);
     TotalSize = 0;
-    if (bytes > 0 && bytes <= 0x7FFFFFFF) {
+    if (bytes > 0 && bytes <= MAX_DEPTH_BUFFER_BYTES) {
         Buffer = new (std::nothrow) f32[(size_t)(width * height)];
         if (Buffer)
             TotalSize = (u32)bytes;

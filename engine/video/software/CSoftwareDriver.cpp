@@ -1,7 +1,5 @@
 #include "engine/video/software/CSoftwareDriver.h"
 
-#include <new>
-
 #include "engine/core/tarnLog.h"
 #include "engine/video/software/CSoftwareTexture.h"
 #include "engine/video/software/softwareDriverFactories.h"
@@ -59,11 +57,7 @@ CSoftwareDriver::~CSoftwareDriver()
 
 CImage* CSoftwareDriver::allocateBackBuffer(const core::dimension2d<s32>& size)
 {
-    try {
-        return new CImage(ECF_A1R5G5B5, size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return allocateImage(ECF_A1R5G5B5, size);
 }
 
 IVideoDriver* createSoftwareDriver(const core::dimension2d<s32>& screenSize, bool /*fullscreen*/,
@@ -176,13 +170,9 @@ CImage* CSoftwareDriver::getTargetImage(ITexture* texture) const
     return softwareTextureOf(texture)->getTexture();
 }
 
-void CSoftwareDriver::refreshRenderTargetCopy()
+void CSoftwareDriver::setDrawnInto(ITexture* texture, bool drawnInto)
 {
-    if (!RenderTargetTexture)
-        return;
-    CSoftwareTexture* target = softwareTextureOf(RenderTargetTexture);
-    if (target->getImage() != target->getTexture())
-        target->getTexture()->copyToScaling(target->getImage());
+    softwareTextureOf(texture)->setDrawnInto(drawnInto);
 }
 
 void CSoftwareDriver::resizeDepthBuffer(const core::dimension2d<s32>& size)

@@ -84,9 +84,7 @@ protected:
     CImage* getSourceImage(const ITexture* texture) const override;
     CImage* getTargetImage(ITexture* texture) const override;
     void resizeDepthBuffer(const core::dimension2d<s32>& size) override;
-    // After drawing into a render target whose sides are not powers of two, its unscaled
-    // copy (locked and drawn in 2D) is refreshed from the copy the renderers draw into.
-    void refreshRenderTargetCopy() override;
+    void setDrawnInto(ITexture* texture, bool drawnInto) override;
 
 private:
     void selectRightTriangleRenderer();

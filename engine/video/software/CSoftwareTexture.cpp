@@ -20,7 +20,7 @@ s32 nextPowerOfTwo(s32 side)
 
 CSoftwareTexture::CSoftwareTexture(IImage* image, const c8* name, bool renderTarget)
     : ITexture(name), Image(new CImage(ECF_A1R5G5B5, image)), TextureImage(nullptr),
-      SourceSize(Image->getDimension()), IsRenderTarget(renderTarget)
+      SourceSize(Image->getDimension()), IsRenderTarget(renderTarget), DrawnInto(false)
 {
     const core::dimension2d<s32> powerOfTwoSize(nextPowerOfTwo(SourceSize.Width), nextPowerOfTwo(SourceSize.Height));
     if (powerOfTwoSize == SourceSize) {
@@ -40,7 +40,25 @@ CSoftwareTexture::~CSoftwareTexture()
 
 void* CSoftwareTexture::lock(bool /*readOnly*/)
 {
-    return Image->lock();
+    return getImage()->lock();
+}
+
+CImage* CSoftwareTexture::getImage()
+{
+    refreshImage();
+    return Image;
+}
+
+void CSoftwareTexture::setDrawnInto(bool drawnInto)
+{
+    refreshImage();
+    DrawnInto = drawnInto;
+}
+
+void CSoftwareTexture::refreshImage()
+{
+    if (DrawnInto && Image != TextureImage)
+        TextureImage->copyToScaling(Image);
 }
 
 void CSoftwareTexture::unlock()

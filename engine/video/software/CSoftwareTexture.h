@@ -17,7 +17,7 @@ public:
     CSoftwareTexture(IImage* image, const c8* name, bool renderTarget = false);
     ~CSoftwareTexture() override;
 
-    // The unscaled copy; readOnly makes no difference.
+    // The unscaled copy (see getImage); readOnly makes no difference.
     void* lock(bool readOnly = false) override;
     // Refreshes the power-of-two copy from the unscaled one when they differ.
     void unlock() override;
@@ -29,17 +29,25 @@ public:
     void regenerateMipMapLevels() override {}
     bool isRenderTarget() const override { return IsRenderTarget; }
 
-    // The copy at the source's size.
-    CImage* getImage() { return Image; }
+    // The copy at the source's size. While the texture is a render target, drawing goes into
+    // the power-of-two copy, and this one is brought up to date from it first.
+    CImage* getImage();
+    // Set while the texture is the render target; clearing it brings the unscaled copy up to
+    // date a last time.
+    void setDrawnInto(bool drawnInto);
     // The power-of-two copy; the same object as getImage when the sides already are powers
     // of two.
     CImage* getTexture() { return TextureImage; }
 
 private:
+    // While drawn into: the unscaled copy from the power-of-two one.
+    void refreshImage();
+
     CImage* Image;
     CImage* TextureImage;
     core::dimension2d<s32> SourceSize;
     bool IsRenderTarget;
+    bool DrawnInto;
 
     CSoftwareTexture(const CSoftwareTexture&) = delete;
     CSoftwareTexture& operator=(const CSoftwareTexture&) = delete;

@@ -24,7 +24,8 @@ const core::dimension2d<s32> sNoSize(0, 0);
 } // namespace
 
 CSoftwareTexture2::CSoftwareTexture2(IImage* image, const c8* name, bool generateMipLevels, bool isRenderTarget)
-    : ITexture(name), OrigSize(0, 0), MipMapLOD(0), HasMipMaps(generateMipLevels), IsRenderTarget(isRenderTarget)
+    : ITexture(name), OrigSize(0, 0), Unscaled(nullptr), MipMapLOD(0), HasMipMaps(generateMipLevels),
+      IsRenderTarget(isRenderTarget), DrawnInto(false)
 {
     for (CImage*& level : MipMap)
         level = nullptr;
@@ -39,7 +40,10 @@ CSoftwareTexture2::CSoftwareTexture2(IImage* image, const c8* name, bool generat
         MipMap[0] = new CImage(ECF_A8R8G8B8, size);
         CImage* copy = new CImage(ECF_A8R8G8B8, image);
         copy->copyToScalingBoxFilter(MipMap[0], 0);
-        copy->drop();
+        if (IsRenderTarget)
+            Unscaled = copy;
+        else
+            copy->drop();
     }
     regenerateMipMapLevels();
 }
@@ -49,6 +53,28 @@ CSoftwareTexture2::~CSoftwareTexture2()
     for (CImage* level : MipMap)
         if (level)
             level->drop();
+    if (Unscaled)
+        Unscaled->drop();
+}
+
+CImage* CSoftwareTexture2::getUnscaledImage()
+{
+    if (!Unscaled)
+        return MipMap[0];
+    refreshUnscaledImage();
+    return Unscaled;
+}
+
+void CSoftwareTexture2::setDrawnInto(bool drawnInto)
+{
+    refreshUnscaledImage();
+    DrawnInto = drawnInto;
+}
+
+void CSoftwareTexture2::refreshUnscaledImage()
+{
+    if (DrawnInto && Unscaled)
+        MipMap[0]->copyToScaling(Unscaled);
 }
 
 void* CSoftwareTexture2::lock(bool /*readOnly*/)

@@ -22,6 +22,9 @@ public:
     virtual u32 getPitch() const = 0;
 };
 
+// The largest depth store made; a larger size gets none.
+const s64 MAX_DEPTH_BUFFER_BYTES = 0x7FFFFFFF;
+
 // A new depth buffer owned by the caller, or null when it cannot be allocated.
 IDepthBuffer* createDepthBuffer(const core::dimension2d<s32>& size);
 

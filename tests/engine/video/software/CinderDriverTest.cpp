@@ -308,7 +308,7 @@ TEST_F(CinderDriverTest, RenderTargetsTakeOnlyCinderTexturesAndReceive2DDrawing)
     EXPECT_TRUE(log.has("Fatal Error: Tried to copy from a surface not owned by this driver."));
 }
 
-TEST_F(CinderDriverTest, ATargetOfOddSizeIsDrawnAtItsPowerOfTwoLevelAndShowsThere)
+TEST_F(CinderDriverTest, ATargetOfOddSizeIsDrawnAtItsPowerOfTwoLevelAndShownWhole)
 {
     ITexture* target = Driver->addRenderTargetTexture(core::dimension2d<s32>(12, 5));
     EXPECT_EQ(target->getOriginalSize(), core::dimension2d<s32>(12, 5));
@@ -318,9 +318,10 @@ TEST_F(CinderDriverTest, ATargetOfOddSizeIsDrawnAtItsPowerOfTwoLevelAndShowsTher
     Driver->setMaterial(plain());
     drawQuad(White);
     Driver->setRenderTarget(nullptr, true, true, SColor(0xFF000000));
-    // What was drawn is what the texture shows, in 2D and as a texture.
-    Driver->draw2DImage(target, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 8, 4));
-    EXPECT_EQ(pixel(7, 3), 0xFFFFFFu);
+    // The whole target shows in 2D, at its own size, and as a texture.
+    Driver->draw2DImage(target, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 12, 5));
+    EXPECT_EQ(pixel(11, 4), 0xFFFFFFu);
+    EXPECT_EQ(pixel(12, 5), 0xFF000000u);
     SMaterial textured = plain();
     textured.setTexture(0, target);
     Driver->setMaterial(textured);
@@ -341,6 +342,25 @@ TEST_F(CinderDriverTest, WithoutABackBufferEveryDrawDoesNothing)
     Driver->drawPixel(1, 1, White);
     EXPECT_TRUE(Driver->endScene());
     EXPECT_EQ(Driver->createScreenShot(), nullptr);
+}
+
+TEST_F(CinderDriverTest, ABackBufferTooLargeToMakeLeavesTheDriverWithoutOne)
+{
+    makeDriver(1 << 20);
+    EXPECT_EQ(Driver->createScreenShot(), nullptr);
+    EXPECT_EQ(Driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(0, 0));
+
+    makeDriver(16);
+    Driver->handleResize(core::dimension2d<s32>(1 << 20, 1 << 20));
+    EXPECT_EQ(Driver->createScreenShot(), nullptr);
+    Driver->beginScene(true, true, White);
+    Driver->setMaterial(plain());
+    drawQuad(White);
+    EXPECT_TRUE(Driver->endScene());
+
+    Driver->handleResize(core::dimension2d<s32>(16, 16));
+    Driver->beginScene(true, true, White);
+    EXPECT_EQ(pixel(3, 3), White.color);
 }
 
 TEST_F(CinderDriverTest, BadIndicesDropTheDrawAnd32BitIndicesDrawNothing)

@@ -252,6 +252,29 @@ TEST_F(SoftwareDriverTest, APictureDrawnIntoANonPowerOfTwoTargetShowsInItsImage)
     EXPECT_EQ(backBufferWord(30, 10), 0x8000);
 }
 
+TEST_F(SoftwareDriverTest, ANonPowerOfTwoTargetShowsItsPictureWhileItIsStillTheTarget)
+{
+    create({64, 64});
+    ITexture* target = Driver->addRenderTargetTexture({48, 20}, "picture");
+    CImage* drawnInto = static_cast<CSoftwareTexture*>(target)->getTexture();
+    Driver->setRenderTarget(target, true, true, SColor(255, 0, 0, 0));
+    Driver->setRenderTarget(nullptr, false, false);
+
+    // Locked while still the target: the red half drawn since shows.
+    Driver->setRenderTarget(target, false, false);
+    Driver->draw2DRectangle(SColor(255, 255, 0, 0), core::rect<s32>(0, 0, 32, 32));
+    const u16* texels = static_cast<const u16*>(target->lock());
+    EXPECT_EQ(texels[0], 0xFC00);
+    EXPECT_EQ(texels[19 * 48 + 24], 0x8000);
+    target->unlock();
+
+    // Drawn while still the target: a blue corner copied to the right comes out blue.
+    Driver->draw2DRectangle(SColor(255, 0, 0, 255), core::rect<s32>(0, 0, 16, 16));
+    Driver->draw2DImage(target, core::position2d<s32>(40, 0), core::rect<s32>(0, 0, 8, 8));
+    EXPECT_EQ(static_cast<const u16*>(drawnInto->lock())[40], 0x801F);
+    drawnInto->unlock();
+}
+
 TEST_F(SoftwareDriverTest, ImagesAreCopiedPlainlyOrBlendedByTheirAlpha)
 {
     create({8, 8});
