@@ -54,6 +54,10 @@ function(tarn_add_test_suite name)
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")
+    # Tests replace the allocation functions; freeing with the wrong one is undefined behaviour.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Werror=mismatched-new-delete)
+    endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarn_test_main)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

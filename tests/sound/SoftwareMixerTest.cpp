@@ -1,31 +1,12 @@
 #include "sound/CSoundSoftware.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "tests/support/allocationCounting.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
-#include <cstdlib>
 #include <new>
 
 using namespace wavrel;
 using namespace wavrel_test;
-
-// Counts every allocation of the test program, so that a test can tell that the mixer
-// allocates nothing.
-namespace {
-std::atomic<long> AllocationCount{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++AllocationCount;
-    if (void* memory = std::malloc(size ? size : 1))
-        return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -298,11 +279,13 @@ TEST_F(SoftwareMixer, MixingAllocatesNothing)
     // Called through volatile pointers, so no optimiser can drop the probe's allocation.
     void* (*volatile allocate)(std::size_t) = static_cast<void* (*)(std::size_t)>(&::operator new);
     void (*volatile release)(void*) noexcept = static_cast<void (*)(void*) noexcept>(&::operator delete);
-    const long probe = AllocationCount;
+    tarn::test::Allocations = 0;
+    tarn::test::CountAllocations = true;
     release(allocate(1));
-    ASSERT_EQ(AllocationCount - probe, 1) << "the counter sees allocations";
-    const long before = AllocationCount;
+    const int probe = tarn::test::Allocations.exchange(0);
     for (s32 i = 0; i < 10; ++i)
         Engine->mixFrames(out.data(), static_cast<s32>(out.size() / 2));
-    EXPECT_EQ(AllocationCount - before, 0);
+    tarn::test::CountAllocations = false;
+    EXPECT_EQ(probe, 1) << "the counter sees allocations";
+    EXPECT_EQ(tarn::test::Allocations, 0);
 }

@@ -83,8 +83,9 @@ TEST_F(MotionForms, PayloadsAttributesAndClonesRoundTrip)
         behaviour->serializeAttributes(attributes);
         scene::ISceneNodeAnimator* copy = createBehaviorAnimator(stored.type, Manager, nullptr, nullptr);
         copy->deserializeAttributes(attributes);
-        if (stored.type != 109) // Loop is stored in the payload only
+        if (stored.type != 109) { // Loop is stored in the payload only
             EXPECT_EQ(stored.payload, payloadOf(copy)) << "attributes of " << stored.type;
+        }
         attributes->drop();
 
         scene::ISceneNodeAnimator* clone = behaviour->createClone(nullptr, Manager);
