@@ -32,19 +32,20 @@ bool CD3D9Driver::updateHardwareBuffer(SHWBufferLink* link)
         return false;
     SHWBufferLink_d3d9* d3dLink = static_cast<SHWBufferLink_d3d9*>(link);
     const scene::IMeshBuffer* mb = link->MeshBuffer;
+    // A change is taken as uploaded only once it is: a failed upload is tried again.
     bool uploaded = false;
     if (link->Mapped_Vertex != scene::EHM_NEVER
         && (link->ChangedID_Vertex != mb->getChangedIdVertex() || !d3dLink->VertexBuffer)) {
-        link->ChangedID_Vertex = mb->getChangedIdVertex();
         if (!uploadVertexData(d3dLink))
             return false;
+        link->ChangedID_Vertex = mb->getChangedIdVertex();
         uploaded = true;
     }
     if (link->Mapped_Index != scene::EHM_NEVER
         && (link->ChangedID_Index != mb->getChangedIdIndex() || !d3dLink->IndexBuffer)) {
-        link->ChangedID_Index = mb->getChangedIdIndex();
         if (!uploadIndexData(d3dLink))
             return false;
+        link->ChangedID_Index = mb->getChangedIdIndex();
         uploaded = true;
     }
     // Indices are checked against the vertices while both are still in memory.
@@ -66,20 +67,40 @@ DWORD firstLockFlagsOf(u32 hint)
     return hint == scene::EHM_STATIC ? 0 : D3DLOCK_DISCARD;
 }
 
+// Copies size bytes into the whole buffer; false when it cannot be locked.
+template <class TBuffer>
+bool fillBuffer(TBuffer* buffer, UINT lockSize, const void* data, u32 size, DWORD flags)
+{
+    void* memory = nullptr;
+    if (FAILED(buffer->Lock(0, lockSize, &memory, flags)))
+        return false;
+    std::memcpy(memory, data, size);
+    buffer->Unlock();
+    return true;
+}
+
+// Fills a buffer just made. One that cannot be filled is given up, so that the next update
+// makes one again.
+template <class TBuffer>
+bool fillNewBuffer(TBuffer*& buffer, u32& bufferSize, UINT lockSize, const void* data, u32 size, DWORD flags)
+{
+    if (!fillBuffer(buffer, lockSize, data, size, flags)) {
+        buffer->Release();
+        buffer = nullptr;
+        return false;
+    }
+    bufferSize = size;
+    return true;
+}
+
 } // namespace
 
 bool CD3D9Driver::uploadVertexData(SHWBufferLink_d3d9* link)
 {
     const scene::IMeshBuffer* mb = link->MeshBuffer;
     const u32 size = mb->getVertexCount() * scene::vertexStride(mb->getVertexType());
-    void* memory = nullptr;
-    if (link->VertexBuffer && link->VertexBufferSize >= size) {
-        if (FAILED(link->VertexBuffer->Lock(0, size, &memory, D3DLOCK_DISCARD)))
-            return false;
-        std::memcpy(memory, mb->getVertices(), size);
-        link->VertexBuffer->Unlock();
-        return true;
-    }
+    if (link->VertexBuffer && link->VertexBufferSize >= size)
+        return fillBuffer(link->VertexBuffer, size, mb->getVertices(), size, D3DLOCK_DISCARD);
     // The format draws set, which for tangents also tells the two 3D coordinate sets.
     const DWORD format = d3d::vertexFormatOf(mb->getVertexType());
     if (!format)
@@ -92,12 +113,8 @@ bool CD3D9Driver::uploadVertexData(SHWBufferLink_d3d9* link)
                                           &link->VertexBuffer, nullptr))
         || !link->VertexBuffer)
         return false;
-    if (FAILED(link->VertexBuffer->Lock(0, size, &memory, firstLockFlagsOf(link->Mapped_Vertex))))
-        return false;
-    std::memcpy(memory, mb->getVertices(), size);
-    link->VertexBuffer->Unlock();
-    link->VertexBufferSize = size;
-    return true;
+    return fillNewBuffer(link->VertexBuffer, link->VertexBufferSize, size, mb->getVertices(), size,
+                         firstLockFlagsOf(link->Mapped_Vertex));
 }
 
 bool CD3D9Driver::uploadIndexData(SHWBufferLink_d3d9* link)
@@ -105,14 +122,8 @@ bool CD3D9Driver::uploadIndexData(SHWBufferLink_d3d9* link)
     const scene::IMeshBuffer* mb = link->MeshBuffer;
     const E_INDEX_TYPE indexType = mb->getIndexType();
     const u32 size = mb->getIndexCount() * (indexType == EIT_32BIT ? 4 : 2);
-    void* memory = nullptr;
-    if (link->IndexBuffer && link->IndexBufferSize >= size) {
-        if (SUCCEEDED(link->IndexBuffer->Lock(0, 0, &memory, D3DLOCK_DISCARD))) {
-            std::memcpy(memory, mb->getIndices(), size);
-            link->IndexBuffer->Unlock();
-        }
-        return true;
-    }
+    if (link->IndexBuffer && link->IndexBufferSize >= size)
+        return fillBuffer(link->IndexBuffer, 0, mb->getIndices(), size, D3DLOCK_DISCARD);
     if (link->IndexBuffer)
         link->IndexBuffer->Release();
     link->IndexBuffer = nullptr;
@@ -121,24 +132,21 @@ bool CD3D9Driver::uploadIndexData(SHWBufferLink_d3d9* link)
                                          D3DPOOL_DEFAULT, &link->IndexBuffer, nullptr))
         || !link->IndexBuffer)
         return false;
-    if (FAILED(link->IndexBuffer->Lock(0, 0, &memory, firstLockFlagsOf(link->Mapped_Index))))
-        return false;
-    std::memcpy(memory, mb->getIndices(), size);
-    link->IndexBuffer->Unlock();
-    link->IndexBufferSize = size;
-    return true;
+    return fillNewBuffer(link->IndexBuffer, link->IndexBufferSize, 0, mb->getIndices(), size,
+                         firstLockFlagsOf(link->Mapped_Index));
 }
 
 void CD3D9Driver::drawHardwareBuffer(SHWBufferLink* link)
 {
     if (!link || !Device)
         return;
-    updateHardwareBuffer(link);
+    const bool uploaded = updateHardwareBuffer(link);
     link->LastUsed = 0;
     SHWBufferLink_d3d9* d3dLink = static_cast<SHWBufferLink_d3d9*>(link);
     const scene::IMeshBuffer* mb = link->MeshBuffer;
-    // Direct3D draws from buffers only when both parts are there; otherwise from memory.
-    if (!d3dLink->VertexBuffer || !d3dLink->IndexBuffer) {
+    // Direct3D draws from buffers only when both parts are there and up to date; otherwise
+    // from memory.
+    if (!uploaded || !d3dLink->VertexBuffer || !d3dLink->IndexBuffer) {
         drawVertexPrimitiveList(mb->getVertices(), mb->getVertexCount(), mb->getIndices(), mb->getIndexCount() / 3,
                                 mb->getVertexType(), EPT_TRIANGLES, mb->getIndexType());
         return;

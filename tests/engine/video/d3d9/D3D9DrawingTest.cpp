@@ -29,6 +29,47 @@ TEST(D3D9Drawing, IndexBeyondTheVerticesDropsTheDraw)
     EXPECT_TRUE(scene.Driver->endScene());
 }
 
+// Until a failed Lock has been made good, the buffer is drawn from memory.
+TEST(D3D9Drawing, AFailedBufferLockDrawsFromMemoryAndIsTriedAgain)
+{
+    struct SCase
+    {
+        const char* lock;
+        bool grow; // a larger buffer needs a new Direct3D buffer
+    };
+    const SCase cases[] = {{"VertexBuffer::Lock", true}, {"IndexBuffer::Lock", false}};
+    for (const SCase& c : cases) {
+        CD3D9Script script;
+        CScene scene;
+        ASSERT_NE(scene.Driver, nullptr);
+        scene::SMeshBuffer* buffer = screenQuadBuffer(video::SColor(255, 0, 255, 0));
+        auto draw = [&]() {
+            script.clear();
+            ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+            scene.Driver->setMaterial(unlit());
+            scene.Driver->drawMeshBuffer(buffer);
+            EXPECT_TRUE(scene.Driver->endScene());
+        };
+        script.Recording = true;
+        draw();
+        ASSERT_EQ(script.count("DrawIndexedPrimitive"), 1u) << c.lock;
+
+        if (c.grow)
+            buffer->Vertices.push_back(buffer->Vertices[0]);
+        buffer->setDirty();
+        script.Results[c.lock].push_back(D3DERR_INVALIDCALL);
+        draw();
+        EXPECT_EQ(script.count(c.lock), 1u) << c.lock;
+        EXPECT_EQ(script.count("DrawIndexedPrimitive"), 0u) << c.lock;
+        EXPECT_EQ(script.count("DrawIndexedPrimitiveUP"), 1u) << c.lock;
+
+        draw();
+        EXPECT_EQ(script.count(c.lock), 1u) << c.lock << " is tried again";
+        EXPECT_EQ(script.count("DrawIndexedPrimitive"), 1u) << c.lock;
+        buffer->drop();
+    }
+}
+
 TEST(D3D9Drawing, PrimitiveTypesMapToTheirDirect3DDraws)
 {
     CD3D9Script script;

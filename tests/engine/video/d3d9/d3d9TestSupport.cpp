@@ -15,8 +15,55 @@ CD3D9Script* CD3D9Script::Active = nullptr;
 
 namespace {
 
+// A vertex or index buffer whose Lock is noted under its own name ("VertexBuffer::Lock",
+// "IndexBuffer::Lock") and can be given a chosen result.
+template <class TBuffer, class TDescription>
+class CRecordingBuffer9 : public CForwarding<TBuffer>
+{
+public:
+    CRecordingBuffer9(TBuffer* real, const char* lockName) : CForwarding<TBuffer>(real), LockName(lockName) {}
+
+    HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** device) override { return this->Real->GetDevice(device); }
+    HRESULT STDMETHODCALLTYPE SetPrivateData(REFGUID guid, const void* data, DWORD size, DWORD flags) override
+    {
+        return this->Real->SetPrivateData(guid, data, size, flags);
+    }
+    HRESULT STDMETHODCALLTYPE GetPrivateData(REFGUID guid, void* data, DWORD* size) override
+    {
+        return this->Real->GetPrivateData(guid, data, size);
+    }
+    HRESULT STDMETHODCALLTYPE FreePrivateData(REFGUID guid) override { return this->Real->FreePrivateData(guid); }
+    DWORD STDMETHODCALLTYPE SetPriority(DWORD priority) override { return this->Real->SetPriority(priority); }
+    DWORD STDMETHODCALLTYPE GetPriority() override { return this->Real->GetPriority(); }
+    void STDMETHODCALLTYPE PreLoad() override { this->Real->PreLoad(); }
+    D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return this->Real->GetType(); }
+    HRESULT STDMETHODCALLTYPE Lock(UINT offset, UINT size, void** data, DWORD flags) override
+    {
+        this->record(LockName);
+        HRESULT chosen;
+        return chosenDirect3DResult(LockName, chosen) ? chosen : this->Real->Lock(offset, size, data, flags);
+    }
+    HRESULT STDMETHODCALLTYPE Unlock() override { return this->Real->Unlock(); }
+    HRESULT STDMETHODCALLTYPE GetDesc(TDescription* description) override { return this->Real->GetDesc(description); }
+
+private:
+    const char* LockName;
+};
+
+using CRecordingVertexBuffer9 = CRecordingBuffer9<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC>;
+using CRecordingIndexBuffer9 = CRecordingBuffer9<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC>;
+
+// The creation's result, with the buffer made (if any) wrapped.
+template <class TRecordingBuffer, class TBuffer>
+HRESULT wrapCreatedBuffer(HRESULT created, TBuffer** buffer, const char* lockName)
+{
+    if (SUCCEEDED(created) && *buffer)
+        *buffer = new TRecordingBuffer(*buffer, lockName);
+    return created;
+}
+
 // The device: state calls and texture creation noted with their arguments, chosen results,
-// altered caps.
+// altered caps, and buffers that are handed to Direct3D unwrapped.
 class CRecordingDevice9 : public CRecordingDevice<CForwardingDevice9, CD3D9Script, D3DCAPS9, D3DPRESENT_PARAMETERS>
 {
 public:
@@ -74,6 +121,32 @@ public:
     {
         recordDirect3DCall("LightEnable", {index, static_cast<DWORD>(enable)});
         return Real->LightEnable(index, enable);
+    }
+    HRESULT STDMETHODCALLTYPE CreateVertexBuffer(UINT length, DWORD usage, DWORD format, D3DPOOL pool,
+                                                 IDirect3DVertexBuffer9** buffer, HANDLE* shared) override
+    {
+        record("CreateVertexBuffer");
+        return wrapCreatedBuffer<CRecordingVertexBuffer9>(
+            Real->CreateVertexBuffer(length, usage, format, pool, buffer, shared), buffer, "VertexBuffer::Lock");
+    }
+    HRESULT STDMETHODCALLTYPE CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                                IDirect3DIndexBuffer9** buffer, HANDLE* shared) override
+    {
+        record("CreateIndexBuffer");
+        return wrapCreatedBuffer<CRecordingIndexBuffer9>(
+            Real->CreateIndexBuffer(length, usage, format, pool, buffer, shared), buffer, "IndexBuffer::Lock");
+    }
+    HRESULT STDMETHODCALLTYPE SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                                              UINT stride) override
+    {
+        record("SetStreamSource");
+        IDirect3DVertexBuffer9* real = buffer ? static_cast<CRecordingVertexBuffer9*>(buffer)->Real : nullptr;
+        return Real->SetStreamSource(stream, real, offset, stride);
+    }
+    HRESULT STDMETHODCALLTYPE SetIndices(IDirect3DIndexBuffer9* buffer) override
+    {
+        record("SetIndices");
+        return Real->SetIndices(buffer ? static_cast<CRecordingIndexBuffer9*>(buffer)->Real : nullptr);
     }
 };
 
