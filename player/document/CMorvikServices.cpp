@@ -3,7 +3,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "player/document/registry.h"
 #include "player/physics/IPhysicsSimulation.h"
-#include "player/script/CSpidermonkeyScriptEngine.h"
+#include "player/script/createScriptEngine.h"
 #include "sound/ISoundEngine.h"
 
 namespace tarn {
@@ -50,7 +50,7 @@ physics::IPhysicsSimulation* CMorvikServices::createPhysicsSimulation(bool reser
 
 IScriptEngine* CMorvikServices::createScriptEngine(bool flag, bool registerNatives)
 {
-    return new CSpidermonkeyScriptEngine(Device, nullptr, flag, registerNatives, true);
+    return tarn::createScriptEngine(Device, nullptr, flag, registerNatives, true);
 }
 
 bool CMorvikServices::readRegistryDword(const c8* subKey, const c8* valueName, u32* value)

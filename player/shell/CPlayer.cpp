@@ -9,8 +9,8 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
-#include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/document/CQueltDocument.h"
+#include "player/script/createScriptEngine.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerNatives.h"
 #include "player/shell/playerPlatform.h"
@@ -58,7 +58,7 @@ wavrel::vector3df toSoundVector(const core::vector3df& v)
 
 IScriptEngine* createPlayerScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine)
 {
-    return new CSpidermonkeyScriptEngine(device, soundEngine, true, true, false);
+    return createScriptEngine(device, soundEngine, true, true, false);
 }
 
 SPlayerFactories::SPlayerFactories()

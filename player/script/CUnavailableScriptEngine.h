@@ -1,0 +1,46 @@
+// The script engine of a build without a JavaScript library: an engine whose runtime could
+// not be created. Every run, call and registration fails (false), natives get no arguments
+// and results go nowhere; only the scene manager binding works. Its construction logs that
+// this build runs no scripts.
+#ifndef TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H
+#define TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H
+
+#include "player/script/IScriptEngine.h"
+
+namespace tarn {
+
+class CUnavailableScriptEngine : public IScriptEngine
+{
+public:
+    // The device is kept without a reference; it may be null.
+    explicit CUnavailableScriptEngine(TarnwickDevice* device);
+    ~CUnavailableScriptEngine() override;
+
+    void setSceneManager(scene::ISceneManager* sceneManager) override;
+    scene::ISceneManager* getSceneManager() override;
+    TarnwickDevice* getDevice() override { return Device; }
+    bool reserved(void*, void*) override { return false; }
+    bool executeCode(const c8*) override { return false; }
+    bool executeFile(io::IReadFile*) override { return false; }
+    bool executeFile(const c8*) override { return false; }
+    bool callFunction(const c8*) override { return false; }
+    void registerFunction(ScriptNativeFunction, const c8*) override {}
+    io::IAttributes* getArguments() override;
+    void returnVector3d(f32, f32, f32) override {}
+    void returnInt(s32) override {}
+    void returnBool(bool) override {}
+    void returnString(const wchar_t*) override {}
+    void returnString(const c8*) override {}
+    void returnFloat(f32) override {}
+    void returnSceneNode(scene::ISceneNode*) override {}
+    bool callFunction(const c8*, s32) override { return false; }
+    bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return false; }
+
+private:
+    TarnwickDevice* Device;
+    scene::ISceneManager* SceneManager = nullptr;
+};
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H

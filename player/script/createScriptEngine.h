@@ -1,0 +1,23 @@
+// The script engine of this build. With SpiderMonkey it runs the document's JavaScript;
+// a build without it gets an engine every operation of which fails.
+#ifndef TARN_PLAYER_SCRIPT_CREATE_SCRIPT_ENGINE_H
+#define TARN_PLAYER_SCRIPT_CREATE_SCRIPT_ENGINE_H
+
+namespace wavrel {
+class ISoundEngine;
+} // namespace wavrel
+
+namespace tarn {
+
+class IScriptEngine;
+class TarnwickDevice;
+
+// The device is kept without a reference; the sound engine (may be null) is grabbed. flag is
+// not read. With registerNatives the engine's natives are registered; printResults logs the
+// value of every run. The caller drops the engine.
+IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine, bool flag,
+                                  bool registerNatives, bool printResults);
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_CREATE_SCRIPT_ENGINE_H

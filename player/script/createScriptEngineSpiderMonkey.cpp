@@ -1,0 +1,13 @@
+#include "player/script/createScriptEngine.h"
+
+#include "player/script/CSpidermonkeyScriptEngine.h"
+
+namespace tarn {
+
+IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine, bool flag,
+                                  bool registerNatives, bool printResults)
+{
+    return new CSpidermonkeyScriptEngine(device, soundEngine, flag, registerNatives, printResults);
+}
+
+} // namespace tarn

@@ -1,0 +1,12 @@
+#include "player/script/createScriptEngine.h"
+
+#include "player/script/CUnavailableScriptEngine.h"
+
+namespace tarn {
+
+IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine*, bool, bool, bool)
+{
+    return new CUnavailableScriptEngine(device);
+}
+
+} // namespace tarn
