@@ -1,10 +1,11 @@
-// The player's operating-system layer: where its own program file lies, and how the program
-// answers the system's requests to end. One source file per platform implements the platform
+// The player's operating-system layer: its command line, where its own program file lies,
+// and how the program answers the system's requests to end. One source file per platform implements the platform
 // functions: playerPlatformPosix.cpp, playerPlatformWin32.cpp.
 #ifndef TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 #define TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 
 #include <string>
+#include <vector>
 
 namespace tarn {
 namespace player {
@@ -18,6 +19,10 @@ typedef bool (*ExecutablePathSource)(std::string& path);
 void setOwnExecutablePathSource(ExecutablePathSource source);
 
 namespace platform {
+
+// The program's arguments, its name first: argv as given, or on Windows the process's wide
+// command line split by the shell, each character narrowed to its low byte.
+std::vector<std::string> getCommandLineArguments(int argc, char** argv);
 
 // The system's answer: /proc/self/exe, or the module file name on Windows.
 bool queryOwnExecutablePath(std::string& path);

@@ -10,6 +10,11 @@ namespace tarn {
 namespace player {
 namespace platform {
 
+std::vector<std::string> getCommandLineArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
+
 bool queryOwnExecutablePath(std::string& path)
 {
     // readlink does not say when it cut the name, so a full buffer means: try a larger one.

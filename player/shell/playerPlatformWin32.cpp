@@ -3,11 +3,29 @@
 
 #include "engine/core/tarnWindows.h"
 
+#include <shellapi.h>
+
 #include <vector>
 
 namespace tarn {
 namespace player {
 namespace platform {
+
+std::vector<std::string> getCommandLineArguments(int, char**)
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!split)
+        return arguments;
+    for (int i = 0; i < count; ++i) {
+        std::string& argument = arguments.emplace_back();
+        for (const wchar_t* c = split[i]; *c; ++c)
+            argument += static_cast<char>(*c & 0xFF);
+    }
+    LocalFree(split);
+    return arguments;
+}
 
 bool queryOwnExecutablePath(std::string& path)
 {

@@ -10,7 +10,11 @@
 int main(int argc, char** argv)
 {
     tarn::player::platform::endOnTerminationRequests();
-    const SPlayerCommandLine options = parsePlayerCommandLine(argc, argv);
+    const std::vector<std::string> arguments = tarn::player::platform::getCommandLineArguments(argc, argv);
+    std::vector<const char*> texts;
+    for (const std::string& argument : arguments)
+        texts.push_back(argument.c_str());
+    const SPlayerCommandLine options = parsePlayerCommandLine(static_cast<int>(texts.size()), texts.data());
     CPlayer player(options.Debug, options.Windowed, options.getScriptPath());
     if (!player.getStartFailure().empty()) {
         std::fputs(player.getStartFailure().c_str(), stderr);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the dependencies of the Windows build with the MinGW-w64 cross compiler, from
 # Debian's own source packages: libpng, libjpeg (libjpeg-turbo), GoogleTest and the sound
-# library's decoders (libogg, libvorbis and dumb). zlib comes ready-made from Debian's
-# libz-mingw-w64-dev.
+# library's decoders (libogg, libvorbis and dumb) and ODE for the player's physics. zlib comes
+# ready-made from Debian's libz-mingw-w64-dev.
 #
 #   scripts/windows/build-deps.sh x86_64|i686
 #
@@ -44,6 +44,9 @@ declare -A options=(
     [benchmark]="-DGIT_VERSION=0.0.0 -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON -DCMAKE_INSTALL_LIBDIR=lib"
     [libogg]="-DBUILD_SHARED_LIBS=OFF -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF -DCMAKE_INSTALL_LIBDIR=lib"
     [libvorbis]="-DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_LIBDIR=lib -DTARN_WINDOWS_DEPS=$prefix"
+    # Double precision as Debian's own build; its threading sources include <Windows.h>, a name
+    # the cross headers spell in lower case, and the player steps its worlds on one thread.
+    [ode]="-DBUILD_SHARED_LIBS=OFF -DODE_WITH_DEMOS=OFF -DODE_WITH_TESTS=OFF -DODE_DOUBLE_PRECISION=ON -DODE_NO_BUILTIN_THREADING_IMPL=ON -DODE_NO_THREADING_INTF=ON -DCMAKE_INSTALL_LIBDIR=lib"
 )
 
 toolchain_hash=$(cat "$root"/cmake/toolchains/*.cmake | sha256sum | cut -c1-16)
@@ -160,11 +163,15 @@ build_package() {
     cmake --build "$build" -j "$jobs"
     cmake --install "$build"
     rm -rf "$build"
+    if [ "$package" = ode ]; then
+        # Its pkg-config file names the library without the precision suffix of its file.
+        sed -i 's/-lode$/-lode_doubles/' "$prefix/lib/pkgconfig/ode.pc"
+    fi
     mark_built "$package"
 }
 
 # In dependency order: libvorbis needs libogg.
-packages=(libjpeg-turbo libpng1.6 googletest benchmark libogg libvorbis libdumb)
+packages=(libjpeg-turbo libpng1.6 googletest benchmark libogg libvorbis libdumb ode)
 needed=()
 for package in "${packages[@]}"; do
     is_built "$package" || needed+=("$package")

@@ -5,9 +5,12 @@
 #   scripts/windows/test.sh [x86_64|i686]
 #
 # x86_64 (the default) builds and runs the core, io, device, Direct3D 9 (also without the
-# shader extension library), Direct3D 8 texture, game and sound tests, and builds the Direct3D 9
-# and 8 drivers' benchmarks. i686 compiles and links every Windows target and test program but
-# runs none: this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the
+# shader extension library), Direct3D 8 texture, game and sound tests, the player's tests
+# (document, nodes, actions, behaviours, physics, shell, its script engine without scripts)
+# and the published-run tests, which play still documents published into runvale.exe on every
+# driver type and compare their pictures with the Linux player's; and it builds the
+# Direct3D 9 and 8 drivers' benchmarks. i686 compiles and links every Windows target and test
+# program but runs none: this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the
 # wine prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated
 # runs build only what changed.
 set -euo pipefail
@@ -18,7 +21,9 @@ cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
 targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d9_no_d3dx_tests
          tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests tarn_d3d9_driver_bench
-         tarn_d3d8_driver_bench)
+         tarn_d3d8_driver_bench runvale runvale_publish runvale_demo tarn_player_document_tests
+         tarn_player_nodes_tests tarn_player_actions_tests tarn_player_behaviours_tests tarn_physics_tests
+         tarn_player_shell_tests tarn_player_script_tests tarn_player_published_tests)
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch"
@@ -43,6 +48,8 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
              tests/player/device/tarn_player_device_tests.exe:d3d9.dll \
              tests/player/device/tarn_player_device_tests.exe:d3d8.dll \
              bench/tarn_d3d9_driver_bench.exe:d3d9.dll bench/tarn_d3d8_driver_bench.exe:d3d8.dll \
+             player/shell/runvale.exe:d3d9.dll player/shell/runvale.exe:d3d8.dll \
+             player/shell/runvale.exe:d3dx9_30.dll player/shell/runvale.exe:dsound.dll \
              tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
     program=${check%:*}
     library=${check#*:}
@@ -52,15 +59,17 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
     fi
 done
 
-# One test folder after the other. The device, Direct3D, player device and game tests run one
-# at a time: their windows share one screen, the foreground window and the mouse.
+# One test folder after the other. From the device tests on, the tests run one at a time: their
+# windows share one screen, the foreground window and the mouse.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     build=$1
     jobs=$2
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
-    for folder in engine/core engine/io engine/device engine/video/d3d9 engine/video/d3d8 player/device game sound; do
+    for folder in engine/core engine/io player/document player/actions player/behaviours player/physics \
+                  player/script engine/device engine/video/d3d9 engine/video/d3d8 player/device player/nodes \
+                  player/shell player/tools game sound; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

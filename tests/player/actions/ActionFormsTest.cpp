@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/io/CAttributes.h"
+#include "engine/io/IFileSystem.h"
 #include "player/actions/CVQActionChangeSceneNodePosition.h"
 #include "player/actions/CVQActionChangeSceneNodeRotation.h"
 #include "player/actions/CVQActionChangeSceneNodeScale.h"
@@ -66,9 +67,10 @@ std::vector<FormCase> formCases()
              action->Position = core::vector3df(1, 2, 3);
              return action;
          },
+         // Written as the system's absolute path ("Z:\\data\\sounds\\shot.wav" under wine).
          ByteBuilder()
              .s32le(0)
-             .str("/data/sounds/shot.wav")
+             .str(io::toAbsolutePath("/data/sounds/shot.wav").c_str())
              .f32le(40)
              .f32le(-1)
              .f32le(0.5f)

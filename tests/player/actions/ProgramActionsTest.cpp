@@ -265,7 +265,11 @@ TEST_F(ProgramActions, ExecuteJavaScriptRunsThroughThePlayersScriptEngine)
     action.execute(nullptr, nullptr);
     Services.Control.ScriptEngine = engine;
     action.execute(nullptr, nullptr);
+#ifdef _WIN32
+    EXPECT_EQ(0, MarkCount) << "the Windows build runs no scripts";
+#else
     EXPECT_EQ(1, MarkCount);
+#endif
     engine->drop();
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshCache.h"
@@ -18,6 +17,7 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltPanoramaScene.h"
 #include "sound/wavrel.h"
+#include "tests/game/TempFolder.h"
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
@@ -228,10 +228,9 @@ Bytes wave()
 
 TEST_F(Document, EmbeddedTexturesComeFromDiskOnlyWithoutHash)
 {
-    char folder[] = "/tmp/documentTextureXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string plain = std::string(folder) + "/plain.ppm";
-    const std::string hashed = std::string(folder) + "/#hashed.ppm";
+    const TempFolder folder;
+    const std::string plain = folder.file("plain.ppm");
+    const std::string hashed = folder.file("#hashed.ppm");
     for (const std::string& path : {plain, hashed}) {
         const Bytes disk = ppm(1);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(disk.data()), disk.size());
@@ -248,9 +247,6 @@ TEST_F(Document, EmbeddedTexturesComeFromDiskOnlyWithoutHash)
     EXPECT_EQ(1, fromDisk->getOriginalSize().Width);
     EXPECT_EQ(2, fromDocument->getOriginalSize().Width);
     EXPECT_NE(nullptr, Driver->findTexture("#inner.ppm"));
-    std::remove(plain.c_str());
-    std::remove(hashed.c_str());
-    rmdir(folder);
 }
 
 TEST_F(Document, EmbeddedSoundsAreAddedOncePerName)

@@ -1,18 +1,24 @@
 // The editor services: the process-wide instance, the physics operation and the current
-// user's registry, kept in a file under a temporary $XDG_CONFIG_HOME.
+// user's registry, kept in a file under a temporary $XDG_CONFIG_HOME, or the Windows
+// registry with the player's key removed around each test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "player/document/CMorvikServices.h"
 #include "player/document/registry.h"
 #include "player/document/registryFile.h"
 #include "player/physics/IPhysicsSimulation.h"
 #include "player/script/IScriptEngine.h"
+#include "tests/game/TempFolder.h"
+#include "tests/support/scopedEnvironment.h"
+
+#ifdef _WIN32
+#include "engine/core/tarnWindows.h"
+#endif
 
 namespace {
 
@@ -20,6 +26,11 @@ using namespace tarn;
 using namespace tarn::morvik;
 
 const char* const KEY = "Software\\Kestrane\\VelquardApp";
+#ifdef _WIN32
+const char TEXT_END = '\0';
+#else
+const char TEXT_END = '#';
+#endif
 
 TEST(Services, TheInstanceLivesAsLongAsAServicesObject)
 {
@@ -46,45 +57,37 @@ TEST(Services, PhysicsOnlyWithoutTheReservedFlagAndScriptEnginesForTheCaller)
     IScriptEngine* script = services->createScriptEngine(true, false);
     ASSERT_NE(nullptr, script);
     EXPECT_EQ(1, script->getReferenceCount());
+#ifdef _WIN32
+    EXPECT_FALSE(script->executeCode("var a = 1;")) << "the Windows build runs no scripts";
+#else
     EXPECT_TRUE(script->executeCode("var a = 1;"));
+#endif
     script->drop();
     services->drop();
 }
 
+#ifdef _WIN32
+// Removes the player's key before and after each test.
+class RegistryTest : public ::testing::Test
+{
+protected:
+    RegistryTest() { RegDeleteTreeA(HKEY_CURRENT_USER, KEY); }
+    ~RegistryTest() override { RegDeleteTreeA(HKEY_CURRENT_USER, KEY); }
+};
+#else
 // Points $XDG_CONFIG_HOME at a fresh folder for the test's life.
 class RegistryTest : public ::testing::Test
 {
 protected:
-    RegistryTest()
-    {
-        const char* previous = std::getenv("XDG_CONFIG_HOME");
-        HadPrevious = previous != nullptr;
-        Previous = previous ? previous : "";
-        char folder[] = "/tmp/registryTestXXXXXX";
-        Folder = mkdtemp(folder);
-        setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
-    }
-
-    ~RegistryTest() override
-    {
-        if (HadPrevious)
-            setenv("XDG_CONFIG_HOME", Previous.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::remove((Folder + "/tarnwick/registry").c_str());
-        rmdir((Folder + "/tarnwick").c_str());
-        rmdir(Folder.c_str());
-    }
-
     void writeRegistryFile(const std::string& bytes)
     {
-        std::ofstream((Folder + "/tarnwick/registry").c_str(), std::ios::binary) << bytes;
+        std::ofstream(Folder.file("tarnwick/registry"), std::ios::binary) << bytes;
     }
 
-    std::string Folder;
-    std::string Previous;
-    bool HadPrevious;
+    TempFolder Folder;
+    ScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", Folder.path().string()};
 };
+#endif
 
 TEST_F(RegistryTest, StringsRoundTripAsTheirBytesWithoutTerminator)
 {
@@ -94,13 +97,16 @@ TEST_F(RegistryTest, StringsRoundTripAsTheirBytesWithoutTerminator)
     std::memset(buffer, '#', sizeof(buffer));
     ASSERT_TRUE(readRegistryString(KEY, "Score", buffer, sizeof(buffer)));
     EXPECT_EQ(0, std::memcmp(buffer, text, std::strlen(text)));
-    EXPECT_EQ('#', buffer[std::strlen(text)]);
+    // The Win32 registry ends a text with a zero where the buffer has room; the file store
+    // leaves the buffer behind the bytes as it was.
+    EXPECT_EQ(TEXT_END, buffer[std::strlen(text)]);
 
     // Key and value names ignore ASCII case; a second write replaces the value.
     ASSERT_TRUE(writeRegistryString("SOFTWARE\\kestrane\\velquardapp", "SCORE", "7"));
     std::memset(buffer, '#', sizeof(buffer));
     ASSERT_TRUE(readRegistryString(KEY, "score", buffer, sizeof(buffer)));
-    EXPECT_EQ(0, std::memcmp(buffer, "7#", 2));
+    EXPECT_EQ('7', buffer[0]);
+    EXPECT_EQ(TEXT_END, buffer[1]);
 }
 
 TEST_F(RegistryTest, NumbersAndMissingValues)
@@ -120,6 +126,7 @@ TEST_F(RegistryTest, NumbersAndMissingValues)
     EXPECT_FALSE(writeRegistryString(KEY, "Name", nullptr));
 }
 
+#ifndef _WIN32
 TEST_F(RegistryTest, GarbledFilesReadAsMissing)
 {
     ASSERT_TRUE(writeRegistryString(KEY, "Score", "12"));
@@ -139,6 +146,7 @@ TEST_F(RegistryTest, GarbledFilesReadAsMissing)
     ASSERT_TRUE(writeRegistryString(KEY, "Other", "1"));
     EXPECT_TRUE(readRegistryString(KEY, "Other", buffer, sizeof(buffer)));
 }
+#endif
 
 TEST_F(RegistryTest, TheServicesUseTheSameStore)
 {

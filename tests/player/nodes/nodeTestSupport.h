@@ -19,7 +19,9 @@
 #include "player/document/IQueltSerializationSupport.h"
 #include "player/document/SQueltCreationTable.h"
 #include "tests/player/document/documentDevice.h"
+#include "tests/game/TempFolder.h"
 #include "tests/player/document/documentTestSupport.h"
+#include "tests/support/scopedEnvironment.h"
 
 namespace doctest {
 
@@ -86,40 +88,16 @@ inline void copySceneThroughDocument(scene::ISceneManager* from, scene::ISceneMa
     reader->drop();
 }
 
-// A fresh folder that is the temporary folder ($TMPDIR) while this lives; removed with
-// its files afterwards.
+// A fresh folder that is the temporary folder ($TMPDIR, %TMP% on Windows) while this lives;
+// removed with its files afterwards.
 class ScopedTemporaryFolder
 {
 public:
-    ScopedTemporaryFolder()
-    {
-        const c8* previous = std::getenv("TMPDIR");
-        HadPrevious = previous != nullptr;
-        if (previous)
-            Previous = previous;
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnNodeTest.XXXXXX").string();
-        Path = mkdtemp(pattern.data());
-        setenv("TMPDIR", Path.c_str(), 1);
-    }
-
-    ~ScopedTemporaryFolder()
-    {
-        if (HadPrevious)
-            setenv("TMPDIR", Previous.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-        std::filesystem::remove_all(Path);
-    }
-
-    ScopedTemporaryFolder(const ScopedTemporaryFolder&) = delete;
-    ScopedTemporaryFolder& operator=(const ScopedTemporaryFolder&) = delete;
-
-    const std::filesystem::path& path() const { return Path; }
+    const std::filesystem::path& path() const { return Folder.path(); }
 
 private:
-    std::filesystem::path Path;
-    std::string Previous;
-    bool HadPrevious;
+    TempFolder Folder;
+    ScopedEnvironment Temporary{ScopedEnvironment::temporaryFolderVariable(), Folder.path().string()};
 };
 
 class NodeTest : public NullDeviceTest

@@ -3,13 +3,13 @@
 // binding works.
 #include <gtest/gtest.h>
 
-#include "engine/core/IEventReceiver.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/createScriptEngine.h"
+#include "tests/engine/video/logRecorder.h"
 
 #include <string>
 #include <vector>
@@ -17,20 +17,6 @@
 using namespace tarn;
 
 namespace {
-
-class CLogRecorder : public IEventReceiver
-{
-public:
-    bool OnEvent(const SEvent& event) override
-    {
-        if (event.EventType != EVENT_LOG_TEXT)
-            return false;
-        Lines.push_back(event.LogEvent.Text);
-        return true;
-    }
-
-    std::vector<std::string> Lines;
-};
 
 s32 answer(IScriptEngine* engine)
 {
@@ -40,7 +26,7 @@ s32 answer(IScriptEngine* engine)
 
 TEST(UnavailableScriptEngine, SaysSoOnceAndFailsEveryOperation)
 {
-    CLogRecorder log;
+    tarn::testing::CLogRecorder log;
     SDeviceCreationParameters params;
     params.DriverType = video::DRIVER_NULL;
     params.EventReceiver = &log;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "player/shell/SPlayerCommandLine.h"
+#include "player/shell/playerPlatform.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +38,26 @@ TEST(CommandLineTest, Options)
         else
             EXPECT_EQ(nullptr, options.getScriptPath());
     }
+}
+
+// The arguments behind the program's name are the ones it was started with (on Windows split
+// from the process's own command line, not taken from argv).
+TEST(CommandLineTest, ArgumentsOfThisProcess)
+{
+    char name[] = "program";
+    char option[] = "-windowed";
+    char* argv[] = {name, option};
+#ifdef _WIN32
+    const int count = __argc;
+    char** const given = __argv;
+#else
+    const int count = 2;
+    char** const given = argv;
+#endif
+    const std::vector<std::string> arguments = tarn::player::platform::getCommandLineArguments(2, argv);
+    ASSERT_EQ(static_cast<size_t>(count), arguments.size());
+    for (int i = 1; i < count; ++i)
+        EXPECT_EQ(given[i], arguments[static_cast<size_t>(i)]);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include "engine/io/IReadFile.h"
 
+#ifndef _WIN32
 #include <SDL.h>
+#endif
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -120,6 +122,7 @@ TEST_F(PlayerTest, FallbackPassesAccumulateTheirChanges)
     player.run();
 }
 
+#ifndef _WIN32
 // A display server whose last client leaves may reset and refuse the next pass's window.
 TEST_F(PlayerTest, VideoOutputStaysOpenThroughEveryPass)
 {
@@ -133,6 +136,7 @@ TEST_F(PlayerTest, VideoOutputStaysOpenThroughEveryPass)
     EXPECT_EQ(std::vector<bool>(7, true), open);
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
 }
+#endif
 
 TEST_F(PlayerTest, FallbackStopsAtTheFirstDevice)
 {
@@ -162,6 +166,8 @@ public:
     std::vector<std::string> Lines;
 };
 
+// Only where the Direct3D drivers fail (on Windows the player device tests try them).
+#ifndef _WIN32
 TEST_F(PlayerTest, FailedDriversLogInTheOrderTried)
 {
     CTeeReceiver tee;
@@ -198,6 +204,7 @@ TEST_F(PlayerTest, DriversThatFailBeforeOneThatWorksDoNotStopThePlayer)
     ASSERT_NE(nullptr, player.getDevice());
     EXPECT_EQ("", player.getStartFailure());
 }
+#endif
 
 TEST_F(PlayerTest, LoadingScreenIsClearedWithTheLoadingColour)
 {

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <unistd.h>
 
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIListBox.h"
@@ -27,6 +26,11 @@
 #include "tests/player/behaviours/behaviourTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
+#include "tests/support/scopedEnvironment.h"
+
+#ifdef _WIN32
+#include "engine/core/tarnWindows.h"
+#endif
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -359,11 +363,13 @@ TEST_F(SceneSwitching, CollisionActorAndThirdPersonBehavioursGetTheWorldAndCamer
 
 TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
 {
-    char folder[] = "/tmp/playerRegistryXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string saved = previous ? previous : "";
-    setenv("XDG_CONFIG_HOME", folder, 1);
+#ifdef _WIN32
+    const c8 key[] = "Software\\Kestrane\\VelquardApp";
+    RegDeleteTreeA(HKEY_CURRENT_USER, key);
+#else
+    const TempFolder folder;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", folder.path().string());
+#endif
 
     std::unique_ptr<CPlayer> player = start(threeScenes());
     IVQVariable* lives = player->getVariable("Lives", true);
@@ -379,14 +385,9 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     player->storeOrLoadVariable(nullptr, true);
     missing->drop();
     lives->drop();
-
-    if (previous)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
-    std::remove((std::string(folder) + "/tarnwick/registry").c_str());
-    rmdir((std::string(folder) + "/tarnwick").c_str());
-    rmdir(folder);
+#ifdef _WIN32
+    RegDeleteTreeA(HKEY_CURRENT_USER, key);
+#endif
 }
 
 } // namespace

@@ -164,13 +164,14 @@ protected:
 
     void useProgram(const std::string& path) { ownProgramPath() = path; }
 
-    // A published copy of a small stand-in program, with document bytes.
+    // A published copy of a small stand-in program, with document bytes; each call writes a
+    // file of its own.
     std::string publish(const SPlayerSettingsTrailer& settings, const std::string& document = "DOC")
     {
         SPublishRequest request;
         request.PlayerPath = Folder.write("program", std::string(4096, 'p'));
         request.DocumentPath = Folder.write("document", document);
-        request.OutputPath = Folder.file("published");
+        request.OutputPath = Folder.file("published" + std::to_string(++PublishedCount));
         request.Settings = settings;
         std::string error;
         EXPECT_TRUE(publishPlayer(request, error)) << error;
@@ -179,6 +180,7 @@ protected:
 
     TempFolder Folder;
     SRecordingDeviceFactory Factory;
+    u32 PublishedCount = 0;
 };
 
 } // namespace playertest

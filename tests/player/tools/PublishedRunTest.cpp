@@ -1,0 +1,315 @@
+// runvale.exe with the still documents published into copies of it by runvale_publish.exe,
+// run as programs of their own: on every driver type the window shows the known pixels and the system-font text of
+// the Linux player's picture, loads the driver's system library and no other's, and ends
+// with 0 when it is closed; the counter document's variable lands in the user's registry,
+// and a second run reads it back.
+#include "engine/core/tarnWindows.h"
+
+#include <psapi.h>
+
+#include "engine/video/EDriverTypes.h"
+#include "tests/game/TempFolder.h"
+#include "tests/player/tools/stillDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <vector>
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+// Far beyond what starting wine's Direct3D on a software OpenGL takes.
+const DWORD DEADLINE_MS = 120000;
+const DWORD POLL_MS = 100;
+
+// Polls until the condition holds or the deadline passes.
+template <class Condition>
+bool waitFor(Condition condition)
+{
+    for (DWORD waited = 0; waited < DEADLINE_MS; waited += POLL_MS) {
+        if (condition())
+            return true;
+        Sleep(POLL_MS);
+    }
+    return condition();
+}
+
+// A program started as its own process; ended by force if the test leaves it running.
+class CRunningProgram
+{
+public:
+    // The arguments are joined as they are; the program's path is quoted.
+    explicit CRunningProgram(const std::string& path, const std::string& arguments = "")
+    {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        std::string commandLine = "\"" + path + "\" " + arguments;
+        Started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &Process)
+            != FALSE;
+    }
+
+    ~CRunningProgram()
+    {
+        if (!Started)
+            return;
+        if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(Process.hProcess, 99);
+            WaitForSingleObject(Process.hProcess, INFINITE);
+        }
+        CloseHandle(Process.hThread);
+        CloseHandle(Process.hProcess);
+    }
+
+    CRunningProgram(const CRunningProgram&) = delete;
+    CRunningProgram& operator=(const CRunningProgram&) = delete;
+
+    bool isStarted() const { return Started; }
+
+    // Its visible top-level window, or null.
+    HWND findWindow() const
+    {
+        struct SSearch
+        {
+            DWORD ProcessId;
+            HWND Found;
+        } search = {Process.dwProcessId, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                SSearch* s = reinterpret_cast<SSearch*>(data);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                if (owner != s->ProcessId || !IsWindowVisible(window))
+                    return TRUE;
+                s->Found = window;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.Found;
+    }
+
+    // The lower-case names of the libraries loaded into it.
+    std::set<std::string> loadedLibraries() const
+    {
+        std::vector<HMODULE> modules(1024);
+        DWORD needed = 0;
+        std::set<std::string> names;
+        if (!EnumProcessModules(Process.hProcess, modules.data(), static_cast<DWORD>(modules.size() * sizeof(HMODULE)),
+                                &needed))
+            return names;
+        modules.resize(std::min<std::size_t>(modules.size(), needed / sizeof(HMODULE)));
+        for (HMODULE module : modules) {
+            char name[MAX_PATH] = {};
+            if (GetModuleBaseNameA(Process.hProcess, module, name, MAX_PATH) == 0)
+                continue;
+            std::string lower(name);
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            names.insert(lower);
+        }
+        return names;
+    }
+
+    // Closes its window as the user would and gives the exit code, or -1 when it does not end.
+    long close()
+    {
+        if (HWND window = findWindow())
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        return waitForExit();
+    }
+
+    // The exit code, or -1 when it does not end.
+    long waitForExit()
+    {
+        if (WaitForSingleObject(Process.hProcess, DEADLINE_MS) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(Process.hProcess, &code);
+        return static_cast<long>(code);
+    }
+
+private:
+    PROCESS_INFORMATION Process = {};
+    bool Started = false;
+};
+
+// The client area of the window as the screen shows it.
+class CWindowPicture
+{
+public:
+    explicit CWindowPicture(HWND window) : Pixels(STILL_SCREEN_WIDTH * STILL_SCREEN_HEIGHT, 0)
+    {
+        POINT origin = {0, 0};
+        if (!ClientToScreen(window, &origin))
+            return;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = STILL_SCREEN_WIDTH;
+        info.bmiHeader.biHeight = -STILL_SCREEN_HEIGHT;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap) {
+            HGDIOBJ previous = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, STILL_SCREEN_WIDTH, STILL_SCREEN_HEIGHT, screen, origin.x, origin.y, SRCCOPY);
+            GdiFlush();
+            const u32* rows = static_cast<const u32*>(bits);
+            Pixels.assign(rows, rows + Pixels.size());
+            SelectObject(memory, previous);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+
+    video::SColor pixel(s32 x, s32 y) const
+    {
+        return video::SColor(0xFF000000u | Pixels[static_cast<std::size_t>(y * STILL_SCREEN_WIDTH + x)]);
+    }
+
+    bool showsStillPicture() const
+    {
+        for (const SKnownPixel& known : STILL_PIXELS)
+            if (!isNear(pixel(known.X, known.Y), known.Colour))
+                return false;
+        return countTextPixels([this](s32 x, s32 y) { return pixel(x, y); }) >= STILL_TEXT_PIXELS_AT_LEAST;
+    }
+
+    std::string describe() const
+    {
+        std::string text;
+        char line[96];
+        for (const SKnownPixel& known : STILL_PIXELS) {
+            std::snprintf(line, sizeof(line), "%s %08x; ", known.Name, pixel(known.X, known.Y).color);
+            text += line;
+        }
+        std::snprintf(line, sizeof(line), "text pixels %u",
+                      countTextPixels([this](s32 x, s32 y) { return pixel(x, y); }));
+        return text + line;
+    }
+
+private:
+    std::vector<u32> Pixels;
+};
+
+// A copy of runvale.exe with the document published into it by runvale_publish.exe, for a
+// window of the still picture's size on the driver.
+std::string publish(const TempFolder& folder, const std::string& document, const std::string& name,
+                    video::E_DRIVER_TYPE driver)
+{
+    const std::string output = folder.file(name + ".exe");
+    CRunningProgram publisher(RUNVALE_PUBLISH_PROGRAM,
+                              "\"" + std::string(RUNVALE_PROGRAM) + "\" \"" + output + "\" --document \"" + document
+                                  + "\" --width " + std::to_string(STILL_SCREEN_WIDTH) + " --height "
+                                  + std::to_string(STILL_SCREEN_HEIGHT) + " --driver " + std::to_string(driver)
+                                  + " --depth-bits 24 --color-bits 32");
+    EXPECT_TRUE(publisher.isStarted());
+    EXPECT_EQ(0, publisher.waitForExit());
+    return output;
+}
+
+struct SDriverCase
+{
+    const c8* Name;
+    video::E_DRIVER_TYPE Driver;
+    // The system library that only this driver loads, or null; the others must stay out.
+    const c8* Library;
+};
+
+const SDriverCase DRIVER_CASES[] = {
+    {"Direct3D 9", video::DRIVER_DIRECT3D9, "d3d9.dll"},
+    {"Direct3D 8", video::DRIVER_DIRECT3D8, "d3d8.dll"},
+    {"OpenGL", video::DRIVER_OPENGL, nullptr},
+    {"first software driver", video::DRIVER_SOFTWARE, nullptr},
+    {"Cinder", video::DRIVER_CINDER, nullptr},
+};
+
+class PublishedRun : public ::testing::TestWithParam<SDriverCase>
+{
+protected:
+    TempFolder Folder;
+};
+
+TEST_P(PublishedRun, ShowsTheStillPictureAndEndsWithZeroWhenClosed)
+{
+    const SDriverCase& c = GetParam();
+    const std::string document = Folder.file("still.qelt");
+    CStillDocumentWriter().writeStill(document);
+    CRunningProgram program(publish(Folder, document, "still", c.Driver));
+    ASSERT_TRUE(program.isStarted());
+
+    std::string lastPicture = "no window";
+    const bool shown = waitFor([&] {
+        HWND window = program.findWindow();
+        if (!window)
+            return false;
+        const CWindowPicture picture(window);
+        lastPicture = picture.describe();
+        return picture.showsStillPicture();
+    });
+    EXPECT_TRUE(shown) << lastPicture;
+
+    const std::set<std::string> libraries = program.loadedLibraries();
+    for (const c8* library : {"d3d9.dll", "d3d8.dll"})
+        EXPECT_EQ(c.Library && std::string(c.Library) == library, libraries.count(library) == 1) << library;
+    EXPECT_EQ(0, program.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(DriverTypes, PublishedRun, ::testing::ValuesIn(DRIVER_CASES),
+                         [](const ::testing::TestParamInfo<SDriverCase>& info) {
+                             std::string name;
+                             for (const c8* c = info.param.Name; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
+
+// The counter's stored text, or "" while it has none.
+std::string storedCounter()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, COUNTER_STORE_KEY, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return "";
+    char text[64] = {};
+    DWORD size = sizeof(text) - 1;
+    const bool read = RegQueryValueExA(key, COUNTER_VARIABLE, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size)
+        == ERROR_SUCCESS;
+    RegCloseKey(key);
+    // The registry may count a terminating zero that the player did not write.
+    return read ? std::string(text) : "";
+}
+
+void forgetCounter()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, COUNTER_STORE_KEY, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, COUNTER_VARIABLE);
+    RegCloseKey(key);
+}
+
+TEST(PublishedRegistry, AStoredVariableLandsInTheRegistryAndTheNextRunReadsIt)
+{
+    TempFolder folder;
+    const std::string document = folder.file("counter.qelt");
+    CStillDocumentWriter().writeCounter(document);
+    const std::string program = publish(folder, document, "counter", video::DRIVER_OPENGL);
+    forgetCounter();
+    for (const c8* expected : {"1", "2"}) {
+        CRunningProgram run(program);
+        ASSERT_TRUE(run.isStarted());
+        EXPECT_TRUE(waitFor([&] { return storedCounter() == expected; })) << storedCounter();
+        EXPECT_EQ(0, run.close());
+    }
+    forgetCounter();
+}
+
+} // namespace
