@@ -73,22 +73,8 @@ public:
     // Its visible top-level window, or null.
     HWND findWindow() const
     {
-        struct SSearch
-        {
-            DWORD ProcessId;
-            HWND Found;
-        } search = {Process.dwProcessId, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                SSearch* s = reinterpret_cast<SSearch*>(data);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s->ProcessId || !IsWindowVisible(window))
-                    return TRUE;
-                s->Found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        SWindowSearch search = {Process.dwProcessId, nullptr};
+        EnumWindows(checkWindow, reinterpret_cast<LPARAM>(&search));
         return search.Found;
     }
 
@@ -133,6 +119,25 @@ public:
     }
 
 private:
+    struct SWindowSearch
+    {
+        DWORD ProcessId;
+        HWND Found;
+    };
+
+    // The window enumeration's callback (the system's calling convention, which a lambda lacks
+    // on 32-bit Windows): stops at the first visible window of the process.
+    static BOOL CALLBACK checkWindow(HWND window, LPARAM data)
+    {
+        SWindowSearch* search = reinterpret_cast<SWindowSearch*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != search->ProcessId || !IsWindowVisible(window))
+            return TRUE;
+        search->Found = window;
+        return FALSE;
+    }
+
     PROCESS_INFORMATION Process = {};
     bool Started = false;
 };
