@@ -8,7 +8,7 @@ namespace tarn {
 namespace gui {
 
 CGUISpriteBank::CGUISpriteBank(IGUIEnvironment* environment)
-    : Environment(environment), Driver(environment ? environment->getVideoDriver() : nullptr)
+    : Driver(environment ? environment->getVideoDriver() : nullptr)
 {
     if (Driver)
         Driver->grab();

@@ -38,7 +38,6 @@ private:
     core::array<SGUISprite> Sprites;
     core::array<core::rect<s32>> Rectangles;
     core::array<video::ITexture*> Textures;
-    IGUIEnvironment* Environment;
     video::IVideoDriver* Driver;
 };
 

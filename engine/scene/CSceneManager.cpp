@@ -55,7 +55,7 @@ CSceneManager::CSceneManager(video::IVideoDriver* driver, io::IFileSystem* fileS
     : ISceneNode(nullptr, nullptr), Driver(driver), FileSystem(fileSystem), GUIEnvironment(guiEnvironment),
       CursorControl(cursorControl), CollisionManager(nullptr), SelectorRegistry(new CTriangleSelectorRegistry()),
       ActiveCamera(nullptr), ShadowColor(150, 0, 0, 0), AmbientLight(0, 0, 0, 0), BackgroundColor(0x80414141), Parameters(nullptr),
-      MeshCache(cache), CurrentRendertime(ERP_NONE), StartTime(0)
+      MeshCache(cache), CurrentRendertime(ERP_NONE), StartTime(0), FrameNumber(0)
 {
     SceneManager = this;
     if (Driver)
@@ -327,6 +327,7 @@ void CSceneManager::drawAll(IDrawAllCallback* callback)
     const u32 now = getVirtualTime();
     if (StartTime == 0)
         StartTime = now;
+    ++FrameNumber;
 
     Parameters.setAttribute(CulledParameter, 0);
     Parameters.setAttribute(CallsParameter, 0);

@@ -175,6 +175,7 @@ public:
     void setBackgroundColor(video::SColor color) override { BackgroundColor = color; }
     video::SColor getBackgroundColor() const override { return BackgroundColor; }
     u32 getStartTime() const override { return StartTime; }
+    u32 getFrameNumber() const override { return FrameNumber; }
     void registerEventReceiverAnimator(ISceneNodeAnimator* animator) override;
     void unregisterEventReceiverAnimator(ISceneNodeAnimator* animator) override;
 
@@ -274,6 +275,7 @@ private:
     IMeshCache* MeshCache;
     E_RENDER_PASS CurrentRendertime;
     u32 StartTime;
+    u32 FrameNumber;
     // The "calls" and "culled" parameters, counted here while a frame registers its nodes
     // and written to the parameters when it is done (at once at any other time).
     s32 RegistrationCalls = 0;

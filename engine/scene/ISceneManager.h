@@ -294,6 +294,8 @@ public:
     virtual video::SColor getBackgroundColor() const = 0;
     // The virtual time of the first drawAll; 0 before it.
     virtual u32 getStartTime() const = 0;
+    // The number of drawAll calls so far.
+    virtual u32 getFrameNumber() const = 0;
     virtual void registerEventReceiverAnimator(ISceneNodeAnimator* animator) = 0;
     virtual void unregisterEventReceiverAnimator(ISceneNodeAnimator* animator) = 0;
 };

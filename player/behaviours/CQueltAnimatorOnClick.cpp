@@ -99,7 +99,7 @@ bool isBoxHit(ISceneManager* sceneManager, ISceneNode* node, const core::line3df
 } // namespace
 
 CQueltAnimatorOnClick::CQueltAnimatorOnClick(ISceneManager* sceneManager, ISceneNode* node)
-    : CQueltActionTrigger(sceneManager), Node(nullptr), Registered(false), ClickTime(0), ClickPosition(0, 0),
+    : CQueltActionTrigger(sceneManager), Node(nullptr), Registered(false), ClickTime(0), ClickFrame(0), ClickPosition(0, 0),
       BoundingBoxTestOnly(false), NoClickWhenOccluded(true), WorldSelector(nullptr)
 {
     if (node && sceneManager)
@@ -126,6 +126,7 @@ bool CQueltAnimatorOnClick::OnEvent(const SEvent& event)
     if (Node && event.EventType == EVENT_MOUSE_INPUT && event.MouseInput.Event == MOUSE_LEFT_RELEASED
         && isSceneNodeShown(SceneManager, Node)) {
         ClickTime = getRealTime();
+        ClickFrame = SceneManager->getFrameNumber();
         ClickPosition = core::position2d<s32>(event.MouseInput.X, event.MouseInput.Y);
     }
     return false;
@@ -138,6 +139,9 @@ void CQueltAnimatorOnClick::animateNode(ISceneNode* node, u32 /*timeMs*/)
     if (ClickTime == 0 || getRealTime() - ClickTime >= CLICK_LIFETIME_MS)
         return;
     ClickTime = 0;
+    // A frame that passed since the release without animating this node had it hidden.
+    if (SceneManager->getFrameNumber() - ClickFrame > 1)
+        return;
     if (node && node->isVisible() && isNodeHit(node, ClickPosition))
         runAction(node);
 }

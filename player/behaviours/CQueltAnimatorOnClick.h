@@ -1,6 +1,7 @@
 // Runs its action list when the left mouse button is released over its node. The trigger
 // registers for events on its first frame, records the time and position of each release,
 // and tests the latest one on the next frame: a release counts for 1499 ms of real time.
+// A release is dropped when its node is hidden at that moment or during the next frame.
 //
 // The hit test: hotspots by the rectangle their image is drawn in, 2D overlays and on-screen
 // controls by their screen rectangle, edges included; other nodes by the ray
@@ -62,6 +63,8 @@ protected:
     ISceneNode* Node;
     bool Registered;
     u32 ClickTime;
+    // The scene's frame number when the release came.
+    u32 ClickFrame;
     core::position2d<s32> ClickPosition;
     bool BoundingBoxTestOnly;
     bool NoClickWhenOccluded;

@@ -17,7 +17,6 @@ namespace scene {
 
 namespace {
 
-const u32 CHUNK_HEADER_SIZE = 8;
 // Deeper nesting is refused: the readers and the skinned mesh recurse per node.
 const u32 MAX_CHUNK_DEPTH = 1000;
 const u32 MAX_TEXTURE_COORD_SETS = 2;

@@ -15,6 +15,7 @@ public:
     COpenGLParallaxMapRenderer(COpenGLDriver* driver, s32& outMaterialType, IMaterialRenderer* baseRenderer);
     ~COpenGLParallaxMapRenderer() override;
 
+    using IShaderConstantSetCallBack::OnSetMaterial;
     // Also takes the height scale from the material's MaterialTypeParam.
     void OnSetMaterial(const SMaterial& material, const SMaterial& lastMaterial, bool reset,
                        IMaterialRendererServices* services) override;

@@ -100,6 +100,27 @@ TEST_F(ClickTrigger, AReleaseWhileTheNodeIsHiddenNeverFires)
     EXPECT_EQ(1u, Runs.size());
 }
 
+TEST_F(ClickTrigger, AReleaseIsDroppedWhenTheNodeIsHiddenBeforeTheNextFrame)
+{
+    scene::ISceneNode* group = Manager->addEmptySceneNode();
+    scene::ISceneNode* square = addSquare(core::vector3df(0.f, 0.f, 0.f));
+    group->addChild(square);
+    addTrigger(square);
+    frame();
+
+    for (scene::ISceneNode* hidden : {square, group}) {
+        post(mouseEvent(MOUSE_LEFT_RELEASED, 400, 300));
+        hidden->setVisible(false);
+        frame(16);
+        hidden->setVisible(true);
+        frame(16);
+        frame(500);
+        EXPECT_TRUE(Runs.empty()) << (hidden == square ? "the node hidden" : "its parent hidden");
+    }
+    clickAndWait(16);
+    EXPECT_EQ(1u, Runs.size());
+}
+
 TEST_F(ClickTrigger, MeshesAreHitOnTheirFrontTrianglesOrTheirBoxWhenAsked)
 {
     // Only the lower-left triangle of the square exists; the upper right of its box is empty.
