@@ -9,8 +9,8 @@
 // prints the null-driver frame's ratio to it.
 //
 // The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
-// A software rasteriser draws in the calling thread unless LP_NUM_THREADS says otherwise, so
-// that a run pinned to one core measures whole frames; compare runs with
+// Without a GPU both OpenGL runs go through Mesa's software rasterizer, kept to one thread
+// (LP_NUM_THREADS=1 unless set otherwise); compare runs with
 // --benchmark_repetitions and --benchmark_enable_random_interleaving=true, so that the cases
 // take turns (the ratio takes each case's fastest).
 #include <benchmark/benchmark.h>
@@ -84,8 +84,9 @@ BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    setenv("LP_NUM_THREADS", "0", 0);
-    return bench::runWithRatios(argc, argv,
-                                {{"BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit"},
-                                 {"BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL"}});
+    setenv("LP_NUM_THREADS", "1", 0);
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit"},
+         {"BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL, one thread"}});
 }
