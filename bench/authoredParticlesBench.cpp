@@ -1,8 +1,10 @@
 // The authored particle system's frame on the null driver: 16,250 living particles (its
-// most) with fade out, gravity and scale, emitted, changed, moved and built into
-// camera-facing quads every frame; in particles updated and drawn per ms, against the
-// engine's particle system with a box emitter and the same three affectors on as many
-// particles. The last line gives the ratio of the two frame times.
+// most) with fade out, gravity and scale, changed, moved and built into camera-facing quads
+// every frame; in particles updated and drawn per ms, against the engine's particle system
+// with the same three affectors on as many particles. Both are full and emit nothing more,
+// their particles outlive a default run (the counter shows any that died), and their fades
+// run over the whole life, so both do the same work each frame. The last line gives the
+// ratio of the two frame times.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverScene.h"
@@ -18,8 +20,11 @@ using bench::FrameMs;
 using bench::reportParticles;
 
 const s32 MostParticles = 16250;
-// The engine's emitter keeps as many alive with one-second lives.
-const u32 EngineLife = 1000;
+const u32 Life = 100000;
+// The authored node's default pull and growth.
+const core::vector3df GravityForce(0, -0.03f, 0);
+const u32 GravityMs = 1000;
+const core::dimension2df ScaleTo(10, 10);
 
 void addCamera(scene::ISceneManager* manager)
 {
@@ -33,14 +38,17 @@ void BM_AuthoredParticleFrame(benchmark::State& state)
     SQueltParticleSettings settings;
     settings.MaxParticles = MostParticles;
     settings.MinParticlesPerSecond = settings.MaxParticlesPerSecond = 1000;
-    settings.MinLifeTime = settings.MaxLifeTime = 100000;
+    settings.MinLifeTime = settings.MaxLifeTime = Life;
     settings.EmittArea = core::vector3df(40, 10, 40);
     settings.MaxAngleDegrees = 10;
     settings.MinStartColor = video::SColor(0xFF000000);
     settings.MinStartSize = core::dimension2df(2, 2);
     settings.MaxStartSize = core::dimension2df(4, 4);
     settings.FadeOut = settings.Gravity = settings.ChangeScale = true;
-    settings.FadeTime = 100000;
+    settings.FadeTime = Life;
+    settings.GravityForce = GravityForce;
+    settings.GravityAffectingTime = GravityMs;
+    settings.ScaleTo = ScaleTo;
     auto* node = new CQueltParticleSystemSceneNode(nullptr, scene.Manager->getRootSceneNode(), scene.Manager, -1,
                                                    core::vector3df(0, 0, 0));
     node->setSettings(settings);
@@ -61,21 +69,25 @@ void BM_EngineParticleFrame(benchmark::State& state)
     scene::IParticleSystemSceneNode* node = scene.Manager->addParticleSystemSceneNode(false);
     scene::IParticleEmitter* emitter = node->createBoxEmitter(
         core::aabbox3df(-20, 0, -20, 20, 10, 20), core::vector3df(0, 0.02f, 0), MostParticles, MostParticles,
-        video::SColor(0xFF000000), video::SColor(0xFFFFFFFF), EngineLife, EngineLife, 10, core::dimension2df(2, 2),
+        video::SColor(0xFF000000), video::SColor(0xFFFFFFFF), Life, Life, 10, core::dimension2df(2, 2),
         core::dimension2df(4, 4));
     node->setEmitter(emitter);
     emitter->drop();
-    scene::IParticleAffector* affectors[] = {node->createFadeOutAffector(), node->createGravityAffector(),
-                                             node->createScaleAffector()};
+    scene::IParticleAffector* affectors[] = {node->createFadeOutAffector(video::SColor(0), Life),
+                                             node->createGravityAffector(GravityForce, GravityMs),
+                                             node->createScaleAffector(ScaleTo)};
     for (scene::IParticleAffector* affector : affectors) {
         node->addAffector(affector);
         affector->drop();
     }
-    for (u32 i = 0; i < 2 * EngineLife / FrameMs; ++i)
-        scene.frame();
+    const auto& particles = static_cast<scene::CParticleSystemSceneNode*>(node)->getParticles();
+    while (particles.size() < static_cast<u32>(MostParticles))
+        scene.frame(1000);
+    // Full, it would still make particles only to drop them; the authored node makes none.
+    node->setEmitter(nullptr);
     for (auto _ : state)
         scene.frame();
-    reportParticles(state, static_cast<scene::CParticleSystemSceneNode*>(node)->getParticles().size());
+    reportParticles(state, particles.size());
 }
 BENCHMARK(BM_EngineParticleFrame)->Unit(benchmark::kMillisecond);
 
@@ -87,7 +99,7 @@ int main(int argc, char** argv)
     tarn::bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_AuthoredParticleFrame", "BM_EngineParticleFrame",
-                        "authored particles at cap / emitting engine particles, upper bound");
+                        "authored particles / engine particles, both full");
     benchmark::Shutdown();
     return 0;
 }
