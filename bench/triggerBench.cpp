@@ -1,8 +1,9 @@
 // The click trigger's hit test: pointer positions spread over the screen, each tested
 // against an authored mesh of 8,192 triangles seen from above, with the occlusion test
-// against a world of 32,768 triangles below it. The peer run asks the collision manager
-// the same questions directly: the ray behind the pixel, the nearest triangle of the mesh
-// and, for a hit, the world between the camera and that point.
+// against a world of 32,768 triangles below it. The peer run asks the same questions
+// directly: the ray behind the pixel, whether it meets the mesh's box, then through the
+// collision manager the nearest triangle of the mesh and, for a hit, the world between the
+// camera and that point.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -88,7 +89,7 @@ void BM_ClickHitTest(benchmark::State& state)
 }
 BENCHMARK(BM_ClickHitTest)->Unit(benchmark::kMicrosecond);
 
-// The collision manager's own queries for the same pointers, without the trigger.
+// The same box test and collision manager queries for the same pointers, without the trigger.
 void BM_PlainRayQueries(benchmark::State& state)
 {
     CClickScene scene;
@@ -98,6 +99,13 @@ void BM_PlainRayQueries(benchmark::State& state)
     s64 hits = 0;
     for (auto _ : state) {
         const core::line3df ray = collision->getRayFromScreenCoordinates(CClickScene::pointer(n++));
+        core::matrix4 toNode;
+        scene.Node->getAbsoluteTransformation().getInverse(toNode);
+        core::line3df nodeRay(ray);
+        toNode.transformVector(nodeRay.start);
+        toNode.transformVector(nodeRay.end);
+        if (!scene.Node->getBoundingBox().intersectsWithLine(nodeRay))
+            continue;
         core::vector3df point;
         core::triangle3df triangle;
         if (!collision->getCollisionPoint(ray, nodeSelector, point, triangle, true))
@@ -118,7 +126,7 @@ int main(int argc, char** argv)
     bench::CRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("BM_ClickHitTest", "BM_PlainRayQueries",
-                        "click hit test / plain ray queries without box pre-check, upper bound");
+                        "click hit test / plain box test and ray queries");
     benchmark::Shutdown();
     return 0;
 }
