@@ -1,10 +1,12 @@
 // Loading one skinned character of 10,201 vertices and 20,000 triangles (see meshLoadFiles.h)
 // from memory with the engine's loaders and with assimp, this benchmark's peer, in the text and
 // binary STL, OBJ, B3D and text .x forms. Each iteration makes a whole mesh of the same bytes:
-// the engine's loader through a memory file, assimp through ReadFileFromMemory without
-// post-processing. The closing lines give the engine's time over assimp's for each form; run
-// it pinned to one core (taskset -c 2 ...) to compare like with like.
+// the engine's loader through a memory file, assimp through ReadFileFromMemory with only the
+// steps that give the same mesh (the "vertices" counters match). The closing lines give the
+// engine's time over assimp's for each form; run it pinned to one core (taskset -c 2 ...) to
+// compare like with like.
 #include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
 
@@ -27,6 +29,9 @@ struct SFormat
 {
     const char* Extension;
     bench::FileBytes Bytes;
+    // assimp's steps that make the mesh the engine makes: the shared vertices of the
+    // indexed forms, which assimp reads apart, joined again.
+    unsigned PeerSteps;
 };
 
 const bench::SCharacter& character()
@@ -37,31 +42,31 @@ const bench::SCharacter& character()
 
 const SFormat& textSTL()
 {
-    static const SFormat format{"stl", bench::textSTL(character())};
+    static const SFormat format{"stl", bench::textSTL(character()), 0};
     return format;
 }
 
 const SFormat& binarySTL()
 {
-    static const SFormat format{"stl", bench::binarySTL(character())};
+    static const SFormat format{"stl", bench::binarySTL(character()), 0};
     return format;
 }
 
 const SFormat& obj()
 {
-    static const SFormat format{"obj", bench::obj(character())};
+    static const SFormat format{"obj", bench::obj(character()), aiProcess_JoinIdenticalVertices};
     return format;
 }
 
 const SFormat& b3d()
 {
-    static const SFormat format{"b3d", bench::b3d(character())};
+    static const SFormat format{"b3d", bench::b3d(character()), aiProcess_JoinIdenticalVertices};
     return format;
 }
 
 const SFormat& textX()
 {
-    static const SFormat format{"x", bench::textX(character())};
+    static const SFormat format{"x", bench::textX(character()), aiProcess_JoinIdenticalVertices};
     return format;
 }
 
@@ -112,7 +117,8 @@ void loadWithAssimp(benchmark::State& state, const SFormat& format)
     Assimp::Importer importer;
     u32 vertices = 0;
     for (auto _ : state) {
-        const aiScene* scene = importer.ReadFileFromMemory(format.Bytes.data(), format.Bytes.size(), 0, format.Extension);
+        const aiScene* scene = importer.ReadFileFromMemory(format.Bytes.data(), format.Bytes.size(), format.PeerSteps,
+                                                            format.Extension);
         if (!scene) {
             state.SkipWithError(importer.GetErrorString());
             return;
