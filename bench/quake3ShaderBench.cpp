@@ -7,6 +7,7 @@
 // the same script names. The last lines give the ratios.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -92,7 +93,7 @@ BENCHMARK(BM_ShaderNodeFrame)->Unit(benchmark::kMicrosecond);
 void BM_PlainStageLoop(benchmark::State& state)
 {
     scene::SMeshBufferLightMap* source = surface();
-    std::vector<video::S3DVertex> work(VertexCount);
+    std::vector<video::S3DVertex2TCoords> work(VertexCount);
     u32 time = 1000;
     for (auto _ : state) {
         const f32 t = (time += FrameMs) * 0.001f;
@@ -138,13 +139,15 @@ void BM_LevelShaderLookups(benchmark::State& state)
 }
 BENCHMARK(BM_LevelShaderLookups)->Unit(benchmark::kMillisecond);
 
-// Each texture's script name, looked up in and added to a sorted set.
+// Each texture's name with forward slashes, its script name, looked up in and added to a
+// sorted set.
 void BM_PlainSortedScriptNames(benchmark::State& state)
 {
     const std::vector<std::string> names = textureNames();
     for (auto _ : state) {
         std::set<std::string> tried;
-        for (const std::string& name : names) {
+        for (std::string name : names) {
+            std::replace(name.begin(), name.end(), '\\', '/');
             const size_t last = name.rfind('/');
             const size_t before = name.rfind('/', last - 1);
             const std::string script = "scripts" + name.substr(before, last - before) + ".shader";
