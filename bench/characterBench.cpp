@@ -1,8 +1,9 @@
 // 100 characters steered by the keyboard behaviour, walking forward and turning, each kept on
 // a rolling landscape of 32,768 triangles by the collision behaviour, one frame a step; in
 // character updates per ms. The peer moves 100 points over the same ground with the collision
-// manager's bare ellipsoid query, the limit of what the two behaviours add around it. The last
-// line gives the ratio of the two frame times.
+// manager's bare ellipsoid query, the limit of what the two behaviours add around it; they
+// walk straight, unsteered, so the ratio is an upper bound. The last line gives the ratio of
+// the two frame times.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -133,7 +134,8 @@ BENCHMARK(BM_BareEllipsoidQueries)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv,
-                                {{"BM_SteeredCollidingCharacters", "BM_BareEllipsoidQueries",
-                                  "steered colliding characters / bare ellipsoid queries"}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_SteeredCollidingCharacters", "BM_BareEllipsoidQueries",
+          "steered colliding characters / bare ellipsoid queries without steering, upper bound"}});
 }

@@ -64,7 +64,7 @@ int main(int argc, char** argv)
     const int result = TheScene->runWithDriverRatios(
         argc, argv, "D3D9",
         {{"BM_D3D9DriverNormalMappedTriangles", "BM_D3D9DriverTexturedTriangles",
-          "normal-mapped / textured triangles, driver"}});
+          "normal-mapped / textured triangles, driver, the normal map's cost (not the same work)"}});
     delete TheScene;
     return result;
 }

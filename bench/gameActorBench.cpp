@@ -2,7 +2,8 @@
 // looking for the other team about once a second, one frame a step; in actor updates per ms.
 // The peer walks as many points to random goals in a plain loop, each step turning the point
 // smoothly towards its goal with the same quaternion blend, the limit of what the behaviour
-// adds around that arithmetic. The last line gives the ratio of the two frame times.
+// adds around that arithmetic; the points never look for the other team and arrive at a fixed
+// radius, so the ratio is an upper bound. The last line gives the ratio of the two frame times.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -132,5 +133,5 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
                                 {{"BM_PatrollingGameActors", "BM_PlainWalkingPoints",
-                                  "patrolling game actors / plain walking points"}});
+                                  "patrolling game actors / plain walking points without searches, upper bound"}});
 }

@@ -1,6 +1,7 @@
 // A frame of a table (200 rows of three cells, 20 of them in view) drawn on the null driver,
 // against a plain loop that fills the same row bands and draws the same texts with the font
-// directly. The ratio line says what the table's layout, clipping and skin add per frame.
+// directly. The ratio line says what the table's layout, clipping and skin add per frame; the
+// loop draws no frame, header or scroll bar, so it is an upper bound.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
@@ -92,5 +93,8 @@ BENCHMARK(BM_PlainRowLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv, {{"BM_TableDraw", "BM_PlainRowLoop", "table draw / plain row loop"}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_TableDraw", "BM_PlainRowLoop",
+          "table draw / plain row loop without frame, header and scroll bar, upper bound"}});
 }

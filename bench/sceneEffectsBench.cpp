@@ -70,7 +70,8 @@ void BM_ParticleFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
 
-// The same particles moved, faded, pulled, grown, turned and built into quads by hand.
+// The same particles moved, faded, pulled, grown, turned and built into quads by hand; none
+// is emitted or expires and no bounds are kept, so its ratio is an upper bound.
 void BM_PlainParticleLoop(benchmark::State& state)
 {
     std::vector<scene::SParticle> particles(10000);
@@ -210,8 +211,9 @@ BENCHMARK(BM_PlainPatchLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv,
-                                {{"BM_ParticleFrame", "BM_PlainParticleLoop", "particle frame / plain particle loop"},
-                                 {"BM_TerrainFrame", "BM_PlainPatchLoop",
-                                  "terrain frame / unstitched patch loop, upper bound"}});
+    return bench::runWithRatios(
+        argc, argv,
+        {{"BM_ParticleFrame", "BM_PlainParticleLoop",
+          "particle frame / plain particle loop without emission, upper bound"},
+         {"BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / unstitched patch loop, upper bound"}});
 }

@@ -58,7 +58,8 @@ void BM_SoftwareTexturedTriangles(benchmark::State& state)
 BENCHMARK(BM_SoftwareTexturedTriangles)->Unit(benchmark::kMicrosecond);
 
 // Every pixel of the screen as the textured renderer writes it: the depth cleared, then per
-// pixel a depth test and write, a masked texel and its channels scaled by a colour.
+// pixel a depth test and write, a masked texel and its channels scaled by a colour. No
+// vertex is transformed or clipped and no triangle set up, so its ratio is an upper bound.
 void BM_PlainTexturedFill(benchmark::State& state)
 {
     const s32 pixels = ScreenSize.Width * ScreenSize.Height;
@@ -178,7 +179,7 @@ int main(int argc, char** argv)
     setenv("LP_NUM_THREADS", "1", 0);
     return runWithRatios(argc, argv,
                          {{"BM_SoftwareTexturedTriangles", "BM_PlainTexturedFill",
-                           "software textured triangles / plain textured fill"},
+                           "software textured triangles / plain textured fill without triangle set-up, upper bound"},
                           {"BM_SoftwareTexturedTriangles", "BM_BareOpenGLTexturedTriangles",
                            "software textured triangles / bare OpenGL, one thread"},
                           {"BM_SceneFrameSoftware", "BM_SceneFrameBareOpenGL",
