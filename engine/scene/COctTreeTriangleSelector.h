@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "engine/scene/CPickHierarchy.h"
 #include "engine/scene/CRayPick.h"
 #include "engine/scene/CTriangleSelector.h"
-#include "engine/scene/STriangleBlock.h"
 
 namespace tarn {
 namespace scene {
@@ -29,15 +29,13 @@ public:
 
     s32 getCellCount() const { return CellCount; }
 
-    // The pick among the triangles that the line query for the pick's ray lists, exactly as
-    // CRayPick makes it from that list; the cells and runs of triangles are shown to it
-    // nearest first, and only those the segment passes through.
-    bool pick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle) const;
-
-    // Whether pick is ready for the node where it is now. The layout it needs is made when
-    // the node stands where it stood at the last question, so that a node that moves between
-    // picks costs no new layout each time: its picks take the line query's list instead.
-    bool isReadyToPick() const;
+    // Picks from the layout made for the node's place, exactly as CRayPick picks from the
+    // triangles that the line query for the pick's ray lists, and returns true with outHit
+    // telling whether a triangle was hit. The layout is made when the node stands where it
+    // stood at the last pick, so that a node that moves between picks costs no new layout
+    // each time: then this returns false, picking nothing, and the pick takes the line
+    // query's list instead.
+    bool tryPick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle, bool& outHit) const;
 
 private:
     struct SCell
@@ -62,38 +60,19 @@ private:
         s32 Written;
     };
 
-    // The cells again for picking, in world coordinates: each cell's triangles in blocks of
-    // neighbours under a tree of nodes; a cell's own node holds the top of that tree and the
-    // cell's children.
-    struct SPickCell
-    {
-        core::aabbox3df ObjectBox;
-        core::aabbox3df Box;
-        u32 Node;
-    };
-
-    // Up to BOX_LANES items (a cell, a node or a block: PICK_CELL, PICK_NODE or PICK_BLOCK in
-    // the lowest two bits, the index above them) with their boxes, a coordinate a row.
-    struct SPickNode
-    {
-        CRayPick::SBoxes Boxes;
-        u32 Item[CRayPick::BOX_LANES];
-        u32 Count = 0;
-
-        void add(const core::aabbox3df& box, u32 item);
-        core::aabbox3df getBox() const;
-    };
-
+    // The triangles again for picking, in world coordinates and in list order, under a
+    // hierarchy of their own.
     struct SPickLayout
     {
-        // The world transformation the layout was made for.
+        // The world transformation the layout was made for, and its inverse.
         core::matrix4 Transform;
+        core::matrix4 ToObject;
+        bool HasInverse = false;
         bool Made = false;
-        // Holds the root cell alone.
-        SPickNode Top;
-        std::vector<SPickCell> Cells;
-        std::vector<SPickNode> Nodes;
-        std::vector<STriangleBlock> Blocks;
+        // For each cell in list order: the place of its first triangle and its box.
+        std::vector<s32> CellFirst;
+        std::vector<core::aabbox3df> CellBox;
+        CPickHierarchy Hierarchy;
     };
 
     // Sets the cell's box, then moves the triangles that fit in a child box into it.
@@ -103,21 +82,16 @@ private:
     void collect(const SCell* cell, SQuery& query) const;
 
     void layOut(const core::matrix4& transform) const;
-    // Lays out the cell and its subtree and returns its index; listIndex counts the
-    // triangles before it in list order.
-    u32 layOutCell(const SCell* cell, const core::matrix4& transform, s32& listIndex) const;
-    // Adds the blocks of the triangles and their tree to the node.
-    void layOutTriangles(const core::array<core::triangle3df>& world, s32 firstListIndex, SPickNode& node) const;
-    // The item of the tree over count blocks from first, and its box.
-    u32 layOutBlocks(u32 first, u32 count, core::aabbox3df& box) const;
-    // Queues the node's items that the segment passes through and the line query lists.
-    void stepInto(CRayPick& pick, const SPickNode& node, const SQuery& query) const;
+    // Appends the cell's triangles and those of its subtree in list order.
+    void layOutCell(const SCell* cell, const core::matrix4& transform, std::vector<core::triangle3df>& world) const;
+    // Whether the line query with the box (object space) lists the triangle at the place.
+    bool lists(const core::aabbox3df& box, s32 listIndex) const;
 
     SCell* Root;
     s32 CellCount;
     s32 MinimalPolysPerNode;
     mutable SPickLayout Layout;
-    // The world transformation at the last isReadyToPick.
+    // The world transformation at the last tryPick.
     mutable core::matrix4 LastAsked;
 };
 

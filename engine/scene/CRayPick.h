@@ -35,17 +35,15 @@ public:
     {
         f32 Entry;
         u32 Item;
-        bool operator<(const SStep& other) const { return Entry < other.Entry; }
-        bool operator>(const SStep& other) const { return Entry > other.Entry; }
     };
 
-    static constexpr u32 BOX_LANES = 16;
+    static constexpr u32 BOX_LANES = 4;
 
-    // Up to BOX_LANES boxes, a coordinate a row.
-    struct SBoxes
+    // BOX_LANES boxes, a coordinate a row; a lane without a box holds a point no segment reaches.
+    struct alignas(16) SBoxes
     {
-        f32 Low[3][BOX_LANES] = {};
-        f32 High[3][BOX_LANES] = {};
+        f32 Low[3][BOX_LANES];
+        f32 High[3][BOX_LANES];
     };
 
     // Storage that outlives the picks, so that a pick allocates nothing once it is large enough.
@@ -64,9 +62,10 @@ public:
     // that test would never keep it.
     bool isBeside(const core::triangle3df& t) const;
 
-    // For each of the first count boxes, the squared distance from the start at which the segment enters it grown
-    // by the margin a hit may lie beside its triangle, rounded down; negative when it misses it.
-    void getEntries(const SBoxes& boxes, u32 count, f32 (&entries)[BOX_LANES]) const;
+    // For each box, the squared distance from the start at which the segment enters it grown
+    // by the margin a hit may lie beside its triangle, rounded down. The result has bit i set
+    // when the segment meets box i.
+    u32 getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const;
 
     bool hasHits() const { return Scratch.Hits.size() > 0; }
 

@@ -111,10 +111,11 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
     if (!selector)
         return false;
     CRayPick pick(ray, frontFacingOnly, PickScratch);
-    // An octree laid out for its node's place shows the pick its cells along the ray.
+    // An octree laid out for its node's place shows the pick its triangles along the ray.
     const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector);
-    if (octree && octree->isReadyToPick())
-        return octree->pick(pick, outIntersection, outTriangle);
+    bool hit = false;
+    if (octree && octree->tryPick(pick, outIntersection, outTriangle, hit))
+        return hit;
 
     const s32 room = reserveTriangles(selector);
     s32 count = 0;

@@ -1,9 +1,8 @@
 // Eight triangles laid out for testing them together: each coordinate of each corner in a
-// row of its own, with the triangles' places in their selector's list and their common box.
+// row of its own, with the triangles' places in their selector's list.
 #ifndef TARN_SCENE_S_TRIANGLE_BLOCK_H
 #define TARN_SCENE_S_TRIANGLE_BLOCK_H
 
-#include "engine/core/aabbox3d.h"
 #include "engine/core/triangle3d.h"
 
 namespace tarn {
@@ -20,9 +19,8 @@ struct STriangleBlock
     s32 ListIndex[LANES];
     // Lanes from Count on hold zeros and are never reported.
     u32 Count;
-    core::aabbox3df Box;
 
-    STriangleBlock() : Corners(), Normals(), ListIndex(), Count(0), Box(0, 0, 0, 0, 0, 0) {}
+    STriangleBlock() : Corners(), Normals(), ListIndex(), Count(0) {}
 
     void append(const core::triangle3df& t, s32 listIndex)
     {
@@ -31,10 +29,6 @@ struct STriangleBlock
             Corners[3 * c][Count] = corners[c]->X;
             Corners[3 * c + 1][Count] = corners[c]->Y;
             Corners[3 * c + 2][Count] = corners[c]->Z;
-            if (Count == 0 && c == 0)
-                Box.reset(*corners[c]);
-            else
-                Box.addInternalPoint(*corners[c]);
         }
         const core::vector3df normal = t.getNormal();
         Normals[0][Count] = normal.X;

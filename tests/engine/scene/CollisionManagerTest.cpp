@@ -245,7 +245,8 @@ private:
 };
 
 // Triangles of every size from a fixed seed, crossing each other in a cube of 40 units:
-// big ones whose corners lie far beyond hits in small ones ahead of them.
+// big ones whose corners lie far beyond hits in small ones ahead of them, some listed twice
+// and some without area.
 scene::SMesh* triangleSoupMesh()
 {
     u32 seed = 12345;
@@ -257,10 +258,16 @@ scene::SMesh* triangleSoupMesh()
     for (u16 t = 0; t < 300; ++t) {
         const core::vector3df centre(next(-20, 20), next(-20, 20), next(-20, 20));
         const f32 size = t % 10 == 0 ? 40.0f : next(0.5f, 4.0f);
-        for (int corner = 0; corner < 3; ++corner) {
-            const core::vector3df offset(next(-1, 1), next(-1, 1), next(-1, 1));
-            buffer->Vertices.push_back(vertexAt(centre + offset * size));
-            buffer->Indices.push_back(static_cast<u16>(buffer->Indices.size()));
+        core::vector3df corners[3];
+        for (core::vector3df& corner : corners)
+            corner = centre + core::vector3df(next(-1, 1), next(-1, 1), next(-1, 1)) * size;
+        if (t % 30 == 11)
+            corners[2] = (corners[0] + corners[1]) * 0.5f;
+        for (int copy = 0; copy < (t % 25 == 7 ? 2 : 1); ++copy) {
+            for (const core::vector3df& corner : corners) {
+                buffer->Vertices.push_back(vertexAt(corner));
+                buffer->Indices.push_back(static_cast<u16>(buffer->Indices.size()));
+            }
         }
     }
     return meshOf(buffer);

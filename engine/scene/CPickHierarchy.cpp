@@ -1,0 +1,287 @@
+#include "engine/scene/CPickHierarchy.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace tarn {
+namespace scene {
+
+namespace {
+
+const f32 Infinity = std::numeric_limits<f32>::infinity();
+
+f32 halfArea(const core::aabbox3df& box)
+{
+    const core::vector3df e = box.getExtent();
+    return e.X * e.Y + e.Y * e.Z + e.Z * e.X;
+}
+
+f32 coordinate(const core::vector3df& v, u32 axis)
+{
+    return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z;
+}
+
+void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
+{
+    boxes.Low[0][lane] = box.MinEdge.X;
+    boxes.Low[1][lane] = box.MinEdge.Y;
+    boxes.Low[2][lane] = box.MinEdge.Z;
+    boxes.High[0][lane] = box.MaxEdge.X;
+    boxes.High[1][lane] = box.MaxEdge.Y;
+    boxes.High[2][lane] = box.MaxEdge.Z;
+}
+
+} // namespace
+
+u32 CPickHierarchy::binOf(f32 centre, f32 low, f32 binsPerUnit)
+{
+    const f32 bin = (centre - low) * binsPerUnit;
+    return bin < static_cast<f32>(Bins - 1) ? static_cast<u32>(bin) : Bins - 1;
+}
+
+CPickHierarchy::SBin::SBin() : Box(Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity) {}
+
+// Without branches: an empty bin's box takes nothing from the infinities it starts with.
+void CPickHierarchy::SBin::add(const core::aabbox3df& box, u32 count)
+{
+    Box.MinEdge.set(std::min(Box.MinEdge.X, box.MinEdge.X), std::min(Box.MinEdge.Y, box.MinEdge.Y),
+                    std::min(Box.MinEdge.Z, box.MinEdge.Z));
+    Box.MaxEdge.set(std::max(Box.MaxEdge.X, box.MaxEdge.X), std::max(Box.MaxEdge.Y, box.MaxEdge.Y),
+                    std::max(Box.MaxEdge.Z, box.MaxEdge.Z));
+    Count += count;
+}
+
+f32 CPickHierarchy::SBin::cost() const
+{
+    return halfArea(Box) * static_cast<f32>((Count + STriangleBlock::LANES - 1) / STriangleBlock::LANES);
+}
+
+void CPickHierarchy::build(const std::vector<core::triangle3df>& triangles)
+{
+    Nodes.clear();
+    Blocks.clear();
+    if (triangles.empty())
+        return;
+    std::vector<SItem> items(triangles.size());
+    for (u32 i = 0; i < items.size(); ++i) {
+        const core::triangle3df& t = triangles[i];
+        items[i].Box.reset(t.pointA);
+        items[i].Box.addInternalPoint(t.pointB);
+        items[i].Box.addInternalPoint(t.pointC);
+        items[i].Centre = items[i].Box.getCenter();
+        items[i].Index = i;
+    }
+    std::vector<SRange> leaves;
+    buildNode(items, makeRange(items, 0, static_cast<u32>(items.size())), leaves);
+    Nodes.shrink_to_fit();
+    Blocks.resize(leaves.size());
+    for (u32 i = 0; i < leaves.size(); ++i) {
+        for (u32 k = leaves[i].First; k < leaves[i].First + leaves[i].Count; ++k)
+            Blocks[i].append(triangles[items[k].Index], static_cast<s32>(items[k].Index));
+    }
+}
+
+CPickHierarchy::SRange CPickHierarchy::makeRange(const std::vector<SItem>& items, u32 first, u32 count) const
+{
+    SRange range{first, count, items[first].Box};
+    for (u32 i = first + 1; i < first + count; ++i)
+        range.Box.addInternalBox(items[i].Box);
+    return range;
+}
+
+// Binned by centre along each axis; the split with the least sum of half surface times
+// blocks of triangles of its sides wins.
+void CPickHierarchy::split(std::vector<SItem>& items, const SRange& range, SRange& below, SRange& above) const
+{
+    const u32 end = range.First + range.Count;
+    core::aabbox3df centres(items[range.First].Centre);
+    for (u32 i = range.First + 1; i < end; ++i)
+        centres.addInternalPoint(items[i].Centre);
+    f32 low[3], binsPerUnit[3];
+    for (u32 axis = 0; axis < 3; ++axis) {
+        low[axis] = coordinate(centres.MinEdge, axis);
+        const f32 extent = coordinate(centres.MaxEdge, axis) - low[axis];
+        binsPerUnit[axis] = extent > 0.0f ? static_cast<f32>(Bins) / extent : 0.0f;
+    }
+    SBin bins[3][Bins];
+    for (u32 i = range.First; i < end; ++i) {
+        for (u32 axis = 0; axis < 3; ++axis) {
+            if (binsPerUnit[axis] > 0.0f)
+                bins[axis][binOf(coordinate(items[i].Centre, axis), low[axis], binsPerUnit[axis])].add(items[i].Box, 1);
+        }
+    }
+
+    f32 bestCost = Infinity;
+    u32 bestAxis = 3, bestBin = 0;
+    for (u32 axis = 0; axis < 3; ++axis) {
+        if (binsPerUnit[axis] > 0.0f)
+            findCheapestSplit(bins[axis], axis, bestCost, bestAxis, bestBin, below, above);
+    }
+    // All centres in one point: halves in list order.
+    if (bestAxis == 3) {
+        splitAt(items, range, range.First + range.Count / 2, below, above);
+        return;
+    }
+    const auto middle = std::partition(items.begin() + range.First, items.begin() + end, [&](const SItem& item) {
+        return binOf(coordinate(item.Centre, bestAxis), low[bestAxis], binsPerUnit[bestAxis]) <= bestBin;
+    });
+    const u32 first = static_cast<u32>(middle - items.begin());
+    below.First = range.First;
+    above.First = first;
+    // Where the bins counted in wider precision than the partition, the sides are counted again.
+    if (first != range.First + below.Count)
+        splitAt(items, range, first > range.First && first < end ? first : range.First + range.Count / 2, below,
+                above);
+}
+
+void CPickHierarchy::splitAt(const std::vector<SItem>& items, const SRange& range, u32 middle, SRange& below,
+                             SRange& above) const
+{
+    below = makeRange(items, range.First, middle - range.First);
+    above = makeRange(items, middle, range.First + range.Count - middle);
+}
+
+void CPickHierarchy::findCheapestSplit(const SBin (&bins)[Bins], u32 axis, f32& bestCost, u32& bestAxis,
+                                       u32& bestBin, SRange& below, SRange& above)
+{
+    // Everything above bin b, for b from the top down.
+    SBin aboveBins[Bins];
+    for (u32 b = Bins - 1; b > 0; --b) {
+        aboveBins[b - 1] = aboveBins[b];
+        aboveBins[b - 1].add(bins[b].Box, bins[b].Count);
+    }
+    SBin belowBins;
+    for (u32 b = 0; b + 1 < Bins; ++b) {
+        belowBins.add(bins[b].Box, bins[b].Count);
+        if (belowBins.Count == 0 || aboveBins[b].Count == 0)
+            continue;
+        const f32 cost = belowBins.cost() + aboveBins[b].cost();
+        if (cost < bestCost) {
+            bestCost = cost;
+            bestAxis = axis;
+            bestBin = b;
+            below = SRange{0, belowBins.Count, belowBins.Box};
+            above = SRange{0, aboveBins[b].Count, aboveBins[b].Box};
+        }
+    }
+}
+
+// Splits the range into up to four, the side with the largest surface first, and lays out
+// each as a node of its own or, when it fits in a block, as a leaf whose block is filled once
+// the items stay where they are.
+u32 CPickHierarchy::buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves)
+{
+    const u32 index = static_cast<u32>(Nodes.size());
+    Nodes.emplace_back();
+    SRange parts[CRayPick::BOX_LANES] = {range};
+    u32 count = 1;
+    while (count < CRayPick::BOX_LANES) {
+        u32 widest = count;
+        for (u32 i = 0; i < count; ++i) {
+            if (parts[i].Count > STriangleBlock::LANES
+                && (widest == count || halfArea(parts[i].Box) > halfArea(parts[widest].Box)))
+                widest = i;
+        }
+        if (widest == count)
+            break;
+        const SRange whole = parts[widest];
+        split(items, whole, parts[widest], parts[count++]);
+    }
+    SNode node;
+    const core::aabbox3df nowhere(FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX);
+    for (u32 lane = 0; lane < CRayPick::BOX_LANES; ++lane) {
+        setLane(node.Boxes, lane, lane < count ? parts[lane].Box : nowhere);
+        node.Child[lane] = 0;
+    }
+    for (u32 lane = 0; lane < count; ++lane) {
+        node.Child[lane] = parts[lane].Count <= STriangleBlock::LANES
+                             ? 2 * addLeaf(parts[lane], leaves) + 1
+                             : 2 * buildNode(items, parts[lane], leaves);
+    }
+    Nodes[index] = node;
+    return index;
+}
+
+u32 CPickHierarchy::addLeaf(const SRange& range, std::vector<SRange>& leaves)
+{
+    leaves.push_back(range);
+    return static_cast<u32>(leaves.size()) - 1;
+}
+
+size_t CPickHierarchy::getByteSize() const
+{
+    return Nodes.capacity() * sizeof(SNode) + Blocks.capacity() * sizeof(STriangleBlock);
+}
+
+// Hits found before a bound decide the pick once each of them has a corner before it too;
+// a walk that finds that untrue goes again without cutting.
+bool CPickHierarchy::pick(CRayPick& pick, const std::function<bool(s32)>& listed, core::vector3df& outPoint,
+                          core::triangle3df& outTriangle) const
+{
+    if (Nodes.empty())
+        return false;
+    const f32 cutoff = walk(pick, listed, true);
+    if (!pick.hasHits())
+        return false;
+    if (pick.isSettled(cutoff))
+        return pick.choose(cutoff, outPoint, outTriangle);
+    pick.getScratch().Hits.set_used(0);
+    walk(pick, listed, false);
+    return pick.choose(FLT_MAX, outPoint, outTriangle);
+}
+
+f32 CPickHierarchy::walk(CRayPick& pick, const std::function<bool(s32)>& listed, bool cut) const
+{
+    std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
+    core::array<CRayPick::SHit>& hits = pick.getScratch().Hits;
+    f32 cutoff = Infinity;
+    queued.clear();
+    queued.push_back(CRayPick::SStep{0.0f, 0});
+    while (!queued.empty()) {
+        const CRayPick::SStep step = queued.back();
+        queued.pop_back();
+        if (!(step.Entry < cutoff))
+            continue;
+        if ((step.Item & 1) == 0) {
+            stepInto(pick, Nodes[step.Item >> 1], cutoff, queued);
+            continue;
+        }
+        const u32 first = hits.size();
+        pick.test(Blocks[step.Item >> 1]);
+        u32 kept = first;
+        for (u32 i = first; i < hits.size(); ++i) {
+            const CRayPick::SHit& hit = hits[i];
+            if (!listed(hit.ListIndex))
+                continue;
+            if (cut)
+                cutoff = std::min(cutoff, std::nextafter(std::max(hit.FromStart, hit.NearestCorner), Infinity));
+            hits[kept++] = hit;
+        }
+        hits.set_used(kept);
+    }
+    return cutoff;
+}
+
+void CPickHierarchy::stepInto(const CRayPick& pick, const SNode& node, f32 cutoff,
+                              std::vector<CRayPick::SStep>& queued) const
+{
+    f32 entries[CRayPick::BOX_LANES];
+    const u32 met = pick.getEntries(node.Boxes, entries);
+    // Farthest first, so that the nearest comes off the queue first.
+    CRayPick::SStep order[CRayPick::BOX_LANES];
+    u32 count = 0;
+    for (u32 lane = 0; lane < CRayPick::BOX_LANES; ++lane) {
+        if (!(met >> lane & 1) || !(entries[lane] < cutoff))
+            continue;
+        u32 place = count++;
+        for (; place > 0 && order[place - 1].Entry < entries[lane]; --place)
+            order[place] = order[place - 1];
+        order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
+    }
+    queued.insert(queued.end(), order, order + count);
+}
+
+} // namespace scene
+} // namespace tarn

@@ -1,0 +1,97 @@
+// Triangles in blocks of neighbours under a tree of boxes, four to a node, for showing a ray
+// pick the triangles its segment passes through nearest first. The tree is split where the
+// boxes of its two sides have the least surface for the triangles they hold.
+#ifndef TARN_SCENE_C_PICK_HIERARCHY_H
+#define TARN_SCENE_C_PICK_HIERARCHY_H
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/aabbox3d.h"
+#include "engine/scene/CRayPick.h"
+#include "engine/scene/STriangleBlock.h"
+
+namespace tarn {
+namespace scene {
+
+class CPickHierarchy
+{
+public:
+    // A triangle's place in the list is its index in triangles.
+    void build(const std::vector<core::triangle3df>& triangles);
+
+    // The pick among the triangles that listed accepts (by their place in the list), as
+    // CRayPick makes it from them; the walk stops where the hits found decide it.
+    bool pick(CRayPick& pick, const std::function<bool(s32)>& listed, core::vector3df& outPoint,
+              core::triangle3df& outTriangle) const;
+
+    // The memory the layout takes.
+    size_t getByteSize() const;
+
+private:
+    struct SNode
+    {
+        CRayPick::SBoxes Boxes;
+        // A node's index times two, or a block's index times two plus one.
+        u32 Child[CRayPick::BOX_LANES];
+    };
+
+    // What the build knows of a triangle.
+    struct SItem
+    {
+        core::aabbox3df Box;
+        core::vector3df Centre;
+        u32 Index;
+    };
+
+    // A run of items from First.
+    struct SRange
+    {
+        u32 First;
+        u32 Count;
+        core::aabbox3df Box;
+    };
+
+    // Splits are tried between this many slices of a range's centres along each axis.
+    static constexpr u32 Bins = 16;
+
+    // Items whose centres fall in a slice.
+    struct SBin
+    {
+        u32 Count = 0;
+        core::aabbox3df Box;
+
+        SBin();
+        void add(const core::aabbox3df& box, u32 count);
+        // What testing the items costs a ray that enters the box.
+        f32 cost() const;
+    };
+
+    static u32 binOf(f32 centre, f32 low, f32 binsPerUnit);
+    SRange makeRange(const std::vector<SItem>& items, u32 first, u32 count) const;
+    // Reorders the range's items into its two sides.
+    void split(std::vector<SItem>& items, const SRange& range, SRange& below, SRange& above) const;
+    // The sides before and from middle.
+    void splitAt(const std::vector<SItem>& items, const SRange& range, u32 middle, SRange& below,
+                 SRange& above) const;
+    // Keeps the split between the bins along the axis when it costs less than the best so far.
+    static void findCheapestSplit(const SBin (&bins)[Bins], u32 axis, f32& bestCost, u32& bestAxis, u32& bestBin,
+                                  SRange& below, SRange& above);
+    // Returns the node's index; leaves receive the ranges of the blocks in block order.
+    u32 buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves);
+    static u32 addLeaf(const SRange& range, std::vector<SRange>& leaves);
+
+    // Walks the tree and returns the squared distance before which the hits found decide the
+    // pick; with cut false it walks wherever the segment passes and returns infinity.
+    f32 walk(CRayPick& pick, const std::function<bool(s32)>& listed, bool cut) const;
+    // Queues the children of the node that the segment enters before cutoff, nearest on top.
+    void stepInto(const CRayPick& pick, const SNode& node, f32 cutoff, std::vector<CRayPick::SStep>& queued) const;
+
+    std::vector<SNode> Nodes;
+    std::vector<STriangleBlock> Blocks;
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_C_PICK_HIERARCHY_H
