@@ -6,7 +6,7 @@
 // which the octree picks are measured against at each size; a brute-force loop tests every
 // triangle against each ray, which the plain selector is measured against. The counters
 // report the share of rays that hit, of rays where Embree and the octree hit the same
-// triangle, and of frames spent falling.
+// triangle (or another in the same place), and of frames spent falling.
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 
@@ -148,8 +148,9 @@ public:
         rtcReleaseDevice(Device);
     }
 
-    // The index of the nearest triangle the segment meets, or -1.
-    s64 pick(const core::line3df& segment) const
+    // The index of the nearest triangle the segment meets, or -1; outDistance receives the
+    // hit's place along the segment (0 at its start, 1 at its end).
+    s64 pick(const core::line3df& segment, f32* outDistance = nullptr) const
     {
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
@@ -170,6 +171,8 @@ public:
         query.hit.geomID = RTC_INVALID_GEOMETRY_ID;
         query.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
         rtcIntersect1(Scene, &context, &query);
+        if (outDistance)
+            *outDistance = query.ray.tfar;
         return query.hit.geomID == RTC_INVALID_GEOMETRY_ID ? -1 : static_cast<s64>(query.hit.primID);
     }
 
@@ -178,18 +181,26 @@ private:
     RTCScene Scene;
 };
 
-// The share of the rays for which the octree pick and Embree name the same triangle, or
-// both miss.
+// The share of the rays for which the octree pick and Embree both miss, or name the same
+// triangle or one that the ray meets in the same place: a ray through an edge or a corner
+// shared by several triangles may take any of them.
 double sameHits(CLandscape& landscape, const std::vector<core::triangle3df>& triangles, const CEmbreeScene& peer)
 {
     u32 same = 0;
     for (u32 ray = 0; ray < RayCount; ++ray) {
+        const core::line3df line = rayAt(ray);
         core::vector3df point;
         core::triangle3df triangle;
-        const bool hit =
-            landscape.collision()->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
-        const s64 peerHit = peer.pick(rayAt(ray));
-        if (hit ? peerHit >= 0 && triangles[static_cast<size_t>(peerHit)] == triangle : peerHit < 0)
+        const bool hit = landscape.collision()->getCollisionPoint(line, landscape.Selector, point, triangle, false);
+        f32 peerDistance = 0.0f;
+        const s64 peerHit = peer.pick(line, &peerDistance);
+        if (!hit || peerHit < 0) {
+            same += hit == (peerHit >= 0) ? 1 : 0;
+            continue;
+        }
+        const core::vector3df peerPoint = line.start + line.getVector() * peerDistance;
+        if (triangles[static_cast<size_t>(peerHit)] == triangle
+            || point.getDistanceTo(peerPoint) <= 1e-5f * line.getLength())
             ++same;
     }
     return static_cast<double>(same) / RayCount;
