@@ -1,13 +1,15 @@
 // A script calling a native that does nothing, through the script engine with 1,000 natives
 // registered before it, against the same loop calling a plain SpiderMonkey native on the same
-// global. The natives' own work is nothing, so the ratio line is what the engine adds to a
-// call.
+// global. The natives' own work is nothing, so the first ratio line is what the engine adds to
+// a call. The engine defines its natives with reserved slots; the second line is what that
+// kind of definition alone costs a plain native.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 #include <jsapi.h>
+#include <jsfriendapi.h>
 
 #include <string>
 
@@ -41,7 +43,8 @@ public:
         registerFunction(definePlainNative, "definePlainNative");
         executeCode("definePlainNative();\n"
                     "function callNoop(n) { for (var i = 0; i < n; ++i) noop(); }\n"
-                    "function callPlainNoop(n) { for (var i = 0; i < n; ++i) plainNoop(); }\n");
+                    "function callPlainNoop(n) { for (var i = 0; i < n; ++i) plainNoop(); }\n"
+                    "function callPlainReservedNoop(n) { for (var i = 0; i < n; ++i) plainReservedNoop(); }\n");
     }
 
 private:
@@ -50,6 +53,7 @@ private:
         JSContext* context = static_cast<CBenchScriptEngine*>(engine)->getContext();
         JS::RootedObject global(context, JS::CurrentGlobalOrNull(context));
         JS_DefineFunction(context, global, "plainNoop", plainDoNothing, 0, 0);
+        js::DefineFunctionWithReserved(context, global, "plainReservedNoop", plainDoNothing, 0, 0);
         return 0;
     }
 };
@@ -77,11 +81,19 @@ void BM_PlainNativeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_PlainNativeCalls)->Unit(benchmark::kMicrosecond);
 
+void BM_PlainReservedNativeCalls(benchmark::State& state)
+{
+    callLoop(state, "callPlainReservedNoop");
+}
+BENCHMARK(BM_PlainReservedNativeCalls)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
                                 {{"BM_EngineNativeCalls", "BM_PlainNativeCalls",
-                                  "no-op native through the engine (1,000 natives before it) / plain native"}});
+                                  "no-op native through the engine (1,000 natives before it) / plain native"},
+                                 {"BM_PlainReservedNativeCalls", "BM_PlainNativeCalls",
+                                  "plain native defined with reserved slots / plain native"}});
 }

@@ -62,11 +62,11 @@ JSContext* CScriptContext::get()
     return std::this_thread::get_id() == context.Owner ? context.Context : nullptr;
 }
 
-u32 CScriptContext::RunsBegun = 0;
+u32 CScriptContext::LibraryUses = 0;
 
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {
-    ++RunsBegun;
+    countLibraryUse();
     CScriptContext& context = instance();
     if (context.RunDepth++ == 0)
         context.Watchdog.start(budgetMilliseconds);

@@ -24,11 +24,14 @@ public:
     // library or the context cannot be started.
     static JSContext* get();
 
-    // A script run begins; the outermost run is timed with the given budget.
+    // A script run begins; the outermost run is timed with the given budget. It counts as a
+    // use of the library.
     static void beginRun(u32 budgetMilliseconds);
 
-    // How many script runs, outermost or nested, have begun so far.
-    static u32 getRunsBegun() { return RunsBegun; }
+    // Counts a use of the library that may leave an exception behind. A native call that
+    // sees the count unchanged after the native ends without asking the library anything.
+    static void countLibraryUse() { ++LibraryUses; }
+    static u32 getLibraryUses() { return LibraryUses; }
 
     // Whether the watchdog is stopping the outermost run. Inline: every native call asks.
     static bool isStopping() { return instance().Watchdog.hasExpired(); }
@@ -58,7 +61,7 @@ private:
     // The collector's heap and the memory its objects hold outside it, for all engines.
     static u64 usedBytes(JSContext* context);
 
-    static u32 RunsBegun;
+    static u32 LibraryUses;
     bool LibraryStarted = false;
     JSContext* Context = nullptr;
     std::thread::id Owner;

@@ -59,8 +59,9 @@ const c8 VectorScript[] =
     "    return \"(\" + this.x + \", \" + this.y + \", \" + this.z + \")\";\n"
     "};\n";
 
-// The reserved slots of a native's function object: the index of its record and its engine.
-const size_t NativeIndexSlot = 0;
+// The reserved slots of a native's function object: its native and its engine. Only
+// registerFunction writes them.
+const size_t NativeFunctionSlot = 0;
 const size_t NativeEngineSlot = 1;
 const size_t NativeSlotCount = 2;
 
@@ -81,14 +82,26 @@ const JS::Value& nativeSlot(JSObject* function, size_t which)
     return ReservedSlotsInPlace ? reservedSlotInPlace(function, which) : js::GetFunctionNativeReserved(function, which);
 }
 
-void bindNative(JSObject* function, u32 index, CSpidermonkeyScriptEngine* engine)
+void bindNative(JSObject* function, ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine)
 {
-    js::SetFunctionNativeReserved(function, NativeIndexSlot, JS::Int32Value(static_cast<s32>(index)));
+    js::SetFunctionNativeReserved(function, NativeFunctionSlot,
+                                  JS::PrivateValue(reinterpret_cast<uintptr_t>(native)));
     js::SetFunctionNativeReserved(function, NativeEngineSlot, JS::PrivateValue(engine));
     for (size_t which = 0; which < NativeSlotCount; ++which)
         if (reservedSlotInPlace(function, which).asRawBits()
             != js::GetFunctionNativeReserved(function, which).asRawBits())
             ReservedSlotsInPlace = false;
+}
+
+ScriptNativeFunction nativeOf(JSObject* function)
+{
+    return reinterpret_cast<ScriptNativeFunction>(
+        reinterpret_cast<uintptr_t>(nativeSlot(function, NativeFunctionSlot).toPrivate()));
+}
+
+CSpidermonkeyScriptEngine* engineOfNative(JSObject* function)
+{
+    return static_cast<CSpidermonkeyScriptEngine*>(nativeSlot(function, NativeEngineSlot).toPrivate());
 }
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
@@ -166,14 +179,12 @@ bool CSpidermonkeyScriptEngine::createGlobal(E_CREATION_STEP failingStep)
     return true;
 }
 
-// The global, the native function objects and the stopped functions are held here, outside the collector's
-// heap; tracing them as roots keeps them alive and up to date when the collector moves them.
+// The global and the stopped functions are held here, outside the collector's heap; tracing
+// them as roots keeps them alive and up to date when the collector moves them.
 void CSpidermonkeyScriptEngine::traceRoots(JSTracer* tracer, void* data)
 {
     CSpidermonkeyScriptEngine* engine = static_cast<CSpidermonkeyScriptEngine*>(data);
     JS::TraceRoot(tracer, &engine->Global, "script engine global");
-    for (u32 i = 0; i < engine->Natives.size(); ++i)
-        JS::TraceRoot(tracer, &engine->Natives[i].Function, "script engine native");
     for (u32 i = 0; i < engine->StoppedFunctions.size(); ++i)
         JS::TraceRoot(tracer, &engine->StoppedFunctions[i], "script function stopped by the time limit");
 }
@@ -366,42 +377,27 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         JS_ClearPendingException(Context);
         return false;
     }
-    // A name registered again is defined anew; its earlier record stays.
-    JSObject* functionObject = JS_GetFunctionObject(function);
-    bindNative(functionObject, Natives.size(), this);
-    Natives.push_back(SNativeFunctions{functionObject, native});
+    // A name registered again is defined anew; the earlier function object keeps its native.
+    bindNative(JS_GetFunctionObject(function), native, this);
     return true;
-}
-
-ScriptNativeFunction CSpidermonkeyScriptEngine::findNative(JSObject* function) const
-{
-    const JS::Value& index = nativeSlot(function, NativeIndexSlot);
-    if (!index.isInt32() || static_cast<u32>(index.toInt32()) >= Natives.size())
-        return nullptr;
-    const SNativeFunctions& record = Natives[static_cast<u32>(index.toInt32())];
-    return record.Function == function ? record.Native : nullptr;
 }
 
 // Returning false without a pending exception stops the running script; the script cannot
 // catch that. The this value is not looked at: natives have no use for it.
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
-    const JS::CallArgs call = JS::CallArgsFromVp(argumentCount, values);
-    JSObject* function = &call.callee();
-    CSpidermonkeyScriptEngine* engine =
-        static_cast<CSpidermonkeyScriptEngine*>(nativeSlot(function, NativeEngineSlot).toPrivate());
-    const ScriptNativeFunction native = engine->findNative(function);
-    if (!native)
-        return false;
+    // The first value is the called function until the result replaces it.
+    JSObject* function = &values[0].toObject();
+    CSpidermonkeyScriptEngine* engine = engineOfNative(function);
+    const ScriptNativeFunction native = nativeOf(function);
     // A native that writes no result gives undefined.
-    call.rval().setUndefined();
-    const JS::CallArgs* outerCall = engine->Call;
-    const u32 runsBefore = CScriptContext::getRunsBegun();
+    values[0].setUndefined();
+    const SNativeCall call = {values, argumentCount, engine->Call};
+    const u32 libraryUsesBefore = CScriptContext::getLibraryUses();
     engine->Call = &call;
-    engine->CallReachedLibrary = false;
     native(engine);
-    engine->Call = outerCall;
-    if (!engine->CallReachedLibrary && CScriptContext::getRunsBegun() == runsBefore)
+    engine->Call = call.Outer;
+    if (CScriptContext::getLibraryUses() == libraryUsesBefore)
         return true;
     // A native never hands the script an exception; only the library can leave one.
     engine->reportPendingException();

@@ -1,7 +1,7 @@
 // The script engine over SpiderMonkey. Each engine has a global object of its own in the
 // process's one script context (CScriptContext). Every registered name is bound to one
-// library-level function, the trampoline, which finds the engine's native by the index that
-// the called function object keeps. Script text and script strings are single-byte (Latin-1) text.
+// library-level function, the trampoline, which calls the native and engine that the called
+// function object keeps. Script text and script strings are single-byte (Latin-1) text.
 //
 // Without a context or a global (the library could not start, or the engine lives on a
 // thread other than the first engine's) every operation fails: false, no result, an empty
@@ -81,10 +81,13 @@ protected:
     JSContext* getContext() { return Context; }
 
 private:
-    struct SNativeFunctions
+    // A native call: its values (result, this value, arguments) and the call of the same
+    // engine that it interrupts, if any.
+    struct SNativeCall
     {
-        JSObject* Function;
-        ScriptNativeFunction Native;
+        JS::Value* Values;
+        unsigned ArgumentCount;
+        const SNativeCall* Outer;
     };
 
     bool isReady() const { return Context && Global; }
@@ -95,9 +98,6 @@ private:
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
     // Ends a timed run: false, with one log line, when the watchdog stopped it.
     bool endRun(bool succeeded);
-    // The native of a function object that registerFunction made, found by the index that
-    // the object keeps; null for any other object.
-    ScriptNativeFunction findNative(JSObject* function) const;
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void log(const c8* text);
     void reportPendingException();
@@ -105,6 +105,8 @@ private:
     void addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
     void addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
 
+    // The arguments and result of the native call in progress, which must exist.
+    JS::CallArgs callArgs() const;
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
@@ -116,15 +118,10 @@ private:
     bool PrintResults;
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
-    core::array<SNativeFunctions> Natives;
     // The functions that callFunction ran and the time limit stopped.
     core::array<JSObject*> StoppedFunctions;
     // The native call in progress, null outside one.
-    const JS::CallArgs* Call = nullptr;
-    // Whether the native call in progress reached into the library (which may leave an
-    // exception behind) through the engine's arguments or result writers. A native that
-    // neither does that nor runs script ends without asking the library anything.
-    bool CallReachedLibrary = false;
+    const SNativeCall* Call = nullptr;
     u32 RunTimeBudget = 3000;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/vector3d.h"
 #include "engine/io/CAttributes.h"
+#include "player/script/CScriptContext.h"
 
 #include <js/CharacterEncoding.h>
 #include <js/Conversions.h>
@@ -32,14 +33,20 @@ scene::ISceneNode* nodeOf(JSObject* handle)
 
 } // namespace
 
+JS::CallArgs CSpidermonkeyScriptEngine::callArgs() const
+{
+    return JS::CallArgsFromVp(Call->ArgumentCount, Call->Values);
+}
+
 io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
 {
     io::IAttributes* arguments = new io::CAttributes();
     if (!Call)
         return arguments;
-    CallReachedLibrary = true;
-    for (unsigned i = 0; i < Call->length(); ++i)
-        addArgument(arguments, (*Call)[i]);
+    CScriptContext::countLibraryUse();
+    const JS::CallArgs call = callArgs();
+    for (unsigned i = 0; i < call.length(); ++i)
+        addArgument(arguments, call[i]);
     return arguments;
 }
 
@@ -103,7 +110,7 @@ void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 {
     if (!Call)
         return;
-    CallReachedLibrary = true;
+    CScriptContext::countLibraryUse();
     // "%0.6f" numbers with '.', whatever the locale.
     core::stringc text("new vector3d(");
     text.append(core::stringc(static_cast<f64>(x)));
@@ -114,8 +121,8 @@ void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
     text.append("); ");
     // NaN and infinite components make a text that does not run; that error is reported
     // here, and the result stays undefined.
-    if (!runLatin1(text.c_str(), "script", 0, Call->rval())) {
-        Call->rval().setUndefined();
+    if (!runLatin1(text.c_str(), "script", 0, callArgs().rval())) {
+        callArgs().rval().setUndefined();
         reportPendingException();
     }
 }
@@ -123,13 +130,13 @@ void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 void CSpidermonkeyScriptEngine::returnInt(s32 value)
 {
     if (Call)
-        Call->rval().setNumber(value);
+        callArgs().rval().setNumber(value);
 }
 
 void CSpidermonkeyScriptEngine::returnBool(bool value)
 {
     if (Call)
-        Call->rval().setBoolean(value);
+        callArgs().rval().setBoolean(value);
 }
 
 // Wide text narrows to Latin-1 like every script string: each character keeps its low byte.
@@ -143,12 +150,12 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
 {
     if (!Call)
         return;
-    CallReachedLibrary = true;
+    CScriptContext::countLibraryUse();
     if (!text)
         text = "";
     JSString* string = JS_NewStringCopyN(Context, text, std::strlen(text));
     if (string)
-        Call->rval().setString(string);
+        callArgs().rval().setString(string);
     else
         JS_ClearPendingException(Context);
 }
@@ -156,21 +163,21 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
 void CSpidermonkeyScriptEngine::returnFloat(f32 value)
 {
     if (Call)
-        Call->rval().setNumber(static_cast<f64>(value));
+        callArgs().rval().setNumber(static_cast<f64>(value));
 }
 
 void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
 {
     if (!Call)
         return;
-    CallReachedLibrary = true;
+    CScriptContext::countLibraryUse();
     JSObject* handle = JS_NewObject(Context, &NodeClass);
     if (!handle) {
         JS_ClearPendingException(Context);
         return;
     }
     JS::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));
-    Call->rval().setObject(*handle);
+    callArgs().rval().setObject(*handle);
 }
 
 } // namespace tarn

@@ -199,10 +199,12 @@ TEST_F(ScriptTest, LaterRegistrationWinsAlsoAfterCollection)
 {
     EXPECT_TRUE(Engine->registerFunction(answerOne, "answer", 0, 0));
     EXPECT_TRUE(holds("answer() === 1"));
+    ASSERT_TRUE(Engine->executeCode("var first = answer;"));
     Engine->registerFunction(answerTwo, "answer");
     EXPECT_TRUE(holds("answer() === 2"));
     Engine->collectGarbage();
-    EXPECT_TRUE(holds("answer() === 2"));
+    // A function object kept from before answers with its own native.
+    EXPECT_TRUE(holds("answer() === 2 && first() === 1"));
     // Natives are found however they are called.
     EXPECT_TRUE(holds("({ method: answer }).method() === 2 && answer.call(null) === 2"));
 }
