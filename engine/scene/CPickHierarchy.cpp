@@ -23,6 +23,16 @@ f32 coordinate(const core::vector3df& v, u32 axis)
     return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z;
 }
 
+// Grows into to hold box, without branches; a coordinate that is not a number is passed over,
+// so that a corner that is not a number leaves the boxes around its neighbours as they are.
+void grow(core::aabbox3df& into, const core::aabbox3df& box)
+{
+    into.MinEdge.set(std::min(into.MinEdge.X, box.MinEdge.X), std::min(into.MinEdge.Y, box.MinEdge.Y),
+                     std::min(into.MinEdge.Z, box.MinEdge.Z));
+    into.MaxEdge.set(std::max(into.MaxEdge.X, box.MaxEdge.X), std::max(into.MaxEdge.Y, box.MaxEdge.Y),
+                     std::max(into.MaxEdge.Z, box.MaxEdge.Z));
+}
+
 void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
 {
     boxes.Low[0][lane] = box.MinEdge.X;
@@ -35,21 +45,20 @@ void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
 
 } // namespace
 
+// A centre that is not a number goes to the first bin.
 u32 CPickHierarchy::binOf(f32 centre, f32 low, f32 binsPerUnit)
 {
     const f32 bin = (centre - low) * binsPerUnit;
+    if (!(bin > 0.0f))
+        return 0;
     return bin < static_cast<f32>(Bins - 1) ? static_cast<u32>(bin) : Bins - 1;
 }
 
 CPickHierarchy::SBin::SBin() : Box(Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity) {}
 
-// Without branches: an empty bin's box takes nothing from the infinities it starts with.
 void CPickHierarchy::SBin::add(const core::aabbox3df& box, u32 count)
 {
-    Box.MinEdge.set(std::min(Box.MinEdge.X, box.MinEdge.X), std::min(Box.MinEdge.Y, box.MinEdge.Y),
-                    std::min(Box.MinEdge.Z, box.MinEdge.Z));
-    Box.MaxEdge.set(std::max(Box.MaxEdge.X, box.MaxEdge.X), std::max(Box.MaxEdge.Y, box.MaxEdge.Y),
-                    std::max(Box.MaxEdge.Z, box.MaxEdge.Z));
+    grow(Box, box);
     Count += count;
 }
 
@@ -67,10 +76,11 @@ void CPickHierarchy::build(const std::vector<core::triangle3df>& triangles)
     std::vector<SItem> items(triangles.size());
     for (u32 i = 0; i < items.size(); ++i) {
         const core::triangle3df& t = triangles[i];
-        items[i].Box.reset(t.pointA);
-        items[i].Box.addInternalPoint(t.pointB);
-        items[i].Box.addInternalPoint(t.pointC);
-        items[i].Centre = items[i].Box.getCenter();
+        SBin corners;
+        for (const core::vector3df* corner : {&t.pointA, &t.pointB, &t.pointC})
+            corners.add(core::aabbox3df(*corner, *corner), 1);
+        items[i].Box = corners.Box;
+        items[i].Centre = corners.Box.getCenter();
         items[i].Index = i;
     }
     std::vector<SRange> leaves;
@@ -85,10 +95,10 @@ void CPickHierarchy::build(const std::vector<core::triangle3df>& triangles)
 
 CPickHierarchy::SRange CPickHierarchy::makeRange(const std::vector<SItem>& items, u32 first, u32 count) const
 {
-    SRange range{first, count, items[first].Box};
-    for (u32 i = first + 1; i < first + count; ++i)
-        range.Box.addInternalBox(items[i].Box);
-    return range;
+    SBin all;
+    for (u32 i = first; i < first + count; ++i)
+        all.add(items[i].Box, 1);
+    return SRange{first, count, all.Box};
 }
 
 // Binned by centre along each axis; the split with the least sum of half surface times
@@ -96,13 +106,13 @@ CPickHierarchy::SRange CPickHierarchy::makeRange(const std::vector<SItem>& items
 void CPickHierarchy::split(std::vector<SItem>& items, const SRange& range, SRange& below, SRange& above) const
 {
     const u32 end = range.First + range.Count;
-    core::aabbox3df centres(items[range.First].Centre);
-    for (u32 i = range.First + 1; i < end; ++i)
-        centres.addInternalPoint(items[i].Centre);
+    SBin centres;
+    for (u32 i = range.First; i < end; ++i)
+        centres.add(core::aabbox3df(items[i].Centre, items[i].Centre), 1);
     f32 low[3], binsPerUnit[3];
     for (u32 axis = 0; axis < 3; ++axis) {
-        low[axis] = coordinate(centres.MinEdge, axis);
-        const f32 extent = coordinate(centres.MaxEdge, axis) - low[axis];
+        low[axis] = coordinate(centres.Box.MinEdge, axis);
+        const f32 extent = coordinate(centres.Box.MaxEdge, axis) - low[axis];
         binsPerUnit[axis] = extent > 0.0f ? static_cast<f32>(Bins) / extent : 0.0f;
     }
     SBin bins[3][Bins];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/scene/ICameraSceneNode.h"
@@ -245,8 +246,8 @@ private:
 };
 
 // Triangles of every size from a fixed seed, crossing each other in a cube of 40 units:
-// big ones whose corners lie far beyond hits in small ones ahead of them, some listed twice
-// and some without area.
+// big ones whose corners lie far beyond hits in small ones ahead of them, some listed twice,
+// some without area and some with a corner that is not a number.
 scene::SMesh* triangleSoupMesh()
 {
     u32 seed = 12345;
@@ -263,6 +264,8 @@ scene::SMesh* triangleSoupMesh()
             corner = centre + core::vector3df(next(-1, 1), next(-1, 1), next(-1, 1)) * size;
         if (t % 30 == 11)
             corners[2] = (corners[0] + corners[1]) * 0.5f;
+        if (t % 50 == 23)
+            corners[t % 3].Y = std::numeric_limits<f32>::quiet_NaN();
         for (int copy = 0; copy < (t % 25 == 7 ? 2 : 1); ++copy) {
             for (const core::vector3df& corner : corners) {
                 buffer->Vertices.push_back(vertexAt(corner));
