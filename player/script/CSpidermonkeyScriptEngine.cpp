@@ -65,10 +65,6 @@ const size_t NativeFunctionSlot = 0;
 const size_t NativeEngineSlot = 1;
 const size_t NativeSlotCount = 2;
 
-// Whether the reserved slots of functions are where nativeSlot reads them; every
-// registration checks it against the library.
-bool ReservedSlotsInPlace = true;
-
 // The library keeps a function's reserved slots in its fixed slots, after the four of every
 // function: read there in place, a native call needs no call into the library to find its
 // native.
@@ -77,9 +73,27 @@ const JS::Value& reservedSlotInPlace(JSObject* function, size_t which)
     return reinterpret_cast<JS::shadow::Object*>(function)->fixedSlots()[JS::shadow::Function::AtomSlot + 1 + which];
 }
 
+// Whether reservedSlotInPlace finds what the library wrote, tried on a function made for it.
+bool probeReservedSlotsInPlace(JSContext* context, JSNative native)
+{
+    JSFunction* probe = js::NewFunctionWithReserved(context, native, 0, 0, nullptr);
+    if (!probe) {
+        JS_ClearPendingException(context);
+        return false;
+    }
+    JSObject* function = JS_GetFunctionObject(probe);
+    for (size_t which = 0; which < NativeSlotCount; ++which) {
+        js::SetFunctionNativeReserved(function, which, JS::Int32Value(static_cast<s32>(which) + 1));
+        if (reservedSlotInPlace(function, which).asRawBits() != js::GetFunctionNativeReserved(function, which).asRawBits())
+            return false;
+    }
+    return true;
+}
+
+template <bool SlotsInPlace>
 const JS::Value& nativeSlot(JSObject* function, size_t which)
 {
-    return ReservedSlotsInPlace ? reservedSlotInPlace(function, which) : js::GetFunctionNativeReserved(function, which);
+    return SlotsInPlace ? reservedSlotInPlace(function, which) : js::GetFunctionNativeReserved(function, which);
 }
 
 void bindNative(JSObject* function, ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine)
@@ -87,21 +101,19 @@ void bindNative(JSObject* function, ScriptNativeFunction native, CSpidermonkeySc
     js::SetFunctionNativeReserved(function, NativeFunctionSlot,
                                   JS::PrivateValue(reinterpret_cast<uintptr_t>(native)));
     js::SetFunctionNativeReserved(function, NativeEngineSlot, JS::PrivateValue(engine));
-    for (size_t which = 0; which < NativeSlotCount; ++which)
-        if (reservedSlotInPlace(function, which).asRawBits()
-            != js::GetFunctionNativeReserved(function, which).asRawBits())
-            ReservedSlotsInPlace = false;
 }
 
+template <bool SlotsInPlace>
 ScriptNativeFunction nativeOf(JSObject* function)
 {
     return reinterpret_cast<ScriptNativeFunction>(
-        reinterpret_cast<uintptr_t>(nativeSlot(function, NativeFunctionSlot).toPrivate()));
+        reinterpret_cast<uintptr_t>(nativeSlot<SlotsInPlace>(function, NativeFunctionSlot).toPrivate()));
 }
 
+template <bool SlotsInPlace>
 CSpidermonkeyScriptEngine* engineOfNative(JSObject* function)
 {
-    return static_cast<CSpidermonkeyScriptEngine*>(nativeSlot(function, NativeEngineSlot).toPrivate());
+    return static_cast<CSpidermonkeyScriptEngine*>(nativeSlot<SlotsInPlace>(function, NativeEngineSlot).toPrivate());
 }
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
@@ -372,7 +384,10 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     JSAutoRealm realm(Context, Global);
     JS::RootedObject global(Context, Global);
-    JSFunction* function = js::DefineFunctionWithReserved(Context, global, name, callNative, 0, 0);
+    // One library, one layout: tried once per process, before the first native is defined.
+    static const bool slotsInPlace = probeReservedSlotsInPlace(Context, callNative<false>);
+    JSFunction* function = js::DefineFunctionWithReserved(
+        Context, global, name, slotsInPlace ? callNative<true> : callNative<false>, 0, 0);
     if (!function) {
         JS_ClearPendingException(Context);
         return false;
@@ -384,12 +399,13 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
 
 // Returning false without a pending exception stops the running script; the script cannot
 // catch that. The this value is not looked at: natives have no use for it.
+template <bool SlotsInPlace>
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     // The first value is the called function until the result replaces it.
     JSObject* function = &values[0].toObject();
-    CSpidermonkeyScriptEngine* engine = engineOfNative(function);
-    const ScriptNativeFunction native = nativeOf(function);
+    CSpidermonkeyScriptEngine* engine = engineOfNative<SlotsInPlace>(function);
+    const ScriptNativeFunction native = nativeOf<SlotsInPlace>(function);
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     const SNativeCall call = {values, argumentCount, engine->Call};
@@ -397,10 +413,13 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     engine->Call = &call;
     native(engine);
     engine->Call = call.Outer;
-    if (CScriptContext::getLibraryUses() == libraryUsesBefore)
-        return true;
+    return CScriptContext::getLibraryUses() == libraryUsesBefore || engine->continueAfterLibraryUse();
+}
+
+bool CSpidermonkeyScriptEngine::continueAfterLibraryUse()
+{
     // A native never hands the script an exception; only the library can leave one.
-    engine->reportPendingException();
+    reportPendingException();
     // A run that the watchdog stopped inside the native ends here too.
     return !CScriptContext::isStopping();
 }

@@ -107,7 +107,11 @@ private:
 
     // The arguments and result of the native call in progress, which must exist.
     JS::CallArgs callArgs() const;
+    // The trampoline, reading the function object's slots in place or through the library.
+    template <bool SlotsInPlace>
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
+    // After a native call that used the library: whether the script goes on.
+    bool continueAfterLibraryUse();
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
