@@ -1,24 +1,30 @@
-// The scene effects' per-frame work on the null driver, each against a plain loop of the
-// same arithmetic in the same program:
+// The scene effects' per-frame work on the null driver, each against a plain loop in the same
+// program:
 // - particles updated per ms: 10,000 living particles from a box emitter under four
-//   affectors, stepped, moved, expired and built into camera-facing quads every frame;
+//   affectors, stepped, moved, expired and built into camera-facing quads every frame, against
+//   the same particles from the same emitter and seed in one plain pass (both report the
+//   particles' mean position after the same frames before the timed ones);
 // - terrain patch updates per ms: a generated 257 x 257 map with patch size 17 (256
 //   patches), the camera crossing the move threshold every frame, so that every frame
 //   chooses all levels and rebuilds the stitched indices.
 // The last lines give the ratio of each run to its plain loop.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
+#include "engine/core/tarnRandom.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/effects/CParticleBoxEmitter.h"
+#include "engine/scene/effects/CParticleEmission.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"
 #include "engine/video/CNullDriver.h"
@@ -38,19 +44,33 @@ const u32 PatchCount = 16 * 16;
 
 typedef bench::CNullDriverScene CEffectsScene;
 
+const core::vector3df CameraPosition(0, 20, -150);
+const core::vector3df CameraTarget(0, 20, 0);
+const core::aabbox3df EmitterBox(-20, 0, -20, 20, 10, 20);
+const core::vector3df EmitterDirection(0, 0.02f, 0);
+const f32 TurnDegreesPerSecond = 30.f;
+// The engine node's default particle size, which widens its box.
+const f32 HalfParticleSize = 2.5f;
+const u32 WarmUpFrames = 2 * ParticleLife / FrameMs;
+
+scene::IParticleEmitter* boxEmitter()
+{
+    return new scene::CParticleBoxEmitter(
+        EmitterBox, scene::CParticleEmission(EmitterDirection, ParticlesPerSecond, ParticlesPerSecond,
+                                             video::SColor(0xFF000000), video::SColor(0xFFFFFFFF), ParticleLife,
+                                             ParticleLife, 10, core::dimension2df(2, 2), core::dimension2df(4, 4)));
+}
+
 scene::IParticleSystemSceneNode* addParticles(scene::ISceneManager* manager)
 {
-    manager->addCameraSceneNode(nullptr, core::vector3df(0, 20, -150), core::vector3df(0, 20, 0));
+    manager->addCameraSceneNode(nullptr, CameraPosition, CameraTarget);
     scene::IParticleSystemSceneNode* node = manager->addParticleSystemSceneNode(false);
-    scene::IParticleEmitter* emitter = node->createBoxEmitter(
-        core::aabbox3df(-20, 0, -20, 20, 10, 20), core::vector3df(0, 0.02f, 0), ParticlesPerSecond,
-        ParticlesPerSecond, video::SColor(0xFF000000), video::SColor(0xFFFFFFFF), ParticleLife, ParticleLife, 10,
-        core::dimension2df(2, 2), core::dimension2df(4, 4));
+    scene::IParticleEmitter* emitter = boxEmitter();
     node->setEmitter(emitter);
     emitter->drop();
     scene::IParticleAffector* affectors[] = {node->createFadeOutAffector(), node->createGravityAffector(),
                                              node->createScaleAffector(),
-                                             node->createRotationAffector(core::vector3df(0, 30, 0))};
+                                             node->createRotationAffector(core::vector3df(0, TurnDegreesPerSecond, 0))};
     for (scene::IParticleAffector* affector : affectors) {
         node->addAffector(affector);
         affector->drop();
@@ -58,64 +78,156 @@ scene::IParticleSystemSceneNode* addParticles(scene::ISceneManager* manager)
     return node;
 }
 
+// The mean position of the particles, the same on both runs when they hold the same particles.
+void reportMeanPosition(benchmark::State& state, const scene::SParticle* particles, u32 count)
+{
+    core::vector3df sum;
+    for (u32 i = 0; i < count; ++i)
+        sum += particles[i].pos;
+    const f32 mean = count ? 1.f / static_cast<f32>(count) : 0.f;
+    state.counters["mean_x"] = sum.X * mean;
+    state.counters["mean_y"] = sum.Y * mean;
+    state.counters["mean_z"] = sum.Z * mean;
+}
+
 void BM_ParticleFrame(benchmark::State& state)
 {
+    setRandomSeed(RANDOM_START_SEED);
     CEffectsScene scene;
     auto* node = static_cast<scene::CParticleSystemSceneNode*>(addParticles(scene.Manager));
-    for (u32 i = 0; i < 2 * ParticleLife / FrameMs; ++i)
+    for (u32 i = 0; i < WarmUpFrames; ++i)
         scene.frame();
+    reportMeanPosition(state, node->getParticles().const_pointer(), node->getParticles().size());
     for (auto _ : state)
         scene.frame();
     reportParticles(state, node->getParticles().size());
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
 
-// The same particles moved, faded, pulled, grown, turned and built into quads by hand; none
-// is emitted or expires and no bounds are kept, so its ratio is an upper bound.
+// The same particles from the same emitter, then in one pass each living one faded, pulled,
+// grown, turned, moved and built into a camera-facing quad, the dead ones dropped, and the
+// quads drawn.
+class CPlainParticles
+{
+public:
+    explicit CPlainParticles(video::IVideoDriver* driver) : Driver(driver), Emitter(boxEmitter())
+    {
+        View.buildCameraLookAtMatrixLH(CameraPosition, CameraTarget, core::vector3df(0, 1, 0));
+        Normal.set(-View[2], -View[6], -View[10]);
+        Material.Lighting = false;
+    }
+
+    ~CPlainParticles() { Emitter->drop(); }
+
+    void frame(u32 now)
+    {
+        if (Last == 0) {
+            Last = now;
+            return;
+        }
+        const u32 elapsed = now - Last;
+        Last = now;
+        emit(now, elapsed);
+        const f32 turn = Turning ? static_cast<f32>(elapsed) / 1000.f * TurnDegreesPerSecond : 0.f;
+        Turning = true;
+        u32 kept = 0;
+        core::aabbox3df box(core::vector3df(0, 0, 0));
+        for (const scene::SParticle& particle : Particles) {
+            if (particle.endTime < now)
+                continue;
+            scene::SParticle& p = Particles[kept] = particle;
+            step(p, now, elapsed, turn);
+            box.addInternalPoint(p.pos);
+            placeQuad(p, kept++);
+        }
+        Particles.resize(kept);
+        box.MinEdge -= core::vector3df(HalfParticleSize, HalfParticleSize, HalfParticleSize);
+        box.MaxEdge += core::vector3df(HalfParticleSize, HalfParticleSize, HalfParticleSize);
+        Box = box;
+        Driver->setTransform(video::ETS_WORLD, core::matrix4());
+        Driver->setMaterial(Material);
+        Driver->drawVertexPrimitiveList(Quads.data(), kept * 4, Indices.data(), kept * 2, video::EVT_STANDARD,
+                                        video::EPT_TRIANGLES, video::EIT_16BIT);
+    }
+
+    std::vector<scene::SParticle> Particles;
+
+private:
+    void emit(u32 now, u32 elapsed)
+    {
+        scene::SParticle* born = nullptr;
+        const s32 emitted = Emitter->emitParticles(now, elapsed, born);
+        if (emitted <= 0 || !born)
+            return;
+        const size_t room = scene::CParticleSystemSceneNode::MaxParticles - Particles.size();
+        Particles.insert(Particles.end(), born, born + std::min(static_cast<size_t>(emitted), room));
+        // New quads get their corners' texture coordinates and indices once.
+        for (size_t q = Quads.size() / 4; q < Particles.size(); ++q) {
+            for (const core::vector2df& corner : {core::vector2df(0, 0), core::vector2df(0, 1), core::vector2df(1, 1),
+                                                  core::vector2df(1, 0)}) {
+                Quads.emplace_back();
+                Quads.back().TCoords = corner;
+            }
+            for (u32 corner : {0u, 2u, 1u, 0u, 3u, 2u})
+                Indices.push_back(static_cast<u16>(4 * q + corner));
+        }
+    }
+
+    static void step(scene::SParticle& p, u32 now, u32 elapsed, f32 turn)
+    {
+        const f32 remaining = static_cast<f32>(p.endTime - now);
+        if (remaining < 1000.f)
+            p.color = p.startColor.getInterpolated(video::SColor(0), remaining / 1000.f);
+        const f32 age = static_cast<f32>(now - p.startTime);
+        const f32 t = core::clamp(age / 1000.f, 0.f, 1.f);
+        p.vector = p.startVector * (1.f - t) + core::vector3df(0, -0.03f, 0) * t;
+        const f32 lived = static_cast<f32>(now - p.startTime) / static_cast<f32>(p.endTime - p.startTime);
+        p.size.Width = p.startSize.Width + lived;
+        p.size.Height = p.startSize.Height + lived;
+        if (turn != 0.f)
+            p.pos.rotateXZByDegrees(turn);
+        p.pos += p.vector * static_cast<f32>(elapsed);
+    }
+
+    void placeQuad(const scene::SParticle& p, u32 index)
+    {
+        const core::vector3df right = p.pos + core::vector3df(View[0], View[4], View[8]) * (p.size.Width * 0.5f);
+        const core::vector3df left = p.pos - core::vector3df(View[0], View[4], View[8]) * (p.size.Width * 0.5f);
+        const core::vector3df down = core::vector3df(View[1], View[5], View[9]) * (p.size.Height * -0.5f);
+        const core::vector3df corners[4] = {right + down, right - down, left - down, left + down};
+        video::S3DVertex* quad = &Quads[4 * index];
+        for (u32 c = 0; c < 4; ++c) {
+            quad[c].Pos = corners[c];
+            quad[c].Normal = Normal;
+            quad[c].Color = p.color;
+        }
+    }
+
+    video::IVideoDriver* Driver;
+    scene::IParticleEmitter* Emitter;
+    core::matrix4 View;
+    core::vector3df Normal;
+    video::SMaterial Material;
+    std::vector<video::S3DVertex> Quads;
+    std::vector<u16> Indices;
+    // The bounds the engine's node keeps for culling.
+    core::aabbox3df Box;
+    u32 Last = 0;
+    bool Turning = false;
+};
+
 void BM_PlainParticleLoop(benchmark::State& state)
 {
-    std::vector<scene::SParticle> particles(10000);
-    for (u32 i = 0; i < particles.size(); ++i) {
-        scene::SParticle& p = particles[i];
-        p.pos.set(static_cast<f32>(i % 40), static_cast<f32>(i % 10), static_cast<f32>(i % 37));
-        p.vector = p.startVector = core::vector3df(0, 0.02f, 0);
-        p.startTime = 1000;
-        p.endTime = 1000 + ParticleLife;
-        p.color = p.startColor = video::SColor(0xFF808080);
-        p.size = p.startSize = core::dimension2df(3, 3);
-    }
-    std::vector<video::S3DVertex> quads(particles.size() * 4);
-    const core::vector3df gravity(0, -0.03f, 0);
-    const core::vector3df side(1, 0, 0);
-    const core::vector3df up(0, -1, 0);
-    u32 now = 1000;
-    for (auto _ : state) {
-        now = 1000 + (now - 1000 + FrameMs) % ParticleLife;
-        for (u32 i = 0; i < particles.size(); ++i) {
-            scene::SParticle& p = particles[i];
-            const f32 age = static_cast<f32>(now - p.startTime);
-            const f32 left = static_cast<f32>(p.endTime - now);
-            if (left < 1000.0f)
-                p.color = p.startColor.getInterpolated(video::SColor(0), left / 1000.0f);
-            const f32 t = core::clamp(age / 1000.0f, 0.0f, 1.0f);
-            p.vector = p.startVector * (1.0f - t) + gravity * t;
-            p.size.Width = p.startSize.Width + age / ParticleLife;
-            p.size.Height = p.startSize.Height + age / ParticleLife;
-            p.pos.rotateXZByDegrees(0.016 * 30.0);
-            p.pos += p.vector * static_cast<f32>(FrameMs);
-            const core::vector3df h = side * (p.size.Width * 0.5f);
-            const core::vector3df v = up * (p.size.Height * 0.5f);
-            video::S3DVertex* quad = &quads[4 * i];
-            quad[0].Pos = p.pos + h + v;
-            quad[1].Pos = p.pos + h - v;
-            quad[2].Pos = p.pos - h - v;
-            quad[3].Pos = p.pos - h + v;
-            for (u32 c = 0; c < 4; ++c)
-                quad[c].Color = p.color;
-        }
-        benchmark::DoNotOptimize(quads.data());
-    }
-    reportParticles(state, particles.size());
+    setRandomSeed(RANDOM_START_SEED);
+    CEffectsScene scene;
+    CPlainParticles particles(scene.Driver);
+    u32 now = scene.Time;
+    for (u32 i = 0; i < WarmUpFrames; ++i)
+        particles.frame(now += FrameMs);
+    reportMeanPosition(state, particles.Particles.data(), static_cast<u32>(particles.Particles.size()));
+    for (auto _ : state)
+        particles.frame(now += FrameMs);
+    reportParticles(state, static_cast<u32>(particles.Particles.size()));
 }
 BENCHMARK(BM_PlainParticleLoop)->Unit(benchmark::kMillisecond);
 
@@ -213,7 +325,6 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_ParticleFrame", "BM_PlainParticleLoop",
-          "particle frame / plain particle loop without emission, upper bound"},
+        {{"BM_ParticleFrame", "BM_PlainParticleLoop", "particle frame / the same particles in a plain pass"},
          {"BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / unstitched patch loop, upper bound"}});
 }
