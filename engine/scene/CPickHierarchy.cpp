@@ -45,13 +45,11 @@ void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
 
 } // namespace
 
-// A centre that is not a number goes to the first bin.
+// Without branches; a centre that is not a number goes to the first bin.
 u32 CPickHierarchy::binOf(f32 centre, f32 low, f32 binsPerUnit)
 {
-    const f32 bin = (centre - low) * binsPerUnit;
-    if (!(bin > 0.0f))
-        return 0;
-    return bin < static_cast<f32>(Bins - 1) ? static_cast<u32>(bin) : Bins - 1;
+    const f32 bin = std::max(0.0f, (centre - low) * binsPerUnit);
+    return static_cast<u32>(std::min(bin, static_cast<f32>(Bins - 1)));
 }
 
 CPickHierarchy::SBin::SBin() : Box(Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity) {}
