@@ -218,11 +218,6 @@ u32 CPickHierarchy::addLeaf(const SRange& range, std::vector<SRange>& leaves)
     return static_cast<u32>(leaves.size()) - 1;
 }
 
-size_t CPickHierarchy::getByteSize() const
-{
-    return Nodes.capacity() * sizeof(SNode) + Blocks.capacity() * sizeof(STriangleBlock);
-}
-
 // Hits found before a bound decide the pick once each of them has a corner before it too;
 // a walk that finds that untrue goes again without cutting.
 bool CPickHierarchy::pick(CRayPick& pick, const std::function<bool(s32)>& listed, core::vector3df& outPoint,

@@ -25,9 +25,6 @@ public:
     bool pick(CRayPick& pick, const std::function<bool(s32)>& listed, core::vector3df& outPoint,
               core::triangle3df& outTriangle) const;
 
-    // The memory the layout takes.
-    size_t getByteSize() const;
-
 private:
     struct SNode
     {
