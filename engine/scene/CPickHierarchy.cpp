@@ -52,17 +52,33 @@ u32 CPickHierarchy::binOf(f32 centre, f32 low, f32 binsPerUnit)
     return static_cast<u32>(std::min(bin, static_cast<f32>(Bins - 1)));
 }
 
-CPickHierarchy::SBin::SBin() : Box(Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity) {}
-
-void CPickHierarchy::SBin::add(const core::aabbox3df& box, u32 count)
+CPickHierarchy::SBin::SBin()
+    : Box(Infinity, Infinity, Infinity, -Infinity, -Infinity, -Infinity), Centres(Box)
 {
-    grow(Box, box);
-    Count += count;
+}
+
+void CPickHierarchy::SBin::add(const SItem& item)
+{
+    grow(Box, item.Box);
+    grow(Centres, core::aabbox3df(item.Centre, item.Centre));
+    ++Count;
+}
+
+void CPickHierarchy::SBin::add(const SBin& other)
+{
+    grow(Box, other.Box);
+    grow(Centres, other.Centres);
+    Count += other.Count;
 }
 
 f32 CPickHierarchy::SBin::cost() const
 {
     return halfArea(Box) * static_cast<f32>((Count + STriangleBlock::LANES - 1) / STriangleBlock::LANES);
+}
+
+CPickHierarchy::SRange CPickHierarchy::SBin::range(u32 first) const
+{
+    return SRange{first, Count, Box, Centres};
 }
 
 void CPickHierarchy::build(const std::vector<core::triangle3df>& triangles)
@@ -76,7 +92,7 @@ void CPickHierarchy::build(const std::vector<core::triangle3df>& triangles)
         const core::triangle3df& t = triangles[i];
         SBin corners;
         for (const core::vector3df* corner : {&t.pointA, &t.pointB, &t.pointC})
-            corners.add(core::aabbox3df(*corner, *corner), 1);
+            grow(corners.Box, core::aabbox3df(*corner, *corner));
         items[i].Box = corners.Box;
         items[i].Centre = corners.Box.getCenter();
         items[i].Index = i;
@@ -95,45 +111,33 @@ CPickHierarchy::SRange CPickHierarchy::makeRange(const std::vector<SItem>& items
 {
     SBin all;
     for (u32 i = first; i < first + count; ++i)
-        all.add(items[i].Box, 1);
-    return SRange{first, count, all.Box};
+        all.add(items[i]);
+    return all.range(first);
 }
 
-// Binned by centre along each axis; the split with the least sum of half surface times
-// blocks of triangles of its sides wins.
+// Binned by centre along the axis where the centres spread widest; the split with the least
+// sum of half surface times blocks of triangles of its sides wins.
 void CPickHierarchy::split(std::vector<SItem>& items, const SRange& range, SRange& below, SRange& above) const
 {
     const u32 end = range.First + range.Count;
-    SBin centres;
-    for (u32 i = range.First; i < end; ++i)
-        centres.add(core::aabbox3df(items[i].Centre, items[i].Centre), 1);
-    f32 low[3], binsPerUnit[3];
-    for (u32 axis = 0; axis < 3; ++axis) {
-        low[axis] = coordinate(centres.Box.MinEdge, axis);
-        const f32 extent = coordinate(centres.Box.MaxEdge, axis) - low[axis];
-        binsPerUnit[axis] = extent > 0.0f ? static_cast<f32>(Bins) / extent : 0.0f;
-    }
-    SBin bins[3][Bins];
-    for (u32 i = range.First; i < end; ++i) {
-        for (u32 axis = 0; axis < 3; ++axis) {
-            if (binsPerUnit[axis] > 0.0f)
-                bins[axis][binOf(coordinate(items[i].Centre, axis), low[axis], binsPerUnit[axis])].add(items[i].Box, 1);
-        }
-    }
-
-    f32 bestCost = Infinity;
-    u32 bestAxis = 3, bestBin = 0;
-    for (u32 axis = 0; axis < 3; ++axis) {
-        if (binsPerUnit[axis] > 0.0f)
-            findCheapestSplit(bins[axis], axis, bestCost, bestAxis, bestBin, below, above);
+    const core::vector3df spread = range.Centres.getExtent();
+    const u32 axis = spread.X >= spread.Y && spread.X >= spread.Z ? 0 : spread.Y >= spread.Z ? 1 : 2;
+    const f32 low = coordinate(range.Centres.MinEdge, axis);
+    const f32 extent = coordinate(spread, axis);
+    const f32 binsPerUnit = extent > 0.0f ? static_cast<f32>(Bins) / extent : 0.0f;
+    SBin bins[Bins];
+    u32 bestBin = 0;
+    if (extent > 0.0f) {
+        for (u32 i = range.First; i < end; ++i)
+            bins[binOf(coordinate(items[i].Centre, axis), low, binsPerUnit)].add(items[i]);
     }
     // All centres in one point: halves in list order.
-    if (bestAxis == 3) {
+    if (!findCheapestSplit(bins, bestBin, below, above)) {
         splitAt(items, range, range.First + range.Count / 2, below, above);
         return;
     }
     const auto middle = std::partition(items.begin() + range.First, items.begin() + end, [&](const SItem& item) {
-        return binOf(coordinate(item.Centre, bestAxis), low[bestAxis], binsPerUnit[bestAxis]) <= bestBin;
+        return binOf(coordinate(item.Centre, axis), low, binsPerUnit) <= bestBin;
     });
     const u32 first = static_cast<u32>(middle - items.begin());
     below.First = range.First;
@@ -151,29 +155,29 @@ void CPickHierarchy::splitAt(const std::vector<SItem>& items, const SRange& rang
     above = makeRange(items, middle, range.First + range.Count - middle);
 }
 
-void CPickHierarchy::findCheapestSplit(const SBin (&bins)[Bins], u32 axis, f32& bestCost, u32& bestAxis,
-                                       u32& bestBin, SRange& below, SRange& above)
+bool CPickHierarchy::findCheapestSplit(const SBin (&bins)[Bins], u32& bestBin, SRange& below, SRange& above)
 {
     // Everything above bin b, for b from the top down.
     SBin aboveBins[Bins];
     for (u32 b = Bins - 1; b > 0; --b) {
         aboveBins[b - 1] = aboveBins[b];
-        aboveBins[b - 1].add(bins[b].Box, bins[b].Count);
+        aboveBins[b - 1].add(bins[b]);
     }
+    f32 bestCost = Infinity;
     SBin belowBins;
     for (u32 b = 0; b + 1 < Bins; ++b) {
-        belowBins.add(bins[b].Box, bins[b].Count);
+        belowBins.add(bins[b]);
         if (belowBins.Count == 0 || aboveBins[b].Count == 0)
             continue;
         const f32 cost = belowBins.cost() + aboveBins[b].cost();
         if (cost < bestCost) {
             bestCost = cost;
-            bestAxis = axis;
             bestBin = b;
-            below = SRange{0, belowBins.Count, belowBins.Box};
-            above = SRange{0, aboveBins[b].Count, aboveBins[b].Box};
+            below = belowBins.range(0);
+            above = aboveBins[b].range(0);
         }
     }
+    return bestCost < Infinity;
 }
 
 // Splits the range into up to four, the side with the largest surface first, and lays out

@@ -41,15 +41,16 @@ private:
         u32 Index;
     };
 
-    // A run of items from First.
+    // A run of items from First, with the box around them and the one around their centres.
     struct SRange
     {
         u32 First;
         u32 Count;
         core::aabbox3df Box;
+        core::aabbox3df Centres;
     };
 
-    // Splits are tried between this many slices of a range's centres along each axis.
+    // Splits are tried between this many slices of a range's centres.
     static constexpr u32 Bins = 16;
 
     // Items whose centres fall in a slice.
@@ -57,11 +58,14 @@ private:
     {
         u32 Count = 0;
         core::aabbox3df Box;
+        core::aabbox3df Centres;
 
         SBin();
-        void add(const core::aabbox3df& box, u32 count);
+        void add(const SItem& item);
+        void add(const SBin& other);
         // What testing the items costs a ray that enters the box.
         f32 cost() const;
+        SRange range(u32 first) const;
     };
 
     static u32 binOf(f32 centre, f32 low, f32 binsPerUnit);
@@ -71,9 +75,9 @@ private:
     // The sides before and from middle.
     void splitAt(const std::vector<SItem>& items, const SRange& range, u32 middle, SRange& below,
                  SRange& above) const;
-    // Keeps the split between the bins along the axis when it costs less than the best so far.
-    static void findCheapestSplit(const SBin (&bins)[Bins], u32 axis, f32& bestCost, u32& bestAxis, u32& bestBin,
-                                  SRange& below, SRange& above);
+    // The cheapest split between the bins, false when every split leaves a side empty; the
+    // sides' First is left for the caller.
+    static bool findCheapestSplit(const SBin (&bins)[Bins], u32& bestBin, SRange& below, SRange& above);
     // Returns the node's index; leaves receive the ranges of the blocks in block order.
     u32 buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves);
     static u32 addLeaf(const SRange& range, std::vector<SRange>& leaves);
