@@ -131,7 +131,7 @@ void CPickHierarchy::split(std::vector<SItem>& items, const SRange& range, SRang
         for (u32 i = range.First; i < end; ++i)
             bins[binOf(coordinate(items[i].Centre, axis), low, binsPerUnit)].add(items[i]);
     }
-    // All centres in one point: halves in list order.
+    // No split leaves something on both sides (all centres in one point): halves in list order.
     if (!findCheapestSplit(bins, bestBin, below, above)) {
         splitAt(items, range, range.First + range.Count / 2, below, above);
         return;
