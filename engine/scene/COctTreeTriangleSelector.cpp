@@ -2,8 +2,6 @@
 
 #include "engine/scene/ISceneNode.h"
 
-#include <algorithm>
-
 namespace tarn {
 namespace scene {
 
@@ -170,18 +168,18 @@ bool COctTreeTriangleSelector::tryPick(CRayPick& pick, core::vector3df& outPoint
 
 bool COctTreeTriangleSelector::lists(const core::aabbox3df& box, s32 listIndex) const
 {
-    const auto after = std::upper_bound(Layout.CellFirst.begin(), Layout.CellFirst.end(), listIndex);
-    return Layout.CellBox[static_cast<size_t>(after - Layout.CellFirst.begin()) - 1].intersectsWithBox(box);
+    return Layout.CellBox[Layout.CellOf[static_cast<size_t>(listIndex)]].intersectsWithBox(box);
 }
 
 void COctTreeTriangleSelector::layOut(const core::matrix4& transform) const
 {
     Layout.Transform = transform;
     Layout.HasInverse = transform.getInverse(Layout.ToObject);
-    Layout.CellFirst.clear();
+    Layout.CellOf.clear();
     Layout.CellBox.clear();
     std::vector<core::triangle3df> world;
     world.reserve(Triangles.size());
+    Layout.CellOf.reserve(Triangles.size());
     layOutCell(Root, transform, world);
     Layout.Hierarchy.build(world);
     Layout.Made = true;
@@ -192,7 +190,7 @@ void COctTreeTriangleSelector::layOutCell(const SCell* cell, const core::matrix4
 {
     const size_t first = world.size();
     const s32 count = static_cast<s32>(cell->Triangles.size());
-    Layout.CellFirst.push_back(static_cast<s32>(first));
+    Layout.CellOf.resize(first + cell->Triangles.size(), static_cast<u32>(Layout.CellBox.size()));
     Layout.CellBox.push_back(cell->Box);
     world.resize(first + cell->Triangles.size());
     copyTransformed(cell->Triangles.const_pointer(), count, transform, world.data() + first, count);

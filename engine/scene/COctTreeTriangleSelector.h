@@ -69,9 +69,9 @@ private:
         core::matrix4 ToObject;
         bool HasInverse = false;
         bool Made = false;
-        // For each cell in list order: the place of its first triangle and its box.
-        std::vector<s32> CellFirst;
+        // The boxes of the cells in list order, and the cell of each triangle in the list.
         std::vector<core::aabbox3df> CellBox;
+        std::vector<u32> CellOf;
         CPickHierarchy Hierarchy;
     };
 
