@@ -66,7 +66,6 @@ u32 CScriptContext::LibraryUses = 0;
 
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {
-    countLibraryUse();
     CScriptContext& context = instance();
     if (context.RunDepth++ == 0)
         context.Watchdog.start(budgetMilliseconds);

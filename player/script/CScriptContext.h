@@ -24,8 +24,7 @@ public:
     // library or the context cannot be started.
     static JSContext* get();
 
-    // A script run begins; the outermost run is timed with the given budget. It counts as a
-    // use of the library.
+    // A script run begins; the outermost run is timed with the given budget.
     static void beginRun(u32 budgetMilliseconds);
 
     // Counts a use of the library that may leave an exception behind. A native call that

@@ -278,6 +278,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     if (!isReady() || !code)
         return false;
     JSAutoRealm realm(Context, Global);
+    CLibraryUse use(*this);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedValue result(Context, JS::NullValue());
     const bool succeeded = runLatin1(code, fileName, 1, &result);
@@ -344,6 +345,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     if (!name)
         return false;
     JSAutoRealm realm(Context, Global);
+    CLibraryUse use(*this);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
     JS::RootedValue function(Context);
@@ -408,12 +410,26 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     const ScriptNativeFunction native = nativeOf<SlotsInPlace>(function);
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    const SNativeCall call = {values, argumentCount, engine->Call};
     const u32 libraryUsesBefore = CScriptContext::getLibraryUses();
-    engine->Call = &call;
+    engine->CallValues = values;
+    engine->CallArgumentCount = argumentCount;
     native(engine);
-    engine->Call = call.Outer;
+    // A call of the same engine's natives that this one interrupted is put back by the
+    // library use that ran this one.
+    engine->CallValues = nullptr;
     return CScriptContext::getLibraryUses() == libraryUsesBefore || engine->continueAfterLibraryUse();
+}
+
+CSpidermonkeyScriptEngine::CLibraryUse::CLibraryUse(CSpidermonkeyScriptEngine& engine)
+    : Engine(engine), CallValues(engine.CallValues), CallArgumentCount(engine.CallArgumentCount)
+{
+    CScriptContext::countLibraryUse();
+}
+
+CSpidermonkeyScriptEngine::CLibraryUse::~CLibraryUse()
+{
+    Engine.CallValues = CallValues;
+    Engine.CallArgumentCount = CallArgumentCount;
 }
 
 bool CSpidermonkeyScriptEngine::continueAfterLibraryUse()

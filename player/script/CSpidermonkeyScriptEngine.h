@@ -81,13 +81,22 @@ protected:
     JSContext* getContext() { return Context; }
 
 private:
-    // A native call: its values (result, this value, arguments) and the call of the same
-    // engine that it interrupts, if any.
-    struct SNativeCall
+    // A stretch of an engine method that uses the library. It counts as a use of the library
+    // (see callNative), and as the library may run script that calls natives of this engine,
+    // which leave no call in progress behind, it puts back the native call that was in
+    // progress when it began.
+    class CLibraryUse
     {
-        JS::Value* Values;
-        unsigned ArgumentCount;
-        const SNativeCall* Outer;
+    public:
+        explicit CLibraryUse(CSpidermonkeyScriptEngine& engine);
+        ~CLibraryUse();
+        CLibraryUse(const CLibraryUse&) = delete;
+        CLibraryUse& operator=(const CLibraryUse&) = delete;
+
+    private:
+        CSpidermonkeyScriptEngine& Engine;
+        JS::Value* CallValues;
+        unsigned CallArgumentCount;
     };
 
     bool isReady() const { return Context && Global; }
@@ -124,8 +133,10 @@ private:
     JSObject* Global = nullptr;
     // The functions that callFunction ran and the time limit stopped.
     core::array<JSObject*> StoppedFunctions;
-    // The native call in progress, null outside one.
-    const SNativeCall* Call = nullptr;
+    // The native call in progress: its values (result, this value, arguments) and its argument
+    // count. The values are null outside a call.
+    JS::Value* CallValues = nullptr;
+    unsigned CallArgumentCount = 0;
     u32 RunTimeBudget = 3000;
 };
 

@@ -6,7 +6,6 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/vector3d.h"
 #include "engine/io/CAttributes.h"
-#include "player/script/CScriptContext.h"
 
 #include <js/CharacterEncoding.h>
 #include <js/Conversions.h>
@@ -35,15 +34,15 @@ scene::ISceneNode* nodeOf(JSObject* handle)
 
 JS::CallArgs CSpidermonkeyScriptEngine::callArgs() const
 {
-    return JS::CallArgsFromVp(Call->ArgumentCount, Call->Values);
+    return JS::CallArgsFromVp(CallArgumentCount, CallValues);
 }
 
 io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
 {
     io::IAttributes* arguments = new io::CAttributes();
-    if (!Call)
+    if (!CallValues)
         return arguments;
-    CScriptContext::countLibraryUse();
+    CLibraryUse use(*this);
     const JS::CallArgs call = callArgs();
     for (unsigned i = 0; i < call.length(); ++i)
         addArgument(arguments, call[i]);
@@ -108,9 +107,9 @@ void CSpidermonkeyScriptEngine::addObjectArgument(io::IAttributes* arguments, JS
 
 void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 {
-    if (!Call)
+    if (!CallValues)
         return;
-    CScriptContext::countLibraryUse();
+    CLibraryUse use(*this);
     // "%0.6f" numbers with '.', whatever the locale.
     core::stringc text("new vector3d(");
     text.append(core::stringc(static_cast<f64>(x)));
@@ -121,21 +120,22 @@ void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
     text.append("); ");
     // NaN and infinite components make a text that does not run; that error is reported
     // here, and the result stays undefined.
-    if (!runLatin1(text.c_str(), "script", 0, callArgs().rval())) {
-        callArgs().rval().setUndefined();
+    JS::MutableHandle<JS::Value> result = callArgs().rval();
+    if (!runLatin1(text.c_str(), "script", 0, result)) {
+        result.setUndefined();
         reportPendingException();
     }
 }
 
 void CSpidermonkeyScriptEngine::returnInt(s32 value)
 {
-    if (Call)
+    if (CallValues)
         callArgs().rval().setNumber(value);
 }
 
 void CSpidermonkeyScriptEngine::returnBool(bool value)
 {
-    if (Call)
+    if (CallValues)
         callArgs().rval().setBoolean(value);
 }
 
@@ -148,9 +148,9 @@ void CSpidermonkeyScriptEngine::returnString(const wchar_t* text)
 
 void CSpidermonkeyScriptEngine::returnString(const c8* text)
 {
-    if (!Call)
+    if (!CallValues)
         return;
-    CScriptContext::countLibraryUse();
+    CLibraryUse use(*this);
     if (!text)
         text = "";
     JSString* string = JS_NewStringCopyN(Context, text, std::strlen(text));
@@ -162,15 +162,15 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
 
 void CSpidermonkeyScriptEngine::returnFloat(f32 value)
 {
-    if (Call)
+    if (CallValues)
         callArgs().rval().setNumber(static_cast<f64>(value));
 }
 
 void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
 {
-    if (!Call)
+    if (!CallValues)
         return;
-    CScriptContext::countLibraryUse();
+    CLibraryUse use(*this);
     JSObject* handle = JS_NewObject(Context, &NodeClass);
     if (!handle) {
         JS_ClearPendingException(Context);

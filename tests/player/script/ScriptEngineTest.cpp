@@ -217,16 +217,49 @@ TEST_F(ScriptTest, NativeWithoutResultGivesUndefined)
 
 TEST_F(ScriptTest, NativeCanRunScriptThatCallsNatives)
 {
-    // The inner call has its own record; the outer native still answers its own call.
+    // However the outer native comes to run script that calls a native, the inner call has its
+    // own record and the outer native then still answers its own call.
     Engine->registerFunction(answerTwo, "inner");
-    Engine->registerFunction(
-        [](IScriptEngine* engine) -> s32 {
-            engine->executeCode("var innerResult = inner();");
-            engine->returnString("outer");
-            return 0;
-        },
-        "outer");
-    EXPECT_TRUE(holds("outer() === 'outer' && innerResult === 2"));
+    ASSERT_TRUE(Engine->executeCode("function callInner() { innerResult = inner(); }\n"
+                                    "var getterCallsInner = { get x() { callInner(); return 1; } };"));
+    const struct SCase
+    {
+        const c8* Through;
+        ScriptNativeFunction Outer;
+    } cases[] = {
+        {"a script",
+         [](IScriptEngine* engine) -> s32 {
+             engine->executeCode("callInner();");
+             engine->returnString("outer");
+             return 0;
+         }},
+        {"a function",
+         [](IScriptEngine* engine) -> s32 {
+             engine->callFunction("callInner");
+             engine->returnString("outer");
+             return 0;
+         }},
+        {"a vector result",
+         [](IScriptEngine* engine) -> s32 {
+             engine->returnVector3d(1, 2, 3);
+             engine->returnString("outer");
+             return 0;
+         }},
+        {"an argument's getter",
+         [](IScriptEngine* engine) -> s32 {
+             engine->getArguments()->drop();
+             engine->returnString("outer");
+             return 0;
+         }},
+    };
+    ASSERT_TRUE(Engine->executeCode("var plainVector = vector3d;"));
+    for (const SCase& c : cases) {
+        Engine->registerFunction(c.Outer, "outer");
+        ASSERT_TRUE(Engine->executeCode("innerResult = 0;"
+                                        "vector3d = function() { callInner(); };"));
+        EXPECT_TRUE(holds("outer(getterCallsInner) === 'outer' && innerResult === 2")) << c.Through;
+        ASSERT_TRUE(Engine->executeCode("vector3d = plainVector;"));
+    }
 }
 
 TEST_F(ScriptTest, SceneManagerIsTheDevicesUntilOneIsSet)
