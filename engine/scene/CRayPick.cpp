@@ -80,7 +80,6 @@ void CRayPick::test(const STriangleBlock& block)
 {
     constexpr u32 LANES = STriangleBlock::LANES;
     const f32(&c)[9][LANES] = block.Corners;
-    const f32(&n)[3][LANES] = block.Normals;
     const f32 sx = Ray.start.X, sy = Ray.start.Y, sz = Ray.start.Z;
     const f32 dx = Direction.X, dy = Direction.Y, dz = Direction.Z;
     f32 fromStart[LANES], hitX[LANES], hitY[LANES], hitZ[LANES];
@@ -92,7 +91,10 @@ void CRayPick::test(const STriangleBlock& block)
         const f32 minZ = min3(c[2][i], c[5][i], c[8][i]), maxZ = max3(c[2][i], c[5][i], c[8][i]);
         const bool beside = (maxX < Low.X) | (minX > High.X) | (maxY < Low.Y) | (minY > High.Y) | (maxZ < Low.Z)
                           | (minZ > High.Z);
-        const f32 nx = n[0][i], ny = n[1][i], nz = n[2][i];
+        // (B - A) x (C - A)
+        const f32 ux = c[3][i] - c[0][i], uy = c[4][i] - c[1][i], uz = c[5][i] - c[2][i];
+        const f32 vx = c[6][i] - c[0][i], vy = c[7][i] - c[1][i], vz = c[8][i] - c[2][i];
+        const f32 nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         const f32 facing = nx * dx + ny * dy + nz * dz;
         const bool meets = (facing * facing > GrazingSineSQ * (nx * nx + ny * ny + nz * nz))
                          & !(FrontFacingOnly & (facing > 0.0f));

@@ -14,13 +14,11 @@ struct STriangleBlock
 
     // Rows AX, AY, AZ, BX, BY, BZ, CX, CY, CZ.
     f32 Corners[9][LANES];
-    // (B - A) x (C - A), a coordinate a row.
-    f32 Normals[3][LANES];
     s32 ListIndex[LANES];
     // Lanes from Count on hold zeros and are never reported.
     u32 Count;
 
-    STriangleBlock() : Corners(), Normals(), ListIndex(), Count(0) {}
+    STriangleBlock() : Corners(), ListIndex(), Count(0) {}
 
     void append(const core::triangle3df& t, s32 listIndex)
     {
@@ -30,10 +28,6 @@ struct STriangleBlock
             Corners[3 * c + 1][Count] = corners[c]->Y;
             Corners[3 * c + 2][Count] = corners[c]->Z;
         }
-        const core::vector3df normal = t.getNormal();
-        Normals[0][Count] = normal.X;
-        Normals[1][Count] = normal.Y;
-        Normals[2][Count] = normal.Z;
         ListIndex[Count++] = listIndex;
     }
 
