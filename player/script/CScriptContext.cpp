@@ -62,7 +62,7 @@ JSContext* CScriptContext::get()
     return std::this_thread::get_id() == context.Owner ? context.Context : nullptr;
 }
 
-u32 CScriptContext::LibraryUses = 0;
+bool CScriptContext::LibraryUsed = false;
 
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {

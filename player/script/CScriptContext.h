@@ -27,10 +27,13 @@ public:
     // A script run begins; the outermost run is timed with the given budget.
     static void beginRun(u32 budgetMilliseconds);
 
-    // Counts a use of the library that may leave an exception behind. A native call that
-    // sees the count unchanged after the native ends without asking the library anything.
-    static void countLibraryUse() { ++LibraryUses; }
-    static u32 getLibraryUses() { return LibraryUses; }
+    // Notes that a use of the library, which may leave an exception behind or see the run
+    // stopped, has ended. A native call that finds no note when its native returns ends
+    // without asking the library anything; one that finds it takes it and asks. A note left
+    // from before the call costs only the asking.
+    static void noteLibraryUse() { LibraryUsed = true; }
+    static bool wasLibraryUsed() { return LibraryUsed; }
+    static void takeLibraryUse() { LibraryUsed = false; }
 
     // Whether the watchdog is stopping the outermost run. Inline: every native call asks.
     static bool isStopping() { return instance().Watchdog.hasExpired(); }
@@ -60,7 +63,7 @@ private:
     // The collector's heap and the memory its objects hold outside it, for all engines.
     static u64 usedBytes(JSContext* context);
 
-    static u32 LibraryUses;
+    static bool LibraryUsed;
     bool LibraryStarted = false;
     JSContext* Context = nullptr;
     std::thread::id Owner;

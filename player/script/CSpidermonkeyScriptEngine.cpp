@@ -410,30 +410,30 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     const ScriptNativeFunction native = nativeOf<SlotsInPlace>(function);
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    const u32 libraryUsesBefore = CScriptContext::getLibraryUses();
     engine->CallValues = values;
     engine->CallArgumentCount = argumentCount;
     native(engine);
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     engine->CallValues = nullptr;
-    return CScriptContext::getLibraryUses() == libraryUsesBefore || engine->continueAfterLibraryUse();
+    return !CScriptContext::wasLibraryUsed() || engine->continueAfterLibraryUse();
 }
 
 CSpidermonkeyScriptEngine::CLibraryUse::CLibraryUse(CSpidermonkeyScriptEngine& engine)
     : Engine(engine), CallValues(engine.CallValues), CallArgumentCount(engine.CallArgumentCount)
 {
-    CScriptContext::countLibraryUse();
 }
 
 CSpidermonkeyScriptEngine::CLibraryUse::~CLibraryUse()
 {
     Engine.CallValues = CallValues;
     Engine.CallArgumentCount = CallArgumentCount;
+    CScriptContext::noteLibraryUse();
 }
 
 bool CSpidermonkeyScriptEngine::continueAfterLibraryUse()
 {
+    CScriptContext::takeLibraryUse();
     // A native never hands the script an exception; only the library can leave one.
     reportPendingException();
     // A run that the watchdog stopped inside the native ends here too.

@@ -119,8 +119,9 @@ private:
     // The trampoline, reading the function object's slots in place or through the library.
     template <bool SlotsInPlace>
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
-    // After a native call that used the library: whether the script goes on.
-    bool continueAfterLibraryUse();
+    // After a native call that used the library: whether the script goes on. Out of line, so
+    // that the trampoline keeps only what its usual path needs.
+    [[gnu::noinline]] bool continueAfterLibraryUse();
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
