@@ -79,7 +79,7 @@ TEST_F(ClickTrigger, AClickOnAnInvisibleNodeIsConsumedWithoutRunning)
     EXPECT_TRUE(Runs.empty());
 }
 
-TEST_F(ClickTrigger, AReleaseWhileTheNodeIsHiddenNeverFires)
+TEST_F(ClickTrigger, AReleaseNeverFiresWhenItsNodeIsHiddenAtItOrBeforeTheNextFrame)
 {
     scene::ISceneNode* group = Manager->addEmptySceneNode();
     scene::ISceneNode* square = addSquare(core::vector3df(0.f, 0.f, 0.f));
@@ -87,35 +87,21 @@ TEST_F(ClickTrigger, AReleaseWhileTheNodeIsHiddenNeverFires)
     addTrigger(square);
     frame();
 
-    for (scene::ISceneNode* hidden : {square, group}) {
-        hidden->setVisible(false);
-        frame();
-        clickAndWait(16);
-        hidden->setVisible(true);
-        frame();
-        frame(500);
-        EXPECT_TRUE(Runs.empty()) << (hidden == square ? "the node hidden" : "its parent hidden");
-    }
-    clickAndWait(16);
-    EXPECT_EQ(1u, Runs.size());
-}
-
-TEST_F(ClickTrigger, AReleaseIsDroppedWhenTheNodeIsHiddenBeforeTheNextFrame)
-{
-    scene::ISceneNode* group = Manager->addEmptySceneNode();
-    scene::ISceneNode* square = addSquare(core::vector3df(0.f, 0.f, 0.f));
-    group->addChild(square);
-    addTrigger(square);
-    frame();
-
-    for (scene::ISceneNode* hidden : {square, group}) {
-        post(mouseEvent(MOUSE_LEFT_RELEASED, 400, 300));
-        hidden->setVisible(false);
-        frame(16);
-        hidden->setVisible(true);
-        frame(16);
-        frame(500);
-        EXPECT_TRUE(Runs.empty()) << (hidden == square ? "the node hidden" : "its parent hidden");
+    for (bool hiddenAtRelease : {true, false}) {
+        for (scene::ISceneNode* hidden : {square, group}) {
+            if (hiddenAtRelease) {
+                hidden->setVisible(false);
+                frame();
+            }
+            post(mouseEvent(MOUSE_LEFT_RELEASED, 400, 300));
+            hidden->setVisible(false);
+            frame(16);
+            hidden->setVisible(true);
+            frame(16);
+            frame(500);
+            EXPECT_TRUE(Runs.empty()) << (hidden == square ? "the node" : "its parent") << " hidden "
+                                      << (hiddenAtRelease ? "at the release" : "before the next frame");
+        }
     }
     clickAndWait(16);
     EXPECT_EQ(1u, Runs.size());
