@@ -35,6 +35,16 @@ public:
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
+    // The variable that names the temporary folder.
+    static const char* temporaryFolderVariable()
+    {
+#ifdef _WIN32
+        return "TMP";
+#else
+        return "TMPDIR";
+#endif
+    }
+
 private:
     std::string Name;
     std::string Previous;

@@ -14,7 +14,7 @@
 #include "player/physics/IPhysicsSimulation.h"
 #include "player/script/IScriptEngine.h"
 #include "tests/game/TempFolder.h"
-#include "tests/support/scopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #ifdef _WIN32
 #include "engine/core/tarnWindows.h"

@@ -21,7 +21,7 @@
 #include "tests/player/document/documentDevice.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/documentTestSupport.h"
-#include "tests/support/scopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace doctest {
 

@@ -26,7 +26,7 @@
 #include "tests/player/behaviours/behaviourTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
-#include "tests/support/scopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #ifdef _WIN32
 #include "engine/core/tarnWindows.h"

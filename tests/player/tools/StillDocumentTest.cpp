@@ -4,7 +4,7 @@
 #include "tests/player/tools/stillDocument.h"
 
 #include "player/document/registry.h"
-#include "tests/support/scopedEnvironment.h"
+#include "tests/support/ScopedEnvironment.h"
 
 using namespace tarn;
 using namespace tarn::playertest;
