@@ -58,7 +58,7 @@ void BM_AuthoredMeshNodes(benchmark::State& state)
     });
     runFrames(state, scene);
 }
-BENCHMARK(BM_AuthoredMeshNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AuthoredMeshNodes)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EngineMeshNodes(benchmark::State& state)
 {
@@ -67,16 +67,12 @@ void BM_EngineMeshNodes(benchmark::State& state)
     });
     runFrames(state, scene);
 }
-BENCHMARK(BM_EngineMeshNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineMeshNodes)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_AuthoredMeshNodes", "BM_EngineMeshNodes", "authored mesh node / engine mesh node frame");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+        {{"BM_AuthoredMeshNodes", "BM_EngineMeshNodes", "authored mesh node / engine mesh node frame"}});
 }

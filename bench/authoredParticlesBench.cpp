@@ -60,7 +60,7 @@ void BM_AuthoredParticleFrame(benchmark::State& state)
         scene.frame();
     reportParticles(state, node->getParticles().size());
 }
-BENCHMARK(BM_AuthoredParticleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AuthoredParticleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_EngineParticleFrame(benchmark::State& state)
 {
@@ -89,17 +89,12 @@ void BM_EngineParticleFrame(benchmark::State& state)
         scene.frame();
     reportParticles(state, particles.size());
 }
-BENCHMARK(BM_EngineParticleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineParticleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    tarn::bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_AuthoredParticleFrame", "BM_EngineParticleFrame",
-                        "authored particles / engine particles, both full");
-    benchmark::Shutdown();
-    return 0;
+    return tarn::bench::runWithRatios(argc, argv,
+        {{"BM_AuthoredParticleFrame", "BM_EngineParticleFrame", "authored particles / engine particles, both full"}});
 }

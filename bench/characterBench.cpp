@@ -128,7 +128,7 @@ void BM_SteeredCollidingCharacters(benchmark::State& state)
         scene.animate();
     reportUpdates(state);
 }
-BENCHMARK(BM_SteeredCollidingCharacters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SteeredCollidingCharacters)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // A character of the plain loop: its centre, heading and fall.
 struct SWalker
@@ -204,7 +204,7 @@ void BM_BareEllipsoidQueries(benchmark::State& state)
     }
     reportUpdates(state);
 }
-BENCHMARK(BM_BareEllipsoidQueries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareEllipsoidQueries)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -85,25 +85,25 @@ void BM_FillGouraud2(benchmark::State& state)
 {
     fillScreen(state, video::EMT_SOLID, false);
 }
-BENCHMARK(BM_FillGouraud2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillGouraud2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FillTextureGouraud2(benchmark::State& state)
 {
     fillScreen(state, video::EMT_SOLID, true);
 }
-BENCHMARK(BM_FillTextureGouraud2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillTextureGouraud2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FillTextureLightMap2_M2(benchmark::State& state)
 {
     fillScreen(state, video::EMT_LIGHTMAP_M2, true);
 }
-BENCHMARK(BM_FillTextureLightMap2_M2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillTextureLightMap2_M2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_FillTextureGouraudAlpha2(benchmark::State& state)
 {
     fillScreen(state, video::EMT_TRANSPARENT_ALPHA_CHANNEL, true);
 }
-BENCHMARK(BM_FillTextureGouraudAlpha2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillTextureGouraudAlpha2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The limit: one texel per pixel, its three channels scaled by a factor, no depth, no
 // perspective and no filtering.
@@ -130,7 +130,7 @@ void BM_PlainModulateLoop(benchmark::State& state)
     }
     reportFill(state);
 }
-BENCHMARK(BM_PlainModulateLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainModulateLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The scene graph benchmark's frame on a driver made by makeDriver.
 template <class MakeDriver>
@@ -147,13 +147,13 @@ void BM_SceneFrameCinder(benchmark::State& state)
         return video::createCinderDriver(core::dimension2d<s32>(800, 600), false, fileSystem, nullptr);
     });
 }
-BENCHMARK(BM_SceneFrameCinder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameCinder)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
     bench::runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -105,15 +105,15 @@ void BM_RayPickPlain(benchmark::State& state)
 {
     rayPicks(state, PLAIN_SELECTOR, QuadsPerSide);
 }
-BENCHMARK(BM_RayPickPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayPickPlain)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RayPickOctree(benchmark::State& state, u32 quadsPerSide)
 {
     rayPicks(state, OCTREE_SELECTOR, quadsPerSide);
 }
-BENCHMARK_CAPTURE(BM_RayPickOctree, 10k, 71)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RayPickOctree, 100k, 224)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RayPickOctree, 1M, 708)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The triangles in an Embree scene of one geometry, on a device of one thread.
 class CEmbreeScene
@@ -219,9 +219,9 @@ void BM_RayPickEmbree(benchmark::State& state, u32 quadsPerSide)
     state.counters["triangles"] = static_cast<double>(triangles.size());
     state.counters["same_hits"] = sameHits(landscape, triangles, peer);
 }
-BENCHMARK_CAPTURE(BM_RayPickEmbree, 10k, 71)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RayPickEmbree, 100k, 224)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RayPickEmbree, 1M, 708)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The distance along the ray to the triangle, or -1 when it misses (Moller and Trumbore).
 f32 rayDistance(const core::vector3df& start, const core::vector3df& direction, const core::triangle3df& t)
@@ -263,7 +263,7 @@ void BM_RayPickBruteForce(benchmark::State& state)
     }
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RayPickBruteForce)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RayPickBruteForce)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // One frame of a walker: a step of 1.5 units plus a frame of gravity, as the
 // collision-response animator asks it.
@@ -287,7 +287,7 @@ void BM_EllipsoidWalk(benchmark::State& state)
     }
     state.counters["falling"] = benchmark::Counter(static_cast<double>(falling), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Sorting the landscape into the octree.
 void BM_OctreeBuild(benchmark::State& state)
@@ -301,7 +301,7 @@ void BM_OctreeBuild(benchmark::State& state)
     }
     mesh->drop();
 }
-BENCHMARK(BM_OctreeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OctreeBuild)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

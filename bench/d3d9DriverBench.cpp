@@ -54,7 +54,7 @@ void BM_D3D9DriverNormalMappedTriangles(benchmark::State& state)
     });
 }
 
-BENCHMARK(BM_D3D9DriverNormalMappedTriangles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_D3D9DriverNormalMappedTriangles)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

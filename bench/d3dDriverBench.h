@@ -172,6 +172,7 @@ private:
     void registerRun(const std::string& name, void (SD3DBenchScene::*run)(benchmark::State&))
     {
         benchmark::RegisterBenchmark(name.c_str(), [this, run](benchmark::State& state) { (this->*run)(state); })
+            ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMillisecond);
     }
 };

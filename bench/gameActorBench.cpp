@@ -89,7 +89,7 @@ void BM_PatrollingGameActors(benchmark::State& state)
         animate();
     reportUpdates(state);
 }
-BENCHMARK(BM_PatrollingGameActors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PatrollingGameActors)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 core::quaternion quaternionOfDegrees(const core::vector3df& degrees)
 {
@@ -240,7 +240,7 @@ void BM_PlainWalkingPoints(benchmark::State& state)
         patrol.frame(now += FrameMs);
     reportUpdates(state);
 }
-BENCHMARK(BM_PlainWalkingPoints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainWalkingPoints)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -48,7 +48,7 @@ void BM_FontDraw(benchmark::State& state)
         bench.Font->draw(bench.Text, core::rect<s32>(0, 0, 640, 20), video::SColor(0xFFFFFFFF));
     reportGlyphs(state);
 }
-BENCHMARK(BM_FontDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FontDraw)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The same images, positions precomputed: the driver's share alone.
 void BM_PlainGlyphLoop(benchmark::State& state)
@@ -69,16 +69,12 @@ void BM_PlainGlyphLoop(benchmark::State& state)
     }
     reportGlyphs(state);
 }
-BENCHMARK(BM_PlainGlyphLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainGlyphLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_FontDraw", "BM_PlainGlyphLoop", "font draw / null-driver glyph loop, upper bound");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+        {{"BM_FontDraw", "BM_PlainGlyphLoop", "font draw / null-driver glyph loop, upper bound"}});
 }

@@ -61,7 +61,7 @@ void BM_TableDraw(benchmark::State& state)
     for (auto _ : state)
         bench.Table->draw();
 }
-BENCHMARK(BM_TableDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableDraw)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The rows in view only: a band, a line and three texts each.
 void BM_PlainRowLoop(benchmark::State& state)
@@ -87,7 +87,7 @@ void BM_PlainRowLoop(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_PlainRowLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRowLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

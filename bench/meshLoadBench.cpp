@@ -190,16 +190,16 @@ void assimpX(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(engineTextSTL)->Unit(benchmark::kMillisecond);
-BENCHMARK(assimpTextSTL)->Unit(benchmark::kMillisecond);
-BENCHMARK(engineBinarySTL)->Unit(benchmark::kMillisecond);
-BENCHMARK(assimpBinarySTL)->Unit(benchmark::kMillisecond);
-BENCHMARK(engineOBJ)->Unit(benchmark::kMillisecond);
-BENCHMARK(assimpOBJ)->Unit(benchmark::kMillisecond);
-BENCHMARK(engineB3D)->Unit(benchmark::kMillisecond);
-BENCHMARK(assimpB3D)->Unit(benchmark::kMillisecond);
-BENCHMARK(engineX)->Unit(benchmark::kMillisecond);
-BENCHMARK(assimpX)->Unit(benchmark::kMillisecond);
+BENCHMARK(engineTextSTL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(assimpTextSTL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(engineBinarySTL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(assimpBinarySTL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(engineOBJ)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(assimpOBJ)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(engineB3D)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(assimpB3D)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(engineX)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(assimpX)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -86,7 +86,7 @@ void BM_MotionBehaviours(benchmark::State& state)
         scene.update();
     reportUpdates(state);
 }
-BENCHMARK(BM_MotionBehaviours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MotionBehaviours)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_EngineAnimators(benchmark::State& state)
 {
@@ -96,16 +96,12 @@ void BM_EngineAnimators(benchmark::State& state)
         scene.update();
     reportUpdates(state);
 }
-BENCHMARK(BM_EngineAnimators)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineAnimators)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_MotionBehaviours", "BM_EngineAnimators", "motion behaviours / engine animators");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+        {{"BM_MotionBehaviours", "BM_EngineAnimators", "motion behaviours / engine animators"}});
 }

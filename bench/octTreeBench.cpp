@@ -127,7 +127,7 @@ void BM_FloorNullDriver(benchmark::State& state)
     }
     reportCulling(state, scene);
 }
-BENCHMARK(BM_FloorNullDriver)->Arg(OCTREE)->Arg(PLAIN_MESH)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorNullDriver)->Arg(OCTREE)->Arg(PLAIN_MESH)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_FloorOpenGL(benchmark::State& state)
 {
@@ -149,16 +149,16 @@ void BM_FloorOpenGL(benchmark::State& state)
     reportCulling(state, scene);
     device->drop();
 }
-BENCHMARK(BM_FloorOpenGL)->Arg(OCTREE)->Arg(PLAIN_MESH)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorOpenGL)->Arg(OCTREE)->Arg(PLAIN_MESH)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// "ratio <driver>: octree ... / plain mesh ... per frame": the fastest repetition of each.
-void printRatio(const bench::CRatioReporter& reporter, const char* driverName, const std::string& benchmark)
+// "ratio <label>: octree ... / plain mesh ... per frame": the fastest repetition of each.
+void printRatio(const bench::CRatioReporter& reporter, const char* label, const std::string& benchmark)
 {
     const auto octree = reporter.Times.find(benchmark + "/0");
     const auto plain = reporter.Times.find(benchmark + "/1");
     if (octree == reporter.Times.end() || plain == reporter.Times.end() || plain->second <= 0)
         return;
-    std::printf("ratio %s: octree %.3f ms / plain mesh %.3f ms per frame = %.3f\n", driverName, octree->second,
+    std::printf("ratio %s: octree %.3f ms / plain mesh %.3f ms per frame = %.3f\n", label, octree->second,
                 plain->second, octree->second / plain->second);
 }
 
@@ -166,12 +166,14 @@ void printRatio(const bench::CRatioReporter& reporter, const char* driverName, c
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "null driver", "BM_FloorNullDriver");
+    if (!bench::runInterleaved(argc, argv, reporter))
+        return 1;
+    bench::printRatioReading();
+    // The null driver draws nothing: the plain mesh node's frame is only its calls, the octree's
+    // is its culling and the visible triangles' indices gathered, work OpenGL's frame weighs.
+    printRatio(reporter, "null driver, not the same work (octree culls, the plain mesh's drawing costs nothing)",
+               "BM_FloorNullDriver");
     printRatio(reporter, "OpenGL", "BM_FloorOpenGL");
     benchmark::Shutdown();
     return 0;

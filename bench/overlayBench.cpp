@@ -89,7 +89,7 @@ void BM_MultilineOverlays(benchmark::State& state)
         bench.drawOverlays();
     reportOverlays(state);
 }
-BENCHMARK(BM_MultilineOverlays)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MultilineOverlays)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The overlays' laid-out lines drawn straight with their font, rectangles precomputed.
 void BM_PlainLineLoop(benchmark::State& state)
@@ -122,16 +122,12 @@ void BM_PlainLineLoop(benchmark::State& state)
     }
     reportOverlays(state);
 }
-BENCHMARK(BM_PlainLineLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLineLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+        {{"BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop"}});
 }

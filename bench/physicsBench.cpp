@@ -6,13 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include <ode/ode.h>
 
 #include "bench/landscapeMesh.h"
-#include "bench/timedTotals.h"
+#include "bench/ratioReporter.h"
 #include "engine/core/ITimer.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/IMeshSceneNode.h"
@@ -30,9 +29,6 @@ const s32 BodyCount = 200;
 const u32 StepsPerDrop = 60;
 // ODE's solver takes the constraints in a random order; every drop starts from this seed.
 const unsigned long DropSeed = 1;
-
-bench::STimedTotals SimulationTotals;
-bench::STimedTotals PlainODETotals;
 
 f32 groundHeight(f32 x, f32 z)
 {
@@ -103,12 +99,10 @@ void BM_SimulationSettles(benchmark::State& state)
             simulation->addBody(bodyParameters(i));
         dRandSetSeed(DropSeed);
         state.ResumeTiming();
-        bench::timeWork(SimulationTotals, StepsPerDrop, [&] {
-            for (u32 step = 0; step < StepsPerDrop; ++step) {
-                timer->setTime(timer->getTime() + 20);
-                simulation->step();
-            }
-        });
+        for (u32 step = 0; step < StepsPerDrop; ++step) {
+            timer->setTime(timer->getTime() + 20);
+            simulation->step();
+        }
         state.PauseTiming();
         heightSum = 0;
         for (s32 i = 0; i < BodyCount; ++i)
@@ -120,7 +114,7 @@ void BM_SimulationSettles(benchmark::State& state)
     state.counters["steps"] = benchmark::Counter(static_cast<double>(state.iterations() * StepsPerDrop),
                                                  benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_SimulationSettles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulationSettles)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The peer: the same world and bodies through ODE's calls alone, set up and stepped as the
 // simulation does it (world settings, masses, orientations, friction rules and the
@@ -245,14 +239,12 @@ void BM_PlainODESettles(benchmark::State& state)
             addPlainBody(ode, bodyParameters(i));
         dRandSetSeed(DropSeed);
         state.ResumeTiming();
-        bench::timeWork(PlainODETotals, StepsPerDrop, [&] {
-            for (u32 step = 0; step < StepsPerDrop; ++step) {
-                ode.preStep();
-                dSpaceCollide(ode.Space, &ode, &SPlainODE::nearCallback);
-                dWorldQuickStep(ode.World, 0.1);
-                dJointGroupEmpty(ode.Contacts);
-            }
-        });
+        for (u32 step = 0; step < StepsPerDrop; ++step) {
+            ode.preStep();
+            dSpaceCollide(ode.Space, &ode, &SPlainODE::nearCallback);
+            dWorldQuickStep(ode.World, 0.1);
+            dJointGroupEmpty(ode.Contacts);
+        }
         state.PauseTiming();
         heightSum = 0;
         for (dBodyID body : ode.Bodies)
@@ -268,17 +260,12 @@ void BM_PlainODESettles(benchmark::State& state)
     state.counters["steps"] = benchmark::Counter(static_cast<double>(state.iterations() * StepsPerDrop),
                                                  benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainODESettles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainODESettles)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!bench::runBenchmarks(argc, argv))
-        return 1;
-    if (SimulationTotals.Units && PlainODETotals.Units)
-        std::printf("ratio: simulation step / plain ODE step = %.2f (%.0f vs %.0f steps per second)\n",
-                    SimulationTotals.secondsPerUnit() / PlainODETotals.secondsPerUnit(),
-                    1.0 / SimulationTotals.secondsPerUnit(), 1.0 / PlainODETotals.secondsPerUnit());
-    return 0;
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_SimulationSettles", "BM_PlainODESettles", "simulation step / plain ODE step"}});
 }

@@ -185,7 +185,7 @@ void BM_PlayerFrames(benchmark::State& state)
     }
     reportTurns(state, bench);
 }
-BENCHMARK(BM_PlayerFrames)->Arg(DEMO_DOCUMENT)->Arg(CROWD_DOCUMENT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerFrames)->Arg(DEMO_DOCUMENT)->Arg(CROWD_DOCUMENT)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BareDrawAllFrames(benchmark::State& state)
 {
@@ -206,7 +206,7 @@ void BM_BareDrawAllFrames(benchmark::State& state)
     }
     reportTurns(state, bench);
 }
-BENCHMARK(BM_BareDrawAllFrames)->Arg(DEMO_DOCUMENT)->Arg(CROWD_DOCUMENT)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareDrawAllFrames)->Arg(DEMO_DOCUMENT)->Arg(CROWD_DOCUMENT)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

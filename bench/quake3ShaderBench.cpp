@@ -86,7 +86,7 @@ void BM_ShaderNodeFrame(benchmark::State& state)
     shader.Blocks->drop();
     parser->drop();
 }
-BENCHMARK(BM_ShaderNodeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShaderNodeFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The same per-vertex work by hand: texture coordinates for each of the four groups, the
 // wave along the normals, and one colour for all.
@@ -115,7 +115,7 @@ void BM_PlainStageLoop(benchmark::State& state)
     reportVertices(state);
     source->drop();
 }
-BENCHMARK(BM_PlainStageLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainStageLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 const u32 FolderCount = 8000;
 
@@ -137,7 +137,7 @@ void BM_LevelShaderLookups(benchmark::State& state)
         level->drop();
     }
 }
-BENCHMARK(BM_LevelShaderLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelShaderLookups)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // Each texture's name with forward slashes, its script name, looked up in and added to a
 // sorted set.
@@ -157,7 +157,7 @@ void BM_PlainSortedScriptNames(benchmark::State& state)
         benchmark::DoNotOptimize(tried.size());
     }
 }
-BENCHMARK(BM_PlainSortedScriptNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSortedScriptNames)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,9 @@
-// A console reporter that remembers the time per iteration of every benchmark, for the
-// ratio line a benchmark program prints against its peer run, under its function's name and,
-// for a run with arguments, under its full name ("BM_Draw/1") as well. With repetitions it
-// keeps each benchmark's fastest: load on the machine only ever adds time.
+// Ratio lines: a benchmark program compares benchmarks in pairs, a measured one against its
+// peer, by their time per iteration. Each side is timed in CPU time of the whole process (every
+// thread, so work a library hands to a thread of its own counts; register every benchmark with
+// MeasureProcessCPUTime()), which load on other cores does not stretch as it stretches wall time.
+// The repetitions of all benchmarks run interleaved, so that load there is falls on both sides
+// alike, and each side's fastest repetition counts: load only ever adds time.
 #ifndef TARN_BENCH_RATIO_REPORTER_H
 #define TARN_BENCH_RATIO_REPORTER_H
 
@@ -15,6 +17,9 @@
 namespace tarn {
 namespace bench {
 
+// A console reporter that remembers the fastest time per iteration (process CPU time) of every
+// benchmark, under its function's name and, for a run with arguments, under "<function>/<args>"
+// ("BM_Draw/1") as well.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -23,9 +28,12 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
-            keepFastest(run.run_name.function_name, run.GetAdjustedRealTime());
-            if (run.benchmark_name() != run.run_name.function_name)
-                keepFastest(run.benchmark_name(), run.GetAdjustedRealTime());
+            if (run.run_name.time_type != "process_time")
+                std::fprintf(stderr, "%s is not timed in process CPU time: its ratios leave out other threads\n",
+                             run.benchmark_name().c_str());
+            keepFastest(run.run_name.function_name, run.GetAdjustedCPUTime());
+            if (!run.run_name.args.empty())
+                keepFastest(run.run_name.function_name + "/" + run.run_name.args, run.GetAdjustedCPUTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -39,6 +47,7 @@ public:
             std::printf("ratio %s: %.2f\n", label, measuredTime / peerTime);
     }
 
+    // The fastest time per iteration of each benchmark, in the unit of its report.
     std::map<std::string, double> Times;
 
 private:
@@ -50,6 +59,30 @@ private:
     }
 };
 
+// How to read the ratio lines; printed before them.
+inline void printRatioReading()
+{
+    std::printf("ratio lines: time of the first / time of the second (CPU time of the whole process, "
+                "fastest of the interleaved repetitions); below 1 the first is faster\n");
+}
+
+// Runs the benchmarks the arguments select, by default 5 repetitions of each, interleaved
+// (--benchmark_repetitions and --benchmark_enable_random_interleaving override that), into
+// reporter; false, with Google Benchmark's error, when an argument is not one of its flags.
+inline bool runInterleaved(int argc, char** argv, CRatioReporter& reporter)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {repetitions, interleaved});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    return true;
+}
+
 // A ratio line: "ratio <Label>: <time of Measured / time of Peer>".
 struct SRatioLine
 {
@@ -58,15 +91,14 @@ struct SRatioLine
     const char* Label;
 };
 
-// The main of a benchmark program with ratio lines: runs the benchmarks, then prints the
-// lines whose two benchmarks ran.
+// The main of a benchmark program with ratio lines: runs the benchmarks interleaved, then
+// prints the lines whose two benchmarks ran.
 inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& lines)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!runInterleaved(argc, argv, reporter))
+        return 1;
+    printRatioReading();
     for (const SRatioLine& line : lines)
         reporter.printRatio(line.Measured, line.Peer, line.Label);
     benchmark::Shutdown();

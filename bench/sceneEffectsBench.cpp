@@ -102,7 +102,7 @@ void BM_ParticleFrame(benchmark::State& state)
         scene.frame();
     reportParticles(state, node->getParticles().size());
 }
-BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParticleFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The same particles from the same emitter, then in one pass each living one faded, pulled,
 // grown, turned, moved and built into a camera-facing quad, the dead ones dropped, and the
@@ -229,7 +229,7 @@ void BM_PlainParticleLoop(benchmark::State& state)
         particles.frame(now += FrameMs);
     reportParticles(state, static_cast<u32>(particles.Particles.size()));
 }
-BENCHMARK(BM_PlainParticleLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainParticleLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // A 257 x 257 RAW map of 8-bit rolling hills.
 io::IReadFile* hillMap()
@@ -270,7 +270,7 @@ void BM_TerrainFrame(benchmark::State& state)
     reportPatches(state);
     state.counters["indices"] = terrain->getIndexCount();
 }
-BENCHMARK(BM_TerrainFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerrainFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The same work by hand: a level per patch from its squared distance, then six indices per
 // quad of every patch at its level, without stitching.
@@ -317,7 +317,7 @@ void BM_PlainPatchLoop(benchmark::State& state)
     }
     reportPatches(state);
 }
-BENCHMARK(BM_PlainPatchLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainPatchLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

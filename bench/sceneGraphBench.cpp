@@ -10,9 +10,7 @@
 //
 // The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 // Without a GPU both OpenGL runs go through Mesa's software rasterizer, kept to one thread
-// (LP_NUM_THREADS=1 unless set otherwise); compare runs with
-// --benchmark_repetitions and --benchmark_enable_random_interleaving=true, so that the cases
-// take turns (the ratio takes each case's fastest).
+// (LP_NUM_THREADS=1 unless set otherwise).
 #include <benchmark/benchmark.h>
 
 #include "bench/flatScene.h"
@@ -41,7 +39,7 @@ void BM_SceneFrameNullDriver(benchmark::State& state)
     runSceneFrames(state, video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600)), fileSystem);
     fileSystem->drop();
 }
-BENCHMARK(BM_SceneFrameNullDriver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameNullDriver)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameOpenGL(benchmark::State& state)
 {
@@ -51,7 +49,7 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
     runSceneFrames(state, device->getVideoDriver(), device->getSceneManager());
     device->drop();
 }
-BENCHMARK(BM_SceneFrameOpenGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameFlatLimit(benchmark::State& state)
 {
@@ -72,13 +70,13 @@ void BM_SceneFrameFlatLimit(benchmark::State& state)
     driver->drop();
     fileSystem->drop();
 }
-BENCHMARK(BM_SceneFrameFlatLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameFlatLimit)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
     runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

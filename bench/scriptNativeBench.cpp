@@ -73,19 +73,19 @@ void BM_EngineNativeCalls(benchmark::State& state)
 {
     callLoop(state, "callNoop");
 }
-BENCHMARK(BM_EngineNativeCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlainNativeCalls(benchmark::State& state)
 {
     callLoop(state, "callPlainNoop");
 }
-BENCHMARK(BM_PlainNativeCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlainReservedNativeCalls(benchmark::State& state)
 {
     callLoop(state, "callPlainReservedNoop");
 }
-BENCHMARK(BM_PlainReservedNativeCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainReservedNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -125,13 +125,13 @@ void BM_GLSLQuads(benchmark::State& state)
 {
     drawQuadFrames(state, true);
 }
-BENCHMARK(BM_GLSLQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLSLQuads)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_SolidQuads(benchmark::State& state)
 {
     drawQuadFrames(state, false);
 }
-BENCHMARK(BM_SolidQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolidQuads)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 GLuint compiledShader(GLenum type, const c8* source)
 {
@@ -219,7 +219,7 @@ void BM_BareOpenGLGLSLQuads(benchmark::State& state)
     glDeleteProgram(program);
     device->drop();
 }
-BENCHMARK(BM_BareOpenGLGLSLQuads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOpenGLGLSLQuads)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

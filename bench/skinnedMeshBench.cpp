@@ -2,13 +2,12 @@
 // by two joints, all animated to a new frame every iteration (key sampling, local and global
 // joint matrices, software skinning of positions and normals). The peer run does only the
 // vertex arithmetic of the same weights in a plain loop over flat arrays with fixed
-// matrices; its own main prints the ratio of the two and the skinned vertices per ms.
+// matrices. The program prints the ratio of the two; the counters give the skinned vertices per ms.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
-#include "bench/timedTotals.h"
+#include "bench/ratioReporter.h"
 #include "engine/scene/CSkinnedMesh.h"
 
 using namespace tarn;
@@ -20,8 +19,11 @@ const u32 JointCount = 60;
 const u32 VertexCount = 5040;
 const f32 LastFrame = 30.0f;
 
-bench::STimedTotals SkinnedTotals;
-bench::STimedTotals PlainTotals;
+void reportVerticesPerMs(benchmark::State& state)
+{
+    state.counters["vertices_per_ms"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * MeshCount * VertexCount / 1000.0, benchmark::Counter::kIsRate);
+}
 
 // A chain of joints, each turning a little and sliding over the animation, and a strip of
 // vertices each weighted half by two neighbouring joints.
@@ -68,20 +70,18 @@ void BM_SkinnedCrowd(benchmark::State& state)
         crowd.push_back(crowdMember());
     f32 frame = 0;
     for (auto _ : state) {
-        bench::timeWork(SkinnedTotals, MeshCount * VertexCount, [&] {
-            frame = frame + 0.37f > LastFrame ? 0.0f : frame + 0.37f;
-            for (scene::CSkinnedMesh* mesh : crowd) {
-                mesh->evaluateFrame(frame, 1.0f);
-                mesh->applySkinning();
-            }
-        });
+        frame = frame + 0.37f > LastFrame ? 0.0f : frame + 0.37f;
+        for (scene::CSkinnedMesh* mesh : crowd) {
+            mesh->evaluateFrame(frame, 1.0f);
+            mesh->applySkinning();
+        }
     }
     benchmark::DoNotOptimize(crowd[0]->getSkinBuffers()[0]->getPosition(7));
-    state.counters["vertices_per_ms"] = SkinnedTotals.unitsPerMs();
+    reportVerticesPerMs(state);
     for (scene::CSkinnedMesh* mesh : crowd)
         mesh->drop();
 }
-BENCHMARK(BM_SkinnedCrowd)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinnedCrowd)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // The same weighted transforms of positions and normals as plain arrays.
 void BM_PlainLoop(benchmark::State& state)
@@ -98,41 +98,33 @@ void BM_PlainLoop(benchmark::State& state)
     std::vector<core::vector3df> statics(VertexCount, core::vector3df(1, 2, 3));
     std::vector<core::vector3df> positions(VertexCount * MeshCount), normals(VertexCount * MeshCount);
     for (auto _ : state) {
-        bench::timeWork(PlainTotals, MeshCount * VertexCount, [&] {
-            for (u32 m = 0; m < MeshCount; ++m) {
-                core::vector3df* position = &positions[m * VertexCount];
-                core::vector3df* normal = &normals[m * VertexCount];
-                for (u32 w = 0; w < weightCount; ++w) {
-                    const f32* e = matrices[jointOf[w]].pointer();
-                    const core::vector3df& s = statics[vertexOf[w]];
-                    const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
-                                            e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
-                                            e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
-                    const core::vector3df n(e[0] * s.X + e[4] * s.Y + e[8] * s.Z, e[1] * s.X + e[5] * s.Y + e[9] * s.Z,
-                                            e[2] * s.X + e[6] * s.Y + e[10] * s.Z);
-                    const bool first = w % 2 == 0;
-                    position[vertexOf[w]] = first ? p * 0.5f : position[vertexOf[w]] + p * 0.5f;
-                    normal[vertexOf[w]] = first ? n * 0.5f : normal[vertexOf[w]] + n * 0.5f;
-                }
+        for (u32 m = 0; m < MeshCount; ++m) {
+            core::vector3df* position = &positions[m * VertexCount];
+            core::vector3df* normal = &normals[m * VertexCount];
+            for (u32 w = 0; w < weightCount; ++w) {
+                const f32* e = matrices[jointOf[w]].pointer();
+                const core::vector3df& s = statics[vertexOf[w]];
+                const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
+                                        e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
+                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
+                const core::vector3df n(e[0] * s.X + e[4] * s.Y + e[8] * s.Z, e[1] * s.X + e[5] * s.Y + e[9] * s.Z,
+                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z);
+                const bool first = w % 2 == 0;
+                position[vertexOf[w]] = first ? p * 0.5f : position[vertexOf[w]] + p * 0.5f;
+                normal[vertexOf[w]] = first ? n * 0.5f : normal[vertexOf[w]] + n * 0.5f;
             }
-            benchmark::ClobberMemory();
-        });
+        }
+        benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(positions[7]);
-    state.counters["vertices_per_ms"] = PlainTotals.unitsPerMs();
+    reportVerticesPerMs(state);
 }
-BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (!bench::runBenchmarks(argc, argv))
-        return 1;
-    if (SkinnedTotals.Units && PlainTotals.Units)
-        std::printf("ratio skinned mesh frame / fixed-matrix plain loop, upper bound: %.2f "
-                    "(%.0f vs %.0f skinned vertices per ms)\n",
-                    PlainTotals.unitsPerMs() / SkinnedTotals.unitsPerMs(), SkinnedTotals.unitsPerMs(),
-                    PlainTotals.unitsPerMs());
-    return 0;
+    return bench::runWithRatios(
+        argc, argv, {{"BM_SkinnedCrowd", "BM_PlainLoop", "skinned mesh frame / fixed-matrix plain loop, upper bound"}});
 }

@@ -55,7 +55,7 @@ void BM_SoftwareTexturedTriangles(benchmark::State& state)
     driver->drop();
     fileSystem->drop();
 }
-BENCHMARK(BM_SoftwareTexturedTriangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftwareTexturedTriangles)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Every pixel of the screen as the textured renderer writes it: the depth cleared, then per
 // pixel a depth test and write, a masked texel and its channels scaled by a colour. No
@@ -98,7 +98,7 @@ void BM_PlainTexturedFill(benchmark::State& state)
     state.counters["triangles"] =
         benchmark::Counter((f64)TriangleCount * (f64)state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PlainTexturedFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTexturedFill)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The same grid and checker through plain OpenGL 1.x calls at the same size: nearest texels
 // modulated by the vertex colours, a depth test, no lighting.
@@ -156,7 +156,7 @@ void BM_BareOpenGLTexturedTriangles(benchmark::State& state)
     glDeleteTextures(1, &texture);
     device->drop();
 }
-BENCHMARK(BM_BareOpenGLTexturedTriangles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareOpenGLTexturedTriangles)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameSoftware(benchmark::State& state)
 {
@@ -164,13 +164,13 @@ void BM_SceneFrameSoftware(benchmark::State& state)
     runSceneFrames(state, video::createSoftwareDriver({800, 600}, false, fileSystem, nullptr), fileSystem);
     fileSystem->drop();
 }
-BENCHMARK(BM_SceneFrameSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameSoftware)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
     runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameBareOpenGL)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -173,10 +173,11 @@ void mixPlainLoop(benchmark::State& state)
 BENCHMARK(mixVoices)
     ->ArgNames({"voices", "rate", "panned"})
     ->ArgsProduct({{1, 64, 256, 512}, {44100, 22050}, {0, 1}})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(mixEngineAgainstPeers)->Unit(benchmark::kMillisecond);
-BENCHMARK(mixOpenAL)->Unit(benchmark::kMillisecond);
-BENCHMARK(mixPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(mixEngineAgainstPeers)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(mixOpenAL)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(mixPlainLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -100,7 +100,7 @@ void BM_StreamRefill(benchmark::State& state)
     benchmark::DoNotOptimize(device.Bytes.data());
     countFrames(state);
 }
-BENCHMARK(BM_StreamRefill);
+BENCHMARK(BM_StreamRefill)->MeasureProcessCPUTime();
 
 // The limit: the same frames copied from memory into the ring, wrapping at both ends.
 void BM_PlainRingCopy(benchmark::State& state)
@@ -120,7 +120,7 @@ void BM_PlainRingCopy(benchmark::State& state)
     }
     countFrames(state);
 }
-BENCHMARK(BM_PlainRingCopy);
+BENCHMARK(BM_PlainRingCopy)->MeasureProcessCPUTime();
 
 } // namespace
 

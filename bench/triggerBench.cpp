@@ -87,7 +87,7 @@ void BM_ClickHitTest(benchmark::State& state)
         hits += scene.Trigger.isNodeHit(scene.Node, CClickScene::pointer(n++)) ? 1 : 0;
     reportHitTests(state, hits);
 }
-BENCHMARK(BM_ClickHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClickHitTest)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The same box test and collision manager queries for the same pointers, without the trigger.
 void BM_PlainRayQueries(benchmark::State& state)
@@ -116,17 +116,12 @@ void BM_PlainRayQueries(benchmark::State& state)
     }
     reportHitTests(state, hits);
 }
-BENCHMARK(BM_PlainRayQueries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainRayQueries)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    bench::CRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("BM_ClickHitTest", "BM_PlainRayQueries",
-                        "click hit test / plain box test and ray queries");
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithRatios(argc, argv,
+        {{"BM_ClickHitTest", "BM_PlainRayQueries", "click hit test / plain box test and ray queries"}});
 }

@@ -142,10 +142,10 @@ void tinyxml2Peer(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(narrowReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(wideReader)->Unit(benchmark::kMillisecond);
-BENCHMARK(pugixmlPeer)->Unit(benchmark::kMillisecond);
-BENCHMARK(tinyxml2Peer)->Unit(benchmark::kMillisecond);
+BENCHMARK(narrowReader)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(wideReader)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(pugixmlPeer)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(tinyxml2Peer)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
