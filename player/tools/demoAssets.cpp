@@ -66,7 +66,8 @@ const video::SColor BLADE_TIP_COLOUR(0xFFC83C32);
 const f32 BLADE_LENGTH = 12.f;
 const f32 BLADE_HALF_WIDTH = 1.5f;
 const s32 TURN_FRAMES = 40;
-const f32 TURN_FRAMES_PER_SECOND = 10.f;
+// One turn in eight seconds. The animated mesh node takes its speed in frames per millisecond.
+const f32 TURN_FRAMES_PER_MS = 0.005f;
 
 // Four blades, each a quad from the hub outwards, white at the hub and red at the tip.
 void writeRotorBuffer(CQueltSerializer& writer)
@@ -208,14 +209,14 @@ std::vector<u8> makeWindmillMeshBytes()
     {
         CQueltSerializer writer(file);
         writer.writeS32(0);
-        writer.writeF32(TURN_FRAMES_PER_SECOND);
+        writer.writeF32(TURN_FRAMES_PER_MS);
         writeRotorBuffer(writer);
         writeHubJoint(writer, 16);
         writer.openChunk(EDC_SKIN_ANIMATION);
         writer.writeString("turn");
         writer.writeF32(0);
         writer.writeF32(static_cast<f32>(TURN_FRAMES));
-        writer.writeF32(TURN_FRAMES_PER_SECOND);
+        writer.writeF32(TURN_FRAMES_PER_MS);
         writer.closeChunk(EDC_SKIN_ANIMATION);
         writer.openChunk(EDC_CLOSING_VALUE);
         writer.writeS32(0);

@@ -71,9 +71,15 @@ const video::SColor SKY_HORIZON(0xFFD2E4F0);
 const video::SColor UNDER_GROUND(0xFF3C4A2C);
 const video::SColor WHITE(0xFFFFFFFF);
 
-// The garden: a square yard of this half side, walled.
+// The garden: a square yard of this half side, walled higher than the walker jumps (even
+// on the long frames of a slow machine), on ground that reaches beyond the walls.
 const f32 YARD_HALF_SIDE = 80.f;
-const f32 WALL_HALF_HEIGHT = 6.f;
+const f32 WALL_HALF_HEIGHT = 30.f;
+const f32 GROUND_TILE_SIDE = 10.f;
+const u32 GROUND_TILES = 32;
+// The walker: units per millisecond, and how hard a jump pushes.
+const f32 WALKING_SPEED = 0.025f;
+const f32 JUMP_SPEED = 2.f;
 const f32 QUARTER_TURN = 1.5707964f;
 const s32 TEXTURE_SIDE = 16;
 const s32 CHECKER_SIDE = 4;
@@ -363,12 +369,13 @@ private:
         sky->drop();
     }
 
-    // The textured ground and the four walls around it, all part of the collision world.
+    // The textured ground and the four walls on it, all part of the collision world.
     void addYard()
     {
-        scene::SMesh* ground = scene::createHillPlaneMesh(core::dimension2d<f32>(10, 10),
-                                                          core::dimension2d<u32>(16, 16), nullptr, 0,
-                                                          core::dimension2d<f32>(0, 0), core::dimension2d<f32>(16, 16));
+        const f32 repeats = static_cast<f32>(GROUND_TILES);
+        scene::SMesh* ground = scene::createHillPlaneMesh(
+            core::dimension2d<f32>(GROUND_TILE_SIDE, GROUND_TILE_SIDE), core::dimension2d<u32>(GROUND_TILES, GROUND_TILES),
+            nullptr, 0, core::dimension2d<f32>(0, 0), core::dimension2d<f32>(repeats, repeats));
         Garden.addMesh(ground, loadTexture(GRASS_TEXTURE), -1, "ground", core::vector3df(0, 0, 0), true);
         video::ITexture* stone = loadTexture(STONE_TEXTURE);
         const f32 side = YARD_HALF_SIDE;
@@ -403,8 +410,9 @@ private:
         gild->setTexture(loadTexture(GOLD_TEXTURE));
         Garden.onClick(sphere, listOf({gild, playClick()}));
 
+        // The gate stands against the wall without colliding: it would be a step for a jump over it.
         scene::ISceneNode* gate = Garden.addMesh(createBoxMesh(core::vector3df(8, 10, 1), 4), loadTexture(GOLD_TEXTURE),
-                                                 EDN_GATE, "gate", core::vector3df(0, 10, YARD_HALF_SIDE - 2), true);
+                                                 EDN_GATE, "gate", core::vector3df(0, 10, YARD_HALF_SIDE - 2), false);
         Garden.onClick(gate, listOf({switchTo(DEMO_GALLERY_SCENE)}));
 
         Garden.addMesh(createBoxMesh(core::vector3df(3, 3, 3), 6), loadTexture(CRATE_TEXTURE), EDN_SPINNER, "spinner",
@@ -497,18 +505,20 @@ private:
                                                          core::vector3df(0, 12, 0));
         auto* walk = Garden.attach<scene::CQueltAnimatorCameraFPS>(camera, scene::EBT_CAMERA_FPS);
         walk->setLookOnlyWhenMouseDown(true);
-        walk->setMoveSpeed(0.05f);
+        walk->setMoveSpeed(WALKING_SPEED);
+        walk->setJumpSpeed(JUMP_SPEED);
         walk->setVerticalMovement(false);
         Garden.attach<scene::ISceneNodeAnimator>(camera, scene::EBT_COLLISION_RESPONSE);
         Garden.onKeyDown(camera, '2', listOf({switchTo(DEMO_GALLERY_SCENE)}));
     }
 
-    // The instructions, and the counter with the timer that checks it.
+    // The instructions, and the counter with the timer that checks it. The counter lies in the
+    // lower right corner, clear of the debug console (the upper right corner).
     void addGardenOverlays()
     {
         CQuelt2DOverlayNode* help = Garden.addOverlay(
             EDN_HELP_OVERLAY, "help", {2, 2, 64, 14, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
-        Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {80, 2, 18, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
+        Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {80, 91, 18, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
 
         CVQActionIf* fiveClicks = new CVQActionIf();
         fiveClicks->Terms.VariableName = DEMO_CLICKS_VARIABLE;

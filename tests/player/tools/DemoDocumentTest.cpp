@@ -5,7 +5,9 @@
 #include "tests/player/tools/publishedPlay.h"
 #include "tests/player/tools/publishedProcess.h"
 
+#include "engine/gui/IGUIListBox.h"
 #include "engine/io/IReadFile.h"
+#include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
@@ -28,6 +30,7 @@
 #include "player/shell/playerCreationTable.h"
 #include "tests/player/document/documentDevice.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -47,24 +50,25 @@ const s32 TOUR_WIDTH = 320;
 const s32 TOUR_HEIGHT = 240;
 
 // The engine's window device (its offscreen window counts as active) whose message loop is
-// the test's frame clock: each turn moves the clock on by one frame and first hands the
-// turn's number (from 1) to the test.
+// the test's frame clock: each turn moves the clock on by one frame of the given length and
+// first hands the turn's number (from 1) to the test.
 class CSteppedDevice : public CTarnDeviceSDL
 {
 public:
-    CSteppedDevice(const SDeviceCreationParameters& params, const std::function<void(u32)>& onTurn)
-        : CTarnDeviceSDL(params), OnTurn(onTurn)
+    CSteppedDevice(const SDeviceCreationParameters& params, u32 frameMs, const std::function<void(u32)>& onTurn)
+        : CTarnDeviceSDL(params), FrameMs(frameMs), OnTurn(onTurn)
     {
     }
 
     bool run() override
     {
-        testClock() += 16;
+        testClock() += FrameMs;
         OnTurn(++Turns);
         return CTarnDeviceSDL::run();
     }
 
 private:
+    u32 FrameMs;
     std::function<void(u32)> OnTurn;
     u32 Turns = 0;
 };
@@ -154,7 +158,7 @@ protected:
         SPlayerFactories factories;
         factories.CreateSoundEngine = [this] { return Sound = SPlayerFactories().CreateSoundEngine(); };
         factories.CreateDevice = [&](const SDeviceCreationParameters& params) -> TarnwickDevice* {
-            CSteppedDevice* device = new CSteppedDevice(params, [&](u32 turn) {
+            CSteppedDevice* device = new CSteppedDevice(params, FrameMs, [&](u32 turn) {
                 if (!playing)
                     return;
                 onTurn(*playing, turn);
@@ -163,7 +167,7 @@ protected:
             });
             return device;
         };
-        CPlayer player(false, true, nullptr, factories);
+        CPlayer player(Debug, true, nullptr, factories);
         ASSERT_NE(nullptr, player.getCurrentSceneManager()) << "the demo did not start";
         playing = &player;
         player.run();
@@ -171,6 +175,10 @@ protected:
 
     // The player's own, playing into SDL's dummy audio driver.
     wavrel::ISoundEngine* Sound = nullptr;
+    // How far the clock moves on from one frame to the next.
+    u32 FrameMs = 16;
+    // Whether the player runs with "-debug".
+    bool Debug = false;
 
     // The picture on the screen now: the top and bottom middle, the lower left corner, the
     // panel of the overlay and the object's centre.
@@ -304,6 +312,118 @@ TEST_F(DemoTour, TheGardenPlaysOnEveryDriver)
         EXPECT_TRUE(isBluish(garden.Top)) << "driver " << driver << ": " << std::hex << garden.Top.color;
         EXPECT_TRUE(isGreenish(garden.Bottom)) << "driver " << driver << ": " << std::hex << garden.Bottom.color;
         EXPECT_EQ(DEMO_PANEL_COLOUR, garden.Panel) << "driver " << driver;
+    }
+}
+
+// The rotor turns with the clock, slowly and smoothly: every frame moves it on by a small
+// part of a frame of its loop (one turn of the rotor takes seconds, not milliseconds).
+TEST_F(DemoTour, TheWindmillTurnsSlowlyAndSmoothly)
+{
+    std::vector<f32> frames;
+    tour(SDemoDocumentOptions(), 40, [&](CPlayer& player, u32 turn) {
+        scene::ISceneNode* rotor = player.getCurrentSceneManager()->getSceneNodeFromId(EDN_WINDMILL);
+        if (turn >= 10)
+            frames.push_back(static_cast<scene::IAnimatedMeshSceneNode*>(rotor)->getFrameNr());
+    });
+    ASSERT_EQ(31u, frames.size());
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const f32 step = frames[i] - frames[i - 1];
+        EXPECT_GT(step, 0.f) << "frame " << i << " at " << frames[i];
+        EXPECT_LT(step, 0.25f) << "frame " << i << " at " << frames[i];
+    }
+}
+
+// A second of walking goes a few steps, not across half the yard.
+TEST_F(DemoTour, WalkingGoesAtAPaceToAimWith)
+{
+    core::vector3df start, end;
+    tour(SDemoDocumentOptions(), 64, [&](CPlayer& player, u32 turn) {
+        const core::vector3df at = player.getCurrentSceneManager()->getActiveCamera()->getPosition();
+        if (turn == 2) {
+            start = at;
+            postKey(player, SDLK_UP, SDL_SCANCODE_UP, true);
+        }
+        if (turn == 64)
+            end = at;
+    });
+    const f32 perSecond = core::vector3df(end.X - start.X, 0, end.Z - start.Z).getLength() * 1000.f / (62 * 16);
+    EXPECT_GT(perSecond, 15.f);
+    EXPECT_LT(perSecond, 30.f);
+}
+
+// With "-debug" the console in the upper right corner shows the script's lines; the click
+// counter lies elsewhere and shows its panel.
+TEST_F(DemoTour, TheDebugConsoleLeavesTheClickCounterInSight)
+{
+    Debug = true;
+    core::rect<s32> console, counter;
+    video::SColor panel;
+    tour(SDemoDocumentOptions(), 12, [&](CPlayer& player, u32 turn) {
+        if (turn != 12)
+            return;
+        ASSERT_NE(nullptr, player.getDebugConsole());
+        EXPECT_TRUE(player.getDebugConsole()->isVisible()) << "the script's welcome shows";
+        console = player.getDebugConsole()->getAbsolutePosition();
+        counter = overlay(player, EDN_COUNTER_OVERLAY)->getScreenRectangle(true);
+        video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+        panel = pixelAt(*shot, panelCorner(player, EDN_COUNTER_OVERLAY));
+        shot->drop();
+    });
+    core::rect<s32> covered = counter;
+    covered.clipAgainst(console);
+    EXPECT_TRUE(covered.getWidth() == 0 || covered.getHeight() == 0)
+        << "the console covers " << covered.getWidth() << " x " << covered.getHeight();
+    EXPECT_EQ(DEMO_PANEL_COLOUR, panel) << std::hex << panel.color;
+}
+
+// Walking into each wall, two corners, the gate, the windmill's pole and the basin with the
+// jump key held, on a steady clock and on the long frames of a struggling machine, the
+// walker stays in the yard, above the ground; and were it ever to leave, there is ground
+// beyond the walls to land on.
+TEST_F(DemoTour, TheWalkerStaysInTheYardWhateverItJumpsInto)
+{
+    const struct
+    {
+        const char* name;
+        f32 x, z;
+    } walks[] = {
+        {"north, into the gate", 0, 90}, {"east", 90, 0},
+        {"south", 0, -90},               {"west", -90, 0},
+        {"north-east corner", 90, 90},   {"the windmill's pole", 45, 40},
+        {"the basin", -45, 40},          {"south-west corner", -90, -90},
+    };
+    const u32 walkCount = sizeof(walks) / sizeof(walks[0]);
+    const f32 innerFace = 79.f;
+    const u32 walkMs = 8000;
+    for (u32 frameMs : {16u, 150u}) {
+        FrameMs = frameMs;
+        const u32 turnsPerWalk = walkMs / frameMs;
+        std::string escape;
+        std::vector<bool> groundBeyond;
+        tour(SDemoDocumentOptions(), turnsPerWalk * walkCount, [&](CPlayer& player, u32 turn) {
+            scene::ICameraSceneNode* walker = player.getCurrentSceneManager()->getActiveCamera();
+            if (turn == 1) {
+                postKey(player, SDLK_UP, SDL_SCANCODE_UP, true);
+                postKey(player, SDLK_SPACE, SDL_SCANCODE_SPACE, true);
+                for (const core::vector3df beyond : {core::vector3df(100, 0, 0), core::vector3df(0, 0, -100),
+                                                     core::vector3df(-100, 0, 100)}) {
+                    core::triangle3df ground;
+                    core::vector3df hit;
+                    groundBeyond.push_back(player.getCurrentSceneManager()->getSceneCollisionManager()->getCollisionPoint(
+                        core::line3df(beyond + core::vector3df(0, 50, 0), beyond - core::vector3df(0, 50, 0)),
+                        player.getCurrentWorldSelector(), hit, ground, false));
+                }
+            }
+            const auto& walk = walks[(turn - 1) / turnsPerWalk];
+            const core::vector3df at = walker->getPosition();
+            walker->setTarget(at + core::vector3df(walk.x - at.X, 0, walk.z - at.Z).normalize());
+            const bool inside = std::fabs(at.X) < innerFace && std::fabs(at.Z) < innerFace && at.Y > 0 && at.Y < 100;
+            if (!inside && escape.empty())
+                escape = std::string(walk.name) + ": " + std::to_string(at.X) + ", " + std::to_string(at.Y) + ", "
+                    + std::to_string(at.Z) + " on turn " + std::to_string(turn);
+        });
+        EXPECT_EQ("", escape) << frameMs << " ms a frame";
+        EXPECT_EQ(std::vector<bool>(3, true), groundBeyond);
     }
 }
 
