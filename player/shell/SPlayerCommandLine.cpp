@@ -7,6 +7,27 @@ namespace {
 const char SCRIPT_OPTION[] = "-script:";
 const std::size_t SCRIPT_OPTION_LENGTH = sizeof(SCRIPT_OPTION) - 1;
 
+const char USAGE[] =
+    "usage: runvale [-debug] [-windowed] [-script:FILE]\n"
+    "  -debug         a console of log lines and script prints in the upper right corner;\n"
+    "                 Escape closes the player\n"
+    "  -windowed      a window even where the program was published for full screen\n"
+    "  -script:FILE   runs the JavaScript file FILE instead of the document's own script\n"
+    "Other arguments are ignored.\n"
+    "\n"
+    "runvale plays the scene document published into its own program file. A published\n"
+    "program is a copy of runvale with a document and a settings record (window size, driver,\n"
+    "loading screen) appended to it; runvale_publish makes one, for example\n"
+    "  runvale_publish runvale my-demo --document demo.qelt --driver 5\n"
+    "(runvale_publish --help lists its options). Without a document runvale shows an empty\n"
+    "window.\n";
+
+bool asksForHelp(const char* argument)
+{
+    return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0
+        || std::strcmp(argument, "/?") == 0;
+}
+
 } // namespace
 
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
@@ -18,8 +39,15 @@ SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
             options.Debug = true;
         else if (std::strcmp(argument, "-windowed") == 0)
             options.Windowed = true;
+        else if (asksForHelp(argument))
+            options.Help = true;
         else if (std::strncmp(argument, SCRIPT_OPTION, SCRIPT_OPTION_LENGTH) == 0)
             options.ScriptPath = argument + SCRIPT_OPTION_LENGTH;
     }
     return options;
+}
+
+const char* getPlayerUsage()
+{
+    return USAGE;
 }

@@ -1,6 +1,6 @@
 // The player's command line: "-debug", "-windowed" and "-script:" directly followed by the
-// path of a script file. Comparisons are exact (a capital letter makes another argument);
-// every other argument is ignored.
+// path of a script file; "--help", "-h" and "/?" ask for the usage. Comparisons are exact (a
+// capital letter makes another argument); every other argument is ignored.
 #ifndef TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H
 #define TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H
 
@@ -10,6 +10,8 @@ struct SPlayerCommandLine
 {
     bool Debug = false;
     bool Windowed = false;
+    // The program prints its usage and ends instead of playing.
+    bool Help = false;
     // Empty when no script file was given, also for a bare "-script:"; the last one wins.
     std::string ScriptPath;
 
@@ -19,5 +21,8 @@ struct SPlayerCommandLine
 
 // Reads the arguments behind the program name (argv[0] is skipped).
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv);
+
+// The usage: the options, what a published program is and how runvale_publish makes one.
+const char* getPlayerUsage();
 
 #endif // TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H

@@ -18,13 +18,20 @@ TEST(CommandLineTest, Options)
         bool debug;
         bool windowed;
         const char* script;
+        bool help;
     } cases[] = {
-        {"nothing", {}, false, false, nullptr},
-        {"all three", {"-debug", "-windowed", "-script:dir/a b.js"}, true, true, "dir/a b.js"},
-        {"capitals are other arguments", {"-Debug", "-WINDOWED", "-Script:x.js"}, false, false, nullptr},
-        {"the last script wins", {"-script:one.js", "-script:two.js"}, false, false, "two.js"},
-        {"a bare script option means none", {"-script:one.js", "-script:"}, false, false, nullptr},
-        {"unknown and program-like arguments are ignored", {"runvale", "-debugx", "script:x"}, false, false, nullptr},
+        {"nothing", {}, false, false, nullptr, false},
+        {"all three", {"-debug", "-windowed", "-script:dir/a b.js"}, true, true, "dir/a b.js", false},
+        {"capitals are other arguments", {"-Debug", "-WINDOWED", "-Script:x.js"}, false, false, nullptr, false},
+        {"the last script wins", {"-script:one.js", "-script:two.js"}, false, false, "two.js", false},
+        {"a bare script option means none", {"-script:one.js", "-script:"}, false, false, nullptr, false},
+        {"unknown and program-like arguments are ignored", {"runvale", "-debugx", "script:x"}, false, false, nullptr,
+         false},
+        {"--help", {"-debug", "--help"}, true, false, nullptr, true},
+        {"-h", {"-h"}, false, false, nullptr, true},
+        {"/?", {"/?", "-windowed"}, false, true, nullptr, true},
+        {"other spellings of help are ignored", {"-help", "--HELP", "-H", "/h", "?", "--help=1"}, false, false, nullptr,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -33,6 +40,7 @@ TEST(CommandLineTest, Options)
         const SPlayerCommandLine options = parsePlayerCommandLine(static_cast<int>(argv.size()), argv.data());
         EXPECT_EQ(c.debug, options.Debug);
         EXPECT_EQ(c.windowed, options.Windowed);
+        EXPECT_EQ(c.help, options.Help);
         if (c.script)
             EXPECT_STREQ(c.script, options.getScriptPath());
         else

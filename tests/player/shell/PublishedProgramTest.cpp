@@ -1,6 +1,6 @@
 // runvale itself, plain and published: without video output every driver fails and the
-// program says so and ends with 1; the published copy still runs and carries its record
-// behind the program image.
+// program says so and ends with 1; asked for help it prints its usage and ends with 0; the
+// published copy still runs and carries its record behind the program image.
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/io/IReadFile.h"
@@ -53,6 +53,25 @@ TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramSaysSoAndEnd
                               "Could not create the device window: "))
         << errors;
     EXPECT_EQ(4, std::count(errors.begin(), errors.end(), '\n')) << errors;
+}
+
+// Asked for help, the program prints its usage and ends with 0 before it opens any window,
+// so it needs no display.
+TEST(PublishedProgramTest, AskedForHelpTheProgramPrintsItsUsageAndEndsWithZero)
+{
+    for (const char* help : {"--help", "-h", "/?"}) {
+        SCOPED_TRACE(help);
+        TempFolder folder;
+        const std::string line = std::string("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY '") + RUNVALE_PROGRAM
+            + "' '" + help + "' > '" + folder.file("output") + "' 2> '" + folder.file("errors") + "'";
+        const int status = std::system(line.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status));
+        const std::string usage = folder.read("output");
+        for (const char* part : {"usage: runvale", "-debug", "-windowed", "-script:FILE", "published", "runvale_publish"})
+            EXPECT_NE(std::string::npos, usage.find(part)) << part << " in:\n" << usage;
+        EXPECT_EQ("", folder.read("errors"));
+    }
 }
 
 TEST(PublishedProgramTest, PublishedCopyRunsAndCarriesItsRecord)
