@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 using namespace tarn;
 
@@ -184,14 +185,15 @@ void CPlayer::drawLoadingText(video::IVideoDriver* driver)
                video::SColor(0xFFFFFFFF), true, true, nullptr);
 }
 
-// The file's text replaces the document's script; an empty file replaces nothing.
+// The file's text replaces the document's script; an empty file replaces nothing. A file
+// that cannot be opened is reported on the standard error and the debug console.
 void CPlayer::replaceScriptFromFile(const char* path)
 {
     io::IReadFile* file = io::createReadFile(path);
     if (!file) {
-        core::stringw warning(SCRIPT_FILE_WARNING);
-        warning += core::stringw(path);
-        printToDebugConsole(warning.c_str());
+        const std::string warning = SCRIPT_FILE_WARNING + std::string(path);
+        std::fprintf(stderr, "%s\n", warning.c_str());
+        printToDebugConsole(core::stringw(warning.c_str()).c_str());
         return;
     }
     std::string text(static_cast<size_t>(file->getSize()), '\0');

@@ -171,6 +171,7 @@ TEST_F(ScriptHandlers, HandlerMayReplaceItselfWhileItRuns)
     EXPECT_EQ("a handler name far longer than the first one was", seen);
 }
 
+// A file that cannot be opened is named on the standard error and on the debug console.
 TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
 {
     const struct
@@ -178,19 +179,30 @@ TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
         const char* name;
         const char* path;
         std::vector<std::string> executed;
+        bool warned;
     } cases[] = {
-        {"a script", "script.js", {"var shown = 1;"}},
-        {"an empty file replaces nothing", "empty.js", {}},
-        {"a missing file", "missing.js", {}},
-        {"no script file", nullptr, {}},
+        {"a script", "script.js", {"var shown = 1;"}, false},
+        {"an empty file replaces nothing", "empty.js", {}, false},
+        {"a missing file", "missing.js", {}, true},
+        {"no script file", nullptr, {}, false},
     };
     Folder.write("script.js", "var shown = 1;");
     Folder.write("empty.js", "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.path ? Folder.file(c.path) : "";
-        CPlayer player(false, false, c.path ? path.c_str() : nullptr, Factory.factories());
+        const std::string warning = c.warned ? "Warning: could not open script file " + path : "";
+        testing::internal::CaptureStderr();
+        CPlayer player(true, false, c.path ? path.c_str() : nullptr, Factory.factories());
+        const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.executed, Factory.Script->Executed);
+        EXPECT_EQ(c.warned ? warning + "\n" : "", errors);
+        gui::IGUIListBox* console = player.getDebugConsole();
+        ASSERT_NE(nullptr, console);
+        bool shown = false;
+        for (u32 i = 0; i < console->getItemCount(); ++i)
+            shown = shown || core::stringw(console->getListItem(i)) == core::stringw(warning.c_str());
+        EXPECT_EQ(c.warned, shown);
     }
 }
 
