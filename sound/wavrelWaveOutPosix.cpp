@@ -4,6 +4,9 @@
 #include "sound/wavrelWaveOut.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <mutex>
 
 namespace wavrel {
 namespace waveout {
@@ -41,6 +44,31 @@ SDL_AudioSpec specOf(const SWaveFormat& format)
     return wanted;
 }
 
+// ALSA, which SDL plays through where no sound server runs, writes a line to the standard
+// error for every step that fails while it looks for a sound card. Without one, opening the
+// device fails with our own log line; ALSA's lines are dropped. The library is kept loaded,
+// so the handler stays in place when SDL unloads and loads it again.
+typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int error, const char* format,
+                                 ...);
+typedef int (*SetAlsaErrorHandler)(AlsaErrorHandler handler);
+
+void dropAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+}
+
+void silenceAlsaErrors()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa)
+            return;
+        const auto setHandler = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler)
+            setHandler(dropAlsaError);
+    });
+}
+
 // Marks the written buffers the device has played.
 void collectPlayed(SWaveOutDevice* device)
 {
@@ -64,6 +92,7 @@ s32 openDevice(SWaveOutDevice** device, const SWaveFormat& format)
     *device = nullptr;
     if (!isSupported(format))
         return EWR_BAD_FORMAT;
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return EWR_NO_DRIVER;
     const SDL_AudioSpec wanted = specOf(format);

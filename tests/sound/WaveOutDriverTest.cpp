@@ -244,6 +244,18 @@ TEST_F(WaveOutDriver, MissingDeviceLeavesNoEngine)
                   "Wavrel 3D Sound Engine version 1.1.3",
                   "Could not start up winMM device: No device driver is present."}));
 }
+
+// ALSA looking for a sound card that is not there would write a line for every step that
+// fails; the standard error stays empty. (With a card or a sound server the device opens.)
+TEST(WaveOutDevice, OpeningThroughAlsaWritesNothingToTheStandardError)
+{
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+    waveout::SWaveOutDevice* device = nullptr;
+    testing::internal::CaptureStderr();
+    if (waveout::openDevice(&device, {1, 2, 44100, 176400, 4, 16, 18}) == waveout::EWR_OK)
+        waveout::closeDevice(device);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
 #endif
 
 TEST_F(WaveOutDriver, FirstUpdateFillsTheWholeRing)
