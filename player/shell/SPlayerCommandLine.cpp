@@ -12,7 +12,7 @@ const char USAGE[] =
     "  -debug         a console of log lines and script prints in the upper right corner;\n"
     "                 Escape closes the player\n"
     "  -windowed      a window even where the program was published for full screen\n"
-    "  -script:FILE   runs the JavaScript file FILE instead of the document's own script\n"
+    "  -script:FILE   the JavaScript file FILE runs in place of the document's own script\n"
     "Other arguments are ignored.\n"
     "\n"
     "runvale plays the scene document published into its own program file. A published\n"
