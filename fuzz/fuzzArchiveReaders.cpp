@@ -32,6 +32,11 @@ void readEveryEntry(io::IReadFile* archive, bool ignoreCase, bool ignorePaths)
     for (u32 i = 0; i < reader->getEntryCount(); ++i)
         readThrough(reader->openEntry(static_cast<s32>(i)));
     readThrough(reader->openFile("a/B.txt"));
+    for (const c8* folder : { "", "a", "scripts/" }) {
+        const core::array<core::stringc> names = reader->listFolder(folder);
+        for (u32 i = 0; i < names.size(); ++i)
+            readThrough(reader->openFile(names[i].c_str()));
+    }
     reader->drop();
 }
 

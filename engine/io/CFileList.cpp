@@ -34,7 +34,7 @@ CFileList::CFileList()
     Path = workingDirectory.c_str();
 
     std::vector<platform::DirectoryEntry> found;
-    platform::listWorkingDirectory(found);
+    platform::listDirectory(".", found);
     for (const platform::DirectoryEntry& item : found) {
         FileEntry entry;
         entry.Name = item.Name.c_str();
@@ -43,6 +43,10 @@ CFileList::CFileList()
         Files.push_back(entry);
     }
     Files.sort();
+}
+
+CFileList::CFileList(const core::stringc& path, const core::array<FileEntry>& files) : Path(path), Files(files)
+{
 }
 
 u32 CFileList::getFileCount() const
@@ -55,8 +59,8 @@ const c8* CFileList::getFileName(u32 index) const
     return index < Files.size() ? Files[index].Name.c_str() : nullptr;
 }
 
-// Built on first request. The separator is left out when the path already ends in one,
-// as a root folder does.
+// Built on first request. The separator is left out when the path is empty or already
+// ends in one, as a root folder does.
 const c8* CFileList::getFullFileName(u32 index)
 {
     if (index >= Files.size())
@@ -64,7 +68,7 @@ const c8* CFileList::getFullFileName(u32 index)
     FileEntry& entry = Files[index];
     if (entry.FullName.size() < entry.Name.size()) {
         entry.FullName = Path;
-        const c8 last = Path.size() ? Path[Path.size() - 1] : 0;
+        const c8 last = Path.size() ? Path[Path.size() - 1] : '/';
         if (last != '/' && last != '\\')
             entry.FullName.append('/');
         entry.FullName.append(entry.Name);
@@ -75,6 +79,18 @@ const c8* CFileList::getFullFileName(u32 index)
 bool CFileList::isDirectory(u32 index) const
 {
     return index < Files.size() && Files[index].IsDirectory;
+}
+
+core::array<core::stringc> listDiskFiles(const core::stringc& path)
+{
+    core::array<core::stringc> names;
+    std::vector<platform::DirectoryEntry> found;
+    platform::listDirectory(path.size() != 0 ? path.c_str() : ".", found);
+    for (const platform::DirectoryEntry& entry : found) {
+        if (!entry.IsDirectory)
+            names.push_back(entry.Name.c_str());
+    }
+    return names;
 }
 
 } // namespace io

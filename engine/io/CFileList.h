@@ -1,5 +1,6 @@
-// The entries of the working folder when the list was made: directories first, then
-// files, each group by name without regard to case. Only the disk is listed.
+// A folder's entries when the list was made: those of the working folder on the disk,
+// directories first, then files, each group by name without regard to case; or entries
+// gathered by the file system, in its order.
 #ifndef TARN_IO_C_FILE_LIST_H
 #define TARN_IO_C_FILE_LIST_H
 
@@ -13,13 +14,6 @@ namespace io {
 class CFileList : public IFileList
 {
 public:
-    CFileList();
-
-    u32 getFileCount() const override;
-    const c8* getFileName(u32 index) const override;
-    const c8* getFullFileName(u32 index) override;
-    bool isDirectory(u32 index) const override;
-
     struct FileEntry
     {
         core::stringc Name;
@@ -32,10 +26,24 @@ public:
         bool operator<(const FileEntry& other) const;
     };
 
+    // The working folder.
+    CFileList();
+    // The files of the folder at path, in the order given.
+    CFileList(const core::stringc& path, const core::array<FileEntry>& files);
+
+    u32 getFileCount() const override;
+    const c8* getFileName(u32 index) const override;
+    const c8* getFullFileName(u32 index) override;
+    bool isDirectory(u32 index) const override;
+
 private:
     core::stringc Path;
     core::array<FileEntry> Files;
 };
+
+// The names of the files (no folders) in the folder at path on the disk ("" for the
+// working folder), in the order the system gives them.
+core::array<core::stringc> listDiskFiles(const core::stringc& path);
 
 } // namespace io
 } // namespace tarn

@@ -7,8 +7,10 @@
 #include "engine/io/CXMLReader.h"
 #include "engine/io/CXMLWriter.h"
 #include "engine/io/CZipReader.h"
+#include "engine/io/archiveEntry.h"
 #include "engine/io/ioPlatform.h"
 
+#include <set>
 #include <string>
 
 namespace tarn {
@@ -41,6 +43,34 @@ bool foundInArchives(const core::array<TReader*>& archives, const c8* fileName)
             return true;
     }
     return false;
+}
+
+// Appends one source's files sorted without regard to case, leaving out the names an
+// earlier source gave, then marks this source's names as given.
+void appendSource(const core::array<core::stringc>& names, std::set<core::stringc>& listed,
+                  core::array<CFileList::FileEntry>& files)
+{
+    core::array<CFileList::FileEntry> source;
+    for (u32 i = 0; i < names.size(); ++i) {
+        core::stringc key(names[i]);
+        if (listed.count(key.makeLower()) == 0)
+            source.push_back(CFileList::FileEntry{names[i], core::stringc(), 0, false});
+    }
+    source.sort();
+    for (u32 i = 0; i < source.size(); ++i)
+        files.push_back(source[i]);
+    for (u32 i = 0; i < names.size(); ++i) {
+        core::stringc key(names[i]);
+        listed.insert(key.makeLower());
+    }
+}
+
+template <class TReader>
+void appendArchiveSources(const core::array<TReader*>& archives, const c8* folder, std::set<core::stringc>& listed,
+                          core::array<CFileList::FileEntry>& files)
+{
+    for (u32 i = 0; i < archives.size(); ++i)
+        appendSource(archives[i]->listFolder(folder), listed, files);
 }
 
 // The position of the last '/' or '\', or -1.
@@ -239,6 +269,18 @@ IAttributes* CFileSystem::createEmptyAttributes(video::IVideoDriver* driver)
 bool CFileSystem::createDirectory(const c8* path)
 {
     return path && platform::createDirectory(path);
+}
+
+IFileList* CFileSystem::createFolderFileList(const c8* folder)
+{
+    const core::stringc path = folderLookupKey(folder, false);
+    std::set<core::stringc> listed;
+    core::array<CFileList::FileEntry> files;
+    appendArchiveSources(ZipFileSystems, path.c_str(), listed, files);
+    appendArchiveSources(PakFileSystems, path.c_str(), listed, files);
+    appendArchiveSources(UnZipFileSystems, path.c_str(), listed, files);
+    appendSource(listDiskFiles(path), listed, files);
+    return new CFileList(path, files);
 }
 
 IFileSystem* createFileSystem()

@@ -49,6 +49,8 @@ public:
 
     bool createDirectory(const c8* path) override;
 
+    IFileList* createFolderFileList(const c8* folder) override;
+
 private:
     template <class TReader>
     bool addArchive(core::array<TReader*>& archives, const c8* fileName, bool ignoreCase,

@@ -96,5 +96,10 @@ u32 CPakReader::getEntryCount() const
     return FileList.size();
 }
 
+core::array<core::stringc> CPakReader::listFolder(const c8* folder) const
+{
+    return entriesInFolder(FileList, folderLookupKey(folder, IgnoreCase));
+}
+
 } // namespace io
 } // namespace tarn

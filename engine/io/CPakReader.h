@@ -41,6 +41,10 @@ public:
 
     u32 getEntryCount() const;
 
+    // The names of the files directly in folder ("" for the top level), without the
+    // folder's path, in entry order; folder names are compared as entry names are.
+    core::array<core::stringc> listFolder(const c8* folder) const;
+
 private:
     bool readHeader();
     void readDirectory();

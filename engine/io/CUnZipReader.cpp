@@ -1,5 +1,7 @@
 #include "engine/io/CUnZipReader.h"
 
+#include "engine/io/CFileList.h"
+
 namespace tarn {
 namespace io {
 
@@ -26,6 +28,11 @@ s32 CUnZipReader::findEntry(const c8* fileName)
         return -1;
     file->drop();
     return 1;
+}
+
+core::array<core::stringc> CUnZipReader::listFolder(const c8* folder) const
+{
+    return listDiskFiles(FolderPath + folderLookupKey(folder, false));
 }
 
 CUnzipReadFile::CUnzipReadFile(const c8* fullPath, const c8* requestedName)

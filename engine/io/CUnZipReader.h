@@ -22,6 +22,10 @@ public:
     // 1 when the file opens, else -1.
     s32 findEntry(const c8* fileName);
 
+    // The files in folder under the archive's folder on disk, in the order the system
+    // gives them.
+    core::array<core::stringc> listFolder(const c8* folder) const override;
+
 private:
     core::stringc FolderPath;
 };

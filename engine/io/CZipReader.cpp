@@ -224,6 +224,11 @@ u32 CZipReader::getEntryCount() const
     return FileList.size();
 }
 
+core::array<core::stringc> CZipReader::listFolder(const c8* folder) const
+{
+    return entriesInFolder(FileList, folderLookupKey(folder, IgnoreCase));
+}
+
 IReadFile* CZipReader::openEntry(s32 index)
 {
     if (index < 0 || static_cast<u32>(index) >= FileList.size())

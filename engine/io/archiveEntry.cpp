@@ -44,5 +44,18 @@ core::stringc entryLookupKey(const c8* fileName, bool ignoreCase, bool ignorePat
     return key;
 }
 
+core::stringc folderLookupKey(const c8* folder, bool ignoreCase)
+{
+    core::stringc key(folder ? folder : "");
+    key.replace('\\', '/');
+    while (key.size() != 0 && key[key.size() - 1] == '/')
+        key = key.subString(0, static_cast<s32>(key.size()) - 1);
+    if (key.size() != 0)
+        key.append('/');
+    if (ignoreCase)
+        key.makeLower();
+    return key;
+}
+
 } // namespace io
 } // namespace tarn

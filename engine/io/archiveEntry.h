@@ -29,6 +29,25 @@ SArchiveEntryNames splitEntryName(const core::stringc& storedName, bool ignoreCa
 // its last '/' or '\' when ignoring paths.
 core::stringc entryLookupKey(const c8* fileName, bool ignoreCase, bool ignorePaths);
 
+// The key a folder is listed under: '/' separators, ending in '/' unless it is the top
+// level (""), lower-cased when the archive ignores case.
+core::stringc folderLookupKey(const c8* folder, bool ignoreCase);
+
+// The names (after the folder's path) of the file entries directly in the folder whose
+// key is folderKey, in entry order; entries of sub-folders and folder entries are left out.
+template <class TEntry>
+core::array<core::stringc> entriesInFolder(const core::array<TEntry>& entries, const core::stringc& folderKey)
+{
+    core::array<core::stringc> names;
+    for (u32 i = 0; i < entries.size(); ++i) {
+        const SArchiveEntryNames& entry = entries[i];
+        const u32 pathLength = entry.Path.size();
+        if (entry.Path == folderKey && entry.FullName.size() > pathLength)
+            names.push_back(entry.FullName.subString(pathLength, static_cast<s32>(entry.FullName.size() - pathLength)));
+    }
+    return names;
+}
+
 // The index of the entry whose simple name is key, or -1; sorts the entries first when
 // they are not sorted.
 template <class TEntry>

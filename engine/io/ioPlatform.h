@@ -37,9 +37,9 @@ struct DirectoryEntry
     bool IsDirectory;
 };
 
-// The entries of the working folder, including those for the folder itself and its
-// parent, in the order the system gives them.
-bool listWorkingDirectory(std::vector<DirectoryEntry>& out);
+// The entries of the folder at path ("." for the working folder), including those for the
+// folder itself and its parent, in the order the system gives them.
+bool listDirectory(const c8* path, std::vector<DirectoryEntry>& out);
 
 // The absolute form of path, resolved lexically ("." and ".." removed); the file need
 // not exist. "" when it cannot be formed.

@@ -189,9 +189,10 @@ bool createDirectory(const c8* path)
     return mkdir(resolveName(path).c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-bool listWorkingDirectory(std::vector<DirectoryEntry>& out)
+bool listDirectory(const c8* path, std::vector<DirectoryEntry>& out)
 {
-    DIR* dir = opendir(".");
+    const std::string folder = resolveName(path);
+    DIR* dir = opendir(folder.c_str());
     if (!dir)
         return false;
     while (const dirent* found = readdir(dir)) {
@@ -200,7 +201,7 @@ bool listWorkingDirectory(std::vector<DirectoryEntry>& out)
         entry.Size = 0;
         entry.IsDirectory = false;
         struct stat info;
-        if (stat(found->d_name, &info) == 0) {
+        if (stat(childPath(folder, entry.Name).c_str(), &info) == 0) {
             entry.IsDirectory = S_ISDIR(info.st_mode);
             entry.Size = info.st_size > INT_MAX ? INT_MAX : static_cast<s32>(info.st_size);
         }

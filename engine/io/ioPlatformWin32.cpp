@@ -76,10 +76,14 @@ bool createDirectory(const c8* path)
     return _wmkdir(wideName(path).c_str()) == 0 || errno == EEXIST;
 }
 
-bool listWorkingDirectory(std::vector<DirectoryEntry>& out)
+bool listDirectory(const c8* path, std::vector<DirectoryEntry>& out)
 {
     _wfinddata64i32_t found;
-    const intptr_t search = _wfindfirst64i32(L"*", &found);
+    std::string pattern = withBackslashes(path);
+    if (pattern.empty() || pattern.back() != '\\')
+        pattern += '\\';
+    pattern += '*';
+    const intptr_t search = _wfindfirst64i32(wideName(pattern.c_str()).c_str(), &found);
     if (search == -1)
         return false;
     do {

@@ -284,7 +284,12 @@ CQ3LevelMesh::STexShader CQ3LevelMesh::textureShader(const core::stringc& name, 
 
 // The faces of a texture with neither an image nor a shader would be dropped. Its shader
 // may live in another script than its folder's, or differ from the name in case, so the
-// name is looked up once more in every script; what stays bare is named in one warning.
+// name is looked up once more, without regard to case, in every script under scripts/:
+// first those of the archives added to the file system, in the order it searches them
+// (zip, pak, then folder archives, each kind in the order added), then those on the disk,
+// each source's scripts by name without regard to case. The scripts read so far come
+// first, so the folder's own script wins; then the next script in that order that defines
+// the name. What stays bare is named in one warning.
 void CQ3LevelMesh::findShadersOfBareTextures()
 {
     core::array<core::stringc> scripts;

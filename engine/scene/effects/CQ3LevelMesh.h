@@ -194,7 +194,9 @@ private:
     // then in the given scripts from nextScript on, read in turn until one defines it.
     const quake3::SShader* findShaderInAnyScript(const core::stringc& textureName,
                                                  const core::array<core::stringc>& scripts, u32& nextScript);
-    // The ".shader" files the file system lists in the scripts folder, as "scripts/" names.
+    // The ".shader" files in the scripts folder as "scripts/" names, in the file system's
+    // order: those of every archive, in the order the file system searches them, then those
+    // on the disk, each source's sorted by name without regard to case.
     core::array<core::stringc> listShaderScripts() const;
     void addShader(quake3::SVarGroupList* blocks);
     void addEntity(quake3::SVarGroupList* blocks);

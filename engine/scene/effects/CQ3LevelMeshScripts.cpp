@@ -274,17 +274,13 @@ core::array<core::stringc> CQ3LevelMesh::listShaderScripts() const
     core::array<core::stringc> scripts;
     if (!FileSystem)
         return scripts;
-    const core::stringc home = FileSystem->getWorkingDirectory();
-    if (home.size() == 0 || !FileSystem->changeWorkingDirectoryTo("scripts"))
-        return scripts;
-    io::IFileList* list = FileSystem->createFileList();
-    FileSystem->changeWorkingDirectoryTo(home.c_str());
+    io::IFileList* list = FileSystem->createFolderFileList("scripts");
     const core::stringc extension(".shader");
     for (u32 i = 0; i < list->getFileCount(); ++i) {
         const core::stringc name(list->getFileName(i));
-        if (!list->isDirectory(i) && name.size() > extension.size()
+        if (name.size() > extension.size()
             && name.subString(name.size() - extension.size(), extension.size()).equalsIgnoreCase(extension))
-            scripts.push_back(core::stringc("scripts/") + name);
+            scripts.push_back(list->getFullFileName(i));
     }
     list->drop();
     return scripts;

@@ -250,6 +250,55 @@ TEST_F(FileSystem, ArchivesComeBeforeTheDiskInTheirOrder)
     EXPECT_TRUE(Files->existFile("c.txt"));
 }
 
+// Every archive's files of the folder, then the disk's, each source sorted; a name an
+// earlier source has is listed once, and each full name opens that source's copy.
+TEST_F(FileSystem, FolderListingGathersEveryArchiveThenTheDisk)
+{
+    Folder.writeFile("one.zip", ZipBuilder()
+                                    .add("scripts/b.shader", "one", ZipBuilder::STORED)
+                                    .add("Scripts/A.shader", "one", ZipBuilder::DEFLATED)
+                                    .add("scripts/sub/deep.shader", "one", ZipBuilder::STORED)
+                                    .add("other/o.shader", "one", ZipBuilder::STORED)
+                                    .build());
+    Folder.writeFile("two.zip", ZipBuilder()
+                                    .add("scripts/c.shader", "two", ZipBuilder::STORED)
+                                    .add("scripts/B.shader", "two", ZipBuilder::STORED)
+                                    .build());
+    Folder.writeFile("data.pak", PakBuilder().add("scripts/p.shader", "pak").build());
+    Folder.writeFile("folder/scripts/f.shader", bytesOf("folder"));
+    Folder.makeFolder("folder/scripts/sub");
+    Folder.writeFile("scripts/d.shader", bytesOf("disk"));
+    Folder.writeFile("scripts/a.shader", bytesOf("disk"));
+    Folder.makeFolder("scripts/sub");
+
+    // Added in the reverse of the search order.
+    ASSERT_TRUE(Files->addFolderFileArchive("folder"));
+    ASSERT_TRUE(Files->addPakFileArchive("data.pak"));
+    ASSERT_TRUE(Files->addZipFileArchive("one.zip"));
+    ASSERT_TRUE(Files->addZipFileArchive("two.zip"));
+    const fs::path workingFolder = fs::current_path();
+
+    const std::vector<std::string> expected = { "scripts/a.shader: one", "scripts/b.shader: one",
+                                                "scripts/c.shader: two", "scripts/p.shader: pak",
+                                                "scripts/f.shader: folder", "scripts/d.shader: disk" };
+    for (const char* folder : { "scripts", "scripts/", "scripts\\" }) {
+        io::IFileList* list = Files->createFolderFileList(folder);
+        std::vector<std::string> listed;
+        for (u32 i = 0; i < list->getFileCount(); ++i) {
+            EXPECT_FALSE(list->isDirectory(i));
+            const std::string name = list->getFullFileName(i);
+            listed.push_back(name + ": " + contentsOf(name.c_str()));
+        }
+        list->drop();
+        EXPECT_EQ(listed, expected) << folder;
+    }
+    EXPECT_EQ(fs::current_path(), workingFolder);
+
+    io::IFileList* missing = Files->createFolderFileList("missing");
+    EXPECT_EQ(missing->getFileCount(), 0u);
+    missing->drop();
+}
+
 TEST_F(FileSystem, FolderArchiveOpensBelowItsFolder)
 {
     Folder.writeFile("data/tex/a.jpg", bytesOf("jpg"));

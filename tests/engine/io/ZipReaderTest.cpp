@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tarn {
 namespace test {
@@ -45,6 +46,41 @@ TEST(ZipReader, LooksUpWithPathsAndCase)
     EXPECT_EQ(exact.contentsOf("Data/Tex/Wall.JPG"), "wall pixels");
     EXPECT_EQ(exact.contentsOf("data/tex/wall.jpg"), "<none>");
     EXPECT_EQ(exact.nameOf("Dir/A.txt"), "Dir/A.txt");
+}
+
+// Only files directly in the folder are listed, the folder compared as entry names are.
+TEST(ZipReader, ListsTheFilesOfOneFolder)
+{
+    const Bytes bytes = ZipBuilder()
+                            .add("Scripts/", "", ZipBuilder::STORED)
+                            .add("Scripts/Sky.shader", "s", ZipBuilder::STORED)
+                            .add("Scripts/sub/deep.shader", "d", ZipBuilder::DEFLATED)
+                            .add("scripts.shader", "t", ZipBuilder::STORED)
+                            .add("maps/Scripts/map.shader", "m", ZipBuilder::STORED)
+                            .build();
+    struct Case
+    {
+        bool IgnoreCase;
+        const char* Folder;
+        std::vector<std::string> Names;
+    };
+    const Case cases[] = {
+        { true, "scripts", { "sky.shader" } },
+        { true, "SCRIPTS\\", { "sky.shader" } },
+        { true, "", { "scripts.shader" } },
+        { false, "Scripts/", { "Sky.shader" } },
+        { false, "scripts", {} },
+        { true, "scripts/sub", { "deep.shader" } },
+        { true, "missing", {} },
+    };
+    for (const Case& c : cases) {
+        ZipArchive zip(bytes, c.IgnoreCase, true);
+        const core::array<core::stringc> listed = zip->listFolder(c.Folder);
+        std::vector<std::string> names;
+        for (u32 i = 0; i < listed.size(); ++i)
+            names.push_back(listed[i].c_str());
+        EXPECT_EQ(names, c.Names) << c.Folder;
+    }
 }
 
 TEST(ZipReader, StoredWindowsShareTheArchivePosition)

@@ -13,6 +13,7 @@
 #include "engine/scene/effects/CQ3LevelMesh.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/ITexture.h"
+#include "tests/engine/io/archiveBuilders.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/effects/bspFileBuilder.h"
 #include "tests/engine/video/logRecorder.h"
@@ -325,6 +326,99 @@ TEST_F(Quake3LevelMesh, BareTexturesFindTheirShaderInAnyScriptWithoutRegardToCas
         "Level textures with neither an image nor a shader: textures/gone/none, textures/gone/Other";
     ASSERT_TRUE(log.has(warning));
     EXPECT_EQ(log.Levels[std::find(log.Lines.begin(), log.Lines.end(), warning) - log.Lines.begin()], LOG_WARNING);
+}
+
+// A level shipped in archives: its lava texture has no image and no script of its own
+// folder ("scripts/liquids.shader"); other scripts define its shader, each with its own
+// culling word.
+class Quake3LevelInArchives : public Quake3LevelMesh
+{
+protected:
+    Quake3LevelInArchives()
+    {
+        Level.Textures = {"textures/liquids/lava"};
+        Level.addQuad(1, 0, -1);
+        const scenetest::Bytes bytes = Level.bytes();
+        const std::string level(bytes.begin(), bytes.end());
+        Folder.writeFile("level.pk3", test::ZipBuilder()
+                                          .add("maps/test.bsp", level, test::ZipBuilder::DEFLATED)
+                                          .add("scripts/zlevel.shader", lavaShader("none"), test::ZipBuilder::STORED)
+                                          .build());
+        Folder.writeFile("bare.pk3", test::ZipBuilder().add("maps/test.bsp", level, test::ZipBuilder::STORED).build());
+        Folder.writeFile("first.pk3", test::ZipBuilder()
+                                          .add("scripts/zz.shader", lavaShader("twosided"), test::ZipBuilder::STORED)
+                                          .build());
+        Folder.writeFile("second.pk3", test::ZipBuilder()
+                                           .add("scripts/aa.shader", lavaShader("disable"), test::ZipBuilder::DEFLATED)
+                                           .build());
+        Folder.writeFile("data.pak", test::PakBuilder().add("scripts/0.shader", lavaShader("front")).build());
+    }
+
+    static std::string lavaShader(const std::string& cull)
+    {
+        return "textures/liquids/lava\n{\ncull " + cull + "\n}\n";
+    }
+
+    // Loads maps/test.bsp through a new file system with the archives added in order; the
+    // culling word of the lava's shader, "<bare>" when the lava has none.
+    static std::string lavaCullingWith(const std::vector<std::string>& archives)
+    {
+        io::IFileSystem* files = io::createFileSystem();
+        video::IVideoDriver* driver = video::createNullDriver(files, core::dimension2d<s32>(64, 64));
+        ISceneManager* manager = createSceneManager(driver, files, nullptr, nullptr);
+        for (const std::string& archive : archives) {
+            const bool added = archive.find(".pak") != std::string::npos ? files->addPakFileArchive(archive.c_str())
+                                                                         : files->addZipFileArchive(archive.c_str());
+            EXPECT_TRUE(added) << archive;
+        }
+        std::string culling = "<no level>";
+        if (auto* level = static_cast<IQ3LevelMesh*>(manager->getMesh("maps/test.bsp"))) {
+            IMesh* shaded = level->getMesh(Q3LM_SHADED);
+            culling = "<bare>";
+            if (shaded->getMeshBufferCount() != 0) {
+                const f32 state = shaded->getMeshBuffer(0)->getMaterial().MaterialTypeParam2;
+                culling = level->getShader(static_cast<u32>(state))->group(1)->entryText("cull").c_str();
+            }
+        }
+        manager->drop();
+        driver->drop();
+        files->drop();
+        return culling;
+    }
+};
+
+TEST_F(Quake3LevelInArchives, LevelInAZipFindsItsShaderInAnotherScriptOfTheZip)
+{
+    tarn::testing::CLogRecorder log;
+    EXPECT_EQ(lavaCullingWith({"level.pk3"}), "none");
+    for (const std::string& line : log.Lines)
+        EXPECT_EQ(line.find("neither an image nor a shader"), std::string::npos) << line;
+}
+
+// The scripts come archive by archive in the order the file system searches them (zips,
+// then paks, each in the order added), then from the disk; the first that defines the
+// shader wins, whatever the scripts' names.
+TEST_F(Quake3LevelInArchives, TheArchiveOrderDecidesBetweenScriptsDefiningOneShader)
+{
+    Folder.writeFile("scripts/00.shader", test::bytesOf(lavaShader("back")));
+    struct Case
+    {
+        std::vector<std::string> Archives;
+        const char* Culling;
+    };
+    const Case cases[] = {
+        {{"bare.pk3", "first.pk3", "second.pk3"}, "twosided"},
+        {{"bare.pk3", "second.pk3", "first.pk3"}, "disable"},
+        {{"data.pak", "bare.pk3", "first.pk3"}, "twosided"},
+        {{"data.pak", "bare.pk3"}, "front"},
+        {{"bare.pk3"}, "back"},
+    };
+    for (const Case& c : cases) {
+        std::string archives;
+        for (const std::string& name : c.Archives)
+            archives += name + " ";
+        EXPECT_EQ(lavaCullingWith(c.Archives), c.Culling) << archives;
+    }
 }
 
 } // namespace
