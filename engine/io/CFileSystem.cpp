@@ -45,6 +45,11 @@ bool foundInArchives(const core::array<TReader*>& archives, const c8* fileName)
     return false;
 }
 
+core::stringc lowerCased(core::stringc name)
+{
+    return name.makeLower();
+}
+
 // Appends one source's files sorted without regard to case, leaving out the names an
 // earlier source gave, then marks this source's names as given.
 void appendSource(const core::array<core::stringc>& names, std::set<core::stringc>& listed,
@@ -52,17 +57,14 @@ void appendSource(const core::array<core::stringc>& names, std::set<core::string
 {
     core::array<CFileList::FileEntry> source;
     for (u32 i = 0; i < names.size(); ++i) {
-        core::stringc key(names[i]);
-        if (listed.count(key.makeLower()) == 0)
+        if (listed.count(lowerCased(names[i])) == 0)
             source.push_back(CFileList::FileEntry{names[i], core::stringc(), 0, false});
     }
     source.sort();
     for (u32 i = 0; i < source.size(); ++i)
         files.push_back(source[i]);
-    for (u32 i = 0; i < names.size(); ++i) {
-        core::stringc key(names[i]);
-        listed.insert(key.makeLower());
-    }
+    for (u32 i = 0; i < names.size(); ++i)
+        listed.insert(lowerCased(names[i]));
 }
 
 template <class TReader>
