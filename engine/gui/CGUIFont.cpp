@@ -2,7 +2,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/gui/IGUIEnvironment.h"
-#include "engine/gui/IGUISpriteBank.h"
+#include "engine/gui/CGUISpriteBank.h"
 #include "engine/io/IReadFile.h"
 #include "engine/video/IImage.h"
 #include "engine/video/ITexture.h"
@@ -82,9 +82,11 @@ bool isNamed(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wchar_t*
 } // namespace
 
 CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
-    : Driver(nullptr), SpriteBank(nullptr), Environment(environment), WrongCharacter(0), MaxHeight(0),
-      GlobalKerningWidth(0), GlobalKerningHeight(0)
+    : Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment), WrongCharacter(0),
+      MaxHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
+    for (u32& area : LowCharacterAreas)
+        area = WrongCharacter;
     if (!Environment)
         return;
     Driver = Environment->getVideoDriver();
@@ -93,6 +95,7 @@ CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
     SpriteBank = Environment->addEmptySpriteBank(fileName);
     if (SpriteBank)
         SpriteBank->grab();
+    OwnSpriteBank = dynamic_cast<CGUISpriteBank*>(SpriteBank);
 }
 
 CGUIFont::~CGUIFont()
@@ -226,7 +229,7 @@ void CGUIFont::closeGlyph(s32 x, s32 y, u32 glyph)
     SpriteBank->getSprites().push_back(sprite);
 
     SFontArea area{0, 0, box.getWidth(), glyph};
-    CharacterMap.insert(static_cast<u16>(32 + glyph), static_cast<s32>(Areas.size()));
+    mapCharacter(static_cast<u16>(32 + glyph), static_cast<s32>(Areas.size()));
     Areas.push_back(area);
 }
 
@@ -289,9 +292,7 @@ void CGUIFont::readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounte
     area.width = box.getWidth();
     area.spriteNo = sprites.size();
 
-    const u16 key = static_cast<u16>(character);
-    if (!CharacterMap.find(key))
-        CharacterMap.insert(key, static_cast<s32>(Areas.size()));
+    mapCharacter(static_cast<u16>(character), static_cast<s32>(Areas.size()));
 
     SGUISprite sprite;
     sprite.Frames.push_back(SGUISpriteFrame{static_cast<u32>(xml->getAttributeValueAsInt(L"i")), rectangles.size()});
@@ -301,10 +302,20 @@ void CGUIFont::readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounte
     Areas.push_back(area);
 }
 
+void CGUIFont::mapCharacter(u16 character, s32 area)
+{
+    if (CharacterMap.insert(character, area) && character < TableSize)
+        LowCharacterAreas[character] = static_cast<u32>(area);
+}
+
 void CGUIFont::finishLoading()
 {
     const core::map<u16, s32>::Node* space = CharacterMap.find(static_cast<u16>(L' '));
     WrongCharacter = space ? static_cast<u32>(space->getValue()) : 0;
+    for (u32 character = 0; character < TableSize; ++character) {
+        if (!CharacterMap.find(static_cast<u16>(character)))
+            LowCharacterAreas[character] = WrongCharacter;
+    }
     MaxHeight = 0;
     if (!SpriteBank)
         return;
@@ -315,11 +326,17 @@ void CGUIFont::finishLoading()
 
 // ---- measuring and drawing --------------------------------------------------------------
 
-const CGUIFont::SFontArea* CGUIFont::areaOf(wchar_t c) const
+inline const CGUIFont::SFontArea* CGUIFont::areaOf(wchar_t c) const
 {
-    const core::map<u16, s32>::Node* node = CharacterMap.find(static_cast<u16>(c));
-    const u32 index = node ? static_cast<u32>(node->getValue()) : WrongCharacter;
+    const u16 character = static_cast<u16>(c);
+    const u32 index = character < TableSize ? LowCharacterAreas[character] : mappedAreaOf(character);
     return index < Areas.size() ? &Areas[index] : nullptr;
+}
+
+u32 CGUIFont::mappedAreaOf(u16 character) const
+{
+    const core::map<u16, s32>::Node* node = CharacterMap.find(character);
+    return node ? static_cast<u32>(node->getValue()) : WrongCharacter;
 }
 
 s64 CGUIFont::advanceOf(wchar_t c, bool withKerning) const
@@ -387,6 +404,27 @@ s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const
     return -1;
 }
 
+template <typename TBank>
+void CGUIFont::drawGlyphs(TBank& bank, const wchar_t* text, s64 x, s64 y, video::SColor color,
+                          const core::rect<s32>* clip) const
+{
+    // A line off the coordinate range draws nothing.
+    if (y < INT_MIN || y > INT_MAX)
+        return;
+    // Read once: the driver's calls could change the members as far as the compiler knows.
+    const s64 kerning = GlobalKerningWidth;
+    for (const wchar_t* p = text; *p; ++p) {
+        const SFontArea* area = areaOf(*p);
+        if (!area)
+            continue;
+        x += area->underhang;
+        if (x >= INT_MIN && x <= INT_MAX)
+            bank.draw2DSprite(area->spriteNo, core::position2d<s32>(static_cast<s32>(x), static_cast<s32>(y)), clip,
+                              color, 0, 0, false, false);
+        x += static_cast<s64>(area->width) + area->overhang + kerning;
+    }
+}
+
 void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter,
                     bool vcenter, const core::rect<s32>* clip)
 {
@@ -401,17 +439,10 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
         if (vcenter)
             y += (static_cast<s64>(position.getHeight()) - size.Height) >> 1;
     }
-    for (const wchar_t* p = text; *p; ++p) {
-        const SFontArea* area = areaOf(*p);
-        if (!area)
-            continue;
-        x += area->underhang;
-        if (x >= INT_MIN && x <= INT_MAX && y >= INT_MIN && y <= INT_MAX) {
-            const core::position2d<s32> pen(static_cast<s32>(x), static_cast<s32>(y));
-            SpriteBank->draw2DSprite(area->spriteNo, pen, clip, color, 0, 0, false, false);
-        }
-        x += static_cast<s64>(area->width) + area->overhang + GlobalKerningWidth;
-    }
+    if (OwnSpriteBank)
+        drawGlyphs(*OwnSpriteBank, text, x, y, color, clip);
+    else
+        drawGlyphs(*SpriteBank, text, x, y, color, clip);
 }
 
 } // namespace gui

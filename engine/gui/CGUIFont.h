@@ -18,6 +18,7 @@ class IVideoDriver;
 } // namespace video
 namespace gui {
 
+class CGUISpriteBank;
 class IGUIEnvironment;
 
 class CGUIFont : public IGUIFontBitmap
@@ -57,6 +58,14 @@ private:
 
     // The area of a character; null only for a font without areas.
     const SFontArea* areaOf(wchar_t c) const;
+    // The character's area index in the map, else the wrong-character area.
+    u32 mappedAreaOf(u16 character) const;
+    // Draws every character of text through its area, the pen starting at (x, y).
+    template <typename TBank>
+    void drawGlyphs(TBank& bank, const wchar_t* text, s64 x, s64 y, video::SColor color,
+                    const core::rect<s32>* clip) const;
+    // Maps a character to an area unless it is mapped already.
+    void mapCharacter(u16 character, s32 area);
     // A glyph's advance: underhang + width + overhang, plus the global kerning when asked.
     s64 advanceOf(wchar_t c, bool withKerning) const;
 
@@ -70,10 +79,19 @@ private:
     void readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
     void finishLoading();
 
+    // Characters below this are looked up in a table, the others in the map.
+    static const u32 TableSize = 256;
+
     core::array<SFontArea> Areas;
     core::map<u16, s32> CharacterMap;
+    // The area index of each character below TableSize: its entry in the map, else the
+    // wrong-character area.
+    u32 LowCharacterAreas[TableSize];
     video::IVideoDriver* Driver;
     IGUISpriteBank* SpriteBank;
+    // The sprite bank when it is of this library's class, whose sprites draw without a
+    // virtual call; null otherwise.
+    CGUISpriteBank* OwnSpriteBank;
     IGUIEnvironment* Environment;
     u32 WrongCharacter;
     s32 MaxHeight;

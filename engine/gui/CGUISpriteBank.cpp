@@ -2,7 +2,6 @@
 
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/video/ITexture.h"
-#include "engine/video/IVideoDriver.h"
 
 namespace tarn {
 namespace gui {
@@ -24,11 +23,6 @@ CGUISpriteBank::~CGUISpriteBank()
         Driver->drop();
 }
 
-video::ITexture* CGUISpriteBank::getTexture(u32 index) const
-{
-    return index < Textures.size() ? Textures[index] : nullptr;
-}
-
 void CGUISpriteBank::addTexture(video::ITexture* texture)
 {
     if (texture)
@@ -47,36 +41,13 @@ void CGUISpriteBank::setTexture(u32 index, video::ITexture* texture)
     Textures[index] = texture;
 }
 
-u32 CGUISpriteBank::frameAt(const SGUISprite& sprite, u32 startTime, u32 currentTime, bool loop)
+u32 CGUISpriteBank::animatedFrameAt(const SGUISprite& sprite, u32 startTime, u32 currentTime, bool loop)
 {
-    if (sprite.frameTime == 0)
-        return 0;
     const u32 frameCount = sprite.Frames.size();
     const u32 n = (currentTime - startTime) / sprite.frameTime;
     if (loop)
         return n % frameCount;
     return n < frameCount ? n : frameCount - 1;
-}
-
-void CGUISpriteBank::draw2DSprite(u32 index, const core::position2d<s32>& position, const core::rect<s32>* clip,
-                                  video::SColor color, u32 startTime, u32 currentTime, bool loop, bool center)
-{
-    if (index >= Sprites.size() || Sprites[index].Frames.size() == 0 || !Driver)
-        return;
-    const SGUISprite& sprite = Sprites[index];
-    const SGUISpriteFrame& frame = sprite.Frames[frameAt(sprite, startTime, currentTime, loop)];
-    // A texture number without a slot or an empty slot draws nothing.
-    video::ITexture* texture = getTexture(frame.textureNumber);
-    if (!texture || frame.rectNumber >= Rectangles.size())
-        return;
-
-    const core::rect<s32>& source = Rectangles[frame.rectNumber];
-    core::position2d<s32> target = position;
-    if (center) {
-        target.X -= source.getWidth() / 2;
-        target.Y -= source.getHeight() / 2;
-    }
-    Driver->draw2DImage(texture, target, source, clip, color, true);
 }
 
 } // namespace gui

@@ -209,6 +209,66 @@ TEST_F(FontFixture, XMLFontsReadTheirCharactersAndRefuseAbsurdTextureIndices)
     EXPECT_TRUE(log.has("Unable to load all textures in the font, aborting"));
 }
 
+// An XML file in UTF-16 with its signature, so that characters past 255 arrive whole.
+std::vector<uint8_t> utf16File(const std::u16string& text)
+{
+    std::vector<uint8_t> bytes{0xFF, 0xFE};
+    for (char16_t c : text) {
+        bytes.push_back(static_cast<uint8_t>(c & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    return bytes;
+}
+
+TEST_F(FontFixture, CharactersOnBothSidesOf255AndRedefinedOnes)
+{
+    writeImageFont("glyphs.tga", video::ECF_A8R8G8B8);
+    // Each glyph a different width; the second 'A' comes too late to replace the first.
+    Folder.write("wide.xml", utf16File(u"<font type=\"bitmap\"><Texture index=\"0\" filename=\"glyphs.tga\"/>"
+                                       u"<c c=\" \" r=\"0,0,3,5\"/><c c=\"A\" r=\"0,0,4,5\"/>"
+                                       u"<c c=\"\u20AC\" r=\"0,0,5,5\"/><c c=\"\u00E9\" r=\"0,0,6,5\"/>"
+                                       u"<c c=\"A\" r=\"0,0,7,5\"/><c c=\"\u0100\" r=\"0,0,8,5\"/></font>"));
+    // No space: missing characters take area 0, the 'A'.
+    Folder.write("nospace.xml", utf16File(u"<font type=\"bitmap\"><Texture index=\"0\" filename=\"glyphs.tga\"/>"
+                                          u"<c c=\"A\" r=\"0,0,4,5\"/><c c=\"\u20AC\" r=\"0,0,5,5\"/></font>"));
+    auto* wide = static_cast<gui::IGUIFontBitmap*>(Environment->getFont(Folder.file("wide.xml").c_str()));
+    auto* noSpace = static_cast<gui::IGUIFontBitmap*>(Environment->getFont(Folder.file("nospace.xml").c_str()));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(noSpace, nullptr);
+
+    struct SCase
+    {
+        wchar_t Character;
+        s32 Width;
+        s32 WidthWithoutSpace;
+    };
+    const SCase cases[] = {
+        {L' ', 3, 4},     {L'A', 4, 4},     {0x20AC, 5, 5}, {0xE9, 6, 4},   {0x100, 8, 4},
+        {L'x', 3, 4},     {0x101, 3, 4},    {0xFF, 3, 4},   {0xFFFF, 3, 4},
+        // Characters are 16-bit: past 0xFFFF only the low 16 bits count.
+        {static_cast<wchar_t>(0x10041), 4, 4},
+    };
+    for (const SCase& c : cases) {
+        const wchar_t text[] = {c.Character, 0};
+        EXPECT_EQ(wide->getDimension(text).Width, c.Width) << std::hex << static_cast<u32>(c.Character);
+        EXPECT_EQ(noSpace->getDimension(text).Width, c.WidthWithoutSpace) << std::hex << static_cast<u32>(c.Character);
+    }
+    const wchar_t euro = 0x20AC;
+    EXPECT_EQ(wide->getSpriteNoFromChar(&euro), 2u);
+    EXPECT_EQ(wide->getSpriteNoFromChar(L"A"), 1u);
+
+    Driver->forget();
+    const wchar_t text[] = {L'A', 0x20AC, 0xE9, 0x101, 0};
+    wide->draw(text, core::rect<s32>(0, 0, 100, 10), video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(Driver->Images.size(), 4u);
+    const s32 pens[] = {0, 4, 9, 15};
+    const s32 widths[] = {4, 5, 6, 3};
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_EQ(Driver->Images[i].Position, core::position2d<s32>(pens[i], 0)) << i;
+        EXPECT_EQ(Driver->Images[i].Source.getWidth(), widths[i]) << i;
+    }
+}
+
 TEST_F(FontFixture, TruncatedFontFilesFailCleanly)
 {
     const gui::SBuiltInFontImage& image = gui::getBuiltInFontImage();
