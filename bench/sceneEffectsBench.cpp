@@ -4,9 +4,11 @@
 //   affectors, stepped, moved, expired and built into camera-facing quads every frame, against
 //   the same particles from the same emitter and seed in one plain pass (both report the
 //   particles' mean position after the same frames before the timed ones);
-// - terrain patch updates per ms: a generated 257 x 257 map with patch size 17 (256
+// - terrain patch updates per ms: a generated 257 x 257 map of hills with patch size 17 (256
 //   patches), the camera crossing the move threshold every frame, so that every frame
-//   chooses all levels and rebuilds the stitched indices.
+//   chooses all levels and rebuilds the stitched indices, against a plain loop that chooses
+//   the same levels (it counts the patches whose level differs, 0 when both do the same
+//   work) and writes as many indices, unstitched.
 // The last lines give the ratio of each run to its plain loop.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/SViewFrustum.h"
 #include "engine/scene/effects/CParticleBoxEmitter.h"
 #include "engine/scene/effects/CParticleEmission.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
@@ -231,15 +234,40 @@ void BM_PlainParticleLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainParticleLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// A 257 x 257 RAW map of 8-bit rolling hills.
-io::IReadFile* hillMap()
+// The heights of a 257 x 257 map of rolling hills, vertex (x, z) at x * MapSide + z.
+std::vector<u8> hillHeights()
 {
-    u8* bytes = new u8[MapSide * MapSide];
+    std::vector<u8> heights(MapSide * MapSide);
     for (s32 x = 0; x < MapSide; ++x)
         for (s32 z = 0; z < MapSide; ++z)
-            bytes[x * MapSide + z] = static_cast<u8>(60 + 50 * std::sin(x * 0.05) * std::cos(z * 0.07));
+            heights[static_cast<size_t>(x * MapSide + z)] =
+                static_cast<u8>(60 + 50 * std::sin(x * 0.05) * std::cos(z * 0.07));
+    return heights;
+}
+
+// The hills as a RAW map of 8-bit samples.
+io::IReadFile* hillMap()
+{
+    const std::vector<u8> heights = hillHeights();
+    u8* bytes = new u8[heights.size()];
+    std::memcpy(bytes, heights.data(), heights.size());
     return io::createMemoryReadFile(bytes, MapSide * MapSide, "hills.raw", true);
 }
+
+// Frame n's camera: eleven units a frame along the diagonal, past the move threshold of ten,
+// so that every frame chooses all levels.
+core::vector3df terrainEye(u32 frame)
+{
+    const f32 x = static_cast<f32>((frame % 20) * 11);
+    return core::vector3df(x, 150, x);
+}
+
+core::vector3df terrainTarget(u32 frame)
+{
+    return terrainEye(frame) + core::vector3df(128, -150, 128);
+}
+
+const f32 TerrainFarValue = 2000.0f;
 
 void reportPatches(benchmark::State& state)
 {
@@ -247,75 +275,167 @@ void reportPatches(benchmark::State& state)
         static_cast<double>(state.iterations()) * PatchCount / 1000.0, benchmark::Counter::kIsRate);
 }
 
+// The hills as the engine's terrain node, seen by the scene's camera.
+class CTerrainScene : public CEffectsScene
+{
+public:
+    CTerrainScene() : Camera(Manager->addCameraSceneNode())
+    {
+        Camera->setFarValue(TerrainFarValue);
+        Terrain = new scene::CTerrainSceneNode(Manager->getRootSceneNode(), Manager, FileSystem, -1, 4, PatchSide);
+        Terrain->drop();
+        io::IReadFile* file = hillMap();
+        Terrain->loadRawHeightMap(file, 8, false, false, MapSide);
+        file->drop();
+    }
+
+    void terrainFrame(u32 number)
+    {
+        Camera->setPosition(terrainEye(number));
+        Camera->setTarget(terrainTarget(number));
+        frame();
+    }
+
+    scene::ICameraSceneNode* Camera;
+    scene::CTerrainSceneNode* Terrain;
+};
+
 void BM_TerrainFrame(benchmark::State& state)
 {
-    CEffectsScene scene;
-    scene::ICameraSceneNode* camera = scene.Manager->addCameraSceneNode();
-    camera->setFarValue(2000.0f);
-    auto* terrain = new scene::CTerrainSceneNode(scene.Manager->getRootSceneNode(), scene.Manager, scene.FileSystem,
-                                                 -1, 4, PatchSide);
-    terrain->drop();
-    io::IReadFile* file = hillMap();
-    terrain->loadRawHeightMap(file, 8, false, false, MapSide);
-    file->drop();
-
-    u32 step = 0;
-    for (auto _ : state) {
-        // Eleven units a frame, past the move threshold of ten.
-        const f32 x = static_cast<f32>((step++ % 20) * 11);
-        camera->setPosition(core::vector3df(x, 150, x));
-        camera->setTarget(core::vector3df(x + 128, 0, x + 128));
-        scene.frame();
-    }
+    CTerrainScene scene;
+    u32 number = 0;
+    for (auto _ : state)
+        scene.terrainFrame(number++);
     reportPatches(state);
-    state.counters["indices"] = terrain->getIndexCount();
+    state.counters["indices"] = scene.Terrain->getIndexCount();
 }
 BENCHMARK(BM_TerrainFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// The same work by hand: a level per patch from its squared distance, then six indices per
-// quad of every patch at its level, without stitching.
+// The same frame by hand: each patch's box and centre from the height map once; every frame
+// the box of the view frustum, a level for each patch inside it from its squared distance to
+// the camera, and six indices per quad of every visible patch at its level, without
+// stitching.
+class CPlainTerrain
+{
+public:
+    CPlainTerrain()
+    {
+        const std::vector<u8> heights = hillHeights();
+        for (s32 px = 0; px < PerSide; ++px)
+            for (s32 pz = 0; pz < PerSide; ++pz)
+                addPatch(heights, px, pz);
+        Projection.buildProjectionMatrixPerspectiveFovLH(core::PI / 2.5f, 800.0f / 600.0f, 1.0f, TerrainFarValue);
+        Indices.resize(static_cast<size_t>(Steps * Steps * 6) * PatchCount);
+    }
+
+    // Chooses the levels for frame n's camera and writes the indices; their count.
+    u32 frame(u32 number)
+    {
+        chooseLevels(terrainEye(number), terrainTarget(number));
+        return writeIndices();
+    }
+
+    std::vector<s32> Levels;
+    std::vector<u32> Indices;
+
+private:
+    static const s32 Steps = PatchSide - 1;
+    static const s32 PerSide = (MapSide - 1) / Steps;
+
+    void addPatch(const std::vector<u8>& heights, s32 px, s32 pz)
+    {
+        core::aabbox3df box(core::vector3df(px * Steps, heights[static_cast<size_t>(px * Steps * MapSide + pz * Steps)],
+                                            pz * Steps));
+        for (s32 x = px * Steps; x <= (px + 1) * Steps; ++x)
+            for (s32 z = pz * Steps; z <= (pz + 1) * Steps; ++z)
+                box.addInternalPoint(core::vector3df(x, heights[static_cast<size_t>(x * MapSide + z)], z));
+        Boxes.push_back(box);
+        Centres.push_back((box.MinEdge + box.MaxEdge) * 0.5f);
+        Levels.push_back(-1);
+    }
+
+    void chooseLevels(const core::vector3df& eye, const core::vector3df& target)
+    {
+        core::matrix4 view;
+        view.buildCameraLookAtMatrixLH(eye, target, core::vector3df(0, 1, 0));
+        scene::SViewFrustum frustum;
+        frustum.CameraPosition = eye;
+        frustum.setFrom(Projection * view);
+        const core::aabbox3df& visible = frustum.getBoundingBox();
+        const f64 distances[4] = {289, 1156, 4624, 7225};
+        for (size_t p = 0; p < Boxes.size(); ++p) {
+            if (!Boxes[p].intersectsWithBox(visible)) {
+                Levels[p] = -1;
+                continue;
+            }
+            const f32 d = (eye - Centres[p]).getLengthSQ();
+            s32 level = 3;
+            while (level > 0 && d < distances[level])
+                --level;
+            Levels[p] = level;
+        }
+    }
+
+    u32 writeIndices()
+    {
+        u32 written = 0;
+        for (s32 p = 0; p < PerSide * PerSide; ++p) {
+            const s32 level = Levels[static_cast<size_t>(p)];
+            if (level < 0)
+                continue;
+            const s32 s = 1 << level;
+            const s32 px = p / PerSide;
+            const s32 pz = p % PerSide;
+            for (s32 sx = 0; sx < Steps; sx += s)
+                for (s32 sz = 0; sz < Steps; sz += s) {
+                    const u32 a = static_cast<u32>((px * Steps + sx) * MapSide + pz * Steps + sz);
+                    const u32 b = a + static_cast<u32>(s * MapSide);
+                    Indices[written++] = b;
+                    Indices[written++] = a;
+                    Indices[written++] = b + static_cast<u32>(s);
+                    Indices[written++] = b + static_cast<u32>(s);
+                    Indices[written++] = a;
+                    Indices[written++] = a + static_cast<u32>(s);
+                }
+        }
+        return written;
+    }
+
+    core::matrix4 Projection;
+    std::vector<core::aabbox3df> Boxes;
+    std::vector<core::vector3df> Centres;
+};
+
+// Patches whose level differs between the engine's node and the plain loop over the frames of
+// one camera cycle: 0 when both do the same work.
+u32 levelsUnlikeTheEngine()
+{
+    CTerrainScene scene;
+    CPlainTerrain plain;
+    u32 unlike = 0;
+    core::array<s32> engineLevels;
+    for (u32 number = 0; number < 20; ++number) {
+        scene.terrainFrame(number);
+        plain.frame(number);
+        scene.Terrain->getPatchLODs(engineLevels);
+        for (u32 p = 0; p < PatchCount; ++p)
+            unlike += engineLevels[p] != plain.Levels[p];
+    }
+    return unlike;
+}
+
 void BM_PlainPatchLoop(benchmark::State& state)
 {
-    const s32 steps = PatchSide - 1;
-    const s32 perSide = (MapSide - 1) / steps;
-    const f64 distances[4] = {289, 1156, 4624, 7225};
-    std::vector<s32> levels(PatchCount);
-    std::vector<u32> indices(static_cast<size_t>(steps * steps * PatchCount * 6));
-    u32 step = 0;
+    CPlainTerrain plain;
+    u32 number = 0;
+    u32 written = 0;
     for (auto _ : state) {
-        const f32 eye = static_cast<f32>((step++ % 20) * 11);
-        for (s32 p = 0; p < perSide * perSide; ++p) {
-            const f32 dx = (p / perSide) * steps + steps * 0.5f - eye;
-            const f32 dz = (p % perSide) * steps + steps * 0.5f - eye;
-            const f32 d = dx * dx + dz * dz + 150.0f * 150.0f;
-            s32 level = 0;
-            for (s32 l = 3; l > 0; --l)
-                if (distances[l] <= d) {
-                    level = l;
-                    break;
-                }
-            levels[static_cast<size_t>(p)] = level;
-        }
-        u32 written = 0;
-        for (s32 p = 0; p < perSide * perSide; ++p) {
-            const s32 s = 1 << levels[static_cast<size_t>(p)];
-            const s32 px = p / perSide;
-            const s32 pz = p % perSide;
-            for (s32 sx = 0; sx < steps; sx += s)
-                for (s32 sz = 0; sz < steps; sz += s) {
-                    const u32 a = static_cast<u32>((px * steps + sx) * MapSide + pz * steps + sz);
-                    const u32 b = a + static_cast<u32>(s * MapSide);
-                    indices[written++] = b;
-                    indices[written++] = a;
-                    indices[written++] = b + static_cast<u32>(s);
-                    indices[written++] = b + static_cast<u32>(s);
-                    indices[written++] = a;
-                    indices[written++] = a + static_cast<u32>(s);
-                }
-        }
-        benchmark::DoNotOptimize(indices.data());
+        written = plain.frame(number++);
+        benchmark::DoNotOptimize(plain.Indices.data());
     }
     reportPatches(state);
+    state.counters["indices"] = written;
+    state.counters["levels_unlike_engine"] = levelsUnlikeTheEngine();
 }
 BENCHMARK(BM_PlainPatchLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -326,5 +446,5 @@ int main(int argc, char** argv)
     return bench::runWithRatios(
         argc, argv,
         {{"BM_ParticleFrame", "BM_PlainParticleLoop", "particle frame / the same particles in a plain pass"},
-         {"BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / unstitched patch loop, upper bound"}});
+         {"BM_TerrainFrame", "BM_PlainPatchLoop", "terrain frame / unstitched patch loop at the same levels"}});
 }

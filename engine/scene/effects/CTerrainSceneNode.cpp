@@ -53,6 +53,93 @@ s32 levelStep(s32 level)
     return 1 << core::clamp(level, 0, 30);
 }
 
+// One patch's walk at a level: its first vertex, its step and, for each edge shared with a
+// coarser neighbour, the mask that pulls a point on that edge down to the neighbour's step
+// (every bit set along the other edges).
+class CPatchWalk
+{
+public:
+    CPatchWalk(const STerrainGrid& grid, s32 px, s32 pz, s32 level)
+        : Steps(grid.PatchSteps), GridSize(grid.GridSize), Step(levelStep(level)),
+          Corner(static_cast<u32>((px * grid.GridSize + pz) * grid.PatchSteps))
+    {
+        const STerrainPatch& patch = grid.PatchTable[static_cast<u32>(px * grid.PatchesPerSide + pz)];
+        PrevX = edgeMask(patch.PrevX, patch.Level);
+        NextX = edgeMask(patch.NextX, patch.Level);
+        PrevZ = edgeMask(patch.PrevZ, patch.Level);
+        NextZ = edgeMask(patch.NextZ, patch.Level);
+    }
+
+    // Calls emit with the six indices of every quad, in the order of the draw buffer.
+    template <class TEmit>
+    void walk(TEmit& emit) const
+    {
+        // Without a coarser neighbour and with steps that end on the patch's edge, no point
+        // moves.
+        const bool unmoved = (PrevX & NextX & PrevZ & NextZ) == ~0 && Steps % Step == 0;
+        for (s32 sx = 0; sx < Steps; sx += Step) {
+            // Quads off the patch's edges need neither stitching nor clamping.
+            const bool innerRow = unmoved || (sx > 0 && sx + Step < Steps);
+            for (s32 sz = 0; sz < Steps; sz += Step) {
+                if (innerRow && (unmoved || (sz > 0 && sz + Step < Steps))) {
+                    const u32 origin = Corner + static_cast<u32>(sx * GridSize + sz);
+                    const u32 alongX = origin + static_cast<u32>(Step * GridSize);
+                    emitQuad(emit, origin, alongX, origin + static_cast<u32>(Step), alongX + static_cast<u32>(Step));
+                } else {
+                    emitQuad(emit, index(sx, sz), index(sx + Step, sz), index(sx, sz + Step),
+                             index(sx + Step, sz + Step));
+                }
+            }
+        }
+    }
+
+private:
+    static s32 edgeMask(const STerrainPatch* neighbour, s32 level)
+    {
+        return neighbour && neighbour->Level > level ? ~(levelStep(neighbour->Level) - 1) : ~0;
+    }
+
+    // A quad's two triangles from its corners (sx, sz), (sx + step, sz), (sx, sz + step) and
+    // (sx + step, sz + step).
+    template <class TEmit>
+    static void emitQuad(TEmit& emit, u32 origin, u32 alongX, u32 alongZ, u32 opposite)
+    {
+        emit(alongX);
+        emit(origin);
+        emit(opposite);
+        emit(opposite);
+        emit(origin);
+        emit(alongZ);
+    }
+
+    // The grid index of the point sx steps along X and sz along Z: on an edge shared with a
+    // coarser neighbour it moves onto the neighbour's vertices, and past the patch (a step of a
+    // coarse level overshoots) it is clamped to the patch's edge.
+    u32 index(s32 sx, s32 sz) const
+    {
+        if (sx == 0)
+            sz &= PrevX;
+        else if (sx == Steps)
+            sz &= NextX;
+        if (sz == 0)
+            sx &= PrevZ;
+        else if (sz == Steps)
+            sx &= NextZ;
+        sx = sx > Steps ? Steps : sx;
+        sz = sz > Steps ? Steps : sz;
+        return Corner + static_cast<u32>(sx * GridSize + sz);
+    }
+
+    s32 Steps;
+    s32 GridSize;
+    s32 Step;
+    u32 Corner;
+    s32 PrevX;
+    s32 NextX;
+    s32 PrevZ;
+    s32 NextZ;
+};
+
 core::aabbox3df emptyBox()
 {
     return core::aabbox3df(999999.9f, 999999.9f, 999999.9f, -999999.9f, -999999.9f, -999999.9f);
@@ -517,66 +604,28 @@ void CTerrainSceneNode::updatePatchLevels()
     }
 }
 
-u32 CTerrainSceneNode::getGridIndex(s32 pz, s32 px, const STerrainPatch& patch, s32 sz, s32 sx) const
+template <class TIndex>
+u32 CTerrainSceneNode::writeVisiblePatches(TIndex* out) const
 {
-    // An edge shared with a coarser neighbour uses only the neighbour's vertices.
-    const auto snap = [](s32 value, const STerrainPatch* neighbour) {
-        const s32 step = levelStep(neighbour->Level);
-        return value - value % step;
-    };
-    if (sx == 0 && patch.PrevX && patch.PrevX->Level > patch.Level)
-        sz = snap(sz, patch.PrevX);
-    else if (sx == Grid.PatchSteps && patch.NextX && patch.NextX->Level > patch.Level)
-        sz = snap(sz, patch.NextX);
-    if (sz == 0 && patch.PrevZ && patch.PrevZ->Level > patch.Level)
-        sx = snap(sx, patch.PrevZ);
-    else if (sz == Grid.PatchSteps && patch.NextZ && patch.NextZ->Level > patch.Level)
-        sx = snap(sx, patch.NextZ);
-
-    // A step of a coarse level can overshoot the patch.
-    sx = sx >= Grid.PatchSide ? Grid.PatchSteps : sx;
-    sz = sz >= Grid.PatchSide ? Grid.PatchSteps : sz;
-    return static_cast<u32>((px * Grid.PatchSteps + sx) * Grid.GridSize + pz * Grid.PatchSteps + sz);
-}
-
-template <class TEmit>
-void CTerrainSceneNode::walkPatch(s32 px, s32 pz, s32 level, TEmit emit) const
-{
-    const STerrainPatch& patch = Grid.PatchTable[static_cast<u32>(px * Grid.PatchesPerSide + pz)];
-    const s32 step = levelStep(level);
-    const auto index = [&](s32 x, s32 z) { return getGridIndex(pz, px, patch, z, x); };
-    for (s32 sx = 0; sx < Grid.PatchSteps; sx += step) {
-        for (s32 sz = 0; sz < Grid.PatchSteps; sz += step) {
-            emit(index(sx + step, sz));
-            emit(index(sx, sz));
-            emit(index(sx + step, sz + step));
-            emit(index(sx + step, sz + step));
-            emit(index(sx, sz));
-            emit(index(sx, sz + step));
+    TIndex* const first = out;
+    const auto emit = [&out](u32 index) { *out++ = static_cast<TIndex>(index); };
+    for (s32 px = 0; px < Grid.PatchesPerSide; ++px) {
+        for (s32 pz = 0; pz < Grid.PatchesPerSide; ++pz) {
+            const s32 level = Grid.PatchTable[static_cast<u32>(px * Grid.PatchesPerSide + pz)].Level;
+            if (level >= 0)
+                CPatchWalk(Grid, px, pz, level).walk(emit);
         }
     }
+    return static_cast<u32>(out - first);
 }
 
 void CTerrainSceneNode::updateDrawIndices()
 {
     IIndexBuffer& store = DrawBuffer->getIndexBuffer();
-    DrawIndexCount = 0;
-    const bool wide = store.getType() == video::EIT_32BIT;
-    u16* narrow = wide ? nullptr : static_cast<u16*>(store.pointer());
-    u32* broad = wide ? static_cast<u32*>(store.pointer()) : nullptr;
-    for (s32 px = 0; px < Grid.PatchesPerSide; ++px) {
-        for (s32 pz = 0; pz < Grid.PatchesPerSide; ++pz) {
-            const s32 level = Grid.PatchTable[static_cast<u32>(px * Grid.PatchesPerSide + pz)].Level;
-            if (level < 0)
-                continue;
-            walkPatch(px, pz, level, [&](u32 index) {
-                if (wide)
-                    broad[DrawIndexCount++] = index;
-                else
-                    narrow[DrawIndexCount++] = static_cast<u16>(index);
-            });
-        }
-    }
+    if (store.getType() == video::EIT_32BIT)
+        DrawIndexCount = writeVisiblePatches(static_cast<u32*>(store.pointer()));
+    else
+        DrawIndexCount = writeVisiblePatches(static_cast<u16*>(store.pointer()));
     DrawBuffer->setDirty(EBT_INDEX);
 
     if (SelectorRefresh && TriangleSelector) {
@@ -630,7 +679,8 @@ s32 CTerrainSceneNode::getPatchIndices(core::array<u32>& indices, s32 px, s32 pz
     }
     indices.set_used(static_cast<u32>(Grid.PatchSide * Grid.PatchSide * 6));
     u32 count = 0;
-    walkPatch(px, pz, patch.Level, [&](u32 index) { indices[count++] = index; });
+    const auto emit = [&](u32 index) { indices[count++] = index; };
+    CPatchWalk(Grid, px, pz, patch.Level).walk(emit);
     for (u32 i = 0; i < saved.size(); ++i)
         Grid.PatchTable[i].Level = saved[i];
     return static_cast<s32>(count);
@@ -650,9 +700,10 @@ void CTerrainSceneNode::fillBufferForLOD(IDynamicMeshBuffer& target, s32 level)
 
     IIndexBuffer& indices = target.getIndexBuffer();
     indices.setType(DrawBuffer->getIndexType());
+    const auto emit = [&indices](u32 index) { indices.push_back(index); };
     for (s32 px = 0; px < Grid.PatchesPerSide; ++px)
         for (s32 pz = 0; pz < Grid.PatchesPerSide; ++pz)
-            walkPatch(px, pz, level, [&indices](u32 index) { indices.push_back(index); });
+            CPatchWalk(Grid, px, pz, level).walk(emit);
 }
 
 // ---- queries ----------------------------------------------------------------------------------

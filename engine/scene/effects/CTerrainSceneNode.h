@@ -138,11 +138,9 @@ private:
     void computeLevelDistances();
     void drawDebugData(video::IVideoDriver* driver);
 
-    // Calls emit with the six indices of every quad of the patch at level, in the order of
-    // the draw buffer.
-    template <class TEmit>
-    void walkPatch(s32 px, s32 pz, s32 level, TEmit emit) const;
-    u32 getGridIndex(s32 pz, s32 px, const STerrainPatch& patch, s32 sz, s32 sx) const;
+    // Writes the indices of every visible patch at its level; their number.
+    template <class TIndex>
+    u32 writeVisiblePatches(TIndex* out) const;
 
     STerrainGrid Grid;
     SMesh* FullMesh;

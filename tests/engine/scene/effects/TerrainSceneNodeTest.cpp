@@ -2,7 +2,12 @@
 // stitched index rebuild, height queries, texture scales and attributes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "engine/io/CAttributes.h"
+#include "engine/scene/CDynamicMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IDynamicMeshBuffer.h"
 #include "engine/scene/ITerrainSceneNode.h"
@@ -201,6 +206,114 @@ TEST_F(Terrain, CoarserNeighbourPullsTheSharedEdge)
     EXPECT_EQ(terrain->getPatchIndices(indices, 0, 0, -2), -1);
     terrain->setPatchLOD(9, 9, 1);
     EXPECT_EQ(terrain->getPatchBoundingBox(9, 9).MaxEdge, terrain->getBoundingBox().MaxEdge);
+}
+
+// The quad rule written out plainly: the indices of patch (px, pz) walked at level, an edge
+// shared with a coarser neighbour pulled onto that neighbour's vertices and steps past the
+// patch clamped to its edge.
+std::vector<u32> quadRuleIndices(const std::vector<s32>& levels, s32 perSide, s32 steps, s32 px, s32 pz, s32 level)
+{
+    const s32 gridSize = perSide * steps + 1;
+    const auto levelAt = [&](s32 x, s32 z) {
+        return x < 0 || z < 0 || x >= perSide || z >= perSide ? INT_MIN : levels[static_cast<size_t>(x * perSide + z)];
+    };
+    const s32 own = levelAt(px, pz);
+    const auto stepOf = [](s32 l) { return 1 << std::min(std::max(l, 0), 30); };
+    const auto pull = [&](s32 value, s32 neighbourX, s32 neighbourZ, bool& pulled) {
+        const s32 neighbour = levelAt(neighbourX, neighbourZ);
+        pulled = neighbour > own;
+        return pulled ? value - value % stepOf(neighbour) : value;
+    };
+    const auto index = [&](s32 sx, s32 sz) {
+        bool pulled = false;
+        if (sx == 0)
+            sz = pull(sz, px - 1, pz, pulled);
+        if (!pulled && sx == steps)
+            sz = pull(sz, px + 1, pz, pulled);
+        pulled = false;
+        if (sz == 0)
+            sx = pull(sx, px, pz - 1, pulled);
+        if (!pulled && sz == steps)
+            sx = pull(sx, px, pz + 1, pulled);
+        sx = std::min(sx, steps);
+        sz = std::min(sz, steps);
+        return static_cast<u32>((px * steps + sx) * gridSize + pz * steps + sz);
+    };
+    std::vector<u32> indices;
+    const s32 s = stepOf(level);
+    for (s32 sx = 0; sx < steps; sx += s) {
+        for (s32 sz = 0; sz < steps; sz += s) {
+            for (u32 i : {index(sx + s, sz), index(sx, sz), index(sx + s, sz + s), index(sx + s, sz + s), index(sx, sz),
+                          index(sx, sz + s)})
+                indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
+TEST_F(Terrain, StitchedIndicesFollowTheQuadRuleForAnyMixOfLevels)
+{
+    struct SCase
+    {
+        s32 Side;
+        s32 PatchSize;
+    };
+    // Patch steps 16, 8 and 19 (a size outside the table, whose coarse steps overshoot).
+    for (const SCase& c : {SCase{65, 17}, SCase{33, 9}, SCase{39, 20}}) {
+        scene::CTerrainSceneNode* terrain = flatTerrain(c.Side, 4, c.PatchSize);
+        ASSERT_NE(terrain, nullptr);
+        Manager->addCameraSceneNode(nullptr, core::vector3df(0, 500, 0), core::vector3df(0, 0, 1));
+        drawFrameAt(1016);
+        const s32 perSide = terrain->getPatchCountPerSide();
+        const s32 steps = c.PatchSize - 1;
+        // Levels from -1 (hidden) to past the patch, some far past any step.
+        const s32 choices[] = {-1, 0, 1, 2, 3, 0, 1, 5, 31, 2};
+        u32 seed = 7;
+        for (s32 round = 0; round < 20; ++round) {
+            std::vector<s32> levels;
+            for (s32 p = 0; p < perSide * perSide; ++p) {
+                seed = seed * 1103515245u + 12345u;
+                levels.push_back(choices[(seed >> 16) % 10]);
+                terrain->setPatchLOD(p / perSide, p % perSide, levels.back());
+            }
+            std::vector<u32> visible;
+            core::array<u32> indices;
+            for (s32 p = 0; p < perSide * perSide; ++p) {
+                const s32 level = levels[static_cast<size_t>(p)];
+                const s32 count = terrain->getPatchIndices(indices, p / perSide, p % perSide, -1);
+                if (level < 0) {
+                    EXPECT_EQ(count, -2);
+                    continue;
+                }
+                const std::vector<u32> expected =
+                    quadRuleIndices(levels, perSide, steps, p / perSide, p % perSide, level);
+                ASSERT_EQ(std::vector<u32>(indices.const_pointer(), indices.const_pointer() + count), expected)
+                    << "patch " << p << " round " << round << " patch size " << c.PatchSize;
+                visible.insert(visible.end(), expected.begin(), expected.end());
+            }
+
+            // The rebuild writes the visible patches in patch order.
+            terrain->updateDrawIndices();
+            const scene::IIndexBuffer& drawn = terrain->getRenderBuffer()->getIndexBuffer();
+            ASSERT_EQ(terrain->getIndexCount(), visible.size());
+            for (u32 i = 0; i < visible.size(); ++i)
+                ASSERT_EQ(drawn[i], visible[i]) << "index " << i << " round " << round;
+
+            // The whole terrain at one level, stitched against the current levels.
+            const s32 level = round % 3;
+            scene::CDynamicMeshBuffer whole(video::EVT_2TCOORDS, video::EIT_32BIT);
+            terrain->fillBufferForLOD(whole, level);
+            std::vector<u32> all;
+            for (s32 p = 0; p < perSide * perSide; ++p) {
+                const std::vector<u32> patch = quadRuleIndices(levels, perSide, steps, p / perSide, p % perSide, level);
+                all.insert(all.end(), patch.begin(), patch.end());
+            }
+            ASSERT_EQ(whole.getIndexBuffer().size(), all.size());
+            for (u32 i = 0; i < all.size(); ++i)
+                ASSERT_EQ(whole.getIndexBuffer()[i], all[i]) << "index " << i << " round " << round;
+        }
+        terrain->remove();
+    }
 }
 
 TEST_F(Terrain, IndexRebuildWritesVisiblePatchesAtTheirLevels)
