@@ -2,7 +2,9 @@
 // by two joints, all animated to a new frame every iteration (key sampling, local and global
 // joint matrices, software skinning of positions and normals). The peer run does only the
 // vertex arithmetic of the same weights in a plain loop over flat arrays with fixed
-// matrices. The program prints the ratio of the two; the counters give the skinned vertices per ms.
+// matrices, each mesh with arrays of its own (weights, bind poses, skinned vertices) as the
+// engine's meshes have. The program prints the ratio of the two; the counters give the
+// skinned vertices per ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -25,15 +27,31 @@ void reportVerticesPerMs(benchmark::State& state)
         static_cast<double>(state.iterations()) * MeshCount * VertexCount / 1000.0, benchmark::Counter::kIsRate);
 }
 
+// Vertex v of the strip in its bind pose, facing along Z.
+core::vector3df bindPosition(u32 v)
+{
+    return core::vector3df(static_cast<f32>(v % 12), static_cast<f32>(v / 12) * 0.1f, 0);
+}
+
+const core::vector3df BindNormal(0, 0, 1);
+
+// The first of the two neighbouring joints that weigh vertex v half each.
+u32 firstJointOf(u32 v)
+{
+    return v * (JointCount - 1) / VertexCount;
+}
+
 // A chain of joints, each turning a little and sliding over the animation, and a strip of
 // vertices each weighted half by two neighbouring joints.
 scene::CSkinnedMesh* crowdMember()
 {
     scene::CSkinnedMesh* mesh = new scene::CSkinnedMesh;
     scene::SSkinMeshBuffer* buffer = mesh->createSkinBuffer();
-    for (u32 v = 0; v < VertexCount; ++v)
+    for (u32 v = 0; v < VertexCount; ++v) {
+        const core::vector3df p = bindPosition(v);
         buffer->Vertices_Standard.push_back(
-            video::S3DVertex(static_cast<f32>(v % 12), static_cast<f32>(v / 12) * 0.1f, 0, 0, 0, 1, 0xFFFFFFFF, 0, 0));
+            video::S3DVertex(p.X, p.Y, p.Z, BindNormal.X, BindNormal.Y, BindNormal.Z, 0xFFFFFFFF, 0, 0));
+    }
 
     scene::ISkinnedMesh::SJoint* parent = nullptr;
     for (u32 j = 0; j < JointCount; ++j) {
@@ -51,7 +69,7 @@ scene::CSkinnedMesh* crowdMember()
     }
     const core::array<scene::ISkinnedMesh::SJoint*>& joints = mesh->getJointList();
     for (u32 v = 0; v < VertexCount; ++v) {
-        const u32 first = v * (JointCount - 1) / VertexCount;
+        const u32 first = firstJointOf(v);
         for (u32 j : {first, first + 1}) {
             scene::ISkinnedMesh::SWeight* weight = mesh->createWeight(joints[j]);
             weight->buffer_id = 0;
@@ -83,40 +101,69 @@ void BM_SkinnedCrowd(benchmark::State& state)
 }
 BENCHMARK(BM_SkinnedCrowd)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// The same weighted transforms of positions and normals as plain arrays.
-void BM_PlainLoop(benchmark::State& state)
+// One mesh of the crowd as plain arrays: its fixed joint matrices, per weight the joint,
+// vertex and strength, per vertex the bind pose and the skinned position and normal.
+class CPlainMesh
 {
-    const u32 weightCount = VertexCount * 2;
-    std::vector<core::matrix4> matrices(JointCount);
-    for (u32 j = 0; j < JointCount; ++j)
-        matrices[j].setTranslation(core::vector3df(0.1f * j, 0, 0));
-    std::vector<u32> jointOf(weightCount), vertexOf(weightCount);
-    for (u32 w = 0; w < weightCount; ++w) {
-        jointOf[w] = (w / 2) * (JointCount - 1) / VertexCount + w % 2;
-        vertexOf[w] = w / 2;
-    }
-    std::vector<core::vector3df> statics(VertexCount, core::vector3df(1, 2, 3));
-    std::vector<core::vector3df> positions(VertexCount * MeshCount), normals(VertexCount * MeshCount);
-    for (auto _ : state) {
-        for (u32 m = 0; m < MeshCount; ++m) {
-            core::vector3df* position = &positions[m * VertexCount];
-            core::vector3df* normal = &normals[m * VertexCount];
-            for (u32 w = 0; w < weightCount; ++w) {
-                const f32* e = matrices[jointOf[w]].pointer();
-                const core::vector3df& s = statics[vertexOf[w]];
-                const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
-                                        e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
-                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
-                const core::vector3df n(e[0] * s.X + e[4] * s.Y + e[8] * s.Z, e[1] * s.X + e[5] * s.Y + e[9] * s.Z,
-                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z);
-                const bool first = w % 2 == 0;
-                position[vertexOf[w]] = first ? p * 0.5f : position[vertexOf[w]] + p * 0.5f;
-                normal[vertexOf[w]] = first ? n * 0.5f : normal[vertexOf[w]] + n * 0.5f;
+public:
+    CPlainMesh() : Matrices(JointCount), Positions(VertexCount), Normals(VertexCount)
+    {
+        for (u32 j = 0; j < JointCount; ++j)
+            Matrices[j].setTranslation(core::vector3df(0.1f * j, 0, 0));
+        for (u32 v = 0; v < VertexCount; ++v) {
+            StaticPositions.push_back(bindPosition(v));
+            StaticNormals.push_back(BindNormal);
+            for (u32 j : {firstJointOf(v), firstJointOf(v) + 1}) {
+                Joints.push_back(j);
+                Vertices.push_back(v);
+                Strengths.push_back(0.5f);
             }
         }
+    }
+
+    // The weighted transforms of positions and normals; a vertex's first weight sets it, its
+    // second adds to it.
+    void skin()
+    {
+        for (u32 w = 0; w < Joints.size(); ++w) {
+            const f32* e = Matrices[Joints[w]].pointer();
+            const u32 v = Vertices[w];
+            const core::vector3df& s = StaticPositions[v];
+            const core::vector3df& sn = StaticNormals[v];
+            const f32 k = Strengths[w];
+            const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
+                                    e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
+                                    e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
+            const core::vector3df n(e[0] * sn.X + e[4] * sn.Y + e[8] * sn.Z, e[1] * sn.X + e[5] * sn.Y + e[9] * sn.Z,
+                                    e[2] * sn.X + e[6] * sn.Y + e[10] * sn.Z);
+            const bool first = w % 2 == 0;
+            Positions[v] = first ? p * k : Positions[v] + p * k;
+            Normals[v] = first ? n * k : Normals[v] + n * k;
+        }
+    }
+
+    const core::vector3df& position(u32 v) const { return Positions[v]; }
+
+private:
+    std::vector<core::matrix4> Matrices;
+    std::vector<u32> Joints;
+    std::vector<u32> Vertices;
+    std::vector<f32> Strengths;
+    std::vector<core::vector3df> StaticPositions;
+    std::vector<core::vector3df> StaticNormals;
+    std::vector<core::vector3df> Positions;
+    std::vector<core::vector3df> Normals;
+};
+
+void BM_PlainLoop(benchmark::State& state)
+{
+    std::vector<CPlainMesh> crowd(MeshCount);
+    for (auto _ : state) {
+        for (CPlainMesh& mesh : crowd)
+            mesh.skin();
         benchmark::ClobberMemory();
     }
-    benchmark::DoNotOptimize(positions[7]);
+    benchmark::DoNotOptimize(crowd[0].position(7));
     reportVerticesPerMs(state);
 }
 BENCHMARK(BM_PlainLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -126,5 +173,6 @@ BENCHMARK(BM_PlainLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return bench::runWithRatios(
-        argc, argv, {{"BM_SkinnedCrowd", "BM_PlainLoop", "skinned mesh frame / fixed-matrix plain loop, upper bound"}});
+        argc, argv,
+        {{"BM_SkinnedCrowd", "BM_PlainLoop", "skinned mesh frame / fixed-matrix plain loop over the same data, upper bound"}});
 }

@@ -8,6 +8,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMap.h"
 #include "engine/scene/CBoneSceneNode.h"
+#include "engine/scene/vertexTypeTraits.h"
 
 namespace tarn {
 namespace scene {
@@ -33,6 +34,29 @@ core::quaternion& keyValue(ISkinnedMesh::SRotationKey& key) { return key.rotatio
 const core::vector3df& keyValue(const ISkinnedMesh::SPositionKey& key) { return key.position; }
 const core::vector3df& keyValue(const ISkinnedMesh::SScaleKey& key) { return key.scale; }
 const core::quaternion& keyValue(const ISkinnedMesh::SRotationKey& key) { return key.rotation; }
+
+// A skin buffer's vertices as a strided run, so that a pass over many weights finds each
+// vertex without a call.
+class CVertexRun
+{
+public:
+    explicit CVertexRun(SSkinMeshBuffer* buffer)
+        : Buffer(buffer), First(static_cast<u8*>(buffer->getVertices())), Stride(vertexStride(buffer->getVertexType()))
+    {
+    }
+
+    SSkinMeshBuffer* buffer() const { return Buffer; }
+    // The standard part of vertex i.
+    video::S3DVertex* vertex(u32 i) const
+    {
+        return reinterpret_cast<video::S3DVertex*>(First + static_cast<std::size_t>(i) * Stride);
+    }
+
+private:
+    SSkinMeshBuffer* Buffer;
+    u8* First;
+    u32 Stride;
+};
 
 // Drops the middle of three equal keys, then keys whose frame does not grow, then gives the
 // list a key at frame 0 and one at lastFrame.
@@ -843,30 +867,46 @@ void CSkinnedMesh::skinVerticesOfJoint(SJoint* joint)
 {
     if (!joint->Weights.empty()) {
         const core::matrix4 jointVertexPull = joint->GlobalAnimatedMatrix * joint->GlobalInverseMatrix;
-        const f32* m = jointVertexPull.pointer();
-        for (u32 w = 0; w < joint->Weights.size(); ++w) {
-            SWeight& weight = joint->Weights[w];
-            const core::vector3df& s = weight.StaticPos;
-            const core::vector3df p(m[0] * s.X + m[4] * s.Y + m[8] * s.Z + m[12],
-                                    m[1] * s.X + m[5] * s.Y + m[9] * s.Z + m[13],
-                                    m[2] * s.X + m[6] * s.Y + m[10] * s.Z + m[14]);
-            SSkinMeshBuffer* buffer = (*TargetBuffers)[weight.buffer_id];
-            video::S3DVertex* vertex = buffer->getVertex(weight.vertex_id);
-            const bool accumulate = *weight.Moved;
-            *weight.Moved = true;
-            vertex->Pos = accumulate ? vertex->Pos + p * weight.strength : p * weight.strength;
-            if (TransformNormals) {
-                const core::vector3df& sn = weight.StaticNormal;
-                const core::vector3df n(m[0] * sn.X + m[4] * sn.Y + m[8] * sn.Z,
-                                        m[1] * sn.X + m[5] * sn.Y + m[9] * sn.Z,
-                                        m[2] * sn.X + m[6] * sn.Y + m[10] * sn.Z);
-                vertex->Normal = accumulate ? vertex->Normal + n * weight.strength : n * weight.strength;
-            }
-            buffer->BoundingBoxNeedsRecalculated = true;
-        }
+        if (TransformNormals)
+            skinWeights<true>(joint->Weights, jointVertexPull);
+        else
+            skinWeights<false>(joint->Weights, jointVertexPull);
     }
     for (u32 i = 0; i < joint->Children.size(); ++i)
         skinVerticesOfJoint(joint->Children[i]);
+}
+
+template <bool WithNormals>
+void CSkinnedMesh::skinWeights(core::array<SWeight>& weights, const core::matrix4& pull)
+{
+    // Copied out: the flag writes below could change any memory as far as the compiler knows.
+    f32 m[16];
+    std::memcpy(m, pull.pointer(), sizeof(m));
+    SWeight* const first = weights.pointer();
+    SWeight* const end = first + weights.size();
+    u16 runBuffer = first->buffer_id;
+    CVertexRun run((*TargetBuffers)[runBuffer]);
+    for (SWeight* weight = first; weight != end; ++weight) {
+        if (weight->buffer_id != runBuffer) {
+            runBuffer = weight->buffer_id;
+            run = CVertexRun((*TargetBuffers)[runBuffer]);
+        }
+        const core::vector3df& s = weight->StaticPos;
+        const core::vector3df p(m[0] * s.X + m[4] * s.Y + m[8] * s.Z + m[12],
+                                m[1] * s.X + m[5] * s.Y + m[9] * s.Z + m[13],
+                                m[2] * s.X + m[6] * s.Y + m[10] * s.Z + m[14]);
+        video::S3DVertex* vertex = run.vertex(weight->vertex_id);
+        const bool accumulate = *weight->Moved;
+        *weight->Moved = true;
+        vertex->Pos = accumulate ? vertex->Pos + p * weight->strength : p * weight->strength;
+        if (WithNormals) {
+            const core::vector3df& sn = weight->StaticNormal;
+            const core::vector3df n(m[0] * sn.X + m[4] * sn.Y + m[8] * sn.Z, m[1] * sn.X + m[5] * sn.Y + m[9] * sn.Z,
+                                    m[2] * sn.X + m[6] * sn.Y + m[10] * sn.Z);
+            vertex->Normal = accumulate ? vertex->Normal + n * weight->strength : n * weight->strength;
+        }
+        run.buffer()->BoundingBoxNeedsRecalculated = true;
+    }
 }
 
 void CSkinnedMesh::updateBoundingBox()

@@ -104,6 +104,9 @@ private:
     void buildAllLocalAnimatedMatrices();
     void buildGlobalAnimatedMatrices(SJoint* joint, const SJoint* parent);
     void skinVerticesOfJoint(SJoint* joint);
+    // Moves the vertices of the weights by the joint's pull.
+    template <bool WithNormals>
+    void skinWeights(core::array<SWeight>& weights, const core::matrix4& pull);
     void clearMovedFlags();
     void writeJointDump(std::FILE* file, const core::array<SJoint*>& sortedJoints, const SJoint* joint);
     void writeMatrixDump(std::FILE* file, const c8* label, const core::matrix4& matrix);

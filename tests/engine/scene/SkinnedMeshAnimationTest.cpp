@@ -146,6 +146,70 @@ TEST(SkinnedMeshAnimation, TwoJointSkinning)
     mesh->drop();
 }
 
+// Four buffers of two vertices and a turning arm on a sliding root, whose weights alternate
+// between buffers 0 to 2; buffer 3 has no weight. With layouts, buffer 1 has two texture
+// coordinates and buffer 2 tangents.
+CSkinnedMesh* alternatingSkin(bool layouts)
+{
+    CSkinnedMesh* mesh = new CSkinnedMesh;
+    for (u32 b = 0; b < 4; ++b)
+        addSkinBuffer(mesh, {core::vector3df(1, 2, 3) * static_cast<f32>(b + 1), core::vector3df(4, 5, 6)});
+    if (layouts) {
+        mesh->getSkinBuffers()[1]->convertToTwoTCoords();
+        mesh->getSkinBuffers()[2]->convertToTangents();
+    }
+    ISkinnedMesh::SJoint* root = mesh->createJoint();
+    ISkinnedMesh::SJoint* arm = mesh->createJoint(root);
+    addPositionKey(mesh, root, 4, core::vector3df(10, 0, 0));
+    ISkinnedMesh::SRotationKey* turn = mesh->createRotationKey(arm);
+    turn->frame = 4;
+    turn->rotation = core::quaternion(0.3f, 0.2f, 1.1f);
+    addWeight(mesh, root, 1, 1, 1.0f);
+    const u16 buffers[] = {2, 0, 1, 0, 2};
+    const u32 vertices[] = {1, 0, 0, 0, 0};
+    for (u32 w = 0; w < 5; ++w)
+        addWeight(mesh, arm, buffers[w], vertices[w], 0.5f);
+    mesh->finishSetup();
+    return mesh;
+}
+
+TEST(SkinnedMeshAnimation, WeightsAlternatingBetweenBuffersOfEveryLayout)
+{
+    for (bool normals : {true, false}) {
+        CSkinnedMesh* plain = alternatingSkin(false);
+        CSkinnedMesh* mixed = alternatingSkin(true);
+        plain->setTransformNormals(normals);
+        mixed->setTransformNormals(normals);
+        plain->getMesh(4);
+        mixed->getMesh(4);
+        mixed->evaluateFrame(2, 1.0f);
+        mixed->applySkinning();
+        plain->evaluateFrame(2, 1.0f);
+        plain->applySkinning();
+        for (u32 b = 0; b < 4; ++b) {
+            const scene::SSkinMeshBuffer* expected = plain->getSkinBuffers()[b];
+            const scene::SSkinMeshBuffer* buffer = mixed->getSkinBuffers()[b];
+            for (u32 v = 0; v < 2; ++v) {
+                EXPECT_EQ(buffer->getPosition(v), expected->getPosition(v)) << b << " " << v;
+                EXPECT_EQ(buffer->getNormal(v), expected->getNormal(v)) << b << " " << v;
+            }
+            // Only the buffers with weights need a new box.
+            EXPECT_EQ(buffer->BoundingBoxNeedsRecalculated, b < 3) << b;
+        }
+        // Vertex 0 of buffer 0 is the sum of its two halves; the unweighted ones stay.
+        const scene::SSkinMeshBuffer* first = mixed->getSkinBuffers()[0];
+        EXPECT_NE(first->getPosition(0), core::vector3df(1, 2, 3));
+        EXPECT_EQ(first->getPosition(1), core::vector3df(4, 5, 6));
+        EXPECT_EQ(mixed->getSkinBuffers()[3]->getPosition(0), core::vector3df(4, 8, 12));
+        if (normals)
+            EXPECT_NE(first->getNormal(0), core::vector3df(0, 1, 0));
+        else
+            EXPECT_EQ(first->getNormal(0), core::vector3df(0, 1, 0));
+        plain->drop();
+        mixed->drop();
+    }
+}
+
 TEST(SkinnedMeshAnimation, BoxOfAFarBufferHoldsTheOrigin)
 {
     CSkinnedMesh* mesh = new CSkinnedMesh;
