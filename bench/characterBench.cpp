@@ -15,9 +15,9 @@
 #include "bench/landscapeMesh.h"
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/collision/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 

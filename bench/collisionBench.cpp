@@ -17,8 +17,8 @@
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
 
 using namespace tarn;
 

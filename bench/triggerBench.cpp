@@ -13,9 +13,9 @@
 #include "bench/ratioReporter.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshBuffer.h"
-#include "engine/scene/ISceneCollisionManager.h"
-#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/collision/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 

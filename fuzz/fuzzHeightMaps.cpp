@@ -5,8 +5,8 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/CDynamicMeshBuffer.h"
-#include "engine/scene/CTerrainTriangleSelector.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/collision/CTerrainTriangleSelector.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"
 #include "engine/video/CNullDriver.h"
 

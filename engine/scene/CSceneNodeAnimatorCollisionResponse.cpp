@@ -2,8 +2,8 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
 
 namespace tarn {
 namespace scene {

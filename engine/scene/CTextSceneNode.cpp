@@ -1,8 +1,8 @@
 #include "engine/scene/CTextSceneNode.h"
 
 #include "engine/gui/IGUIFont.h"
-#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
 
 namespace tarn {
 namespace scene {

@@ -14,7 +14,7 @@
 #include "engine/scene/ESceneNodeTypes.h"
 #include "engine/scene/ISceneChangeListener.h"
 #include "engine/scene/ISceneNodeAnimator.h"
-#include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/collision/ITriangleSelector.h"
 #include "engine/scene/prefetchSceneNode.h"
 #include "engine/video/SMaterial.h"
 

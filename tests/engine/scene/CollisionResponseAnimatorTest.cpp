@@ -5,9 +5,9 @@
 #include "engine/core/tarnTimer.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
-#include "tests/engine/scene/collisionTestSupport.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
+#include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 namespace scenetest {

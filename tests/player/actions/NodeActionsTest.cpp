@@ -6,7 +6,7 @@
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/CSkinnedMesh.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
-#include "engine/scene/IMetaTriangleSelector.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/video/ITexture.h"
 #include "player/actions/CVQActionChangeSceneNodeRotation.h"
 #include "player/actions/CVQActionChangeSceneNodeScale.h"

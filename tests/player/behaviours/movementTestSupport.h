@@ -5,8 +5,8 @@
 #define TESTS_PLAYER_BEHAVIOURS_MOVEMENT_TEST_SUPPORT_H
 
 #include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/IMetaTriangleSelector.h"
-#include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
+#include "engine/scene/collision/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"

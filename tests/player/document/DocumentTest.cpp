@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshCache.h"
-#include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SMesh.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/video/ITexture.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"

@@ -13,7 +13,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/physics/CODEPhysicsSimulation.h"
 #include "tests/engine/device/DeviceTestSupport.h"
-#include "tests/engine/scene/collisionTestSupport.h"
+#include "tests/engine/scene/collision/collisionTestSupport.h"
 
 namespace physicstest {
 

@@ -8,13 +8,13 @@
 #include <memory>
 
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMetaTriangleSelector.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "player/behaviours/IQueltWorldSelectorUser.h"
 #include "player/document/CQueltDocument.h"
+#include "player/document/CQueltScene.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/IVQVariable.h"
-#include "player/document/CQueltScene.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "sound/ISoundEngine.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
 #include "tests/engine/scene/effects/effectsTestSupport.h"
 #include "tests/engine/scene/effects/terrainTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "engine/scene/COctTreeTriangleSelector.h"
+#include "engine/scene/collision/COctTreeTriangleSelector.h"
 
 #include "engine/scene/ISceneNode.h"
 

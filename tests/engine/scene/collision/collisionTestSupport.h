@@ -5,8 +5,8 @@
 #define TARN_TESTS_SCENE_COLLISION_TEST_SUPPORT_H
 
 #include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/collision/ITriangleSelector.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
 namespace scenetest {

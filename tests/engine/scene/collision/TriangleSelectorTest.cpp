@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "engine/core/tarnTimer.h"
-#include "engine/scene/CMetaTriangleSelector.h"
-#include "engine/scene/COctTreeTriangleSelector.h"
-#include "engine/scene/CTriangleBBSelector.h"
-#include "engine/scene/CTriangleSelector.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/IMetaTriangleSelector.h"
-#include "engine/scene/ISceneCollisionManager.h"
-#include "tests/engine/scene/collisionTestSupport.h"
+#include "engine/scene/collision/CMetaTriangleSelector.h"
+#include "engine/scene/collision/COctTreeTriangleSelector.h"
+#include "engine/scene/collision/CTriangleBBSelector.h"
+#include "engine/scene/collision/CTriangleSelector.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 namespace scenetest {

@@ -8,8 +8,8 @@
 
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/ISceneCollisionManager.h"
-#include "tests/engine/scene/collisionTestSupport.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 namespace scenetest {

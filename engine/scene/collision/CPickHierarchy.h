@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/aabbox3d.h"
-#include "engine/scene/CRayPick.h"
-#include "engine/scene/STriangleBlock.h"
+#include "engine/scene/collision/CRayPick.h"
+#include "engine/scene/collision/STriangleBlock.h"
 
 namespace tarn {
 namespace scene {

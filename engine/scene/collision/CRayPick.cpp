@@ -1,4 +1,4 @@
-#include "engine/scene/CRayPick.h"
+#include "engine/scene/collision/CRayPick.h"
 
 #include <algorithm>
 #include <cfloat>

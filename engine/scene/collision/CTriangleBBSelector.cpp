@@ -1,4 +1,4 @@
-#include "engine/scene/CTriangleBBSelector.h"
+#include "engine/scene/collision/CTriangleBBSelector.h"
 
 #include "engine/scene/ISceneNode.h"
 

@@ -3,7 +3,7 @@
 #define TARN_SCENE_C_META_TRIANGLE_SELECTOR_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/IMetaTriangleSelector.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
 
 namespace tarn {
 namespace scene {

@@ -1,8 +1,8 @@
-#include "engine/scene/CTerrainTriangleSelector.h"
+#include "engine/scene/collision/CTerrainTriangleSelector.h"
 
-#include "engine/scene/CTriangleSelector.h"
 #include "engine/scene/IDynamicMeshBuffer.h"
 #include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/collision/CTriangleSelector.h"
 
 namespace tarn {
 namespace scene {

@@ -5,8 +5,8 @@
 #define TARN_SCENE_C_SCENE_COLLISION_MANAGER_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/CRayPick.h"
-#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/collision/CRayPick.h"
+#include "engine/scene/collision/ISceneCollisionManager.h"
 
 namespace tarn {
 

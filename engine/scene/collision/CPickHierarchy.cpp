@@ -1,4 +1,4 @@
-#include "engine/scene/CPickHierarchy.h"
+#include "engine/scene/collision/CPickHierarchy.h"
 
 #include <algorithm>
 #include <cfloat>

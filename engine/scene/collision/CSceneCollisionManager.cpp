@@ -1,13 +1,13 @@
-#include "engine/scene/CSceneCollisionManager.h"
+#include "engine/scene/collision/CSceneCollisionManager.h"
 
 #include <cfloat>
 #include <cmath>
 #include <utility>
 
 #include "engine/core/tarnMath.h"
-#include "engine/scene/COctTreeTriangleSelector.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

@@ -3,7 +3,7 @@
 #ifndef TARN_SCENE_C_TRIANGLE_BB_SELECTOR_H
 #define TARN_SCENE_C_TRIANGLE_BB_SELECTOR_H
 
-#include "engine/scene/CTriangleSelector.h"
+#include "engine/scene/collision/CTriangleSelector.h"
 
 namespace tarn {
 namespace scene {

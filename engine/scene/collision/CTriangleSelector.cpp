@@ -1,8 +1,8 @@
-#include "engine/scene/CTriangleSelector.h"
+#include "engine/scene/collision/CTriangleSelector.h"
 
-#include "engine/scene/CTriangleSelectorRegistry.h"
 #include "engine/scene/IMesh.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/collision/CTriangleSelectorRegistry.h"
 
 namespace tarn {
 namespace scene {

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/scene/CPickHierarchy.h"
-#include "engine/scene/CRayPick.h"
-#include "engine/scene/CTriangleSelector.h"
+#include "engine/scene/collision/CPickHierarchy.h"
+#include "engine/scene/collision/CRayPick.h"
+#include "engine/scene/collision/CTriangleSelector.h"
 
 namespace tarn {
 namespace scene {

@@ -11,7 +11,7 @@
 
 #include "engine/core/line3d.h"
 #include "engine/core/tarnArray.h"
-#include "engine/scene/STriangleBlock.h"
+#include "engine/scene/collision/STriangleBlock.h"
 
 namespace tarn {
 namespace scene {

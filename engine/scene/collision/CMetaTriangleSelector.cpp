@@ -1,4 +1,4 @@
-#include "engine/scene/CMetaTriangleSelector.h"
+#include "engine/scene/collision/CMetaTriangleSelector.h"
 
 namespace tarn {
 namespace scene {

@@ -1,6 +1,6 @@
-#include "engine/scene/CTriangleSelectorRegistry.h"
+#include "engine/scene/collision/CTriangleSelectorRegistry.h"
 
-#include "engine/scene/CTriangleSelector.h"
+#include "engine/scene/collision/CTriangleSelector.h"
 
 namespace tarn {
 namespace scene {
