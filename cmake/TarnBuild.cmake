@@ -13,12 +13,25 @@ add_compile_options(-Wall -Wextra -fno-fast-math)
 if(WIN32)
     add_compile_definitions(NOMINMAX)
     set(ENV{PKG_CONFIG_LIBDIR} "${TARN_WINDOWS_DEPS}/lib/pkgconfig")
+    # Release programs are what a Windows user receives: stripped of their symbols.
+    add_link_options($<$<CONFIG:Release>:-s>)
 endif()
 
 if(TARN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Where `cmake --install` puts the programs and the game's files. On Windows everything goes
+# into one folder that a user can zip, with the game's "picture" and "sound" folders beside
+# game.exe; elsewhere the programs go to bin and the game's files to share/tarnwick/game.
+if(WIN32)
+    set(TARN_INSTALL_PROGRAMS .)
+    set(TARN_INSTALL_GAME_FILES .)
+else()
+    set(TARN_INSTALL_PROGRAMS bin)
+    set(TARN_INSTALL_GAME_FILES share/tarnwick/game)
 endif()
 
 # tarn_add_library(<name> [HEADER_ONLY] SOURCES ... [LIBS ...])

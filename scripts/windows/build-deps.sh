@@ -4,8 +4,10 @@
 # library's decoders (libogg, libvorbis and dumb) and ODE for the player's physics. zlib comes
 # ready-made from Debian's libz-mingw-w64-dev.
 #
-#   scripts/windows/build-deps.sh x86_64|i686
+#   scripts/windows/build-deps.sh x86_64|i686 [tests] [bench]
 #
+# The programs need libpng, libjpeg, libogg, libvorbis, dumb and ODE; "tests" adds GoogleTest
+# and "bench" Google Benchmark.
 # Everything is kept outside the build tree, under TARN_WINDOWS_CACHE (default
 # ~/.cache/tarn-windows): the unpacked sources, and the static libraries and headers in
 # deps/<triple>, the prefix that the toolchain's TARN_WINDOWS_DEPS names. A package is built
@@ -18,10 +20,22 @@ arch=${1:-x86_64}
 case "$arch" in
     x86_64 | i686) ;;
     *)
-        echo "usage: $0 x86_64|i686" >&2
+        echo "usage: $0 x86_64|i686 [tests] [bench]" >&2
         exit 2
         ;;
 esac
+# In dependency order: libvorbis needs libogg.
+packages=(libjpeg-turbo libpng1.6 libogg libvorbis libdumb ode)
+for extra in "${@:2}"; do
+    case "$extra" in
+        tests) packages+=(googletest) ;;
+        bench) packages+=(benchmark) ;;
+        *)
+            echo "usage: $0 x86_64|i686 [tests] [bench]" >&2
+            exit 2
+            ;;
+    esac
+done
 
 triple=$arch-w64-mingw32
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
@@ -170,8 +184,6 @@ build_package() {
     mark_built "$package"
 }
 
-# In dependency order: libvorbis needs libogg.
-packages=(libjpeg-turbo libpng1.6 googletest benchmark libogg libvorbis libdumb ode)
 needed=()
 for package in "${packages[@]}"; do
     is_built "$package" || needed+=("$package")

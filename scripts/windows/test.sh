@@ -4,15 +4,16 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# x86_64 (the default) builds and runs the core, io, device, Direct3D 9 (also without the
-# shader extension library), Direct3D 8 texture, game and sound tests, the player's tests
-# (document, nodes, actions, behaviours, physics, shell, its script engine without scripts)
-# and the published-run tests, which play still documents published into runvale.exe on every
-# driver type and compare their pictures with the Linux player's; and it builds the
-# Direct3D 9 and 8 drivers' benchmarks. i686 compiles and links every Windows target and test
-# program but runs none: this kernel cannot run 32-bit programs. The dependencies, the compiler cache and the
-# wine prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated
-# runs build only what changed.
+# Both build optimised and stripped (Release), as the programs are shipped. x86_64 (the
+# default) builds the shipped programs and the tests and runs the core, io, device,
+# Direct3D 9 (also without the shader extension library), Direct3D 8 texture, game and sound
+# tests, the player's tests (document, nodes, actions, behaviours, physics, shell, its script
+# engine without scripts) and the published-run tests, which play still documents published
+# into runvale.exe on every driver type and compare their pictures with the Linux player's.
+# i686 compiles and links the shipped programs and every library but runs nothing: this
+# kernel cannot run 32-bit programs. The dependencies, the compiler cache and the wine prefix
+# are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build
+# only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -20,18 +21,27 @@ arch=${1:-x86_64}
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
 targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d9_no_d3dx_tests
-         tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests tarn_d3d9_driver_bench
-         tarn_d3d8_driver_bench runvale runvale_publish runvale_demo tarn_player_document_tests
+         tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests
+         runvale runvale_publish runvale_demo game tarn_player_document_tests
          tarn_player_nodes_tests tarn_player_actions_tests tarn_player_behaviours_tests tarn_physics_tests
          tarn_player_shell_tests tarn_player_script_tests tarn_player_published_tests)
 
+# Only x86_64 builds tests; i686 builds the programs alone.
+tests=OFF
+test_deps=()
+if [ "$arch" = x86_64 ]; then
+    tests=ON
+    test_deps=(tests)
+fi
+
 bash scripts/install-deps.sh --windows
-bash scripts/windows/build-deps.sh "$arch"
+bash scripts/windows/build-deps.sh "$arch" "${test_deps[@]}"
 
 export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+      -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
-      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BENCH=ON \
+      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests \
       -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 if [ "$arch" != x86_64 ]; then
     cmake --build "$build"
@@ -47,7 +57,6 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
              tests/engine/video/d3d9/tarn_video_d3d9_tests.exe:d3d8.dll \
              tests/player/device/tarn_player_device_tests.exe:d3d9.dll \
              tests/player/device/tarn_player_device_tests.exe:d3d8.dll \
-             bench/tarn_d3d9_driver_bench.exe:d3d9.dll bench/tarn_d3d8_driver_bench.exe:d3d8.dll \
              player/shell/runvale.exe:d3d9.dll player/shell/runvale.exe:d3d8.dll \
              player/shell/runvale.exe:d3dx9_30.dll player/shell/runvale.exe:dsound.dll \
              tests/engine/video/d3d8/tarn_video_d3d8_tests.exe:d3d8.dll; do
@@ -73,6 +82,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done
+    scripts/windows/check-install.sh "$build"
 ' run-tests "$build" "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 echo "windows stage ($arch): ${SECONDS}s"
