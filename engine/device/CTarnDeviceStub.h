@@ -59,9 +59,9 @@ protected:
     bool checkVersion(const c8* version);
 
     // True when a window of the creation parameters' size can exist, each side 1 to
-    // MAX_WINDOW_SIDE pixels; otherwise logs the refusal.
+    // MAX_WINDOW_SIDE pixels; otherwise logs the refusal. Every platform device asks before
+    // it makes its window.
     bool acceptsWindowSize() const;
-    static const s32 MAX_WINDOW_SIDE = 16384;
 
     // Drops everything the device owns, in the order the engine expects. The destructor
     // does it too; a platform device calls it earlier when its window must outlive the

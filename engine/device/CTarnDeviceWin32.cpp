@@ -120,12 +120,14 @@ CTarnDeviceWin32::CTarnDeviceWin32(const SDeviceCreationParameters& params)
 
     if (params.WindowId)
         useExternalWindow(static_cast<HWND>(params.WindowId));
-    else if (params.DriverType != video::DRIVER_NULL)
+    else if (params.DriverType != video::DRIVER_NULL && acceptsWindowSize())
         createWindow();
 
     CursorControl = new CCursorControlWin32(CreationParams.WindowSize, WindowHandle, CreationParams.Fullscreen);
 
-    createDriver(this, WindowHandle);
+    // A driver that draws for a window gets none without it.
+    if (WindowHandle || params.DriverType == video::DRIVER_NULL)
+        createDriver(this, WindowHandle);
     if (VideoDriver)
         createGUIAndScene();
 

@@ -10,6 +10,9 @@
 
 namespace tarn {
 
+// Each side of a device window is 1 to this many pixels; a device refuses other sizes.
+const s32 MAX_WINDOW_SIDE = 16384;
+
 struct SDeviceCreationParameters
 {
     SDeviceCreationParameters()

@@ -123,25 +123,6 @@ TEST(DeviceCreation, DisplaylessVideoRunsOnlyWhenAskedForAndItsWindowIsActive)
     }
 }
 
-// A window no device can have is refused before anything is made for it: a software
-// driver of 40000 x 40000 pixels alone would take gigabytes.
-TEST(DeviceCreation, WindowSizeOutOfRangeIsRefusedWithAMessage)
-{
-    const core::dimension2d<s32> sizes[] = {{0, 0}, {0, 600}, {800, -1}, {16385, 16}, {40000, 40000}};
-    for (const core::dimension2d<s32>& size : sizes) {
-        for (s32 type : {video::DRIVER_SOFTWARE, video::DRIVER_OPENGL}) {
-            test::CRecordingReceiver receiver;
-            SDeviceCreationParameters params = parameters(type, &receiver);
-            params.WindowSize = size;
-            EXPECT_EQ(createDevice(params), nullptr) << size.Width << " x " << size.Height << ", " << type;
-            EXPECT_TRUE(receiver.hasLogLine("Window size " + std::to_string(size.Width) + " x "
-                                            + std::to_string(size.Height)
-                                            + " refused: each side must be 1 to 16384 pixels."))
-                << size.Width << " x " << size.Height;
-        }
-    }
-}
-
 TEST(DeviceCreation, SDLVideoLivesFromTheFirstDeviceToTheLast)
 {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
@@ -158,6 +139,25 @@ TEST(DeviceCreation, SDLVideoLivesFromTheFirstDeviceToTheLast)
     }
 }
 #endif
+
+// A window no device can have is refused before anything is made for it, by the SDL and the
+// Win32 device alike: a software driver of 40000 x 40000 pixels alone would take gigabytes.
+TEST(DeviceCreation, WindowSizeOutOfRangeIsRefusedWithAMessage)
+{
+    const core::dimension2d<s32> sizes[] = {{0, 0}, {0, 600}, {800, -1}, {16385, 16}, {40000, 40000}};
+    for (const core::dimension2d<s32>& size : sizes) {
+        for (s32 type : {video::DRIVER_SOFTWARE, video::DRIVER_OPENGL, video::DRIVER_DIRECT3D9}) {
+            test::CRecordingReceiver receiver;
+            SDeviceCreationParameters params = parameters(type, &receiver);
+            params.WindowSize = size;
+            EXPECT_EQ(createDevice(params), nullptr) << size.Width << " x " << size.Height << ", " << type;
+            EXPECT_TRUE(receiver.hasLogLine("Window size " + std::to_string(size.Width) + " x "
+                                            + std::to_string(size.Height)
+                                            + " refused: each side must be 1 to 16384 pixels."))
+                << size.Width << " x " << size.Height;
+        }
+    }
+}
 
 TEST(DeviceCreation, OtherSDKVersionWarnsAndStillWorks)
 {
