@@ -4,7 +4,6 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/ISceneNode.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
@@ -95,8 +94,7 @@ void CVQActionPlaySound::deserializeAttributes(io::IAttributes* in, scene::IScen
 void CVQActionPlaySound::serialize(CQueltSerializer* writer)
 {
     writer->writeS32(0);
-    const core::stringc absolute = io::toAbsolutePath(FileName);
-    writer->writeCopiedFileReference(absolute.size() > 0 ? absolute.c_str() : FileName.c_str(), EEFF_SOUND);
+    writer->writeSoundFileReference(FileName);
     writer->writeF32(MinDistance);
     writer->writeF32(MaxDistance);
     writer->writeF32(Volume);

@@ -133,6 +133,9 @@ public:
                             tarn::video::ITexture* texture = nullptr);
     // The same for sounds copied into the copy folder under unique lower-case names.
     void writeCopiedFileReference(const tarn::c8* path, tarn::s32 kind);
+    // A sound file name of a node or an action: made absolute first (the name as it is when
+    // that fails), unless file names are kept as given; then copied as above.
+    void writeSoundFileReference(const tarn::core::stringc& name);
     void writeTextureReference(tarn::video::ITexture* texture);
     // The mesh cache's name of a skinned mesh, recorded for embedding; "" otherwise.
     void writeSkinnedMeshReference(tarn::scene::IAnimatedMesh* mesh);

@@ -1,6 +1,7 @@
 // The document writer's file references and the tables of files and meshes to embed.
 #include "player/document/CQueltSerializer.h"
 
+#include "engine/io/IFileSystem.h"
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/IAnimatedMesh.h"
 #include "engine/scene/IMeshCache.h"
@@ -175,4 +176,14 @@ void CQueltSerializer::writeCopiedFileReference(const c8* path, s32 kind)
         writeFileReference(path, kind, candidate.c_str(), nullptr);
         return;
     }
+}
+
+void CQueltSerializer::writeSoundFileReference(const core::stringc& name)
+{
+    if (KeepFileNames) {
+        writeCopiedFileReference(name.c_str(), EEFF_SOUND);
+        return;
+    }
+    const core::stringc absolute = io::toAbsolutePath(name);
+    writeCopiedFileReference(absolute.size() > 0 ? absolute.c_str() : name.c_str(), EEFF_SOUND);
 }

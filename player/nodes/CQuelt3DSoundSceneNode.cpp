@@ -6,7 +6,6 @@
 #include "engine/core/tarnMath.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/io/IAttributes.h"
-#include "engine/io/IFileSystem.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
@@ -217,8 +216,7 @@ scene::ISceneNode* CQuelt3DSoundSceneNode::clone(scene::ISceneNode* newParent, s
 void CQuelt3DSoundSceneNode::serialize(CQueltSerializer* writer)
 {
     writer->writeBox3df(Box);
-    const core::stringc absolute = io::toAbsolutePath(SoundFileName);
-    writer->writeCopiedFileReference(absolute.size() > 0 ? absolute.c_str() : SoundFileName.c_str(), EEFF_SOUND);
+    writer->writeSoundFileReference(SoundFileName);
     writer->writeF32(MinDistance);
     writer->writeF32(MaxDistance);
     writer->writeS32(PlayMode);

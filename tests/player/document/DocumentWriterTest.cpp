@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/io/IFileSystem.h"
 #include "engine/scene/CEmptySceneNode.h"
 #include "engine/scene/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
@@ -103,6 +104,32 @@ TEST(DocumentFileReferences, KeptNamesAreWrittenAsGiven)
     });
     EXPECT_EQ(storedStrings(bytes), (std::vector<std::string>{"c:\\data\\tex\\a.png"}));
     EXPECT_EQ(recorded[0].StoredName, "c:\\data\\tex\\a.png");
+}
+
+// A sound's name is made absolute before it is stored, except by a writer that keeps names
+// as given: there a relative name, or a root name such as "/#a.wav", stays as it is on every
+// platform.
+TEST(DocumentFileReferences, SoundNamesAreMadeAbsoluteUnlessNamesAreKept)
+{
+    const Bytes madeAbsolute = writtenBytes([](CQueltSerializer& w) { w.writeSoundFileReference("sounds/a.wav"); });
+    const Bytes expected = writtenBytes([](CQueltSerializer& w) {
+        w.writeFileReference(io::toAbsolutePath("sounds/a.wav").c_str(), EEFF_SOUND);
+    });
+    EXPECT_EQ(expected, madeAbsolute);
+
+    std::vector<SEmbeddedFileEntry> recorded;
+    const Bytes kept = writtenBytes([&](CQueltSerializer& w) {
+        w.setKeepFileNames(true);
+        w.writeSoundFileReference("sounds/a.wav");
+        w.writeSoundFileReference("/#a.wav");
+        for (u32 i = 0; i < w.getFilesToEmbed().size(); ++i)
+            recorded.push_back(w.getFilesToEmbed()[i]);
+    });
+    EXPECT_EQ(storedStrings(kept), (std::vector<std::string>{"sounds/a.wav", "/#a.wav"}));
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].SourcePath, "sounds/a.wav");
+    EXPECT_EQ(recorded[0].Kind, EEFF_SOUND);
+    EXPECT_EQ(recorded[1].SourcePath, "/#a.wav");
 }
 
 TEST(DocumentFileReferences, CopiedSoundsGetUniqueLowerCaseNames)
