@@ -35,7 +35,9 @@
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
+#include "player/tools/CByteWriteFile.h"
 #include "player/tools/demoAssets.h"
+#include "player/tools/wholeFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -46,8 +48,8 @@ using namespace tarn;
 const c8* const DEMO_GARDEN_SCENE = "Garden";
 const c8* const DEMO_GALLERY_SCENE = "Gallery";
 const c8* const DEMO_CLICKS_VARIABLE = "clicks";
-// The document writer takes a sound's name for a path and makes it absolute; a name at the
-// root stays as it is.
+// Sound names are absolute paths, as the editor stores them; the tools' document writer keeps
+// them as given on every platform.
 const c8* const DEMO_FOUNTAIN_SOUND = "/#demo_fountain.wav";
 const video::SColor DEMO_BACKDROP_COLOUR(0xFF1E2836);
 const video::SColor DEMO_PANEL_COLOUR(0xFF203048);
@@ -585,14 +587,12 @@ EmbeddedFileBytes makeDemoFiles()
 
 bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error)
 {
-    io::IWriteFile* file = io::createWriteFile(path.c_str(), false);
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
+    CByteWriteFile* file = new CByteWriteFile();
     CDemoDocument demo;
     demo.build(options);
     demo.write(file, options);
+    const std::vector<u8>& bytes = file->getBytes();
+    const bool written = writeWholeFile(path, {{bytes.data(), bytes.size()}}, error);
     file->drop();
-    return true;
+    return written;
 }

@@ -70,7 +70,8 @@ extern const tarn::video::SColor DEMO_BUTTON_COLOUR;
 // The embedded files of the demo (images, sounds and the windmill mesh), by stored name.
 EmbeddedFileBytes makeDemoFiles();
 
-// Writes the demo document; false with a message in error when the file cannot be written.
+// Writes the demo document whole (see wholeFile.h); false with a message in error, and the
+// file untouched, when it cannot be written.
 bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error);
 
 #endif // TARN_PLAYER_TOOLS_DEMO_DOCUMENT_H

@@ -1,5 +1,7 @@
 #include "player/tools/publishPlayer.h"
 
+#include "player/tools/wholeFile.h"
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -86,27 +88,21 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
                           const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error)
 {
-    std::error_code failure;
-    const std::uintmax_t playerSize = std::filesystem::file_size(playerPath, failure);
-    if (!failure && playerSize + document.size() > UINT32_MAX) {
+    std::vector<char> player;
+    if (!readWhole(playerPath, player)) {
+        error = "cannot read the player " + playerPath;
+        return false;
+    }
+    if (player.size() + document.size() > UINT32_MAX) {
         error = "the player and the document do not fit the record's 32-bit offsets";
         return false;
     }
-    if (failure || !std::filesystem::copy_file(playerPath, outputPath,
-                                               std::filesystem::copy_options::overwrite_existing, failure)) {
-        error = "cannot copy the player " + playerPath + " to " + outputPath;
-        return false;
-    }
-
-    settings.DocumentOffset = static_cast<tarn::u32>(playerSize);
+    settings.DocumentOffset = static_cast<tarn::u32>(player.size());
     settings.DocumentSize = static_cast<tarn::u32>(document.size());
-
-    std::ofstream out(outputPath, std::ios::binary | std::ios::app);
-    out.write(document.data(), static_cast<std::streamsize>(document.size()));
-    out.write(reinterpret_cast<const char*>(&settings), sizeof(settings));
-    if (!out) {
-        error = "cannot write " + outputPath;
-        return false;
-    }
-    return true;
+    // The copy runs as the player did.
+    return writeWholeFile(outputPath,
+                          {{player.data(), player.size()},
+                           {document.data(), document.size()},
+                           {&settings, sizeof(settings)}},
+                          error, playerPath);
 }

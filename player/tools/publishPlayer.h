@@ -1,7 +1,7 @@
 // Publishing for tests and hand checks: a copy of the player program with a document file
 // and a settings record appended. The copy keeps the program's permissions, so it runs as
 // the player did; the appended bytes lie behind the program image, where the loader does
-// not look.
+// not look. The copy replaces the output only once it is written whole (see wholeFile.h).
 #ifndef TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 #define TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 
@@ -40,7 +40,8 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
                           std::string& error);
 
 // Writes a copy of the player with the document bytes and the record appended; the record's
-// DocumentOffset and DocumentSize are set to where the document lands.
+// DocumentOffset and DocumentSize are set to where the document lands. False with a message
+// in error, and the output untouched, when a file cannot be read or written.
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
                           const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error);
 

@@ -8,6 +8,7 @@
 // for Windows); the other options change those settings.
 #include "player/tools/publishPlayer.h"
 
+#include "engine/device/SDeviceCreationParameters.h"
 #include "engine/video/EDriverTypes.h"
 
 #include <cerrno>
@@ -15,28 +16,33 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
 
-const char USAGE[] =
+// The window sides' limit is filled in.
+const char USAGE_FORMAT[] =
     "usage: runvale_publish PLAYER OUTPUT [--document FILE | --from PUBLISHED] [--width N] [--height N]\n"
     "       [--driver N] [--fullscreen] [--stencil] [--vsync] [--antialias] [--depth-bits N]\n"
     "       [--color-bits N] [--loading-color 0xAARRGGBB] [--loading-text TEXT]\n"
     "  --document FILE      the document to append (without it: none)\n"
     "  --from PUBLISHED     the document and settings of a published program\n"
-    "  --width, --height    window size in pixels, 1 to 2147483647 (default 640 x 480)\n"
-    "  --driver N           0 null, 1 software, 2 Cinder, 3 Direct3D 8, 4 Direct3D 9, 5 OpenGL (default 4)\n"
+    "  --width, --height    window size in pixels, 1 to %ld (default 640 x 480)\n"
+    "  --driver N           0 null (draws nothing, shows no window), 1 software, 2 Cinder, 3 Direct3D 8,\n"
+    "                       4 Direct3D 9, 5 OpenGL (default 4)\n"
     "  --depth-bits N       depth buffer bits, 0 to 255 (default 16)\n"
     "  --color-bits N       colour bits per pixel, 0 to 255 (default 16)\n"
     "  --loading-color C    ARGB colour of the loading screen, 0 to 0xFFFFFFFF (default 0)\n"
     "  --loading-text TEXT  text of the loading screen, at most 255 bytes\n";
 
-int usage(FILE* stream, int exitCode)
+void printUsage(FILE* stream)
 {
-    std::fputs(USAGE, stream);
-    return exitCode;
+    std::fprintf(stream, USAGE_FORMAT, static_cast<long>(tarn::MAX_WINDOW_SIDE));
 }
+
+const char NULL_DRIVER_WARNING[] =
+    "runvale_publish: warning: driver 0 (null) draws nothing: the published program shows no window\n";
 
 // An option without a value sets one flag byte of the record.
 struct SFlagOption
@@ -59,23 +65,41 @@ struct SNumberOption
     const char* Name;
     long long Lowest;
     long long Highest;
+    // The range is shown in hexadecimal.
+    bool Hexadecimal;
     void (*Set)(SPlayerSettingsTrailer& settings, long long value);
+    long long (*Get)(const SPlayerSettingsTrailer& settings);
 };
 
 const SNumberOption NUMBER_OPTIONS[] = {
-    {"--width", 1, INT32_MAX,
-     [](SPlayerSettingsTrailer& s, long long value) { s.WindowWidth = static_cast<tarn::s32>(value); }},
-    {"--height", 1, INT32_MAX,
-     [](SPlayerSettingsTrailer& s, long long value) { s.WindowHeight = static_cast<tarn::s32>(value); }},
-    {"--driver", tarn::video::DRIVER_NULL, tarn::video::DRIVER_OPENGL,
-     [](SPlayerSettingsTrailer& s, long long value) { s.DriverType = static_cast<tarn::s8>(value); }},
-    {"--depth-bits", 0, UINT8_MAX,
-     [](SPlayerSettingsTrailer& s, long long value) { s.ZBufferBits = static_cast<tarn::u8>(value); }},
-    {"--color-bits", 0, UINT8_MAX,
-     [](SPlayerSettingsTrailer& s, long long value) { s.ColorBits = static_cast<tarn::u8>(value); }},
-    {"--loading-color", 0, UINT32_MAX,
-     [](SPlayerSettingsTrailer& s, long long value) { s.LoadingColor = static_cast<tarn::u32>(value); }},
+    {"--width", 1, tarn::MAX_WINDOW_SIDE, false,
+     [](SPlayerSettingsTrailer& s, long long value) { s.WindowWidth = static_cast<tarn::s32>(value); },
+     [](const SPlayerSettingsTrailer& s) -> long long { return s.WindowWidth; }},
+    {"--height", 1, tarn::MAX_WINDOW_SIDE, false,
+     [](SPlayerSettingsTrailer& s, long long value) { s.WindowHeight = static_cast<tarn::s32>(value); },
+     [](const SPlayerSettingsTrailer& s) -> long long { return s.WindowHeight; }},
+    {"--driver", tarn::video::DRIVER_NULL, tarn::video::DRIVER_OPENGL, false,
+     [](SPlayerSettingsTrailer& s, long long value) { s.DriverType = static_cast<tarn::s8>(value); },
+     [](const SPlayerSettingsTrailer& s) -> long long { return s.DriverType; }},
+    {"--depth-bits", 0, UINT8_MAX, false,
+     [](SPlayerSettingsTrailer& s, long long value) { s.ZBufferBits = static_cast<tarn::u8>(value); },
+     [](const SPlayerSettingsTrailer& s) -> long long { return s.ZBufferBits; }},
+    {"--color-bits", 0, UINT8_MAX, false,
+     [](SPlayerSettingsTrailer& s, long long value) { s.ColorBits = static_cast<tarn::u8>(value); },
+     [](const SPlayerSettingsTrailer& s) -> long long { return s.ColorBits; }},
+    {"--loading-color", 0, UINT32_MAX, true,
+     [](SPlayerSettingsTrailer& s, long long value) { s.LoadingColor = static_cast<tarn::u32>(value); },
+     [](const SPlayerSettingsTrailer& s) -> long long { return s.LoadingColor; }},
 };
+
+// "--width 20000: must be 1 to 16384".
+std::string rangeRefusal(const SNumberOption& option, const std::string& value)
+{
+    char range[64];
+    std::snprintf(range, sizeof(range), option.Hexadecimal ? "%lld to 0x%llX" : "%lld to %lld", option.Lowest,
+                  option.Highest);
+    return std::string(option.Name) + " " + value + ": must be " + range;
+}
 
 // The whole text as a number: decimal, or hexadecimal after "0x".
 bool parseNumber(const char* text, long long& value)
@@ -103,54 +127,95 @@ struct SDocumentSource
     const char* PublishedPath = nullptr;
 };
 
-// Applies one option with its value (null for a flag); false when it is unknown or its
-// value is out of range.
-bool applyOption(SPlayerSettingsTrailer& settings, SDocumentSource& source, const char* name, const char* value)
+bool isDocumentOption(const char* name)
+{
+    return std::strcmp(name, "--document") == 0 || std::strcmp(name, "--from") == 0;
+}
+
+// --document or --from: one of them, given once or replaced by a later one of its kind.
+std::string applyDocumentOption(SDocumentSource& source, const char* name, const char* value)
+{
+    const bool fromPublished = std::strcmp(name, "--from") == 0;
+    if (fromPublished ? source.DocumentPath : source.PublishedPath)
+        return "--document and --from cannot be given together";
+    (fromPublished ? source.PublishedPath : source.DocumentPath) = value;
+    return "";
+}
+
+std::string applyLoadingText(SPlayerSettingsTrailer& settings, const char* value)
+{
+    if (std::strlen(value) > PLAYER_LOADING_TEXT_SIZE)
+        return "--loading-text: must be at most " + std::to_string(PLAYER_LOADING_TEXT_SIZE) + " bytes";
+    setLoadingText(settings, value);
+    return "";
+}
+
+std::string applyNumber(SPlayerSettingsTrailer& settings, const SNumberOption& number, const char* value)
+{
+    long long parsed = 0;
+    if (!parseNumber(value, parsed) || parsed < number.Lowest || parsed > number.Highest)
+        return rangeRefusal(number, value);
+    number.Set(settings, parsed);
+    return "";
+}
+
+// Applies one option with its value (null for a flag or when the value is missing); the
+// reason when it is unknown or its value cannot be taken, else "".
+std::string applyOption(SPlayerSettingsTrailer& settings, SDocumentSource& source, const char* name,
+                        const char* value)
 {
     if (const SFlagOption* flag = findOption(FLAG_OPTIONS, name)) {
         settings.*flag->Field = 1;
-        return true;
-    }
-    if (!value)
-        return false;
-    if (std::strcmp(name, "--document") == 0 && !source.PublishedPath) {
-        source.DocumentPath = value;
-        return true;
-    }
-    if (std::strcmp(name, "--from") == 0 && !source.DocumentPath) {
-        source.PublishedPath = value;
-        return true;
-    }
-    if (std::strcmp(name, "--loading-text") == 0) {
-        if (std::strlen(value) > PLAYER_LOADING_TEXT_SIZE)
-            return false;
-        setLoadingText(settings, value);
-        return true;
+        return "";
     }
     const SNumberOption* number = findOption(NUMBER_OPTIONS, name);
-    long long parsed = 0;
-    if (!number || !parseNumber(value, parsed) || parsed < number->Lowest || parsed > number->Highest)
-        return false;
-    number->Set(settings, parsed);
-    return true;
+    const bool isLoadingText = std::strcmp(name, "--loading-text") == 0;
+    if (!number && !isLoadingText && !isDocumentOption(name))
+        return std::string("unknown option ") + name;
+    if (!value)
+        return std::string(name) + " needs a value";
+    if (number)
+        return applyNumber(settings, *number, value);
+    return isLoadingText ? applyLoadingText(settings, value) : applyDocumentOption(source, name, value);
 }
 
-// Applies every option after PLAYER and OUTPUT; false at the first bad one.
-bool applyOptions(int argc, char** argv, SPlayerSettingsTrailer& settings, SDocumentSource& source)
+// Applies every option after PLAYER and OUTPUT; the reason of the first bad one, else "".
+std::string applyOptions(int argc, char** argv, SPlayerSettingsTrailer& settings, SDocumentSource& source)
 {
     for (int i = 3; i < argc; ++i) {
         const bool isFlag = findOption(FLAG_OPTIONS, argv[i]) != nullptr;
         const char* value = isFlag || i + 1 >= argc ? nullptr : argv[i + 1];
-        if (!applyOption(settings, source, argv[i], value))
-            return false;
+        const std::string refusal = applyOption(settings, source, argv[i], value);
+        if (!refusal.empty())
+            return refusal;
         i += isFlag ? 0 : 1;
     }
-    return true;
+    return "";
+}
+
+// A record taken from a published program holds numbers that no option could give; the
+// reason for the first, else "".
+std::string checkTakenRecord(const SPlayerSettingsTrailer& settings, const char* publishedPath)
+{
+    for (const SNumberOption& option : NUMBER_OPTIONS) {
+        const long long value = option.Get(settings);
+        if (value < option.Lowest || value > option.Highest)
+            return std::string("the settings record of ") + publishedPath + " has "
+                + rangeRefusal(option, std::to_string(value));
+    }
+    return "";
 }
 
 bool isOption(const char* argument)
 {
     return std::strncmp(argument, "--", 2) == 0;
+}
+
+int refuse(const std::string& reason)
+{
+    std::fprintf(stderr, "runvale_publish: %s\n", reason.c_str());
+    printUsage(stderr);
+    return 2;
 }
 
 int fail(const std::string& error)
@@ -159,37 +224,57 @@ int fail(const std::string& error)
     return 1;
 }
 
+// Publishes the document and settings of a program published elsewhere, changed by the
+// options.
+int publishFrom(int argc, char** argv, SPlayerSettingsTrailer& settings, const SDocumentSource& source)
+{
+    std::vector<char> document;
+    std::string error;
+    if (!readPublishedProgram(source.PublishedPath, settings, document, error))
+        return fail(error);
+    SDocumentSource sameSource;
+    applyOptions(argc, argv, settings, sameSource);
+    const std::string refusal = checkTakenRecord(settings, source.PublishedPath);
+    if (!refusal.empty())
+        return fail(refusal);
+    if (!writePublishedPlayer(argv[1], argv[2], document, settings, error))
+        return fail(error);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-        return usage(stdout, 0);
-    if (argc < 3 || isOption(argv[1]) || isOption(argv[2]))
-        return usage(stderr, 2);
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (argc < 3 || isOption(argv[1]) || isOption(argv[2])) {
+        printUsage(stderr);
+        return 2;
+    }
 
     SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
     SDocumentSource source;
-    if (!applyOptions(argc, argv, settings, source))
-        return usage(stderr, 2);
+    const std::string refusal = applyOptions(argc, argv, settings, source);
+    if (!refusal.empty())
+        return refuse(refusal);
 
-    std::string error;
+    int exitCode = 0;
     if (source.PublishedPath) {
         // The published program's record is the base that the options change.
-        std::vector<char> document;
-        if (!readPublishedProgram(source.PublishedPath, settings, document, error))
-            return fail(error);
-        applyOptions(argc, argv, settings, source);
-        if (!writePublishedPlayer(argv[1], argv[2], document, settings, error))
-            return fail(error);
-        return 0;
+        exitCode = publishFrom(argc, argv, settings, source);
+    } else {
+        SPublishRequest request;
+        request.PlayerPath = argv[1];
+        request.OutputPath = argv[2];
+        request.DocumentPath = source.DocumentPath ? source.DocumentPath : "";
+        request.Settings = settings;
+        std::string error;
+        exitCode = publishPlayer(request, error) ? 0 : fail(error);
     }
-    SPublishRequest request;
-    request.PlayerPath = argv[1];
-    request.OutputPath = argv[2];
-    request.DocumentPath = source.DocumentPath ? source.DocumentPath : "";
-    request.Settings = settings;
-    if (!publishPlayer(request, error))
-        return fail(error);
-    return 0;
+    if (exitCode == 0 && settings.DriverType == tarn::video::DRIVER_NULL)
+        std::fputs(NULL_DRIVER_WARNING, stderr);
+    return exitCode;
 }

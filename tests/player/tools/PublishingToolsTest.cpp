@@ -1,8 +1,10 @@
 // The command-line tools as programs: runvale_publish checks its options against the
 // record's ranges, sets every field of the record, and publishes again from a program
-// published elsewhere; runvale_demo answers --help.
+// published elsewhere; runvale_demo answers --help and embeds the demo's files. A failed
+// write of either leaves its target as it was.
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
+#include "tests/player/tools/embeddedDemoFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +34,14 @@ std::string quoted(const std::string& argument)
 class PublishingTools : public ::testing::Test
 {
 protected:
-    // Runs the program in the test's folder.
-    SRun run(const char* program, const std::vector<std::string>& arguments)
+    // Runs the program in the test's folder; with a limit, no file it writes may grow
+    // beyond that many KiB (the limit's signal ignored, so that writes past it fail).
+    SRun run(const char* program, const std::vector<std::string>& arguments, int fileSizeLimitKiB = 0)
     {
-        std::string line = "cd " + quoted(Folder.path().string()) + " && " + quoted(program);
+        std::string line = "cd " + quoted(Folder.path().string()) + " && ";
+        if (fileSizeLimitKiB > 0)
+            line += "trap '' XFSZ && ulimit -f " + std::to_string(fileSizeLimitKiB * 2) + " && ";
+        line += quoted(program);
         for (const std::string& argument : arguments)
             line += " " + quoted(argument);
         line += " > stdout.txt 2> stderr.txt";
@@ -43,10 +49,10 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Folder.read("stdout.txt"), Folder.read("stderr.txt")};
     }
 
-    SRun publish(std::vector<std::string> options, const std::string& output = "out")
+    SRun publish(std::vector<std::string> options, const std::string& output = "out", int fileSizeLimitKiB = 0)
     {
         options.insert(options.begin(), {RUNVALE_PROGRAM, Folder.file(output)});
-        return run(RUNVALE_PUBLISH_PROGRAM, options);
+        return run(RUNVALE_PUBLISH_PROGRAM, options, fileSizeLimitKiB);
     }
 
     // The record and the document of a published file, read as runvale_publish --from does.
@@ -71,40 +77,56 @@ protected:
     TempFolder Folder;
 };
 
-TEST_F(PublishingTools, AnOptionOutsideTheRecordsRangeIsRefusedWithTheUsage)
+TEST_F(PublishingTools, AnOptionOutsideTheRecordsRangeIsRefusedNamingTheOptionAndItsRange)
 {
-    const std::vector<std::vector<std::string>> badOptions = {
-        {"--width", "abc"},          {"--driver", "99"},         {"--driver", "-1"},
-        {"--width", "4294967295"},   {"--width", "0"},           {"--height", "-480"},
-        {"--height", "12px"},        {"--width", ""},            {"--depth-bits", "256"},
-        {"--color-bits", "-1"},      {"--loading-color", "0x100000000"},
-        {"--loading-text", std::string(256, 'x')},               {"--speed", "3"},
-        {"--width"},                 {"--document", "a", "--from", "b"},
+    const struct
+    {
+        std::vector<std::string> Options;
+        std::string Reason;
+    } refusals[] = {
+        {{"--width", "abc"}, "--width abc: must be 1 to 16384"},
+        {{"--width", "20000"}, "--width 20000: must be 1 to 16384"},
+        {{"--width", "4294967295"}, "--width 4294967295: must be 1 to 16384"},
+        {{"--width", "0"}, "--width 0: must be 1 to 16384"},
+        {{"--height", "-480"}, "--height -480: must be 1 to 16384"},
+        {{"--height", "12px"}, "--height 12px: must be 1 to 16384"},
+        {{"--width", ""}, "--width : must be 1 to 16384"},
+        {{"--driver", "99"}, "--driver 99: must be 0 to 5"},
+        {{"--driver", "-1"}, "--driver -1: must be 0 to 5"},
+        {{"--depth-bits", "256"}, "--depth-bits 256: must be 0 to 255"},
+        {{"--color-bits", "-1"}, "--color-bits -1: must be 0 to 255"},
+        {{"--loading-color", "0x100000000"}, "--loading-color 0x100000000: must be 0 to 0xFFFFFFFF"},
+        {{"--loading-text", std::string(256, 'x')}, "--loading-text: must be at most 255 bytes"},
+        {{"--speed", "3"}, "unknown option --speed"},
+        {{"--width"}, "--width needs a value"},
+        {{"--document", "a", "--from", "b"}, "--document and --from cannot be given together"},
     };
-    for (const std::vector<std::string>& options : badOptions) {
-        const SRun result = publish(options);
-        EXPECT_EQ(2, result.ExitCode) << options[0];
-        EXPECT_NE(std::string::npos, result.Err.find("usage: runvale_publish")) << options[0];
-        EXPECT_FALSE(std::filesystem::exists(Folder.file("out"))) << options[0];
+    for (const auto& refusal : refusals) {
+        const SRun result = publish(refusal.Options);
+        EXPECT_EQ(2, result.ExitCode) << refusal.Reason;
+        EXPECT_EQ(0u, result.Err.find("runvale_publish: " + refusal.Reason + "\nusage: runvale_publish"))
+            << result.Err;
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("out"))) << refusal.Reason;
     }
     EXPECT_EQ(2, run(RUNVALE_PUBLISH_PROGRAM, {"--width", "640"}).ExitCode) << "PLAYER and OUTPUT come first";
     const SRun help = run(RUNVALE_PUBLISH_PROGRAM, {"--help"});
     EXPECT_EQ(0, help.ExitCode);
     EXPECT_NE(std::string::npos, help.Out.find("--loading-text"));
+    EXPECT_NE(std::string::npos, help.Out.find("window size in pixels, 1 to 16384"));
 }
 
 TEST_F(PublishingTools, EveryFieldOfTheRecordHasAnOption)
 {
     const std::string text(255, 't');
     Folder.write("doc.qelt", "DOCUMENT");
-    const SRun result = publish({"--document", Folder.file("doc.qelt"), "--width", "2147483647", "--height", "1",
+    const SRun result = publish({"--document", Folder.file("doc.qelt"), "--width", "16384", "--height", "1",
                                  "--driver", "2", "--fullscreen", "--stencil", "--vsync", "--antialias",
                                  "--depth-bits", "255", "--color-bits", "0", "--loading-color", "0xFFFFFFFF",
                                  "--loading-text", text});
     ASSERT_EQ(0, result.ExitCode) << result.Err;
     const SPlayerSettingsTrailer record = recordOf("out");
     EXPECT_TRUE(record.hasMagic());
-    EXPECT_EQ(2147483647, record.WindowWidth);
+    EXPECT_EQ(16384, record.WindowWidth);
     EXPECT_EQ(1, record.WindowHeight);
     EXPECT_EQ(2, record.DriverType);
     for (tarn::u8 flag : {record.Fullscreen, record.StencilBuffer, record.Vsync, record.AntiAlias})
@@ -170,11 +192,17 @@ TEST_F(PublishingTools, PublishesFromAHandWrittenRecordAndRefusesBadOnes)
     SPlayerSettingsTrailer wrapping = record;
     wrapping.DocumentOffset = 0xFFFFFFF0u;
     wrapping.DocumentSize = 0x20;
+    SPlayerSettingsTrailer tooWide = record;
+    tooWide.WindowWidth = 100000;
+    SPlayerSettingsTrailer unknownDriver = record;
+    unknownDriver.DriverType = 7;
     const std::vector<std::pair<std::string, std::string>> refused = {
         {programWith(noMagic), "holds no settings record"},
         {std::string(200, 'w'), "holds no settings record"},
         {programWith(pastTheRecord), "lies outside"},
         {programWith(wrapping), "lies outside"},
+        {programWith(tooWide), "bad.exe has --width 100000: must be 1 to 16384"},
+        {programWith(unknownDriver), "bad.exe has --driver 7: must be 0 to 5"},
     };
     for (const auto& bad : refused) {
         Folder.write("bad.exe", bad.first);
@@ -184,6 +212,76 @@ TEST_F(PublishingTools, PublishesFromAHandWrittenRecordAndRefusesBadOnes)
         EXPECT_FALSE(std::filesystem::exists(Folder.file("refused")));
     }
     EXPECT_EQ(1, publish({"--from", Folder.file("missing.exe")}, "refused").ExitCode);
+
+    Folder.write("wide.exe", programWith(tooWide));
+    const SRun narrowed = publish({"--from", Folder.file("wide.exe"), "--width", "800"});
+    ASSERT_EQ(0, narrowed.ExitCode) << "an option mends the taken record: " << narrowed.Err;
+    EXPECT_EQ(800, recordOf("out").WindowWidth);
+}
+
+TEST_F(PublishingTools, PublishingTheNullDriverWarnsThatItDrawsNothing)
+{
+    const SRun nullDriver = publish({"--driver", "0"});
+    EXPECT_EQ(0, nullDriver.ExitCode);
+    EXPECT_EQ("runvale_publish: warning: driver 0 (null) draws nothing: the published program shows no window\n",
+              nullDriver.Err);
+    EXPECT_EQ("", publish({"--driver", "1"}).Err);
+}
+
+// The player and the demo document are far larger than the limit.
+const int FILE_SIZE_LIMIT_KIB = 64;
+
+// A write that a file-size limit or a full disk stops leaves the target as it was, with no
+// half-written file beside it, and the tool says why.
+TEST_F(PublishingTools, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy)
+{
+    Folder.write("doc.qelt", "THE DOCUMENT");
+    ASSERT_EQ(0, publish({"--document", Folder.file("doc.qelt")}, "program").ExitCode);
+    const std::string program = Folder.read("program");
+    Folder.write("out", "EARLIER");
+
+    const SRun cut = publish({"--document", Folder.file("doc.qelt")}, "out", FILE_SIZE_LIMIT_KIB);
+    EXPECT_EQ(1, cut.ExitCode);
+    EXPECT_NE(std::string::npos, cut.Err.find("runvale_publish: cannot write " + Folder.file("out") + ": "))
+        << cut.Err;
+    EXPECT_EQ("EARLIER", Folder.read("out"));
+
+    const SRun inPlace = publish({"--from", Folder.file("program"), "--height", "300"}, "program", FILE_SIZE_LIMIT_KIB);
+    EXPECT_EQ(1, inPlace.ExitCode);
+    EXPECT_TRUE(Folder.read("program") == program) << "republishing in place kept the only copy";
+
+    Folder.write("demo.qelt", "EARLIER");
+    const SRun demo = run(RUNVALE_DEMO_PROGRAM, {Folder.file("demo.qelt")}, FILE_SIZE_LIMIT_KIB);
+    EXPECT_EQ(1, demo.ExitCode);
+    EXPECT_NE(std::string::npos, demo.Err.find("runvale_demo: cannot write " + Folder.file("demo.qelt") + ": "))
+        << demo.Err;
+    EXPECT_EQ("EARLIER", Folder.read("demo.qelt"));
+
+    const SRun full = run(RUNVALE_DEMO_PROGRAM, {"/dev/full"});
+    EXPECT_EQ(1, full.ExitCode);
+    EXPECT_NE(std::string::npos, full.Err.find("cannot write /dev/full: ")) << full.Err;
+
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.path()))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".writing")) << entry.path();
+}
+
+TEST_F(PublishingTools, RepublishingInPlaceReplacesTheProgramWhole)
+{
+    Folder.write("doc.qelt", "THE DOCUMENT");
+    ASSERT_EQ(0, publish({"--document", Folder.file("doc.qelt")}, "program").ExitCode);
+    const SRun again = publish({"--from", Folder.file("program"), "--height", "300"}, "program");
+    ASSERT_EQ(0, again.ExitCode) << again.Err;
+    EXPECT_EQ("THE DOCUMENT", documentOf("program"));
+    EXPECT_EQ(300, recordOf("program").WindowHeight);
+    const auto permissions = std::filesystem::status(Folder.file("program")).permissions();
+    EXPECT_NE(std::filesystem::perms::none, permissions & std::filesystem::perms::owner_exec) << "it still runs";
+}
+
+// The demo embeds every file it names, its two sounds among them.
+TEST_F(PublishingTools, DemoToolEmbedsEveryFileOfTheDemo)
+{
+    ASSERT_EQ(0, run(RUNVALE_DEMO_PROGRAM, {Folder.file("demo.qelt")}).ExitCode);
+    EXPECT_EQ(std::vector<std::string>(), tarn::playertest::demoFilesMissingFrom(Folder.read("demo.qelt")));
 }
 
 TEST_F(PublishingTools, DemoToolPrintsItsUsageInsteadOfWritingAnOptionAsAFile)
