@@ -26,9 +26,10 @@ namespace {
 
 CPlayer* ThePlayer = nullptr;
 
-// At most one frame per 16 ms; an inactive window is looked at every 100 ms.
+// At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
+// at every 100 ms.
 const u32 FRAME_INTERVAL_MS = 16;
-const u32 INACTIVE_SLEEP_MS = 100;
+const u32 IDLE_SLEEP_MS = 100;
 
 const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
 const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
@@ -221,6 +222,11 @@ void CPlayer::updateWindowCaption(bool loading)
     Device->setWindowCaption(core::stringw(LastCaption.c_str()).c_str());
 }
 
+std::string CPlayer::getCaption() const
+{
+    return LastCaption.empty() ? std::string(getDocumentTitle()) + LOADING_CAPTION : LastCaption;
+}
+
 // A program without a record, or whose record names an empty document, plays none; one
 // whose document does not load, or holds no scene, cannot run.
 bool CPlayer::loadEmbeddedDocument()
@@ -295,7 +301,13 @@ void CPlayer::run()
     u32 lastFrame = timer->getRealTime() - FRAME_INTERVAL_MS;
     while (Device->run()) {
         if (!Device->isWindowActive()) {
-            Device->sleep(INACTIVE_SLEEP_MS, false);
+            // Once active again, the window may need its picture anew.
+            StillPictureShown = false;
+            Device->sleep(IDLE_SLEEP_MS, false);
+            continue;
+        }
+        if (StillPictureShown && showsStillPicture()) {
+            Device->sleep(IDLE_SLEEP_MS, false);
             continue;
         }
         const u32 now = timer->getRealTime();
@@ -305,7 +317,15 @@ void CPlayer::run()
         }
         lastFrame = now;
         drawFrame(driver);
+        StillPictureShown = showsStillPicture();
     }
+}
+
+// Without a scene and a per-frame script handler a frame shows the clear colour and the
+// GUI (the debug console) alone, which change only with events.
+bool CPlayer::showsStillPicture() const
+{
+    return !CurrentSceneManager && (!ScriptEngine || ScriptHandlers[EPSH_FRAME].empty());
 }
 
 void CPlayer::drawFrame(video::IVideoDriver* driver)
@@ -357,6 +377,8 @@ void CPlayer::updateSoundListener()
 
 bool CPlayer::OnEvent(const SEvent& event)
 {
+    // An event may change what the GUI shows.
+    StillPictureShown = false;
     switch (event.EventType) {
     case EVENT_LOG_TEXT:
         // Consumed, console or not: while the player receives events no log line goes to

@@ -97,6 +97,8 @@ public:
     // Sets the caption from the document title and the player's state; an unchanged caption
     // is not passed to the window again.
     void updateWindowCaption(bool loading);
+    // The caption last passed to the window; without one, the caption of the loading screen.
+    std::string getCaption() const;
 
     // A new window (count 1, owned by the caller) onto the document appended to the player's
     // own file, or null when the settings record names none.
@@ -162,6 +164,7 @@ private:
     void drawLoadingText(tarn::video::IVideoDriver* driver);
     void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);
+    bool showsStillPicture() const;
     void callFrameHandler();
     void updateSoundListener();
     void callKeyHandler(const tarn::SEvent::SKeyInput& key);
@@ -208,6 +211,9 @@ private:
     bool CloseOnEscape;
     bool DebugMode;
     bool InFrameHandler;
+    // The last frame showed the still picture, and no event came since: the frame loop
+    // sleeps instead of drawing it again.
+    bool StillPictureShown = false;
     // The caption last passed to the device, and the one being composed (both keep their
     // storage, so a frame that recomputes an unchanged caption allocates nothing).
     std::string LastCaption;

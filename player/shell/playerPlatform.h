@@ -1,6 +1,7 @@
 // The player's operating-system layer: its command line, where its own program file lies,
-// and how the program answers the system's requests to end. One source file per platform implements the platform
-// functions: playerPlatformPosix.cpp, playerPlatformWin32.cpp.
+// how it shows that it cannot run, and how the program answers the system's requests to
+// end. One source file per platform implements the platform functions:
+// playerPlatformPosix.cpp, playerPlatformWin32.cpp.
 #ifndef TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 #define TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 
@@ -32,6 +33,11 @@ bool queryOwnExecutablePath(std::string& path);
 // refuse the next one for a moment. Nothing on Windows.
 void holdVideoOutput();
 void releaseVideoOutput();
+
+// Shows why the player cannot run where its user sees it: on Windows, where the program has
+// no console, a message box with the title; nothing elsewhere, where the standard error
+// says it.
+void showStartFailure(const std::string& title, const std::string& reason);
 
 // From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
 // as closing the window does; Windows has no such requests.

@@ -50,6 +50,10 @@ void releaseVideoOutput()
     VideoHeld = false;
 }
 
+void showStartFailure(const std::string&, const std::string&)
+{
+}
+
 void endOnTerminationRequests()
 {
     // The window device leaves the signals alone at its own priority; SDL then turns them

@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace tarn {
@@ -26,6 +27,20 @@ std::vector<std::string> getCommandLineArguments(int, char**)
     LocalFree(split);
     return arguments;
 }
+
+namespace {
+
+// Invalid sequences become replacement characters.
+std::wstring wideFromUTF8(const std::string& text)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    return wide;
+}
+
+} // namespace
 
 bool queryOwnExecutablePath(std::string& path)
 {
@@ -54,6 +69,13 @@ void holdVideoOutput()
 
 void releaseVideoOutput()
 {
+}
+
+// Returns when the user has closed the box.
+void showStartFailure(const std::string& title, const std::string& reason)
+{
+    MessageBoxW(nullptr, wideFromUTF8(reason).c_str(), wideFromUTF8(title).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 void endOnTerminationRequests()

@@ -1,5 +1,6 @@
 // The frame loop on a device the test drives, with the engine's real-time clock replaced:
-// the 16 ms frame distance, the inactive window, and the road of events through OnEvent.
+// the 16 ms frame distance, the still picture, the inactive window, and the road of events
+// through OnEvent.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
@@ -16,6 +17,7 @@ namespace {
 TEST_F(PlayerTest, FramesAreAtLeast16MillisecondsApart)
 {
     CPlayer player(false, false, nullptr, Factory.factories());
+    player.setScriptHandler(EPSH_FRAME, "onFrame");
     CTestPlayerDevice* device = Factory.Created;
     device->Driver->Frames.clear();
     // Each frame takes 5 ms; after 7 turns the clock also jumps by 9 ms once.
@@ -46,6 +48,34 @@ TEST_F(PlayerTest, FirstTurnDrawsAtOnce)
     player.run();
     EXPECT_EQ(1u, device->Driver->Frames.size());
     EXPECT_TRUE(device->Sleeps.empty());
+}
+
+// Without a scene and a per-frame handler the picture changes only with events: the player
+// draws it once and sleeps, and draws it again after an event, after its window was
+// inactive, and every 16 ms once a frame handler moves it.
+TEST_F(PlayerTest, StillPictureIsDrawnAgainOnlyAfterAnEventOrInactivity)
+{
+    CPlayer player(false, false, nullptr, Factory.factories());
+    CTestPlayerDevice* device = Factory.Created;
+    device->Driver->Frames.clear();
+    u32 turn = 0;
+    device->OnTurn = [&] {
+        ++turn;
+        if (turn == 5)
+            player.OnEvent(keyEvent(65, true));
+        device->Active = turn != 9;
+        if (turn == 14)
+            player.setScriptHandler(EPSH_FRAME, "onFrame");
+    };
+    device->TurnsLeft = 40;
+    player.run();
+
+    const std::vector<SFrame>& frames = device->Driver->Frames;
+    std::vector<u32> distances;
+    for (size_t i = 1; i < frames.size(); ++i)
+        distances.push_back(frames[i].Time - frames[i - 1].Time);
+    EXPECT_EQ((std::vector<u32>{300, 400, 300, 16}), distances) << "frames at turns 1, 5, 10, 14 and 31";
+    EXPECT_EQ(std::vector<u32>(3, 100), std::vector<u32>(device->Sleeps.begin(), device->Sleeps.begin() + 3));
 }
 
 TEST_F(PlayerTest, InactiveWindowSleepsAndDrawsNothing)

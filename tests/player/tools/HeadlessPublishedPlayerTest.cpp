@@ -14,6 +14,9 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +30,8 @@ namespace {
 // Only a player that never ends waits this long: it is then killed.
 const int PATIENCE_MS = 120000;
 const int POLL_MS = 20;
+const unsigned MEASURED_SECONDS = 3;
+const int STARTUP_PATIENCE_SECONDS = 60;
 
 struct SProcessEnd
 {
@@ -35,9 +40,9 @@ struct SProcessEnd
     std::string Errors;
 };
 
-// Runs the program headless with the arguments, its standard error into the folder's
-// "errors.txt".
-SProcessEnd runHeadless(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder)
+// Starts the program headless with the arguments, its standard error into the folder's
+// "errors.txt"; -1 when it does not start.
+pid_t startHeadless(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder)
 {
     const std::string errorsPath = folder.file("errors.txt");
     std::vector<std::string> settings = headlessEnvironment();
@@ -51,9 +56,12 @@ SProcessEnd runHeadless(const std::string& program, std::vector<std::string> arg
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {false, -1, "could not start " + program};
+    return spawned == 0 ? child : -1;
+}
 
+// Waits for the child to end; one that does not is killed.
+SProcessEnd waitForEnd(pid_t child, const TempFolder& folder)
+{
     int status = 0;
     bool ended = false;
     for (int waited = 0; !ended && waited < PATIENCE_MS; waited += POLL_MS) {
@@ -66,6 +74,44 @@ SProcessEnd runHeadless(const std::string& program, std::vector<std::string> arg
         waitpid(child, &status, 0);
     }
     return {ended, WIFEXITED(status) ? WEXITSTATUS(status) : -1, folder.read("errors.txt")};
+}
+
+SProcessEnd runHeadless(const std::string& program, const std::vector<std::string>& arguments,
+                        const TempFolder& folder)
+{
+    const pid_t child = startHeadless(program, arguments, folder);
+    if (child < 0)
+        return {false, -1, "could not start " + program};
+    return waitForEnd(child, folder);
+}
+
+// The processor time (user and system) the process has used so far, in seconds.
+double processorSecondsOf(pid_t process)
+{
+    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name in parentheses, from the state (field 3) on;
+    // user time and system time are fields 14 and 15, in clock ticks.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field)
+        fields >> skipped;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    fields >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Waits until the process takes less than a tenth of a processor for a second: its start-up
+// is over.
+void waitForStartUp(pid_t process)
+{
+    for (int second = 0; second < STARTUP_PATIENCE_SECONDS; ++second) {
+        const double before = processorSecondsOf(process);
+        sleep(1);
+        if (processorSecondsOf(process) - before < 0.1)
+            return;
+    }
 }
 
 class HeadlessPublishedPlayer : public SceneDocumentTest
@@ -161,6 +207,43 @@ TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
         EXPECT_EQ(1, end.ExitCode);
         EXPECT_EQ(c.Errors, end.Errors);
     }
+}
+
+// A player with nothing that moves (no record, or a record cut off, so no document) sleeps
+// while it shows its still window: it takes under 5% of one processor's time. On the offscreen
+// driver a frame costs so little that one drawn every 16 ms takes only about 6%, so the bound
+// here is 2%.
+TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
+{
+    const std::string cutOff = publishDocument(writeTriggeredDocument());
+    std::filesystem::resize_file(cutOff, std::filesystem::file_size(cutOff) - 100);
+    for (const std::string& program : {std::string(RUNVALE_PROGRAM), cutOff}) {
+        SCOPED_TRACE(program);
+        const pid_t player = startHeadless(program, {"-windowed"}, Folder);
+        ASSERT_GT(player, 0);
+        waitForStartUp(player);
+        const double before = processorSecondsOf(player);
+        sleep(MEASURED_SECONDS);
+        const double used = processorSecondsOf(player) - before;
+        kill(player, SIGTERM);
+        const SProcessEnd end = waitForEnd(player, Folder);
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        EXPECT_LT(used, 0.02 * MEASURED_SECONDS) << "processor seconds in " << MEASURED_SECONDS << " s";
+    }
+}
+
+TEST_F(HeadlessPublishedPlayer, NullDriverSaysItDrawsNothing)
+{
+    const std::string program = publishDocument(writeTriggeredDocument(), 160, 120, video::DRIVER_NULL);
+    const pid_t player = startHeadless(program, {}, Folder);
+    ASSERT_GT(player, 0);
+    const std::string note = "The null driver (0) draws nothing: this program shows no window.\n";
+    for (int waited = 0; Folder.read("errors.txt") != note && waited < PATIENCE_MS; waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode);
+    EXPECT_EQ(note, end.Errors);
 }
 
 } // namespace

@@ -2,18 +2,24 @@
 // run as programs of their own: on every driver type the window shows the known pixels and the system-font text of
 // the Linux player's picture, loads the driver's system library and no other's, and ends
 // with 0 when it is closed; the counter document's variable lands in the user's registry,
-// and a second run reads it back.
+// and a second run reads it back. A program that cannot run says why in a message box; one
+// with nothing to draw sleeps. runvale_demo.exe embeds the demo's files, and
+// runvale_publish.exe republishes a program in place.
 #include "engine/core/tarnWindows.h"
 
 #include <psapi.h>
+#include <winternl.h>
 
 #include "engine/video/EDriverTypes.h"
+#include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
+#include "tests/player/tools/embeddedDemoFiles.h"
 #include "tests/player/tools/stillDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -71,11 +77,41 @@ public:
     bool isStarted() const { return Started; }
 
     // Its visible top-level window, or null.
-    HWND findWindow() const
+    HWND findWindow() const { return findWindowOfClass(nullptr); }
+
+    // Its visible top-level window of the class (a message box's is "#32770"), or null.
+    HWND findWindowOfClass(const char* className) const
     {
-        SWindowSearch search = {Process.dwProcessId, nullptr};
+        SWindowSearch search = {Process.dwProcessId, nullptr, className};
         EnumWindows(checkWindow, reinterpret_cast<LPARAM>(&search));
         return search.Found;
+    }
+
+    // The processor time (user and kernel) it has used so far, in seconds; -1 when the system
+    // does not tell. Asked of the system's process list: wine answers GetProcessTimes only
+    // for the calling process.
+    double processorSeconds() const
+    {
+        typedef LONG(WINAPI * QuerySystemInformation)(SYSTEM_INFORMATION_CLASS, void*, ULONG, ULONG*);
+        const auto query = reinterpret_cast<QuerySystemInformation>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+        std::vector<char> list(1 << 20);
+        ULONG needed = 0;
+        while (query && query(SystemProcessInformation, list.data(), static_cast<ULONG>(list.size()), &needed) != 0) {
+            if (needed <= list.size())
+                return -1;
+            list.resize(needed);
+        }
+        for (std::size_t offset = 0; query;) {
+            const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.data() + offset);
+            // Both times count 100 ns steps.
+            if (reinterpret_cast<uintptr_t>(entry->UniqueProcessId) == Process.dwProcessId)
+                return static_cast<double>(entry->UserTime.QuadPart + entry->KernelTime.QuadPart) / 1e7;
+            if (entry->NextEntryOffset == 0)
+                break;
+            offset += entry->NextEntryOffset;
+        }
+        return -1;
     }
 
     // The lower-case names of the libraries loaded into it.
@@ -108,10 +144,10 @@ public:
         return waitForExit();
     }
 
-    // The exit code, or -1 when it does not end.
-    long waitForExit()
+    // The exit code, or -1 when it does not end within the time.
+    long waitForExit(DWORD patienceMs = DEADLINE_MS)
     {
-        if (WaitForSingleObject(Process.hProcess, DEADLINE_MS) != WAIT_OBJECT_0)
+        if (WaitForSingleObject(Process.hProcess, patienceMs) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         GetExitCodeProcess(Process.hProcess, &code);
@@ -123,16 +159,22 @@ private:
     {
         DWORD ProcessId;
         HWND Found;
+        // Null for any class.
+        const char* ClassName;
     };
 
     // The window enumeration's callback (the system's calling convention, which a lambda lacks
-    // on 32-bit Windows): stops at the first visible window of the process.
+    // on 32-bit Windows): stops at the first visible window of the process and the class.
     static BOOL CALLBACK checkWindow(HWND window, LPARAM data)
     {
         SWindowSearch* search = reinterpret_cast<SWindowSearch*>(data);
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
         if (owner != search->ProcessId || !IsWindowVisible(window))
+            return TRUE;
+        char className[64] = {};
+        GetClassNameA(window, className, sizeof(className));
+        if (search->ClassName && std::strcmp(className, search->ClassName) != 0)
             return TRUE;
         search->Found = window;
         return FALSE;
@@ -315,6 +357,126 @@ TEST(PublishedRegistry, AStoredVariableLandsInTheRegistryAndTheNextRunReadsIt)
         EXPECT_EQ(0, run.close());
     }
     forgetCounter();
+}
+
+// The texts of the window's static controls, one per line.
+std::string staticTextsOf(HWND window)
+{
+    std::string texts;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[64] = {};
+        GetClassNameA(child, className, sizeof(className));
+        char text[512] = {};
+        if (_stricmp(className, "Static") == 0 && GetWindowTextA(child, text, sizeof(text)) > 0)
+            texts += std::string(text) + "\n";
+    }
+    return texts;
+}
+
+std::string windowTextOf(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+// A program that cannot run is a window-less failure no more: a message box with the
+// player's caption as its title says why, and the program ends with 1 once it is closed.
+TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
+{
+    TempFolder folder;
+    const std::string damaged = folder.write("damaged.qelt", "qelt but not a document");
+    const std::string still = folder.file("still.qelt");
+    CStillDocumentWriter().writeStill(still);
+    const struct
+    {
+        std::string Document;
+        s32 Width;
+        std::string Reason;
+    } cases[] = {
+        {damaged, STILL_SCREEN_WIDTH, "The document is damaged: it is not a scene document."},
+        {still, 100000, "Window size 100000 x 240 refused: each side must be 1 to 16384 pixels."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        // Published here, since runvale_publish.exe refuses such a size.
+        SPublishRequest request;
+        request.PlayerPath = RUNVALE_PROGRAM;
+        request.DocumentPath = c.Document;
+        request.OutputPath = folder.file("refused.exe");
+        request.Settings = makeDefaultPublishSettings();
+        request.Settings.WindowWidth = c.Width;
+        request.Settings.WindowHeight = STILL_SCREEN_HEIGHT;
+        std::string error;
+        ASSERT_TRUE(publishPlayer(request, error)) << error;
+
+        CRunningProgram program(request.OutputPath);
+        ASSERT_TRUE(program.isStarted());
+        HWND box = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (box = program.findWindowOfClass("#32770")) != nullptr; }));
+        EXPECT_EQ("Velquard Engine, Loading...", windowTextOf(box));
+        EXPECT_NE(std::string::npos, staticTextsOf(box).find(c.Reason)) << staticTextsOf(box);
+        EXPECT_EQ(box, program.findWindow()) << "the player's own window is gone";
+        Sleep(500);
+        EXPECT_EQ(-1, program.waitForExit(0)) << "the program waits for the box";
+        EXPECT_EQ(1, program.close());
+    }
+}
+
+// A player with nothing that moves (no record, so no document) sleeps while it shows its
+// still window: it takes under 5% of one processor's time.
+TEST(PublishedIdle, PlayerWithNothingToDrawSleeps)
+{
+    const DWORD measuredMs = 4000;
+    CRunningProgram program(RUNVALE_PROGRAM);
+    ASSERT_TRUE(program.isStarted());
+    ASSERT_TRUE(waitFor([&] { return program.findWindow() != nullptr; }));
+    // Past the start-up: a second under a tenth of a processor.
+    waitFor([&] {
+        const double before = program.processorSeconds();
+        Sleep(1000);
+        return program.processorSeconds() - before < 0.1;
+    });
+    const double before = program.processorSeconds();
+    ASSERT_GE(before, 0);
+    Sleep(measuredMs);
+    const double used = program.processorSeconds() - before;
+    EXPECT_LT(used, 0.05 * measuredMs / 1000) << "processor seconds in " << measuredMs << " ms";
+    EXPECT_EQ(0, program.close());
+}
+
+// The demo document written on Windows embeds every file of the demo under the name the
+// demo gives it, as on Linux: its sound names are no Windows paths.
+TEST(PublishedDemo, DemoToolEmbedsEveryFileOfTheDemo)
+{
+    TempFolder folder;
+    const std::string document = folder.file("demo.qelt");
+    CRunningProgram demo(RUNVALE_DEMO_PROGRAM, "\"" + document + "\"");
+    ASSERT_TRUE(demo.isStarted());
+    ASSERT_EQ(0, demo.waitForExit());
+    const std::string bytes = folder.read("demo.qelt");
+    EXPECT_EQ(std::vector<std::string>(), demoFilesMissingFrom(bytes));
+    EXPECT_EQ(std::string::npos, bytes.find(":\\#demo")) << "a sound name became a Windows path";
+}
+
+// runvale_publish.exe replaces an existing program, the one it reads from among them.
+TEST(PublishedDemo, RepublishingInPlaceReplacesTheProgram)
+{
+    TempFolder folder;
+    const std::string document = folder.file("still.qelt");
+    CStillDocumentWriter().writeStill(document);
+    const std::string program = publish(folder, document, "still", video::DRIVER_OPENGL);
+    CRunningProgram publisher(RUNVALE_PUBLISH_PROGRAM,
+                              "\"" + std::string(RUNVALE_PROGRAM) + "\" \"" + program + "\" --from \"" + program
+                                  + "\" --height 200");
+    ASSERT_TRUE(publisher.isStarted());
+    EXPECT_EQ(0, publisher.waitForExit());
+    SPlayerSettingsTrailer record;
+    std::vector<char> bytes;
+    std::string error;
+    ASSERT_TRUE(readPublishedProgram(program, record, bytes, error)) << error;
+    EXPECT_EQ(200, record.WindowHeight);
+    EXPECT_EQ(folder.read("still.qelt"), std::string(bytes.begin(), bytes.end()));
 }
 
 } // namespace
