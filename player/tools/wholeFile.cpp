@@ -25,8 +25,6 @@ bool writeAndClose(std::FILE* file, const std::vector<SByteRange>& ranges, std::
             break;
         }
     }
-    if (written && std::fflush(file) != 0)
-        written = false;
     if (!written)
         reason = std::strerror(errno);
     // Closing may flush what was left and fail on it.
@@ -81,7 +79,7 @@ bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& rang
     const std::string temporary = temporaryPathFor(path);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) {
-        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     std::string reason;
