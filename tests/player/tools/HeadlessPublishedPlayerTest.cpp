@@ -12,6 +12,7 @@
 #include "player/behaviours/behaviourFactory.h"
 #include "tests/player/actions/actionTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -30,7 +31,7 @@ namespace {
 // Only a player that never ends waits this long: it is then killed.
 const int PATIENCE_MS = 120000;
 const int POLL_MS = 20;
-const unsigned MEASURED_SECONDS = 3;
+const unsigned MEASURED_SECONDS = 2;
 const int STARTUP_PATIENCE_SECONDS = 60;
 
 struct SProcessEnd
@@ -112,6 +113,20 @@ void waitForStartUp(pid_t process)
         if (processorSecondsOf(process) - before < 0.1)
             return;
     }
+}
+
+// The least processor time the process takes in one of three spans of MEASURED_SECONDS one
+// after the other: a late part of the start-up may fall into one span, but a busy loop
+// shows in all of them.
+double leastUseOfThreeSpans(pid_t process)
+{
+    double least = MEASURED_SECONDS;
+    for (int span = 0; span < 3; ++span) {
+        const double before = processorSecondsOf(process);
+        sleep(MEASURED_SECONDS);
+        least = std::min(least, processorSecondsOf(process) - before);
+    }
+    return least;
 }
 
 class HeadlessPublishedPlayer : public SceneDocumentTest
@@ -222,9 +237,7 @@ TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
         const pid_t player = startHeadless(program, {"-windowed"}, Folder);
         ASSERT_GT(player, 0);
         waitForStartUp(player);
-        const double before = processorSecondsOf(player);
-        sleep(MEASURED_SECONDS);
-        const double used = processorSecondsOf(player) - before;
+        const double used = leastUseOfThreeSpans(player);
         kill(player, SIGTERM);
         const SProcessEnd end = waitForEnd(player, Folder);
         EXPECT_EQ(0, end.ExitCode) << end.Errors;

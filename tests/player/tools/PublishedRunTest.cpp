@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -427,7 +428,7 @@ TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
 // still window: it takes under 5% of one processor's time.
 TEST(PublishedIdle, PlayerWithNothingToDrawSleeps)
 {
-    const DWORD measuredMs = 4000;
+    const DWORD measuredMs = 3000;
     CRunningProgram program(RUNVALE_PROGRAM);
     ASSERT_TRUE(program.isStarted());
     ASSERT_TRUE(waitFor([&] { return program.findWindow() != nullptr; }));
@@ -437,10 +438,15 @@ TEST(PublishedIdle, PlayerWithNothingToDrawSleeps)
         Sleep(1000);
         return program.processorSeconds() - before < 0.1;
     });
-    const double before = program.processorSeconds();
-    ASSERT_GE(before, 0);
-    Sleep(measuredMs);
-    const double used = program.processorSeconds() - before;
+    ASSERT_GE(program.processorSeconds(), 0);
+    // The least of three spans one after the other: a late part of the start-up may fall into
+    // one, but a busy loop shows in all of them.
+    double used = measuredMs / 1000.0;
+    for (int span = 0; span < 3; ++span) {
+        const double before = program.processorSeconds();
+        Sleep(measuredMs);
+        used = std::min(used, program.processorSeconds() - before);
+    }
     EXPECT_LT(used, 0.05 * measuredMs / 1000) << "processor seconds in " << measuredMs << " ms";
     EXPECT_EQ(0, program.close());
 }
