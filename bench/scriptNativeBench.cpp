@@ -1,13 +1,16 @@
-// A script calling a native that does nothing, through the script engine with 1,000 natives
-// registered before it, against the same loop calling a plain SpiderMonkey native on the same
-// global. The natives' own work is nothing, so the first ratio line is what the engine adds to
-// a call. The engine defines its natives with reserved slots; the second line is what that
+// A script calling natives through the script engine with 1,000 natives registered before
+// them, against the same loops calling plain SpiderMonkey natives on the same global: one that
+// does nothing, and one that reads three numbers and returns their sum. The first ratio line
+// is what the engine adds to a call, the second what it adds to a native reading its
+// arguments. The engine defines its natives with reserved slots; the third line is what that
 // kind of definition alone costs a plain native.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
+#include "player/script/CNativeArguments.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
+#include <js/Conversions.h>
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
@@ -31,6 +34,27 @@ bool plainDoNothing(JSContext*, unsigned argumentCount, JS::Value* values)
     return true;
 }
 
+s32 sumThree(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    engine->returnFloat(arguments.number(0) + arguments.number(1) + arguments.number(2));
+    return 0;
+}
+
+bool plainSumThree(JSContext* context, unsigned argumentCount, JS::Value* values)
+{
+    const JS::CallArgs call = JS::CallArgsFromVp(argumentCount, values);
+    f64 sum = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+        f64 number = 0;
+        if (!JS::ToNumber(context, call.get(i), &number))
+            return false;
+        sum += static_cast<f32>(number);
+    }
+    call.rval().setNumber(static_cast<f32>(sum));
+    return true;
+}
+
 // Defines plainNoop on the global of the engine whose native call is in progress.
 class CBenchScriptEngine : public CSpidermonkeyScriptEngine
 {
@@ -40,11 +64,14 @@ public:
         for (u32 i = 0; i < NATIVES_BEFORE; ++i)
             registerFunction(doNothing, ("unused" + std::to_string(i)).c_str());
         registerFunction(doNothing, "noop");
+        registerFunction(sumThree, "sum");
         registerFunction(definePlainNative, "definePlainNative");
         executeCode("definePlainNative();\n"
                     "function callNoop(n) { for (var i = 0; i < n; ++i) noop(); }\n"
                     "function callPlainNoop(n) { for (var i = 0; i < n; ++i) plainNoop(); }\n"
-                    "function callPlainReservedNoop(n) { for (var i = 0; i < n; ++i) plainReservedNoop(); }\n");
+                    "function callPlainReservedNoop(n) { for (var i = 0; i < n; ++i) plainReservedNoop(); }\n"
+                    "function callSum(n) { var s = 0; for (var i = 0; i < n; ++i) s += sum(i, 0.5, 2); }\n"
+                    "function callPlainSum(n) { var s = 0; for (var i = 0; i < n; ++i) s += plainSum(i, 0.5, 2); }\n");
     }
 
 private:
@@ -54,6 +81,7 @@ private:
         JS::RootedObject global(context, JS::CurrentGlobalOrNull(context));
         JS_DefineFunction(context, global, "plainNoop", plainDoNothing, 0, 0);
         js::DefineFunctionWithReserved(context, global, "plainReservedNoop", plainDoNothing, 0, 0);
+        JS_DefineFunction(context, global, "plainSum", plainSumThree, 0, 0);
         return 0;
     }
 };
@@ -81,6 +109,18 @@ void BM_PlainNativeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_PlainNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+void BM_EngineSumCalls(benchmark::State& state)
+{
+    callLoop(state, "callSum");
+}
+BENCHMARK(BM_EngineSumCalls)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainSumCalls(benchmark::State& state)
+{
+    callLoop(state, "callPlainSum");
+}
+BENCHMARK(BM_PlainSumCalls)->Unit(benchmark::kMicrosecond);
+
 void BM_PlainReservedNativeCalls(benchmark::State& state)
 {
     callLoop(state, "callPlainReservedNoop");
@@ -94,6 +134,9 @@ int main(int argc, char** argv)
     return bench::runWithRatios(argc, argv,
                                 {{"BM_EngineNativeCalls", "BM_PlainNativeCalls",
                                   "no-op native through the engine (1,000 natives before it) / plain native"},
+                                 {"BM_EngineSumCalls", "BM_PlainSumCalls",
+                                  "native reading three numbers and returning their sum, engine / same native on "
+                                  "the plain library"},
                                  {"BM_PlainReservedNativeCalls", "BM_PlainNativeCalls",
                                   "plain native defined with reserved slots / plain native"}});
 }

@@ -1,6 +1,7 @@
 #include "player/script/CNativeArguments.h"
 
 #include "engine/core/ILogger.h"
+#include "engine/core/tarnMath.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
@@ -23,7 +24,7 @@ bool isSceneNodeInTree(scene::ISceneNode* root, const void* candidate)
     return false;
 }
 
-CNativeArguments::CNativeArguments(IScriptEngine* engine) : Arguments(engine->getArguments()) {}
+CNativeArguments::CNativeArguments(IScriptEngine* engine) : Engine(engine) {}
 
 CNativeArguments::~CNativeArguments()
 {
@@ -31,34 +32,52 @@ CNativeArguments::~CNativeArguments()
         Arguments->drop();
 }
 
-u32 CNativeArguments::count() const
+io::IAttributes* CNativeArguments::list() const
 {
-    return Arguments ? Arguments->getAttributeCount() : 0;
+    if (!Arguments)
+        Arguments = Engine->getArguments();
+    return Arguments;
 }
 
+u32 CNativeArguments::count() const
+{
+    return Engine->getArgumentCount();
+}
+
+// Read in place, a number gives what its float attribute would, and a boolean what its bool
+// attribute would.
 s32 CNativeArguments::integer(u32 index) const
 {
-    return Arguments ? Arguments->getAttributeAsInt(static_cast<s32>(index)) : 0;
+    const SScriptArgument argument = Engine->getArgument(index);
+    if (argument.Kind == SScriptArgument::ESAK_NUMBER)
+        return core::truncateToS32(argument.Number);
+    return list() ? list()->getAttributeAsInt(static_cast<s32>(index)) : 0;
 }
 
 f32 CNativeArguments::number(u32 index) const
 {
-    return Arguments ? Arguments->getAttributeAsFloat(static_cast<s32>(index)) : 0.f;
+    const SScriptArgument argument = Engine->getArgument(index);
+    if (argument.Kind == SScriptArgument::ESAK_NUMBER)
+        return argument.Number;
+    return list() ? list()->getAttributeAsFloat(static_cast<s32>(index)) : 0.f;
 }
 
 bool CNativeArguments::flag(u32 index) const
 {
-    return Arguments && Arguments->getAttributeAsBool(static_cast<s32>(index));
+    const SScriptArgument argument = Engine->getArgument(index);
+    if (argument.Kind == SScriptArgument::ESAK_NUMBER)
+        return argument.Number != 0.f;
+    return list() && list()->getAttributeAsBool(static_cast<s32>(index));
 }
 
 core::stringc CNativeArguments::text(u32 index) const
 {
-    return Arguments ? Arguments->getAttributeAsString(static_cast<s32>(index)) : core::stringc();
+    return list() ? list()->getAttributeAsString(static_cast<s32>(index)) : core::stringc();
 }
 
 core::stringw CNativeArguments::wideText(u32 index) const
 {
-    return Arguments ? Arguments->getAttributeAsStringW(static_cast<s32>(index)) : core::stringw();
+    return list() ? list()->getAttributeAsStringW(static_cast<s32>(index)) : core::stringw();
 }
 
 core::stringw CNativeArguments::fileName(u32 index) const
@@ -72,7 +91,7 @@ core::stringw CNativeArguments::fileName(u32 index) const
 
 core::vector3df CNativeArguments::vector(u32 index) const
 {
-    return Arguments ? Arguments->getAttributeAsVector3d(static_cast<s32>(index)) : core::vector3df();
+    return list() ? list()->getAttributeAsVector3d(static_cast<s32>(index)) : core::vector3df();
 }
 
 core::vector3df CNativeArguments::numbersAsVector(u32 first) const
@@ -82,7 +101,10 @@ core::vector3df CNativeArguments::numbersAsVector(u32 first) const
 
 scene::ISceneNode* CNativeArguments::node(u32 index, scene::ISceneNode* root) const
 {
-    void* handle = Arguments ? Arguments->getAttributeAsUserPointer(static_cast<s32>(index)) : nullptr;
+    const SScriptArgument argument = Engine->getArgument(index);
+    void* handle = argument.Node;
+    if (argument.Kind == SScriptArgument::ESAK_OTHER && list())
+        handle = list()->getAttributeAsUserPointer(static_cast<s32>(index));
     return isSceneNodeInTree(root, handle) ? static_cast<scene::ISceneNode*>(handle) : nullptr;
 }
 

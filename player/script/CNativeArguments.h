@@ -1,5 +1,7 @@
-// The arguments of the native call in progress, read by position, dropped when the native
-// returns; node arguments are accepted only when they lie in the tree of a given root.
+// The arguments of the native call in progress, read by position; node arguments are
+// accepted only when they lie in the tree of a given root. Numbers, booleans and node handles
+// are read where the call keeps them; the argument list, for the other values and for reads
+// of one kind as another, is built on the first such read and dropped with this.
 #ifndef TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H
 #define TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H
 
@@ -44,10 +46,12 @@ public:
     core::vector3df numbersAsVector(u32 first) const;
     // The node of the handle at index when it lies in root's tree, else null.
     scene::ISceneNode* node(u32 index, scene::ISceneNode* root) const;
-    io::IAttributes* list() const { return Arguments; }
+    // The argument list; null where the engine gives none.
+    io::IAttributes* list() const;
 
 private:
-    io::IAttributes* Arguments;
+    IScriptEngine* Engine;
+    mutable io::IAttributes* Arguments = nullptr;
 };
 
 // Writes a native's message to the device's log at information level.

@@ -3,6 +3,7 @@
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
+#include <js/MemoryCallbacks.h>
 #include <js/PropertyAndElement.h>
 #include <js/Stack.h>
 #include <jsapi.h>
@@ -15,9 +16,9 @@ namespace {
 // string characters, typed array data).
 const u32 HeapLimitBytes = 0x800000;
 
-// How often a running script's memory is checked; a script allocating without pause goes
-// this long past the limit at most.
-const u32 MemoryPollMilliseconds = 2;
+// How often the watchdog looks at the run going and has its memory checked; a script
+// allocating without pause goes about this long past the limit at most.
+const u32 PollMilliseconds = 2;
 
 // Every this many checks of a running script's memory collect its garbage.
 const u32 ChecksPerCollection = 16;
@@ -28,88 +29,119 @@ const size_t NativeStackQuotaBytes = 1024 * 1024;
 
 } // namespace
 
-CScriptContext::CScriptContext()
-    : Owner(std::this_thread::get_id()),
-      Watchdog([this] { JS_RequestInterruptCallback(Context); }, MemoryPollMilliseconds)
+CScriptContext::SLibrary::SLibrary()
 {
-    LibraryStarted = JS_Init();
-    if (LibraryStarted && !create() && Context) {
+    Started = JS_Init();
+    if (Started && !create() && Context) {
         JS_DestroyContext(Context);
         Context = nullptr;
     }
 }
 
-CScriptContext::~CScriptContext()
+CScriptContext::SLibrary::~SLibrary()
 {
     if (Context)
         JS_DestroyContext(Context);
-    if (LibraryStarted)
+    if (Started)
         JS_ShutDown();
 }
 
-bool CScriptContext::create()
+bool CScriptContext::SLibrary::create()
 {
     Context = JS_NewContext(HeapLimitBytes);
     if (!Context)
         return false;
     JS_SetNativeStackQuota(Context, NativeStackQuotaBytes);
+    JS::SetOutOfMemoryCallback(Context, onOutOfMemory, nullptr);
     return JS::InitSelfHostedCode(Context) && JS_AddInterruptCallback(Context, onInterrupt);
+}
+
+CScriptContext::CScriptContext()
+    : Owner(std::this_thread::get_id()),
+      Watchdog([this](u64 run, bool overBudget) { onWatchdogTick(run, overBudget); }, PollMilliseconds)
+{
 }
 
 JSContext* CScriptContext::get()
 {
     CScriptContext& context = instance();
-    return std::this_thread::get_id() == context.Owner ? context.Context : nullptr;
+    return std::this_thread::get_id() == context.Owner ? context.Library.Context : nullptr;
 }
-
-bool CScriptContext::LibraryUsed = false;
 
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {
     CScriptContext& context = instance();
     if (context.RunDepth++ == 0)
-        context.Watchdog.start(budgetMilliseconds);
+        context.Watchdog.beginRun(++context.Run, budgetMilliseconds);
 }
 
-bool CScriptContext::endRun()
+E_SCRIPT_STOP CScriptContext::endRun()
 {
     CScriptContext& context = instance();
-    return --context.RunDepth == 0 && context.Watchdog.stop();
+    const E_SCRIPT_STOP cause = stopCause();
+    if (--context.RunDepth > 0)
+        return ESS_NONE;
+    context.Watchdog.endRun();
+    return cause;
 }
 
-// False ends the script: without an exception that it could catch when the time is up, with
-// the out-of-memory error when the memory is.
+// A later stop of the same run keeps the first cause; a stop of a run that has ended, which
+// the watchdog may send late, changes nothing.
+void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
+{
+    u64 current = Stop.load();
+    while (current >> 2 < run && !Stop.compare_exchange_weak(current, run << 2 | cause)) {
+    }
+}
+
+// On the watchdog's thread. Asking at every tick also ends a run over its time whose first
+// interrupt some path of the library passed over.
+void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
+{
+    if (overBudget)
+        stop(run, ESS_TIME);
+    if (Library.Context)
+        JS_RequestInterruptCallback(Library.Context);
+}
+
+// False ends the script without an exception that it could catch; a run stopped for its
+// memory has the out-of-memory error reported first.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
-    if (instance().Watchdog.hasExpired())
+    CScriptContext& self = instance();
+    if (isStopping())
         return false;
-    return withinMemoryLimit(context);
+    if (self.RunDepth == 0)
+        return true;
+    if (!self.withinMemoryLimit(context)) {
+        self.stop(self.Run, ESS_MEMORY);
+        JS_ReportOutOfMemory(context);
+    }
+    return !isStopping();
 }
 
-// Over the limit, garbage is collected first; what still passes it fails the script with the
-// library's own out-of-memory error. The storage of young objects counts only once a
-// collection has moved them out of the nursery, where an object growing without allocating
-// others would otherwise stay: every few checks collect anyway.
-bool CScriptContext::withinMemoryLimit(JSContext* context)
+// The library ran out of memory itself (its heap is at the limit): that stops the run too.
+// The interrupt asked for here ends it where the script goes on after catching the error.
+void CScriptContext::onOutOfMemory(JSContext* context, void*)
 {
     CScriptContext& self = instance();
-    if (++self.ChecksSinceCollection < ChecksPerCollection && usedBytes(context) <= HeapLimitBytes)
-        return true;
-    self.ChecksSinceCollection = 0;
-    JS_GC(context);
-    if (usedBytes(context) <= HeapLimitBytes)
-        return true;
-    JS_ReportOutOfMemory(context);
-    self.MemoryStopped = true;
-    return false;
+    if (self.RunDepth == 0)
+        return;
+    self.stop(self.Run, ESS_MEMORY);
+    JS_RequestInterruptCallback(context);
 }
 
-bool CScriptContext::takeMemoryStop()
+// Over the limit, garbage is collected first; only what still passes it counts. The storage
+// of young objects counts only once a collection has moved them out of the nursery, where an
+// object growing without allocating others would otherwise stay: every few checks collect
+// anyway.
+bool CScriptContext::withinMemoryLimit(JSContext* context)
 {
-    CScriptContext& context = instance();
-    const bool stopped = context.MemoryStopped;
-    context.MemoryStopped = false;
-    return stopped;
+    if (++ChecksSinceCollection < ChecksPerCollection && usedBytes(context) <= HeapLimitBytes)
+        return true;
+    ChecksSinceCollection = 0;
+    JS_GC(context);
+    return usedBytes(context) <= HeapLimitBytes;
 }
 
 u64 CScriptContext::usedBytes(JSContext* context)

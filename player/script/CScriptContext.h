@@ -1,21 +1,34 @@
 // The process's one SpiderMonkey context. The library starts once per process (it cannot
 // start again after shutting down) and allows one context per thread, so every script
 // engine shares this context, each in a realm of its own; the context and the library go
-// at exit. The scripts' memory is limited to 8 MB, the collector's heap and what its objects
-// hold outside it, and the native stack to a quota well below the thread's stack, so that
-// deep recursion becomes a script error. It also times the outermost script run with a
-// watchdog that interrupts a run passing its budget and has the memory checked meanwhile.
+// at exit, after the watchdog. The scripts' memory is limited to 8 MB, the collector's heap
+// and what its objects hold outside it, and the native stack to a quota well below the
+// thread's stack, so that deep recursion becomes a script error.
+//
+// The outermost script run is timed by a watchdog that asks the library to interrupt the run
+// at every tick while it goes; the interrupt checks the memory. A run that passes its budget
+// or the memory limit is stopped: one stop, kept until the run ends, that every path which
+// notices it obeys by ending the run.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
 #include "engine/core/tarnTypes.h"
 #include "player/script/CScriptWatchdog.h"
 
+#include <atomic>
 #include <thread>
 
 struct JSContext;
 
 namespace tarn {
+
+// Why a run was stopped.
+enum E_SCRIPT_STOP
+{
+    ESS_NONE,
+    ESS_TIME,
+    ESS_MEMORY
+};
 
 class CScriptContext
 {
@@ -27,48 +40,61 @@ public:
     // A script run begins; the outermost run is timed with the given budget.
     static void beginRun(u32 budgetMilliseconds);
 
-    // Notes that a use of the library, which may leave an exception behind or see the run
-    // stopped, has ended. A native call that finds no note when its native returns ends
-    // without asking the library anything; one that finds it takes it and asks. A note left
-    // from before the call costs only the asking.
-    static void noteLibraryUse() { LibraryUsed = true; }
-    static bool wasLibraryUsed() { return LibraryUsed; }
-    static void takeLibraryUse() { LibraryUsed = false; }
+    // Whether the run going has been stopped. Inline: every native call asks.
+    static bool isStopping()
+    {
+        const CScriptContext& context = instance();
+        return context.RunDepth > 0 && context.Stop.load(std::memory_order_relaxed) >> 2 == context.Run;
+    }
 
-    // Whether the watchdog is stopping the outermost run. Inline: every native call asks.
-    static bool isStopping() { return instance().Watchdog.hasExpired(); }
+    // Why the run going has been stopped, ESS_NONE while it has not.
+    static E_SCRIPT_STOP stopCause()
+    {
+        return isStopping() ? static_cast<E_SCRIPT_STOP>(instance().Stop.load() & 3) : ESS_NONE;
+    }
 
-    // A script run ends; true when it was the outermost run and the watchdog stopped it.
-    static bool endRun();
-
-    // Whether a script was just stopped for passing the memory limit; asking clears it. The
-    // library then warns of a termination, which the out-of-memory error already reports.
-    static bool takeMemoryStop();
+    // A script run ends; for the outermost run, why it was stopped, else ESS_NONE.
+    static E_SCRIPT_STOP endRun();
 
     CScriptContext(const CScriptContext&) = delete;
     CScriptContext& operator=(const CScriptContext&) = delete;
 
 private:
+    // Owns the library's start and the context; destroying it ends both.
+    struct SLibrary
+    {
+        SLibrary();
+        ~SLibrary();
+        bool create();
+
+        bool Started = false;
+        JSContext* Context = nullptr;
+    };
+
     CScriptContext();
-    ~CScriptContext();
 
     static CScriptContext& instance()
     {
         static CScriptContext context;
         return context;
     }
-    bool create();
+    // Stops run number run for cause, unless it is stopped already; safe from any thread.
+    void stop(u64 run, E_SCRIPT_STOP cause);
+    void onWatchdogTick(u64 run, bool overBudget);
     static bool onInterrupt(JSContext* context);
-    static bool withinMemoryLimit(JSContext* context);
+    static void onOutOfMemory(JSContext* context, void* data);
+    bool withinMemoryLimit(JSContext* context);
     // The collector's heap and the memory its objects hold outside it, for all engines.
     static u64 usedBytes(JSContext* context);
 
-    static bool LibraryUsed;
-    bool LibraryStarted = false;
-    JSContext* Context = nullptr;
+    // Members go in reverse order: the watchdog's thread ends before the context goes.
+    SLibrary Library;
     std::thread::id Owner;
     u32 RunDepth = 0;
-    bool MemoryStopped = false;
+    // The number of the outermost run going or last gone.
+    u64 Run = 0;
+    // The run stopped last and why: run << 2 | E_SCRIPT_STOP.
+    std::atomic<u64> Stop{0};
     u32 ChecksSinceCollection = 0;
     CScriptWatchdog Watchdog;
 };

@@ -1,11 +1,10 @@
 #include "player/script/CScriptWatchdog.h"
 
-#include <algorithm>
-
 namespace tarn {
 
-CScriptWatchdog::CScriptWatchdog(std::function<void()> onWake, u32 pollMilliseconds)
-    : OnWake(std::move(onWake)), PollInterval(pollMilliseconds), Thread(&CScriptWatchdog::watch, this)
+CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, u32 idleTicksBeforeSleep)
+    : OnTick(std::move(onTick)), PollInterval(pollMilliseconds), IdleTicksBeforeSleep(idleTicksBeforeSleep),
+      Thread(&CScriptWatchdog::watch, this)
 {
 }
 
@@ -19,47 +18,56 @@ CScriptWatchdog::~CScriptWatchdog()
     Thread.join();
 }
 
-void CScriptWatchdog::start(u32 budgetMilliseconds)
+// The run is published before the sleeping flag is read and the watchdog sets that flag
+// before it reads the run (both sequentially consistent), so either the watchdog sees the
+// run or the run sees it asleep and wakes it.
+void CScriptWatchdog::beginRun(u64 run, u32 budgetMilliseconds)
 {
-    {
+    Budget.store(budgetMilliseconds, std::memory_order_relaxed);
+    ActiveRun.store(run);
+    if (Sleeping.load()) {
         std::lock_guard<std::mutex> lock(Mutex);
-        Timing = true;
-        Expired = false;
-        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-        Deadline = now + std::chrono::milliseconds(budgetMilliseconds);
-        NextPoll = now + PollInterval;
+        Changed.notify_one();
     }
-    Changed.notify_one();
-}
-
-bool CScriptWatchdog::stop()
-{
-    std::lock_guard<std::mutex> lock(Mutex);
-    Timing = false;
-    return Expired.exchange(false);
 }
 
 void CScriptWatchdog::watch()
 {
     std::unique_lock<std::mutex> lock(Mutex);
     while (!Quitting) {
-        if (!Timing || Expired) {
-            Changed.wait(lock);
-        } else {
-            Changed.wait_until(lock, std::min(Deadline, NextPoll));
-            // Under the lock, so that the run cannot end and a new one begin in between.
-            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-            if (!Timing || Expired)
-                continue;
-            if (now >= Deadline) {
-                Expired = true;
-                OnWake();
-            } else if (now >= NextPoll) {
-                NextPoll = now + PollInterval;
-                OnWake();
-            }
-        }
+        if (IdleTicks >= IdleTicksBeforeSleep)
+            sleep(lock);
+        else if (!Changed.wait_for(lock, PollInterval, [this] { return Quitting; }))
+            tick(lock);
     }
+}
+
+void CScriptWatchdog::sleep(std::unique_lock<std::mutex>& lock)
+{
+    Sleeping.store(true);
+    Changed.wait(lock, [this] { return Quitting || ActiveRun.load() != 0; });
+    Sleeping.store(false);
+    IdleTicks = 0;
+}
+
+// The tick function runs unlocked: it may take a while, and quitting waits for it anyway.
+void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
+{
+    const u64 run = ActiveRun.load(std::memory_order_acquire);
+    if (run == 0) {
+        ++IdleTicks;
+        return;
+    }
+    IdleTicks = 0;
+    const Clock::time_point now = Clock::now();
+    if (run != SeenRun) {
+        SeenRun = run;
+        SeenSince = now;
+    }
+    const bool overBudget = now - SeenSince >= std::chrono::milliseconds(Budget.load(std::memory_order_relaxed));
+    lock.unlock();
+    OnTick(run, overBudget);
+    lock.lock();
 }
 
 } // namespace tarn

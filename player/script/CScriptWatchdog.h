@@ -1,7 +1,8 @@
-// Stops endless scripts and keeps an eye on their memory: while a run is timed, a thread of
-// its own wakes every poll interval and once the run's budget has passed, and then calls the
-// wake function (which asks the script library to interrupt the script). The script library
-// polls hasExpired from its interrupt callback and checks the memory there.
+// Times script runs without the runs waking it: a thread of its own ticks every poll interval
+// and looks at which run is going. A run seen at two ticks is timed from the first of them; at
+// every tick that finds a run going the tick function runs, told whether the run has passed
+// its budget. After a while without runs (a second at a poll of 2 ms) the thread sleeps, and only then does the next run
+// wake it, so that a program making many short runs (a frame handler) sends no signal per run.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -19,35 +20,45 @@ namespace tarn {
 class CScriptWatchdog
 {
 public:
-    // onWake runs on the watchdog's thread: every pollMilliseconds while a run is timed, and
-    // once when the run passes its budget.
-    CScriptWatchdog(std::function<void()> onWake, u32 pollMilliseconds);
+    // onTick(run, overBudget) runs on the watchdog's thread at each tick that finds a run
+    // going; the run may have ended since, which the run number tells.
+    typedef std::function<void(u64 run, bool overBudget)> TickFunction;
+
+    // The thread sleeps after idleTicksBeforeSleep ticks without a run.
+    CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, u32 idleTicksBeforeSleep = 500);
+    // Stops and joins the thread.
     ~CScriptWatchdog();
 
     CScriptWatchdog(const CScriptWatchdog&) = delete;
     CScriptWatchdog& operator=(const CScriptWatchdog&) = delete;
 
-    // Starts timing a run; it expires budgetMilliseconds from now.
-    void start(u32 budgetMilliseconds);
-
-    // Ends the run; true when it passed its budget.
-    bool stop();
-
-    // Whether the run being timed has passed its budget; safe from any thread.
-    bool hasExpired() const { return Expired; }
+    // Run number run (never 0, new for every run) begins with the given budget.
+    void beginRun(u64 run, u32 budgetMilliseconds);
+    void endRun() { ActiveRun.store(0, std::memory_order_release); }
 
 private:
-    void watch();
+    typedef std::chrono::steady_clock Clock;
 
-    std::function<void()> OnWake;
+    void watch();
+    void tick(std::unique_lock<std::mutex>& lock);
+    // Sleeps until a run begins or the watchdog quits.
+    void sleep(std::unique_lock<std::mutex>& lock);
+
+    TickFunction OnTick;
     const std::chrono::milliseconds PollInterval;
     std::mutex Mutex;
     std::condition_variable Changed;
-    bool Timing = false;
     bool Quitting = false;
-    std::chrono::steady_clock::time_point Deadline;
-    std::chrono::steady_clock::time_point NextPoll;
-    std::atomic<bool> Expired{false};
+    // The run going, 0 between runs, and its budget.
+    std::atomic<u64> ActiveRun{0};
+    std::atomic<u32> Budget{0};
+    const u32 IdleTicksBeforeSleep;
+    std::atomic<bool> Sleeping{false};
+    // Watchdog thread only: the run seen at the last ticks, since when, and the ticks
+    // without a run.
+    u64 SeenRun = 0;
+    Clock::time_point SeenSince;
+    u32 IdleTicks = 0;
     std::thread Thread;
 };
 

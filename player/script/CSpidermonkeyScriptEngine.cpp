@@ -18,7 +18,6 @@
 #include <js/Exception.h>
 #include <js/GlobalObject.h>
 #include <js/Realm.h>
-#include <js/shadow/Function.h>
 #include <js/SourceText.h>
 #include <js/Warnings.h>
 #include <jsapi.h>
@@ -63,38 +62,6 @@ const c8 VectorScript[] =
 // registerFunction writes them.
 const size_t NativeFunctionSlot = 0;
 const size_t NativeEngineSlot = 1;
-const size_t NativeSlotCount = 2;
-
-// The library keeps a function's reserved slots in its fixed slots, after the four of every
-// function: read there in place, a native call needs no call into the library to find its
-// native.
-const JS::Value& reservedSlotInPlace(JSObject* function, size_t which)
-{
-    return reinterpret_cast<JS::shadow::Object*>(function)->fixedSlots()[JS::shadow::Function::AtomSlot + 1 + which];
-}
-
-// Whether reservedSlotInPlace finds what the library wrote, tried on a function made for it.
-bool probeReservedSlotsInPlace(JSContext* context, JSNative native)
-{
-    JSFunction* probe = js::NewFunctionWithReserved(context, native, 0, 0, nullptr);
-    if (!probe) {
-        JS_ClearPendingException(context);
-        return false;
-    }
-    JSObject* function = JS_GetFunctionObject(probe);
-    for (size_t which = 0; which < NativeSlotCount; ++which) {
-        js::SetFunctionNativeReserved(function, which, JS::Int32Value(static_cast<s32>(which) + 1));
-        if (reservedSlotInPlace(function, which).asRawBits() != js::GetFunctionNativeReserved(function, which).asRawBits())
-            return false;
-    }
-    return true;
-}
-
-template <bool SlotsInPlace>
-const JS::Value& nativeSlot(JSObject* function, size_t which)
-{
-    return SlotsInPlace ? reservedSlotInPlace(function, which) : js::GetFunctionNativeReserved(function, which);
-}
 
 void bindNative(JSObject* function, ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine)
 {
@@ -103,17 +70,15 @@ void bindNative(JSObject* function, ScriptNativeFunction native, CSpidermonkeySc
     js::SetFunctionNativeReserved(function, NativeEngineSlot, JS::PrivateValue(engine));
 }
 
-template <bool SlotsInPlace>
 ScriptNativeFunction nativeOf(JSObject* function)
 {
     return reinterpret_cast<ScriptNativeFunction>(
-        reinterpret_cast<uintptr_t>(nativeSlot<SlotsInPlace>(function, NativeFunctionSlot).toPrivate()));
+        reinterpret_cast<uintptr_t>(js::GetFunctionNativeReserved(function, NativeFunctionSlot).toPrivate()));
 }
 
-template <bool SlotsInPlace>
 CSpidermonkeyScriptEngine* engineOfNative(JSObject* function)
 {
-    return static_cast<CSpidermonkeyScriptEngine*>(nativeSlot<SlotsInPlace>(function, NativeEngineSlot).toPrivate());
+    return static_cast<CSpidermonkeyScriptEngine*>(js::GetFunctionNativeReserved(function, NativeEngineSlot).toPrivate());
 }
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
@@ -287,15 +252,17 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
         reportPendingException();
         result.setNull();
     }
-    if (!CScriptContext::isStopping())
+    // A run stopped for its time says so in a line of its own.
+    if (CScriptContext::stopCause() != ESS_TIME)
         logResult(result, succeeded);
     return endRun(succeeded);
 }
 
 bool CSpidermonkeyScriptEngine::endRun(bool succeeded)
 {
-    if (!CScriptContext::endRun())
-        return succeeded;
+    const E_SCRIPT_STOP stop = CScriptContext::endRun();
+    if (stop != ESS_TIME)
+        return succeeded && stop == ESS_NONE;
     c8 line[LineBufferSize];
     std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms", RunTimeBudget);
     log(line);
@@ -354,8 +321,9 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
                            JS_CallFunctionValue(Context, global, function, arguments, &result);
     if (!succeeded)
         reportPendingException();
-    if (!CScriptContext::endRun())
-        return succeeded;
+    const E_SCRIPT_STOP stop = CScriptContext::endRun();
+    if (stop != ESS_TIME)
+        return succeeded && stop == ESS_NONE;
     if (function.isObject())
         StoppedFunctions.push_back(&function.toObject());
     c8 line[LineBufferSize];
@@ -386,12 +354,9 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     JSAutoRealm realm(Context, Global);
     JS::RootedObject global(Context, Global);
-    // One library, one layout: tried once per process, before the first native is defined.
-    static const bool slotsInPlace = probeReservedSlotsInPlace(Context, callNative<false>);
-    JSFunction* function = js::DefineFunctionWithReserved(
-        Context, global, name, slotsInPlace ? callNative<true> : callNative<false>, 0, 0);
+    JSFunction* function = js::DefineFunctionWithReserved(Context, global, name, callNative, 0, 0);
     if (!function) {
-        JS_ClearPendingException(Context);
+        dropFailure();
         return false;
     }
     // A name registered again is defined anew; the earlier function object keeps its native.
@@ -401,13 +366,12 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
 
 // Returning false without a pending exception stops the running script; the script cannot
 // catch that. The this value is not looked at: natives have no use for it.
-template <bool SlotsInPlace>
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     // The first value is the called function until the result replaces it.
     JSObject* function = &values[0].toObject();
-    CSpidermonkeyScriptEngine* engine = engineOfNative<SlotsInPlace>(function);
-    const ScriptNativeFunction native = nativeOf<SlotsInPlace>(function);
+    CSpidermonkeyScriptEngine* engine = engineOfNative(function);
+    const ScriptNativeFunction native = nativeOf(function);
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     engine->CallValues = values;
@@ -416,7 +380,8 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     engine->CallValues = nullptr;
-    return !CScriptContext::wasLibraryUsed() || engine->continueAfterLibraryUse();
+    // A run stopped while the native ran ends here, whatever noticed the stop.
+    return !CScriptContext::isStopping();
 }
 
 CSpidermonkeyScriptEngine::CLibraryUse::CLibraryUse(CSpidermonkeyScriptEngine& engine)
@@ -428,16 +393,6 @@ CSpidermonkeyScriptEngine::CLibraryUse::~CLibraryUse()
 {
     Engine.CallValues = CallValues;
     Engine.CallArgumentCount = CallArgumentCount;
-    CScriptContext::noteLibraryUse();
-}
-
-bool CSpidermonkeyScriptEngine::continueAfterLibraryUse()
-{
-    CScriptContext::takeLibraryUse();
-    // A native never hands the script an exception; only the library can leave one.
-    reportPendingException();
-    // A run that the watchdog stopped inside the native ends here too.
-    return !CScriptContext::isStopping();
 }
 
 void CSpidermonkeyScriptEngine::reportPendingException()
@@ -453,12 +408,20 @@ void CSpidermonkeyScriptEngine::reportPendingException()
     JS_ClearPendingException(Context);
 }
 
+void CSpidermonkeyScriptEngine::dropFailure()
+{
+    if (CScriptContext::isStopping())
+        reportPendingException();
+    else
+        JS_ClearPendingException(Context);
+}
+
 void CSpidermonkeyScriptEngine::reportWarning(JSContext* context, JSErrorReport* report)
 {
     // A run stopped for its time reports itself in one line of its own, one stopped for its
-    // memory by the out-of-memory error.
+    // memory by the out-of-memory error; the library's warning of the stop is not repeated.
     CSpidermonkeyScriptEngine* engine = engineOf(context);
-    if (engine && !CScriptContext::isStopping() && !CScriptContext::takeMemoryStop())
+    if (engine && !CScriptContext::isStopping())
         engine->reportScriptError(report, report->message().c_str());
 }
 

@@ -57,6 +57,8 @@ public:
     bool callFunction(const c8* name, s32 value) override;
     bool registerFunction(ScriptNativeFunction native, const c8* name, u32 reservedFirst,
                           u32 reservedSecond) override;
+    u32 getArgumentCount() override;
+    SScriptArgument getArgument(u32 index) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
@@ -81,10 +83,9 @@ protected:
     JSContext* getContext() { return Context; }
 
 private:
-    // A stretch of an engine method that uses the library. It counts as a use of the library
-    // (see callNative), and as the library may run script that calls natives of this engine,
-    // which leave no call in progress behind, it puts back the native call that was in
-    // progress when it began.
+    // A stretch of an engine method that uses the library. As the library may run script
+    // that calls natives of this engine, which leave no call in progress behind, it puts back
+    // the native call that was in progress when it began.
     class CLibraryUse
     {
     public:
@@ -105,23 +106,22 @@ private:
     bool evaluate(const c8* code, const c8* fileName);
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
-    // Ends a timed run: false, with one log line, when the watchdog stopped it.
+    // Ends a timed run: false when it was stopped, with one log line when for its time.
     bool endRun(bool succeeded);
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void log(const c8* text);
     void reportPendingException();
+    // After a library call that failed and whose failure the engine handles: clears the
+    // exception, except that the error of a stop (the run ends) is reported.
+    void dropFailure();
     void reportScriptError(const JSErrorReport* report, const c8* message);
     void addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
     void addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
 
     // The arguments and result of the native call in progress, which must exist.
     JS::CallArgs callArgs() const;
-    // The trampoline, reading the function object's slots in place or through the library.
-    template <bool SlotsInPlace>
+    // The trampoline.
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
-    // After a native call that used the library: whether the script goes on. Out of line, so
-    // that the trampoline keeps only what its usual path needs.
-    [[gnu::noinline]] bool continueAfterLibraryUse();
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);

@@ -37,6 +37,30 @@ JS::CallArgs CSpidermonkeyScriptEngine::callArgs() const
     return JS::CallArgsFromVp(CallArgumentCount, CallValues);
 }
 
+u32 CSpidermonkeyScriptEngine::getArgumentCount()
+{
+    return CallValues ? CallArgumentCount : 0;
+}
+
+SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
+{
+    SScriptArgument argument;
+    if (!CallValues || index >= CallArgumentCount)
+        return argument;
+    const JS::Value value = callArgs()[index];
+    if (value.isNumber()) {
+        argument.Kind = SScriptArgument::ESAK_NUMBER;
+        argument.Number = static_cast<f32>(value.toNumber());
+    } else if (value.isBoolean()) {
+        argument.Kind = SScriptArgument::ESAK_NUMBER;
+        argument.Number = value.toBoolean() ? 1.f : 0.f;
+    } else if (value.isObject() && JS::GetClass(&value.toObject()) == &NodeClass) {
+        argument.Kind = SScriptArgument::ESAK_NODE;
+        argument.Node = nodeOf(&value.toObject());
+    }
+    return argument;
+}
+
 io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
 {
     io::IAttributes* arguments = new io::CAttributes();
@@ -63,7 +87,7 @@ void CSpidermonkeyScriptEngine::addArgument(io::IAttributes* arguments, JS::Hand
         JS::RootedString text(Context, value.toString());
         JS::UniqueChars bytes = JS_EncodeStringToLatin1(Context, text);
         if (!bytes)
-            JS_ClearPendingException(Context);
+            dropFailure();
         arguments->addString(nullptr, bytes ? bytes.get() : "");
         break;
     }
@@ -96,7 +120,7 @@ void CSpidermonkeyScriptEngine::addObjectArgument(io::IAttributes* arguments, JS
         f64 number = 0.0;
         if (!JS_GetProperty(Context, object, names[i], &component)
             || (!component.isUndefined() && !JS::ToNumber(Context, component, &number))) {
-            JS_ClearPendingException(Context);
+            dropFailure();
             arguments->addInt(nullptr, 0);
             return;
         }
@@ -157,7 +181,7 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
     if (string)
         callArgs().rval().setString(string);
     else
-        JS_ClearPendingException(Context);
+        dropFailure();
 }
 
 void CSpidermonkeyScriptEngine::returnFloat(f32 value)
@@ -173,7 +197,7 @@ void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
     CLibraryUse use(*this);
     JSObject* handle = JS_NewObject(Context, &NodeClass);
     if (!handle) {
-        JS_ClearPendingException(Context);
+        dropFailure();
         return;
     }
     JS::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));

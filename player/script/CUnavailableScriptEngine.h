@@ -35,6 +35,8 @@ public:
     void returnSceneNode(scene::ISceneNode*) override {}
     bool callFunction(const c8*, s32) override { return false; }
     bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return false; }
+    u32 getArgumentCount() override { return 0; }
+    SScriptArgument getArgument(u32) override { return SScriptArgument(); }
 
 private:
     TarnwickDevice* Device;

@@ -1,7 +1,7 @@
 // The script engine: runs the document's JavaScript, calls its handler functions by name and
 // lets scripts reach the engine through natives. A native is a plain function registered
-// under a global name; while it runs it reads its arguments with getArguments and answers
-// through one of the return... writers.
+// under a global name; while it runs it reads its arguments with getArguments (or, for
+// numbers and node handles, getArgument) and answers through one of the return... writers.
 #ifndef TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
 #define TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
 
@@ -23,6 +23,25 @@ class ISceneNode;
 } // namespace scene
 
 class IScriptEngine;
+
+// One argument of the native call in progress, read where the call keeps it: a number (a
+// boolean as 1 or 0) or a node handle; ESAK_OTHER for any other value and for a position
+// beyond the arguments, which getArguments converts.
+struct SScriptArgument
+{
+    enum E_KIND
+    {
+        ESAK_OTHER,
+        ESAK_NUMBER,
+        ESAK_NODE
+    };
+
+    E_KIND Kind = ESAK_OTHER;
+    // The number as the argument list gives it, a 32-bit float.
+    f32 Number = 0.f;
+    // The handle's node, unchecked.
+    void* Node = nullptr;
+};
 
 // A native: gets the engine whose call is in progress; nobody reads the result.
 typedef s32 (*ScriptNativeFunction)(IScriptEngine* engine);
@@ -86,6 +105,12 @@ public:
     // refuses the name.
     virtual bool registerFunction(ScriptNativeFunction native, const c8* name, u32 reservedFirst,
                                   u32 reservedSecond) = 0;
+
+    // The argument count of the native call in progress; 0 outside one.
+    virtual u32 getArgumentCount() = 0;
+
+    // The argument at index as above, without building a list.
+    virtual SScriptArgument getArgument(u32 index) = 0;
 };
 
 } // namespace tarn

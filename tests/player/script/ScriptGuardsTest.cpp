@@ -4,6 +4,7 @@
 
 #include "engine/io/CMemoryReadFile.h"
 #include "fuzz/fuzzScriptEngine.h"
+#include "player/script/CNativeArguments.h"
 #include "tests/seedCorpus.h"
 
 #include <js/RealmIterators.h>
@@ -198,6 +199,67 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
         ASSERT_TRUE(Engine->executeCode("kept = null;"));
     }
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
+}
+
+// Reads its arguments the way natives do, through the argument list and in place.
+s32 readArguments(IScriptEngine* engine)
+{
+    CNativeArguments arguments(engine);
+    arguments.vector(0);
+    arguments.number(0);
+    return 0;
+}
+
+// A stop, for time or for memory, ends the run wherever it is noticed: in a getter or a
+// conversion that a native's argument runs, also when the script would catch the error.
+TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
+{
+    const std::string grow = "var k = []; for (;;) k.push(new Float64Array(100000));";
+    const std::string spin = "for (;;) {}";
+    const std::string outOfMemory = "script:1:uncaught exception: out of memory\n";
+    const std::string overTime = "Script stopped: it ran longer than 20 ms";
+    // The code, and the first log line it must write.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"readArguments({get x() {" + grow + "}});", outOfMemory},
+        {"try { readArguments({get x() {" + grow + "}}); } catch (e) {}", outOfMemory},
+        {"readArguments({x: {valueOf() {" + grow + "}}});", outOfMemory},
+        {"readArguments({get x() {" + spin + "}});", overTime},
+        {"try { readArguments({x: {valueOf() {" + spin + "}}}); } catch (e) {}", overTime},
+        // The script catches the error; the stop holds all the same.
+        {"try {" + grow + "} catch (e) {}\n" + spin, "null\n"},
+    };
+    Engine->registerFunction(readArguments, "readArguments");
+    for (const auto& c : cases) {
+        Engine->setRunTimeBudget(c.second == overTime ? 20 : GenerousBudget);
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode((c.first + "\nvar after = 1;").c_str())) << c.first;
+        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], c.second) << c.first;
+        Engine->setRunTimeBudget(GenerousBudget);
+        EXPECT_TRUE(holds("typeof after === 'undefined'")) << c.first;
+        ASSERT_TRUE(Engine->executeCode("k = null;"));
+    }
+}
+
+// Kept reachable so that the leak check of a process that leaves from inside a run does not
+// count it.
+CTestScriptEngine* EngineLeftRunning = nullptr;
+
+// Leaves the program from inside a run, after filling the heap so that the context takes a
+// while to go, while the watchdog keeps asking for interrupts.
+void exitInsideARun()
+{
+    EngineLeftRunning = new CTestScriptEngine(nullptr, false);
+    EngineLeftRunning->registerFunction([](IScriptEngine*) -> s32 { std::exit(0); }, "exitNow");
+    EngineLeftRunning->executeCode("var junk = [];\n"
+                                   "for (var i = 0; i < 100000; ++i) junk.push({i: i, text: 'x' + i});\n"
+                                   "exitNow();");
+}
+
+// The watchdog ends before the context goes; the sanitizers see any touch of a freed one.
+TEST(ScriptShutdown, LeavingDuringARunEndsTheWatchdogFirst)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitInsideARun(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ScriptFuzzSeeds, RunWithoutHarm)

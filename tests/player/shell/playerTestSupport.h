@@ -53,6 +53,8 @@ public:
     void returnSceneNode(scene::ISceneNode*) override {}
     bool callFunction(const c8* name, s32 value) override { return record(name, value); }
     bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return true; }
+    u32 getArgumentCount() override { return 0; }
+    SScriptArgument getArgument(u32) override { return SScriptArgument(); }
 
     std::vector<SCall> Calls;
     std::vector<std::string> Executed;

@@ -1,0 +1,72 @@
+// The watchdog that times script runs: ticks for the run going, over its budget or not, until
+// the run ends, also after the watchdog has gone to sleep between runs.
+#include <gtest/gtest.h>
+
+#include "player/script/CScriptWatchdog.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using namespace tarn;
+
+namespace {
+
+// The ticks a watchdog made, by run and whether the run was over its budget.
+class CTickRecorder
+{
+public:
+    CScriptWatchdog::TickFunction function()
+    {
+        return [this](u64 run, bool overBudget) {
+            std::lock_guard<std::mutex> lock(Mutex);
+            ++Ticks[run][overBudget ? 1 : 0];
+            Changed.notify_all();
+        };
+    }
+
+    // Waits until run has had count ticks of that kind; false when that takes ten seconds.
+    bool waitFor(u64 run, bool overBudget, u32 count)
+    {
+        std::unique_lock<std::mutex> lock(Mutex);
+        return Changed.wait_for(lock, std::chrono::seconds(10),
+                                [&] { return Ticks[run][overBudget ? 1 : 0] >= count; });
+    }
+
+    u32 ticks(u64 run, bool overBudget)
+    {
+        std::lock_guard<std::mutex> lock(Mutex);
+        return Ticks[run][overBudget ? 1 : 0];
+    }
+
+private:
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    u32 Ticks[4][2] = {};
+};
+
+TEST(ScriptWatchdog, RunOverItsBudgetIsToldAtEveryTickUntilItEnds)
+{
+    CTickRecorder recorder;
+    CScriptWatchdog watchdog(recorder.function(), 1);
+    watchdog.beginRun(1, 0);
+    EXPECT_TRUE(recorder.waitFor(1, true, 3));
+    watchdog.endRun();
+    watchdog.beginRun(2, 60000);
+    EXPECT_TRUE(recorder.waitFor(2, false, 2));
+    watchdog.endRun();
+    EXPECT_EQ(recorder.ticks(2, true), 0u);
+}
+
+TEST(ScriptWatchdog, SleepingWatchdogWakesForTheNextRun)
+{
+    CTickRecorder recorder;
+    CScriptWatchdog watchdog(recorder.function(), 1, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    watchdog.beginRun(3, 0);
+    EXPECT_TRUE(recorder.waitFor(3, true, 1));
+    watchdog.endRun();
+}
+
+} // namespace
