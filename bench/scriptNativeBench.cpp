@@ -113,13 +113,13 @@ void BM_EngineSumCalls(benchmark::State& state)
 {
     callLoop(state, "callSum");
 }
-BENCHMARK(BM_EngineSumCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineSumCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlainSumCalls(benchmark::State& state)
 {
     callLoop(state, "callPlainSum");
 }
-BENCHMARK(BM_PlainSumCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainSumCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_PlainReservedNativeCalls(benchmark::State& state)
 {

@@ -58,28 +58,9 @@ const c8 VectorScript[] =
     "    return \"(\" + this.x + \", \" + this.y + \", \" + this.z + \")\";\n"
     "};\n";
 
-// The reserved slots of a native's function object: its native and its engine. Only
-// registerFunction writes them.
-const size_t NativeFunctionSlot = 0;
-const size_t NativeEngineSlot = 1;
-
-void bindNative(JSObject* function, ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine)
-{
-    js::SetFunctionNativeReserved(function, NativeFunctionSlot,
-                                  JS::PrivateValue(reinterpret_cast<uintptr_t>(native)));
-    js::SetFunctionNativeReserved(function, NativeEngineSlot, JS::PrivateValue(engine));
-}
-
-ScriptNativeFunction nativeOf(JSObject* function)
-{
-    return reinterpret_cast<ScriptNativeFunction>(
-        reinterpret_cast<uintptr_t>(js::GetFunctionNativeReserved(function, NativeFunctionSlot).toPrivate()));
-}
-
-CSpidermonkeyScriptEngine* engineOfNative(JSObject* function)
-{
-    return static_cast<CSpidermonkeyScriptEngine*>(js::GetFunctionNativeReserved(function, NativeEngineSlot).toPrivate());
-}
+// The reserved slot of a native's function object that holds its binding. Only
+// registerFunction writes it.
+const size_t NativeBindingSlot = 0;
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
 const std::size_t LineBufferSize = 2048;
@@ -360,7 +341,8 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     }
     // A name registered again is defined anew; the earlier function object keeps its native.
-    bindNative(JS_GetFunctionObject(function), native, this);
+    Natives.push_back({native, this});
+    js::SetFunctionNativeReserved(JS_GetFunctionObject(function), NativeBindingSlot, JS::PrivateValue(&Natives.back()));
     return true;
 }
 
@@ -369,14 +351,14 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     // The first value is the called function until the result replaces it.
-    JSObject* function = &values[0].toObject();
-    CSpidermonkeyScriptEngine* engine = engineOfNative(function);
-    const ScriptNativeFunction native = nativeOf(function);
+    const SNativeBinding* binding = static_cast<const SNativeBinding*>(
+        js::GetFunctionNativeReserved(&values[0].toObject(), NativeBindingSlot).toPrivate());
+    CSpidermonkeyScriptEngine* engine = binding->Engine;
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     engine->CallValues = values;
     engine->CallArgumentCount = argumentCount;
-    native(engine);
+    binding->Native(engine);
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     engine->CallValues = nullptr;

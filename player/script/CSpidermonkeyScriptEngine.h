@@ -1,7 +1,7 @@
 // The script engine over SpiderMonkey. Each engine has a global object of its own in the
 // process's one script context (CScriptContext). Every registered name is bound to one
-// library-level function, the trampoline, which calls the native and engine that the called
-// function object keeps. Script text and script strings are single-byte (Latin-1) text.
+// library-level function, the trampoline, which calls the native and engine of the binding
+// that the called function object keeps. Script text and script strings are single-byte (Latin-1) text.
 //
 // Without a context or a global (the library could not start, or the engine lives on a
 // thread other than the first engine's) every operation fails: false, no result, an empty
@@ -13,6 +13,8 @@
 #include "player/script/IScriptEngine.h"
 
 #include <js/TypeDecls.h>
+
+#include <deque>
 
 class JS_PUBLIC_API JSTracer;
 class JSErrorReport;
@@ -132,6 +134,14 @@ private:
     bool PrintResults;
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
+    // What the function object of a registered native leads to, in registration order; a
+    // name registered again adds a binding and the earlier one stays.
+    struct SNativeBinding
+    {
+        ScriptNativeFunction Native;
+        CSpidermonkeyScriptEngine* Engine;
+    };
+    std::deque<SNativeBinding> Natives;
     // The functions that callFunction ran and the time limit stopped.
     core::array<JSObject*> StoppedFunctions;
     // The native call in progress: its values (result, this value, arguments) and its argument

@@ -21,12 +21,14 @@
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/script/CNativeArguments.h"
 #include "player/shell/playerCreationTable.h"
 #include "tests/player/document/documentDevice.h"
 
@@ -634,6 +636,73 @@ TEST_F(DemoDocumentFile, StoredMeshesGetPlainOrOctreeSelectorsAndTheFirstActiveC
     world->drop();
     own->drop();
     document->drop();
+}
+
+// The texts of the natives that name a node's type and count a mesh buffer's indices, for
+// every node of a scene: one line per node, "<type name>:<index count>,..." in tree order.
+const c8 NodeListScript[] = R"(
+function describe(node) {
+    var line = vqbGetSceneNodeType(node) + ':';
+    for (var b = 0; b < vqbGetSceneNodeMeshBufferCount(node); ++b)
+        line += vqbGetMeshBufferIndexCount(node, b) + ',';
+    var text = line + '\n';
+    for (var i = 0; i < vqbGetSceneNodeChildCount(node); ++i)
+        text += describe(vqbGetChildSceneNode(node, i));
+    return text;
+}
+record(describe(vqbGetRootSceneNode()));
+)";
+
+std::string& recordedText()
+{
+    static std::string text;
+    return text;
+}
+
+// The same lines from the nodes themselves.
+void describeTypesAndIndexCounts(scene::ISceneManager* manager, scene::ISceneNode* node, std::string& text)
+{
+    const c8* typeName = manager->getSceneNodeTypeName(node->getType());
+    text += std::string(typeName ? typeName : "") + ":";
+    const u32 type = node->getType();
+    if (type == scene::ESNT_MESH || type == scene::makeSceneNodeTypeCode('q', 'm', 's', 'h')) {
+        scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+        for (u32 b = 0; mesh && b < mesh->getMeshBufferCount(); ++b)
+            text += std::to_string(mesh->getMeshBuffer(b)->getIndexCount()) + ",";
+    }
+    text += "\n";
+    for (scene::ISceneNode* child : node->getChildren())
+        describeTypesAndIndexCounts(manager, child, text);
+}
+
+// Runs the node list script in the engine on the manager's scene and compares what the
+// natives said with the nodes.
+void expectNativesSeeTheNodes(IScriptEngine* engine, scene::ISceneManager* manager)
+{
+    engine->registerFunction(
+        [](IScriptEngine* scripts) -> s32 {
+            recordedText() = CNativeArguments(scripts).text(0).c_str();
+            return 0;
+        },
+        "record");
+    recordedText().clear();
+    ASSERT_TRUE(engine->executeCode(NodeListScript));
+    std::string expected;
+    describeTypesAndIndexCounts(manager, manager->getRootSceneNode(), expected);
+    EXPECT_EQ(expected, recordedText());
+    EXPECT_NE(std::string::npos, expected.find_first_of("123456789")) << "the scene has indexed buffers";
+    EXPECT_EQ(std::string::npos, expected.find(":0,")) << "no first buffer is empty";
+    EXPECT_EQ(std::string::npos, expected.find(",0,")) << "no later buffer is empty";
+}
+
+// The scripts of the played demo see its nodes as they are: authored nodes have no type name
+// (the engine's node factory names only its own types), and mesh buffers count their indices.
+TEST_F(DemoTour, NativesNameTypesAndCountIndicesOfThePlayedNodes)
+{
+    tour(SDemoDocumentOptions(), 3, [](CPlayer& player, u32 turn) {
+        if (turn == 2)
+            expectNativesSeeTheNodes(player.getScriptEngine(), player.getCurrentSceneManager());
+    });
 }
 
 } // namespace
