@@ -71,15 +71,15 @@ JSContext* CScriptContext::get()
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {
     CScriptContext& context = instance();
-    if (context.RunDepth++ == 0)
-        context.Watchdog.beginRun(++context.Run, budgetMilliseconds);
+    if (RunDepth++ == 0)
+        context.Watchdog.beginRun(++Run, budgetMilliseconds);
 }
 
 E_SCRIPT_STOP CScriptContext::endRun()
 {
     CScriptContext& context = instance();
     const E_SCRIPT_STOP cause = stopCause();
-    if (--context.RunDepth > 0)
+    if (--RunDepth > 0)
         return ESS_NONE;
     context.Watchdog.endRun();
     return cause;
@@ -108,13 +108,12 @@ void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
 // memory has the out-of-memory error reported first.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
-    CScriptContext& self = instance();
     if (isStopping())
         return false;
-    if (self.RunDepth == 0)
+    if (RunDepth == 0)
         return true;
-    if (!self.withinMemoryLimit(context)) {
-        self.stop(self.Run, ESS_MEMORY);
+    if (!instance().withinMemoryLimit(context)) {
+        stop(Run, ESS_MEMORY);
         JS_ReportOutOfMemory(context);
     }
     return !isStopping();
@@ -124,10 +123,9 @@ bool CScriptContext::onInterrupt(JSContext* context)
 // The interrupt asked for here ends it where the script goes on after catching the error.
 void CScriptContext::onOutOfMemory(JSContext* context, void*)
 {
-    CScriptContext& self = instance();
-    if (self.RunDepth == 0)
+    if (RunDepth == 0)
         return;
-    self.stop(self.Run, ESS_MEMORY);
+    stop(Run, ESS_MEMORY);
     JS_RequestInterruptCallback(context);
 }
 

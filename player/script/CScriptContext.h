@@ -41,17 +41,10 @@ public:
     static void beginRun(u32 budgetMilliseconds);
 
     // Whether the run going has been stopped. Inline: every native call asks.
-    static bool isStopping()
-    {
-        const CScriptContext& context = instance();
-        return context.RunDepth > 0 && context.Stop.load(std::memory_order_relaxed) >> 2 == context.Run;
-    }
+    static bool isStopping() { return RunDepth > 0 && Stop.load(std::memory_order_relaxed) >> 2 == Run; }
 
     // Why the run going has been stopped, ESS_NONE while it has not.
-    static E_SCRIPT_STOP stopCause()
-    {
-        return isStopping() ? static_cast<E_SCRIPT_STOP>(instance().Stop.load() & 3) : ESS_NONE;
-    }
+    static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
 
     // A script run ends; for the outermost run, why it was stopped, else ESS_NONE.
     static E_SCRIPT_STOP endRun();
@@ -79,7 +72,7 @@ private:
         return context;
     }
     // Stops run number run for cause, unless it is stopped already; safe from any thread.
-    void stop(u64 run, E_SCRIPT_STOP cause);
+    static void stop(u64 run, E_SCRIPT_STOP cause);
     void onWatchdogTick(u64 run, bool overBudget);
     static bool onInterrupt(JSContext* context);
     static void onOutOfMemory(JSContext* context, void* data);
@@ -90,11 +83,12 @@ private:
     // Members go in reverse order: the watchdog's thread ends before the context goes.
     SLibrary Library;
     std::thread::id Owner;
-    u32 RunDepth = 0;
-    // The number of the outermost run going or last gone.
-    u64 Run = 0;
-    // The run stopped last and why: run << 2 | E_SCRIPT_STOP.
-    std::atomic<u64> Stop{0};
+    // The runs going, the number of the outermost run going or last gone, and the run stopped
+    // last and why (run << 2 | E_SCRIPT_STOP). Of the class, so that asking costs no more than
+    // reading them.
+    static inline u32 RunDepth = 0;
+    static inline u64 Run = 0;
+    static inline std::atomic<u64> Stop{0};
     u32 ChecksSinceCollection = 0;
     CScriptWatchdog Watchdog;
 };
