@@ -1,8 +1,9 @@
 // Times script runs without the runs waking it: a thread of its own ticks every poll interval
-// and looks at which run is going. A run seen at two ticks is timed from the first of them; at
-// every tick that finds a run going the tick function runs, told whether the run has passed
-// its budget. After a while without runs (a second at a poll of 2 ms) the thread sleeps, and only then does the next run
-// wake it, so that a program making many short runs (a frame handler) sends no signal per run.
+// and looks at which run is going, timing each run from the first tick that sees it. At every
+// tick that finds a run going the tick function runs, told whether the run has passed its
+// budget. After a while without runs (a second at a poll of 2 ms) the thread sleeps, and only
+// then does the next run wake it, so that a program making many short runs (a frame handler)
+// sends no signal per run.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 

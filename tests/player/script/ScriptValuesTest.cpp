@@ -3,6 +3,7 @@
 #include "tests/player/script/scriptTestSupport.h"
 
 #include "engine/io/CAttributes.h"
+#include "player/script/CNativeArguments.h"
 #include "player/script/returnAttributeValue.h"
 
 #include <climits>
@@ -64,6 +65,35 @@ TEST_F(ScriptValues, ArgumentsArriveByTheirKind)
         EXPECT_EQ(arguments->getAttributeAsInt(i), 0);
     }
     EXPECT_EQ(arguments->getAttributeAsInt(5), 0) << "beyond the list";
+}
+
+// Natives read numbers, booleans and node handles where the call keeps them: every read must
+// give what the argument list gives, for every kind of value and a position beyond them.
+TEST_F(ScriptValues, ReadsInPlaceGiveWhatTheListGives)
+{
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            const CNativeArguments inPlace(engine);
+            io::IAttributes* list = engine->getArguments();
+            scene::ISceneNode* root = sceneRootOf(engine);
+            EXPECT_EQ(inPlace.count(), list->getAttributeCount());
+            for (u32 i = 0; i <= list->getAttributeCount(); ++i) {
+                const s32 index = static_cast<s32>(i);
+                EXPECT_EQ(inPlace.integer(i), list->getAttributeAsInt(index)) << i;
+                const f32 number = list->getAttributeAsFloat(index);
+                EXPECT_TRUE(inPlace.number(i) == number || (std::isnan(inPlace.number(i)) && std::isnan(number))) << i;
+                EXPECT_EQ(inPlace.flag(i), list->getAttributeAsBool(index)) << i;
+                void* handle = list->getAttributeAsUserPointer(index);
+                EXPECT_EQ(inPlace.node(i, root), isSceneNodeInTree(root, handle) ? handle : nullptr) << i;
+            }
+            list->drop();
+            return 0;
+        },
+        "compareReads");
+    EXPECT_TRUE(Engine->executeCode("compareReads(1.5, -2.7, 3e10, -3e10, -0, NaN, Infinity, 16777217, true, false,\n"
+                                    "    null, undefined, '12.5', 'x', 'true', {x: 1}, [2], vqbGetRootSceneNode(),\n"
+                                    "    function() {}, Symbol(), 10n);"));
+    EXPECT_TRUE(Log.Lines.empty());
 }
 
 TEST_F(ScriptValues, ObjectsArriveAsVectorsAndOtherValuesAsZero)
