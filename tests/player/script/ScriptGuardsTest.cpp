@@ -9,6 +9,7 @@
 
 #include <js/RealmIterators.h>
 
+#include <cstdlib>
 #include <thread>
 
 using namespace tarn;
@@ -225,8 +226,9 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
         {"readArguments({x: {valueOf() {" + grow + "}}});", outOfMemory},
         {"readArguments({get x() {" + spin + "}});", overTime},
         {"try { readArguments({x: {valueOf() {" + spin + "}}}); } catch (e) {}", overTime},
-        // The script catches the error; the stop holds all the same.
-        {"try {" + grow + "} catch (e) {}\n" + spin, "null\n"},
+        // The script catches the error; the stop holds all the same. Inside a function, so
+        // that what it grew is garbage when the run ends.
+        {"(function() { try {" + grow + "} catch (e) {}\n" + spin + "})();", "null\n"},
     };
     Engine->registerFunction(readArguments, "readArguments");
     for (const auto& c : cases) {
@@ -236,7 +238,6 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
         EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], c.second) << c.first;
         Engine->setRunTimeBudget(GenerousBudget);
         EXPECT_TRUE(holds("typeof after === 'undefined'")) << c.first;
-        ASSERT_TRUE(Engine->executeCode("k = null;"));
     }
 }
 
