@@ -8,6 +8,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMap.h"
 #include "engine/scene/CBoneSceneNode.h"
+#include "engine/scene/prefetchSceneNode.h"
 #include "engine/scene/vertexTypeTraits.h"
 
 namespace tarn {
@@ -16,6 +17,8 @@ namespace scene {
 namespace {
 
 const f32 KeyValueTolerance = 0.000001f;
+// How many weights ahead skinning asks for the next weights' memory.
+const u32 WeightPrefetchDistance = 16;
 
 bool sameKeyValue(const core::vector3df& a, const core::vector3df& b)
 {
@@ -887,6 +890,9 @@ void CSkinnedMesh::skinWeights(core::array<SWeight>& weights, const core::matrix
     u16 runBuffer = first->buffer_id;
     CVertexRun run((*TargetBuffers)[runBuffer]);
     for (SWeight* weight = first; weight != end; ++weight) {
+        // A joint's weights span a few pages, each a new start for the processor's own
+        // prefetching.
+        prefetchAhead(weight, WeightPrefetchDistance * sizeof(SWeight));
         if (weight->buffer_id != runBuffer) {
             runBuffer = weight->buffer_id;
             run = CVertexRun((*TargetBuffers)[runBuffer]);

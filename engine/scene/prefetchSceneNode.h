@@ -1,8 +1,12 @@
-// Hints for the frame passes that visit thousands of nodes spread over the heap: start
-// loading cache lines of a node that will be visited soon, so that they arrive while the
-// nodes before it are worked on. Only hints: nothing of the node is read, nothing can fault.
+// Hints for the frame passes that visit thousands of nodes spread over the heap (and other
+// long walks, such as skinning's over the weights): start loading cache lines of a node that
+// will be visited soon, so that they arrive while the nodes before it are worked on. Only
+// hints: nothing of the node is read, nothing can fault.
 #ifndef TARN_SCENE_PREFETCH_SCENE_NODE_H
 #define TARN_SCENE_PREFETCH_SCENE_NODE_H
+
+#include <cstddef>
+#include <cstdint>
 
 #include "engine/core/tarnTypes.h"
 
@@ -11,13 +15,26 @@ namespace scene {
 
 const u32 CacheLineBytes = 64;
 
-// Lines firstLine to firstLine + lineCount - 1 of the node. Forced inline: as a call of its
-// own the compiler sees no effect in it and drops it.
+// The line that holds address. Forced inline: as a call of its own the compiler sees no effect
+// in it and drops it.
+[[gnu::always_inline]] inline void prefetchLine(const void* address)
+{
+    __builtin_prefetch(address);
+}
+
+// The line bytes past address, which may lie past the end of address's array: worked out as a
+// number, so that no pointer leaves its array.
+[[gnu::always_inline]] inline void prefetchAhead(const void* address, std::size_t bytes)
+{
+    prefetchLine(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(address) + bytes));
+}
+
+// Lines firstLine to firstLine + lineCount - 1 of the node.
 [[gnu::always_inline]] inline void prefetchNodeLines(const void* node, u32 firstLine, u32 lineCount)
 {
     const char* lines = static_cast<const char*>(node) + firstLine * CacheLineBytes;
     for (u32 line = 0; line < lineCount; ++line)
-        __builtin_prefetch(lines + line * CacheLineBytes);
+        prefetchLine(lines + line * CacheLineBytes);
 }
 
 } // namespace scene
