@@ -6,7 +6,8 @@
 // which the octree picks are measured against at each size; a brute-force loop tests every
 // triangle against each ray, which the plain selector is measured against. The counters
 // report the share of rays that hit, of rays where Embree and the octree hit the same
-// triangle (or another in the same place), and of frames spent falling.
+// triangle (or another in the same place), and of frames spent falling. The octree builds
+// give their time per triangle, and the build of 1M triangles is set against that of 100k.
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 
@@ -289,19 +290,25 @@ void BM_EllipsoidWalk(benchmark::State& state)
 }
 BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// Sorting the landscape into the octree.
-void BM_OctreeBuild(benchmark::State& state)
+// Sorting the landscape into the octree; the counter gives the time per triangle.
+void BM_OctreeBuild(benchmark::State& state, u32 quadsPerSide)
 {
-    CLandscape landscape(PLAIN_SELECTOR, QuadsPerSide);
-    scene::SMesh* mesh = landscapeMesh(QuadsPerSide);
-    scene::ISceneNode* node = landscape.Manager->addEmptySceneNode();
+    bench::CNullDriverScene scene;
+    scene::SMesh* mesh = landscapeMesh(quadsPerSide);
+    scene::ISceneNode* node = scene.Manager->addEmptySceneNode();
+    s32 triangles = 0;
     for (auto _ : state) {
-        scene::ITriangleSelector* octree = landscape.Manager->createOctTreeTriangleSelector(mesh, node, 64);
+        scene::ITriangleSelector* octree = scene.Manager->createOctTreeTriangleSelector(mesh, node, 64);
+        triangles = octree->getTriangleCount();
         octree->drop();
     }
     mesh->drop();
+    state.counters["per_triangle"] = benchmark::Counter(
+        static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_OctreeBuild)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OctreeBuild, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OctreeBuild, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OctreeBuild, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -312,5 +319,6 @@ int main(int argc, char** argv)
         {{"BM_RayPickOctree/10k", "BM_RayPickEmbree/10k", "octree pick/Embree at 10k triangles"},
          {"BM_RayPickOctree/100k", "BM_RayPickEmbree/100k", "octree pick/Embree at 100k triangles"},
          {"BM_RayPickOctree/1M", "BM_RayPickEmbree/1M", "octree pick/Embree at 1M triangles"},
-         {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"}});
+         {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"},
+         {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles"}});
 }

@@ -1,9 +1,14 @@
 #include "engine/scene/collision/CMetaTriangleSelector.h"
 
+#include "engine/scene/collision/CRayPick.h"
+
 namespace tarn {
 namespace scene {
 
-CMetaTriangleSelector::CMetaTriangleSelector() : IgnoredNode(nullptr) {}
+CMetaTriangleSelector::CMetaTriangleSelector() : IgnoredNode(nullptr)
+{
+    RayPickSource = this;
+}
 
 CMetaTriangleSelector::~CMetaTriangleSelector()
 {
@@ -18,6 +23,24 @@ s32 CMetaTriangleSelector::getTriangleCount() const
     return count;
 }
 
+bool CMetaTriangleSelector::isIgnored(const ITriangleSelector* member) const
+{
+    return IgnoredNode && member->getSceneNode() == IgnoredNode;
+}
+
+// A member's places in the list follow those of every member before it, ignored or not: a
+// member lists no more triangles than it counts.
+void CMetaTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
+{
+    s32 base = listBase;
+    for (u32 i = 0; i < Selectors.size(); ++i) {
+        const ITriangleSelector* member = Selectors[i];
+        if (!isIgnored(member))
+            pick.addSelector(*member, base);
+        base += member->getTriangleCount();
+    }
+}
+
 template <class TQuery>
 void CMetaTriangleSelector::collect(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                                     const TQuery& query) const
@@ -25,7 +48,7 @@ void CMetaTriangleSelector::collect(core::triangle3df* triangles, s32 arraySize,
     s32 written = 0;
     for (u32 i = 0; i < Selectors.size(); ++i) {
         ITriangleSelector* member = Selectors[i];
-        if (IgnoredNode && member->getSceneNode() == IgnoredNode)
+        if (isIgnored(member))
             continue;
         s32 count = 0;
         query(member, triangles + written, arraySize - written, count);

@@ -4,11 +4,12 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
+#include "engine/scene/collision/IRayPickSource.h"
 
 namespace tarn {
 namespace scene {
 
-class CMetaTriangleSelector : public IMetaTriangleSelector
+class CMetaTriangleSelector : public IMetaTriangleSelector, public IRayPickSource
 {
 public:
     CMetaTriangleSelector();
@@ -31,7 +32,13 @@ public:
     bool removeTriangleSelector(ITriangleSelector* toRemove) override;
     void removeAllTriangleSelectors() override;
 
+    // Each member that is not ignored adds its triangles in turn, by its own way of picking
+    // when it has one.
+    void addToPick(CRayPick& pick, s32 listBase) const override;
+
 private:
+    // Whether the member belongs to the ignored node.
+    bool isIgnored(const ITriangleSelector* member) const;
     // Asks every member that is not ignored through query(member, target, room, count).
     template <class TQuery>
     void collect(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, const TQuery& query) const;

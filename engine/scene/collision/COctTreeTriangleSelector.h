@@ -1,23 +1,27 @@
 // A mesh's triangles sorted into an octree, so that box and line queries hand out only
-// the triangles of the cells their box meets.
+// the triangles of the cells their box meets. Ray picks walk a hierarchy of their own over
+// the same triangles, laid out at the first pick in the node's space and kept, wherever
+// the node moves.
+//
+// Picks on one selector are not thread-safe: the first one lays the triangles out from a
+// const operation without a lock. Queries only read.
 #ifndef TARN_SCENE_C_OCT_TREE_TRIANGLE_SELECTOR_H
 #define TARN_SCENE_C_OCT_TREE_TRIANGLE_SELECTOR_H
 
 #include <vector>
 
 #include "engine/scene/collision/CPickHierarchy.h"
-#include "engine/scene/collision/CRayPick.h"
 #include "engine/scene/collision/CTriangleSelector.h"
+#include "engine/scene/collision/IRayPickSource.h"
 
 namespace tarn {
 namespace scene {
 
-class COctTreeTriangleSelector : public CTriangleSelector
+class COctTreeTriangleSelector : public CTriangleSelector, public IRayPickSource
 {
 public:
     // A cell splits while it holds more than minimalPolysPerNode triangles.
     COctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode);
-    ~COctTreeTriangleSelector() override;
 
     // The cells that the box spanning the line's ends meets.
     void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount, const core::line3df& line,
@@ -25,74 +29,91 @@ public:
     // The cells that the box (world coordinates) meets.
     void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
                       const core::aabbox3df& box, const core::matrix4* transform = nullptr) const override;
-    using CTriangleSelector::getTriangles;
+    // Every triangle, in mesh order.
+    void getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
+                      const core::matrix4* transform = nullptr) const override;
 
-    s32 getCellCount() const { return CellCount; }
+    s32 getCellCount() const { return static_cast<s32>(Cells.size()); }
 
-    // Picks from the layout made for the node's place, exactly as CRayPick picks from the
-    // triangles that the line query for the pick's ray lists, and returns true with outHit
-    // telling whether a triangle was hit. The layout is made when the node stands where it
-    // stood at the last pick, so that a node that moves between picks costs no new layout
-    // each time: then this returns false, picking nothing, and the pick takes the line
-    // query's list instead.
-    bool tryPick(CRayPick& pick, core::vector3df& outPoint, core::triangle3df& outTriangle, bool& outHit) const;
+    // The pick made from the triangles that the line query for the pick's ray lists.
+    void addToPick(CRayPick& pick, s32 listBase) const override;
+
+    // Whether a pick has laid the triangles out for picking.
+    bool isLaidOutForPicking() const { return !Layout.isEmpty(); }
 
 private:
+    // A cell in the tree's depth-first order, parents before children and children in
+    // their order; its subtree runs on to SubtreeEnd.
     struct SCell
     {
-        SCell();
-        ~SCell();
-
-        // Object space; the triangles that fit in no child.
-        core::array<core::triangle3df> Triangles;
-        SCell* Child[8];
+        // Object space; around all the triangles the cell was given, before it split.
         core::aabbox3df Box;
+        // The triangles that fit in no child, from First in Triangles.
+        u32 First;
+        u32 Count;
+        u32 SubtreeEnd;
+    };
+
+    // What a split works with: a second store of triangles that each split moves its
+    // triangles to from the one they stand in (store 0 is Triangles), the places in the mesh
+    // of the triangles in each store, and each triangle's part (0 stays, 1 + ch goes to
+    // child ch).
+    struct SBuild
+    {
+        std::vector<core::triangle3df> Other;
+        std::vector<u32> MeshIndex[2];
+        std::vector<u8> Part;
+    };
+
+    // The parts of a cell's triangles: their sizes and the boxes around their triangles.
+    struct SParts
+    {
+        u32 Count[9];
+        core::aabbox3df Box[9];
+    };
+
+    // The node's transformation and its inverse (false when it has none).
+    struct SPlace
+    {
+        core::matrix4 Transform;
+        core::matrix4 ToObject;
+        bool Invertible = true;
     };
 
     struct SQuery
     {
+        // Object space.
         core::aabbox3df Box;
         // False when the node's transformation cannot be inverted: every cell counts.
         bool HasBox;
         core::matrix4 Transform;
-        core::triangle3df* Target;
-        s32 ArraySize;
-        s32 Written;
     };
 
-    // The triangles again for picking, in world coordinates and in list order, under a
-    // hierarchy of their own.
-    struct SPickLayout
-    {
-        // The world transformation the layout was made for, and its inverse.
-        core::matrix4 Transform;
-        core::matrix4 ToObject;
-        bool HasInverse = false;
-        bool Made = false;
-        // The boxes of the cells in list order, and the cell of each triangle in the list.
-        std::vector<core::aabbox3df> CellBox;
-        std::vector<u32> CellOf;
-        CPickHierarchy Hierarchy;
-    };
-
-    // Sets the cell's box, then moves the triangles that fit in a child box into it.
-    void split(SCell* cell);
+    // Makes the cell of the count triangles from first in the store, with the box around
+    // them, and the cells below it.
+    void split(u32 first, u32 count, const core::aabbox3df& box, u32 store, SBuild& build);
+    // Moves the cell's triangles into the other store, sorted into its part (stays) and its
+    // children's parts, each in order.
+    void partition(u32 first, u32 count, const core::aabbox3df& box, u32 store, SBuild& build, SParts& parts);
+    // Brings a cell's own triangles from the store to Triangles.
+    void keep(u32 first, u32 count, u32 store, SBuild& build);
+    core::triangle3df* getStore(u32 store, SBuild& build);
+    SPlace getPlace() const;
+    // The place at the last pick, kept while the node stands there.
+    const SPlace& getPickPlace() const;
     // The query of the cells that the box (world coordinates) meets.
-    SQuery makeQuery(const core::aabbox3df& box, const core::matrix4* transform) const;
-    void collect(const SCell* cell, SQuery& query) const;
+    SQuery makeQuery(const core::aabbox3df& box, const core::matrix4* transform, const SPlace& place) const;
+    // Whether a line query with the query lists the triangle at the place in Triangles.
+    bool lists(const SQuery& query, s32 place) const;
 
-    void layOut(const core::matrix4& transform) const;
-    // Appends the cell's triangles and those of its subtree in list order.
-    void layOutCell(const SCell* cell, const core::matrix4& transform, std::vector<core::triangle3df>& world) const;
-    // Whether the line query with the box (object space) lists the triangle at the place.
-    bool lists(const core::aabbox3df& box, s32 listIndex) const;
-
-    SCell* Root;
-    s32 CellCount;
+    // Triangles stand in the cells' order, each cell's own ones together, so that a query
+    // that meets every cell lists them as they stand; MeshOrder gives the place there of
+    // each triangle of the mesh.
+    std::vector<u32> MeshOrder;
+    std::vector<SCell> Cells;
     s32 MinimalPolysPerNode;
-    mutable SPickLayout Layout;
-    // The world transformation at the last tryPick.
-    mutable core::matrix4 LastAsked;
+    mutable CPickHierarchy Layout;
+    mutable SPlace PickPlace;
 };
 
 } // namespace scene

@@ -81,13 +81,13 @@ CPickHierarchy::SRange CPickHierarchy::SBin::range(u32 first) const
     return SRange{first, Count, Box, Centres};
 }
 
-void CPickHierarchy::build(const std::vector<core::triangle3df>& triangles)
+void CPickHierarchy::build(const core::triangle3df* triangles, u32 count)
 {
     Nodes.clear();
     Blocks.clear();
-    if (triangles.empty())
+    if (count == 0)
         return;
-    std::vector<SItem> items(triangles.size());
+    std::vector<SItem> items(count);
     for (u32 i = 0; i < items.size(); ++i) {
         const core::triangle3df& t = triangles[i];
         SBin corners;
@@ -224,22 +224,24 @@ u32 CPickHierarchy::addLeaf(const SRange& range, std::vector<SRange>& leaves)
 
 // Hits found before a bound decide the pick once each of them has a corner before it too;
 // a walk that finds that untrue goes again without cutting.
-bool CPickHierarchy::pick(CRayPick& pick, const std::function<bool(s32)>& listed, core::vector3df& outPoint,
-                          core::triangle3df& outTriangle) const
+void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed) const
 {
     if (Nodes.empty())
-        return false;
-    const f32 cutoff = walk(pick, listed, true);
+        return;
+    const f32 cutoff = walk(pick, placement, listed, true);
     if (!pick.hasHits())
-        return false;
-    if (pick.isSettled(cutoff))
-        return pick.choose(cutoff, outPoint, outTriangle);
+        return;
+    if (pick.isSettled(cutoff)) {
+        pick.settle(cutoff);
+        return;
+    }
     pick.getScratch().Hits.set_used(0);
-    walk(pick, listed, false);
-    return pick.choose(FLT_MAX, outPoint, outTriangle);
+    walk(pick, placement, listed, false);
+    pick.settle(FLT_MAX);
 }
 
-f32 CPickHierarchy::walk(CRayPick& pick, const std::function<bool(s32)>& listed, bool cut) const
+f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed,
+                         bool cut) const
 {
     std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
     core::array<CRayPick::SHit>& hits = pick.getScratch().Hits;
@@ -252,18 +254,23 @@ f32 CPickHierarchy::walk(CRayPick& pick, const std::function<bool(s32)>& listed,
         if (!(step.Entry < cutoff))
             continue;
         if ((step.Item & 1) == 0) {
-            stepInto(pick, Nodes[step.Item >> 1], cutoff, queued);
+            stepInto(pick, placement.Segment, Nodes[step.Item >> 1], cutoff, queued);
             continue;
         }
+        const STriangleBlock& block = Blocks[step.Item >> 1];
         const u32 first = hits.size();
-        pick.test(Blocks[step.Item >> 1]);
+        if (placement.ToPick)
+            pick.test(block.transformed(*placement.ToPick));
+        else
+            pick.test(block);
         u32 kept = first;
         for (u32 i = first; i < hits.size(); ++i) {
-            const CRayPick::SHit& hit = hits[i];
+            CRayPick::SHit hit = hits[i];
             if (!listed(hit.ListIndex))
                 continue;
             if (cut)
                 cutoff = std::min(cutoff, std::nextafter(std::max(hit.FromStart, hit.NearestCorner), Infinity));
+            hit.ListIndex += placement.ListBase;
             hits[kept++] = hit;
         }
         hits.set_used(kept);
@@ -271,11 +278,11 @@ f32 CPickHierarchy::walk(CRayPick& pick, const std::function<bool(s32)>& listed,
     return cutoff;
 }
 
-void CPickHierarchy::stepInto(const CRayPick& pick, const SNode& node, f32 cutoff,
-                              std::vector<CRayPick::SStep>& queued) const
+void CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node,
+                              f32 cutoff, std::vector<CRayPick::SStep>& queued) const
 {
     f32 entries[CRayPick::BOX_LANES];
-    const u32 met = pick.getEntries(node.Boxes, entries);
+    const u32 met = pick.getEntries(segment, node.Boxes, entries);
     // Farthest first, so that the nearest comes off the queue first.
     CRayPick::SStep order[CRayPick::BOX_LANES];
     u32 count = 0;

@@ -1,5 +1,6 @@
 // Triangles in blocks of neighbours under a tree of boxes, four to a node, for showing a ray
-// pick the triangles its segment passes through nearest first. The tree is split where the
+// pick the triangles its segment passes through nearest first. The triangles may stand in a
+// space of their own, such as a node's: the pick sees them moved into its own. The tree is split where the
 // boxes of its two sides have the least surface for the triangles they hold.
 #ifndef TARN_SCENE_C_PICK_HIERARCHY_H
 #define TARN_SCENE_C_PICK_HIERARCHY_H
@@ -17,13 +18,26 @@ namespace scene {
 class CPickHierarchy
 {
 public:
-    // A triangle's place in the list is its index in triangles.
-    void build(const std::vector<core::triangle3df>& triangles);
+    // Where the hierarchy's triangles stand for a pick.
+    struct SPlacement
+    {
+        // The pick's segment in the triangles' space.
+        CRayPick::SSegment Segment;
+        // Takes the triangles into the pick's space; null when they are there already.
+        const core::matrix4* ToPick;
+        // The place in the pick's list of the first triangle.
+        s32 ListBase;
+    };
 
-    // The pick among the triangles that listed accepts (by their place in the list), as
-    // CRayPick makes it from them; the walk stops where the hits found decide it.
-    bool pick(CRayPick& pick, const std::function<bool(s32)>& listed, core::vector3df& outPoint,
-              core::triangle3df& outTriangle) const;
+    // A triangle's place is its index in triangles.
+    void build(const core::triangle3df* triangles, u32 count);
+
+    bool isEmpty() const { return Nodes.empty(); }
+
+    // Adds to the pick the triangles that listed accepts (by their place), as CRayPick makes
+    // the pick from them in the order of their places; the walk stops where the hits found
+    // decide it.
+    void pick(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed) const;
 
 private:
     struct SNode
@@ -84,9 +98,10 @@ private:
 
     // Walks the tree and returns the squared distance before which the hits found decide the
     // pick; with cut false it walks wherever the segment passes and returns infinity.
-    f32 walk(CRayPick& pick, const std::function<bool(s32)>& listed, bool cut) const;
+    f32 walk(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed, bool cut) const;
     // Queues the children of the node that the segment enters before cutoff, nearest on top.
-    void stepInto(const CRayPick& pick, const SNode& node, f32 cutoff, std::vector<CRayPick::SStep>& queued) const;
+    void stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
+                  std::vector<CRayPick::SStep>& queued) const;
 
     std::vector<SNode> Nodes;
     std::vector<STriangleBlock> Blocks;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/core/tarnMath.h"
+#include "engine/scene/collision/IRayPickSource.h"
+#include "engine/scene/collision/ITriangleSelector.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <xmmintrin.h>
@@ -43,6 +45,31 @@ core::vector3df unitVector(const core::vector3df& v)
     return length > 0.0f ? v / length : v;
 }
 
+// How far a hit may lie beside its triangle's box for a segment between these ends.
+f32 getMarginAround(const core::line3df& segment)
+{
+    return HitMargin * (segment.start.getLength() + segment.end.getLength() + 1.0f);
+}
+
+// A bound on how much m stretches a vector: the largest sum of a row of its 3 x 3 part.
+f32 getStretch(const core::matrix4& m)
+{
+    f32 most = 0.0f;
+    for (u32 row = 0; row < 3; ++row)
+        most = std::max(most, std::fabs(m[row]) + std::fabs(m[4 + row]) + std::fabs(m[8 + row]));
+    return most;
+}
+
+CRayPick::SSegment makeSegment(const core::line3df& segment, f32 margin)
+{
+    const core::vector3df step = segment.getVector();
+    const f32 steps[3] = {step.X, step.Y, step.Z};
+    CRayPick::SSegment result = {{segment.start.X, segment.start.Y, segment.start.Z}, {}, margin};
+    for (u32 axis = 0; axis < 3; ++axis)
+        result.InverseStep[axis] = steps[axis] != 0.0f ? 1.0f / steps[axis] : 0.0f;
+    return result;
+}
+
 f32 min3(f32 a, f32 b, f32 c)
 {
     return std::min(a, std::min(b, c));
@@ -60,15 +87,44 @@ CRayPick::CRayPick(const core::line3df& ray, bool frontFacingOnly, SScratch& scr
       RayLength(std::sqrt(RayLengthSQ)),
       Low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y), core::min_(ray.start.Z, ray.end.Z)),
       High(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y), core::max_(ray.start.Z, ray.end.Z)),
-      FrontFacingOnly(frontFacingOnly), Margin(HitMargin * (ray.start.getLength() + ray.end.getLength() + 1.0f)),
-      Scratch(scratch)
+      FrontFacingOnly(frontFacingOnly), Margin(getMarginAround(ray)), Scratch(scratch), Nearest(FLT_MAX),
+      Picked(false)
 {
-    const core::vector3df step = ray.getVector();
-    const f32 steps[3] = {step.X, step.Y, step.Z};
-    for (u32 axis = 0; axis < 3; ++axis)
-        InverseStep[axis] = steps[axis] != 0.0f ? 1.0f / steps[axis] : 0.0f;
     Scratch.Hits.set_used(0);
     Scratch.Steps.clear();
+}
+
+void CRayPick::addSelector(const ITriangleSelector& selector, s32 listBase)
+{
+    if (const IRayPickSource* source = selector.getRayPickSource())
+        source->addToPick(*this, listBase);
+    else
+        addLineQuery(selector, listBase);
+}
+
+// Blocks of the listed triangles within the segment's range, each with its place in the list.
+void CRayPick::addLineQuery(const ITriangleSelector& selector, s32 listBase)
+{
+    core::array<core::triangle3df>& listed = Scratch.Listed;
+    const s32 room = core::max_(selector.getTriangleCount(), 0);
+    if (listed.size() < static_cast<u32>(room))
+        listed.set_used(static_cast<u32>(room));
+    s32 count = 0;
+    selector.getTriangles(listed.pointer(), room, count, Ray);
+    STriangleBlock block;
+    for (s32 i = 0; i < count; ++i) {
+        const core::triangle3df& triangle = listed[static_cast<u32>(i)];
+        if (isBeside(triangle))
+            continue;
+        block.append(triangle, listBase + i);
+        if (block.Count == STriangleBlock::LANES) {
+            test(block);
+            block = STriangleBlock();
+        }
+    }
+    if (block.Count > 0)
+        test(block);
+    settle(FLT_MAX);
 }
 
 // All lanes at once, without branches, so that the compiler can keep them in vector
@@ -184,24 +240,38 @@ bool CRayPick::passesThroughExactly(const STriangleBlock& block, u32 lane) const
     return allAbove || allBelow;
 }
 
+CRayPick::SSegment CRayPick::getSegment() const
+{
+    return makeSegment(Ray, Margin);
+}
+
+// A hit lies beside its triangle's box by Margin at most in the pick's space, which
+// toBoxSpace stretches; the boxes' own coordinates bring their own rounding.
+CRayPick::SSegment CRayPick::getSegment(const core::matrix4& toBoxSpace) const
+{
+    core::line3df seen;
+    toBoxSpace.transformVector(seen.start, Ray.start);
+    toBoxSpace.transformVector(seen.end, Ray.end);
+    return makeSegment(seen, getMarginAround(seen) + getStretch(toBoxSpace) * Margin);
+}
+
 #if TARN_PICK_SSE
 
-u32 CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
+u32 CRayPick::getEntries(const SSegment& segment, const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
 {
-    const __m128 grow = _mm_set1_ps(2.0f * Margin);
-    const f32 start[3] = {Ray.start.X, Ray.start.Y, Ray.start.Z};
+    const __m128 grow = _mm_set1_ps(2.0f * segment.Margin);
     __m128 enter = _mm_setzero_ps();
     __m128 leave = _mm_set1_ps(1.0f);
     __m128 missed = _mm_setzero_ps();
     for (u32 axis = 0; axis < 3; ++axis) {
         const __m128 low = _mm_sub_ps(_mm_load_ps(boxes.Low[axis]), grow);
         const __m128 high = _mm_add_ps(_mm_load_ps(boxes.High[axis]), grow);
-        const __m128 from = _mm_set1_ps(start[axis]);
-        if (InverseStep[axis] == 0.0f) {
+        const __m128 from = _mm_set1_ps(segment.Start[axis]);
+        if (segment.InverseStep[axis] == 0.0f) {
             missed = _mm_or_ps(missed, _mm_or_ps(_mm_cmplt_ps(from, low), _mm_cmpgt_ps(from, high)));
             continue;
         }
-        const __m128 inverse = _mm_set1_ps(InverseStep[axis]);
+        const __m128 inverse = _mm_set1_ps(segment.InverseStep[axis]);
         const __m128 first = _mm_mul_ps(_mm_sub_ps(low, from), inverse);
         const __m128 second = _mm_mul_ps(_mm_sub_ps(high, from), inverse);
         enter = _mm_max_ps(enter, _mm_min_ps(first, second));
@@ -214,17 +284,16 @@ u32 CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
 
 #else
 
-u32 CRayPick::getEntries(const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
+u32 CRayPick::getEntries(const SSegment& segment, const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
 {
-    const f32 grow = 2.0f * Margin;
-    const f32 start[3] = {Ray.start.X, Ray.start.Y, Ray.start.Z};
+    const f32 grow = 2.0f * segment.Margin;
     f32 enter[BOX_LANES] = {};
     f32 leave[BOX_LANES];
     for (f32& l : leave)
         l = 1.0f;
     for (u32 axis = 0; axis < 3; ++axis) {
-        const f32 from = start[axis];
-        const f32 inverse = InverseStep[axis];
+        const f32 from = segment.Start[axis];
+        const f32 inverse = segment.InverseStep[axis];
         for (u32 i = 0; i < BOX_LANES; ++i) {
             const f32 low = boxes.Low[axis][i] - grow;
             const f32 high = boxes.High[axis][i] + grow;
@@ -267,24 +336,29 @@ bool CRayPick::isSettled(f32 bound) const
     return any;
 }
 
-bool CRayPick::choose(f32 bound, core::vector3df& outPoint, core::triangle3df& outTriangle)
+void CRayPick::settle(f32 bound)
 {
     core::array<SHit>& hits = Scratch.Hits;
     std::sort(hits.pointer(), hits.pointer() + hits.size(),
               [](const SHit& a, const SHit& b) { return a.ListIndex < b.ListIndex; });
-    f32 nearest = FLT_MAX;
-    const SHit* picked = nullptr;
     for (u32 i = 0; i < hits.size(); ++i) {
         const SHit& hit = hits[i];
-        if (hit.FromStart < bound && !(hit.NearestCorner >= nearest) && hit.FromStart < nearest) {
-            nearest = hit.FromStart;
-            picked = &hit;
+        if (hit.FromStart < bound && !(hit.NearestCorner >= Nearest) && hit.FromStart < Nearest) {
+            Nearest = hit.FromStart;
+            Picked = true;
+            PickedPoint = hit.Point;
+            PickedTriangle = hit.Triangle;
         }
     }
-    if (!picked)
+    hits.set_used(0);
+}
+
+bool CRayPick::getPick(core::vector3df& outPoint, core::triangle3df& outTriangle) const
+{
+    if (!Picked)
         return false;
-    outPoint = picked->Point;
-    outTriangle = picked->Triangle;
+    outPoint = PickedPoint;
+    outTriangle = PickedTriangle;
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/core/tarnMath.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -111,30 +110,8 @@ bool CSceneCollisionManager::getCollisionPoint(const core::line3df& ray, ITriang
     if (!selector)
         return false;
     CRayPick pick(ray, frontFacingOnly, PickScratch);
-    // An octree laid out for its node's place shows the pick its triangles along the ray.
-    const auto* octree = dynamic_cast<const COctTreeTriangleSelector*>(selector);
-    bool hit = false;
-    if (octree && octree->tryPick(pick, outIntersection, outTriangle, hit))
-        return hit;
-
-    const s32 room = reserveTriangles(selector);
-    s32 count = 0;
-    selector->getTriangles(Triangles.pointer(), room, count, ray);
-    // Blocks of the triangles within the segment's range, each with its place in the list.
-    STriangleBlock block;
-    for (s32 i = 0; i < count; ++i) {
-        const core::triangle3df& triangle = Triangles[static_cast<u32>(i)];
-        if (pick.isBeside(triangle))
-            continue;
-        block.append(triangle, i);
-        if (block.Count == STriangleBlock::LANES) {
-            pick.test(block);
-            block = STriangleBlock();
-        }
-    }
-    if (block.Count > 0)
-        pick.test(block);
-    return pick.choose(FLT_MAX, outIntersection, outTriangle);
+    pick.addSelector(*selector, 0);
+    return pick.getPick(outIntersection, outTriangle);
 }
 
 // ---- ellipsoid collide-and-slide --------------------------------------------------------------

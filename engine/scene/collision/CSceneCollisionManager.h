@@ -1,6 +1,6 @@
 // Ray picking against triangle selectors, ellipsoid collide-and-slide with gravity, screen
-// and world conversions, and node picking by bounding box. One scratch array of triangles
-// serves every query, so the manager is not reentrant.
+// and world conversions, and node picking by bounding box. Scratch storage kept between
+// queries serves every query, so the manager is not reentrant.
 #ifndef TARN_SCENE_C_SCENE_COLLISION_MANAGER_H
 #define TARN_SCENE_C_SCENE_COLLISION_MANAGER_H
 

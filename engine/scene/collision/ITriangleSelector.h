@@ -12,6 +12,7 @@
 namespace tarn {
 namespace scene {
 
+class IRayPickSource;
 class ISceneNode;
 
 class ITriangleSelector : public virtual IReferenceCounted
@@ -30,6 +31,14 @@ public:
     virtual void setIgnoredSceneNode(ISceneNode* node) = 0;
     // Told when the node leaves the tree, so that the selector no longer uses it.
     virtual void setSceneNodeDeleted(bool deleted) = 0;
+
+    // The selector's own way of answering ray picks, or null when a pick takes the triangles
+    // of its line query. Not an operation of its own, so that the operations keep their order.
+    const IRayPickSource* getRayPickSource() const { return RayPickSource; }
+
+protected:
+    // Set by a selector that answers ray picks its own way.
+    const IRayPickSource* RayPickSource = nullptr;
 };
 
 } // namespace scene

@@ -3,6 +3,7 @@
 #ifndef TARN_SCENE_S_TRIANGLE_BLOCK_H
 #define TARN_SCENE_S_TRIANGLE_BLOCK_H
 
+#include "engine/core/CMatrix4.h"
 #include "engine/core/triangle3d.h"
 
 namespace tarn {
@@ -29,6 +30,26 @@ struct STriangleBlock
             Corners[3 * c + 2][Count] = corners[c]->Z;
         }
         ListIndex[Count++] = listIndex;
+    }
+
+    // The block with every corner through m, by the same arithmetic as m.transformVector.
+    STriangleBlock transformed(const core::matrix4& m) const
+    {
+        STriangleBlock out;
+        for (u32 c = 0; c < 3; ++c) {
+            const f32(&x)[LANES] = Corners[3 * c];
+            const f32(&y)[LANES] = Corners[3 * c + 1];
+            const f32(&z)[LANES] = Corners[3 * c + 2];
+            for (u32 i = 0; i < LANES; ++i) {
+                out.Corners[3 * c][i] = x[i] * m[0] + y[i] * m[4] + z[i] * m[8] + m[12];
+                out.Corners[3 * c + 1][i] = x[i] * m[1] + y[i] * m[5] + z[i] * m[9] + m[13];
+                out.Corners[3 * c + 2][i] = x[i] * m[2] + y[i] * m[6] + z[i] * m[10] + m[14];
+            }
+        }
+        for (u32 i = 0; i < LANES; ++i)
+            out.ListIndex[i] = ListIndex[i];
+        out.Count = Count;
+        return out;
     }
 
     core::triangle3df triangle(u32 lane) const

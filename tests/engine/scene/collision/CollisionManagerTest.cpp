@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "engine/scene/ICameraSceneNode.h"
@@ -245,35 +244,9 @@ private:
     scene::ITriangleSelector* Selector;
 };
 
-// Triangles of every size from a fixed seed, crossing each other in a cube of 40 units:
-// big ones whose corners lie far beyond hits in small ones ahead of them, some listed twice,
-// some without area and some with a corner that is not a number.
 scene::SMesh* triangleSoupMesh()
 {
-    u32 seed = 12345;
-    const auto next = [&seed](f32 low, f32 high) {
-        seed = seed * 1664525u + 1013904223u;
-        return low + (high - low) * static_cast<f32>(seed >> 8) / 16777216.0f;
-    };
-    scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
-    for (u16 t = 0; t < 300; ++t) {
-        const core::vector3df centre(next(-20, 20), next(-20, 20), next(-20, 20));
-        const f32 size = t % 10 == 0 ? 40.0f : next(0.5f, 4.0f);
-        core::vector3df corners[3];
-        for (core::vector3df& corner : corners)
-            corner = centre + core::vector3df(next(-1, 1), next(-1, 1), next(-1, 1)) * size;
-        if (t % 30 == 11)
-            corners[2] = (corners[0] + corners[1]) * 0.5f;
-        if (t % 50 == 23)
-            corners[t % 3].Y = std::numeric_limits<f32>::quiet_NaN();
-        for (int copy = 0; copy < (t % 25 == 7 ? 2 : 1); ++copy) {
-            for (const core::vector3df& corner : corners) {
-                buffer->Vertices.push_back(vertexAt(corner));
-                buffer->Indices.push_back(static_cast<u16>(buffer->Indices.size()));
-            }
-        }
-    }
-    return meshOf(buffer);
+    return meshOfTriangles(triangleSoup(300));
 }
 
 // The octree shows its cells to a pick nearest first and stops early: the picks are exactly

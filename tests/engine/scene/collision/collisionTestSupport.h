@@ -4,6 +4,9 @@
 #ifndef TARN_TESTS_SCENE_COLLISION_TEST_SUPPORT_H
 #define TARN_TESTS_SCENE_COLLISION_TEST_SUPPORT_H
 
+#include <limits>
+#include <vector>
+
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/SMesh.h"
 #include "engine/scene/collision/ITriangleSelector.h"
@@ -37,6 +40,52 @@ inline scene::SMesh* boxMesh(const core::vector3df& centre, const core::vector3d
     addQuad(buffer, centre - z, y, x);
     addQuad(buffer, centre + z, x, y);
     return meshOf(buffer);
+}
+
+// The triangles as a mesh, each corner a vertex of its own, in buffers of at most 21,000.
+inline scene::SMesh* meshOfTriangles(const std::vector<core::triangle3df>& triangles)
+{
+    scene::SMesh* mesh = new scene::SMesh;
+    for (size_t first = 0; first < triangles.size(); first += 21000) {
+        scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
+        for (size_t i = first; i < triangles.size() && i < first + 21000; ++i) {
+            for (const core::vector3df* corner : {&triangles[i].pointA, &triangles[i].pointB, &triangles[i].pointC}) {
+                buffer->Vertices.push_back(vertexAt(*corner));
+                buffer->Indices.push_back(static_cast<u16>(buffer->Indices.size()));
+            }
+        }
+        buffer->recalculateBoundingBox();
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+// count triangles of every size from a fixed seed, crossing each other in a cube of 40
+// units: big ones whose corners lie far beyond hits in small ones ahead of them, some
+// listed twice in a row, some without area and some with a corner that is not a number.
+inline std::vector<core::triangle3df> triangleSoup(u32 count, u32 seed = 12345)
+{
+    const auto next = [&seed](f32 low, f32 high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<f32>(seed >> 8) / 16777216.0f;
+    };
+    std::vector<core::triangle3df> soup;
+    for (u32 t = 0; t < count; ++t) {
+        const core::vector3df centre(next(-20, 20), next(-20, 20), next(-20, 20));
+        const f32 size = t % 10 == 0 ? 40.0f : next(0.5f, 4.0f);
+        core::vector3df corners[3];
+        for (core::vector3df& corner : corners)
+            corner = centre + core::vector3df(next(-1, 1), next(-1, 1), next(-1, 1)) * size;
+        if (t % 30 == 11)
+            corners[2] = (corners[0] + corners[1]) * 0.5f;
+        if (t % 50 == 23)
+            corners[t % 3].Y = std::numeric_limits<f32>::quiet_NaN();
+        for (int copy = 0; copy < (t % 25 == 7 ? 2 : 1); ++copy)
+            soup.push_back(core::triangle3df(corners[0], corners[1], corners[2]));
+    }
+    return soup;
 }
 
 // One quad as a mesh.
