@@ -186,10 +186,11 @@ TEST_F(ScriptTest, FunctionStoppedByTheTimeLimitIsNotCalledAgain)
 // those of a young array that grows without allocating anything else.
 TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
 {
+    // Each grows inside a function, so that nothing it grew outlives its run.
     const c8* growing[] = {
-        "var kept = []; for (;;) kept.push(new Array(100000));",
-        "var kept = []; for (;;) kept.push(new Float64Array(100000));",
-        "var kept = []; for (var i = 0;; ++i) kept.push(i);",
+        "(function () { var kept = []; for (;;) kept.push(new Array(100000)); })();",
+        "(function () { var kept = []; for (;;) kept.push(new Float64Array(100000)); })();",
+        "(function () { var kept = []; for (var i = 0;; ++i) kept.push(i); })();",
     };
     for (const c8* code : growing) {
         Log.Lines.clear();
@@ -197,7 +198,6 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
         EXPECT_EQ(Log.Lines,
                   (std::vector<std::string>{"<no filename>:0:uncaught exception: out of memory\n", "null\n"}))
             << code;
-        ASSERT_TRUE(Engine->executeCode("kept = null;"));
     }
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
 }
