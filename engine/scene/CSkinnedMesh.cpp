@@ -17,8 +17,10 @@ namespace scene {
 namespace {
 
 const f32 KeyValueTolerance = 0.000001f;
-// How many weights ahead skinning asks for the next weights' memory.
+// How many weights ahead skinning asks for the next weights' memory, and how many lines of the
+// next joint's weights it asks for before a joint.
 const u32 WeightPrefetchDistance = 16;
+const u32 ChildWeightLines = 8;
 
 bool sameKeyValue(const core::vector3df& a, const core::vector3df& b)
 {
@@ -868,6 +870,9 @@ void CSkinnedMesh::buildGlobalAnimatedMatrices(SJoint* joint, const SJoint* pare
 
 void CSkinnedMesh::skinVerticesOfJoint(SJoint* joint)
 {
+    // The first child's weights come next: their first lines load while this joint works.
+    if (!joint->Children.empty() && !joint->Children[0]->Weights.empty())
+        prefetchNodeLines(joint->Children[0]->Weights.const_pointer(), 0, ChildWeightLines);
     if (!joint->Weights.empty()) {
         const core::matrix4 jointVertexPull = joint->GlobalAnimatedMatrix * joint->GlobalInverseMatrix;
         if (TransformNormals)

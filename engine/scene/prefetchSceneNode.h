@@ -29,12 +29,11 @@ const u32 CacheLineBytes = 64;
     prefetchLine(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(address) + bytes));
 }
 
-// Lines firstLine to firstLine + lineCount - 1 of the node.
+// Lines firstLine to firstLine + lineCount - 1 of the node (or of an array, however long).
 [[gnu::always_inline]] inline void prefetchNodeLines(const void* node, u32 firstLine, u32 lineCount)
 {
-    const char* lines = static_cast<const char*>(node) + firstLine * CacheLineBytes;
-    for (u32 line = 0; line < lineCount; ++line)
-        prefetchLine(lines + line * CacheLineBytes);
+    for (u32 line = firstLine; line < firstLine + lineCount; ++line)
+        prefetchAhead(node, std::size_t(line) * CacheLineBytes);
 }
 
 } // namespace scene
