@@ -4,18 +4,39 @@
 #include <numeric>
 
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/collision/CRayPick.h"
 
 namespace tarn {
 namespace scene {
 
 namespace {
 
+void grow(core::aabbox3df& box, const core::triangle3df& t)
+{
+    box.addInternalPoint(t.pointA);
+    box.addInternalPoint(t.pointB);
+    box.addInternalPoint(t.pointC);
+}
+
+bool isExactlyIdentity(const core::matrix4& m)
+{
+    for (u32 i = 0; i < 16; ++i) {
+        if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // The boxes of a cell's children, each spanned by the centre and one corner of the cell's
 // box. On each axis a child's box takes one of two ranges: the upper one on X when bit 2 of
 // its number is set, on Y for bit 0 and on Z for bit 1, as the corners are numbered.
-class CChildBoxes
+class COctTreeTriangleSelector::CChildBoxes
 {
 public:
+    CChildBoxes() = default;
+
     explicit CChildBoxes(const core::aabbox3df& box)
     {
         const core::vector3df middle = box.getCenter();
@@ -73,27 +94,9 @@ private:
     // The children on the lower and on the upper side of each axis, a bit each.
     static constexpr u8 Children[3][2] = {{0x0F, 0xF0}, {0x55, 0xAA}, {0x33, 0xCC}};
 
-    f32 Low[3][2];
-    f32 High[3][2];
+    f32 Low[3][2] = {};
+    f32 High[3][2] = {};
 };
-
-void grow(core::aabbox3df& box, const core::triangle3df& t)
-{
-    box.addInternalPoint(t.pointA);
-    box.addInternalPoint(t.pointB);
-    box.addInternalPoint(t.pointC);
-}
-
-bool isExactlyIdentity(const core::matrix4& m)
-{
-    for (u32 i = 0; i < 16; ++i) {
-        if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode)
     : CTriangleSelector(mesh, node), MinimalPolysPerNode(minimalPolysPerNode)
@@ -107,69 +110,91 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode
     for (std::vector<u32>& places : build.MeshIndex)
         places.resize(count);
     std::iota(build.MeshIndex[0].begin(), build.MeshIndex[0].end(), 0u);
-    build.Part.resize(count);
+    for (std::vector<u8>& parts : build.Part)
+        parts.resize(count);
     core::aabbox3df box(Triangles[0].pointA);
     for (u32 i = 0; i < count; ++i)
         grow(box, Triangles[i]);
-    split(0, count, box, 0, build);
+    SParts parts;
+    if (splits(box, count)) {
+        const CChildBoxes children(box);
+        for (u32 i = 0; i < count; ++i)
+            note(children, Triangles[i], build.Part[0][i], parts);
+    }
+    split(0, count, box, 0, parts, build);
     MeshOrder.resize(count);
     for (u32 place = 0; place < count; ++place)
         MeshOrder[build.MeshIndex[0][place]] = place;
 }
 
-// A cell splits while it holds more than the minimum and its box is not empty.
-void COctTreeTriangleSelector::split(u32 first, u32 count, const core::aabbox3df& box, u32 store, SBuild& build)
+bool COctTreeTriangleSelector::splits(const core::aabbox3df& box, u32 count) const
+{
+    return !box.isEmpty() && static_cast<s32>(count) > MinimalPolysPerNode;
+}
+
+void COctTreeTriangleSelector::note(const CChildBoxes& children, const core::triangle3df& t, u8& part,
+                                    SParts& parts)
+{
+    part = children.getPart(t);
+    if (part > 0) {
+        if (parts.Count[part] == 0)
+            parts.Box[part].reset(t.pointA);
+        grow(parts.Box[part], t);
+    }
+    ++parts.Count[part];
+}
+
+// The triangles' parts were noted when they came to the cell.
+void COctTreeTriangleSelector::split(u32 first, u32 count, const core::aabbox3df& box, u32 store,
+                                     const SParts& parts, SBuild& build)
 {
     const u32 index = static_cast<u32>(Cells.size());
     Cells.push_back(SCell{box, first, count, 0});
-    if (box.isEmpty() || static_cast<s32>(count) <= MinimalPolysPerNode) {
+    if (!splits(box, count)) {
         keep(first, count, store, build);
     } else {
-        SParts parts;
-        partition(first, count, box, store, build, parts);
+        SParts childParts[9];
+        partition(first, count, store, parts, build, childParts);
         Cells[index].Count = parts.Count[0];
         keep(first, parts.Count[0], 1 - store, build);
         u32 next = first + parts.Count[0];
         for (u32 part = 1; part < 9; ++part) {
             if (parts.Count[part] > 0)
-                split(next, parts.Count[part], parts.Box[part], 1 - store, build);
+                split(next, parts.Count[part], parts.Box[part], 1 - store, childParts[part], build);
             next += parts.Count[part];
         }
     }
     Cells[index].SubtreeEnd = static_cast<u32>(Cells.size());
 }
 
-// A triangle goes to the first child (in child order) whose box holds all its corners; the
-// others stay. The box of a child's triangles grows as the child's own split would grow
-// it: from the first triangle's first corner, by every corner in order.
-void COctTreeTriangleSelector::partition(u32 first, u32 count, const core::aabbox3df& box, u32 store,
-                                         SBuild& build, SParts& parts)
+// Moves each triangle to its part in the other store, in order, and notes its part in the
+// child it goes to when that child splits.
+void COctTreeTriangleSelector::partition(u32 first, u32 count, u32 store, const SParts& parts, SBuild& build,
+                                         SParts (&childParts)[9])
 {
-    const CChildBoxes children(box);
-    const core::triangle3df* from = getStore(store, build);
-    const u32 end = first + count;
-    std::fill(std::begin(parts.Count), std::end(parts.Count), 0u);
-    for (u32 i = first; i < end; ++i) {
-        const u8 part = children.getPart(from[i]);
-        build.Part[i] = part;
-        if (part > 0) {
-            if (parts.Count[part] == 0)
-                parts.Box[part].reset(from[i].pointA);
-            grow(parts.Box[part], from[i]);
-        }
-        ++parts.Count[part];
-    }
     u32 place[9];
+    CChildBoxes children[9];
+    bool childSplits[9] = {};
     place[0] = first;
-    for (u32 part = 1; part < 9; ++part)
+    for (u32 part = 1; part < 9; ++part) {
         place[part] = place[part - 1] + parts.Count[part - 1];
+        childSplits[part] = parts.Count[part] > 0 && splits(parts.Box[part], parts.Count[part]);
+        if (childSplits[part])
+            children[part] = CChildBoxes(parts.Box[part]);
+    }
+    const core::triangle3df* from = getStore(store, build);
     core::triangle3df* to = getStore(1 - store, build);
     const std::vector<u32>& fromMesh = build.MeshIndex[store];
     std::vector<u32>& toMesh = build.MeshIndex[1 - store];
-    for (u32 i = first; i < end; ++i) {
-        const u32 at = place[build.Part[i]]++;
+    const std::vector<u8>& fromPart = build.Part[store];
+    std::vector<u8>& toPart = build.Part[1 - store];
+    for (u32 i = first; i < first + count; ++i) {
+        const u8 part = fromPart[i];
+        const u32 at = place[part]++;
         to[at] = from[i];
         toMesh[at] = fromMesh[i];
+        if (childSplits[part])
+            note(children[part], from[i], toPart[at], childParts[part]);
     }
 }
 
@@ -280,15 +305,20 @@ void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
     const bool inPlace = isExactlyIdentity(query.Transform);
     const CPickHierarchy::SPlacement placement = {inPlace ? pick.getSegment() : pick.getSegment(place.ToObject),
                                                   inPlace ? nullptr : &query.Transform, listBase};
-    Layout.pick(pick, placement, [&](s32 at) { return lists(query, at); });
+    // Two pointers, which the listing holds without allocating.
+    Layout.pick(pick, placement, [this, &query](const CRayPick::SHit& hit) {
+        const bool inPlace = isExactlyIdentity(query.Transform);
+        return lists(query, hit.ListIndex, inPlace ? hit.Triangle : Triangles[static_cast<u32>(hit.ListIndex)]);
+    });
 }
 
-bool COctTreeTriangleSelector::lists(const SQuery& query, s32 place) const
+// A triangle whose own box meets the query's is in a cell whose box does; corners that are
+// not numbers never make a hit.
+bool COctTreeTriangleSelector::lists(const SQuery& query, s32 place, const core::triangle3df& inObjectSpace) const
 {
-    const core::triangle3df& t = Triangles[static_cast<u32>(place)];
-    core::aabbox3df around(t.pointA);
-    around.addInternalPoint(t.pointB);
-    around.addInternalPoint(t.pointC);
+    core::aabbox3df around(inObjectSpace.pointA);
+    around.addInternalPoint(inObjectSpace.pointB);
+    around.addInternalPoint(inObjectSpace.pointC);
     if (around.intersectsWithBox(query.Box))
         return true;
     const auto after = std::upper_bound(Cells.begin(), Cells.end(), static_cast<u32>(place),

@@ -54,21 +54,24 @@ private:
         u32 SubtreeEnd;
     };
 
+    // The boxes of a cell's children.
+    class CChildBoxes;
+
     // What a split works with: a second store of triangles that each split moves its
-    // triangles to from the one they stand in (store 0 is Triangles), the places in the mesh
-    // of the triangles in each store, and each triangle's part (0 stays, 1 + ch goes to
-    // child ch).
+    // triangles to from the one they stand in (store 0 is Triangles), and for each store the
+    // places in the mesh of its triangles and their parts in the cell they stand in (0 stays,
+    // 1 + ch goes to child ch).
     struct SBuild
     {
         std::vector<core::triangle3df> Other;
         std::vector<u32> MeshIndex[2];
-        std::vector<u8> Part;
+        std::vector<u8> Part[2];
     };
 
     // The parts of a cell's triangles: their sizes and the boxes around their triangles.
     struct SParts
     {
-        u32 Count[9];
+        u32 Count[9] = {};
         core::aabbox3df Box[9];
     };
 
@@ -89,12 +92,16 @@ private:
         core::matrix4 Transform;
     };
 
+    bool splits(const core::aabbox3df& box, u32 count) const;
+    // Notes the triangle's part among the children and grows that part.
+    static void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
     // Makes the cell of the count triangles from first in the store, with the box around
-    // them, and the cells below it.
-    void split(u32 first, u32 count, const core::aabbox3df& box, u32 store, SBuild& build);
+    // them and their parts, and the cells below it.
+    void split(u32 first, u32 count, const core::aabbox3df& box, u32 store, const SParts& parts, SBuild& build);
     // Moves the cell's triangles into the other store, sorted into its part (stays) and its
-    // children's parts, each in order.
-    void partition(u32 first, u32 count, const core::aabbox3df& box, u32 store, SBuild& build, SParts& parts);
+    // children's parts, each in order; childParts receives the parts of each child's
+    // triangles when the child splits.
+    void partition(u32 first, u32 count, u32 store, const SParts& parts, SBuild& build, SParts (&childParts)[9]);
     // Brings a cell's own triangles from the store to Triangles.
     void keep(u32 first, u32 count, u32 store, SBuild& build);
     core::triangle3df* getStore(u32 store, SBuild& build);
@@ -103,8 +110,9 @@ private:
     const SPlace& getPickPlace() const;
     // The query of the cells that the box (world coordinates) meets.
     SQuery makeQuery(const core::aabbox3df& box, const core::matrix4* transform, const SPlace& place) const;
-    // Whether a line query with the query lists the triangle at the place in Triangles.
-    bool lists(const SQuery& query, s32 place) const;
+    // Whether a line query with the query lists the triangle at the place in Triangles,
+    // given in the node's space.
+    bool lists(const SQuery& query, s32 place, const core::triangle3df& inObjectSpace) const;
 
     // Triangles stand in the cells' order, each cell's own ones together, so that a query
     // that meets every cell lists them as they stand; MeshOrder gives the place there of

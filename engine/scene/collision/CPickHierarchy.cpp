@@ -224,7 +224,7 @@ u32 CPickHierarchy::addLeaf(const SRange& range, std::vector<SRange>& leaves)
 
 // Hits found before a bound decide the pick once each of them has a corner before it too;
 // a walk that finds that untrue goes again without cutting.
-void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed) const
+void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const FListed& listed) const
 {
     if (Nodes.empty())
         return;
@@ -240,8 +240,7 @@ void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const std
     pick.settle(FLT_MAX);
 }
 
-f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed,
-                         bool cut) const
+f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const
 {
     std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
     core::array<CRayPick::SHit>& hits = pick.getScratch().Hits;
@@ -266,7 +265,7 @@ f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const std:
         u32 kept = first;
         for (u32 i = first; i < hits.size(); ++i) {
             CRayPick::SHit hit = hits[i];
-            if (!listed(hit.ListIndex))
+            if (!listed(hit))
                 continue;
             if (cut)
                 cutoff = std::min(cutoff, std::nextafter(std::max(hit.FromStart, hit.NearestCorner), Infinity));

@@ -34,10 +34,11 @@ public:
 
     bool isEmpty() const { return Nodes.empty(); }
 
-    // Adds to the pick the triangles that listed accepts (by their place), as CRayPick makes
-    // the pick from them in the order of their places; the walk stops where the hits found
-    // decide it.
-    void pick(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed) const;
+    // Adds to the pick the triangles whose hits listed accepts (a hit's ListIndex is the
+    // triangle's place), as CRayPick makes the pick from them in the order of their places;
+    // the walk stops where the hits found decide it.
+    using FListed = std::function<bool(const CRayPick::SHit&)>;
+    void pick(CRayPick& pick, const SPlacement& placement, const FListed& listed) const;
 
 private:
     struct SNode
@@ -98,7 +99,7 @@ private:
 
     // Walks the tree and returns the squared distance before which the hits found decide the
     // pick; with cut false it walks wherever the segment passes and returns infinity.
-    f32 walk(CRayPick& pick, const SPlacement& placement, const std::function<bool(s32)>& listed, bool cut) const;
+    f32 walk(CRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const;
     // Queues the children of the node that the segment enters before cutoff, nearest on top.
     void stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
                   std::vector<CRayPick::SStep>& queued) const;

@@ -138,7 +138,8 @@ SPickResult pickThroughHierarchy(const scene::CPickHierarchy& hierarchy, const s
         toPick->getInverse(toOwn);
     const scene::CPickHierarchy::SPlacement placement = {toPick ? pick.getSegment(toOwn) : pick.getSegment(),
                                                          toPick, 0};
-    hierarchy.pick(pick, placement, [&](s32 place) { return listed[static_cast<size_t>(place)]; });
+    hierarchy.pick(pick, placement,
+                   [&](const scene::CRayPick::SHit& hit) { return listed[static_cast<size_t>(hit.ListIndex)]; });
     SPickResult result;
     result.Hit = pick.getPick(result.Point, result.Triangle);
     return result;
