@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,11 @@ public:
 
     std::string read(const std::string& name) const
     {
+        // Copied whole by the stream buffer: a published player runs to a hundred megabytes.
         std::ifstream in(Path / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
     }
 
     const std::filesystem::path& path() const { return Path; }
