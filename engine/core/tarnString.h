@@ -165,13 +165,13 @@ public:
         return !array[i] && !text[i];
     }
 
+    // Equal up to the first zero of either side, and of the same used count.
     bool operator==(const string& other) const
     {
-        for (u32 i = 0; array[i] && other.array[i]; ++i) {
-            if (array[i] != other.array[i])
-                return false;
-        }
-        return used == other.used;
+        if (used != other.used)
+            return false;
+        const u32 stop = firstDifferenceOrZero(other, 0);
+        return !array[stop] || !other.array[stop];
     }
 
     bool operator!=(const T* text) const { return !(*this == text); }
@@ -181,10 +181,21 @@ public:
     // text ends first, the shorter one comes first.
     bool operator<(const string& other) const
     {
-        for (u32 i = 0; array[i] && other.array[i]; ++i) {
-            if (array[i] != other.array[i])
-                return ordinal(array[i]) < ordinal(other.array[i]);
+        u32 start = 0;
+        if constexpr (std::is_same_v<T, char>) {
+            // Words of characters 1 to 127, which order alike as signed chars and as unsigned
+            // bytes, compare as numbers read first byte highest; any other word is walked.
+            for (const u32 shared = sharedUsed(other); start + sizeof(u64) <= shared; start += sizeof(u64)) {
+                const u64 mine = wordAt(array + start), theirs = wordAt(other.array + start);
+                if (!isPlainWord(mine) || !isPlainWord(theirs))
+                    break;
+                if (mine != theirs)
+                    return firstByteHighest(array + start) < firstByteHighest(other.array + start);
+            }
         }
+        const u32 stop = firstDifferenceOrZero(other, start);
+        if (array[stop] && other.array[stop])
+            return ordinal(array[stop]) < ordinal(other.array[stop]);
         return used < other.used;
     }
 
@@ -421,6 +432,40 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // Narrow texts are compared eight characters (a word) at a time. Both used counts include
+    // a terminator, so a word that lies within the shorter used count lies within both buffers.
+    u32 sharedUsed(const string& other) const { return used < other.used ? used : other.used; }
+
+    static u64 wordAt(const T* chars)
+    {
+        u64 word;
+        std::memcpy(&word, chars, sizeof(word));
+        return word;
+    }
+
+    static u64 firstByteHighest(const T* chars)
+    {
+        const auto byte = [chars](u32 i) { return static_cast<u64>(static_cast<u8>(chars[i])); };
+        return byte(0) << 56 | byte(1) << 48 | byte(2) << 40 | byte(3) << 32 | byte(4) << 24 | byte(5) << 16 |
+               byte(6) << 8 | byte(7);
+    }
+
+    // Every byte is a character from 1 to 127.
+    static bool isPlainWord(u64 word)
+    {
+        return (((word - 0x0101010101010101ull) | word) & 0x8080808080808080ull) == 0;
+    }
+
+    // The first index from start on where the two texts differ or this one holds a zero; the
+    // shorter text's terminator ends the walk.
+    u32 firstDifferenceOrZero(const string& other, u32 start) const
+    {
+        u32 i = start;
+        while (array[i] == other.array[i] && array[i] != 0)
+            ++i;
+        return i;
     }
 
     // Narrow text orders by signed characters, whatever the signedness of char.

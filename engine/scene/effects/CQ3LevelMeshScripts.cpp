@@ -6,6 +6,8 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 
+#include <string>
+
 namespace tarn {
 namespace scene {
 
@@ -199,11 +201,12 @@ core::stringc CQ3LevelMesh::shaderFileName(const core::stringc& shaderName)
 {
     const s32 last = shaderName.findLast('/');
     const s32 before = last > 0 ? shaderName.findLast('/', last - 1) : -1;
-    core::stringc name("scripts");
+    // Put together once, then copied into the engine's string in one allocation.
+    std::string name("scripts");
     if (before >= 0)
-        name.append(shaderName.subString(static_cast<u32>(before), last - before));
+        name.append(shaderName.c_str() + before, static_cast<size_t>(last - before));
     name.append(".shader");
-    return name;
+    return core::stringc(name.c_str(), static_cast<u32>(name.size()));
 }
 
 const quake3::SShader* CQ3LevelMesh::findShader(const core::stringc& name) const
@@ -231,11 +234,12 @@ const quake3::SShader* CQ3LevelMesh::getShader(u32 index) const
 
 bool CQ3LevelMesh::loadShaderScript(const core::stringc& fileName, const c8* requestedName)
 {
-    const auto tried = ShaderFiles.find(fileName);
-    if (tried != ShaderFiles.end())
+    // One walk down the tree finds a tried file or the place of a new one.
+    const auto tried = ShaderFiles.lower_bound(fileName);
+    if (tried != ShaderFiles.end() && !(fileName < tried->first))
         return tried->second;
     // Also a file that does not exist is marked tried, so it is never asked for again.
-    bool& read = ShaderFiles[fileName];
+    bool& read = ShaderFiles.emplace_hint(tried, fileName, false)->second;
     if (!FileSystem || !FileSystem->existFile(fileName))
         return false;
     io::IReadFile* file = FileSystem->createAndOpenFile(fileName.c_str());

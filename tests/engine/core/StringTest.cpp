@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 using tarn::core::stringc;
 using tarn::core::stringw;
@@ -143,6 +144,49 @@ TEST(String, Comparisons)
     EXPECT_FALSE(stringc("AB").equalsIgnoreCase(stringc("abc")));
     EXPECT_FALSE(stringc("\xC9").equalsIgnoreCase(stringc("\xE9"))) << "only A-Z fold";
     EXPECT_FALSE(stringc("[").equalsIgnoreCase(stringc("{")));
+}
+
+// The comparisons walk long texts a word at a time; every pair of these texts (a difference or
+// a zero inside or across a word, high bytes, embedded zeros) must order and match as a walk of
+// single signed characters up to the first zero of either side does.
+TEST(String, LongTextsCompareAsSignedCharactersUpToTheFirstZero)
+{
+    const std::string texts[] = {"",
+                                 "scripts/folder100123.shader",
+                                 "scripts/folder100124.shader",
+                                 "scripts/folder100123.shade",
+                                 "scripts/folder100123.shader2",
+                                 "scripts/\xE9older100123.shader",
+                                 "scripts/folder1001\xE9" "3.shader",
+                                 "scripts/folder1001a3.shader",
+                                 "scripts/",
+                                 "scripts",
+                                 "scripts/a",
+                                 std::string("scripts/\0b", 10),
+                                 std::string("scripts/\0c", 10),
+                                 std::string("scripts/folder\0b", 16),
+                                 std::string("scripts/folder\0c", 16),
+                                 std::string("scripts/folder\0", 15)};
+    const auto referenceLess = [](const std::string& a, const std::string& b) {
+        for (size_t i = 0; a.c_str()[i] && b.c_str()[i]; ++i)
+            if (a[i] != b[i])
+                return static_cast<signed char>(a[i]) < static_cast<signed char>(b[i]);
+        return a.size() < b.size();
+    };
+    const auto referenceEqual = [](const std::string& a, const std::string& b) {
+        for (size_t i = 0; a.c_str()[i] && b.c_str()[i]; ++i)
+            if (a[i] != b[i])
+                return false;
+        return a.size() == b.size();
+    };
+    for (const std::string& a : texts) {
+        for (const std::string& b : texts) {
+            const stringc left(a.data(), static_cast<tarn::u32>(a.size()));
+            const stringc right(b.data(), static_cast<tarn::u32>(b.size()));
+            EXPECT_EQ(left < right, referenceLess(a, b)) << a << " < " << b;
+            EXPECT_EQ(left == right, referenceEqual(a, b)) << a << " == " << b;
+        }
+    }
 }
 
 TEST(String, MakeLowerFoldsOnlyAsciiLetters)
