@@ -21,6 +21,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/io/ITarnXMLReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -38,9 +39,9 @@ public:
     // without a callback the reader reads no node.
     explicit CXMLReaderImpl(IFileReadCallBack* callback, bool deleteCallBack = true)
         : TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), CurrentNodeType(XML_NODE_NONE),
-          SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), NodeText(1, 0),
-          IsEmptyElement(false)
+          SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), IsEmptyElement(false)
     {
+        setNodeText(nullptr, nullptr);
         if (!callback)
             return;
         loadText(callback);
@@ -101,9 +102,9 @@ public:
 
     f32 getAttributeValueAsFloat(const T* name) const override { return toFloat(getAttributeByName(name)); }
 
-    const T* getNodeName() const override { return NodeText.data(); }
+    const T* getNodeName() const override { return NodeText.at(0); }
 
-    const T* getNodeData() const override { return NodeText.data(); }
+    const T* getNodeData() const override { return NodeText.at(0); }
 
     bool isEmptyElement() const override { return IsEmptyElement; }
 
@@ -121,6 +122,33 @@ private:
         u32 Value;
     };
 
+    // Characters that every node reuses: the used part starts again at each node, the
+    // storage only grows.
+    class CTextBuffer
+    {
+    public:
+        void clear() { Used = 0; }
+        u32 size() const { return Used; }
+        const T* at(u32 offset) const { return Chars.data() + offset; }
+
+        // Room for count more characters at the end; returns where they start.
+        T* extend(u32 count)
+        {
+            if (Used + count > Chars.size())
+                Chars.resize(core::max_((size_t)Used + count, Chars.size() * 2));
+            T* place = Chars.data() + Used;
+            Used += count;
+            return place;
+        }
+
+        // Gives back the last count characters taken by extend.
+        void shrink(u32 count) { Used -= count; }
+
+    private:
+        std::vector<T> Chars;
+        u32 Used = 0;
+    };
+
     static bool isWhiteSpace(T c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
     // Advances p to the first character that is stop or the terminator.
@@ -136,7 +164,7 @@ private:
         }
     }
 
-    const T* attributeText(u32 offset) const { return AttributeText.data() + offset; }
+    const T* attributeText(u32 offset) const { return AttributeText.at(offset); }
 
     const SAttributeSpan* getAttributeByIndex(s32 index) const
     {
@@ -492,11 +520,12 @@ private:
     }
 
     // Copies end - begin characters (none when end lies before begin) and a terminator.
-    static void appendText(std::vector<T>& out, const T* begin, const T* end)
+    static void appendText(CTextBuffer& out, const T* begin, const T* end)
     {
-        if (end > begin)
-            out.insert(out.end(), begin, end);
-        out.push_back(0);
+        const u32 count = end > begin ? (u32)(end - begin) : 0;
+        T* place = out.extend(count + 1);
+        std::copy(begin, begin + count, place);
+        place[count] = 0;
     }
 
     void setNodeText(const T* begin, const T* end)
@@ -506,28 +535,21 @@ private:
     }
 
     // Copies the text with the five entities replaced; numeric references, unknown entities
-    // and an '&' among the last two characters stay as they are.
-    static void appendReplacingEntities(std::vector<T>& out, const T* begin, const T* end)
+    // and an '&' among the last two characters stay as they are. Replacing only ever
+    // shortens the text, so its length and a terminator are taken first and what is left
+    // over is given back. Names and values are short: one pass copies and looks for '&'.
+    static void appendReplacingEntities(CTextBuffer& out, const T* begin, const T* end)
     {
         const s32 length = end > begin ? (s32)(end - begin) : 0;
-        s32 copied = 0;
-        s32 amp = findAmpersand(begin, length, 0);
-        while (amp >= 0 && amp < length - 2) {
-            out.insert(out.end(), begin + copied, begin + amp);
-            const SEntity* entity = matchEntity(begin + amp + 1, begin + length);
-            out.push_back(entity ? (T)entity->Character : (T)'&');
-            amp += entity ? 1 + entity->NameLength : 1;
-            copied = amp;
-            amp = findAmpersand(begin, length, amp);
+        T* const start = out.extend((u32)length + 1);
+        T* to = start;
+        for (s32 i = 0; i < length;) {
+            const SEntity* entity = begin[i] == '&' && i < length - 2 ? matchEntity(begin + i + 1, end) : nullptr;
+            *to++ = entity ? (T)entity->Character : begin[i];
+            i += entity ? 1 + entity->NameLength : 1;
         }
-        out.insert(out.end(), begin + copied, begin + length);
-        out.push_back(0);
-    }
-
-    static s32 findAmpersand(const T* s, s32 length, s32 from)
-    {
-        const T* found = from < length ? std::char_traits<T>::find(s + from, (size_t)(length - from), '&') : nullptr;
-        return found ? (s32)(found - s) : -1;
+        *to++ = 0;
+        out.shrink((u32)(start + length + 1 - to));
     }
 
     struct SEntity
@@ -560,11 +582,11 @@ private:
     E_TEXT_FORMAT SourceFormat;
     E_TEXT_FORMAT TargetFormat;
     // The node's name or text, with its terminator.
-    std::vector<T> NodeText;
+    CTextBuffer NodeText;
     core::string<T> EmptyString;
     bool IsEmptyElement;
     // The element's attribute names and values, each with its terminator.
-    std::vector<T> AttributeText;
+    CTextBuffer AttributeText;
     std::vector<SAttributeSpan> Attributes;
 };
 
