@@ -4,6 +4,10 @@
 // engine's; on OpenGL it includes the driver. The counters report the nodes drawn (solid
 // pass) and culled per frame.
 //
+// The null-driver frame also runs at 1,000, 10,000 and 100,000 nodes (10, 100 and 1,000
+// groups): the program prints the frame's cost per node at each size, which grows once the
+// nodes no longer fit the caches.
+//
 // Beside them, the flat-array limit: the same frame's transforms, culling, sorting and calls
 // of the null driver over plain arrays of the same nodes, with nothing else; the program
 // prints the null-driver frame's ratio to it.
@@ -25,7 +29,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace tarn;
@@ -50,6 +56,39 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
     device->drop();
 }
 BENCHMARK(BM_SceneFrameOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+const u32 ScalingNodeCounts[] = {1000, 10000, 100000};
+
+void BM_SceneFrameNodes(benchmark::State& state)
+{
+    const u32 nodes = static_cast<u32>(state.range(0));
+    io::IFileSystem* fileSystem = io::createFileSystem();
+    runSceneFrames(state, video::createNullDriver(fileSystem, core::dimension2d<s32>(800, 600)), fileSystem,
+                   nodes / (NodesPerGroup + 1));
+    fileSystem->drop();
+}
+BENCHMARK(BM_SceneFrameNodes)
+    ->Arg(ScalingNodeCounts[0])
+    ->Arg(ScalingNodeCounts[1])
+    ->Arg(ScalingNodeCounts[2])
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// "scaling scene frame per node: 1000 nodes 72 ns, ...; 100000 / 1000 nodes: 3.39".
+void printNodeScaling(const CRatioReporter& reporter)
+{
+    std::string line = "scaling scene frame per node, null driver:";
+    double first = 0, last = 0;
+    for (u32 nodes : ScalingNodeCounts) {
+        const auto frame = reporter.Times.find("BM_SceneFrameNodes/" + std::to_string(nodes));
+        if (frame == reporter.Times.end())
+            return;
+        last = frame->second * 1000.0 / nodes; // microseconds a frame to nanoseconds a node
+        first = first > 0 ? first : last;
+        line += " " + std::to_string(nodes) + " nodes " + std::to_string(static_cast<int>(last + 0.5)) + " ns,";
+    }
+    std::printf("%s %u / %u nodes: %.2f\n", line.c_str(), ScalingNodeCounts[2], ScalingNodeCounts[0], last / first);
+}
 
 void BM_SceneFrameFlatLimit(benchmark::State& state)
 {
@@ -83,8 +122,13 @@ BENCHMARK(BM_SceneFrameBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMi
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "1", 0);
-    return bench::runWithRatios(
-        argc, argv,
-        {{"BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit"},
-         {"BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL, one thread"}});
+    CRatioReporter reporter;
+    if (!runInterleaved(argc, argv, reporter))
+        return 1;
+    printRatioReading();
+    reporter.printRatio("BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit");
+    reporter.printRatio("BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL, one thread");
+    printNodeScaling(reporter);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -34,16 +34,20 @@ public:
     }
 };
 
-// 100 groups on a grid around the camera, each an empty node with a spinning animator and
-// 99 children; 10,000 nodes in all with the groups.
-inline void buildScene(scene::ISceneManager* manager)
+// Groups (100 unless told otherwise) on a square grid around the camera, each an empty node
+// with a spinning animator and 99 children; 10,000 nodes in all with 100 groups.
+inline void buildScene(scene::ISceneManager* manager, u32 groupCount = GroupCount)
 {
     manager->addCameraSceneNode(nullptr, core::vector3df(0, 40, 0), core::vector3df(0, 0, 400));
     scene::IMesh* ball = manager->addSphereMesh("bench ball", 2.0f, 8, 8)->getMesh(0);
 
-    for (u32 g = 0; g < GroupCount; ++g) {
-        const core::vector3df centre(static_cast<f32>(g % 10) * 80.0f - 360.0f, 0,
-                                     static_cast<f32>(g / 10) * 80.0f - 360.0f);
+    u32 side = 1;
+    while (side * side < groupCount)
+        ++side;
+    const f32 middle = static_cast<f32>(side - 1) * 40.0f;
+    for (u32 g = 0; g < groupCount; ++g) {
+        const core::vector3df centre(static_cast<f32>(g % side) * 80.0f - middle, 0,
+                                     static_cast<f32>(g / side) * 80.0f - middle);
         scene::ISceneNode* group = manager->addEmptySceneNode(nullptr, static_cast<s32>(g));
         group->setPosition(centre);
         scene::ISceneNodeAnimator* spin = new CSpinAnimator();
@@ -61,20 +65,21 @@ inline void buildScene(scene::ISceneManager* manager)
     }
 }
 
-inline void reportCounters(benchmark::State& state, scene::ISceneManager* manager)
+inline void reportCounters(benchmark::State& state, scene::ISceneManager* manager, u32 groupCount)
 {
     io::IAttributes* parameters = manager->getParameters();
     state.counters["drawn"] = parameters->getAttributeAsInt("drawn");
     state.counters["culled"] = parameters->getAttributeAsInt("culled");
-    state.counters["nodes"] = GroupCount * (NodesPerGroup + 1);
+    state.counters["nodes"] = groupCount * (NodesPerGroup + 1);
 }
 
 // Frames of the scene built into manager, drawn by driver.
 const u32 WarmUpFrames = 10;
 
-inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, scene::ISceneManager* manager)
+inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, scene::ISceneManager* manager,
+                           u32 groupCount = GroupCount)
 {
-    buildScene(manager);
+    buildScene(manager, groupCount);
     u32 time = 1000;
     // Textures, buffers and programs are made on the first frames; only steady frames count.
     for (u32 i = 0; i < WarmUpFrames; ++i) {
@@ -89,14 +94,15 @@ inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver,
         manager->drawAll();
         driver->endScene();
     }
-    reportCounters(state, manager);
+    reportCounters(state, manager, groupCount);
 }
 
 // The same on a driver without device. Drops the driver.
-inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, io::IFileSystem* fileSystem)
+inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, io::IFileSystem* fileSystem,
+                           u32 groupCount = GroupCount)
 {
     scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
-    runSceneFrames(state, driver, manager);
+    runSceneFrames(state, driver, manager, groupCount);
     manager->drop();
     driver->drop();
 }
