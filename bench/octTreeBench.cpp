@@ -172,7 +172,9 @@ int main(int argc, char** argv)
     bench::printRatioReading();
     // The null driver draws nothing: the plain mesh node's frame is only its calls, the octree's
     // is its culling and the visible triangles' indices gathered, work OpenGL's frame weighs.
-    printRatio(reporter, "null driver, not the same work (octree culls, the plain mesh's drawing costs nothing)",
+    printRatio(reporter,
+               "null driver, not the same work (the octree culls and gathers the visible triangles, the plain "
+               "mesh hands whole buffers to a driver that draws nothing)",
                "BM_FloorNullDriver");
     printRatio(reporter, "OpenGL", "BM_FloorOpenGL");
     benchmark::Shutdown();
