@@ -537,19 +537,29 @@ private:
     // Copies the text with the five entities replaced; numeric references, unknown entities
     // and an '&' among the last two characters stay as they are. Replacing only ever
     // shortens the text, so its length and a terminator are taken first and what is left
-    // over is given back. Names and values are short: one pass copies and looks for '&'.
+    // over is given back.
     static void appendReplacingEntities(CTextBuffer& out, const T* begin, const T* end)
     {
         const s32 length = end > begin ? (s32)(end - begin) : 0;
         T* const start = out.extend((u32)length + 1);
         T* to = start;
-        for (s32 i = 0; i < length;) {
-            const SEntity* entity = begin[i] == '&' && i < length - 2 ? matchEntity(begin + i + 1, end) : nullptr;
-            *to++ = entity ? (T)entity->Character : begin[i];
-            i += entity ? 1 + entity->NameLength : 1;
+        s32 copied = 0;
+        for (s32 amp = findAmpersand(begin, length, 0); amp >= 0 && amp < length - 2;
+             amp = findAmpersand(begin, length, copied)) {
+            to = std::copy(begin + copied, begin + amp, to);
+            const SEntity* entity = matchEntity(begin + amp + 1, end);
+            *to++ = entity ? (T)entity->Character : (T)'&';
+            copied = amp + (entity ? 1 + entity->NameLength : 1);
         }
+        to = std::copy(begin + copied, end > begin ? end : begin, to);
         *to++ = 0;
         out.shrink((u32)(start + length + 1 - to));
+    }
+
+    static s32 findAmpersand(const T* s, s32 length, s32 from)
+    {
+        const T* found = from < length ? std::char_traits<T>::find(s + from, (size_t)(length - from), '&') : nullptr;
+        return found ? (s32)(found - s) : -1;
     }
 
     struct SEntity
