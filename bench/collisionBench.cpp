@@ -52,9 +52,9 @@ public:
     CLandscape(E_SELECTOR_KIND kind, u32 quadsPerSide)
     {
         scene::SMesh* mesh = landscapeMesh(quadsPerSide);
-        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh);
-        Selector = kind == PLAIN_SELECTOR ? Manager->createTriangleSelector(mesh, node)
-                                          : Manager->createOctTreeTriangleSelector(mesh, node, 64);
+        Node = Manager->addMeshSceneNode(mesh);
+        Selector = kind == PLAIN_SELECTOR ? Manager->createTriangleSelector(mesh, Node)
+                                          : Manager->createOctTreeTriangleSelector(mesh, Node, 64);
         mesh->drop();
     }
 
@@ -70,6 +70,7 @@ public:
         return triangles;
     }
 
+    scene::IMeshSceneNode* Node;
     scene::ITriangleSelector* Selector;
 };
 
@@ -84,7 +85,8 @@ core::line3df rayAt(u32 ray)
     return core::line3df(core::vector3df(x * 0.5f, 60.0f, z * 0.5f), core::vector3df(x, -20.0f, z));
 }
 
-void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide)
+// With turning set, the landscape turns a little about its centre before every pick.
+void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide, bool turning = false)
 {
     CLandscape landscape(kind, quadsPerSide);
     scene::ISceneCollisionManager* collision = landscape.collision();
@@ -96,6 +98,10 @@ void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide)
     u32 ray = 0;
     s64 hits = 0;
     for (auto _ : state) {
+        if (turning) {
+            landscape.Node->setRotation(core::vector3df(0, static_cast<f32>(ray % 100) * 0.01f, 0));
+            landscape.Node->updateAbsolutePosition();
+        }
         hits += collision->getCollisionPoint(rayAt(ray++), landscape.Selector, point, triangle, false) ? 1 : 0;
     }
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
@@ -115,6 +121,14 @@ void BM_RayPickOctree(benchmark::State& state, u32 quadsPerSide)
 BENCHMARK_CAPTURE(BM_RayPickOctree, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RayPickOctree, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RayPickOctree, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The layout made at the first pick serves a node that keeps moving, seen through its
+// transformation.
+void BM_RayPickOctreeTurning(benchmark::State& state)
+{
+    rayPicks(state, OCTREE_SELECTOR, QuadsPerSide, true);
+}
+BENCHMARK(BM_RayPickOctreeTurning)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // The triangles in an Embree scene of one geometry, on a device of one thread.
 class CEmbreeScene
@@ -319,6 +333,7 @@ int main(int argc, char** argv)
         {{"BM_RayPickOctree/10k", "BM_RayPickEmbree/10k", "octree pick/Embree at 10k triangles"},
          {"BM_RayPickOctree/100k", "BM_RayPickEmbree/100k", "octree pick/Embree at 100k triangles"},
          {"BM_RayPickOctree/1M", "BM_RayPickEmbree/1M", "octree pick/Embree at 1M triangles"},
+         {"BM_RayPickOctreeTurning", "BM_RayPickOctree/100k", "octree pick on a turning node/at rest at 100k"},
          {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"},
          {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles"}});
 }

@@ -293,7 +293,8 @@ void CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& se
             order[place] = order[place - 1];
         order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
     }
-    queued.insert(queued.end(), order, order + count);
+    for (u32 i = 0; i < count; ++i)
+        queued.push_back(order[i]);
 }
 
 } // namespace scene

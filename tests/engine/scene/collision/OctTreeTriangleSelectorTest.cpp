@@ -110,8 +110,9 @@ void expectSameList(std::vector<core::triangle3df> expected, const std::vector<c
         identity.transformVector(t.pointC);
     }
     ASSERT_EQ(listed.size(), expected.size()) << what;
-    if (!listed.empty())
+    if (!listed.empty()) {
         EXPECT_EQ(std::memcmp(listed.data(), expected.data(), listed.size() * sizeof(core::triangle3df)), 0) << what;
+    }
 }
 
 // A soup with repeated triangles, triangles without area and corners that are not numbers,
