@@ -85,8 +85,8 @@ CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
     : Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment), WrongCharacter(0),
       MaxHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
-    for (u32& area : LowCharacterAreas)
-        area = WrongCharacter;
+    for (SFontArea& area : LowCharacterAreas)
+        area = SFontArea{0, 0, 0, 0};
     if (!Environment)
         return;
     Driver = Environment->getVideoDriver();
@@ -247,8 +247,10 @@ bool CGUIFont::load(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml)
             readCharacterElement(xml);
     }
     // A file cut before its first character gives no font.
-    if (!ok || Areas.size() == 0)
+    if (!ok || Areas.size() == 0) {
+        copyLowCharacterAreas();
         return false;
+    }
     finishLoading();
     return true;
 }
@@ -304,18 +306,22 @@ void CGUIFont::readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounte
 
 void CGUIFont::mapCharacter(u16 character, s32 area)
 {
-    if (CharacterMap.insert(character, area) && character < TableSize)
-        LowCharacterAreas[character] = static_cast<u32>(area);
+    CharacterMap.insert(character, area);
+}
+
+void CGUIFont::copyLowCharacterAreas()
+{
+    if (Areas.size() == 0)
+        return;
+    for (u32 character = 0; character < TableSize; ++character)
+        LowCharacterAreas[character] = Areas[mappedAreaOf(static_cast<u16>(character))];
 }
 
 void CGUIFont::finishLoading()
 {
     const core::map<u16, s32>::Node* space = CharacterMap.find(static_cast<u16>(L' '));
     WrongCharacter = space ? static_cast<u32>(space->getValue()) : 0;
-    for (u32 character = 0; character < TableSize; ++character) {
-        if (!CharacterMap.find(static_cast<u16>(character)))
-            LowCharacterAreas[character] = WrongCharacter;
-    }
+    copyLowCharacterAreas();
     MaxHeight = 0;
     if (!SpriteBank)
         return;
@@ -326,11 +332,17 @@ void CGUIFont::finishLoading()
 
 // ---- measuring and drawing --------------------------------------------------------------
 
+inline const CGUIFont::SFontArea& CGUIFont::loadedAreaOf(wchar_t c) const
+{
+    // Every area index in the map is that of an area, and so is the wrong-character area
+    // of a font with areas.
+    const u16 character = static_cast<u16>(c);
+    return character < TableSize ? LowCharacterAreas[character] : Areas[mappedAreaOf(character)];
+}
+
 inline const CGUIFont::SFontArea* CGUIFont::areaOf(wchar_t c) const
 {
-    const u16 character = static_cast<u16>(c);
-    const u32 index = character < TableSize ? LowCharacterAreas[character] : mappedAreaOf(character);
-    return index < Areas.size() ? &Areas[index] : nullptr;
+    return Areas.size() != 0 ? &loadedAreaOf(c) : nullptr;
 }
 
 u32 CGUIFont::mappedAreaOf(u16 character) const
@@ -404,25 +416,40 @@ s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const
     return -1;
 }
 
-template <typename TBank>
-void CGUIFont::drawGlyphs(TBank& bank, const wchar_t* text, s64 x, s64 y, video::SColor color,
-                          const core::rect<s32>* clip) const
+template <typename TDrawSprite>
+void CGUIFont::drawGlyphs(const wchar_t* text, s64 x, const TDrawSprite& drawSprite) const
 {
-    // A line off the coordinate range draws nothing.
-    if (y < INT_MIN || y > INT_MAX)
-        return;
     // Read once: the driver's calls could change the members as far as the compiler knows.
     const s64 kerning = GlobalKerningWidth;
     for (const wchar_t* p = text; *p; ++p) {
-        const SFontArea* area = areaOf(*p);
-        if (!area)
-            continue;
-        x += area->underhang;
-        if (x >= INT_MIN && x <= INT_MAX)
-            bank.draw2DSprite(area->spriteNo, core::position2d<s32>(static_cast<s32>(x), static_cast<s32>(y)), clip,
-                              color, 0, 0, false, false);
-        x += static_cast<s64>(area->width) + area->overhang + kerning;
+        const SFontArea& area = loadedAreaOf(*p);
+        const s64 pen = x + area.underhang;
+        x = pen + area.width + area.overhang + kerning;
+        // A pen off the coordinate range draws nothing.
+        if (pen == static_cast<s32>(pen))
+            drawSprite(area.spriteNo, static_cast<s32>(pen));
     }
+}
+
+void CGUIFont::drawWithOwnBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip,
+                               video::SColor color) const
+{
+    const CGUISpriteBank::CFrameDrawer drawer(*OwnSpriteBank, clip, color);
+    if (!drawer.canDraw())
+        return;
+    drawGlyphs(text, x, [&drawer, y](u32 sprite, s32 penX) {
+        CGUISpriteBank::SFrameSource source;
+        if (drawer.stillSourceOf(sprite, source))
+            drawer.draw(source, core::position2d<s32>(penX, y));
+    });
+}
+
+void CGUIFont::drawWithBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip,
+                            video::SColor color) const
+{
+    drawGlyphs(text, x, [this, y, clip, color](u32 sprite, s32 penX) {
+        SpriteBank->draw2DSprite(sprite, core::position2d<s32>(penX, y), clip, color, 0, 0, false, false);
+    });
 }
 
 void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter,
@@ -439,10 +466,13 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
         if (vcenter)
             y += (static_cast<s64>(position.getHeight()) - size.Height) >> 1;
     }
+    // A font without areas, or a line off the coordinate range, draws nothing.
+    if (Areas.size() == 0 || y < INT_MIN || y > INT_MAX)
+        return;
     if (OwnSpriteBank)
-        drawGlyphs(*OwnSpriteBank, text, x, y, color, clip);
+        drawWithOwnBank(text, x, static_cast<s32>(y), clip, color);
     else
-        drawGlyphs(*SpriteBank, text, x, y, color, clip);
+        drawWithBank(text, x, static_cast<s32>(y), clip, color);
 }
 
 } // namespace gui

@@ -58,12 +58,19 @@ private:
 
     // The area of a character; null only for a font without areas.
     const SFontArea* areaOf(wchar_t c) const;
+    // The area of a character of a font with areas.
+    const SFontArea& loadedAreaOf(wchar_t c) const;
     // The character's area index in the map, else the wrong-character area.
     u32 mappedAreaOf(u16 character) const;
-    // Draws every character of text through its area, the pen starting at (x, y).
-    template <typename TBank>
-    void drawGlyphs(TBank& bank, const wchar_t* text, s64 x, s64 y, video::SColor color,
-                    const core::rect<s32>* clip) const;
+    // Walks the characters of text through their areas (the font must have areas), the pen
+    // starting at x: drawSprite(sprite number, pen x) for every glyph whose pen is in the
+    // coordinate range.
+    template <typename TDrawSprite>
+    void drawGlyphs(const wchar_t* text, s64 x, const TDrawSprite& drawSprite) const;
+    // Draw the glyphs of text on the line y, the pen starting at x: through the bank of this
+    // library's class with its arrays read once, or through any bank's draw2DSprite.
+    void drawWithOwnBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color) const;
+    void drawWithBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color) const;
     // Maps a character to an area unless it is mapped already.
     void mapCharacter(u16 character, s32 area);
     // A glyph's advance: underhang + width + overhang, plus the global kerning when asked.
@@ -77,6 +84,8 @@ private:
     void closeGlyph(s32 x, s32 y, u32 glyph);
     void readTextureElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, bool& ok);
     void readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
+    // Fills the table of low characters from the map and the areas.
+    void copyLowCharacterAreas();
     void finishLoading();
 
     // Characters below this are looked up in a table, the others in the map.
@@ -84,13 +93,13 @@ private:
 
     core::array<SFontArea> Areas;
     core::map<u16, s32> CharacterMap;
-    // The area index of each character below TableSize: its entry in the map, else the
-    // wrong-character area.
-    u32 LowCharacterAreas[TableSize];
+    // A copy of the area of each character below TableSize, made when loading ends: its
+    // entry in the map, else the wrong-character area.
+    SFontArea LowCharacterAreas[TableSize];
     video::IVideoDriver* Driver;
     IGUISpriteBank* SpriteBank;
-    // The sprite bank when it is of this library's class, whose sprites draw without a
-    // virtual call; null otherwise.
+    // The sprite bank when it is of this library's class, whose arrays a draw reads once;
+    // null otherwise.
     CGUISpriteBank* OwnSpriteBank;
     IGUIEnvironment* Environment;
     u32 WrongCharacter;

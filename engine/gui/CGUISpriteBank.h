@@ -34,6 +34,56 @@ public:
                       video::SColor color, u32 startTime = 0, u32 currentTime = 0, bool loop = true,
                       bool center = false) override;
 
+    // Where a frame's pixels come from: a texture and a source rectangle on it.
+    struct SFrameSource
+    {
+        video::ITexture* Texture;
+        const core::rect<s32>* Rectangle;
+    };
+
+    // Draws frames of this bank's sprites with the bank's arrays read once, at construction,
+    // rather than per sprite: for runs of sprites such as a line of glyphs. The bank must not
+    // change while a drawer is in use.
+    class CFrameDrawer
+    {
+    public:
+        CFrameDrawer(const CGUISpriteBank& bank, const core::rect<s32>* clip, video::SColor color);
+
+        // False when the bank has no driver to draw with.
+        bool canDraw() const { return Driver != nullptr; }
+        // The sprite; null when there is no such sprite or it has no frames.
+        const SGUISprite* spriteWithFrames(u32 index) const
+        {
+            return index < SpriteCount && Sprites[index].Frames.size() != 0 ? &Sprites[index] : nullptr;
+        }
+        // The frame's source; false when the frame draws nothing: its texture slot is missing
+        // or empty, or its rectangle is missing.
+        bool sourceOf(const SGUISpriteFrame& frame, SFrameSource& source) const;
+        // The source of what draw2DSprite draws at start and current time 0 without looping:
+        // the sprite's first frame, whatever its frame time.
+        bool stillSourceOf(u32 index, SFrameSource& source) const
+        {
+            const SGUISprite* sprite = spriteWithFrames(index);
+            return sprite && sourceOf(sprite->Frames[0], source);
+        }
+        // Draws with the bank's driver, which must exist.
+        void draw(const SFrameSource& source, const core::position2d<s32>& target) const
+        {
+            Driver->draw2DImage(source.Texture, target, *source.Rectangle, Clip, Color, true);
+        }
+
+    private:
+        const SGUISprite* Sprites;
+        u32 SpriteCount;
+        const core::rect<s32>* Rectangles;
+        u32 RectangleCount;
+        video::ITexture* const* Textures;
+        u32 TextureCount;
+        video::IVideoDriver* Driver;
+        const core::rect<s32>* Clip;
+        video::SColor Color;
+    };
+
     // The frame shown at currentTime; the sprite must have frames.
     static u32 frameAt(const SGUISprite& sprite, u32 startTime, u32 currentTime, bool loop)
     {
@@ -52,26 +102,40 @@ private:
     video::IVideoDriver* Driver;
 };
 
+inline CGUISpriteBank::CFrameDrawer::CFrameDrawer(const CGUISpriteBank& bank, const core::rect<s32>* clip,
+                                                 video::SColor color)
+    : Sprites(bank.Sprites.const_pointer()), SpriteCount(bank.Sprites.size()),
+      Rectangles(bank.Rectangles.const_pointer()), RectangleCount(bank.Rectangles.size()),
+      Textures(bank.Textures.const_pointer()), TextureCount(bank.Textures.size()), Driver(bank.Driver), Clip(clip),
+      Color(color)
+{
+}
+
+inline bool CGUISpriteBank::CFrameDrawer::sourceOf(const SGUISpriteFrame& frame, SFrameSource& source) const
+{
+    if (frame.textureNumber >= TextureCount || frame.rectNumber >= RectangleCount)
+        return false;
+    source.Texture = Textures[frame.textureNumber];
+    source.Rectangle = &Rectangles[frame.rectNumber];
+    return source.Texture != nullptr;
+}
+
 inline void CGUISpriteBank::draw2DSprite(u32 index, const core::position2d<s32>& position,
                                          const core::rect<s32>* clip, video::SColor color, u32 startTime,
                                          u32 currentTime, bool loop, bool center)
 {
-    if (index >= Sprites.size() || Sprites[index].Frames.size() == 0 || !Driver)
+    const CFrameDrawer drawer(*this, clip, color);
+    const SGUISprite* sprite = drawer.spriteWithFrames(index);
+    SFrameSource source;
+    if (!drawer.canDraw() || !sprite ||
+        !drawer.sourceOf(sprite->Frames[frameAt(*sprite, startTime, currentTime, loop)], source))
         return;
-    const SGUISprite& sprite = Sprites[index];
-    const SGUISpriteFrame& frame = sprite.Frames[frameAt(sprite, startTime, currentTime, loop)];
-    // A texture number without a slot or an empty slot draws nothing.
-    video::ITexture* texture = getTexture(frame.textureNumber);
-    if (!texture || frame.rectNumber >= Rectangles.size())
-        return;
-
-    const core::rect<s32>& source = Rectangles[frame.rectNumber];
     core::position2d<s32> target = position;
     if (center) {
-        target.X -= source.getWidth() / 2;
-        target.Y -= source.getHeight() / 2;
+        target.X -= source.Rectangle->getWidth() / 2;
+        target.Y -= source.Rectangle->getHeight() / 2;
     }
-    Driver->draw2DImage(texture, target, source, clip, color, true);
+    drawer.draw(source, target);
 }
 
 } // namespace gui

@@ -93,6 +93,39 @@ TEST_F(FontFixture, CentredDrawingHalvesTheSpareRoomTowardMinusInfinity)
     EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(96, 98));
 }
 
+TEST_F(FontFixture, GlyphsDrawTheFirstFrameOfTheirSpritesAndSkipBrokenSpritesAndFarPens)
+{
+    auto* font = static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont());
+    gui::IGUISpriteBank* bank = font->getSpriteBank();
+    core::array<gui::SGUISprite>& sprites = bank->getSprites();
+    const u32 e = font->getSpriteNoFromChar(L"E");
+    // 'A' animated: whatever its frames' times, a glyph shows the first frame, here E's box.
+    gui::SGUISprite& a = sprites[font->getSpriteNoFromChar(L"A")];
+    a.Frames.push_back(a.Frames[0]);
+    a.Frames[0].rectNumber = e;
+    a.frameTime = 1;
+    // 'B' without frames, 'C' on a missing rectangle, 'D' on a missing texture slot.
+    sprites[font->getSpriteNoFromChar(L"B")].Frames.clear();
+    sprites[font->getSpriteNoFromChar(L"C")].Frames[0].rectNumber = bank->getPositions().size();
+    sprites[font->getSpriteNoFromChar(L"D")].Frames[0].textureNumber = bank->getTextureCount();
+
+    Driver->forget();
+    font->draw(L"ABCDE", core::rect<s32>(3, 4, 100, 20), video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(3, 4));
+    EXPECT_EQ(Driver->Images[0].Source, bank->getPositions()[e]);
+    EXPECT_EQ(Driver->Images[1].Position, core::position2d<s32>(3 + font->getDimension(L"ABCD").Width, 4));
+    EXPECT_EQ(Driver->Images[1].Source, bank->getPositions()[e]);
+
+    // Only the pens inside the coordinate range draw: centring moves the second line above it.
+    const s32 last = 2147483647;
+    Driver->forget();
+    font->draw(L"EEE", core::rect<s32>(last - 3, 0, last, 10), video::SColor(0xFFFFFFFF));
+    font->draw(L"E", core::rect<s32>(0, -last - 1, 10, -last - 1), video::SColor(0xFFFFFFFF), false, true);
+    ASSERT_EQ(Driver->Images.size(), 1u);
+    EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(last - 3, 0));
+}
+
 TEST_F(FontFixture, MarkerScanOfThreeImageFormats)
 {
     struct SCase
