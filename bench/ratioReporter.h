@@ -66,15 +66,18 @@ inline void printRatioReading()
                 "fastest of the interleaved repetitions); below 1 the first is faster\n");
 }
 
-// Runs the benchmarks the arguments select, by default 5 repetitions of each, interleaved
-// (--benchmark_repetitions and --benchmark_enable_random_interleaving override that), into
-// reporter; false, with Google Benchmark's error, when an argument is not one of its flags.
+// Runs the benchmarks the arguments select into reporter, by default as 12 short repetitions
+// (0.1 s) of each, interleaved: on a busy machine a short repetition has a better chance of
+// running undisturbed. --benchmark_repetitions, --benchmark_min_time and
+// --benchmark_enable_random_interleaving override that. False, with Google Benchmark's
+// error, when an argument is not one of its flags.
 inline bool runInterleaved(int argc, char** argv, CRatioReporter& reporter)
 {
     std::vector<char*> arguments(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=5";
+    char repetitions[] = "--benchmark_repetitions=12";
+    char minimumTime[] = "--benchmark_min_time=0.1";
     char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {repetitions, interleaved});
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {repetitions, minimumTime, interleaved});
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
