@@ -1,6 +1,7 @@
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "engine/scene/ISceneNode.h"
@@ -56,7 +57,8 @@ public:
     }
 
     // 1 + the first child whose box holds the triangle, 0 when none does. A corner with a
-    // coordinate that is not a number fails every comparison, so no box holds it.
+    // coordinate that is not a number makes that axis's least coordinate not a number, which
+    // fails every comparison, so no box holds it.
     u8 getPart(const core::triangle3df& t) const
     {
         const f32 corners[3][3] = {{t.pointA.X, t.pointB.X, t.pointC.X},
@@ -65,12 +67,12 @@ public:
         u32 holding = 0xFF;
         for (u32 axis = 0; axis < 3; ++axis) {
             const f32(&p)[3] = corners[axis];
+            const bool numbers = (p[0] == p[0]) & (p[1] == p[1]) & (p[2] == p[2]);
+            const f32 least = numbers ? std::min(std::min(p[0], p[1]), p[2]) : std::numeric_limits<f32>::quiet_NaN();
+            const f32 greatest = std::max(std::max(p[0], p[1]), p[2]);
             u32 onAxis = 0;
             for (u32 side = 0; side < 2; ++side) {
-                const f32 low = Low[axis][side];
-                const f32 high = High[axis][side];
-                const bool holds = (p[0] >= low) & (p[1] >= low) & (p[2] >= low) & (p[0] <= high) & (p[1] <= high)
-                                 & (p[2] <= high);
+                const bool holds = (least >= Low[axis][side]) & (greatest <= High[axis][side]);
                 onAxis |= holds ? Children[axis][side] : 0u;
             }
             holding &= onAxis;
