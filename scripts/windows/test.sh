@@ -69,7 +69,9 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
 done
 
 # One test folder after the other. From the device tests on, the tests run one at a time: their
-# windows share one screen, the foreground window and the mouse.
+# windows share one screen, the foreground window and the mouse. Rarely wine fails to start a
+# program at all (it ends at once and prints nothing, seen once in some thousand starts): a
+# failed test runs once more, and only a test that fails twice fails the stage.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     build=$1
@@ -80,7 +82,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
                   player/script engine/device engine/video/d3d9 engine/video/d3d8 player/device player/nodes \
                   player/shell player/tools game sound; do
         [ "$folder" = engine/device ] && jobs=1
-        ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
+        ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs" --repeat until-pass:2
     done
     scripts/windows/check-install.sh "$build"
 ' run-tests "$build" "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
