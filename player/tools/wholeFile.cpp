@@ -35,12 +35,14 @@ bool writeAndClose(std::FILE* file, const std::vector<SByteRange>& ranges, std::
     return written;
 }
 
-bool writeInPlace(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error)
+// Writes the ranges into file; a failure is told as one of writing the target.
+bool writeTo(const std::string& file, const std::string& target, const std::vector<SByteRange>& ranges,
+             std::string& error)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* stream = std::fopen(file.c_str(), "wb");
     std::string reason;
-    if (!file || !writeAndClose(file, ranges, reason)) {
-        error = "cannot write " + path + ": " + (file ? reason : std::strerror(errno));
+    if (!stream || !writeAndClose(stream, ranges, reason)) {
+        error = "cannot write " + target + ": " + (stream ? reason : std::strerror(errno));
         return false;
     }
     return true;
@@ -74,18 +76,10 @@ bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& rang
     std::error_code failure;
     const fs::file_status target = fs::status(path, failure);
     if (fs::exists(target) && !fs::is_regular_file(target))
-        return writeInPlace(path, ranges, error);
+        return writeTo(path, path, ranges, error);
 
     const std::string temporary = temporaryPathFor(path);
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::string reason;
-    const bool written = writeAndClose(file, ranges, reason);
-    if (!written)
-        error = "cannot write " + path + ": " + reason;
+    const bool written = writeTo(temporary, path, ranges, error);
     const bool replaced = written && (permissionsSource.empty() || copyPermissions(permissionsSource, temporary, error))
         && replaceWith(temporary, path, error);
     if (!replaced)
