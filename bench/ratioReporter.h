@@ -19,10 +19,13 @@ namespace bench {
 
 // A console reporter that remembers the fastest time per iteration (process CPU time) of every
 // benchmark, under its function's name and, for a run with arguments, under "<function>/<args>"
-// ("BM_Draw/1") as well.
+// ("BM_Draw/1") as well. Prints without colour, so that its lines and the ratio lines after
+// them read the same in a terminal, a pipe or a log.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    CRatioReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
@@ -38,13 +41,16 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Prints "ratio <label>: <time of measured / time of peer>" when both ran.
+    // Prints "ratio <label>: <time of measured / time of peer>" when both ran, to three
+    // significant digits below 1 (0.0412) and two decimals above.
     void printRatio(const std::string& measured, const std::string& peer, const char* label)
     {
         const double measuredTime = Times[measured];
         const double peerTime = Times[peer];
-        if (measuredTime > 0 && peerTime > 0)
-            std::printf("ratio %s: %.2f\n", label, measuredTime / peerTime);
+        if (measuredTime <= 0 || peerTime <= 0)
+            return;
+        const double ratio = measuredTime / peerTime;
+        std::printf(ratio < 1 ? "ratio %s: %.3g\n" : "ratio %s: %.2f\n", label, ratio);
     }
 
     // The fastest time per iteration of each benchmark, in the unit of its report.
