@@ -4,6 +4,7 @@
 #include <limits>
 #include <numeric>
 
+#include "engine/core/tarnMath.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/collision/CRayPick.h"
 
@@ -30,8 +31,31 @@ bool isExactlyIdentity(const core::matrix4& m)
 
 } // namespace
 
+// The least and greatest coordinate of a triangle's corners on each axis, and whether
+// every coordinate is a number.
+struct COctTreeTriangleSelector::SSpan
+{
+    explicit SSpan(const core::triangle3df& t)
+    {
+        const f32 corners[3][3] = {{t.pointA.X, t.pointB.X, t.pointC.X},
+                                   {t.pointA.Y, t.pointB.Y, t.pointC.Y},
+                                   {t.pointA.Z, t.pointB.Z, t.pointC.Z}};
+        Numbers = true;
+        for (u32 axis = 0; axis < 3; ++axis) {
+            const f32(&p)[3] = corners[axis];
+            Numbers &= (p[0] == p[0]) & (p[1] == p[1]) & (p[2] == p[2]);
+            Least[axis] = core::min_(core::min_(p[0], p[1]), p[2]);
+            Greatest[axis] = core::max_(core::max_(p[0], p[1]), p[2]);
+        }
+    }
+
+    f32 Least[3];
+    f32 Greatest[3];
+    bool Numbers;
+};
+
 // The boxes of a cell's children, each spanned by the centre and one corner of the cell's
-// box. On each axis a child's box takes one of two ranges: the upper one on X when bit 2 of
+// box. On each axis a child's box takes one of two sides: the upper one on X when bit 2 of
 // its number is set, on Y for bit 0 and on Z for bit 1, as the corners are numbered.
 class COctTreeTriangleSelector::CChildBoxes
 {
@@ -56,33 +80,21 @@ public:
         }
     }
 
-    // 1 + the first child whose box holds the triangle, 0 when none does. A corner with a
-    // coordinate that is not a number makes that axis's least coordinate not a number, which
-    // fails every comparison, so no box holds it.
-    u8 getPart(const core::triangle3df& t) const
+    // 1 + the first child whose box holds the triangle, 0 when none does: the first takes
+    // the lower side on every axis where that holds the triangle. A triangle with a
+    // coordinate that is not a number is held by none.
+    u8 getPart(const SSpan& span) const
     {
-        const f32 corners[3][3] = {{t.pointA.X, t.pointB.X, t.pointC.X},
-                                   {t.pointA.Y, t.pointB.Y, t.pointC.Y},
-                                   {t.pointA.Z, t.pointB.Z, t.pointC.Z}};
-        u32 holding = 0xFF;
+        static constexpr u32 UpperBit[3] = {4, 1, 2};
+        bool held = span.Numbers;
+        u32 child = 0;
         for (u32 axis = 0; axis < 3; ++axis) {
-            const f32(&p)[3] = corners[axis];
-            const bool numbers = (p[0] == p[0]) & (p[1] == p[1]) & (p[2] == p[2]);
-            const f32 least = numbers ? std::min(std::min(p[0], p[1]), p[2]) : std::numeric_limits<f32>::quiet_NaN();
-            const f32 greatest = std::max(std::max(p[0], p[1]), p[2]);
-            u32 onAxis = 0;
-            for (u32 side = 0; side < 2; ++side) {
-                const bool holds = (least >= Low[axis][side]) & (greatest <= High[axis][side]);
-                onAxis |= holds ? Children[axis][side] : 0u;
-            }
-            holding &= onAxis;
+            const bool lower = (span.Least[axis] >= Low[axis][0]) & (span.Greatest[axis] <= High[axis][0]);
+            const bool upper = (span.Least[axis] >= Low[axis][1]) & (span.Greatest[axis] <= High[axis][1]);
+            held &= lower | upper;
+            child |= lower ? 0 : UpperBit[axis];
         }
-        if (holding == 0)
-            return 0;
-        u8 child = 0;
-        while (!(holding >> child & 1))
-            ++child;
-        return static_cast<u8>(child + 1);
+        return static_cast<u8>(held ? child + 1 : 0);
     }
 
 private:
@@ -93,12 +105,16 @@ private:
         return box;
     }
 
-    // The children on the lower and on the upper side of each axis, a bit each.
-    static constexpr u8 Children[3][2] = {{0x0F, 0xF0}, {0x55, 0xAA}, {0x33, 0xCC}};
-
     f32 Low[3][2] = {};
     f32 High[3][2] = {};
 };
+
+COctTreeTriangleSelector::SParts::SParts()
+{
+    const f32 inf = std::numeric_limits<f32>::infinity();
+    for (core::aabbox3df& box : Box)
+        box = core::aabbox3df(inf, inf, inf, -inf, -inf, -inf);
+}
 
 COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode)
     : CTriangleSelector(mesh, node), MinimalPolysPerNode(minimalPolysPerNode)
@@ -137,12 +153,13 @@ bool COctTreeTriangleSelector::splits(const core::aabbox3df& box, u32 count) con
 void COctTreeTriangleSelector::note(const CChildBoxes& children, const core::triangle3df& t, u8& part,
                                     SParts& parts)
 {
-    part = children.getPart(t);
-    if (part > 0) {
-        if (parts.Count[part] == 0)
-            parts.Box[part].reset(t.pointA);
-        grow(parts.Box[part], t);
-    }
+    const SSpan span(t);
+    part = children.getPart(span);
+    core::aabbox3df& box = parts.Box[part];
+    box.MinEdge.set(core::min_(box.MinEdge.X, span.Least[0]), core::min_(box.MinEdge.Y, span.Least[1]),
+                    core::min_(box.MinEdge.Z, span.Least[2]));
+    box.MaxEdge.set(core::max_(box.MaxEdge.X, span.Greatest[0]), core::max_(box.MaxEdge.Y, span.Greatest[1]),
+                    core::max_(box.MaxEdge.Z, span.Greatest[2]));
     ++parts.Count[part];
 }
 

@@ -54,6 +54,7 @@ private:
         u32 SubtreeEnd;
     };
 
+    struct SSpan;
     // The boxes of a cell's children.
     class CChildBoxes;
 
@@ -68,9 +69,12 @@ private:
         std::vector<u8> Part[2];
     };
 
-    // The parts of a cell's triangles: their sizes and the boxes around their triangles.
+    // The parts of a cell's triangles: their sizes and the boxes around their triangles
+    // (that of part 0 unused).
     struct SParts
     {
+        SParts();
+
         u32 Count[9] = {};
         core::aabbox3df Box[9];
     };
@@ -94,7 +98,7 @@ private:
 
     bool splits(const core::aabbox3df& box, u32 count) const;
     // Notes the triangle's part among the children and grows that part.
-    static void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
+    static inline void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
     // Makes the cell of the count triangles from first in the store, with the box around
     // them and their parts, and the cells below it.
     void split(u32 first, u32 count, const core::aabbox3df& box, u32 store, const SParts& parts, SBuild& build);
