@@ -6,6 +6,7 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/collision/CMeshTriangleReader.h"
 #include "engine/scene/collision/CRayPick.h"
 
 namespace tarn {
@@ -123,24 +124,17 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode
     const u32 count = Triangles.size();
     if (count == 0)
         return;
-    SBuild build;
-    build.Other.resize(count);
-    for (std::vector<u32>& places : build.MeshIndex)
-        places.resize(count);
-    std::iota(build.MeshIndex[0].begin(), build.MeshIndex[0].end(), 0u);
-    for (std::vector<u8>& parts : build.Part)
-        parts.resize(count);
     core::aabbox3df box(Triangles[0].pointA);
     for (u32 i = 0; i < count; ++i)
         grow(box, Triangles[i]);
-    SParts parts;
-    if (splits(box, count)) {
-        const CChildBoxes children(box);
-        for (u32 i = 0; i < count; ++i)
-            note(children, Triangles[i], build.Part[0][i], parts);
-    }
-    split(0, count, box, 0, parts, build);
     MeshOrder.resize(count);
+    if (!splits(box, count)) {
+        Cells.push_back(SCell{box, 0, count, 1});
+        std::iota(MeshOrder.begin(), MeshOrder.end(), 0u);
+        return;
+    }
+    SBuild build;
+    splitRoot(mesh, box, build);
     for (u32 place = 0; place < count; ++place)
         MeshOrder[build.MeshIndex[0][place]] = place;
 }
@@ -163,72 +157,118 @@ void COctTreeTriangleSelector::note(const CChildBoxes& children, const core::tri
     ++parts.Count[part];
 }
 
+// The triangles in mesh order move from the mesh to their parts in Triangles, as the
+// mesh's own order is where Triangles holds them until then.
+void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3df& box, SBuild& build)
+{
+    const u32 count = Triangles.size();
+    const CChildBoxes children(box);
+    std::vector<u8> rootPart(count);
+    SParts parts;
+    for (u32 i = 0; i < count; ++i)
+        note(children, Triangles[i], rootPart[i], parts);
+    build.MeshIndex[0].resize(count);
+    build.Part[0].resize(count);
+    // Only the root's children and the cells below them split from Triangles into the
+    // scratch store, each from the scratch's start.
+    const u32 largestChild = *std::max_element(parts.Count + 1, parts.Count + 9);
+    build.Scratch.resize(largestChild);
+    build.MeshIndex[1].resize(largestChild);
+    build.Part[1].resize(largestChild);
+
+    Cells.push_back(SCell{box, 0, parts.Count[0], 0});
+    SParts childParts[9];
+    CMeshTriangleReader reader(mesh);
+    core::triangle3df triangle;
+    u32 meshIndex = 0;
+    sortIntoParts(0, count, parts, SWhere{0, 0}, build, childParts, [&](u32& index, u8& part) -> const core::triangle3df& {
+        reader.next(triangle);
+        index = meshIndex;
+        part = rootPart[meshIndex++];
+        return triangle;
+    });
+    splitChildren(0, parts, childParts, SWhere{0, 0}, build);
+    Cells[0].SubtreeEnd = static_cast<u32>(Cells.size());
+}
+
 // The triangles' parts were noted when they came to the cell.
-void COctTreeTriangleSelector::split(u32 first, u32 count, const core::aabbox3df& box, u32 store,
+void COctTreeTriangleSelector::split(u32 first, u32 count, const core::aabbox3df& box, SWhere where,
                                      const SParts& parts, SBuild& build)
 {
     const u32 index = static_cast<u32>(Cells.size());
     Cells.push_back(SCell{box, first, count, 0});
     if (!splits(box, count)) {
-        keep(first, count, store, build);
+        keep(first, count, where, build);
     } else {
+        const SWhere to = where.Store == 0 ? SWhere{1, first} : SWhere{0, 0};
+        const SArrays from = getArrays(where.Store, build);
+        u32 k = first - where.Base;
         SParts childParts[9];
-        partition(first, count, store, parts, build, childParts);
+        sortIntoParts(first, count, parts, to, build, childParts, [&](u32& meshIndex, u8& part) -> const core::triangle3df& {
+            meshIndex = from.MeshIndex[k];
+            part = from.Part[k];
+            return from.Triangles[k++];
+        });
         Cells[index].Count = parts.Count[0];
-        keep(first, parts.Count[0], 1 - store, build);
-        u32 next = first + parts.Count[0];
-        for (u32 part = 1; part < 9; ++part) {
-            if (parts.Count[part] > 0)
-                split(next, parts.Count[part], parts.Box[part], 1 - store, childParts[part], build);
-            next += parts.Count[part];
-        }
+        keep(first, parts.Count[0], to, build);
+        splitChildren(first, parts, childParts, to, build);
     }
     Cells[index].SubtreeEnd = static_cast<u32>(Cells.size());
 }
 
-// Moves each triangle to its part in the other store, in order, and notes its part in the
-// child it goes to when that child splits.
-void COctTreeTriangleSelector::partition(u32 first, u32 count, u32 store, const SParts& parts, SBuild& build,
-                                         SParts (&childParts)[9])
+void COctTreeTriangleSelector::splitChildren(u32 first, const SParts& parts, const SParts (&childParts)[9],
+                                             SWhere where, SBuild& build)
+{
+    u32 next = first + parts.Count[0];
+    for (u32 part = 1; part < 9; ++part) {
+        if (parts.Count[part] > 0)
+            split(next, parts.Count[part], parts.Box[part], where, childParts[part], build);
+        next += parts.Count[part];
+    }
+}
+
+// Puts each triangle in its part in order, and notes its part in the child it goes to when
+// that child splits.
+template <typename FNext>
+void COctTreeTriangleSelector::sortIntoParts(u32 first, u32 count, const SParts& parts, SWhere to, SBuild& build,
+                                             SParts (&childParts)[9], FNext&& next)
 {
     u32 place[9];
     CChildBoxes children[9];
     bool childSplits[9] = {};
-    place[0] = first;
+    place[0] = first - to.Base;
     for (u32 part = 1; part < 9; ++part) {
         place[part] = place[part - 1] + parts.Count[part - 1];
         childSplits[part] = parts.Count[part] > 0 && splits(parts.Box[part], parts.Count[part]);
         if (childSplits[part])
             children[part] = CChildBoxes(parts.Box[part]);
     }
-    const core::triangle3df* from = getStore(store, build);
-    core::triangle3df* to = getStore(1 - store, build);
-    const std::vector<u32>& fromMesh = build.MeshIndex[store];
-    std::vector<u32>& toMesh = build.MeshIndex[1 - store];
-    const std::vector<u8>& fromPart = build.Part[store];
-    std::vector<u8>& toPart = build.Part[1 - store];
-    for (u32 i = first; i < first + count; ++i) {
-        const u8 part = fromPart[i];
+    const SArrays target = getArrays(to.Store, build);
+    for (u32 k = 0; k < count; ++k) {
+        u32 meshIndex;
+        u8 part;
+        const core::triangle3df& t = next(meshIndex, part);
         const u32 at = place[part]++;
-        to[at] = from[i];
-        toMesh[at] = fromMesh[i];
+        target.Triangles[at] = t;
+        target.MeshIndex[at] = meshIndex;
         if (childSplits[part])
-            note(children[part], from[i], toPart[at], childParts[part]);
+            note(children[part], t, target.Part[at], childParts[part]);
     }
 }
 
-void COctTreeTriangleSelector::keep(u32 first, u32 count, u32 store, SBuild& build)
+void COctTreeTriangleSelector::keep(u32 first, u32 count, SWhere where, SBuild& build)
 {
-    if (store == 0)
+    if (where.Store == 0)
         return;
-    std::copy(build.Other.begin() + first, build.Other.begin() + first + count, Triangles.pointer() + first);
-    std::copy(build.MeshIndex[1].begin() + first, build.MeshIndex[1].begin() + first + count,
-              build.MeshIndex[0].begin() + first);
+    const u32 from = first - where.Base;
+    std::copy_n(build.Scratch.begin() + from, count, Triangles.pointer() + first);
+    std::copy_n(build.MeshIndex[1].begin() + from, count, build.MeshIndex[0].begin() + first);
 }
 
-core::triangle3df* COctTreeTriangleSelector::getStore(u32 store, SBuild& build)
+COctTreeTriangleSelector::SArrays COctTreeTriangleSelector::getArrays(u32 store, SBuild& build)
 {
-    return store == 0 ? Triangles.pointer() : build.Other.data();
+    return {store == 0 ? Triangles.pointer() : build.Scratch.data(), build.MeshIndex[store].data(),
+            build.Part[store].data()};
 }
 
 void COctTreeTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,

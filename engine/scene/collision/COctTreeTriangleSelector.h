@@ -58,15 +58,30 @@ private:
     // The boxes of a cell's children.
     class CChildBoxes;
 
-    // What a split works with: a second store of triangles that each split moves its
-    // triangles to from the one they stand in (store 0 is Triangles), and for each store the
-    // places in the mesh of its triangles and their parts in the cell they stand in (0 stays,
-    // 1 + ch goes to child ch).
+    // What a split works with: a second store of triangles, the scratch, that splits move
+    // triangles to from Triangles (store 0) and back, and for each store the places in the
+    // mesh of its triangles and their parts in the cell they stand in (0 stays, 1 + ch goes
+    // to child ch).
     struct SBuild
     {
-        std::vector<core::triangle3df> Other;
+        std::vector<core::triangle3df> Scratch;
         std::vector<u32> MeshIndex[2];
         std::vector<u8> Part[2];
+    };
+
+    // A store's triangles with their places in the mesh and their parts.
+    struct SArrays
+    {
+        core::triangle3df* Triangles;
+        u32* MeshIndex;
+        u8* Part;
+    };
+
+    // Where a cell's triangles stand: in a store at their places less Base.
+    struct SWhere
+    {
+        u32 Store;
+        u32 Base;
     };
 
     // The parts of a cell's triangles: their sizes and the boxes around their triangles
@@ -99,16 +114,23 @@ private:
     bool splits(const core::aabbox3df& box, u32 count) const;
     // Notes the triangle's part among the children and grows that part.
     static inline void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
-    // Makes the cell of the count triangles from first in the store, with the box around
-    // them and their parts, and the cells below it.
-    void split(u32 first, u32 count, const core::aabbox3df& box, u32 store, const SParts& parts, SBuild& build);
-    // Moves the cell's triangles into the other store, sorted into its part (stays) and its
-    // children's parts, each in order; childParts receives the parts of each child's
-    // triangles when the child splits.
-    void partition(u32 first, u32 count, u32 store, const SParts& parts, SBuild& build, SParts (&childParts)[9]);
-    // Brings a cell's own triangles from the store to Triangles.
-    void keep(u32 first, u32 count, u32 store, SBuild& build);
-    core::triangle3df* getStore(u32 store, SBuild& build);
+    // Makes the root cell, whose triangles Triangles holds in mesh order, and the cells
+    // below it.
+    void splitRoot(const IMesh* mesh, const core::aabbox3df& box, SBuild& build);
+    // Makes the cell of the count triangles from first, standing where given, with the box
+    // around them and their parts, and the cells below it.
+    void split(u32 first, u32 count, const core::aabbox3df& box, SWhere where, const SParts& parts, SBuild& build);
+    // Makes the children of the cell whose parts stand where given from first.
+    void splitChildren(u32 first, const SParts& parts, const SParts (&childParts)[9], SWhere where, SBuild& build);
+    // Puts the cell's count triangles from first, which next(meshIndex, part) hands out in
+    // order, to where given, sorted into its part (stays) and its children's parts, each in
+    // order; childParts receives the parts of each child's triangles when the child splits.
+    template <typename FNext>
+    void sortIntoParts(u32 first, u32 count, const SParts& parts, SWhere to, SBuild& build, SParts (&childParts)[9],
+                       FNext&& next);
+    // Brings a cell's own triangles from where they stand to Triangles.
+    void keep(u32 first, u32 count, SWhere where, SBuild& build);
+    SArrays getArrays(u32 store, SBuild& build);
     SPlace getPlace() const;
     // The place at the last pick, kept while the node stands there.
     const SPlace& getPickPlace() const;

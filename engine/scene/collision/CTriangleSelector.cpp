@@ -1,39 +1,20 @@
 #include "engine/scene/collision/CTriangleSelector.h"
 
-#include "engine/scene/IMesh.h"
 #include "engine/scene/ISceneNode.h"
+#include "engine/scene/collision/CMeshTriangleReader.h"
 #include "engine/scene/collision/CTriangleSelectorRegistry.h"
 
 namespace tarn {
 namespace scene {
 
-namespace {
-
-// Indices come from loaded files: a triangle naming a vertex the buffer does not have is
-// left out.
-void appendTriangles(const IMeshBuffer* buffer, core::array<core::triangle3df>& out)
-{
-    const u16* indices = buffer->getIndices();
-    const u32 vertexCount = buffer->getVertexCount();
-    for (u32 j = 0; j + 2 < buffer->getIndexCount(); j += 3) {
-        if (indices[j] >= vertexCount || indices[j + 1] >= vertexCount || indices[j + 2] >= vertexCount)
-            continue;
-        out.push_back(core::triangle3df(buffer->getPosition(indices[j]), buffer->getPosition(indices[j + 1]),
-                                        buffer->getPosition(indices[j + 2])));
-    }
-}
-
-} // namespace
-
 CTriangleSelector::CTriangleSelector(const IMesh* mesh, ISceneNode* node)
     : SceneNode(node), NodeDeleted(false), Registry(nullptr)
 {
-    u32 indexTotal = 0;
-    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-        indexTotal += mesh->getMeshBuffer(b)->getIndexCount();
-    Triangles.reallocate(indexTotal / 3);
-    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-        appendTriangles(mesh->getMeshBuffer(b), Triangles);
+    Triangles.reallocate(CMeshTriangleReader::countIndexedTriangles(mesh));
+    CMeshTriangleReader reader(mesh);
+    core::triangle3df triangle;
+    while (reader.next(triangle))
+        Triangles.push_back(triangle);
 }
 
 CTriangleSelector::CTriangleSelector(ISceneNode* node) : SceneNode(node), NodeDeleted(false), Registry(nullptr) {}

@@ -1,0 +1,43 @@
+// Reads the whole triangles of a mesh one by one, in buffer and index order. Indices come
+// from loaded files: a triangle naming a vertex its buffer does not have is passed over.
+#ifndef TARN_SCENE_C_MESH_TRIANGLE_READER_H
+#define TARN_SCENE_C_MESH_TRIANGLE_READER_H
+
+#include "engine/core/triangle3d.h"
+
+namespace tarn {
+namespace scene {
+
+class IMesh;
+class IMeshBuffer;
+
+class CMeshTriangleReader
+{
+public:
+    explicit CMeshTriangleReader(const IMesh* mesh);
+
+    // False once every triangle was read.
+    bool next(core::triangle3df& triangle);
+
+    // The number of triangles that the mesh's indices make, whole or not: at least as many
+    // as the reader hands out.
+    static u32 countIndexedTriangles(const IMesh* mesh);
+
+private:
+    // Moves on to the next buffer; false when there is none.
+    bool nextBuffer();
+
+    const IMesh* Mesh;
+    u32 BufferCount;
+    u32 BufferIndex;
+    const IMeshBuffer* Buffer;
+    const u16* Indices;
+    u32 IndexCount;
+    u32 VertexCount;
+    u32 Index;
+};
+
+} // namespace scene
+} // namespace tarn
+
+#endif // TARN_SCENE_C_MESH_TRIANGLE_READER_H
