@@ -38,21 +38,29 @@ struct COctTreeTriangleSelector::SSpan
 {
     explicit SSpan(const core::triangle3df& t)
     {
-        const f32 corners[3][3] = {{t.pointA.X, t.pointB.X, t.pointC.X},
-                                   {t.pointA.Y, t.pointB.Y, t.pointC.Y},
-                                   {t.pointA.Z, t.pointB.Z, t.pointC.Z}};
-        Numbers = true;
-        for (u32 axis = 0; axis < 3; ++axis) {
-            const f32(&p)[3] = corners[axis];
-            Numbers &= (p[0] == p[0]) & (p[1] == p[1]) & (p[2] == p[2]);
-            Least[axis] = core::min_(core::min_(p[0], p[1]), p[2]);
-            Greatest[axis] = core::max_(core::max_(p[0], p[1]), p[2]);
-        }
+        Numbers = cover(X, t.pointA.X, t.pointB.X, t.pointC.X) & cover(Y, t.pointA.Y, t.pointB.Y, t.pointC.Y)
+                  & cover(Z, t.pointA.Z, t.pointB.Z, t.pointC.Z);
     }
+
+    enum E_AXIS
+    {
+        X,
+        Y,
+        Z
+    };
 
     f32 Least[3];
     f32 Greatest[3];
     bool Numbers;
+
+private:
+    // Spans the axis over the three coordinates; false when one is not a number.
+    bool cover(E_AXIS axis, f32 a, f32 b, f32 c)
+    {
+        Least[axis] = core::min_(core::min_(a, b), c);
+        Greatest[axis] = core::max_(core::max_(a, b), c);
+        return (a == a) & (b == b) & (c == c);
+    }
 };
 
 // The boxes of a cell's children, each spanned by the centre and one corner of the cell's
@@ -86,19 +94,23 @@ public:
     // coordinate that is not a number is held by none.
     u8 getPart(const SSpan& span) const
     {
-        static constexpr u32 UpperBit[3] = {4, 1, 2};
-        bool held = span.Numbers;
         u32 child = 0;
-        for (u32 axis = 0; axis < 3; ++axis) {
-            const bool lower = (span.Least[axis] >= Low[axis][0]) & (span.Greatest[axis] <= High[axis][0]);
-            const bool upper = (span.Least[axis] >= Low[axis][1]) & (span.Greatest[axis] <= High[axis][1]);
-            held &= lower | upper;
-            child |= lower ? 0 : UpperBit[axis];
-        }
+        const bool held = span.Numbers & side(span, SSpan::X, 4, child) & side(span, SSpan::Y, 1, child)
+                          & side(span, SSpan::Z, 2, child);
         return static_cast<u8>(held ? child + 1 : 0);
     }
 
 private:
+    // Whether a side of the axis holds the span; sets upperBit in child unless the lower
+    // one does.
+    bool side(const SSpan& span, SSpan::E_AXIS axis, u32 upperBit, u32& child) const
+    {
+        const bool lower = (span.Least[axis] >= Low[axis][0]) & (span.Greatest[axis] <= High[axis][0]);
+        const bool upper = (span.Least[axis] >= Low[axis][1]) & (span.Greatest[axis] <= High[axis][1]);
+        child |= lower ? 0 : upperBit;
+        return lower | upper;
+    }
+
     static core::aabbox3df spanned(const core::vector3df& middle, const core::vector3df& corner)
     {
         core::aabbox3df box(middle);
