@@ -169,8 +169,9 @@ void COctTreeTriangleSelector::note(const CChildBoxes& children, const core::tri
     ++parts.Count[part];
 }
 
-// The triangles in mesh order move from the mesh to their parts in Triangles, as the
-// mesh's own order is where Triangles holds them until then.
+// Triangles holds the mesh's triangles in mesh order: their parts are noted there, then
+// they are read from the mesh once more into their parts in Triangles, so that no second
+// store of every triangle is needed.
 void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3df& box, SBuild& build)
 {
     const u32 count = Triangles.size();
@@ -181,8 +182,7 @@ void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3d
         note(children, Triangles[i], rootPart[i], parts);
     build.MeshIndex[0].resize(count);
     build.Part[0].resize(count);
-    // Only the root's children and the cells below them split from Triangles into the
-    // scratch store, each from the scratch's start.
+    // No cell that sorts into the scratch is larger than the root's largest child.
     const u32 largestChild = *std::max_element(parts.Count + 1, parts.Count + 9);
     build.Scratch.resize(largestChild);
     build.MeshIndex[1].resize(largestChild);
@@ -193,13 +193,14 @@ void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3d
     CMeshTriangleReader reader(mesh);
     core::triangle3df triangle;
     u32 meshIndex = 0;
-    sortIntoParts(0, count, parts, SWhere{0, 0}, build, childParts, [&](u32& index, u8& part) -> const core::triangle3df& {
+    const SWhere to = {0, 0};
+    sortIntoParts(0, count, parts, to, build, childParts, [&](u32& index, u8& part) -> const core::triangle3df& {
         reader.next(triangle);
         index = meshIndex;
         part = rootPart[meshIndex++];
         return triangle;
     });
-    splitChildren(0, parts, childParts, SWhere{0, 0}, build);
+    splitChildren(0, parts, childParts, to, build);
     Cells[0].SubtreeEnd = static_cast<u32>(Cells.size());
 }
 
@@ -216,11 +217,12 @@ void COctTreeTriangleSelector::split(u32 first, u32 count, const core::aabbox3df
         const SArrays from = getArrays(where.Store, build);
         u32 k = first - where.Base;
         SParts childParts[9];
-        sortIntoParts(first, count, parts, to, build, childParts, [&](u32& meshIndex, u8& part) -> const core::triangle3df& {
+        const auto next = [&](u32& meshIndex, u8& part) -> const core::triangle3df& {
             meshIndex = from.MeshIndex[k];
             part = from.Part[k];
             return from.Triangles[k++];
-        });
+        };
+        sortIntoParts(first, count, parts, to, build, childParts, next);
         Cells[index].Count = parts.Count[0];
         keep(first, parts.Count[0], to, build);
         splitChildren(first, parts, childParts, to, build);

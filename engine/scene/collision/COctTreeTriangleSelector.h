@@ -77,7 +77,9 @@ private:
         u8* Part;
     };
 
-    // Where a cell's triangles stand: in a store at their places less Base.
+    // Where a cell's triangles stand: in a store at their places less Base. A cell in
+    // Triangles sorts into the scratch from its start, one in the scratch into Triangles at
+    // its places.
     struct SWhere
     {
         u32 Store;
@@ -113,7 +115,7 @@ private:
 
     bool splits(const core::aabbox3df& box, u32 count) const;
     // Notes the triangle's part among the children and grows that part.
-    static inline void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
+    static void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
     // Makes the root cell, whose triangles Triangles holds in mesh order, and the cells
     // below it.
     void splitRoot(const IMesh* mesh, const core::aabbox3df& box, SBuild& build);
