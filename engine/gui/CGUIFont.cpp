@@ -82,11 +82,13 @@ bool isNamed(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wchar_t*
 } // namespace
 
 CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
-    : Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment), WrongCharacter(0),
-      MaxHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
+    : LayoutChanges(1), Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment),
+      WrongCharacter(0), MaxHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
     for (SFontArea& area : LowCharacterAreas)
         area = SFontArea{0, 0, 0, 0};
+    for (SGlyph& glyph : LowGlyphs)
+        glyph = SGlyph{0, 0, 0, nullptr, core::rect<s32>(0, 0, 0, 0), 0};
     if (!Environment)
         return;
     Driver = Environment->getVideoDriver();
@@ -313,6 +315,7 @@ void CGUIFont::copyLowCharacterAreas()
 {
     if (Areas.size() == 0)
         return;
+    ++LayoutChanges;
     for (u32 character = 0; character < TableSize; ++character)
         LowCharacterAreas[character] = Areas[mappedAreaOf(static_cast<u16>(character))];
 }
@@ -416,39 +419,75 @@ s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const
     return -1;
 }
 
-template <typename TDrawSprite>
-void CGUIFont::drawGlyphs(const wchar_t* text, s64 x, const TDrawSprite& drawSprite) const
+inline u64 CGUIFont::glyphState() const
+{
+    // Both counts only grow, so their sum changes with either.
+    return LayoutChanges + (OwnSpriteBank ? OwnSpriteBank->changeCount() : 0);
+}
+
+inline void CGUIFont::workOutGlyph(const SFontArea& area, const SLine& line, SGlyph& glyph)
+{
+    glyph.Underhang = area.underhang;
+    glyph.SpriteNo = area.spriteNo;
+    glyph.Advance = static_cast<s64>(area.width) + area.overhang + line.Kerning;
+    CGUISpriteBank::SFrameSource source;
+    if (line.Drawer && line.Drawer->stillSourceOf(area.spriteNo, source)) {
+        glyph.Texture = source.Texture;
+        glyph.Rectangle = *source.Rectangle;
+    } else {
+        glyph.Texture = nullptr;
+    }
+    glyph.State = line.State;
+}
+
+inline const CGUIFont::SGlyph& CGUIFont::glyphOnLine(wchar_t c, const SLine& line, SGlyph& far)
+{
+    const u16 character = static_cast<u16>(c);
+    if (character >= TableSize) {
+        workOutGlyph(Areas[mappedAreaOf(character)], line, far);
+        return far;
+    }
+    SGlyph& glyph = LowGlyphs[character];
+    if (glyph.State != line.State)
+        workOutGlyph(LowCharacterAreas[character], line, glyph);
+    return glyph;
+}
+
+template <typename TDrawGlyph>
+void CGUIFont::drawGlyphs(const wchar_t* text, s64 x, const CGUISpriteBank::CFrameDrawer* drawer,
+                          const TDrawGlyph& drawGlyph)
 {
     // Read once: the driver's calls could change the members as far as the compiler knows.
-    const s64 kerning = GlobalKerningWidth;
+    const SLine line{glyphState(), GlobalKerningWidth, drawer};
+    SGlyph far;
     for (const wchar_t* p = text; *p; ++p) {
-        const SFontArea& area = loadedAreaOf(*p);
-        const s64 pen = x + area.underhang;
-        x = pen + area.width + area.overhang + kerning;
+        const SGlyph& glyph = glyphOnLine(*p, line, far);
+        const s64 pen = x + glyph.Underhang;
+        x = pen + glyph.Advance;
         // A pen off the coordinate range draws nothing.
         if (pen == static_cast<s32>(pen))
-            drawSprite(area.spriteNo, static_cast<s32>(pen));
+            drawGlyph(glyph, static_cast<s32>(pen));
     }
 }
 
-void CGUIFont::drawWithOwnBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip,
-                               video::SColor color) const
+void CGUIFont::drawWithOwnBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color)
 {
     const CGUISpriteBank::CFrameDrawer drawer(*OwnSpriteBank, clip, color);
     if (!drawer.canDraw())
         return;
-    drawGlyphs(text, x, [&drawer, y](u32 sprite, s32 penX) {
-        CGUISpriteBank::SFrameSource source;
-        if (drawer.stillSourceOf(sprite, source))
-            drawer.draw(source, core::position2d<s32>(penX, y));
+    core::position2d<s32> target(0, y);
+    drawGlyphs(text, x, &drawer, [&drawer, &target](const SGlyph& glyph, s32 penX) {
+        if (!glyph.Texture)
+            return;
+        target.X = penX;
+        drawer.draw(CGUISpriteBank::SFrameSource{glyph.Texture, &glyph.Rectangle}, target);
     });
 }
 
-void CGUIFont::drawWithBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip,
-                            video::SColor color) const
+void CGUIFont::drawWithBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color)
 {
-    drawGlyphs(text, x, [this, y, clip, color](u32 sprite, s32 penX) {
-        SpriteBank->draw2DSprite(sprite, core::position2d<s32>(penX, y), clip, color, 0, 0, false, false);
+    drawGlyphs(text, x, nullptr, [this, y, clip, color](const SGlyph& glyph, s32 penX) {
+        SpriteBank->draw2DSprite(glyph.SpriteNo, core::position2d<s32>(penX, y), clip, color, 0, 0, false, false);
     });
 }
 

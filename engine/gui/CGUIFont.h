@@ -5,6 +5,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnMap.h"
+#include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/io/ITarnXMLReader.h"
 
@@ -18,7 +19,6 @@ class IVideoDriver;
 } // namespace video
 namespace gui {
 
-class CGUISpriteBank;
 class IGUIEnvironment;
 
 class CGUIFont : public IGUIFontBitmap
@@ -37,7 +37,11 @@ public:
     core::dimension2d<s32> getDimension(const wchar_t* text) const override;
     s32 getCharacterFromPos(const wchar_t* text, s32 pixelX) const override;
     E_GUI_FONT_TYPE getType() const override { return EGFT_BITMAP; }
-    void setKerningWidth(s32 kerning) override { GlobalKerningWidth = kerning; }
+    void setKerningWidth(s32 kerning) override
+    {
+        GlobalKerningWidth = kerning;
+        ++LayoutChanges;
+    }
     void setKerningHeight(s32 kerning) override { GlobalKerningHeight = kerning; }
     s32 getKerningWidth(const wchar_t* thisLetter = nullptr, const wchar_t* previousLetter = nullptr) const override;
     s32 getKerningHeight() const override { return GlobalKerningHeight; }
@@ -53,6 +57,31 @@ private:
         u32 spriteNo;
     };
 
+    // What the glyphs of a line are worked out against, read when the line starts: the
+    // glyph state (see glyphState), the global kerning width and the drawer of the sprite
+    // bank when the bank is of this library's class (else null).
+    struct SLine
+    {
+        u64 State;
+        s64 Kerning;
+        const CGUISpriteBank::CFrameDrawer* Drawer;
+    };
+
+    // A glyph as drawn: the pen moves by Underhang before it and by Advance (width, overhang
+    // and kerning) after it. Texture and Rectangle are the first frame of its sprite in a bank
+    // of this library's class (a copy of the rectangle, so that no change of the bank leaves
+    // it dangling), the texture null when the sprite draws nothing. State is the glyph state
+    // it was worked out in.
+    struct SGlyph
+    {
+        s32 Underhang;
+        u32 SpriteNo;
+        s64 Advance;
+        video::ITexture* Texture;
+        core::rect<s32> Rectangle;
+        u64 State;
+    };
+
     CGUIFont(const CGUIFont&) = delete;
     CGUIFont& operator=(const CGUIFont&) = delete;
 
@@ -62,15 +91,25 @@ private:
     const SFontArea& loadedAreaOf(wchar_t c) const;
     // The character's area index in the map, else the wrong-character area.
     u32 mappedAreaOf(u16 character) const;
-    // Walks the characters of text through their areas (the font must have areas), the pen
-    // starting at x: drawSprite(sprite number, pen x) for every glyph whose pen is in the
-    // coordinate range.
-    template <typename TDrawSprite>
-    void drawGlyphs(const wchar_t* text, s64 x, const TDrawSprite& drawSprite) const;
-    // Draw the glyphs of text on the line y, the pen starting at x: through the bank of this
-    // library's class with its arrays read once, or through any bank's draw2DSprite.
-    void drawWithOwnBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color) const;
-    void drawWithBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color) const;
+    // A number that changes whenever what glyphs are worked out from may have changed: the
+    // areas, the global kerning width, and the sprite bank when it is of this library's class.
+    u64 glyphState() const;
+    // Works out the glyph of an area on a line.
+    static void workOutGlyph(const SFontArea& area, const SLine& line, SGlyph& glyph);
+    // The glyph of a character on a line (the font must have areas): one below TableSize
+    // from the table, worked out again when the glyph state has changed since; any other
+    // one worked out into far.
+    const SGlyph& glyphOnLine(wchar_t c, const SLine& line, SGlyph& far);
+    // Walks the characters of text as glyphs of a line, the pen starting at x:
+    // drawGlyph(glyph, pen x) for every glyph whose pen is in the coordinate range.
+    template <typename TDrawGlyph>
+    void drawGlyphs(const wchar_t* text, s64 x, const CGUISpriteBank::CFrameDrawer* drawer,
+                    const TDrawGlyph& drawGlyph);
+    // Draw the glyphs of text on the line y, the pen starting at x: from the glyphs' own
+    // textures and rectangles when the bank is of this library's class, else through the
+    // bank's draw2DSprite.
+    void drawWithOwnBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color);
+    void drawWithBank(const wchar_t* text, s64 x, s32 y, const core::rect<s32>* clip, video::SColor color);
     // Maps a character to an area unless it is mapped already.
     void mapCharacter(u16 character, s32 area);
     // A glyph's advance: underhang + width + overhang, plus the global kerning when asked.
@@ -96,6 +135,11 @@ private:
     // A copy of the area of each character below TableSize, made when loading ends: its
     // entry in the map, else the wrong-character area.
     SFontArea LowCharacterAreas[TableSize];
+    // The glyphs of the characters below TableSize, each as last worked out.
+    SGlyph LowGlyphs[TableSize];
+    // Counts the changes of the areas and the global kerning width, the construction as the
+    // first, so that no glyph counts as worked out before it is.
+    u64 LayoutChanges;
     video::IVideoDriver* Driver;
     IGUISpriteBank* SpriteBank;
     // The sprite bank when it is of this library's class, whose arrays a draw reads once;

@@ -7,7 +7,7 @@ namespace tarn {
 namespace gui {
 
 CGUISpriteBank::CGUISpriteBank(IGUIEnvironment* environment)
-    : Driver(environment ? environment->getVideoDriver() : nullptr)
+    : Driver(environment ? environment->getVideoDriver() : nullptr), Changes(0)
 {
     if (Driver)
         Driver->grab();
@@ -25,6 +25,7 @@ CGUISpriteBank::~CGUISpriteBank()
 
 void CGUISpriteBank::addTexture(video::ITexture* texture)
 {
+    ++Changes;
     if (texture)
         texture->grab();
     Textures.push_back(texture);
@@ -32,6 +33,7 @@ void CGUISpriteBank::addTexture(video::ITexture* texture)
 
 void CGUISpriteBank::setTexture(u32 index, video::ITexture* texture)
 {
+    ++Changes;
     while (Textures.size() <= index)
         Textures.push_back(nullptr);
     if (texture)

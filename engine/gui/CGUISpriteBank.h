@@ -21,8 +21,16 @@ public:
     explicit CGUISpriteBank(IGUIEnvironment* environment);
     ~CGUISpriteBank() override;
 
-    core::array<core::rect<s32>>& getPositions() override { return Rectangles; }
-    core::array<SGUISprite>& getSprites() override { return Sprites; }
+    core::array<core::rect<s32>>& getPositions() override
+    {
+        ++Changes;
+        return Rectangles;
+    }
+    core::array<SGUISprite>& getSprites() override
+    {
+        ++Changes;
+        return Sprites;
+    }
     u32 getTextureCount() const override { return Textures.size(); }
     video::ITexture* getTexture(u32 index) const override
     {
@@ -33,6 +41,12 @@ public:
     void draw2DSprite(u32 index, const core::position2d<s32>& position, const core::rect<s32>* clip,
                       video::SColor color, u32 startTime = 0, u32 currentTime = 0, bool loop = true,
                       bool center = false) override;
+
+    // Counts the calls that may change the bank: getPositions, getSprites, addTexture and
+    // setTexture. What a caller works out from the bank holds while the count stays the same,
+    // provided changes through the arrays are made through references got after the caller
+    // last read the count.
+    u64 changeCount() const { return Changes; }
 
     // Where a frame's pixels come from: a texture and a source rectangle on it.
     struct SFrameSource
@@ -100,6 +114,7 @@ private:
     core::array<core::rect<s32>> Rectangles;
     core::array<video::ITexture*> Textures;
     video::IVideoDriver* Driver;
+    u64 Changes;
 };
 
 inline CGUISpriteBank::CFrameDrawer::CFrameDrawer(const CGUISpriteBank& bank, const core::rect<s32>* clip,

@@ -29,7 +29,9 @@ struct SGUISprite
 class IGUISpriteBank : public virtual IReferenceCounted
 {
 public:
-    // The arrays themselves, for callers to append to.
+    // The arrays themselves, for callers to append to. Get them again for every change: a
+    // font drawing from this bank may not see a change made through a reference kept since
+    // before its last draw.
     virtual core::array<core::rect<s32>>& getPositions() = 0;
     virtual core::array<SGUISprite>& getSprites() = 0;
     virtual u32 getTextureCount() const = 0;

@@ -126,6 +126,46 @@ TEST_F(FontFixture, GlyphsDrawTheFirstFrameOfTheirSpritesAndSkipBrokenSpritesAnd
     EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(last - 3, 0));
 }
 
+TEST_F(FontFixture, GlyphsFollowTheBankAndTheKerningAsTheyChange)
+{
+    auto* font = static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont());
+    gui::IGUISpriteBank* bank = font->getSpriteBank();
+    const u32 a = font->getSpriteNoFromChar(L"A");
+    const u32 e = font->getSpriteNoFromChar(L"E");
+    const s32 advance = font->getDimension(L"A").Width;
+    const auto drawAA = [&]() {
+        Driver->forget();
+        font->draw(L"AA", core::rect<s32>(0, 0, 100, 20), video::SColor(0xFFFFFFFF));
+    };
+    drawAA();
+    ASSERT_EQ(Driver->Images.size(), 2u);
+
+    // Rectangles appended until the array moves, and 'A' on E's rectangle.
+    core::array<core::rect<s32>>& positions = bank->getPositions();
+    const u32 allocated = positions.allocated_size();
+    while (positions.allocated_size() == allocated)
+        positions.push_back(core::rect<s32>(0, 0, 1, 1));
+    bank->getSprites()[a].Frames[0].rectNumber = e;
+    drawAA();
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[1].Source, bank->getPositions()[e]);
+
+    video::ITexture* other = Driver->addTexture(core::dimension2d<s32>(8, 8), "other", video::ECF_A8R8G8B8);
+    bank->setTexture(0, other);
+    drawAA();
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Texture, other);
+    bank->setTexture(0, nullptr);
+    drawAA();
+    EXPECT_EQ(Driver->Images.size(), 0u);
+
+    bank->setTexture(0, other);
+    font->setKerningWidth(3);
+    drawAA();
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[1].Position, core::position2d<s32>(advance + 3, 0));
+}
+
 TEST_F(FontFixture, MarkerScanOfThreeImageFormats)
 {
     struct SCase
