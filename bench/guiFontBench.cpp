@@ -50,7 +50,9 @@ void BM_FontDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FontDraw)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// The same images, positions precomputed: the driver's share alone.
+// The same images at the same pens, precomputed: the driver's share alone. It leaves out what
+// the font must do per glyph (find the character's glyph, skip a sprite that draws nothing,
+// move the pen by underhang, width, overhang and kerning), hence the ratio's "upper bound".
 void BM_PlainGlyphLoop(benchmark::State& state)
 {
     CFontBench bench;
