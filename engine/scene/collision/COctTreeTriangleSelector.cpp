@@ -1,6 +1,7 @@
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -332,13 +333,18 @@ COctTreeTriangleSelector::SPlace COctTreeTriangleSelector::getPlace() const
     if (SceneNode) {
         place.Transform = SceneNode->getAbsoluteTransformation();
         place.Invertible = place.Transform.getInverse(place.ToObject);
+        place.InPlace = isExactlyIdentity(place.Transform);
     }
     return place;
 }
 
+// Kept while the node's transformation stays the same bit for bit.
 const COctTreeTriangleSelector::SPlace& COctTreeTriangleSelector::getPickPlace() const
 {
-    if (!SceneNode || SceneNode->getAbsoluteTransformation() != PickPlace.Transform)
+    if (!SceneNode
+        || std::memcmp(SceneNode->getAbsoluteTransformation().pointer(), PickPlace.Transform.pointer(),
+                       16 * sizeof(f32))
+               != 0)
         PickPlace = getPlace();
     return PickPlace;
 }
@@ -348,18 +354,25 @@ COctTreeTriangleSelector::SQuery COctTreeTriangleSelector::makeQuery(const core:
                                                                      const SPlace& place) const
 {
     SQuery query;
-    query.Box = box;
+    query.Box = toObjectSpace(box, place);
     query.HasBox = place.Invertible;
-    if (SceneNode)
-        place.ToObject.transformBoxEx(query.Box);
     query.Transform = getWorldTransform(transform);
     return query;
+}
+
+core::aabbox3df COctTreeTriangleSelector::toObjectSpace(const core::aabbox3df& box, const SPlace& place) const
+{
+    core::aabbox3df inObjectSpace = box;
+    if (SceneNode)
+        place.ToObject.transformBoxEx(inObjectSpace);
+    return inObjectSpace;
 }
 
 // ---- picks ------------------------------------------------------------------------------------
 
 // The pick sees the triangles of the layout through the node's transformation, unless that
-// changes nothing, and the segment in the node's space.
+// changes nothing, and the segment in the node's space. The listing asks for the triangles
+// that the line query for the pick's ray lists.
 void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
 {
     if (isNodeDeleted() || Cells.empty())
@@ -370,33 +383,33 @@ void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
         pick.addLineQuery(*this, listBase);
         return;
     }
-    core::aabbox3df range(pick.getRay().start);
-    range.addInternalPoint(pick.getRay().end);
-    const SQuery query = makeQuery(range, nullptr, place);
     if (Layout.isEmpty())
         Layout.build(Triangles.const_pointer(), Triangles.size());
-    const bool inPlace = isExactlyIdentity(query.Transform);
-    const CPickHierarchy::SPlacement placement = {inPlace ? pick.getSegment() : pick.getSegment(place.ToObject),
-                                                  inPlace ? nullptr : &query.Transform, listBase};
+    core::aabbox3df range(pick.getRay().start);
+    range.addInternalPoint(pick.getRay().end);
+    const core::aabbox3df queryBox = toObjectSpace(range, place);
+    const CPickHierarchy::SPlacement placement = {place.InPlace ? pick.getSegment() : pick.getSegment(place.ToObject),
+                                                  place.InPlace ? nullptr : &place.Transform, listBase};
     // Two pointers, which the listing holds without allocating.
-    Layout.pick(pick, placement, [this, &query](const CRayPick::SHit& hit) {
-        const bool inPlace = isExactlyIdentity(query.Transform);
-        return lists(query, hit.ListIndex, inPlace ? hit.Triangle : Triangles[static_cast<u32>(hit.ListIndex)]);
+    Layout.pick(pick, placement, [this, &queryBox](const CRayPick::SHit& hit) {
+        return lists(queryBox, hit.ListIndex,
+                     PickPlace.InPlace ? hit.Triangle : Triangles[static_cast<u32>(hit.ListIndex)]);
     });
 }
 
 // A triangle whose own box meets the query's is in a cell whose box does; corners that are
 // not numbers never make a hit.
-bool COctTreeTriangleSelector::lists(const SQuery& query, s32 place, const core::triangle3df& inObjectSpace) const
+bool COctTreeTriangleSelector::lists(const core::aabbox3df& queryBox, s32 place,
+                                     const core::triangle3df& inObjectSpace) const
 {
     core::aabbox3df around(inObjectSpace.pointA);
     around.addInternalPoint(inObjectSpace.pointB);
     around.addInternalPoint(inObjectSpace.pointC);
-    if (around.intersectsWithBox(query.Box))
+    if (around.intersectsWithBox(queryBox))
         return true;
     const auto after = std::upper_bound(Cells.begin(), Cells.end(), static_cast<u32>(place),
                                         [](u32 p, const SCell& cell) { return p < cell.First; });
-    return (after - 1)->Box.intersectsWithBox(query.Box);
+    return (after - 1)->Box.intersectsWithBox(queryBox);
 }
 
 } // namespace scene

@@ -102,6 +102,8 @@ private:
         core::matrix4 Transform;
         core::matrix4 ToObject;
         bool Invertible = true;
+        // The transformation is exactly the identity: it changes nothing.
+        bool InPlace = true;
     };
 
     struct SQuery
@@ -138,9 +140,11 @@ private:
     const SPlace& getPickPlace() const;
     // The query of the cells that the box (world coordinates) meets.
     SQuery makeQuery(const core::aabbox3df& box, const core::matrix4* transform, const SPlace& place) const;
-    // Whether a line query with the query lists the triangle at the place in Triangles,
-    // given in the node's space.
-    bool lists(const SQuery& query, s32 place, const core::triangle3df& inObjectSpace) const;
+    // The box (world coordinates) in the node's space.
+    core::aabbox3df toObjectSpace(const core::aabbox3df& box, const SPlace& place) const;
+    // Whether a query of the box (the node's space) lists the triangle at the place in
+    // Triangles, given in the node's space.
+    bool lists(const core::aabbox3df& queryBox, s32 place, const core::triangle3df& inObjectSpace) const;
 
     // Triangles stand in the cells' order, each cell's own ones together, so that a query
     // that meets every cell lists them as they stand; MeshOrder gives the place there of

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/prefetchSceneNode.h"
+
 namespace tarn {
 namespace scene {
 
@@ -102,8 +104,10 @@ void CPickHierarchy::build(const core::triangle3df* triangles, u32 count)
     Nodes.shrink_to_fit();
     Blocks.resize(leaves.size());
     for (u32 i = 0; i < leaves.size(); ++i) {
-        for (u32 k = leaves[i].First; k < leaves[i].First + leaves[i].Count; ++k)
-            Blocks[i].append(triangles[items[k].Index], static_cast<s32>(items[k].Index));
+        for (u32 lane = 0; lane < leaves[i].Count; ++lane) {
+            const u32 index = items[leaves[i].First + lane].Index;
+            Blocks[i].set(lane, triangles[index], static_cast<s32>(index));
+        }
     }
 }
 
@@ -293,8 +297,19 @@ void CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& se
             order[place] = order[place - 1];
         order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
     }
-    for (u32 i = 0; i < count; ++i)
+    for (u32 i = 0; i < count; ++i) {
+        prefetch(order[i].Item);
         queued.push_back(order[i]);
+    }
+}
+
+// The lines of a queued item start to load while the items before it are worked on.
+void CPickHierarchy::prefetch(u32 item) const
+{
+    if (item & 1)
+        prefetchNodeLines(&Blocks[item >> 1], 0, sizeof(STriangleBlock) / CacheLineBytes);
+    else
+        prefetchNodeLines(&Nodes[item >> 1], 0, sizeof(SNode) / CacheLineBytes);
 }
 
 } // namespace scene

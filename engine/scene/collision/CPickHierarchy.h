@@ -41,7 +41,8 @@ public:
     void pick(CRayPick& pick, const SPlacement& placement, const FListed& listed) const;
 
 private:
-    struct SNode
+    // Two cache lines.
+    struct alignas(64) SNode
     {
         CRayPick::SBoxes Boxes;
         // A node's index times two, or a block's index times two plus one.
@@ -103,6 +104,7 @@ private:
     // Queues the children of the node that the segment enters before cutoff, nearest on top.
     void stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
                   std::vector<CRayPick::SStep>& queued) const;
+    void prefetch(u32 item) const;
 
     std::vector<SNode> Nodes;
     std::vector<STriangleBlock> Blocks;

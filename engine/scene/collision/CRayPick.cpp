@@ -112,17 +112,19 @@ void CRayPick::addLineQuery(const ITriangleSelector& selector, s32 listBase)
     s32 count = 0;
     selector.getTriangles(listed.pointer(), room, count, Ray);
     STriangleBlock block;
+    u32 filled = 0;
     for (s32 i = 0; i < count; ++i) {
         const core::triangle3df& triangle = listed[static_cast<u32>(i)];
         if (isBeside(triangle))
             continue;
-        block.append(triangle, listBase + i);
-        if (block.Count == STriangleBlock::LANES) {
+        block.set(filled++, triangle, listBase + i);
+        if (filled == STriangleBlock::LANES) {
             test(block);
             block = STriangleBlock();
+            filled = 0;
         }
     }
-    if (block.Count > 0)
+    if (filled > 0)
         test(block);
     settle(FLT_MAX);
 }
@@ -163,7 +165,7 @@ void CRayPick::test(const STriangleBlock& block)
         const f32 fs = qx * qx + qy * qy + qz * qz;
         const f32 fe = rx * rx + ry * ry + rz * rz;
         const bool between = (fs < RayLengthSQ) & (fe < RayLengthSQ);
-        candidate[i] = !beside & meets & nearBox & between;
+        candidate[i] = (block.ListIndex[i] >= 0) & !beside & meets & nearBox & between;
         anyCandidate |= candidate[i];
         fromStart[i] = fs;
         hitX[i] = px;
@@ -198,7 +200,7 @@ void CRayPick::test(const STriangleBlock& block)
         inside[i] = candidate[i] & surelyInside;
         unsure[i] = candidate[i] & !surelyInside & !surelyOutside;
     }
-    for (u32 i = 0; i < block.Count; ++i) {
+    for (u32 i = 0; i < LANES; ++i) {
         if (!(inside[i] || (unsure[i] && passesThroughExactly(block, i))))
             continue;
         Scratch.Hits.push_back(SHit{block.ListIndex[i], fromStart[i], nearestCorner[i], block.triangle(i),

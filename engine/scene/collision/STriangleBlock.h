@@ -1,5 +1,6 @@
 // Eight triangles laid out for testing them together: each coordinate of each corner in a
-// row of its own, with the triangles' places in their selector's list.
+// row of its own, with the triangles' places in their selector's list. A block fills five
+// cache lines exactly.
 #ifndef TARN_SCENE_S_TRIANGLE_BLOCK_H
 #define TARN_SCENE_S_TRIANGLE_BLOCK_H
 
@@ -9,27 +10,30 @@
 namespace tarn {
 namespace scene {
 
-struct STriangleBlock
+struct alignas(64) STriangleBlock
 {
     static constexpr u32 LANES = 8;
 
     // Rows AX, AY, AZ, BX, BY, BZ, CX, CY, CZ.
     f32 Corners[9][LANES];
+    // A lane without a triangle holds zeros and the place -1, and is never reported.
     s32 ListIndex[LANES];
-    // Lanes from Count on hold zeros and are never reported.
-    u32 Count;
 
-    STriangleBlock() : Corners(), ListIndex(), Count(0) {}
+    STriangleBlock() : Corners()
+    {
+        for (s32& place : ListIndex)
+            place = -1;
+    }
 
-    void append(const core::triangle3df& t, s32 listIndex)
+    void set(u32 lane, const core::triangle3df& t, s32 listIndex)
     {
         const core::vector3df* corners[3] = {&t.pointA, &t.pointB, &t.pointC};
         for (u32 c = 0; c < 3; ++c) {
-            Corners[3 * c][Count] = corners[c]->X;
-            Corners[3 * c + 1][Count] = corners[c]->Y;
-            Corners[3 * c + 2][Count] = corners[c]->Z;
+            Corners[3 * c][lane] = corners[c]->X;
+            Corners[3 * c + 1][lane] = corners[c]->Y;
+            Corners[3 * c + 2][lane] = corners[c]->Z;
         }
-        ListIndex[Count++] = listIndex;
+        ListIndex[lane] = listIndex;
     }
 
     // The block with every corner through m, by the same arithmetic as m.transformVector.
@@ -48,7 +52,6 @@ struct STriangleBlock
         }
         for (u32 i = 0; i < LANES; ++i)
             out.ListIndex[i] = ListIndex[i];
-        out.Count = Count;
         return out;
     }
 
@@ -59,6 +62,8 @@ struct STriangleBlock
                                  core::vector3df(Corners[6][lane], Corners[7][lane], Corners[8][lane]));
     }
 };
+
+static_assert(sizeof(STriangleBlock) == 5 * 64, "a block fills five cache lines");
 
 } // namespace scene
 } // namespace tarn

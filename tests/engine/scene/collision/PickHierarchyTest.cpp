@@ -109,16 +109,18 @@ SPickResult pickByTestingAll(const std::vector<core::triangle3df>& triangles, co
     scene::CRayPick::SScratch scratch;
     scene::CRayPick pick(ray, frontFacingOnly, scratch);
     scene::STriangleBlock block;
+    u32 filled = 0;
     for (size_t i = 0; i < triangles.size(); ++i) {
         if (!listed[i])
             continue;
-        block.append(triangles[i], static_cast<s32>(i));
-        if (block.Count == scene::STriangleBlock::LANES) {
+        block.set(filled++, triangles[i], static_cast<s32>(i));
+        if (filled == scene::STriangleBlock::LANES) {
             pick.test(block);
             block = scene::STriangleBlock();
+            filled = 0;
         }
     }
-    if (block.Count > 0)
+    if (filled > 0)
         pick.test(block);
     pick.settle(FLT_MAX);
     SPickResult result;
