@@ -3,8 +3,9 @@
 // joint matrices, software skinning of positions and normals). The peer run does only the
 // vertex arithmetic of the same weights in a plain loop over flat arrays with fixed
 // matrices, each mesh with arrays of its own (weights, bind poses, skinned vertices) as the
-// engine's meshes have. The program prints the ratio of the two; the counters give the
-// skinned vertices per ms.
+// engine's meshes have, its weights as compact as the engine's packed ones and its skinned
+// vertices in the engine's vertex layout. The program prints the ratio of the two; the
+// counters give the skinned vertices per ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -101,23 +102,28 @@ void BM_SkinnedCrowd(benchmark::State& state)
 }
 BENCHMARK(BM_SkinnedCrowd)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
-// One mesh of the crowd as plain arrays: its fixed joint matrices, per weight the joint,
-// vertex and strength, per vertex the bind pose and the skinned position and normal.
+// One mesh of the crowd as plain arrays: its fixed joint matrices; its weights grouped by
+// joint, as the engine keeps them, each the vertex (its top bit set when the weight is the
+// vertex's first) and the strength; per vertex the bind pose; and the skinned vertices in the
+// layout of the engine's buffer, the one a renderer draws.
 class CPlainMesh
 {
 public:
-    CPlainMesh() : Matrices(JointCount), Positions(VertexCount), Normals(VertexCount)
+    CPlainMesh()
+        : Matrices(JointCount), JointEnds(JointCount),
+          Skinned(VertexCount, video::S3DVertex(0, 0, 0, 0, 0, 1, 0xFFFFFFFF, 0, 0))
     {
-        for (u32 j = 0; j < JointCount; ++j)
-            Matrices[j].setTranslation(core::vector3df(0.1f * j, 0, 0));
         for (u32 v = 0; v < VertexCount; ++v) {
             StaticPositions.push_back(bindPosition(v));
             StaticNormals.push_back(BindNormal);
-            for (u32 j : {firstJointOf(v), firstJointOf(v) + 1}) {
-                Joints.push_back(j);
-                Vertices.push_back(v);
-                Strengths.push_back(0.5f);
+        }
+        for (u32 j = 0; j < JointCount; ++j) {
+            Matrices[j].setTranslation(core::vector3df(0.1f * j, 0, 0));
+            for (u32 v = 0; v < VertexCount; ++v) {
+                if (firstJointOf(v) == j || firstJointOf(v) + 1 == j)
+                    Weights.push_back(SWeight{firstJointOf(v) == j ? v | SetsVertex : v, 0.5f});
             }
+            JointEnds[j] = static_cast<u32>(Weights.size());
         }
     }
 
@@ -125,34 +131,44 @@ public:
     // second adds to it.
     void skin()
     {
-        for (u32 w = 0; w < Joints.size(); ++w) {
-            const f32* e = Matrices[Joints[w]].pointer();
-            const u32 v = Vertices[w];
-            const core::vector3df& s = StaticPositions[v];
-            const core::vector3df& sn = StaticNormals[v];
-            const f32 k = Strengths[w];
-            const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
-                                    e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
-                                    e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
-            const core::vector3df n(e[0] * sn.X + e[4] * sn.Y + e[8] * sn.Z, e[1] * sn.X + e[5] * sn.Y + e[9] * sn.Z,
-                                    e[2] * sn.X + e[6] * sn.Y + e[10] * sn.Z);
-            const bool first = w % 2 == 0;
-            Positions[v] = first ? p * k : Positions[v] + p * k;
-            Normals[v] = first ? n * k : Normals[v] + n * k;
+        u32 w = 0;
+        for (u32 j = 0; j < JointCount; ++j) {
+            const f32* e = Matrices[j].pointer();
+            for (; w < JointEnds[j]; ++w) {
+                const bool first = Weights[w].Vertex & SetsVertex;
+                const u32 v = Weights[w].Vertex & ~SetsVertex;
+                const f32 k = Weights[w].Strength;
+                const core::vector3df& s = StaticPositions[v];
+                const core::vector3df& sn = StaticNormals[v];
+                const core::vector3df p(e[0] * s.X + e[4] * s.Y + e[8] * s.Z + e[12],
+                                        e[1] * s.X + e[5] * s.Y + e[9] * s.Z + e[13],
+                                        e[2] * s.X + e[6] * s.Y + e[10] * s.Z + e[14]);
+                const core::vector3df n(e[0] * sn.X + e[4] * sn.Y + e[8] * sn.Z,
+                                        e[1] * sn.X + e[5] * sn.Y + e[9] * sn.Z,
+                                        e[2] * sn.X + e[6] * sn.Y + e[10] * sn.Z);
+                video::S3DVertex& out = Skinned[v];
+                out.Pos = first ? p * k : out.Pos + p * k;
+                out.Normal = first ? n * k : out.Normal + n * k;
+            }
         }
     }
 
-    const core::vector3df& position(u32 v) const { return Positions[v]; }
+    const core::vector3df& position(u32 v) const { return Skinned[v].Pos; }
 
 private:
+    static const u32 SetsVertex = 0x80000000u;
+    struct SWeight
+    {
+        u32 Vertex;
+        f32 Strength;
+    };
+
     std::vector<core::matrix4> Matrices;
-    std::vector<u32> Joints;
-    std::vector<u32> Vertices;
-    std::vector<f32> Strengths;
+    std::vector<SWeight> Weights;
+    std::vector<u32> JointEnds;
     std::vector<core::vector3df> StaticPositions;
     std::vector<core::vector3df> StaticNormals;
-    std::vector<core::vector3df> Positions;
-    std::vector<core::vector3df> Normals;
+    std::vector<video::S3DVertex> Skinned;
 };
 
 void BM_PlainLoop(benchmark::State& state)

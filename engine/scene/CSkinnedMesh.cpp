@@ -8,8 +8,6 @@
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMap.h"
 #include "engine/scene/CBoneSceneNode.h"
-#include "engine/scene/prefetchSceneNode.h"
-#include "engine/scene/vertexTypeTraits.h"
 
 namespace tarn {
 namespace scene {
@@ -17,10 +15,6 @@ namespace scene {
 namespace {
 
 const f32 KeyValueTolerance = 0.000001f;
-// How many weights ahead skinning asks for the next weights' memory, and how many lines of the
-// next joint's weights it asks for before a joint.
-const u32 WeightPrefetchDistance = 16;
-const u32 ChildWeightLines = 8;
 
 bool sameKeyValue(const core::vector3df& a, const core::vector3df& b)
 {
@@ -39,29 +33,6 @@ core::quaternion& keyValue(ISkinnedMesh::SRotationKey& key) { return key.rotatio
 const core::vector3df& keyValue(const ISkinnedMesh::SPositionKey& key) { return key.position; }
 const core::vector3df& keyValue(const ISkinnedMesh::SScaleKey& key) { return key.scale; }
 const core::quaternion& keyValue(const ISkinnedMesh::SRotationKey& key) { return key.rotation; }
-
-// A skin buffer's vertices as a strided run, so that a pass over many weights finds each
-// vertex without a call.
-class CVertexRun
-{
-public:
-    explicit CVertexRun(SSkinMeshBuffer* buffer)
-        : Buffer(buffer), First(static_cast<u8*>(buffer->getVertices())), Stride(vertexStride(buffer->getVertexType()))
-    {
-    }
-
-    SSkinMeshBuffer* buffer() const { return Buffer; }
-    // The standard part of vertex i.
-    video::S3DVertex* vertex(u32 i) const
-    {
-        return reinterpret_cast<video::S3DVertex*>(First + static_cast<std::size_t>(i) * Stride);
-    }
-
-private:
-    SSkinMeshBuffer* Buffer;
-    u8* First;
-    u32 Stride;
-};
 
 // Drops the middle of three equal keys, then keys whose frame does not grow, then gives the
 // list a key at frame 0 and one at lastFrame.
@@ -262,6 +233,12 @@ u32 CSkinnedMesh::getFrameCount() const
     return LastKeyFrame >= largest ? 0xFFFFFFFFu : static_cast<u32>(std::floor(LastKeyFrame));
 }
 
+core::array<ISkinnedMesh::SJoint*>& CSkinnedMesh::getJointList()
+{
+    SkinningStream.clear();
+    return AllJoints;
+}
+
 const c8* CSkinnedMesh::getJointName(u32 index) const
 {
     return index < AllJoints.size() ? AllJoints[index]->Name.c_str() : nullptr;
@@ -373,6 +350,8 @@ void CSkinnedMesh::removeNamedAnimation(s32 index)
 
 void CSkinnedMesh::finishSetup()
 {
+    // The weights may be prepared and the moved flags are made anew.
+    SkinningStream.clear();
     LastEvaluatedFrame = -1.0f;
     for (u32 i = 0; i < LocalBuffers.size(); ++i)
         LocalBuffers[i]->recalculateBoundingBox();
@@ -599,6 +578,8 @@ void CSkinnedMesh::copyFrom(ISkinnedMesh* other)
         return;
     CSkinnedMesh* source = static_cast<CSkinnedMesh*>(other);
 
+    // New joints may take the old ones' places in memory: the stream could not tell them apart.
+    SkinningStream.clear();
     dropBuffers();
     for (u32 i = 0; i < source->LocalBuffers.size(); ++i)
         createSkinBuffer()->copyFieldsFrom(*source->LocalBuffers[i]);
@@ -851,9 +832,7 @@ void CSkinnedMesh::applySkinning()
         return;
 
     moveAttachedBuffers();
-    clearMovedFlags();
-    for (u32 i = 0; i < RootJoints.size(); ++i)
-        skinVerticesOfJoint(RootJoints[i]);
+    skinVertices();
     for (u32 i = 0; i < TargetBuffers->size(); ++i)
         (*TargetBuffers)[i]->setDirty(EBT_VERTEX);
 }
@@ -868,56 +847,14 @@ void CSkinnedMesh::buildGlobalAnimatedMatrices(SJoint* joint, const SJoint* pare
         buildGlobalAnimatedMatrices(joint->Children[i], joint);
 }
 
-void CSkinnedMesh::skinVerticesOfJoint(SJoint* joint)
+// The joints' weights from the roots down, through the packed stream; a joint or weight list
+// changed through a kept pointer (a new child, a list that grew) is packed anew as well.
+void CSkinnedMesh::skinVertices()
 {
-    // The first child's weights come next: their first lines load while this joint works.
-    if (!joint->Children.empty() && !joint->Children[0]->Weights.empty())
-        prefetchNodeLines(joint->Children[0]->Weights.const_pointer(), 0, ChildWeightLines);
-    if (!joint->Weights.empty()) {
-        const core::matrix4 jointVertexPull = joint->GlobalAnimatedMatrix * joint->GlobalInverseMatrix;
-        if (TransformNormals)
-            skinWeights<true>(joint->Weights, jointVertexPull);
-        else
-            skinWeights<false>(joint->Weights, jointVertexPull);
-    }
-    for (u32 i = 0; i < joint->Children.size(); ++i)
-        skinVerticesOfJoint(joint->Children[i]);
-}
-
-template <bool WithNormals>
-void CSkinnedMesh::skinWeights(core::array<SWeight>& weights, const core::matrix4& pull)
-{
-    // Copied out: the flag writes below could change any memory as far as the compiler knows.
-    f32 m[16];
-    std::memcpy(m, pull.pointer(), sizeof(m));
-    SWeight* const first = weights.pointer();
-    SWeight* const end = first + weights.size();
-    u16 runBuffer = first->buffer_id;
-    CVertexRun run((*TargetBuffers)[runBuffer]);
-    for (SWeight* weight = first; weight != end; ++weight) {
-        // A joint's weights span a few pages, each a new start for the processor's own
-        // prefetching.
-        prefetchAhead(weight, WeightPrefetchDistance * sizeof(SWeight));
-        if (weight->buffer_id != runBuffer) {
-            runBuffer = weight->buffer_id;
-            run = CVertexRun((*TargetBuffers)[runBuffer]);
-        }
-        const core::vector3df& s = weight->StaticPos;
-        const core::vector3df p(m[0] * s.X + m[4] * s.Y + m[8] * s.Z + m[12],
-                                m[1] * s.X + m[5] * s.Y + m[9] * s.Z + m[13],
-                                m[2] * s.X + m[6] * s.Y + m[10] * s.Z + m[14]);
-        video::S3DVertex* vertex = run.vertex(weight->vertex_id);
-        const bool accumulate = *weight->Moved;
-        *weight->Moved = true;
-        vertex->Pos = accumulate ? vertex->Pos + p * weight->strength : p * weight->strength;
-        if (WithNormals) {
-            const core::vector3df& sn = weight->StaticNormal;
-            const core::vector3df n(m[0] * sn.X + m[4] * sn.Y + m[8] * sn.Z, m[1] * sn.X + m[5] * sn.Y + m[9] * sn.Z,
-                                    m[2] * sn.X + m[6] * sn.Y + m[10] * sn.Z);
-            vertex->Normal = accumulate ? vertex->Normal + n * weight->strength : n * weight->strength;
-        }
-        run.buffer()->BoundingBoxNeedsRecalculated = true;
-    }
+    clearMovedFlags();
+    if (!SkinningStream.follows(RootJoints))
+        SkinningStream.build(RootJoints, *TargetBuffers, Vertices_Moved);
+    SkinningStream.skin(*TargetBuffers, Vertices_Moved, TransformNormals);
 }
 
 void CSkinnedMesh::updateBoundingBox()

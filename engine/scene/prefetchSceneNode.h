@@ -1,7 +1,6 @@
-// Hints for the frame passes that visit thousands of nodes spread over the heap (and other
-// long walks, such as skinning's over the weights): start loading cache lines of a node that
-// will be visited soon, so that they arrive while the nodes before it are worked on. Only
-// hints: nothing of the node is read, nothing can fault.
+// Hints for the frame passes that visit thousands of nodes spread over the heap: start
+// loading cache lines of a node that will be visited soon, so that they arrive while the
+// nodes before it are worked on. Only hints: nothing of the node is read, nothing can fault.
 #ifndef TARN_SCENE_PREFETCH_SCENE_NODE_H
 #define TARN_SCENE_PREFETCH_SCENE_NODE_H
 

@@ -210,6 +210,93 @@ TEST(SkinnedMeshAnimation, WeightsAlternatingBetweenBuffersOfEveryLayout)
     }
 }
 
+// Each way a caller can change the weights or joints of a mesh skinned before: once the
+// changed mesh is back in its bind pose, skinning it gives what a mesh changed before its
+// first pass gives, bit for bit.
+TEST(SkinnedMeshAnimation, SkinningFollowsChangedWeightsAndJoints)
+{
+    typedef void (*Change)(CSkinnedMesh* mesh, ISkinnedMesh::SJoint* root, ISkinnedMesh::SJoint* arm);
+    struct Case
+    {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {
+        {"strength through the joint list",
+         [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint*) {
+             mesh->getJointList()[1]->Weights[1].strength = 0.25f;
+         }},
+        {"bind pose through the joint list",
+         [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint*) {
+             mesh->getJointList()[1]->Weights[3].StaticPos = core::vector3df(7, 0, 1);
+         }},
+        {"weight made by the mesh",
+         [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint* root, ISkinnedMesh::SJoint*) {
+             addWeight(mesh, root, 0, 1, 0.5f);
+         }},
+        {"weight appended to a kept joint",
+         [](CSkinnedMesh*, ISkinnedMesh::SJoint* root, ISkinnedMesh::SJoint* arm) {
+             root->Weights.push_back(arm->Weights[1]);
+         }},
+        {"joint made by the mesh",
+         [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint* arm) {
+             ISkinnedMesh::SJoint* hand = mesh->createJoint(arm);
+             hand->LocalMatrix.setTranslation(core::vector3df(0, 3, 0));
+             hand->Weights.push_back(arm->Weights[0]);
+         }},
+        {"child dropped from a kept joint",
+         [](CSkinnedMesh*, ISkinnedMesh::SJoint* root, ISkinnedMesh::SJoint*) { root->Children.clear(); }},
+        {"copy of another mesh",
+         [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint*) {
+             CSkinnedMesh* other = alternatingSkin(false);
+             other->getJointList()[1]->Weights[2].strength = 2.0f;
+             mesh->copyFrom(other);
+             other->drop();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSkinnedMesh* skinned = alternatingSkin(true);
+        CSkinnedMesh* fresh = alternatingSkin(true);
+        const core::array<ISkinnedMesh::SJoint*> skinnedJoints = skinned->getJointList();
+        const core::array<ISkinnedMesh::SJoint*> freshJoints = fresh->getJointList();
+        skinned->getMesh(2);
+        c.change(skinned, skinnedJoints[0], skinnedJoints[1]);
+        skinned->resetToStaticPose();
+        c.change(fresh, freshJoints[0], freshJoints[1]);
+        skinned->getMesh(4);
+        fresh->getMesh(4);
+        for (u32 b = 0; b < 4; ++b) {
+            for (u32 v = 0; v < 2; ++v) {
+                EXPECT_EQ(skinned->getSkinBuffers()[b]->getPosition(v), fresh->getSkinBuffers()[b]->getPosition(v))
+                    << b << " " << v;
+                EXPECT_EQ(skinned->getSkinBuffers()[b]->getNormal(v), fresh->getSkinBuffers()[b]->getNormal(v))
+                    << b << " " << v;
+            }
+        }
+        skinned->drop();
+        fresh->drop();
+    }
+}
+
+// Weights made after set-up that name no buffer or no vertex are left out of skinning.
+TEST(SkinnedMeshAnimation, WeightsNamingNoVertexAreLeftOut)
+{
+    CSkinnedMesh* mesh = new CSkinnedMesh;
+    scene::SSkinMeshBuffer* buffer = addSkinBuffer(mesh, {core::vector3df(1, 0, 0), core::vector3df(2, 0, 0)});
+    ISkinnedMesh::SJoint* joint = mesh->createJoint();
+    addPositionKey(mesh, joint, 4, core::vector3df(0, 10, 0));
+    addWeight(mesh, joint, 0, 0, 1.0f);
+    addWeight(mesh, joint, 0, 1, 1.0f);
+    mesh->finishSetup();
+    addWeight(mesh, joint, 0, 2, 1.0f);
+    addWeight(mesh, joint, 1, 0, 1.0f);
+    mesh->getMesh(4);
+    EXPECT_EQ(buffer->getPosition(0), core::vector3df(1, 10, 0));
+    EXPECT_EQ(buffer->getPosition(1), core::vector3df(2, 10, 0));
+    mesh->drop();
+}
+
 TEST(SkinnedMeshAnimation, BoxOfAFarBufferHoldsTheOrigin)
 {
     CSkinnedMesh* mesh = new CSkinnedMesh;
