@@ -82,13 +82,13 @@ bool isNamed(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wchar_t*
 } // namespace
 
 CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
-    : LayoutChanges(1), Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment),
+    : LowGlyphsState(0), LayoutChanges(1), Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment),
       WrongCharacter(0), MaxHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
     for (SFontArea& area : LowCharacterAreas)
         area = SFontArea{0, 0, 0, 0};
     for (SGlyph& glyph : LowGlyphs)
-        glyph = SGlyph{0, 0, 0, nullptr, core::rect<s32>(0, 0, 0, 0), 0};
+        glyph = SGlyph{0, 0, 0, nullptr, core::rect<s32>(0, 0, 0, 0)};
     if (!Environment)
         return;
     Driver = Environment->getVideoDriver();
@@ -437,20 +437,25 @@ inline void CGUIFont::workOutGlyph(const SFontArea& area, const SLine& line, SGl
     } else {
         glyph.Texture = nullptr;
     }
-    glyph.State = line.State;
 }
 
-inline const CGUIFont::SGlyph& CGUIFont::glyphOnLine(wchar_t c, const SLine& line, SGlyph& far)
+void CGUIFont::updateLowGlyphs(const SLine& line)
+{
+    const u64 state = glyphState();
+    if (LowGlyphsState == state)
+        return;
+    for (u32 character = 0; character < TableSize; ++character)
+        workOutGlyph(LowCharacterAreas[character], line, LowGlyphs[character]);
+    LowGlyphsState = state;
+}
+
+inline const CGUIFont::SGlyph& CGUIFont::glyphOnLine(wchar_t c, const SLine& line, SGlyph& far) const
 {
     const u16 character = static_cast<u16>(c);
-    if (character >= TableSize) {
-        workOutGlyph(Areas[mappedAreaOf(character)], line, far);
-        return far;
-    }
-    SGlyph& glyph = LowGlyphs[character];
-    if (glyph.State != line.State)
-        workOutGlyph(LowCharacterAreas[character], line, glyph);
-    return glyph;
+    if (character < TableSize)
+        return LowGlyphs[character];
+    workOutGlyph(Areas[mappedAreaOf(character)], line, far);
+    return far;
 }
 
 template <typename TDrawGlyph>
@@ -458,7 +463,8 @@ void CGUIFont::drawGlyphs(const wchar_t* text, s64 x, const CGUISpriteBank::CFra
                           const TDrawGlyph& drawGlyph)
 {
     // Read once: the driver's calls could change the members as far as the compiler knows.
-    const SLine line{glyphState(), GlobalKerningWidth, drawer};
+    const SLine line{GlobalKerningWidth, drawer};
+    updateLowGlyphs(line);
     SGlyph far;
     for (const wchar_t* p = text; *p; ++p) {
         const SGlyph& glyph = glyphOnLine(*p, line, far);

@@ -58,11 +58,10 @@ private:
     };
 
     // What the glyphs of a line are worked out against, read when the line starts: the
-    // glyph state (see glyphState), the global kerning width and the drawer of the sprite
-    // bank when the bank is of this library's class (else null).
+    // global kerning width and the drawer of the sprite bank when the bank is of this
+    // library's class (else null).
     struct SLine
     {
-        u64 State;
         s64 Kerning;
         const CGUISpriteBank::CFrameDrawer* Drawer;
     };
@@ -70,8 +69,7 @@ private:
     // A glyph as drawn: the pen moves by Underhang before it and by Advance (width, overhang
     // and kerning) after it. Texture and Rectangle are the first frame of its sprite in a bank
     // of this library's class (a copy of the rectangle, so that no change of the bank leaves
-    // it dangling), the texture null when the sprite draws nothing. State is the glyph state
-    // it was worked out in.
+    // it dangling), the texture null when the sprite draws nothing.
     struct SGlyph
     {
         s32 Underhang;
@@ -79,7 +77,6 @@ private:
         s64 Advance;
         video::ITexture* Texture;
         core::rect<s32> Rectangle;
-        u64 State;
     };
 
     CGUIFont(const CGUIFont&) = delete;
@@ -96,10 +93,12 @@ private:
     u64 glyphState() const;
     // Works out the glyph of an area on a line.
     static void workOutGlyph(const SFontArea& area, const SLine& line, SGlyph& glyph);
-    // The glyph of a character on a line (the font must have areas): one below TableSize
-    // from the table, worked out again when the glyph state has changed since; any other
-    // one worked out into far.
-    const SGlyph& glyphOnLine(wchar_t c, const SLine& line, SGlyph& far);
+    // Works out the glyphs of the characters below TableSize again when the glyph state has
+    // changed since they were.
+    void updateLowGlyphs(const SLine& line);
+    // The glyph of a character on a line (the font must have areas, and the low glyphs be
+    // up to date): one below TableSize from the table, any other one worked out into far.
+    const SGlyph& glyphOnLine(wchar_t c, const SLine& line, SGlyph& far) const;
     // Walks the characters of text as glyphs of a line, the pen starting at x:
     // drawGlyph(glyph, pen x) for every glyph whose pen is in the coordinate range.
     template <typename TDrawGlyph>
@@ -135,10 +134,12 @@ private:
     // A copy of the area of each character below TableSize, made when loading ends: its
     // entry in the map, else the wrong-character area.
     SFontArea LowCharacterAreas[TableSize];
-    // The glyphs of the characters below TableSize, each as last worked out.
+    // The glyphs of the characters below TableSize, worked out in the glyph state
+    // LowGlyphsState.
     SGlyph LowGlyphs[TableSize];
+    u64 LowGlyphsState;
     // Counts the changes of the areas and the global kerning width, the construction as the
-    // first, so that no glyph counts as worked out before it is.
+    // first, so that the glyph state is never the 0 of glyphs not worked out yet.
     u64 LayoutChanges;
     video::IVideoDriver* Driver;
     IGUISpriteBank* SpriteBank;

@@ -160,6 +160,7 @@ TEST_F(FontFixture, GlyphsFollowTheBankAndTheKerningAsTheyChange)
     EXPECT_EQ(Driver->Images.size(), 0u);
 
     bank->setTexture(0, other);
+    drawAA();
     font->setKerningWidth(3);
     drawAA();
     ASSERT_EQ(Driver->Images.size(), 2u);
