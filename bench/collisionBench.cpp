@@ -7,9 +7,13 @@
 // triangle against each ray, which the plain selector is measured against. The counters
 // report the share of rays that hit, of rays where Embree and the octree hit the same
 // triangle (or another in the same place), and of frames spent falling. The octree builds
-// give their time per triangle, and the build of 1M triangles is set against that of 100k.
+// give their time per triangle, and the build of 1M triangles is set against that of 100k,
+// once as repeated builds (at 100k the allocator hands each build the pages the last one
+// freed, already mapped; at 1M the lists are large enough to be mapped afresh every time) and
+// once with every build in fresh memory, as a program's first build is.
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <vector>
@@ -304,14 +308,20 @@ void BM_EllipsoidWalk(benchmark::State& state)
 }
 BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// Sorting the landscape into the octree; the counter gives the time per triangle.
-void BM_OctreeBuild(benchmark::State& state, u32 quadsPerSide)
+// Sorting the landscape into the octree; the counter gives the time per triangle. With
+// freshMemory, the pages freed by the last build go back to the system before each build.
+void octreeBuilds(benchmark::State& state, u32 quadsPerSide, bool freshMemory)
 {
     bench::CNullDriverScene scene;
     scene::SMesh* mesh = landscapeMesh(quadsPerSide);
     scene::ISceneNode* node = scene.Manager->addEmptySceneNode();
     s32 triangles = 0;
     for (auto _ : state) {
+        if (freshMemory) {
+            state.PauseTiming();
+            malloc_trim(0);
+            state.ResumeTiming();
+        }
         scene::ITriangleSelector* octree = scene.Manager->createOctTreeTriangleSelector(mesh, node, 64);
         triangles = octree->getTriangleCount();
         octree->drop();
@@ -320,9 +330,21 @@ void BM_OctreeBuild(benchmark::State& state, u32 quadsPerSide)
     state.counters["per_triangle"] = benchmark::Counter(
         static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_OctreeBuild(benchmark::State& state, u32 quadsPerSide)
+{
+    octreeBuilds(state, quadsPerSide, false);
+}
 BENCHMARK_CAPTURE(BM_OctreeBuild, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OctreeBuild, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OctreeBuild, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void BM_OctreeBuildFreshMemory(benchmark::State& state, u32 quadsPerSide)
+{
+    octreeBuilds(state, quadsPerSide, true);
+}
+BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -335,5 +357,7 @@ int main(int argc, char** argv)
          {"BM_RayPickOctree/1M", "BM_RayPickEmbree/1M", "octree pick/Embree at 1M triangles"},
          {"BM_RayPickOctreeTurning", "BM_RayPickOctree/100k", "octree pick on a turning node/at rest at 100k"},
          {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"},
-         {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles"}});
+         {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles, repeated builds"},
+         {"BM_OctreeBuildFreshMemory/1M", "BM_OctreeBuildFreshMemory/100k",
+          "octree build at 1M/at 100k triangles, each in fresh memory"}});
 }
