@@ -9,9 +9,11 @@
 // the terminating zero: a scan that reaches it leaves the position there, so the next read
 // returns false.
 //
-// A node's name or text and its attributes are copied, with their entities replaced, into
-// two character buffers that every node reuses, so reading allocates nothing once the
-// buffers have grown to the largest node.
+// Names, attribute names and values, comments and CDATA sections are read in place: their
+// entities are replaced within the text and a terminator is written over the character
+// that ends them, which every scan has passed by then. Only a text node is copied, into a
+// buffer that every text node reuses, as the '<' behind it must stay for the next read.
+// Scans look up each character in a table of the characters they stop at.
 #ifndef TARN_IO_C_XML_READER_IMPL_H
 #define TARN_IO_C_XML_READER_IMPL_H
 
@@ -22,6 +24,7 @@
 #include "engine/io/ITarnXMLReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -41,7 +44,7 @@ public:
         : TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), CurrentNodeType(XML_NODE_NONE),
           SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), IsEmptyElement(false)
     {
-        setNodeText(nullptr, nullptr);
+        NodeName = EmptyString.c_str();
         if (!callback)
             return;
         loadText(callback);
@@ -65,26 +68,26 @@ public:
 
     const T* getAttributeName(s32 index) const override
     {
-        const SAttributeSpan* attr = getAttributeByIndex(index);
-        return attr ? attributeText(attr->Name) : nullptr;
+        const SAttribute* attr = getAttributeByIndex(index);
+        return attr ? attr->Name : nullptr;
     }
 
     const T* getAttributeValue(const T* name) const override
     {
-        const SAttributeSpan* attr = getAttributeByName(name);
-        return attr ? attributeText(attr->Value) : nullptr;
+        const SAttribute* attr = getAttributeByName(name);
+        return attr ? attr->Value : nullptr;
     }
 
     const T* getAttributeValue(s32 index) const override
     {
-        const SAttributeSpan* attr = getAttributeByIndex(index);
-        return attr ? attributeText(attr->Value) : nullptr;
+        const SAttribute* attr = getAttributeByIndex(index);
+        return attr ? attr->Value : nullptr;
     }
 
     const T* getAttributeValueSafe(const T* name) const override
     {
-        const SAttributeSpan* attr = getAttributeByName(name);
-        return attr ? attributeText(attr->Value) : EmptyString.c_str();
+        const SAttribute* attr = getAttributeByName(name);
+        return attr ? attr->Value : EmptyString.c_str();
     }
 
     // Through the float: 16777217 reads as 16777216.
@@ -102,9 +105,9 @@ public:
 
     f32 getAttributeValueAsFloat(const T* name) const override { return toFloat(getAttributeByName(name)); }
 
-    const T* getNodeName() const override { return NodeText.at(0); }
+    const T* getNodeName() const override { return NodeName; }
 
-    const T* getNodeData() const override { return NodeText.at(0); }
+    const T* getNodeData() const override { return NodeName; }
 
     bool isEmptyElement() const override { return IsEmptyElement; }
 
@@ -115,58 +118,71 @@ public:
 private:
     static constexpr bool isNarrow = std::is_same<T, c8>::value;
 
-    // Where an attribute's name and value start in the attribute buffer.
-    struct SAttributeSpan
+    // An attribute's name and value, each terminated, in the text.
+    struct SAttribute
     {
-        u32 Name;
-        u32 Value;
+        const T* Name;
+        const T* Value;
     };
 
-    // Characters that every node reuses: the used part starts again at each node, the
-    // storage only grows.
-    class CTextBuffer
+    // The classes of characters that scans stop at.
+    enum : u8
     {
-    public:
-        void clear() { Used = 0; }
-        u32 size() const { return Used; }
-        const T* at(u32 offset) const { return Chars.data() + offset; }
-
-        // Room for count more characters at the end; returns where they start.
-        T* extend(u32 count)
-        {
-            if (Used + count > Chars.size())
-                Chars.resize(core::max_((size_t)Used + count, Chars.size() * 2));
-            T* place = Chars.data() + Used;
-            Used += count;
-            return place;
-        }
-
-        // Gives back the last count characters taken by extend.
-        void shrink(u32 count) { Used -= count; }
-
-    private:
-        std::vector<T> Chars;
-        u32 Used = 0;
+        STOP_SPACE = 1, // space, tab, line feed, carriage return
+        STOP_TAG_START = 2,
+        STOP_TAG_END = 4,
+        STOP_EQUALS = 8,
+        STOP_QUOTE = 16, // both quote characters
+        STOP_AMPERSAND = 32,
+        STOP_TERMINATOR = 64
     };
 
-    static bool isWhiteSpace(T c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-    // Advances p to the first character that is stop or the terminator.
-    static const T* skipTo(const T* p, T stop)
+    static constexpr std::array<u8, 256> makeStopClasses()
     {
-        if constexpr (isNarrow) {
-            const T* found = std::strchr(p, stop);
-            return found ? found : p + std::strlen(p);
-        } else {
-            while (*p != stop && *p != 0)
-                ++p;
-            return p;
+        std::array<u8, 256> classes{};
+        classes[0] = STOP_TERMINATOR;
+        classes[' '] = classes['\t'] = classes['\n'] = classes['\r'] = STOP_SPACE;
+        classes['<'] = STOP_TAG_START;
+        classes['>'] = STOP_TAG_END;
+        classes['='] = STOP_EQUALS;
+        classes['"'] = classes['\''] = STOP_QUOTE;
+        classes['&'] = STOP_AMPERSAND;
+        return classes;
+    }
+
+    static constexpr std::array<u8, 256> StopClasses = makeStopClasses();
+
+    static u8 stopClassOf(T c)
+    {
+        const u32 code = isNarrow ? (u8)c : (u32)c;
+        return code < 256 ? StopClasses[code] : 0;
+    }
+
+    static bool isWhiteSpace(T c) { return stopClassOf(c) == STOP_SPACE; }
+
+    // The first character at or after p of one of the classes in stops, or the terminator.
+    template <u8 stops>
+    static T* scanTo(T* p)
+    {
+        while (!(stopClassOf(*p) & (stops | STOP_TERMINATOR)))
+            ++p;
+        return p;
+    }
+
+    // The first stop character ('<' or a quote) at or after p, or the terminator. Notes the
+    // first '&' on the way in firstAmpersand, which must be null at the call.
+    static T* scanNotingAmpersand(T* p, T stop, const T*& firstAmpersand)
+    {
+        for (;; ++p) {
+            p = scanTo<STOP_TAG_START | STOP_QUOTE | STOP_AMPERSAND>(p);
+            if (*p == stop || *p == 0)
+                return p;
+            if (*p == '&' && !firstAmpersand)
+                firstAmpersand = p;
         }
     }
 
-    const T* attributeText(u32 offset) const { return AttributeText.at(offset); }
-
-    const SAttributeSpan* getAttributeByIndex(s32 index) const
+    const SAttribute* getAttributeByIndex(s32 index) const
     {
         if (index < 0 || index >= (s32)Attributes.size())
             return nullptr;
@@ -182,12 +198,12 @@ private:
         return *a == *b;
     }
 
-    const SAttributeSpan* getAttributeByName(const T* name) const
+    const SAttribute* getAttributeByName(const T* name) const
     {
         if (!name)
             return nullptr;
-        for (const SAttributeSpan& attr : Attributes)
-            if (equals(attributeText(attr.Name), name))
+        for (const SAttribute& attr : Attributes)
+            if (equals(attr.Name, name))
                 return &attr;
         return nullptr;
     }
@@ -195,12 +211,12 @@ private:
     // The wide value is narrowed to its low bytes first, on the stack unless it is longer
     // than any number.
     static constexpr u32 NUMBER_CHARACTERS = 255;
-    f32 toFloat(const SAttributeSpan* attr) const
+    f32 toFloat(const SAttribute* attr) const
     {
         if (!attr)
             return 0.f;
         f32 value = 0.f;
-        const T* text = attributeText(attr->Value);
+        const T* text = attr->Value;
         if constexpr (isNarrow) {
             core::parseFloatMove(text, value);
         } else {
@@ -343,10 +359,11 @@ private:
     bool parseCurrentNode()
     {
         const T* textStart = P;
-        P = skipTo(P, '<');
+        const T* firstAmpersand = nullptr;
+        P = scanNotingAmpersand(P, '<', firstAmpersand);
         if (*P == 0)
             return false; // trailing text after the last tag is never reported
-        if (P > textStart && setText(textStart, P))
+        if (P > textStart && setText(textStart, P, firstAmpersand))
             return true; // the next read parses the tag
 
         ++P;
@@ -371,18 +388,17 @@ private:
     }
 
     // Up to two whitespace characters between tags are ignored, longer runs are text.
-    bool setText(const T* start, const T* end)
+    bool setText(const T* start, const T* end, const T* firstAmpersand)
     {
-        if (end - start < 3) {
-            const T* p = start;
-            while (p != end && isWhiteSpace(*p))
-                ++p;
-            if (p == end)
-                return false;
-        }
+        if (end - start < 3 && std::all_of(start, end, isWhiteSpace))
+            return false;
         CurrentNodeType = XML_NODE_TEXT;
-        NodeText.clear();
-        appendReplacingEntities(NodeText, start, end);
+        const size_t length = (size_t)(end - start);
+        if (TextNodeChars.size() <= length)
+            TextNodeChars.resize(core::max_(length + 1, TextNodeChars.size() * 2));
+        T* copy = TextNodeChars.data();
+        *replaceEntities(start, end, firstAmpersand, copy) = 0;
+        NodeName = copy;
         return true;
     }
 
@@ -391,19 +407,20 @@ private:
     {
         CurrentNodeType = XML_NODE_ELEMENT_END;
         IsEmptyElement = false;
-        clearAttributes();
+        Attributes.clear();
         ++P;
-        const T* nameBegin = P;
-        P = skipTo(P, '>');
-        setNodeText(nameBegin, P);
+        T* nameBegin = P;
+        P = scanTo<STOP_TAG_END>(P);
+        T* nameEnd = P;
         skipClosingBracket();
+        setNodeName(nameBegin, nameEnd);
     }
 
     // P stands on the '?'; the node name stays as it was.
     void skipProcessingInstruction()
     {
         CurrentNodeType = XML_NODE_UNKNOWN;
-        P = skipTo(P, '>');
+        P = scanTo<STOP_TAG_END>(P);
         skipClosingBracket();
     }
 
@@ -413,17 +430,17 @@ private:
     {
         CurrentNodeType = XML_NODE_COMMENT;
         ++P;
-        const T* begin = P;
+        T* const begin = P;
         s32 depth = 1;
-        while (depth > 0 && *P != 0) {
-            if (*P == '>')
-                --depth;
-            else if (*P == '<')
-                ++depth;
+        while (depth > 0) {
+            P = scanTo<STOP_TAG_START | STOP_TAG_END>(P);
+            if (*P == 0)
+                break;
+            depth += (*P == '<') ? 1 : -1;
             ++P;
         }
-        const T* nameEnd = (depth == 0) ? P - 3 : P;
-        setNodeText(begin + 2, nameEnd);
+        T* nameEnd = (depth == 0) ? P - 3 : P;
+        setNodeName(nameEnd - begin > 2 ? begin + 2 : nameEnd, nameEnd);
     }
 
     // P stands on the '!'. The eight characters "[CDATA[" are skipped without being
@@ -433,26 +450,28 @@ private:
         CurrentNodeType = XML_NODE_CDATA;
         for (s32 i = 0; i < 8 && *P != 0; ++i)
             ++P;
-        const T* begin = P;
-        const T* end = nullptr;
-        while (*P != 0 && !end) {
-            if (*P == '>' && P[-1] == ']' && P[-2] == ']')
+        T* const begin = P;
+        T* end = nullptr;
+        while (!end) {
+            P = scanTo<STOP_TAG_END>(P);
+            if (*P == 0)
+                break;
+            if (P[-1] == ']' && P[-2] == ']')
                 end = P - 2;
             ++P;
         }
-        setNodeText(begin, end ? end : begin);
+        setNodeName(begin, end ? end : begin);
     }
 
     void parseOpeningElement()
     {
         CurrentNodeType = XML_NODE_ELEMENT;
         IsEmptyElement = false;
-        clearAttributes();
+        Attributes.clear();
 
-        const T* nameBegin = P;
-        while (*P != '>' && *P != 0 && !isWhiteSpace(*P))
-            ++P;
-        const T* nameEnd = P;
+        T* nameBegin = P;
+        P = scanTo<STOP_SPACE | STOP_TAG_END>(P);
+        T* nameEnd = P;
 
         while (*P != '>' && *P != 0) {
             if (isWhiteSpace(*P)) {
@@ -471,37 +490,33 @@ private:
             IsEmptyElement = true;
             --nameEnd;
         }
-        setNodeText(nameBegin, nameEnd);
         skipClosingBracket();
+        setNodeName(nameBegin, nameEnd);
     }
 
     // Reads name="value" or name='value' at P; false when the text ends before the value
     // is closed.
     bool parseAttribute()
     {
-        const T* nameBegin = P;
-        while (*P != 0 && *P != '=' && !isWhiteSpace(*P))
-            ++P;
-        const T* nameEnd = P;
+        T* nameBegin = P;
+        P = scanTo<STOP_SPACE | STOP_EQUALS>(P);
+        T* nameEnd = P;
         if (*P == 0)
             return false;
         ++P;
-        while (*P != '"' && *P != '\'' && *P != 0)
-            ++P;
+        P = scanTo<STOP_QUOTE>(P);
         if (*P == 0)
             return false;
         const T quote = *P;
         ++P;
-        const T* valueBegin = P;
-        P = skipTo(P, quote);
+        T* valueBegin = P;
+        const T* firstAmpersand = nullptr;
+        P = scanNotingAmpersand(P, quote, firstAmpersand);
         if (*P == 0)
             return false;
-        SAttributeSpan attr;
-        attr.Name = (u32)AttributeText.size();
-        appendText(AttributeText, nameBegin, nameEnd);
-        attr.Value = (u32)AttributeText.size();
-        appendReplacingEntities(AttributeText, valueBegin, P);
-        Attributes.push_back(attr);
+        *nameEnd = 0;
+        *replaceEntities(valueBegin, P, firstAmpersand, valueBegin) = 0;
+        Attributes.push_back({nameBegin, valueBegin});
         ++P;
         return true;
     }
@@ -513,53 +528,42 @@ private:
             ++P;
     }
 
-    void clearAttributes()
+    // The name is the text from begin to end, terminated in place; end lies behind the
+    // position already, or on the terminator.
+    void setNodeName(T* begin, T* end)
     {
-        Attributes.clear();
-        AttributeText.clear();
+        if (end <= begin) {
+            NodeName = EmptyString.c_str();
+            return;
+        }
+        *end = 0;
+        NodeName = begin;
     }
 
-    // Copies end - begin characters (none when end lies before begin) and a terminator.
-    static void appendText(CTextBuffer& out, const T* begin, const T* end)
+    // Writes the text from begin to end to `to` with the five entities replaced and returns
+    // the end of what was written; numeric references, unknown entities and an '&' among
+    // the last two characters stay as they are. firstAmpersand is the text's first '&', or
+    // null for none. Replacing only shortens the text, so `to` may be begin itself.
+    static T* replaceEntities(const T* begin, const T* end, const T* firstAmpersand, T* to)
     {
-        const u32 count = end > begin ? (u32)(end - begin) : 0;
-        T* place = out.extend(count + 1);
-        std::copy(begin, begin + count, place);
-        place[count] = 0;
-    }
-
-    void setNodeText(const T* begin, const T* end)
-    {
-        NodeText.clear();
-        appendText(NodeText, begin, end);
-    }
-
-    // Copies the text with the five entities replaced; numeric references, unknown entities
-    // and an '&' among the last two characters stay as they are. Replacing only ever
-    // shortens the text, so its length and a terminator are taken first and what is left
-    // over is given back.
-    static void appendReplacingEntities(CTextBuffer& out, const T* begin, const T* end)
-    {
-        const s32 length = end > begin ? (s32)(end - begin) : 0;
-        T* const start = out.extend((u32)length + 1);
-        T* to = start;
-        s32 copied = 0;
-        for (s32 amp = findAmpersand(begin, length, 0); amp >= 0 && amp < length - 2;
-             amp = findAmpersand(begin, length, copied)) {
-            to = std::copy(begin + copied, begin + amp, to);
-            const SEntity* entity = matchEntity(begin + amp + 1, end);
+        const T* copied = begin;
+        for (const T* amp = firstAmpersand ? firstAmpersand : end; end - amp > 2;
+             amp = std::find(copied, end, (T)'&')) {
+            to = moveText(copied, amp, to);
+            const SEntity* entity = matchEntity(amp + 1, end);
             *to++ = entity ? (T)entity->Character : (T)'&';
             copied = amp + (entity ? 1 + entity->NameLength : 1);
         }
-        to = std::copy(begin + copied, end > begin ? end : begin, to);
-        *to++ = 0;
-        out.shrink((u32)(start + length + 1 - to));
+        return moveText(copied, end, to);
     }
 
-    static s32 findAmpersand(const T* s, s32 length, s32 from)
+    // Copies the text from begin to end to `to`, which lies before begin or is begin
+    // itself, and returns the end of the copy.
+    static T* moveText(const T* begin, const T* end, T* to)
     {
-        const T* found = from < length ? std::char_traits<T>::find(s + from, (size_t)(length - from), '&') : nullptr;
-        return found ? (s32)(found - s) : -1;
+        if (to != begin)
+            std::copy(begin, end, to);
+        return to + (end - begin);
     }
 
     struct SEntity
@@ -584,20 +588,20 @@ private:
         return nullptr;
     }
 
-    T* TextData;         // the whole converted text, owned
-    const T* P;          // current position
-    const T* TextBegin;  // first character after the signature
-    u32 TextSize;        // characters up to the first zero
+    T* TextData;   // the whole converted text, owned
+    T* P;          // current position
+    T* TextBegin;  // first character after the signature
+    u32 TextSize;  // characters up to the first zero
     E_XML_NODE_TYPE CurrentNodeType;
     E_TEXT_FORMAT SourceFormat;
     E_TEXT_FORMAT TargetFormat;
-    // The node's name or text, with its terminator.
-    CTextBuffer NodeText;
+    // The node's name or text: in the text, in TextNodeChars or EmptyString.
+    const T* NodeName;
+    // The text of the last text node, with its entities replaced and its terminator.
+    std::vector<T> TextNodeChars;
     core::string<T> EmptyString;
     bool IsEmptyElement;
-    // The element's attribute names and values, each with its terminator.
-    CTextBuffer AttributeText;
-    std::vector<SAttributeSpan> Attributes;
+    std::vector<SAttribute> Attributes;
 };
 
 } // namespace io
