@@ -274,13 +274,26 @@ private:
             }
         }
         TextData = new T[unitCount + 1];
+        const u8* units = data + signatureBytes;
         const bool bigEndian = SourceFormat == TEXT_UTF16_BE || SourceFormat == TEXT_UTF32_BE;
-        for (u32 i = 0; i < unitCount; ++i)
-            TextData[i] = toParseCharacter(readUnit(data + signatureBytes + i * unitBytes, unitBytes, bigEndian),
-                                           unitBytes);
+        if (unitBytes == 1)
+            convertUnits<1>(units, unitCount, bigEndian);
+        else if (unitBytes == 2)
+            convertUnits<2>(units, unitCount, bigEndian);
+        else
+            convertUnits<4>(units, unitCount, bigEndian);
         TextData[unitCount] = 0;
         delete[] bytes;
         setTextRange(TextData);
+    }
+
+    // Converts count units of unitBytes bytes each into TextData; a width known at compile
+    // time lets the loop run without a loop per unit.
+    template <u32 unitBytes>
+    void convertUnits(const u8* units, u32 count, bool bigEndian)
+    {
+        for (u32 i = 0; i < count; ++i)
+            TextData[i] = toParseCharacter(readUnit(units + i * unitBytes, unitBytes, bigEndian), unitBytes);
     }
 
     // The text ends at its first zero character.
