@@ -9,11 +9,12 @@
 // the terminating zero: a scan that reaches it leaves the position there, so the next read
 // returns false.
 //
-// Names, attribute names and values, comments and CDATA sections are read in place: their
-// entities are replaced within the text and a terminator is written over the character
-// that ends them, which every scan has passed by then. Only a text node is copied, into a
-// buffer that every text node reuses, as the '<' behind it must stay for the next read.
-// Scans look up each character in a table of the characters they stop at.
+// Every node is read in place: the entities of a text or an attribute value are replaced
+// within the text, and a terminator is written over the character that ends a name, a
+// value or a text, which every scan has passed by then. Only the '<' after a text node is
+// needed once more: the next read puts it back. Reading allocates nothing once the
+// attribute list has grown to the longest element. Scans look each character up in a
+// table of the characters they stop at.
 #ifndef TARN_IO_C_XML_READER_IMPL_H
 #define TARN_IO_C_XML_READER_IMPL_H
 
@@ -42,7 +43,8 @@ public:
     // without a callback the reader reads no node.
     explicit CXMLReaderImpl(IFileReadCallBack* callback, bool deleteCallBack = true)
         : TextData(nullptr), P(nullptr), TextBegin(nullptr), TextSize(0), CurrentNodeType(XML_NODE_NONE),
-          SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), IsEmptyElement(false)
+          SourceFormat(TEXT_ASCII), TargetFormat(isNarrow ? TEXT_UTF8 : TEXT_UTF16_LE), NodeName(nullptr),
+          TextCoversTag(false), IsEmptyElement(false)
     {
         NodeName = EmptyString.c_str();
         if (!callback)
@@ -57,9 +59,11 @@ public:
 
     bool read() override
     {
-        if (!P || P >= TextBegin + TextSize || *P == 0)
+        if (!P || P >= TextBegin + TextSize)
             return false;
-        return parseCurrentNode();
+        if (TextCoversTag)
+            return parseTagAfterText();
+        return *P != 0 && parseCurrentNode();
     }
 
     E_XML_NODE_TYPE getNodeType() const override { return CurrentNodeType; }
@@ -369,16 +373,36 @@ private:
 
     // ---- parsing ----------------------------------------------------------------------
 
+    // The text before the next tag when it makes a node, else the tag.
     bool parseCurrentNode()
     {
-        const T* textStart = P;
+        T* textStart = P;
         const T* firstAmpersand = nullptr;
         P = scanNotingAmpersand(P, '<', firstAmpersand);
         if (*P == 0)
             return false; // trailing text after the last tag is never reported
         if (P > textStart && setText(textStart, P, firstAmpersand))
             return true; // the next read parses the tag
+        parseTag();
+        return true;
+    }
 
+    // P stands on the '<' that the terminator of the text node read last covers.
+    bool parseTagAfterText()
+    {
+        T* const tagStart = P;
+        const T* const text = NodeName;
+        *tagStart = '<';
+        TextCoversTag = false;
+        parseTag();
+        if (NodeName == text)
+            *tagStart = 0; // the tag left the text as the node's name
+        return true;
+    }
+
+    // P stands on a '<'.
+    void parseTag()
+    {
         ++P;
         switch (*P) {
         case '/':
@@ -397,21 +421,18 @@ private:
             parseOpeningElement();
             break;
         }
-        return true;
     }
 
     // Up to two whitespace characters between tags are ignored, longer runs are text.
-    bool setText(const T* start, const T* end, const T* firstAmpersand)
+    bool setText(T* start, T* end, const T* firstAmpersand)
     {
         if (end - start < 3 && std::all_of(start, end, isWhiteSpace))
             return false;
         CurrentNodeType = XML_NODE_TEXT;
-        const size_t length = (size_t)(end - start);
-        if (TextNodeChars.size() <= length)
-            TextNodeChars.resize(core::max_(length + 1, TextNodeChars.size() * 2));
-        T* copy = TextNodeChars.data();
-        *replaceEntities(start, end, firstAmpersand, copy) = 0;
-        NodeName = copy;
+        T* textEnd = replaceEntities(start, end, firstAmpersand);
+        TextCoversTag = textEnd == end;
+        *textEnd = 0;
+        NodeName = start;
         return true;
     }
 
@@ -528,7 +549,7 @@ private:
         if (*P == 0)
             return false;
         *nameEnd = 0;
-        *replaceEntities(valueBegin, P, firstAmpersand, valueBegin) = 0;
+        *replaceEntities(valueBegin, P, firstAmpersand) = 0;
         Attributes.push_back({nameBegin, valueBegin});
         ++P;
         return true;
@@ -553,12 +574,12 @@ private:
         NodeName = begin;
     }
 
-    // Writes the text from begin to end to `to` with the five entities replaced and returns
-    // the end of what was written; numeric references, unknown entities and an '&' among
-    // the last two characters stay as they are. firstAmpersand is the text's first '&', or
-    // null for none. Replacing only shortens the text, so `to` may be begin itself.
-    static T* replaceEntities(const T* begin, const T* end, const T* firstAmpersand, T* to)
+    // Replaces the five entities in the text from begin to end, within it, and returns the
+    // new end; numeric references, unknown entities and an '&' among the last two characters
+    // stay as they are. firstAmpersand is the text's first '&', or null for none.
+    static T* replaceEntities(T* begin, const T* end, const T* firstAmpersand)
     {
+        T* to = begin;
         const T* copied = begin;
         for (const T* amp = firstAmpersand ? firstAmpersand : end; end - amp > 2;
              amp = std::find(copied, end, (T)'&')) {
@@ -570,8 +591,8 @@ private:
         return moveText(copied, end, to);
     }
 
-    // Copies the text from begin to end to `to`, which lies before begin or is begin
-    // itself, and returns the end of the copy.
+    // Copies the text from begin to end back to `to`, which lies before begin or is begin
+    // itself (replacing only shortens a text), and returns the end of the copy.
     static T* moveText(const T* begin, const T* end, T* to)
     {
         if (to != begin)
@@ -608,10 +629,10 @@ private:
     E_XML_NODE_TYPE CurrentNodeType;
     E_TEXT_FORMAT SourceFormat;
     E_TEXT_FORMAT TargetFormat;
-    // The node's name or text: in the text, in TextNodeChars or EmptyString.
+    // The node's name or text: in the text or EmptyString.
     const T* NodeName;
-    // The text of the last text node, with its entities replaced and its terminator.
-    std::vector<T> TextNodeChars;
+    // The terminator of the text node read last stands on the '<' at P.
+    bool TextCoversTag;
     core::string<T> EmptyString;
     bool IsEmptyElement;
     std::vector<SAttribute> Attributes;
