@@ -185,6 +185,21 @@ TEST(XMLReader, ElementAndWhitespaceEdgeCases)
     EXPECT_EQ(nodes, expected);
 }
 
+TEST(XMLReader, NodesThatSetNoNameKeepTheTextBeforeThem)
+{
+    // A processing instruction never sets the name, nor does an element cut off in a value.
+    const std::u32string text = U"<r>some text<?pi?><?pi?><a b='1";
+    const std::vector<SNode> expected = {
+        {XML_NODE_ELEMENT, U"r", {}, false},
+        {XML_NODE_TEXT, U"some text", {}, false},
+        {XML_NODE_UNKNOWN, U"some text", {}, false},
+        {XML_NODE_UNKNOWN, U"some text", {}, false},
+        {XML_NODE_ELEMENT, U"some text", {}, false},
+    };
+    EXPECT_EQ(readText<c8>(text), expected);
+    EXPECT_EQ(readText<wchar_t>(text), expected);
+}
+
 TEST(XMLReader, CommentsCountNestedBracketsAndOtherBangConstructs)
 {
     const std::vector<SNode> nodes = readText<c8>(U"<!DOCTYPE d [<!ENTITY e 'x'>]><r/><!---->");
