@@ -165,12 +165,26 @@ private:
     static bool isWhiteSpace(T c) { return stopClassOf(c) == STOP_SPACE; }
 
     // The first character at or after p of one of the classes in stops, or the terminator.
+    // Four characters a round; as the terminator stops every scan, none reads past it.
     template <u8 stops>
     static T* scanTo(T* p)
     {
-        while (!(stopClassOf(*p) & (stops | STOP_TERMINATOR)))
-            ++p;
-        return p;
+        for (;; p += 4) {
+            if (isStop<stops>(p[0]))
+                return p;
+            if (isStop<stops>(p[1]))
+                return p + 1;
+            if (isStop<stops>(p[2]))
+                return p + 2;
+            if (isStop<stops>(p[3]))
+                return p + 3;
+        }
+    }
+
+    template <u8 stops>
+    static bool isStop(T c)
+    {
+        return stopClassOf(c) & (stops | STOP_TERMINATOR);
     }
 
     // The first stop character ('<' or a quote) at or after p, or the terminator. Notes the
@@ -429,7 +443,7 @@ private:
         if (end - start < 3 && std::all_of(start, end, isWhiteSpace))
             return false;
         CurrentNodeType = XML_NODE_TEXT;
-        T* textEnd = replaceEntities(start, end, firstAmpersand);
+        T* textEnd = firstAmpersand ? replaceEntities(start, end, firstAmpersand) : end;
         TextCoversTag = textEnd == end;
         *textEnd = 0;
         NodeName = start;
@@ -549,7 +563,7 @@ private:
         if (*P == 0)
             return false;
         *nameEnd = 0;
-        *replaceEntities(valueBegin, P, firstAmpersand) = 0;
+        *(firstAmpersand ? replaceEntities(valueBegin, P, firstAmpersand) : P) = 0;
         Attributes.push_back({nameBegin, valueBegin});
         ++P;
         return true;
@@ -576,12 +590,12 @@ private:
 
     // Replaces the five entities in the text from begin to end, within it, and returns the
     // new end; numeric references, unknown entities and an '&' among the last two characters
-    // stay as they are. firstAmpersand is the text's first '&', or null for none.
+    // stay as they are. firstAmpersand is the text's first '&'.
     static T* replaceEntities(T* begin, const T* end, const T* firstAmpersand)
     {
         T* to = begin;
         const T* copied = begin;
-        for (const T* amp = firstAmpersand ? firstAmpersand : end; end - amp > 2;
+        for (const T* amp = firstAmpersand; end - amp > 2;
              amp = std::find(copied, end, (T)'&')) {
             to = moveText(copied, amp, to);
             const SEntity* entity = matchEntity(amp + 1, end);
