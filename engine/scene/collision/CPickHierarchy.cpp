@@ -244,10 +244,10 @@ void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const FLi
     pick.settle(FLT_MAX);
 }
 
+// A node's nearest child is taken at once, its other children queued.
 f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const
 {
     std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
-    core::array<CRayPick::SHit>& hits = pick.getScratch().Hits;
     f32 cutoff = Infinity;
     queued.clear();
     queued.push_back(CRayPick::SStep{0.0f, 0});
@@ -256,51 +256,63 @@ f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const FLis
         queued.pop_back();
         if (!(step.Entry < cutoff))
             continue;
-        if ((step.Item & 1) == 0) {
-            stepInto(pick, placement.Segment, Nodes[step.Item >> 1], cutoff, queued);
-            continue;
+        u32 item = step.Item;
+        while ((item & 1) == 0) {
+            item = stepInto(pick, placement.Segment, Nodes[item >> 1], cutoff, queued);
+            if (item == NoChild)
+                break;
         }
-        const STriangleBlock& block = Blocks[step.Item >> 1];
-        const u32 first = hits.size();
-        if (placement.ToPick)
-            pick.test(block.transformed(*placement.ToPick));
-        else
-            pick.test(block);
-        u32 kept = first;
-        for (u32 i = first; i < hits.size(); ++i) {
-            CRayPick::SHit hit = hits[i];
-            if (!listed(hit))
-                continue;
-            if (cut)
-                cutoff = std::min(cutoff, std::nextafter(std::max(hit.FromStart, hit.NearestCorner), Infinity));
-            hit.ListIndex += placement.ListBase;
-            hits[kept++] = hit;
-        }
-        hits.set_used(kept);
+        if (item & 1)
+            addBlock(pick, placement, listed, Blocks[item >> 1], cut ? &cutoff : nullptr);
     }
     return cutoff;
 }
 
-void CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node,
-                              f32 cutoff, std::vector<CRayPick::SStep>& queued) const
+void CPickHierarchy::addBlock(CRayPick& pick, const SPlacement& placement, const FListed& listed,
+                              const STriangleBlock& block, f32* cutoff) const
+{
+    core::array<CRayPick::SHit>& hits = pick.getScratch().Hits;
+    const u32 first = hits.size();
+    if (placement.ToPick)
+        pick.test(block.transformed(*placement.ToPick));
+    else
+        pick.test(block);
+    u32 kept = first;
+    for (u32 i = first; i < hits.size(); ++i) {
+        CRayPick::SHit hit = hits[i];
+        if (!listed(hit))
+            continue;
+        if (cutoff)
+            *cutoff = std::min(*cutoff, std::nextafter(std::max(hit.FromStart, hit.NearestCorner), Infinity));
+        hit.ListIndex += placement.ListBase;
+        hits[kept++] = hit;
+    }
+    hits.set_used(kept);
+}
+
+u32 CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node,
+                             f32 cutoff, std::vector<CRayPick::SStep>& queued) const
 {
     f32 entries[CRayPick::BOX_LANES];
-    const u32 met = pick.getEntries(segment, node.Boxes, entries);
-    // Farthest first, so that the nearest comes off the queue first.
+    const u32 met = pick.getEntries(segment, node.Boxes, cutoff, entries);
+    if (met == 0)
+        return NoChild;
+    // Farthest first; of children entered at the same distance, the last one is taken first.
     CRayPick::SStep order[CRayPick::BOX_LANES];
     u32 count = 0;
     for (u32 lane = 0; lane < CRayPick::BOX_LANES; ++lane) {
-        if (!(met >> lane & 1) || !(entries[lane] < cutoff))
+        if (!(met >> lane & 1))
             continue;
         u32 place = count++;
         for (; place > 0 && order[place - 1].Entry < entries[lane]; --place)
             order[place] = order[place - 1];
         order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
     }
-    for (u32 i = 0; i < count; ++i) {
+    for (u32 i = 0; i + 1 < count; ++i) {
         prefetch(order[i].Item);
         queued.push_back(order[i]);
     }
+    return order[count - 1].Item;
 }
 
 // The lines of a queued item start to load while the items before it are worked on.

@@ -66,6 +66,9 @@ private:
         core::aabbox3df Centres;
     };
 
+    // No node has the root (node 0) as its child.
+    static constexpr u32 NoChild = 0;
+
     // Splits are tried between this many slices of a range's centres.
     static constexpr u32 Bins = 16;
 
@@ -101,9 +104,14 @@ private:
     // Walks the tree and returns the squared distance before which the hits found decide the
     // pick; with cut false it walks wherever the segment passes and returns infinity.
     f32 walk(CRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const;
-    // Queues the children of the node that the segment enters before cutoff, nearest on top.
-    void stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
-                  std::vector<CRayPick::SStep>& queued) const;
+    // Tests the block's triangles, keeps the hits that listed accepts and, when cutoff is
+    // given, brings it before the hits found.
+    void addBlock(CRayPick& pick, const SPlacement& placement, const FListed& listed, const STriangleBlock& block,
+                  f32* cutoff) const;
+    // Returns the nearest child of the node that the segment enters before cutoff, or NoChild,
+    // and queues the others, nearest on top.
+    u32 stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
+                 std::vector<CRayPick::SStep>& queued) const;
     void prefetch(u32 item) const;
 
     std::vector<SNode> Nodes;

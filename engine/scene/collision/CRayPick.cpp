@@ -8,13 +8,6 @@
 #include "engine/scene/collision/IRayPickSource.h"
 #include "engine/scene/collision/ITriangleSelector.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <xmmintrin.h>
-#define TARN_PICK_SSE 1
-#else
-#define TARN_PICK_SSE 0
-#endif
-
 namespace tarn {
 namespace scene {
 
@@ -34,10 +27,6 @@ const f64 ExactSlack = 1e-12;
 
 // A plane the ray runs along within this sine is not met.
 const f32 GrazingSineSQ = core::ROUNDING_ERROR * core::ROUNDING_ERROR;
-
-// Entry distances are rounded down by this share, so that no hit lies nearer than the entry
-// of its box.
-const f32 EntryRounding = 1e-5f;
 
 core::vector3df unitVector(const core::vector3df& v)
 {
@@ -256,70 +245,6 @@ CRayPick::SSegment CRayPick::getSegment(const core::matrix4& toBoxSpace) const
     toBoxSpace.transformVector(seen.end, Ray.end);
     return makeSegment(seen, getMarginAround(seen) + getStretch(toBoxSpace) * Margin);
 }
-
-#if TARN_PICK_SSE
-
-u32 CRayPick::getEntries(const SSegment& segment, const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
-{
-    const __m128 grow = _mm_set1_ps(2.0f * segment.Margin);
-    __m128 enter = _mm_setzero_ps();
-    __m128 leave = _mm_set1_ps(1.0f);
-    __m128 missed = _mm_setzero_ps();
-    for (u32 axis = 0; axis < 3; ++axis) {
-        const __m128 low = _mm_sub_ps(_mm_load_ps(boxes.Low[axis]), grow);
-        const __m128 high = _mm_add_ps(_mm_load_ps(boxes.High[axis]), grow);
-        const __m128 from = _mm_set1_ps(segment.Start[axis]);
-        if (segment.InverseStep[axis] == 0.0f) {
-            missed = _mm_or_ps(missed, _mm_or_ps(_mm_cmplt_ps(from, low), _mm_cmpgt_ps(from, high)));
-            continue;
-        }
-        const __m128 inverse = _mm_set1_ps(segment.InverseStep[axis]);
-        const __m128 first = _mm_mul_ps(_mm_sub_ps(low, from), inverse);
-        const __m128 second = _mm_mul_ps(_mm_sub_ps(high, from), inverse);
-        enter = _mm_max_ps(enter, _mm_min_ps(first, second));
-        leave = _mm_min_ps(leave, _mm_max_ps(first, second));
-    }
-    const __m128 distance = _mm_mul_ps(enter, _mm_set1_ps(RayLength * (1.0f - EntryRounding)));
-    _mm_storeu_ps(entries, _mm_mul_ps(distance, distance));
-    return static_cast<u32>(_mm_movemask_ps(_mm_andnot_ps(missed, _mm_cmple_ps(enter, leave))));
-}
-
-#else
-
-u32 CRayPick::getEntries(const SSegment& segment, const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const
-{
-    const f32 grow = 2.0f * segment.Margin;
-    f32 enter[BOX_LANES] = {};
-    f32 leave[BOX_LANES];
-    for (f32& l : leave)
-        l = 1.0f;
-    for (u32 axis = 0; axis < 3; ++axis) {
-        const f32 from = segment.Start[axis];
-        const f32 inverse = segment.InverseStep[axis];
-        for (u32 i = 0; i < BOX_LANES; ++i) {
-            const f32 low = boxes.Low[axis][i] - grow;
-            const f32 high = boxes.High[axis][i] + grow;
-            if (inverse == 0.0f) {
-                leave[i] = (from < low) | (from > high) ? -1.0f : leave[i];
-                continue;
-            }
-            const f32 first = (low - from) * inverse;
-            const f32 second = (high - from) * inverse;
-            enter[i] = std::max(enter[i], std::min(first, second));
-            leave[i] = std::min(leave[i], std::max(first, second));
-        }
-    }
-    const f32 scale = RayLength * (1.0f - EntryRounding);
-    u32 met = 0;
-    for (u32 i = 0; i < BOX_LANES; ++i) {
-        const f32 distance = enter[i] * scale;
-        entries[i] = distance * distance;
-        met |= enter[i] <= leave[i] ? 1u << i : 0u;
-    }
-    return met;
-}
-
-#endif
 
 // Once some hit lies before bound and every hit before it has a corner before it as well,
 // the first of them in list order is taken whatever came before it, and nothing at bound or

@@ -8,7 +8,15 @@
 #ifndef TARN_SCENE_C_RAY_PICK_H
 #define TARN_SCENE_C_RAY_PICK_H
 
+#include <algorithm>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <xmmintrin.h>
+#define TARN_PICK_SSE 1
+#else
+#define TARN_PICK_SSE 0
+#endif
 
 #include "engine/core/CMatrix4.h"
 #include "engine/core/line3d.h"
@@ -87,8 +95,8 @@ public:
 
     // For each box, the squared distance from the start at which the segment enters it grown
     // by the margin a hit may lie beside its triangle, rounded down. The result has bit i set
-    // when the segment meets box i.
-    u32 getEntries(const SSegment& segment, const SBoxes& boxes, f32 (&entries)[BOX_LANES]) const;
+    // when the segment meets box i before cutoff. Inline, as a walk asks it at every node.
+    u32 getEntries(const SSegment& segment, const SBoxes& boxes, f32 cutoff, f32 (&entries)[BOX_LANES]) const;
 
     bool hasHits() const { return Scratch.Hits.size() > 0; }
 
@@ -114,6 +122,10 @@ private:
     // worked out in double precision.
     bool passesThroughExactly(const STriangleBlock& block, u32 lane) const;
 
+    // Entry distances are rounded down by this share, so that no hit lies nearer than the entry
+    // of its box.
+    static constexpr f32 EntryRounding = 1e-5f;
+
     const core::line3df Ray;
     const core::vector3df Direction;
     const f32 RayLengthSQ;
@@ -129,6 +141,74 @@ private:
     core::vector3df PickedPoint;
     core::triangle3df PickedTriangle;
 };
+
+#if TARN_PICK_SSE
+
+inline u32 CRayPick::getEntries(const SSegment& segment, const SBoxes& boxes, f32 cutoff,
+                                f32 (&entries)[BOX_LANES]) const
+{
+    const __m128 grow = _mm_set1_ps(2.0f * segment.Margin);
+    __m128 enter = _mm_setzero_ps();
+    __m128 leave = _mm_set1_ps(1.0f);
+    __m128 missed = _mm_setzero_ps();
+    for (u32 axis = 0; axis < 3; ++axis) {
+        const __m128 low = _mm_sub_ps(_mm_load_ps(boxes.Low[axis]), grow);
+        const __m128 high = _mm_add_ps(_mm_load_ps(boxes.High[axis]), grow);
+        const __m128 from = _mm_set1_ps(segment.Start[axis]);
+        if (segment.InverseStep[axis] == 0.0f) {
+            missed = _mm_or_ps(missed, _mm_or_ps(_mm_cmplt_ps(from, low), _mm_cmpgt_ps(from, high)));
+            continue;
+        }
+        const __m128 inverse = _mm_set1_ps(segment.InverseStep[axis]);
+        const __m128 first = _mm_mul_ps(_mm_sub_ps(low, from), inverse);
+        const __m128 second = _mm_mul_ps(_mm_sub_ps(high, from), inverse);
+        enter = _mm_max_ps(enter, _mm_min_ps(first, second));
+        leave = _mm_min_ps(leave, _mm_max_ps(first, second));
+    }
+    const __m128 distance = _mm_mul_ps(enter, _mm_set1_ps(RayLength * (1.0f - EntryRounding)));
+    const __m128 entry = _mm_mul_ps(distance, distance);
+    _mm_storeu_ps(entries, entry);
+    const __m128 met = _mm_and_ps(_mm_cmple_ps(enter, leave), _mm_cmplt_ps(entry, _mm_set1_ps(cutoff)));
+    return static_cast<u32>(_mm_movemask_ps(_mm_andnot_ps(missed, met)));
+}
+
+#else
+
+inline u32 CRayPick::getEntries(const SSegment& segment, const SBoxes& boxes, f32 cutoff,
+                                f32 (&entries)[BOX_LANES]) const
+{
+    const f32 grow = 2.0f * segment.Margin;
+    f32 enter[BOX_LANES] = {};
+    f32 leave[BOX_LANES];
+    for (f32& l : leave)
+        l = 1.0f;
+    for (u32 axis = 0; axis < 3; ++axis) {
+        const f32 from = segment.Start[axis];
+        const f32 inverse = segment.InverseStep[axis];
+        for (u32 i = 0; i < BOX_LANES; ++i) {
+            const f32 low = boxes.Low[axis][i] - grow;
+            const f32 high = boxes.High[axis][i] + grow;
+            if (inverse == 0.0f) {
+                leave[i] = (from < low) | (from > high) ? -1.0f : leave[i];
+                continue;
+            }
+            const f32 first = (low - from) * inverse;
+            const f32 second = (high - from) * inverse;
+            enter[i] = std::max(enter[i], std::min(first, second));
+            leave[i] = std::min(leave[i], std::max(first, second));
+        }
+    }
+    const f32 scale = RayLength * (1.0f - EntryRounding);
+    u32 met = 0;
+    for (u32 i = 0; i < BOX_LANES; ++i) {
+        const f32 distance = enter[i] * scale;
+        entries[i] = distance * distance;
+        met |= (enter[i] <= leave[i]) & (entries[i] < cutoff) ? 1u << i : 0u;
+    }
+    return met;
+}
+
+#endif
 
 } // namespace scene
 } // namespace tarn
