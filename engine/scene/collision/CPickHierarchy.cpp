@@ -35,6 +35,14 @@ void grow(core::aabbox3df& into, const core::aabbox3df& box)
                      std::max(into.MaxEdge.Z, box.MaxEdge.Z));
 }
 
+// Starts loading every line of an item that the walk comes to later, while it works on the
+// items before it. Forced inline: the compiler drops a call whose only effect is a hint.
+template <class TItem>
+[[gnu::always_inline]] inline void prefetchWhole(const TItem& item)
+{
+    prefetchNodeLines(&item, 0, sizeof(TItem) / CacheLineBytes);
+}
+
 void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
 {
     boxes.Low[0][lane] = box.MinEdge.X;
@@ -309,19 +317,14 @@ u32 CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& seg
         order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
     }
     for (u32 i = 0; i + 1 < count; ++i) {
-        prefetch(order[i].Item);
+        const u32 item = order[i].Item;
+        if (item & 1)
+            prefetchWhole(Blocks[item >> 1]);
+        else
+            prefetchWhole(Nodes[item >> 1]);
         queued.push_back(order[i]);
     }
     return order[count - 1].Item;
-}
-
-// The lines of a queued item start to load while the items before it are worked on.
-void CPickHierarchy::prefetch(u32 item) const
-{
-    if (item & 1)
-        prefetchNodeLines(&Blocks[item >> 1], 0, sizeof(STriangleBlock) / CacheLineBytes);
-    else
-        prefetchNodeLines(&Nodes[item >> 1], 0, sizeof(SNode) / CacheLineBytes);
 }
 
 } // namespace scene

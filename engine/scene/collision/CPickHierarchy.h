@@ -112,7 +112,6 @@ private:
     // and queues the others, nearest on top.
     u32 stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
                  std::vector<CRayPick::SStep>& queued) const;
-    void prefetch(u32 item) const;
 
     std::vector<SNode> Nodes;
     std::vector<STriangleBlock> Blocks;
