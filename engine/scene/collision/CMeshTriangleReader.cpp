@@ -2,13 +2,14 @@
 
 #include "engine/scene/IMesh.h"
 #include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/vertexTypeTraits.h"
 
 namespace tarn {
 namespace scene {
 
 CMeshTriangleReader::CMeshTriangleReader(const IMesh* mesh)
-    : Mesh(mesh), BufferCount(mesh->getMeshBufferCount()), BufferIndex(0), Buffer(nullptr), Indices(nullptr),
-      IndexCount(0), VertexCount(0), Index(0)
+    : Mesh(mesh), BufferCount(mesh->getMeshBufferCount()), BufferIndex(0), Vertices(nullptr), Stride(0),
+      Indices(nullptr), IndexCount(0), VertexCount(0), Index(0)
 {
 }
 
@@ -19,8 +20,7 @@ bool CMeshTriangleReader::next(core::triangle3df& triangle)
             const u16* corner = Indices + Index;
             Index += 3;
             if (corner[0] < VertexCount && corner[1] < VertexCount && corner[2] < VertexCount) {
-                triangle.set(Buffer->getPosition(corner[0]), Buffer->getPosition(corner[1]),
-                             Buffer->getPosition(corner[2]));
+                triangle.set(position(corner[0]), position(corner[1]), position(corner[2]));
                 return true;
             }
         }
@@ -33,12 +33,20 @@ bool CMeshTriangleReader::nextBuffer()
 {
     if (BufferIndex == BufferCount)
         return false;
-    Buffer = Mesh->getMeshBuffer(BufferIndex++);
-    Indices = Buffer->getIndices();
-    IndexCount = Buffer->getIndexCount();
-    VertexCount = Buffer->getVertexCount();
+    const IMeshBuffer* buffer = Mesh->getMeshBuffer(BufferIndex++);
+    Vertices = static_cast<const u8*>(buffer->getVertices());
+    Stride = vertexStride(buffer->getVertexType());
+    Indices = buffer->getIndices();
+    IndexCount = buffer->getIndexCount();
+    // Vertices of a layout without a known size are never read.
+    VertexCount = Stride > 0 ? buffer->getVertexCount() : 0;
     Index = 0;
     return true;
+}
+
+const core::vector3df& CMeshTriangleReader::position(u16 vertex) const
+{
+    return *reinterpret_cast<const core::vector3df*>(Vertices + static_cast<size_t>(vertex) * Stride);
 }
 
 u32 CMeshTriangleReader::countIndexedTriangles(const IMesh* mesh)

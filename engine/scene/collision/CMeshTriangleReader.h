@@ -9,7 +9,6 @@ namespace tarn {
 namespace scene {
 
 class IMesh;
-class IMeshBuffer;
 
 class CMeshTriangleReader
 {
@@ -26,11 +25,14 @@ public:
 private:
     // Moves on to the next buffer; false when there is none.
     bool nextBuffer();
+    const core::vector3df& position(u16 vertex) const;
 
     const IMesh* Mesh;
     u32 BufferCount;
     u32 BufferIndex;
-    const IMeshBuffer* Buffer;
+    // The buffer's vertices, each starting with its position.
+    const u8* Vertices;
+    u32 Stride;
     const u16* Indices;
     u32 IndexCount;
     u32 VertexCount;

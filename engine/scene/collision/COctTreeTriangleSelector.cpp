@@ -22,6 +22,17 @@ void grow(core::aabbox3df& box, const core::triangle3df& t)
     box.addInternalPoint(t.pointC);
 }
 
+// The lesser and the greater of two values as a and b compare, worked out without a branch.
+f32 lesser(f32 a, f32 b)
+{
+    return a < b ? a : b;
+}
+
+f32 greater(f32 a, f32 b)
+{
+    return b < a ? a : b;
+}
+
 bool isExactlyIdentity(const core::matrix4& m)
 {
     for (u32 i = 0; i < 16; ++i) {
@@ -33,14 +44,20 @@ bool isExactlyIdentity(const core::matrix4& m)
 
 } // namespace
 
-// The least and greatest coordinate of a triangle's corners on each axis, and whether
-// every coordinate is a number.
+// The least and greatest coordinate of a triangle's corners on each axis.
 struct COctTreeTriangleSelector::SSpan
 {
     explicit SSpan(const core::triangle3df& t)
     {
-        Numbers = cover(X, t.pointA.X, t.pointB.X, t.pointC.X) & cover(Y, t.pointA.Y, t.pointB.Y, t.pointC.Y)
-                  & cover(Z, t.pointA.Z, t.pointB.Z, t.pointC.Z);
+        cover(X, t.pointA.X, t.pointB.X, t.pointC.X);
+        cover(Y, t.pointA.Y, t.pointB.Y, t.pointC.Y);
+        cover(Z, t.pointA.Z, t.pointB.Z, t.pointC.Z);
+    }
+
+    // Whether every coordinate of the triangle is a number.
+    static bool isNumbers(const core::triangle3df& t)
+    {
+        return isNumbers(t.pointA) & isNumbers(t.pointB) & isNumbers(t.pointC);
     }
 
     enum E_AXIS
@@ -52,15 +69,14 @@ struct COctTreeTriangleSelector::SSpan
 
     f32 Least[3];
     f32 Greatest[3];
-    bool Numbers;
 
 private:
-    // Spans the axis over the three coordinates; false when one is not a number.
-    bool cover(E_AXIS axis, f32 a, f32 b, f32 c)
+    static bool isNumbers(const core::vector3df& p) { return (p.X == p.X) & (p.Y == p.Y) & (p.Z == p.Z); }
+
+    void cover(E_AXIS axis, f32 a, f32 b, f32 c)
     {
-        Least[axis] = core::min_(core::min_(a, b), c);
-        Greatest[axis] = core::max_(core::max_(a, b), c);
-        return (a == a) & (b == b) & (c == c);
+        Least[axis] = lesser(lesser(a, b), c);
+        Greatest[axis] = greater(greater(a, b), c);
     }
 };
 
@@ -91,14 +107,13 @@ public:
     }
 
     // 1 + the first child whose box holds the triangle, 0 when none does: the first takes
-    // the lower side on every axis where that holds the triangle. A triangle with a
-    // coordinate that is not a number is held by none.
+    // the lower side on every axis where that holds the triangle.
     u8 getPart(const SSpan& span) const
     {
         u32 child = 0;
-        const bool held = span.Numbers & side(span, SSpan::X, 4, child) & side(span, SSpan::Y, 1, child)
+        const bool held = side(span, SSpan::X, 4, child) & side(span, SSpan::Y, 1, child)
                           & side(span, SSpan::Z, 2, child);
-        return static_cast<u8>(held ? child + 1 : 0);
+        return static_cast<u8>(static_cast<u32>(held) * (child + 1));
     }
 
 private:
@@ -131,25 +146,43 @@ COctTreeTriangleSelector::SParts::SParts()
 }
 
 COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode)
-    : CTriangleSelector(mesh, node), MinimalPolysPerNode(minimalPolysPerNode)
+    : CTriangleSelector(node), MinimalPolysPerNode(minimalPolysPerNode)
 {
     RayPickSource = this;
-    const u32 count = Triangles.size();
+    u32 count = 0;
+    const core::aabbox3df box = boxAround(mesh, count);
     if (count == 0)
         return;
-    core::aabbox3df box(Triangles[0].pointA);
-    for (u32 i = 0; i < count; ++i)
-        grow(box, Triangles[i]);
     MeshOrder.resize(count);
     if (!splits(box, count)) {
+        Triangles.reallocate(count);
+        CMeshTriangleReader reader(mesh);
+        core::triangle3df triangle;
+        while (reader.next(triangle))
+            Triangles.push_back(triangle);
         Cells.push_back(SCell{box, 0, count, 1});
         std::iota(MeshOrder.begin(), MeshOrder.end(), 0u);
         return;
     }
+    Triangles.set_used(count);
     SBuild build;
     splitRoot(mesh, box, build);
     for (u32 place = 0; place < count; ++place)
         MeshOrder[build.MeshIndex[0][place]] = place;
+}
+
+core::aabbox3df COctTreeTriangleSelector::boxAround(const IMesh* mesh, u32& count)
+{
+    CMeshTriangleReader reader(mesh);
+    core::triangle3df triangle;
+    if (!reader.next(triangle))
+        return core::aabbox3df();
+    core::aabbox3df box(triangle.pointA);
+    do {
+        grow(box, triangle);
+        ++count;
+    } while (reader.next(triangle));
+    return box;
 }
 
 bool COctTreeTriangleSelector::splits(const core::aabbox3df& box, u32 count) const
@@ -157,30 +190,32 @@ bool COctTreeTriangleSelector::splits(const core::aabbox3df& box, u32 count) con
     return !box.isEmpty() && static_cast<s32>(count) > MinimalPolysPerNode;
 }
 
-void COctTreeTriangleSelector::note(const CChildBoxes& children, const core::triangle3df& t, u8& part,
-                                    SParts& parts)
+u8 COctTreeTriangleSelector::note(const CChildBoxes& children, const core::triangle3df& t, bool numbers,
+                                  SParts& parts)
 {
     const SSpan span(t);
-    part = children.getPart(span);
+    const u8 part = static_cast<u8>(static_cast<u32>(numbers) * children.getPart(span));
     core::aabbox3df& box = parts.Box[part];
-    box.MinEdge.set(core::min_(box.MinEdge.X, span.Least[0]), core::min_(box.MinEdge.Y, span.Least[1]),
-                    core::min_(box.MinEdge.Z, span.Least[2]));
-    box.MaxEdge.set(core::max_(box.MaxEdge.X, span.Greatest[0]), core::max_(box.MaxEdge.Y, span.Greatest[1]),
-                    core::max_(box.MaxEdge.Z, span.Greatest[2]));
+    box.MinEdge.set(lesser(box.MinEdge.X, span.Least[0]), lesser(box.MinEdge.Y, span.Least[1]),
+                    lesser(box.MinEdge.Z, span.Least[2]));
+    box.MaxEdge.set(greater(box.MaxEdge.X, span.Greatest[0]), greater(box.MaxEdge.Y, span.Greatest[1]),
+                    greater(box.MaxEdge.Z, span.Greatest[2]));
     ++parts.Count[part];
+    return part;
 }
 
-// Triangles holds the mesh's triangles in mesh order: their parts are noted there, then
-// they are read from the mesh once more into their parts in Triangles, so that no second
-// store of every triangle is needed.
+// The mesh's triangles are read for their parts, then once more into their parts in
+// Triangles, so that no store of every triangle in mesh order is needed.
 void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3df& box, SBuild& build)
 {
     const u32 count = Triangles.size();
     const CChildBoxes children(box);
     std::vector<u8> rootPart(count);
     SParts parts;
-    for (u32 i = 0; i < count; ++i)
-        note(children, Triangles[i], rootPart[i], parts);
+    CMeshTriangleReader reader(mesh);
+    core::triangle3df triangle;
+    for (u32 i = 0; reader.next(triangle); ++i)
+        rootPart[i] = note(children, triangle, SSpan::isNumbers(triangle), parts);
     build.MeshIndex[0].resize(count);
     build.Part[0].resize(count);
     // No cell that sorts into the scratch is larger than the root's largest child.
@@ -191,8 +226,7 @@ void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3d
 
     Cells.push_back(SCell{box, 0, parts.Count[0], 0});
     SParts childParts[9];
-    CMeshTriangleReader reader(mesh);
-    core::triangle3df triangle;
+    reader = CMeshTriangleReader(mesh);
     u32 meshIndex = 0;
     const SWhere to = {0, 0};
     sortIntoParts(0, count, parts, to, build, childParts, [&](u32& index, u8& part) -> const core::triangle3df& {
@@ -267,7 +301,7 @@ void COctTreeTriangleSelector::sortIntoParts(u32 first, u32 count, const SParts&
         target.Triangles[at] = t;
         target.MeshIndex[at] = meshIndex;
         if (childSplits[part])
-            note(children[part], t, target.Part[at], childParts[part]);
+            target.Part[at] = note(children[part], t, true, childParts[part]);
     }
 }
 

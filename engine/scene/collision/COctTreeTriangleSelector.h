@@ -115,11 +115,15 @@ private:
         core::matrix4 Transform;
     };
 
+    // The box around the mesh's whole triangles, and their count.
+    static core::aabbox3df boxAround(const IMesh* mesh, u32& count);
     bool splits(const core::aabbox3df& box, u32 count) const;
-    // Notes the triangle's part among the children and grows that part.
-    static void note(const CChildBoxes& children, const core::triangle3df& t, u8& part, SParts& parts);
-    // Makes the root cell, whose triangles Triangles holds in mesh order, and the cells
-    // below it.
+    // The triangle's part among the children, which it grows; a triangle with a coordinate
+    // that is not a number (numbers false) stays in the cell, so that no cell below the
+    // root is given one.
+    static u8 note(const CChildBoxes& children, const core::triangle3df& t, bool numbers, SParts& parts);
+    // Makes the root cell of the mesh's triangles, which Triangles has room for, and the
+    // cells below it.
     void splitRoot(const IMesh* mesh, const core::aabbox3df& box, SBuild& build);
     // Makes the cell of the count triangles from first, standing where given, with the box
     // around them and their parts, and the cells below it.
