@@ -6,7 +6,8 @@
 // which the octree picks are measured against at each size; a brute-force loop tests every
 // triangle against each ray, which the plain selector is measured against. The counters
 // report the share of rays that hit, of rays where Embree and the octree hit the same
-// triangle (or another in the same place), and of frames spent falling. The octree builds
+// triangle (or another in the same place), of frames spent falling, and the bytes a triangle
+// takes in a selector with what its first picks laid out. The octree builds
 // give their time per triangle, and the build of 1M triangles is set against that of 100k,
 // once as repeated builds (at 100k the allocator hands each build the pages the last one
 // freed, already mapped; at 1M the lists are large enough to be mapped afresh every time) and
@@ -50,6 +51,13 @@ enum E_SELECTOR_KIND
 };
 
 // A scene manager on the null driver with the landscape and a selector of the asked kind.
+// Bytes in use on the heap, with the large blocks mapped on their own.
+size_t heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 class CLandscape : public bench::CNullDriverScene
 {
 public:
@@ -57,8 +65,10 @@ public:
     {
         scene::SMesh* mesh = landscapeMesh(quadsPerSide);
         Node = Manager->addMeshSceneNode(mesh);
+        const size_t before = heapInUse();
         Selector = kind == PLAIN_SELECTOR ? Manager->createTriangleSelector(mesh, Node)
                                           : Manager->createOctTreeTriangleSelector(mesh, Node, 64);
+        SelectorBytes = heapInUse() - before;
         mesh->drop();
     }
 
@@ -76,6 +86,8 @@ public:
 
     scene::IMeshSceneNode* Node;
     scene::ITriangleSelector* Selector;
+    // What the selector holds on the heap once made.
+    size_t SelectorBytes;
 };
 
 // The rays take turns over a 37 x 37 fan, from a viewpoint above the ground down to points
@@ -97,8 +109,10 @@ void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide, b
     core::vector3df point;
     core::triangle3df triangle;
     // The first picks lay the octree out for picking.
+    const size_t before = heapInUse();
     for (u32 ray = 0; ray < 2; ++ray)
         collision->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
+    const size_t pickBytes = heapInUse() - before;
     u32 ray = 0;
     s64 hits = 0;
     for (auto _ : state) {
@@ -110,6 +124,9 @@ void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide, b
     }
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = landscape.Selector->getTriangleCount();
+    // The selector's lists and what the first picks laid out, per triangle.
+    state.counters["bytes_per_triangle"] =
+        static_cast<double>(landscape.SelectorBytes + pickBytes) / landscape.Selector->getTriangleCount();
 }
 
 void BM_RayPickPlain(benchmark::State& state)
