@@ -419,9 +419,12 @@ void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
     }
     if (Layout.isEmpty())
         Layout.build(Triangles.const_pointer(), Triangles.size());
-    core::aabbox3df range(pick.getRay().start);
-    range.addInternalPoint(pick.getRay().end);
-    const core::aabbox3df queryBox = toObjectSpace(range, place);
+    core::aabbox3df queryBox(pick.getRay().start);
+    queryBox.addInternalPoint(pick.getRay().end);
+    // Where the node changes nothing, the box stays as it is: the listing is only asked about
+    // hits, and a ray with an end that is not finite makes none.
+    if (!place.InPlace)
+        queryBox = toObjectSpace(queryBox, place);
     const CPickHierarchy::SPlacement placement = {place.InPlace ? pick.getSegment() : pick.getSegment(place.ToObject),
                                                   place.InPlace ? nullptr : &place.Transform, listBase};
     // Two pointers, which the listing holds without allocating.

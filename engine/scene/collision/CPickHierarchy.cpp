@@ -35,12 +35,21 @@ void grow(core::aabbox3df& into, const core::aabbox3df& box)
                      std::max(into.MaxEdge.Z, box.MaxEdge.Z));
 }
 
-// Starts loading every line of an item that the walk comes to later, while it works on the
-// items before it. Forced inline: the compiler drops a call whose only effect is a hint.
+// Starts loading every line of an item, which arrive while the walk works on the items
+// before it. Forced inline: the compiler drops a call whose only effect is a hint.
 template <class TItem>
 [[gnu::always_inline]] inline void prefetchWhole(const TItem& item)
 {
     prefetchNodeLines(&item, 0, sizeof(TItem) / CacheLineBytes);
+}
+
+// The lowest lane whose bit is set in the mask of lanes.
+u32 lowestLane(u32 lanes)
+{
+    u32 lane = 0;
+    while (!(lanes >> lane & 1))
+        ++lane;
+    return lane;
 }
 
 void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
@@ -305,10 +314,22 @@ u32 CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& seg
     const u32 met = pick.getEntries(segment, node.Boxes, cutoff, entries);
     if (met == 0)
         return NoChild;
-    // Farthest first; of children entered at the same distance, the last one is taken first.
+    const u32 first = lowestLane(met);
+    const u32 rest = met & (met - 1);
+    if (rest == 0)
+        return node.Child[first];
+    // Of children entered at the same distance, the one in the later lane is taken first.
+    if ((rest & (rest - 1)) == 0) {
+        const u32 second = lowestLane(rest);
+        const bool firstNearer = entries[first] < entries[second];
+        const u32 farther = firstNearer ? second : first;
+        queue(CRayPick::SStep{entries[farther], node.Child[farther]}, queued);
+        return node.Child[firstNearer ? first : second];
+    }
+    // Farthest first.
     CRayPick::SStep order[CRayPick::BOX_LANES];
     u32 count = 0;
-    for (u32 lane = 0; lane < CRayPick::BOX_LANES; ++lane) {
+    for (u32 lane = first; lane < CRayPick::BOX_LANES; ++lane) {
         if (!(met >> lane & 1))
             continue;
         u32 place = count++;
@@ -316,15 +337,18 @@ u32 CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& seg
             order[place] = order[place - 1];
         order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
     }
-    for (u32 i = 0; i + 1 < count; ++i) {
-        const u32 item = order[i].Item;
-        if (item & 1)
-            prefetchWhole(Blocks[item >> 1]);
-        else
-            prefetchWhole(Nodes[item >> 1]);
-        queued.push_back(order[i]);
-    }
+    for (u32 i = 0; i + 1 < count; ++i)
+        queue(order[i], queued);
     return order[count - 1].Item;
+}
+
+void CPickHierarchy::queue(const CRayPick::SStep& step, std::vector<CRayPick::SStep>& queued) const
+{
+    if (step.Item & 1)
+        prefetchWhole(Blocks[step.Item >> 1]);
+    else
+        prefetchWhole(Nodes[step.Item >> 1]);
+    queued.push_back(step);
 }
 
 } // namespace scene

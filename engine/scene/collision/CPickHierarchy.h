@@ -112,6 +112,8 @@ private:
     // and queues the others, nearest on top.
     u32 stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
                  std::vector<CRayPick::SStep>& queued) const;
+    // Queues the step and starts loading its item's lines, which the walk comes to later.
+    void queue(const CRayPick::SStep& step, std::vector<CRayPick::SStep>& queued) const;
 
     std::vector<SNode> Nodes;
     std::vector<STriangleBlock> Blocks;

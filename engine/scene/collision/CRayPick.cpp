@@ -266,8 +266,9 @@ bool CRayPick::isSettled(f32 bound) const
 void CRayPick::settle(f32 bound)
 {
     core::array<SHit>& hits = Scratch.Hits;
-    std::sort(hits.pointer(), hits.pointer() + hits.size(),
-              [](const SHit& a, const SHit& b) { return a.ListIndex < b.ListIndex; });
+    if (hits.size() > 1)
+        std::sort(hits.pointer(), hits.pointer() + hits.size(),
+                  [](const SHit& a, const SHit& b) { return a.ListIndex < b.ListIndex; });
     for (u32 i = 0; i < hits.size(); ++i) {
         const SHit& hit = hits[i];
         if (hit.FromStart < bound && !(hit.NearestCorner >= Nearest) && hit.FromStart < Nearest) {
