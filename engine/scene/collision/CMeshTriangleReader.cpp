@@ -13,22 +13,6 @@ CMeshTriangleReader::CMeshTriangleReader(const IMesh* mesh)
 {
 }
 
-bool CMeshTriangleReader::next(core::triangle3df& triangle)
-{
-    for (;;) {
-        while (Index + 2 < IndexCount) {
-            const u16* corner = Indices + Index;
-            Index += 3;
-            if (corner[0] < VertexCount && corner[1] < VertexCount && corner[2] < VertexCount) {
-                triangle.set(position(corner[0]), position(corner[1]), position(corner[2]));
-                return true;
-            }
-        }
-        if (!nextBuffer())
-            return false;
-    }
-}
-
 bool CMeshTriangleReader::nextBuffer()
 {
     if (BufferIndex == BufferCount)
@@ -42,11 +26,6 @@ bool CMeshTriangleReader::nextBuffer()
     VertexCount = Stride > 0 ? buffer->getVertexCount() : 0;
     Index = 0;
     return true;
-}
-
-const core::vector3df& CMeshTriangleReader::position(u16 vertex) const
-{
-    return *reinterpret_cast<const core::vector3df*>(Vertices + static_cast<size_t>(vertex) * Stride);
 }
 
 u32 CMeshTriangleReader::countIndexedTriangles(const IMesh* mesh)
