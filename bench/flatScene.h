@@ -182,7 +182,9 @@ inline void drawFlatScene(const SFlatScene& flat, const core::matrix4& view)
 }
 
 // Frames of the scene drawn with plain OpenGL on the engine's OpenGL device, which gives the
-// window and clears and shows the frames.
+// window and clears and shows the frames. Each frame waits until it is drawn, so that all of
+// its rasterization, done on a thread of Mesa's, counts in it and none is left over for the
+// next frame or run.
 inline void runBareOpenGLSceneFrames(benchmark::State& state)
 {
     TarnwickDevice* device = createOpenGLBenchDevice(state);
@@ -205,6 +207,7 @@ inline void runBareOpenGLSceneFrames(benchmark::State& state)
         glLoadMatrixf(projection.pointer());
         drawFlatScene(flat, view);
         driver->endScene();
+        glFinish();
     };
     for (u32 i = 0; i < WarmUpFrames; ++i)
         frame();

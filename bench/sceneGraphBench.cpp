@@ -52,7 +52,8 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
     TarnwickDevice* device = createOpenGLBenchDevice(state);
     if (!device)
         return;
-    runSceneFrames(state, device->getVideoDriver(), device->getSceneManager());
+    // As the bare OpenGL frame, each frame waits until it is drawn.
+    runSceneFrames(state, device->getVideoDriver(), device->getSceneManager(), GroupCount, [] { glFinish(); });
     device->drop();
 }
 BENCHMARK(BM_SceneFrameOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);

@@ -73,27 +73,28 @@ inline void reportCounters(benchmark::State& state, scene::ISceneManager* manage
     state.counters["nodes"] = groupCount * (NodesPerGroup + 1);
 }
 
-// Frames of the scene built into manager, drawn by driver.
+// Frames of the scene built into manager, drawn by driver; finishFrame, when given, ends each
+// frame (a driver that draws on a thread of its own waits there until the frame is drawn).
 const u32 WarmUpFrames = 10;
 
 inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, scene::ISceneManager* manager,
-                           u32 groupCount = GroupCount)
+                           u32 groupCount = GroupCount, void (*finishFrame)() = nullptr)
 {
     buildScene(manager, groupCount);
     u32 time = 1000;
+    const auto frame = [&]() {
+        setVirtualTime(time += SceneFrameMs);
+        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
+        manager->drawAll();
+        driver->endScene();
+        if (finishFrame)
+            finishFrame();
+    };
     // Textures, buffers and programs are made on the first frames; only steady frames count.
-    for (u32 i = 0; i < WarmUpFrames; ++i) {
-        setVirtualTime(time += SceneFrameMs);
-        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
-        manager->drawAll();
-        driver->endScene();
-    }
-    for (auto _ : state) {
-        setVirtualTime(time += SceneFrameMs);
-        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
-        manager->drawAll();
-        driver->endScene();
-    }
+    for (u32 i = 0; i < WarmUpFrames; ++i)
+        frame();
+    for (auto _ : state)
+        frame();
     reportCounters(state, manager, groupCount);
 }
 

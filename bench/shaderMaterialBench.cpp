@@ -79,8 +79,22 @@ core::matrix4 quadWorld(u32 i)
     return world;
 }
 
-void reportDraws(benchmark::State& state)
+// Frames drawn by drawFrame: untimed ones first, as Mesa compiles its shader variants on the
+// first draws with each state, then the timed ones. Each frame waits until it is drawn, so that
+// all of its rasterization, done on a thread of Mesa's, counts in it and none is left over for
+// the next frame or run.
+template <class DrawFrame>
+void runQuadFrames(benchmark::State& state, DrawFrame drawFrame)
 {
+    const u32 warmUpFrames = 3;
+    for (u32 i = 0; i < warmUpFrames; ++i) {
+        drawFrame();
+        glFinish();
+    }
+    for (auto _ : state) {
+        drawFrame();
+        glFinish();
+    }
     state.counters["draws_per_ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * QUADS / 1000.0, benchmark::Counter::kIsRate);
 }
@@ -107,7 +121,7 @@ void drawQuadFrames(benchmark::State& state, bool withShader)
     }
 
     const core::matrix4 projection = quadProjection();
-    for (auto _ : state) {
+    runQuadFrames(state, [&]() {
         driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
         driver->setTransform(video::ETS_PROJECTION, projection);
         for (u32 i = 0; i < QUADS; ++i) {
@@ -116,8 +130,7 @@ void drawQuadFrames(benchmark::State& state, bool withShader)
             driver->drawIndexedTriangleList(QuadVertices, 4, QuadIndices, 2);
         }
         driver->endScene();
-    }
-    reportDraws(state);
+    });
     device->drop();
 }
 
@@ -199,7 +212,7 @@ void BM_BareOpenGLGLSLQuads(benchmark::State& state)
     const GLint offset = glGetUniformLocation(program, "offset");
     const core::matrix4 projection = quadProjection();
     SQuadConstants constants;
-    for (auto _ : state) {
+    runQuadFrames(state, [&]() {
         driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
         setBareQuadStates(program);
         glMatrixMode(GL_PROJECTION);
@@ -214,8 +227,7 @@ void BM_BareOpenGLGLSLQuads(benchmark::State& state)
         }
         glUseProgram(0);
         driver->endScene();
-    }
-    reportDraws(state);
+    });
     glDeleteProgram(program);
     device->drop();
 }
@@ -229,5 +241,6 @@ int main(int argc, char** argv)
     return bench::runWithRatios(
         argc, argv,
         {{"BM_GLSLQuads", "BM_BareOpenGLGLSLQuads", "GLSL quads / bare OpenGL GLSL quads, one thread"},
-         {"BM_GLSLQuads", "BM_SolidQuads", "GLSL quads / solid quads, the program's cost (not the same work)"}});
+         {"BM_GLSLQuads", "BM_SolidQuads", "GLSL quads / solid quads, the program's cost (not the same work)"}},
+        bench::ManyShortRepetitions);
 }
