@@ -170,5 +170,6 @@ int main(int argc, char** argv)
          {"BM_FillTextureGouraudAlpha2", "BM_PlainModulateLoop",
           "TextureGouraudAlpha2 fill / plain modulate loop, upper bound"},
          {"BM_SceneFrameCinder", "BM_SceneFrameBareOpenGL",
-          "Cinder scene frame / bare OpenGL scene frame, one thread"}});
+          "Cinder scene frame / bare OpenGL scene frame, one thread"}},
+        bench::ManyShortRepetitions);
 }

@@ -208,5 +208,6 @@ int main(int argc, char** argv)
                                  {"engineBinarySTL", "assimpBinarySTL", "binary STL load (engine / assimp)"},
                                  {"engineOBJ", "assimpOBJ", "OBJ load (engine / assimp)"},
                                  {"engineB3D", "assimpB3D", "B3D load (engine / assimp)"},
-                                 {"engineX", "assimpX", "text .x load (engine / assimp)"}});
+                                 {"engineX", "assimpX", "text .x load (engine / assimp)"}},
+                                bench::ManyShortRepetitions);
 }

@@ -129,5 +129,6 @@ BENCHMARK(BM_PlainLineLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicroseco
 int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
-        {{"BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop"}});
+        {{"BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop"}},
+        bench::ManyShortRepetitions);
 }

@@ -166,5 +166,6 @@ int main(int argc, char** argv)
     return bench::runWithRatios(argc, argv,
                                 {{"BM_ShaderNodeFrame", "BM_PlainStageLoop", "shader node frame / plain stage loop"},
                                  {"BM_LevelShaderLookups", "BM_PlainSortedScriptNames",
-                                  "shader lookups of 8,000 texture folders / plain sorted set"}});
+                                  "shader lookups of 8,000 texture folders / plain sorted set"}},
+        bench::ManyShortRepetitions);
 }

@@ -72,18 +72,35 @@ inline void printRatioReading()
                 "fastest of the interleaved repetitions); below 1 the first is faster\n");
 }
 
-// Runs the benchmarks the arguments select into reporter, by default as 12 short repetitions
-// (0.1 s) of each, interleaved: on a busy machine a short repetition has a better chance of
-// running undisturbed. --benchmark_repetitions, --benchmark_min_time and
+// How many repetitions of each benchmark a program runs, and the least time of one.
+struct SRepetitions
+{
+    int Count;
+    double MinimumSeconds;
+};
+
+// 12 short repetitions: on a busy machine a short repetition has a better chance of running
+// undisturbed.
+const SRepetitions ShortRepetitions = {12, 0.1};
+
+// Three times as many of a third of the time, for programs whose times swing most with the
+// machine's state (the processor's speed and the caches and memory it shares with other work
+// change for spans of a few tenths of a second): twelve repetitions may all fall into slow
+// spans for one side, thirty-six rarely do.
+const SRepetitions ManyShortRepetitions = {36, 1.0 / 30};
+
+// Runs the benchmarks the arguments select into reporter, in the given repetitions of each,
+// interleaved. --benchmark_repetitions, --benchmark_min_time and
 // --benchmark_enable_random_interleaving override that. False, with Google Benchmark's
 // error, when an argument is not one of its flags.
-inline bool runInterleaved(int argc, char** argv, CRatioReporter& reporter)
+inline bool runInterleaved(int argc, char** argv, CRatioReporter& reporter,
+                           const SRepetitions& repeated = ShortRepetitions)
 {
     std::vector<char*> arguments(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=12";
-    char minimumTime[] = "--benchmark_min_time=0.1";
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(repeated.Count);
+    std::string minimumTime = "--benchmark_min_time=" + std::to_string(repeated.MinimumSeconds);
     char interleaved[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {repetitions, minimumTime, interleaved});
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), {&repetitions[0], &minimumTime[0], interleaved});
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
@@ -102,10 +119,11 @@ struct SRatioLine
 
 // The main of a benchmark program with ratio lines: runs the benchmarks interleaved, then
 // prints the lines whose two benchmarks ran.
-inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& lines)
+inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& lines,
+                         const SRepetitions& repeated = ShortRepetitions)
 {
     CRatioReporter reporter;
-    if (!runInterleaved(argc, argv, reporter))
+    if (!runInterleaved(argc, argv, reporter, repeated))
         return 1;
     printRatioReading();
     for (const SRatioLine& line : lines)
