@@ -182,9 +182,7 @@ inline void drawFlatScene(const SFlatScene& flat, const core::matrix4& view)
 }
 
 // Frames of the scene drawn with plain OpenGL on the engine's OpenGL device, which gives the
-// window and clears and shows the frames. Each frame waits until it is drawn, so that all of
-// its rasterization, done on a thread of Mesa's, counts in it and none is left over for the
-// next frame or run.
+// window and clears and shows the frames; each waits until it is drawn.
 inline void runBareOpenGLSceneFrames(benchmark::State& state)
 {
     TarnwickDevice* device = createOpenGLBenchDevice(state);
@@ -200,19 +198,17 @@ inline void runBareOpenGLSceneFrames(benchmark::State& state)
     const core::matrix4 projection = manager->getActiveCamera()->getProjectionMatrix();
     SFlatScene flat(manager);
     u32 time = 1000;
-    const auto frame = [&]() {
-        flat.frame(time += SceneFrameMs);
-        driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
-        glMatrixMode(GL_PROJECTION);
-        glLoadMatrixf(projection.pointer());
-        drawFlatScene(flat, view);
-        driver->endScene();
-        glFinish();
-    };
-    for (u32 i = 0; i < WarmUpFrames; ++i)
-        frame();
-    for (auto _ : state)
-        frame();
+    runOpenGLFrames(
+        state,
+        [&]() {
+            flat.frame(time += SceneFrameMs);
+            driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
+            glMatrixMode(GL_PROJECTION);
+            glLoadMatrixf(projection.pointer());
+            drawFlatScene(flat, view);
+            driver->endScene();
+        },
+        WarmUpFrames);
     state.counters["drawn"] = static_cast<double>(flat.Solid.size());
     device->drop();
 }

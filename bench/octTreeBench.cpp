@@ -139,13 +139,13 @@ void BM_FloorOpenGL(benchmark::State& state)
     const SFloorScene scene = buildScene(manager, static_cast<EFloorNode>(state.range(0)));
 
     u32 time = 1000;
-    for (auto _ : state) {
+    runOpenGLFrames(state, [&]() {
         setVirtualTime(time += FrameMs);
         turnCamera(scene.Camera, time);
         driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
         manager->drawAll();
         driver->endScene();
-    }
+    });
     reportCulling(state, scene);
     device->drop();
 }

@@ -79,22 +79,8 @@ core::matrix4 quadWorld(u32 i)
     return world;
 }
 
-// Frames drawn by drawFrame: untimed ones first, as Mesa compiles its shader variants on the
-// first draws with each state, then the timed ones. Each frame waits until it is drawn, so that
-// all of its rasterization, done on a thread of Mesa's, counts in it and none is left over for
-// the next frame or run.
-template <class DrawFrame>
-void runQuadFrames(benchmark::State& state, DrawFrame drawFrame)
+void reportDraws(benchmark::State& state)
 {
-    const u32 warmUpFrames = 3;
-    for (u32 i = 0; i < warmUpFrames; ++i) {
-        drawFrame();
-        glFinish();
-    }
-    for (auto _ : state) {
-        drawFrame();
-        glFinish();
-    }
     state.counters["draws_per_ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * QUADS / 1000.0, benchmark::Counter::kIsRate);
 }
@@ -121,7 +107,7 @@ void drawQuadFrames(benchmark::State& state, bool withShader)
     }
 
     const core::matrix4 projection = quadProjection();
-    runQuadFrames(state, [&]() {
+    runOpenGLFrames(state, [&]() {
         driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
         driver->setTransform(video::ETS_PROJECTION, projection);
         for (u32 i = 0; i < QUADS; ++i) {
@@ -131,6 +117,7 @@ void drawQuadFrames(benchmark::State& state, bool withShader)
         }
         driver->endScene();
     });
+    reportDraws(state);
     device->drop();
 }
 
@@ -212,7 +199,7 @@ void BM_BareOpenGLGLSLQuads(benchmark::State& state)
     const GLint offset = glGetUniformLocation(program, "offset");
     const core::matrix4 projection = quadProjection();
     SQuadConstants constants;
-    runQuadFrames(state, [&]() {
+    runOpenGLFrames(state, [&]() {
         driver->beginScene(true, true, video::SColor(255, 0, 0, 0));
         setBareQuadStates(program);
         glMatrixMode(GL_PROJECTION);
@@ -228,6 +215,7 @@ void BM_BareOpenGLGLSLQuads(benchmark::State& state)
         glUseProgram(0);
         driver->endScene();
     });
+    reportDraws(state);
     glDeleteProgram(program);
     device->drop();
 }
