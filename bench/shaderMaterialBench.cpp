@@ -10,6 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "bench/openGLBenchDevice.h"
@@ -226,6 +228,11 @@ BENCHMARK(BM_BareOpenGLGLSLQuads)->MeasureProcessCPUTime()->Unit(benchmark::kMil
 int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "1", 0);
+    // With uniforms that change per draw, Mesa takes a few megabytes a frame and frees them at its
+    // end. Freed memory stays with the program: given back to the system, it would be faulted in
+    // again on the next frame, a third of a GLSL frame whose cost swings with the machine's load.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     return bench::runWithRatios(
         argc, argv,
         {{"BM_GLSLQuads", "BM_BareOpenGLGLSLQuads", "GLSL quads / bare OpenGL GLSL quads, one thread"},
