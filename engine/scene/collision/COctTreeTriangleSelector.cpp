@@ -156,10 +156,7 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode
     MeshOrder.resize(count);
     if (!splits(box, count)) {
         Triangles.reallocate(count);
-        CMeshTriangleReader reader(mesh);
-        core::triangle3df triangle;
-        while (reader.next(triangle))
-            Triangles.push_back(triangle);
+        readTriangles(mesh);
         Cells.push_back(SCell{box, 0, count, 1});
         std::iota(MeshOrder.begin(), MeshOrder.end(), 0u);
         return;

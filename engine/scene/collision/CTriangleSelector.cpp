@@ -11,10 +11,7 @@ CTriangleSelector::CTriangleSelector(const IMesh* mesh, ISceneNode* node)
     : SceneNode(node), NodeDeleted(false), Registry(nullptr)
 {
     Triangles.reallocate(CMeshTriangleReader::countIndexedTriangles(mesh));
-    CMeshTriangleReader reader(mesh);
-    core::triangle3df triangle;
-    while (reader.next(triangle))
-        Triangles.push_back(triangle);
+    readTriangles(mesh);
 }
 
 CTriangleSelector::CTriangleSelector(ISceneNode* node) : SceneNode(node), NodeDeleted(false), Registry(nullptr) {}
@@ -77,6 +74,14 @@ void CTriangleSelector::setSceneNodeDeleted(bool deleted)
     SceneNode = nullptr;
     // Nothing is left to report to this selector.
     leaveRegistry();
+}
+
+void CTriangleSelector::readTriangles(const IMesh* mesh)
+{
+    CMeshTriangleReader reader(mesh);
+    core::triangle3df triangle;
+    while (reader.next(triangle))
+        Triangles.push_back(triangle);
 }
 
 core::matrix4 CTriangleSelector::getWorldTransform(const core::matrix4* transform) const

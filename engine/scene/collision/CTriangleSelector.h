@@ -46,6 +46,8 @@ protected:
     bool isNodeDeleted() const { return NodeDeleted; }
     // transform (when given) x the node's absolute transformation as it is now.
     core::matrix4 getWorldTransform(const core::matrix4* transform) const;
+    // Appends the mesh's whole triangles to Triangles.
+    void readTriangles(const IMesh* mesh);
 
     ISceneNode* SceneNode;
     // Object space.
