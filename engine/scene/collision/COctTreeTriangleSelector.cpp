@@ -153,12 +153,12 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode
     const core::aabbox3df box = boxAround(mesh, count);
     if (count == 0)
         return;
-    MeshOrder.resize(count);
+    MeshOrder.set_used(count);
     if (!splits(box, count)) {
         Triangles.reallocate(count);
         readTriangles(mesh);
         Cells.push_back(SCell{box, 0, count, 1});
-        std::iota(MeshOrder.begin(), MeshOrder.end(), 0u);
+        std::iota(MeshOrder.pointer(), MeshOrder.pointer() + count, 0u);
         return;
     }
     Triangles.set_used(count);
@@ -207,19 +207,20 @@ void COctTreeTriangleSelector::splitRoot(const IMesh* mesh, const core::aabbox3d
 {
     const u32 count = Triangles.size();
     const CChildBoxes children(box);
-    std::vector<u8> rootPart(count);
+    core::array<u8> rootPart;
+    rootPart.set_used(count);
     SParts parts;
     CMeshTriangleReader reader(mesh);
     core::triangle3df triangle;
     for (u32 i = 0; reader.next(triangle); ++i)
         rootPart[i] = note(children, triangle, SSpan::isNumbers(triangle), parts);
-    build.MeshIndex[0].resize(count);
-    build.Part[0].resize(count);
+    build.MeshIndex[0].set_used(count);
+    build.Part[0].set_used(count);
     // No cell that sorts into the scratch is larger than the root's largest child.
     const u32 largestChild = *std::max_element(parts.Count + 1, parts.Count + 9);
     build.Scratch.resize(largestChild);
-    build.MeshIndex[1].resize(largestChild);
-    build.Part[1].resize(largestChild);
+    build.MeshIndex[1].set_used(largestChild);
+    build.Part[1].set_used(largestChild);
 
     Cells.push_back(SCell{box, 0, parts.Count[0], 0});
     SParts childParts[9];
@@ -308,13 +309,13 @@ void COctTreeTriangleSelector::keep(u32 first, u32 count, SWhere where, SBuild& 
         return;
     const u32 from = first - where.Base;
     std::copy_n(build.Scratch.begin() + from, count, Triangles.pointer() + first);
-    std::copy_n(build.MeshIndex[1].begin() + from, count, build.MeshIndex[0].begin() + first);
+    std::copy_n(build.MeshIndex[1].pointer() + from, count, build.MeshIndex[0].pointer() + first);
 }
 
 COctTreeTriangleSelector::SArrays COctTreeTriangleSelector::getArrays(u32 store, SBuild& build)
 {
-    return {store == 0 ? Triangles.pointer() : build.Scratch.data(), build.MeshIndex[store].data(),
-            build.Part[store].data()};
+    return {store == 0 ? Triangles.pointer() : build.Scratch.data(), build.MeshIndex[store].pointer(),
+            build.Part[store].pointer()};
 }
 
 void COctTreeTriangleSelector::getTriangles(core::triangle3df* triangles, s32 arraySize, s32& outTriangleCount,
@@ -354,7 +355,7 @@ void COctTreeTriangleSelector::getTriangles(core::triangle3df* triangles, s32 ar
     const core::matrix4 m = getWorldTransform(transform);
     const s32 count = std::min(static_cast<s32>(MeshOrder.size()), arraySize);
     for (s32 i = 0; i < count; ++i)
-        copyTransformed(&Triangles[MeshOrder[static_cast<size_t>(i)]], 1, m, triangles + i, 1);
+        copyTransformed(&Triangles[MeshOrder[static_cast<u32>(i)]], 1, m, triangles + i, 1);
     outTriangleCount = std::max(count, 0);
 }
 

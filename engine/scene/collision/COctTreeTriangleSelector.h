@@ -65,8 +65,9 @@ private:
     struct SBuild
     {
         std::vector<core::triangle3df> Scratch;
-        std::vector<u32> MeshIndex[2];
-        std::vector<u8> Part[2];
+        // Plain values, left unset until written.
+        core::array<u32> MeshIndex[2];
+        core::array<u8> Part[2];
     };
 
     // A store's triangles with their places in the mesh and their parts.
@@ -153,7 +154,7 @@ private:
     // Triangles stand in the cells' order, each cell's own ones together, so that a query
     // that meets every cell lists them as they stand; MeshOrder gives the place there of
     // each triangle of the mesh.
-    std::vector<u32> MeshOrder;
+    core::array<u32> MeshOrder;
     std::vector<SCell> Cells;
     s32 MinimalPolysPerNode;
     mutable CPickHierarchy Layout;
