@@ -167,7 +167,7 @@ void printRatio(const bench::CRatioReporter& reporter, const char* label, const 
 int main(int argc, char** argv)
 {
     bench::CRatioReporter reporter;
-    if (!bench::runInterleaved(argc, argv, reporter))
+    if (!bench::runInterleaved(argc, argv, reporter, bench::ManyShortRepetitions))
         return 1;
     bench::printRatioReading();
     // The null driver draws nothing: the plain mesh node's frame is only its calls, the octree's

@@ -124,7 +124,7 @@ int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "1", 0);
     CRatioReporter reporter;
-    if (!runInterleaved(argc, argv, reporter))
+    if (!runInterleaved(argc, argv, reporter, ManyShortRepetitions))
         return 1;
     printRatioReading();
     reporter.printRatio("BM_SceneFrameNullDriver", "BM_SceneFrameFlatLimit", "scene frame/flat-array limit");
