@@ -376,5 +376,6 @@ int main(int argc, char** argv)
          {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"},
          {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles, repeated builds"},
          {"BM_OctreeBuildFreshMemory/1M", "BM_OctreeBuildFreshMemory/100k",
-          "octree build at 1M/at 100k triangles, each in fresh memory"}});
+          "octree build at 1M/at 100k triangles, each in fresh memory"}},
+        bench::ManyShortRepetitions);
 }

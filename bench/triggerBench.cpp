@@ -60,7 +60,9 @@ public:
 
     ~CClickScene() { WorldSelector->drop(); }
 
-    // The n-th pointer position of a grid over the screen.
+    // The n-th pointer position of a grid over the screen; an iteration tests them all, so
+    // that every iteration asks the same questions whatever the number of iterations.
+    static const u32 POINTERS = 40 * 30;
     static core::position2d<s32> pointer(u32 n)
     {
         return core::position2d<s32>(n % 40 * 20 + 10, n / 40 % 30 * 20 + 10);
@@ -74,46 +76,51 @@ public:
 void reportHitTests(benchmark::State& state, s64 hits)
 {
     state.counters["hit_tests_per_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / 1000.0, benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * CClickScene::POINTERS / 1000.0,
+                           benchmark::Counter::kIsRate);
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 
 void BM_ClickHitTest(benchmark::State& state)
 {
     CClickScene scene;
-    u32 n = 0;
     s64 hits = 0;
     for (auto _ : state)
-        hits += scene.Trigger.isNodeHit(scene.Node, CClickScene::pointer(n++)) ? 1 : 0;
+        for (u32 n = 0; n < CClickScene::POINTERS; ++n)
+            hits += scene.Trigger.isNodeHit(scene.Node, CClickScene::pointer(n)) ? 1 : 0;
     reportHitTests(state, hits);
 }
 BENCHMARK(BM_ClickHitTest)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// The same box test and collision manager queries for the same pointers, without the trigger.
+// The same box test and collision manager queries for one pointer, without the trigger.
+bool plainHitTest(CClickScene& scene, scene::ISceneCollisionManager* collision, scene::ITriangleSelector* nodeSelector,
+                  core::position2d<s32> pointer)
+{
+    const core::line3df ray = collision->getRayFromScreenCoordinates(pointer);
+    core::matrix4 toNode;
+    scene.Node->getAbsoluteTransformation().getInverse(toNode);
+    core::line3df nodeRay(ray);
+    toNode.transformVector(nodeRay.start);
+    toNode.transformVector(nodeRay.end);
+    if (!scene.Node->getBoundingBox().intersectsWithLine(nodeRay))
+        return false;
+    core::vector3df point;
+    core::triangle3df triangle;
+    if (!collision->getCollisionPoint(ray, nodeSelector, point, triangle, true))
+        return false;
+    core::vector3df wall;
+    return !collision->getCollisionPoint(core::line3df(ray.start, point), scene.WorldSelector, wall, triangle, true);
+}
+
 void BM_PlainRayQueries(benchmark::State& state)
 {
     CClickScene scene;
     scene::ISceneCollisionManager* collision = scene.Manager->getSceneCollisionManager();
     scene::ITriangleSelector* nodeSelector = scene.Node->getTriangleSelector();
-    u32 n = 0;
     s64 hits = 0;
-    for (auto _ : state) {
-        const core::line3df ray = collision->getRayFromScreenCoordinates(CClickScene::pointer(n++));
-        core::matrix4 toNode;
-        scene.Node->getAbsoluteTransformation().getInverse(toNode);
-        core::line3df nodeRay(ray);
-        toNode.transformVector(nodeRay.start);
-        toNode.transformVector(nodeRay.end);
-        if (!scene.Node->getBoundingBox().intersectsWithLine(nodeRay))
-            continue;
-        core::vector3df point;
-        core::triangle3df triangle;
-        if (!collision->getCollisionPoint(ray, nodeSelector, point, triangle, true))
-            continue;
-        core::vector3df wall;
-        if (!collision->getCollisionPoint(core::line3df(ray.start, point), scene.WorldSelector, wall, triangle, true))
-            ++hits;
-    }
+    for (auto _ : state)
+        for (u32 n = 0; n < CClickScene::POINTERS; ++n)
+            hits += plainHitTest(scene, collision, nodeSelector, CClickScene::pointer(n)) ? 1 : 0;
     reportHitTests(state, hits);
 }
 BENCHMARK(BM_PlainRayQueries)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
@@ -123,5 +130,6 @@ BENCHMARK(BM_PlainRayQueries)->MeasureProcessCPUTime()->Unit(benchmark::kMicrose
 int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
-        {{"BM_ClickHitTest", "BM_PlainRayQueries", "click hit test / plain box test and ray queries"}});
+        {{"BM_ClickHitTest", "BM_PlainRayQueries", "click hit test / plain box test and ray queries"}},
+        bench::ManyShortRepetitions);
 }
