@@ -4,33 +4,38 @@
 #
 #   scripts/test.sh [sanitize|release]
 #
-# With an argument only that build is tested.
+# With an argument only that build is tested. Each build is tested even when the other
+# failed; the script prints each build's verdict and fails if either failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
-
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=(sanitize release)
-
-test_build() {
-    local kind=$1 build
+for kind in "${kinds[@]}"; do
     case "$kind" in
-        sanitize)
-            build=build/sanitize
-            cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON
-            ;;
-        release)
-            build=build/release-tests
-            cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-                  -DTARN_BENCH=OFF
-            ;;
+        sanitize|release) ;;
         *)
             echo "usage: $0 [sanitize|release]" >&2
             exit 2
             ;;
     esac
-    cmake --build "$build"
+done
+
+bash scripts/install-deps.sh
+
+# Each step's failure ends the build's test with its status (set -e does not act inside a
+# function whose status is tested).
+test_build() {
+    local kind=$1 build
+    if [ "$kind" = sanitize ]; then
+        build=build/sanitize
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON || return
+    else
+        build=build/release-tests
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+              -DTARN_BENCH=OFF || return
+    fi
+    cmake --build "$build" || return
     echo "== $kind tests"
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
@@ -40,6 +45,15 @@ test_build() {
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+verdicts=()
+failed=0
 for kind in "${kinds[@]}"; do
-    test_build "$kind"
+    if test_build "$kind"; then
+        verdicts+=("$kind: passed")
+    else
+        verdicts+=("$kind: FAILED")
+        failed=1
+    fi
 done
+printf '== %s\n' "${verdicts[@]}"
+exit $failed
