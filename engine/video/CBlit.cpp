@@ -31,6 +31,19 @@ void forEachPixel(const SBlitJob& job, PixelOp pixelOp)
     }
 }
 
+// Runs pixelOp(dstPixel) over every target pixel; for the operations without a source, whose
+// source pointer is null and never moved.
+template <typename PixelOp>
+void forEachTargetPixel(const SBlitJob& job, PixelOp pixelOp)
+{
+    u8* dst = job.dst;
+    for (s32 y = 0; y < job.height; ++y, dst += job.dstPitch) {
+        u8* d = dst;
+        for (s32 x = 0; x < job.width; ++x, d += job.dstPixelMul)
+            pixelOp(d);
+    }
+}
+
 // Runs a run converter over every row of the job.
 template <void (*Convert)(const void*, s32, void*)>
 void convertRows(const SBlitJob& job)
@@ -82,27 +95,27 @@ void copy16To24(const SBlitJob& job)
 void fill16(const SBlitJob& job)
 {
     const u16 c = A8R8G8B8toA1R5G5B5(job.argb);
-    forEachPixel(job, [c](const u8*, u8* d) { storePixel16(d, c); });
+    forEachTargetPixel(job, [c](u8* d) { storePixel16(d, c); });
 }
 
 void fill32(const SBlitJob& job)
 {
     const u32 c = job.argb;
-    forEachPixel(job, [c](const u8*, u8* d) { storePixel32(d, c); });
+    forEachTargetPixel(job, [c](u8* d) { storePixel32(d, c); });
 }
 
 void colorBlend16(const SBlitJob& job)
 {
     const u16 c = A8R8G8B8toA1R5G5B5(job.argb);
     const u32 k = alphaWeight(job.argb) >> 3;
-    forEachPixel(job, [c, k](const u8*, u8* d) { storePixel16(d, blendPixel16(loadPixel16(d), c, k)); });
+    forEachTargetPixel(job, [c, k](u8* d) { storePixel16(d, blendPixel16(loadPixel16(d), c, k)); });
 }
 
 void colorBlend32(const SBlitJob& job)
 {
     const u32 c = job.argb;
     const u32 k = alphaWeight(job.argb);
-    forEachPixel(job, [c, k](const u8*, u8* d) { storePixel32(d, blendPixel32(loadPixel32(d), c, k)); });
+    forEachTargetPixel(job, [c, k](u8* d) { storePixel32(d, blendPixel32(loadPixel32(d), c, k)); });
 }
 
 // A source pixel with the alpha bit replaces the destination; one without is or-ed into
@@ -295,7 +308,7 @@ bool blit(E_BLIT_OPERATION operation, IImage* source, IImage* dest, const core::
                   + (size_t)job.srcPixelMul * job.Source.UpperLeftCorner.X;
     } else {
         job.srcPixelMul = 0;
-        job.srcPitch = job.dstPixelMul * (u32)job.width;
+        job.srcPitch = 0;
         job.src = nullptr;
     }
     job.dst = static_cast<u8*>(dest->lock()) + (size_t)job.dstPixelMul * job.Dest.UpperLeftCorner.X
