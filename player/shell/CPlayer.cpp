@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace tarn;
 
@@ -30,6 +31,9 @@ CPlayer* ThePlayer = nullptr;
 // at every 100 ms.
 const u32 FRAME_INTERVAL_MS = 16;
 const u32 IDLE_SLEEP_MS = 100;
+
+// Names the file that gets the loop's counts at every idle sleep (see writeLoopCounts).
+const c8 LOOP_COUNTS_VARIABLE[] = "RUNVALE_LOOP_COUNTS";
 
 const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
 const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
@@ -75,6 +79,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
       CurrentSceneManager(nullptr), CurrentWorldSelector(nullptr), PendingCamera(nullptr)
 {
     ThePlayer = this;
+    if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
+        LoopCountsPath = countsPath;
     readSettingsTrailer();
     player::platform::holdVideoOutput();
     Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice);
@@ -300,14 +306,15 @@ void CPlayer::run()
     // Unsigned arithmetic throughout, as the clock wraps.
     u32 lastFrame = timer->getRealTime() - FRAME_INTERVAL_MS;
     while (Device->run()) {
+        ++LoopCounts.Turns;
         if (!Device->isWindowActive()) {
             // Once active again, the window may need its picture anew.
             StillPictureShown = false;
-            Device->sleep(IDLE_SLEEP_MS, false);
+            sleepIdle();
             continue;
         }
         if (StillPictureShown && showsStillPicture()) {
-            Device->sleep(IDLE_SLEEP_MS, false);
+            sleepIdle();
             continue;
         }
         const u32 now = timer->getRealTime();
@@ -317,7 +324,27 @@ void CPlayer::run()
         }
         lastFrame = now;
         drawFrame(driver);
+        ++LoopCounts.Frames;
         StillPictureShown = showsStillPicture();
+    }
+}
+
+void CPlayer::sleepIdle()
+{
+    ++LoopCounts.IdleSleeps;
+    writeLoopCounts();
+    Device->sleep(IDLE_SLEEP_MS, false);
+}
+
+// "turns T frames F idle I": what tells a sleeping player from a drawing one without a clock.
+void CPlayer::writeLoopCounts() const
+{
+    if (LoopCountsPath.empty())
+        return;
+    if (FILE* file = std::fopen(LoopCountsPath.c_str(), "w")) {
+        std::fprintf(file, "turns %u frames %u idle %u\n", LoopCounts.Turns, LoopCounts.Frames,
+                     LoopCounts.IdleSleeps);
+        std::fclose(file);
     }
 }
 

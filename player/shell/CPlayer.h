@@ -165,6 +165,8 @@ private:
     void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);
     bool showsStillPicture() const;
+    void sleepIdle();
+    void writeLoopCounts() const;
     void callFrameHandler();
     void updateSoundListener();
     void callKeyHandler(const tarn::SEvent::SKeyInput& key);
@@ -214,6 +216,15 @@ private:
     // The last frame showed the still picture, and no event came since: the frame loop
     // sleeps instead of drawing it again.
     bool StillPictureShown = false;
+    // Counted by the frame loop; at every idle sleep they are written to the file that the
+    // environment variable RUNVALE_LOOP_COUNTS names, when it is set. Tests read them.
+    struct SLoopCounts
+    {
+        tarn::u32 Turns = 0;
+        tarn::u32 Frames = 0;
+        tarn::u32 IdleSleeps = 0;
+    } LoopCounts;
+    std::string LoopCountsPath;
     // The caption last passed to the device, and the one being composed (both keep their
     // storage, so a frame that recomputes an unchanged caption allocates nothing).
     std::string LastCaption;

@@ -2,6 +2,7 @@
 // frames: its document's first-frame trigger sets a variable and runs a script action, the
 // script file's frame handler counts frames and ends the program, which exits with 0. One
 // that cannot run says why and exits with 1.
+#include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/publishedProcess.h"
 #include "tests/player/tools/sceneDocument.h"
 
@@ -12,12 +13,9 @@
 #include "player/behaviours/behaviourFactory.h"
 #include "tests/player/actions/actionTestSupport.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <filesystem>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,8 +29,6 @@ namespace {
 // Only a player that never ends waits this long: it is then killed.
 const int PATIENCE_MS = 120000;
 const int POLL_MS = 20;
-const unsigned MEASURED_SECONDS = 2;
-const int STARTUP_PATIENCE_SECONDS = 60;
 
 struct SProcessEnd
 {
@@ -41,12 +37,14 @@ struct SProcessEnd
     std::string Errors;
 };
 
-// Starts the program headless with the arguments, its standard error into the folder's
-// "errors.txt"; -1 when it does not start.
-pid_t startHeadless(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder)
+// Starts the program headless with the arguments and the extra environment variables
+// ("NAME=value"), its standard error into the folder's "errors.txt"; -1 when it does not start.
+pid_t startHeadless(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder,
+                    const std::vector<std::string>& extraEnvironment = {})
 {
     const std::string errorsPath = folder.file("errors.txt");
     std::vector<std::string> settings = headlessEnvironment();
+    settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> environment = pointersTo(settings);
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv = pointersTo(arguments);
@@ -84,49 +82,6 @@ SProcessEnd runHeadless(const std::string& program, const std::vector<std::strin
     if (child < 0)
         return {false, -1, "could not start " + program};
     return waitForEnd(child, folder);
-}
-
-// The processor time (user and system) the process has used so far, in seconds.
-double processorSecondsOf(pid_t process)
-{
-    std::ifstream in("/proc/" + std::to_string(process) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // The fields after the command name in parentheses, from the state (field 3) on;
-    // user time and system time are fields 14 and 15, in clock ticks.
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string skipped;
-    for (int field = 3; field < 14; ++field)
-        fields >> skipped;
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    fields >> user >> system;
-    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Waits until the process takes less than a tenth of a processor for a second: its start-up
-// is over.
-void waitForStartUp(pid_t process)
-{
-    for (int second = 0; second < STARTUP_PATIENCE_SECONDS; ++second) {
-        const double before = processorSecondsOf(process);
-        sleep(1);
-        if (processorSecondsOf(process) - before < 0.1)
-            return;
-    }
-}
-
-// The least processor time the process takes in one of three spans of MEASURED_SECONDS one
-// after the other: a late part of the start-up may fall into one span, but a busy loop
-// shows in all of them.
-double leastUseOfThreeSpans(pid_t process)
-{
-    double least = MEASURED_SECONDS;
-    for (int span = 0; span < 3; ++span) {
-        const double before = processorSecondsOf(process);
-        sleep(MEASURED_SECONDS);
-        least = std::min(least, processorSecondsOf(process) - before);
-    }
-    return least;
 }
 
 class HeadlessPublishedPlayer : public SceneDocumentTest
@@ -225,23 +180,26 @@ TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
 }
 
 // A player with nothing that moves (no record, or a record cut off, so no document) sleeps
-// while it shows its still window: it takes under 5% of one processor's time. On the offscreen
-// driver a frame costs so little that one drawn every 16 ms takes only about 6%, so the bound
-// here is 2%.
+// while it shows its still window: it draws no frame and every turn of its loop sleeps.
 TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
 {
     const std::string cutOff = publishDocument(writeTriggeredDocument());
     std::filesystem::resize_file(cutOff, std::filesystem::file_size(cutOff) - 100);
+    const std::string countsPath = Folder.file("loop.txt");
     for (const std::string& program : {std::string(RUNVALE_PROGRAM), cutOff}) {
         SCOPED_TRACE(program);
-        const pid_t player = startHeadless(program, {"-windowed"}, Folder);
+        std::remove(countsPath.c_str());
+        const pid_t player =
+            startHeadless(program, {"-windowed"}, Folder, {std::string(LOOP_COUNTS_VARIABLE) + "=" + countsPath});
         ASSERT_GT(player, 0);
-        waitForStartUp(player);
-        const double used = leastUseOfThreeSpans(player);
+        SLoopCounts first;
+        SLoopCounts last;
+        const bool slept = measureIdleSpan(countsPath, first, last);
         kill(player, SIGTERM);
         const SProcessEnd end = waitForEnd(player, Folder);
         EXPECT_EQ(0, end.ExitCode) << end.Errors;
-        EXPECT_LT(used, 0.02 * MEASURED_SECONDS) << "processor seconds in " << MEASURED_SECONDS << " s";
+        ASSERT_TRUE(slept) << "the player did not sleep " << IDLE_SLEEPS_MEASURED << " times";
+        expectSleptBetween(first, last);
     }
 }
 
