@@ -14,10 +14,8 @@
 #include "tests/player/actions/actionTestSupport.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,25 +35,12 @@ struct SProcessEnd
     std::string Errors;
 };
 
-// Starts the program headless with the arguments and the extra environment variables
-// ("NAME=value"), its standard error into the folder's "errors.txt"; -1 when it does not start.
-pid_t startHeadless(const std::string& program, std::vector<std::string> arguments, const TempFolder& folder,
+// Starts the program headless, its standard error into the folder's "errors.txt"; -1 when it
+// does not start.
+pid_t startHeadless(const std::string& program, const std::vector<std::string>& arguments, const TempFolder& folder,
                     const std::vector<std::string>& extraEnvironment = {})
 {
-    const std::string errorsPath = folder.file("errors.txt");
-    std::vector<std::string> settings = headlessEnvironment();
-    settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
-    std::vector<char*> environment = pointersTo(settings);
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv = pointersTo(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
+    return spawnHeadless(program, arguments, folder.file("errors.txt"), extraEnvironment);
 }
 
 // Waits for the child to end; one that does not is killed.

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +39,27 @@ inline std::vector<char*> pointersTo(std::vector<std::string>& strings)
         pointers.push_back(&text[0]);
     pointers.push_back(nullptr);
     return pointers;
+}
+
+// Starts the program headless with the arguments and the extra environment variables
+// ("NAME=value"), its standard output discarded and its standard error into the file; -1 when
+// it does not start.
+inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> arguments,
+                           const std::string& errorsPath, const std::vector<std::string>& extraEnvironment = {})
+{
+    std::vector<std::string> settings = headlessEnvironment();
+    settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
+    std::vector<char*> environment = pointersTo(settings);
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv = pointersTo(arguments);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? child : -1;
 }
 
 } // namespace playertest
