@@ -5,6 +5,7 @@
 
 #include "engine/core/ILogger.h"
 #include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
@@ -356,25 +357,35 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     CSpidermonkeyScriptEngine* engine = binding->Engine;
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    engine->CallValues = values;
-    engine->CallArgumentCount = argumentCount;
-    binding->Native(engine);
+    engine->Call = SNativeCall();
+    engine->Call.Values = values;
+    engine->Call.ArgumentCount = argumentCount;
+    if (engine->argumentsRunScript()) {
+        io::IAttributes* arguments = engine->convertArguments();
+        engine->Call.Arguments = arguments;
+    }
+    if (!CScriptContext::isStopping())
+        binding->Native(engine);
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
-    engine->CallValues = nullptr;
+    const SNativeCall call = engine->Call;
+    engine->Call = SNativeCall();
+    if (call.Arguments)
+        call.Arguments->drop();
+    if (call.ReturnsVector && !CScriptContext::isStopping())
+        engine->buildVector(JS::CallArgsFromVp(argumentCount, values).rval(), call.Vector);
     // A run stopped while the native ran ends here, whatever noticed the stop.
     return !CScriptContext::isStopping();
 }
 
 CSpidermonkeyScriptEngine::CLibraryUse::CLibraryUse(CSpidermonkeyScriptEngine& engine)
-    : Engine(engine), CallValues(engine.CallValues), CallArgumentCount(engine.CallArgumentCount)
+    : Engine(engine), Call(engine.Call)
 {
 }
 
 CSpidermonkeyScriptEngine::CLibraryUse::~CLibraryUse()
 {
-    Engine.CallValues = CallValues;
-    Engine.CallArgumentCount = CallArgumentCount;
+    Engine.Call = Call;
 }
 
 void CSpidermonkeyScriptEngine::reportPendingException()

@@ -85,6 +85,19 @@ protected:
     JSContext* getContext() { return Context; }
 
 private:
+    // The native call in progress: its values (result, this value, arguments), its argument
+    // count, its arguments converted before the native started (null when none of them runs
+    // script to convert) and the vector result that is built after it returns. The values
+    // are null outside a call.
+    struct SNativeCall
+    {
+        JS::Value* Values = nullptr;
+        unsigned ArgumentCount = 0;
+        io::IAttributes* Arguments = nullptr;
+        bool ReturnsVector = false;
+        f32 Vector[3] = {};
+    };
+
     // A stretch of an engine method that uses the library. As the library may run script
     // that calls natives of this engine, which leave no call in progress behind, it puts back
     // the native call that was in progress when it began.
@@ -98,8 +111,7 @@ private:
 
     private:
         CSpidermonkeyScriptEngine& Engine;
-        JS::Value* CallValues;
-        unsigned CallArgumentCount;
+        SNativeCall Call;
     };
 
     bool isReady() const { return Context && Global; }
@@ -117,12 +129,19 @@ private:
     // exception, except that the error of a stop (the run ends) is reported.
     void dropFailure();
     void reportScriptError(const JSErrorReport* report, const c8* message);
+    io::IAttributes* convertArguments();
     void addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
     void addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
-
+    // Whether converting an argument of the call in progress may run script: an object's
+    // property getters.
+    bool argumentsRunScript() const;
+    // Answers the call with the vector: runs the script "new vector3d(x, y, z)".
+    void buildVector(JS::MutableHandle<JS::Value> result, const f32 (&vector)[3]);
     // The arguments and result of the native call in progress, which must exist.
     JS::CallArgs callArgs() const;
-    // The trampoline.
+    // The trampoline. No script runs between the native's start and its end but what the
+    // native itself runs: arguments that run script to convert are converted before, and a
+    // vector result is built after.
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
@@ -144,10 +163,7 @@ private:
     std::deque<SNativeBinding> Natives;
     // The functions that callFunction ran and the time limit stopped.
     core::array<JSObject*> StoppedFunctions;
-    // The native call in progress: its values (result, this value, arguments) and its argument
-    // count. The values are null outside a call.
-    JS::Value* CallValues = nullptr;
-    unsigned CallArgumentCount = 0;
+    SNativeCall Call;
     u32 RunTimeBudget = 3000;
 };
 

@@ -34,18 +34,18 @@ scene::ISceneNode* nodeOf(JSObject* handle)
 
 JS::CallArgs CSpidermonkeyScriptEngine::callArgs() const
 {
-    return JS::CallArgsFromVp(CallArgumentCount, CallValues);
+    return JS::CallArgsFromVp(Call.ArgumentCount, Call.Values);
 }
 
 u32 CSpidermonkeyScriptEngine::getArgumentCount()
 {
-    return CallValues ? CallArgumentCount : 0;
+    return Call.Values ? Call.ArgumentCount : 0;
 }
 
 SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
 {
     SScriptArgument argument;
-    if (!CallValues || index >= CallArgumentCount)
+    if (!Call.Values || index >= Call.ArgumentCount)
         return argument;
     const JS::Value value = callArgs()[index];
     if (value.isNumber()) {
@@ -61,16 +61,35 @@ SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
     return argument;
 }
 
+// Within a call whose arguments were converted before the native started, the same list.
 io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
 {
+    if (!Call.Values)
+        return new io::CAttributes();
+    if (Call.Arguments) {
+        Call.Arguments->grab();
+        return Call.Arguments;
+    }
+    return convertArguments();
+}
+
+io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
+{
     io::IAttributes* arguments = new io::CAttributes();
-    if (!CallValues)
-        return arguments;
     CLibraryUse use(*this);
     const JS::CallArgs call = callArgs();
     for (unsigned i = 0; i < call.length(); ++i)
         addArgument(arguments, call[i]);
     return arguments;
+}
+
+bool CSpidermonkeyScriptEngine::argumentsRunScript() const
+{
+    const JS::CallArgs call = callArgs();
+    for (unsigned i = 0; i < call.length(); ++i)
+        if (call[i].isObject() && JS::GetClass(&call[i].toObject()) != &NodeClass)
+            return true;
+    return false;
 }
 
 void CSpidermonkeyScriptEngine::addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value)
@@ -131,20 +150,26 @@ void CSpidermonkeyScriptEngine::addObjectArgument(io::IAttributes* arguments, JS
 
 void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 {
-    if (!CallValues)
+    if (!Call.Values)
         return;
-    CLibraryUse use(*this);
+    Call.ReturnsVector = true;
+    Call.Vector[0] = x;
+    Call.Vector[1] = y;
+    Call.Vector[2] = z;
+}
+
+void CSpidermonkeyScriptEngine::buildVector(JS::MutableHandle<JS::Value> result, const f32 (&vector)[3])
+{
     // "%0.6f" numbers with '.', whatever the locale.
     core::stringc text("new vector3d(");
-    text.append(core::stringc(static_cast<f64>(x)));
+    text.append(core::stringc(static_cast<f64>(vector[0])));
     text.append(", ");
-    text.append(core::stringc(static_cast<f64>(y)));
+    text.append(core::stringc(static_cast<f64>(vector[1])));
     text.append(", ");
-    text.append(core::stringc(static_cast<f64>(z)));
+    text.append(core::stringc(static_cast<f64>(vector[2])));
     text.append("); ");
     // NaN and infinite components make a text that does not run; that error is reported
     // here, and the result stays undefined.
-    JS::MutableHandle<JS::Value> result = callArgs().rval();
     if (!runLatin1(text.c_str(), "script", 0, result)) {
         result.setUndefined();
         reportPendingException();
@@ -153,14 +178,18 @@ void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 
 void CSpidermonkeyScriptEngine::returnInt(s32 value)
 {
-    if (CallValues)
-        callArgs().rval().setNumber(value);
+    if (!Call.Values)
+        return;
+    Call.ReturnsVector = false;
+    callArgs().rval().setNumber(value);
 }
 
 void CSpidermonkeyScriptEngine::returnBool(bool value)
 {
-    if (CallValues)
-        callArgs().rval().setBoolean(value);
+    if (!Call.Values)
+        return;
+    Call.ReturnsVector = false;
+    callArgs().rval().setBoolean(value);
 }
 
 // Wide text narrows to Latin-1 like every script string: each character keeps its low byte.
@@ -172,8 +201,9 @@ void CSpidermonkeyScriptEngine::returnString(const wchar_t* text)
 
 void CSpidermonkeyScriptEngine::returnString(const c8* text)
 {
-    if (!CallValues)
+    if (!Call.Values)
         return;
+    Call.ReturnsVector = false;
     CLibraryUse use(*this);
     if (!text)
         text = "";
@@ -186,14 +216,17 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
 
 void CSpidermonkeyScriptEngine::returnFloat(f32 value)
 {
-    if (CallValues)
-        callArgs().rval().setNumber(static_cast<f64>(value));
+    if (!Call.Values)
+        return;
+    Call.ReturnsVector = false;
+    callArgs().rval().setNumber(static_cast<f64>(value));
 }
 
 void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
 {
-    if (!CallValues)
+    if (!Call.Values)
         return;
+    Call.ReturnsVector = false;
     CLibraryUse use(*this);
     JSObject* handle = JS_NewObject(Context, &NodeClass);
     if (!handle) {

@@ -2,6 +2,10 @@
 // lets scripts reach the engine through natives. A native is a plain function registered
 // under a global name; while it runs it reads its arguments with getArguments (or, for
 // numbers and node handles, getArgument) and answers through one of the return... writers.
+// No script runs while a native runs unless the native itself runs it: arguments whose
+// conversion runs script (an object's property getters) are converted before the native
+// starts, and a vector result is built after it returns, so a native may keep what it
+// resolved from its arguments until it returns.
 #ifndef TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
 #define TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
 

@@ -4,6 +4,7 @@
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/gui/IGUIListBox.h"
+#include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IImage.h"
@@ -12,6 +13,7 @@
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
 #include "player/script/IScriptEngine.h"
+#include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
 
@@ -195,6 +197,98 @@ TEST_F(PlayerNatives, WrongArgumentCountsDoNothingSilently)
     EXPECT_EQ(Player->getVariable("x", false), nullptr);
     EXPECT_EQ(Player->getCurrentSceneManager(), Player->getDocument()->getScene(0)->getSceneManager());
     EXPECT_TRUE(Factory.Created->getCursorControl()->isVisible());
+}
+
+// A native call whose arguments from First on are replaced, one at a time, by an object whose
+// property getter runs hostile script: the native must hold no node, buffer or vertex from
+// before its arguments were read. "n" is a copy of the wall, "b" a buffer of it with three
+// vertices and indices, "a" an animated mesh node.
+struct SHostileCall
+{
+    const char* Native;
+    std::vector<std::string> Arguments;
+    size_t First;
+};
+
+std::string hostileCall(const SHostileCall& call, size_t replaced)
+{
+    std::string text = std::string(call.Native) + "(";
+    for (size_t i = 0; i < call.Arguments.size(); ++i)
+        text += (i ? ", " : "") + (i == replaced ? std::string("h") : call.Arguments[i]);
+    return text + ")";
+}
+
+TEST_F(PlayerNatives, ArgumentGettersCannotPullEngineDataFromUnderANative)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::CSkinnedMesh* mesh = scenetest::walkingMesh();
+    room->addAnimatedMeshSceneNode(mesh)->setName("walker");
+    mesh->drop();
+    const std::string file = Folder.file("written");
+    const std::vector<SHostileCall> calls = {
+        {"vqbGetSceneNodeFromName", {"'wall'"}, 0},
+        {"vqbGetChildSceneNode", {"n", "0"}, 1},
+        {"vqbSetSceneNodeProperty", {"n", "'Name'", "'x'"}, 1},
+        {"vqbSetSceneNodeProperty", {"n", "'Position'", "1", "2", "3"}, 1},
+        {"vqbGetSceneNodeProperty", {"n", "'Position'"}, 1},
+        {"vqbSetSceneNodePositionWithoutCollision", {"n", "1", "2", "3"}, 1},
+        {"vqbSetSceneNodeAnimation", {"a", "'walk'"}, 1},
+        {"vqbSetSceneNodeAnimationLoop", {"a", "true"}, 1},
+        {"vqbSetSceneNodeAnimationSpeed", {"a", "5"}, 1},
+        {"vqbGetSceneNodeMaterialProperty", {"n", "0", "'Lighting'"}, 1},
+        {"vqbSetSceneNodeMaterialProperty", {"n", "0", "'Lighting'", "'false'"}, 1},
+        {"vqbLoadTexture", {"'none.bmp'"}, 0},
+        {"vqbPlaySound", {"'none.wav'"}, 0},
+        {"vqbReadFileContent", {"'" + file + "'"}, 0},
+        {"vqbWriteFileContent", {"'" + file + "'", "'text'"}, 1},
+        {"vqbRemoveMeshBuffer", {"n", "b"}, 1},
+        {"vqbGetMeshBufferVertexCount", {"n", "b"}, 1},
+        {"vqbGetMeshBufferIndexCount", {"n", "b"}, 1},
+        {"vqbAddMeshBufferIndex", {"n", "b", "0"}, 1},
+        {"vqbAddMeshBufferVertex", {"n", "b", "{x: 1, y: 2, z: 3}"}, 1},
+        {"vqbGetMeshBufferIndexValue", {"n", "b", "2"}, 1},
+        {"vqbSetMeshBufferIndexValue", {"n", "b", "2", "1"}, 1},
+        {"vqbGetMeshBufferVertexPosition", {"n", "b", "2"}, 1},
+        {"vqbSetMeshBufferVertexPosition", {"n", "b", "2", "{x: 1, y: 2, z: 3}"}, 1},
+        {"vqbGetMeshBufferVertexTextureCoord", {"n", "b", "2"}, 1},
+        {"vqbSetMeshBufferVertexTextureCoord", {"n", "b", "2", "{x: 1, y: 2, z: 3}"}, 1},
+        {"vqbGetMeshBufferVertexNormal", {"n", "b", "2"}, 1},
+        {"vqbSetMeshBufferVertexNormal", {"n", "b", "2", "{x: 1, y: 2, z: 3}"}, 1},
+        {"vqbGetMeshBufferVertexColor", {"n", "b", "2"}, 1},
+        {"vqbSetMeshBufferVertexColor", {"n", "b", "2", "5"}, 1},
+        {"vqbRegisterKeyDownEvent", {"'key'"}, 0},
+        {"vqbSwitchToScene", {"'room'"}, 0},
+        {"vqbSetCloseOnEscapePressed", {"true"}, 0},
+        {"vqbSetCursorVisible", {"true"}, 0},
+        {"vqbGet3DPosFrom2DPos", {"1", "2"}, 0},
+        {"vqbGet2DPosFrom3DPos", {"1", "2", "3"}, 0},
+        {"vqbDoesLineCollideWithBoundingBoxOfSceneNode", {"n", "0", "0", "-5", "0", "0", "5"}, 1},
+        {"vqbGetCollisionPointOfWorldWithLine", {"0", "0", "5", "0", "0", "-5"}, 0},
+        {"vqbGetVelquardVariable", {"'v'"}, 0},
+        {"vqbSetVelquardVariable", {"'v'", "1"}, 0},
+        {"print", {"'line'"}, 0},
+    };
+    const char* const actions[] = {
+        "vqbRemoveSceneNode(n); vqbRemoveSceneNode(a);",
+        "vqbRemoveMeshBuffer(n, b);",
+        "for (var i = 0; i < 300; ++i) { vqbAddMeshBufferVertex(n, b, {x: i}); vqbAddMeshBufferIndex(n, b, 0); }",
+        "vqbSwitchToScene('hall');",
+        "vqbEndProgram();",
+    };
+    const std::string prelude = "vqbSwitchToScene('room'); var n = vqbCloneSceneNode(vqbGetSceneNodeFromName('wall'));"
+                                "var a = vqbCloneSceneNode(vqbGetSceneNodeFromName('walker'));"
+                                "vqbAddMeshBuffer(n); var b = vqbGetSceneNodeMeshBufferCount(n) - 1;"
+                                "for (var i = 0; i < 3; ++i) { vqbAddMeshBufferVertex(n, b, {x: i});"
+                                " vqbAddMeshBufferIndex(n, b, 0); }"
+                                "var ran = false;";
+    for (const SHostileCall& call : calls)
+        for (size_t replaced = call.First; replaced < call.Arguments.size(); ++replaced)
+            for (const char* action : actions) {
+                const std::string code = prelude + "var h = { get x() { " + action + " ran = true; return 0; } };"
+                                         + hostileCall(call, replaced) + "; if (!ran) throw new Error('not read');";
+                EXPECT_TRUE(run(code)) << hostileCall(call, replaced) << " with " << action;
+            }
 }
 
 } // namespace
