@@ -194,15 +194,20 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, index);
 }
 
+// From the back: a child added again to its own parent, as the document reader does with
+// every node it creates, is the last.
 s32 ISceneNode::childIndex(const ISceneNode* child) const
 {
-    s32 index = 0;
-    for (const ISceneNode* candidate : Children) {
-        if (candidate == child)
-            return index;
-        ++index;
-    }
-    return -1;
+    const auto found = std::find(ChildSequence.rbegin(), ChildSequence.rend(), child);
+    return static_cast<s32>(ChildSequence.rend() - found) - 1;
+}
+
+core::list<ISceneNode*>::Iterator ISceneNode::childLink(s32 index)
+{
+    const s32 count = static_cast<s32>(ChildSequence.size());
+    if (index < count / 2)
+        return Children.begin() + index;
+    return Children.getLast() - (count - 1 - index);
 }
 
 bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
@@ -216,7 +221,7 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
     ISceneNode* root = getTreeRoot();
     if (!child->MoveTarget || child->MoveTarget->getTreeRoot() != root)
         root->reportNodesLeaving(child);
-    core::list<ISceneNode*>::Iterator link = Children.begin() + index;
+    core::list<ISceneNode*>::Iterator link = childLink(index);
     child->Parent = nullptr;
     // Unlinked before the drop, which may destroy the child and its subtree.
     Children.erase(link);

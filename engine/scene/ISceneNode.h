@@ -185,6 +185,8 @@ private:
     void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
     // The position of child in the children list, or -1.
     s32 childIndex(const ISceneNode* child) const;
+    // The link of the child at index, walked to from the nearer end of the list.
+    core::list<ISceneNode*>::Iterator childLink(s32 index);
     // The node at the top of this node's parent chain.
     ISceneNode* getTreeRoot();
     // Takes the node from its parent on its way to newParent (null: nowhere). It leaves its

@@ -103,6 +103,39 @@ TEST_F(SceneNodeTest, InsertChildPlacesByIndex)
     }
 }
 
+TEST_F(SceneNodeTest, RemovingOrAddingAgainAChildAtAnyPlaceKeepsTheOthersInOrder)
+{
+    const std::vector<std::string> names = {"c0", "c1", "c2", "c3", "c4"};
+    auto family = [&](std::vector<CProbeNode*>& children) {
+        CProbeNode* parent = probe("parent");
+        children.clear();
+        for (const std::string& name : names)
+            children.push_back(probe(name, scene::ERP_SOLID, parent));
+        return parent;
+    };
+    std::vector<CProbeNode*> children;
+    for (size_t place = 0; place < names.size(); ++place) {
+        std::vector<std::string> rest = names;
+        rest.erase(rest.begin() + place);
+        const std::string at = " at " + std::to_string(place);
+
+        CProbeNode* parent = family(children);
+        CRecordingListener listener;
+        EXPECT_TRUE(parent->removeChild(children[place], &listener));
+        EXPECT_EQ(childNames(parent), rest) << "removed from " << place;
+        EXPECT_EQ(listener.Log, CallLog({"child 2" + at}));
+        parent->remove();
+
+        parent = family(children);
+        listener.Log.clear();
+        parent->addChild(children[place], &listener);
+        rest.push_back(names[place]);
+        EXPECT_EQ(childNames(parent), rest) << "added again from " << place;
+        EXPECT_EQ(listener.Log, CallLog({"child 2" + at, "child 1 at 4"}));
+        parent->remove();
+    }
+}
+
 TEST_F(SceneNodeTest, SetParentAndRemoveKeepTheTreeConsistent)
 {
     CProbeNode* a = probe("a");

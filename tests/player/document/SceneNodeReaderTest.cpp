@@ -106,6 +106,22 @@ TEST_F(SceneNodeReader, ChildChunksAttachInTheOrderTheyCome)
     EXPECT_EQ(parentNode, late->getParent());
 }
 
+TEST_F(SceneNodeReader, SiblingsKeepTheirStoredOrderAndOneReferenceEach)
+{
+    const std::vector<std::string> names = {"first", "second", "third", "fourth"};
+    ByteBuilder siblings;
+    for (size_t i = 0; i < names.size(); ++i)
+        siblings.chunk(EDC_NODE, nodeHeader("qmsh", static_cast<s32>(i), names[i]).bytes(meshNodeData(0).Data));
+    read(rootNode(siblings));
+
+    std::vector<std::string> order;
+    for (scene::ISceneNode* child : root()->getChildren()) {
+        order.push_back(child->getName());
+        EXPECT_EQ(1, child->getReferenceCount()) << child->getName();
+    }
+    EXPECT_EQ(names, order);
+}
+
 TEST_F(SceneNodeReader, BehavioursGoToTheirNodeOrTheRootAndUnknownIdsAreSkippedWhole)
 {
     ByteBuilder mesh = nodeHeader("qmsh", 1, "mesh");

@@ -1,0 +1,92 @@
+// Loading a document whose scene holds many sibling nodes: 10,000 and 100,000 dummy
+// transformation nodes under the scene's root, written with the document writer into memory
+// and read by the player's document loader with the player's node types. The ratio line
+// compares the two loads: a load linear in its nodes reads 10. Each load reuses the memory the
+// one before it freed: the allocator is told to keep freed memory, so that the line times the
+// loader and not the first touches of fresh pages (tens of microseconds each on a virtual
+// machine, whose number would follow the allocator's choices rather than the nodes).
+#include <benchmark/benchmark.h>
+
+#include "bench/ratioReporter.h"
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IReadFile.h"
+#include "engine/scene/ISceneManager.h"
+#include "player/document/CQuelt3DScene.h"
+#include "player/document/CQueltDocument.h"
+#include "player/nodes/CQueltDummyTransformationSceneNode.h"
+#include "player/shell/playerCreationTable.h"
+#include "player/tools/CByteWriteFile.h"
+#include "player/tools/documentFile.h"
+
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+using namespace tarn;
+
+namespace {
+
+TarnwickDevice* createNullDevice()
+{
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_NULL;
+    params.WindowSize = {640, 480};
+    return createDevice(params);
+}
+
+// The bytes of a document with one scene of siblingCount dummy nodes under its root.
+std::vector<u8> siblingDocument(TarnwickDevice* device, s32 siblingCount)
+{
+    scene::ISceneManager* manager = device->getSceneManager()->createNewSceneManager(false);
+    CQuelt3DScene* scene = new CQuelt3DScene(manager);
+    scene->setName("Siblings");
+    for (s32 i = 0; i < siblingCount; ++i)
+        (new CQueltDummyTransformationSceneNode(nullptr, manager->getRootSceneNode(), manager, i))->drop();
+    CByteWriteFile file;
+    writeDocumentFile(&file, SDocumentContent{"Siblings", {scene}, 0, nullptr});
+    scene->drop();
+    manager->drop();
+    return file.getBytes();
+}
+
+void BM_LoadSiblingNodes(benchmark::State& state)
+{
+    TarnwickDevice* device = createNullDevice();
+    std::vector<u8> bytes = siblingDocument(device, static_cast<s32>(state.range(0)));
+    for (auto _ : state) {
+        io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "siblings.qelt",
+                                                       false);
+        CQueltDocument* document = new CQueltDocument(device, nullptr);
+        document->setCreationTable(&getPlayerCreationTable());
+        if (document->load(file) != ELR_OK || !document->getStartScene())
+            state.SkipWithError("the document did not load");
+        state.PauseTiming();
+        document->drop();
+        file->drop();
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = static_cast<double>(state.range(0));
+    device->drop();
+}
+BENCHMARK(BM_LoadSiblingNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void keepFreedMemory()
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    keepFreedMemory();
+    return tarn::bench::runWithRatios(
+        argc, argv,
+        {{"BM_LoadSiblingNodes/100000", "BM_LoadSiblingNodes/10000",
+          "loading 100,000 sibling nodes / 10,000 (linear in the nodes: 10)"}});
+}
