@@ -2,7 +2,9 @@
 
 #include "engine/core/tarnLog.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <vector>
 #include <zlib.h>
@@ -69,6 +71,12 @@ bool inflateRaw(u8* input, u32 inputSize, u8* output, u32 outputSize)
     return result == Z_STREAM_END && stream.total_out == outputSize;
 }
 
+// Folder keys in byte order.
+bool pathBefore(const core::stringc& path, const c8* other)
+{
+    return std::strcmp(path.c_str(), other) < 0;
+}
+
 } // namespace
 
 CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
@@ -81,6 +89,7 @@ CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
     }
     CentralDirectory.clear();
     FileList.sort();
+    indexEntriesByFolder();
 }
 
 CZipReader::~CZipReader()
@@ -92,6 +101,17 @@ CZipReader::~CZipReader()
 bool CZipReader::liesInArchive(s64 position, s64 length) const
 {
     return position >= 0 && length >= 0 && position + length <= File->getSize();
+}
+
+void CZipReader::indexEntriesByFolder()
+{
+    for (u32 i = 0; i < FileList.size(); ++i) {
+        if (FileList[i].FullName.size() > FileList[i].Path.size())
+            EntriesByFolder.push_back(i);
+    }
+    std::stable_sort(EntriesByFolder.begin(), EntriesByFolder.end(), [this](u32 left, u32 right) {
+        return pathBefore(FileList[left].Path, FileList[right].Path.c_str());
+    });
 }
 
 // Reads one local header at the file's position and places the file at the next one.
@@ -226,7 +246,17 @@ u32 CZipReader::getEntryCount() const
 
 core::array<core::stringc> CZipReader::listFolder(const c8* folder) const
 {
-    return entriesInFolder(FileList, folderLookupKey(folder, IgnoreCase));
+    const core::stringc key = folderLookupKey(folder, IgnoreCase);
+    auto entry = std::lower_bound(EntriesByFolder.begin(), EntriesByFolder.end(), key,
+                                  [this](u32 index, const core::stringc& path) {
+                                      return pathBefore(FileList[index].Path, path.c_str());
+                                  });
+    core::array<core::stringc> names;
+    for (; entry != EntriesByFolder.end() && FileList[*entry].Path == key; ++entry) {
+        const core::stringc& fullName = FileList[*entry].FullName;
+        names.push_back(fullName.subString(key.size(), static_cast<s32>(fullName.size() - key.size())));
+    }
+    return names;
 }
 
 IReadFile* CZipReader::openEntry(s32 index)

@@ -7,6 +7,8 @@
 #include "engine/io/IReadFile.h"
 #include "engine/io/archiveEntry.h"
 
+#include <vector>
+
 namespace tarn {
 namespace io {
 
@@ -65,6 +67,7 @@ private:
     void readCentralDirectoryRecords(u32 offset, u32 size);
     void skipDataDescriptor();
     bool liesInArchive(s64 position, s64 length) const;
+    void indexEntriesByFolder();
 
     IReadFile* openStoredEntry(const SZipFileEntry& entry);
     IReadFile* openDeflatedEntry(const SZipFileEntry& entry);
@@ -90,6 +93,9 @@ private:
     // Read on demand while scanning, for entries whose sizes follow their data.
     core::array<SCentralDirectorySizes> CentralDirectory;
     bool CentralDirectoryRead;
+    // The indices of the file entries (folder entries left out) ordered by their folder
+    // key and, within a folder, in entry order: a folder's listing is one run of it.
+    std::vector<u32> EntriesByFolder;
 };
 
 } // namespace io

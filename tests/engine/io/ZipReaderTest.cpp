@@ -48,6 +48,15 @@ TEST(ZipReader, LooksUpWithPathsAndCase)
     EXPECT_EQ(exact.nameOf("Dir/A.txt"), "Dir/A.txt");
 }
 
+std::vector<std::string> listedNames(const ZipArchive& zip, const char* folder)
+{
+    const core::array<core::stringc> listed = zip->listFolder(folder);
+    std::vector<std::string> names;
+    for (u32 i = 0; i < listed.size(); ++i)
+        names.push_back(listed[i].c_str());
+    return names;
+}
+
 // Only files directly in the folder are listed, the folder compared as entry names are.
 TEST(ZipReader, ListsTheFilesOfOneFolder)
 {
@@ -75,11 +84,37 @@ TEST(ZipReader, ListsTheFilesOfOneFolder)
     };
     for (const Case& c : cases) {
         ZipArchive zip(bytes, c.IgnoreCase, true);
-        const core::array<core::stringc> listed = zip->listFolder(c.Folder);
-        std::vector<std::string> names;
-        for (u32 i = 0; i < listed.size(); ++i)
-            names.push_back(listed[i].c_str());
-        EXPECT_EQ(names, c.Names) << c.Folder;
+        EXPECT_EQ(listedNames(zip, c.Folder), c.Names) << c.Folder;
+    }
+}
+
+// A folder lists in entry order (sorted by name, as the archive compares names), however its
+// entries are spread over the archive, and never takes a neighbouring folder's entries.
+TEST(ZipReader, ListsEachFolderInEntryOrder)
+{
+    ZipBuilder builder;
+    for (const char* name : { "b/zeta", "a/alpha", "ab/one", "b/alpha", "a/b/deep", "b/", "a/zeta", "b/Mid", "top",
+                              "b/alpha" })
+        builder.add(name, "x", ZipBuilder::STORED);
+    const Bytes bytes = builder.build();
+    struct Case
+    {
+        bool IgnoreCase;
+        const char* Folder;
+        std::vector<std::string> Names;
+    };
+    const Case cases[] = {
+        { true, "b", { "alpha", "alpha", "mid", "zeta" } },
+        { false, "b", { "Mid", "alpha", "alpha", "zeta" } },
+        { true, "a", { "alpha", "zeta" } },
+        { true, "a/b", { "deep" } },
+        { true, "ab", { "one" } },
+        { false, "", { "top" } },
+        { true, "a/b/deep", {} },
+    };
+    for (const Case& c : cases) {
+        ZipArchive zip(bytes, c.IgnoreCase, true);
+        EXPECT_EQ(listedNames(zip, c.Folder), c.Names) << c.Folder << (c.IgnoreCase ? " ignoring case" : "");
     }
 }
 
