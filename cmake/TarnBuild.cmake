@@ -58,6 +58,10 @@ function(tarn_add_program name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
 
+# A test that runs longer than this many seconds is taken to hang: a generous limit, as a
+# sanitizer build's test that starts player processes takes minutes on a busy machine.
+set(TARN_TEST_TIMEOUT 900)
+
 # tarn_add_test_suite(<name> SOURCES ... [LIBS ...] [ENVIRONMENT <VAR=value>])
 # One GoogleTest executable per source folder; ctest sees every test case. The shared test
 # main makes the tests headless (SDL's offscreen video and dummy audio drivers), and
@@ -74,6 +78,6 @@ function(tarn_add_test_suite name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarn_test_main)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 ENVIRONMENT "${ARG_ENVIRONMENT}")
+        DISCOVERY_TIMEOUT 300
+        PROPERTIES TIMEOUT ${TARN_TEST_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
