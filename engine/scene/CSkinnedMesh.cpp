@@ -8,6 +8,8 @@
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMap.h"
 #include "engine/scene/CBoneSceneNode.h"
+#include "engine/scene/prefetchSceneNode.h"
+#include "engine/scene/vertexTypeTraits.h"
 
 namespace tarn {
 namespace scene {
@@ -15,6 +17,10 @@ namespace scene {
 namespace {
 
 const f32 KeyValueTolerance = 0.000001f;
+// How many weights ahead skinning asks for the next weights' memory, and how many lines of the
+// next joint's weights it asks for before a joint.
+const u32 WeightPrefetchDistance = 32;
+const u32 ChildWeightLines = 8;
 
 bool sameKeyValue(const core::vector3df& a, const core::vector3df& b)
 {
@@ -33,6 +39,43 @@ core::quaternion& keyValue(ISkinnedMesh::SRotationKey& key) { return key.rotatio
 const core::vector3df& keyValue(const ISkinnedMesh::SPositionKey& key) { return key.position; }
 const core::vector3df& keyValue(const ISkinnedMesh::SScaleKey& key) { return key.scale; }
 const core::quaternion& keyValue(const ISkinnedMesh::SRotationKey& key) { return key.rotation; }
+
+// A skin buffer's vertices and their moved flags as strided runs, so that a pass over many
+// weights finds each vertex without a call. A buffer id that names no buffer gives a run
+// without vertices.
+class CVertexRun
+{
+public:
+    CVertexRun(const core::array<SSkinMeshBuffer*>& buffers, core::array<core::array<bool>>& movedFlags, u16 id)
+        : Id(id)
+    {
+        if (id >= buffers.size() || id >= movedFlags.size())
+            return;
+        Buffer = buffers[id];
+        First = static_cast<u8*>(Buffer->getVertices());
+        Stride = vertexStride(Buffer->getVertexType());
+        Moved = movedFlags[id].pointer();
+        Count = std::min(Buffer->getVertexCount(), movedFlags[id].size());
+    }
+
+    u16 id() const { return Id; }
+    bool holds(u32 i) const { return i < Count; }
+    SSkinMeshBuffer* buffer() const { return Buffer; }
+    // The standard part of vertex i.
+    video::S3DVertex* vertex(u32 i) const
+    {
+        return reinterpret_cast<video::S3DVertex*>(First + static_cast<std::size_t>(i) * Stride);
+    }
+    bool& moved(u32 i) const { return Moved[i]; }
+
+private:
+    u16 Id;
+    SSkinMeshBuffer* Buffer = nullptr;
+    u8* First = nullptr;
+    std::size_t Stride = 0;
+    bool* Moved = nullptr;
+    u32 Count = 0;
+};
 
 // Drops the middle of three equal keys, then keys whose frame does not grow, then gives the
 // list a key at frame 0 and one at lastFrame.
@@ -233,12 +276,6 @@ u32 CSkinnedMesh::getFrameCount() const
     return LastKeyFrame >= largest ? 0xFFFFFFFFu : static_cast<u32>(std::floor(LastKeyFrame));
 }
 
-core::array<ISkinnedMesh::SJoint*>& CSkinnedMesh::getJointList()
-{
-    SkinningStream.clear();
-    return AllJoints;
-}
-
 const c8* CSkinnedMesh::getJointName(u32 index) const
 {
     return index < AllJoints.size() ? AllJoints[index]->Name.c_str() : nullptr;
@@ -350,8 +387,6 @@ void CSkinnedMesh::removeNamedAnimation(s32 index)
 
 void CSkinnedMesh::finishSetup()
 {
-    // The weights may be prepared and the moved flags are made anew.
-    SkinningStream.clear();
     LastEvaluatedFrame = -1.0f;
     for (u32 i = 0; i < LocalBuffers.size(); ++i)
         LocalBuffers[i]->recalculateBoundingBox();
@@ -578,8 +613,6 @@ void CSkinnedMesh::copyFrom(ISkinnedMesh* other)
         return;
     CSkinnedMesh* source = static_cast<CSkinnedMesh*>(other);
 
-    // New joints may take the old ones' places in memory: the stream could not tell them apart.
-    SkinningStream.clear();
     dropBuffers();
     for (u32 i = 0; i < source->LocalBuffers.size(); ++i)
         createSkinBuffer()->copyFieldsFrom(*source->LocalBuffers[i]);
@@ -832,7 +865,9 @@ void CSkinnedMesh::applySkinning()
         return;
 
     moveAttachedBuffers();
-    skinVertices();
+    clearMovedFlags();
+    for (u32 i = 0; i < RootJoints.size(); ++i)
+        skinVerticesOfJoint(RootJoints[i]);
     for (u32 i = 0; i < TargetBuffers->size(); ++i)
         (*TargetBuffers)[i]->setDirty(EBT_VERTEX);
 }
@@ -847,14 +882,63 @@ void CSkinnedMesh::buildGlobalAnimatedMatrices(SJoint* joint, const SJoint* pare
         buildGlobalAnimatedMatrices(joint->Children[i], joint);
 }
 
-// The joints' weights from the roots down, through the packed stream; a joint or weight list
-// changed through a kept pointer (a new child, a list that grew) is packed anew as well.
-void CSkinnedMesh::skinVertices()
+void CSkinnedMesh::skinVerticesOfJoint(const SJoint* joint)
 {
-    clearMovedFlags();
-    if (!SkinningStream.follows(RootJoints))
-        SkinningStream.build(RootJoints, *TargetBuffers, Vertices_Moved);
-    SkinningStream.skin(*TargetBuffers, Vertices_Moved, TransformNormals);
+    // The first child's weights come next: their first lines load while this joint works.
+    if (!joint->Children.empty()) {
+        const core::array<SWeight>& next = joint->Children[0]->Weights;
+        prefetchArrayLines(next.const_pointer(), next.size(), ChildWeightLines);
+    }
+    if (!joint->Weights.empty()) {
+        const core::matrix4 jointVertexPull = joint->GlobalAnimatedMatrix * joint->GlobalInverseMatrix;
+        if (TransformNormals)
+            skinWeights<true>(joint->Weights, jointVertexPull);
+        else
+            skinWeights<false>(joint->Weights, jointVertexPull);
+    }
+    for (u32 i = 0; i < joint->Children.size(); ++i)
+        skinVerticesOfJoint(joint->Children[i]);
+}
+
+// Reads every field of each weight as it is now, whoever changed it since the last pass. A
+// weight whose buffer or vertex (or its moved flag) does not exist moves nothing.
+template <bool WithNormals>
+void CSkinnedMesh::skinWeights(const core::array<SWeight>& weights, const core::matrix4& pull)
+{
+    // Copied out: the flag writes below could change any memory as far as the compiler knows.
+    f32 m[16];
+    std::memcpy(m, pull.pointer(), sizeof(m));
+    const SWeight* const first = weights.const_pointer();
+    const u32 count = weights.size();
+    CVertexRun run(*TargetBuffers, Vertices_Moved, first->buffer_id);
+    for (u32 w = 0; w < count; ++w) {
+        // A joint's weights span a few pages, each a new start for the processor's own
+        // prefetching.
+        if (count - w > WeightPrefetchDistance)
+            prefetchLine(first + w + WeightPrefetchDistance);
+        const SWeight& weight = first[w];
+        if (weight.buffer_id != run.id())
+            run = CVertexRun(*TargetBuffers, Vertices_Moved, weight.buffer_id);
+        if (!run.holds(weight.vertex_id))
+            continue;
+        const f32 strength = weight.strength;
+        const core::vector3df& s = weight.StaticPos;
+        const core::vector3df p(m[0] * s.X + m[4] * s.Y + m[8] * s.Z + m[12],
+                                m[1] * s.X + m[5] * s.Y + m[9] * s.Z + m[13],
+                                m[2] * s.X + m[6] * s.Y + m[10] * s.Z + m[14]);
+        video::S3DVertex* vertex = run.vertex(weight.vertex_id);
+        bool& moved = run.moved(weight.vertex_id);
+        const bool accumulate = moved;
+        moved = true;
+        vertex->Pos = accumulate ? vertex->Pos + p * strength : p * strength;
+        if (WithNormals) {
+            const core::vector3df& sn = weight.StaticNormal;
+            const core::vector3df n(m[0] * sn.X + m[4] * sn.Y + m[8] * sn.Z, m[1] * sn.X + m[5] * sn.Y + m[9] * sn.Z,
+                                    m[2] * sn.X + m[6] * sn.Y + m[10] * sn.Z);
+            vertex->Normal = accumulate ? vertex->Normal + n * strength : n * strength;
+        }
+        run.buffer()->BoundingBoxNeedsRecalculated = true;
+    }
 }
 
 void CSkinnedMesh::updateBoundingBox()

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "engine/scene/CSkinningStream.h"
 #include "engine/scene/ISkinnedMesh.h"
 #include "engine/scene/SSkinMeshBuffer.h"
 
@@ -49,8 +48,7 @@ public:
     void computeTangents() override;
     bool setSkinningByHardware(bool on) override;
     core::array<SSkinMeshBuffer*>& getSkinBuffers() override { return LocalBuffers; }
-    // The caller may change joints and weights through the list: skinning packs them anew.
-    core::array<SJoint*>& getJointList() override;
+    core::array<SJoint*>& getJointList() override { return AllJoints; }
     const core::array<SJoint*>& getJointList() const override { return AllJoints; }
     void finishSetup() override;
     SSkinMeshBuffer* createSkinBuffer() override;
@@ -105,7 +103,10 @@ private:
                          core::vector3df& scale, s32& scaleHint, core::quaternion& rotation, s32& rotationHint) const;
     void buildAllLocalAnimatedMatrices();
     void buildGlobalAnimatedMatrices(SJoint* joint, const SJoint* parent);
-    void skinVertices();
+    void skinVerticesOfJoint(const SJoint* joint);
+    // Moves the vertices of the weights by the joint's pull.
+    template <bool WithNormals>
+    void skinWeights(const core::array<SWeight>& weights, const core::matrix4& pull);
     void clearMovedFlags();
     void writeJointDump(std::FILE* file, const core::array<SJoint*>& sortedJoints, const SJoint* joint);
     void writeMatrixDump(std::FILE* file, const c8* label, const core::matrix4& matrix);
@@ -129,8 +130,6 @@ private:
     // Every joint made by createJoint, deleted with the mesh even when a second set-up has
     // left only the root joints in AllJoints.
     core::array<SJoint*> OwnedJoints;
-    // The weights as the skinning pass reads them, packed anew whenever they may have changed.
-    CSkinningStream SkinningStream;
 };
 
 } // namespace scene

@@ -78,6 +78,7 @@ void ISceneNode::onAnimate(u32 timeMs)
 
 void ISceneNode::animateChildren(u32 timeMs)
 {
+    static_assert(sizeof(ISceneNode) >= AnimationLines * CacheLineBytes, "the hints ask for lines past the node");
     visitChildren([](const ISceneNode* child) { prefetchNodeLines(child, 0, AnimationLines); },
                   [timeMs](ISceneNode* child) {
                       child->grab();

@@ -112,8 +112,6 @@ public:
     // Returns the setting in force afterwards.
     virtual bool setSkinningByHardware(bool on) = 0;
     virtual core::array<SSkinMeshBuffer*>& getSkinBuffers() = 0;
-    // Once the mesh has been skinned, change weights in place through a list taken from here
-    // after the pass (not through pointers kept from before it), so that the next pass sees them.
     virtual core::array<SJoint*>& getJointList() = 0;
     virtual const core::array<SJoint*>& getJointList() const = 0;
 

@@ -1,11 +1,12 @@
-// Hints for the frame passes that visit thousands of nodes spread over the heap: start
-// loading cache lines of a node that will be visited soon, so that they arrive while the
-// nodes before it are worked on. Only hints: nothing of the node is read, nothing can fault.
+// Hints for the frame passes that visit thousands of nodes spread over the heap (and other
+// long walks, such as skinning's over the weights): start loading cache lines of a node that
+// will be visited soon, so that they arrive while the nodes before it are worked on. Only
+// hints: nothing of the node is read, nothing can fault. Every address asked for lies within
+// the node or array it is asked for.
 #ifndef TARN_SCENE_PREFETCH_SCENE_NODE_H
 #define TARN_SCENE_PREFETCH_SCENE_NODE_H
 
 #include <cstddef>
-#include <cstdint>
 
 #include "engine/core/tarnTypes.h"
 
@@ -21,18 +22,21 @@ const u32 CacheLineBytes = 64;
     __builtin_prefetch(address);
 }
 
-// The line bytes past address, which may lie past the end of address's array: worked out as a
-// number, so that no pointer leaves its array.
-[[gnu::always_inline]] inline void prefetchAhead(const void* address, std::size_t bytes)
-{
-    prefetchLine(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(address) + bytes));
-}
-
-// Lines firstLine to firstLine + lineCount - 1 of the node (or of an array, however long).
+// Lines firstLine to firstLine + lineCount - 1 of the node, which is at least that long.
 [[gnu::always_inline]] inline void prefetchNodeLines(const void* node, u32 firstLine, u32 lineCount)
 {
+    const char* const bytes = static_cast<const char*>(node);
     for (u32 line = firstLine; line < firstLine + lineCount; ++line)
-        prefetchAhead(node, std::size_t(line) * CacheLineBytes);
+        prefetchLine(bytes + std::size_t(line) * CacheLineBytes);
+}
+
+// Up to lineCount lines from the start of an array of count elements, none past its end.
+template <class T>
+[[gnu::always_inline]] inline void prefetchArrayLines(const T* first, u32 count, u32 lineCount)
+{
+    const std::size_t size = std::size_t(count) * sizeof(T);
+    const std::size_t lines = (size + CacheLineBytes - 1) / CacheLineBytes;
+    prefetchNodeLines(first, 0, static_cast<u32>(lines < lineCount ? lines : lineCount));
 }
 
 } // namespace scene

@@ -230,6 +230,23 @@ TEST(SkinnedMeshAnimation, SkinningFollowsChangedWeightsAndJoints)
          [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint*) {
              mesh->getJointList()[1]->Weights[3].StaticPos = core::vector3df(7, 0, 1);
          }},
+        {"strength through a kept joint",
+         [](CSkinnedMesh*, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint* arm) { arm->Weights[1].strength = 0.25f; }},
+        {"bind pose through a kept joint",
+         [](CSkinnedMesh*, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint* arm) {
+             arm->Weights[3].StaticNormal = core::vector3df(0, 0, 1);
+             arm->Weights[4].StaticPos = core::vector3df(7, 0, 1);
+         }},
+        {"weights of a kept joint emptied and refilled in place",
+         [](CSkinnedMesh*, ISkinnedMesh::SJoint*, ISkinnedMesh::SJoint* arm) {
+             const core::array<ISkinnedMesh::SWeight> weights = arm->Weights;
+             arm->Weights.set_used(0);
+             for (u32 w = weights.size(); w-- > 0;)
+                 arm->Weights.push_back(weights[w]);
+             arm->Weights[0].vertex_id = 1;
+             arm->Weights[0].strength = 0.75f;
+             arm->Weights[4].vertex_id = 0;
+         }},
         {"weight made by the mesh",
          [](CSkinnedMesh* mesh, ISkinnedMesh::SJoint* root, ISkinnedMesh::SJoint*) {
              addWeight(mesh, root, 0, 1, 0.5f);
