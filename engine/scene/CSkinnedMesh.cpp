@@ -40,6 +40,13 @@ const core::vector3df& keyValue(const ISkinnedMesh::SPositionKey& key) { return 
 const core::vector3df& keyValue(const ISkinnedMesh::SScaleKey& key) { return key.scale; }
 const core::quaternion& keyValue(const ISkinnedMesh::SRotationKey& key) { return key.rotation; }
 
+// Whether the weight's buffer and vertex exist (weights made or changed after set-up may name
+// none).
+bool namesVertex(const ISkinnedMesh::SWeight& weight, const core::array<SSkinMeshBuffer*>& buffers)
+{
+    return weight.buffer_id < buffers.size() && weight.vertex_id < buffers[weight.buffer_id]->getVertexCount();
+}
+
 // A skin buffer's vertices and their moved flags as strided runs, so that a pass over many
 // weights finds each vertex without a call. A buffer id that names no buffer gives a run
 // without vertices.
@@ -970,6 +977,8 @@ void CSkinnedMesh::resetToStaticPose()
     for (u32 j = 0; j < AllJoints.size(); ++j) {
         const core::array<SWeight>& weights = AllJoints[j]->Weights;
         for (u32 w = 0; w < weights.size(); ++w) {
+            if (!namesVertex(weights[w], LocalBuffers))
+                continue;
             SSkinMeshBuffer* buffer = LocalBuffers[weights[w].buffer_id];
             video::S3DVertex* vertex = buffer->getVertex(weights[w].vertex_id);
             vertex->Pos = weights[w].StaticPos;

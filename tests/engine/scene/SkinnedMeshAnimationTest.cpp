@@ -296,7 +296,8 @@ TEST(SkinnedMeshAnimation, SkinningFollowsChangedWeightsAndJoints)
     }
 }
 
-// Weights made after set-up that name no buffer or no vertex are left out of skinning.
+// Weights made after set-up that name no buffer or no vertex are left out of skinning and of
+// the return to the bind pose.
 TEST(SkinnedMeshAnimation, WeightsNamingNoVertexAreLeftOut)
 {
     CSkinnedMesh* mesh = new CSkinnedMesh;
@@ -311,6 +312,9 @@ TEST(SkinnedMeshAnimation, WeightsNamingNoVertexAreLeftOut)
     mesh->getMesh(4);
     EXPECT_EQ(buffer->getPosition(0), core::vector3df(1, 10, 0));
     EXPECT_EQ(buffer->getPosition(1), core::vector3df(2, 10, 0));
+    mesh->resetToStaticPose();
+    EXPECT_EQ(buffer->getPosition(0), core::vector3df(1, 0, 0));
+    EXPECT_EQ(buffer->getPosition(1), core::vector3df(2, 0, 0));
     mesh->drop();
 }
 
