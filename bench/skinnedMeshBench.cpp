@@ -3,9 +3,10 @@
 // joint matrices, software skinning of positions and normals). The peer run does only the
 // vertex arithmetic of the same weights in a plain loop over flat arrays with fixed
 // matrices, each mesh with arrays of its own (weights, bind poses, skinned vertices) as the
-// engine's meshes have, its weights as compact as the engine's packed ones and its skinned
-// vertices in the engine's vertex layout. The program prints the ratio of the two; the
-// counters give the skinned vertices per ms.
+// engine's meshes have, its weights packed in 8 bytes (the engine reads its 48-byte weight
+// records) and its skinned vertices in the engine's vertex layout. Steady frames are timed
+// apart from the first: the first frame after set-up against the plain loop's set-up and first
+// pass. The program prints the ratios; the counters give the skinned vertices per ms.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -82,25 +83,62 @@ scene::CSkinnedMesh* crowdMember()
     return mesh;
 }
 
-void BM_SkinnedCrowd(benchmark::State& state)
+std::vector<scene::CSkinnedMesh*> makeCrowd()
 {
     std::vector<scene::CSkinnedMesh*> crowd;
     for (u32 i = 0; i < MeshCount; ++i)
         crowd.push_back(crowdMember());
-    f32 frame = 0;
-    for (auto _ : state) {
-        frame = frame + 0.37f > LastFrame ? 0.0f : frame + 0.37f;
-        for (scene::CSkinnedMesh* mesh : crowd) {
-            mesh->evaluateFrame(frame, 1.0f);
-            mesh->applySkinning();
-        }
-    }
-    benchmark::DoNotOptimize(crowd[0]->getSkinBuffers()[0]->getPosition(7));
-    reportVerticesPerMs(state);
+    return crowd;
+}
+
+void dropCrowd(std::vector<scene::CSkinnedMesh*>& crowd)
+{
     for (scene::CSkinnedMesh* mesh : crowd)
         mesh->drop();
+    crowd.clear();
+}
+
+// Every mesh of the crowd animated to the frame after the given one and skinned.
+void skinCrowd(const std::vector<scene::CSkinnedMesh*>& crowd, f32& frame)
+{
+    frame = frame + 0.37f > LastFrame ? 0.0f : frame + 0.37f;
+    for (scene::CSkinnedMesh* mesh : crowd) {
+        mesh->evaluateFrame(frame, 1.0f);
+        mesh->applySkinning();
+    }
+}
+
+// Frames after the first.
+void BM_SkinnedCrowd(benchmark::State& state)
+{
+    std::vector<scene::CSkinnedMesh*> crowd = makeCrowd();
+    f32 frame = 0;
+    skinCrowd(crowd, frame);
+    for (auto _ : state)
+        skinCrowd(crowd, frame);
+    benchmark::DoNotOptimize(crowd[0]->getSkinBuffers()[0]->getPosition(7));
+    reportVerticesPerMs(state);
+    dropCrowd(crowd);
 }
 BENCHMARK(BM_SkinnedCrowd)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The first frame of a crowd just set up (set-up untimed).
+void BM_SkinnedCrowdFirstFrame(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<scene::CSkinnedMesh*> crowd = makeCrowd();
+        f32 frame = 0;
+        state.ResumeTiming();
+        skinCrowd(crowd, frame);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(crowd[0]->getSkinBuffers()[0]->getPosition(7));
+        dropCrowd(crowd);
+        state.ResumeTiming();
+    }
+    reportVerticesPerMs(state);
+}
+BENCHMARK(BM_SkinnedCrowdFirstFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // One mesh of the crowd as plain arrays: its fixed joint matrices; its weights grouped by
 // joint, as the engine keeps them, each the vertex (its top bit set when the weight is the
@@ -117,12 +155,17 @@ public:
             StaticPositions.push_back(bindPosition(v));
             StaticNormals.push_back(BindNormal);
         }
+        // Joint j weighs the vertices whose first joint is j - 1 (from `from` on), then those
+        // whose first joint is j.
+        u32 from = 0;
         for (u32 j = 0; j < JointCount; ++j) {
             Matrices[j].setTranslation(core::vector3df(0.1f * j, 0, 0));
-            for (u32 v = 0; v < VertexCount; ++v) {
-                if (firstJointOf(v) == j || firstJointOf(v) + 1 == j)
-                    Weights.push_back(SWeight{firstJointOf(v) == j ? v | SetsVertex : v, 0.5f});
-            }
+            u32 v = from;
+            for (; v < VertexCount && firstJointOf(v) < j; ++v)
+                Weights.push_back(SWeight{v, 0.5f});
+            from = v;
+            for (; v < VertexCount && firstJointOf(v) == j; ++v)
+                Weights.push_back(SWeight{v | SetsVertex, 0.5f});
             JointEnds[j] = static_cast<u32>(Weights.size());
         }
     }
@@ -171,18 +214,38 @@ private:
     std::vector<video::S3DVertex> Skinned;
 };
 
+void skinPlainCrowd(std::vector<CPlainMesh>& crowd)
+{
+    for (CPlainMesh& mesh : crowd)
+        mesh.skin();
+    benchmark::ClobberMemory();
+}
+
 void BM_PlainLoop(benchmark::State& state)
 {
     std::vector<CPlainMesh> crowd(MeshCount);
-    for (auto _ : state) {
-        for (CPlainMesh& mesh : crowd)
-            mesh.skin();
-        benchmark::ClobberMemory();
-    }
+    skinPlainCrowd(crowd);
+    for (auto _ : state)
+        skinPlainCrowd(crowd);
     benchmark::DoNotOptimize(crowd[0].position(7));
     reportVerticesPerMs(state);
 }
 BENCHMARK(BM_PlainLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+// The plain crowd's set-up and first pass (its release untimed).
+void BM_PlainLoopFirstPass(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<CPlainMesh> crowd(MeshCount);
+        skinPlainCrowd(crowd);
+        state.PauseTiming();
+        benchmark::DoNotOptimize(crowd[0].position(7));
+        crowd = std::vector<CPlainMesh>();
+        state.ResumeTiming();
+    }
+    reportVerticesPerMs(state);
+}
+BENCHMARK(BM_PlainLoopFirstPass)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -190,5 +253,7 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(
         argc, argv,
-        {{"BM_SkinnedCrowd", "BM_PlainLoop", "skinned mesh frame / fixed-matrix plain loop over the same data, upper bound"}});
+        {{"BM_SkinnedCrowd", "BM_PlainLoop", "skinned mesh frame / fixed-matrix plain loop over the same data, upper bound"},
+         {"BM_SkinnedCrowdFirstFrame", "BM_PlainLoopFirstPass",
+          "first skinned mesh frame after set-up / plain loop's set-up and first pass, upper bound"}});
 }
