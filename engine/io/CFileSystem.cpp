@@ -10,8 +10,10 @@
 #include "engine/io/archiveEntry.h"
 #include "engine/io/ioPlatform.h"
 
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tarn {
 namespace io {
@@ -45,34 +47,45 @@ bool foundInArchives(const core::array<TReader*>& archives, const c8* fileName)
     return false;
 }
 
-core::stringc lowerCased(core::stringc name)
+// Whether one of the sources before the one being listed opens a file name, each under its
+// own case and path rules.
+typedef std::vector<std::function<bool(const c8*)>> EarlierSources;
+
+bool openedEarlier(const EarlierSources& earlier, const core::stringc& fileName)
 {
-    return name.makeLower();
+    for (const std::function<bool(const c8*)>& opens : earlier) {
+        if (opens(fileName.c_str()))
+            return true;
+    }
+    return false;
 }
 
-// Appends one source's files sorted without regard to case, leaving out the names an
-// earlier source gave, then marks this source's names as given.
-void appendSource(const core::array<core::stringc>& names, std::set<core::stringc>& listed,
+// Appends one source's files of the folder at path, each name once, sorted without regard to
+// case, leaving out the names that an earlier source opens: opening them never reaches this
+// source.
+void appendSource(const core::array<core::stringc>& names, const core::stringc& path, const EarlierSources& earlier,
                   core::array<CFileList::FileEntry>& files)
 {
+    std::set<core::stringc> given;
     core::array<CFileList::FileEntry> source;
     for (u32 i = 0; i < names.size(); ++i) {
-        if (listed.count(lowerCased(names[i])) == 0)
+        if (given.insert(names[i]).second && !openedEarlier(earlier, path + names[i]))
             source.push_back(CFileList::FileEntry{names[i], core::stringc(), 0, false});
     }
     source.sort();
     for (u32 i = 0; i < source.size(); ++i)
         files.push_back(source[i]);
-    for (u32 i = 0; i < names.size(); ++i)
-        listed.insert(lowerCased(names[i]));
 }
 
 template <class TReader>
-void appendArchiveSources(const core::array<TReader*>& archives, const c8* folder, std::set<core::stringc>& listed,
+void appendArchiveSources(const core::array<TReader*>& archives, const core::stringc& path, EarlierSources& earlier,
                           core::array<CFileList::FileEntry>& files)
 {
-    for (u32 i = 0; i < archives.size(); ++i)
-        appendSource(archives[i]->listFolder(folder), listed, files);
+    for (u32 i = 0; i < archives.size(); ++i) {
+        TReader* archive = archives[i];
+        appendSource(archive->listFolder(path.c_str()), path, earlier, files);
+        earlier.push_back([archive](const c8* fileName) { return archive->findEntry(fileName) != -1; });
+    }
 }
 
 // The position of the last '/' or '\', or -1.
@@ -276,12 +289,12 @@ bool CFileSystem::createDirectory(const c8* path)
 IFileList* CFileSystem::createFolderFileList(const c8* folder)
 {
     const core::stringc path = folderLookupKey(folder, false);
-    std::set<core::stringc> listed;
+    EarlierSources earlier;
     core::array<CFileList::FileEntry> files;
-    appendArchiveSources(ZipFileSystems, path.c_str(), listed, files);
-    appendArchiveSources(PakFileSystems, path.c_str(), listed, files);
-    appendArchiveSources(UnZipFileSystems, path.c_str(), listed, files);
-    appendSource(listDiskFiles(path), listed, files);
+    appendArchiveSources(ZipFileSystems, path, earlier, files);
+    appendArchiveSources(PakFileSystems, path, earlier, files);
+    appendArchiveSources(UnZipFileSystems, path, earlier, files);
+    appendSource(listDiskFiles(path), path, earlier, files);
     return new CFileList(path, files);
 }
 

@@ -81,10 +81,10 @@ public:
     // the top level), sub-folders left out, from every archive and the disk, without
     // changing the working folder. The sources come in the order createAndOpenFile asks
     // them: the zip, the pak, then the folder archives, each kind in the order added, then
-    // the disk; within one source the names are sorted without regard to case. A name an
-    // earlier source listed (without regard to case) is left out, as opening it reaches
-    // that earlier copy. getFullFileName gives the name to open a file by: the folder, '/'
-    // and the file's name.
+    // the disk; within one source the names are sorted without regard to case, each once. A
+    // name is left out where an earlier source opens it under its own case and path rules,
+    // as opening it reaches that earlier copy. getFullFileName gives the name to open a file
+    // by: the folder, '/' and the file's name.
     virtual IFileList* createFolderFileList(const c8* folder) = 0;
 };
 

@@ -299,6 +299,74 @@ TEST_F(FileSystem, FolderListingGathersEveryArchiveThenTheDisk)
     missing->drop();
 }
 
+// A name is left out of the listing only where opening it reaches an earlier source under
+// that source's own case and path rules, and a source lists each of its names once. Every
+// listed name opens the copy of the source that listed it.
+TEST(FolderListing, LeavesOutOnlyNamesAnEarlierSourceOpens)
+{
+    struct Zip
+    {
+        bool IgnoreCase;
+        bool IgnorePaths;
+        std::vector<std::string> Entries;
+    };
+    struct Case
+    {
+        const char* Name;
+        std::vector<Zip> Zips;
+        std::vector<std::string> DiskFiles;
+        std::vector<std::string> Expected;
+    };
+    const Case cases[] = {
+        { "a case-keeping archive hides no name of another case",
+          { { false, false, { "scripts/Sky.shader" } } },
+          { "scripts/sky.shader" },
+          { "scripts/Sky.shader: zip0", "scripts/sky.shader: disk" } },
+        { "a case-blind archive hides its names in any case",
+          { { true, false, { "scripts/SKY.shader" } } },
+          { "scripts/Sky.shader", "scripts/sun.shader" },
+          { "scripts/sky.shader: zip0", "scripts/sun.shader: disk" } },
+        { "a case-blind archive after a case-keeping one lists its folded names once",
+          { { false, false, { "scripts/Sky.shader" } }, { true, false, { "scripts/sky.shader", "scripts/SKY.shader" } } },
+          {},
+          { "scripts/Sky.shader: zip0", "scripts/sky.shader: zip1" } },
+        { "a name repeated in one archive",
+          { { false, false, { "scripts/a.shader", "scripts/b.shader", "scripts/a.shader" } } },
+          {},
+          { "scripts/a.shader: zip0", "scripts/b.shader: zip0" } },
+        { "an archive ignoring paths hides the name from any folder",
+          { { false, true, { "other/sky.shader" } }, { false, false, { "other/sun.shader" } } },
+          { "scripts/sky.shader", "scripts/sun.shader" },
+          { "scripts/sun.shader: disk" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ScratchFolder folder(true);
+        io::IFileSystem* files = io::createFileSystem();
+        for (u32 z = 0; z < c.Zips.size(); ++z) {
+            const std::string zipName = "zip" + std::to_string(z);
+            ZipBuilder zip;
+            for (const std::string& entry : c.Zips[z].Entries)
+                zip.add(entry, zipName, ZipBuilder::STORED);
+            folder.writeFile(zipName + ".zip", zip.build());
+            ASSERT_TRUE(files->addZipFileArchive((zipName + ".zip").c_str(), c.Zips[z].IgnoreCase, c.Zips[z].IgnorePaths));
+        }
+        folder.makeFolder("scripts");
+        for (const std::string& name : c.DiskFiles)
+            folder.writeFile(name, bytesOf("disk"));
+
+        io::IFileList* list = files->createFolderFileList("scripts");
+        std::vector<std::string> listed;
+        for (u32 i = 0; i < list->getFileCount(); ++i) {
+            const std::string name = list->getFullFileName(i);
+            listed.push_back(name + ": " + takeContents(files->createAndOpenFile(name.c_str())));
+        }
+        list->drop();
+        files->drop();
+        EXPECT_EQ(listed, c.Expected);
+    }
+}
+
 TEST_F(FileSystem, FolderArchiveOpensBelowItsFolder)
 {
     Folder.writeFile("data/tex/a.jpg", bytesOf("jpg"));
