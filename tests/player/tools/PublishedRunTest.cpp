@@ -8,12 +8,12 @@
 #include "engine/core/tarnWindows.h"
 
 #include <psapi.h>
-#include <winternl.h>
 
 #include "engine/video/EDriverTypes.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/embeddedDemoFiles.h"
+#include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/stillDocument.h"
 
 #include <gtest/gtest.h>
@@ -86,33 +86,6 @@ public:
         SWindowSearch search = {Process.dwProcessId, nullptr, className};
         EnumWindows(checkWindow, reinterpret_cast<LPARAM>(&search));
         return search.Found;
-    }
-
-    // The processor time (user and kernel) it has used so far, in seconds; -1 when the system
-    // does not tell. Asked of the system's process list: wine answers GetProcessTimes only
-    // for the calling process.
-    double processorSeconds() const
-    {
-        typedef LONG(WINAPI * QuerySystemInformation)(SYSTEM_INFORMATION_CLASS, void*, ULONG, ULONG*);
-        const auto query = reinterpret_cast<QuerySystemInformation>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-        std::vector<char> list(1 << 20);
-        ULONG needed = 0;
-        while (query && query(SystemProcessInformation, list.data(), static_cast<ULONG>(list.size()), &needed) != 0) {
-            if (needed <= list.size())
-                return -1;
-            list.resize(needed);
-        }
-        for (std::size_t offset = 0; query;) {
-            const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.data() + offset);
-            // Both times count 100 ns steps.
-            if (reinterpret_cast<uintptr_t>(entry->UniqueProcessId) == Process.dwProcessId)
-                return static_cast<double>(entry->UserTime.QuadPart + entry->KernelTime.QuadPart) / 1e7;
-            if (entry->NextEntryOffset == 0)
-                break;
-            offset += entry->NextEntryOffset;
-        }
-        return -1;
     }
 
     // The lower-case names of the libraries loaded into it.
@@ -425,29 +398,21 @@ TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
 }
 
 // A player with nothing that moves (no record, so no document) sleeps while it shows its
-// still window: it takes under 5% of one processor's time.
+// still window: it draws no frame and every turn of its loop sleeps.
 TEST(PublishedIdle, PlayerWithNothingToDrawSleeps)
 {
-    const DWORD measuredMs = 3000;
+    TempFolder folder;
+    const std::string countsPath = folder.file("loop.txt");
+    // The program inherits the variable as it starts.
+    SetEnvironmentVariableA(LOOP_COUNTS_VARIABLE, countsPath.c_str());
     CRunningProgram program(RUNVALE_PROGRAM);
+    SetEnvironmentVariableA(LOOP_COUNTS_VARIABLE, nullptr);
     ASSERT_TRUE(program.isStarted());
-    ASSERT_TRUE(waitFor([&] { return program.findWindow() != nullptr; }));
-    // Past the start-up: a second under a tenth of a processor.
-    waitFor([&] {
-        const double before = program.processorSeconds();
-        Sleep(1000);
-        return program.processorSeconds() - before < 0.1;
-    });
-    ASSERT_GE(program.processorSeconds(), 0);
-    // The least of three spans one after the other: a late part of the start-up may fall into
-    // one, but a busy loop shows in all of them.
-    double used = measuredMs / 1000.0;
-    for (int span = 0; span < 3; ++span) {
-        const double before = program.processorSeconds();
-        Sleep(measuredMs);
-        used = std::min(used, program.processorSeconds() - before);
-    }
-    EXPECT_LT(used, 0.05 * measuredMs / 1000) << "processor seconds in " << measuredMs << " ms";
+    SLoopCounts first;
+    SLoopCounts last;
+    ASSERT_TRUE(measureIdleSpan(countsPath, first, last))
+        << "the player did not sleep " << IDLE_SLEEPS_MEASURED << " times";
+    expectSleptBetween(first, last);
     EXPECT_EQ(0, program.close());
 }
 
