@@ -48,6 +48,18 @@ if [ "$arch" != x86_64 ]; then
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
     exit 0
 fi
+
+# Rarely wine fails to start a program at all (it ends at once and prints nothing, seen once in
+# some thousand starts): such a program, a test or a test program listing its tests as it is
+# built, runs once more (wine-run.sh), and the stage names it at its end, however it ends.
+export TARN_WINE_RETRY_LOG=$PWD/$build/wine-retried.txt
+: > "$TARN_WINE_RETRY_LOG"
+name_retried() {
+    [ -s "$TARN_WINE_RETRY_LOG" ] || return 0
+    echo "windows stage ($arch): wine did not start these programs, so each ran once more:"
+    sed 's/^/    /' "$TARN_WINE_RETRY_LOG"
+}
+trap name_retried EXIT
 cmake --build "$build" --target "${targets[@]}"
 
 # DirectSound, Direct3D and the shader extension library are loaded at run time: no program
@@ -69,9 +81,8 @@ for check in tests/sound/wavrel_tests.exe:dsound.dll tests/engine/video/d3d9/tar
 done
 
 # One test folder after the other. From the device tests on, the tests run one at a time: their
-# windows share one screen, the foreground window and the mouse. Rarely wine fails to start a
-# program at all (it ends at once and prints nothing, seen once in some thousand starts): a
-# failed test runs once more, and only a test that fails twice fails the stage.
+# windows share one screen, the foreground window and the mouse. A test that ran and failed
+# fails the stage.
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" bash -c '
     set -euo pipefail
     build=$1
@@ -82,7 +93,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
                   player/script engine/device engine/video/d3d9 engine/video/d3d8 player/device player/nodes \
                   player/shell player/tools game sound; do
         [ "$folder" = engine/device ] && jobs=1
-        ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs" --repeat until-pass:2
+        ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done
     scripts/windows/check-install.sh "$build"
 ' run-tests "$build" "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -9,6 +9,11 @@
 #
 # Between the two, programs start fast, and none of them starts the long-lived service
 # processes, which would inherit its output and keep it open (ctest waits for that).
+#
+# Rarely wine fails to start a program at all: it ends at once with an error and prints
+# nothing. With TARN_WINE_RETRY_LOG set (scripts/windows/test.sh sets it for the tests), a
+# program that failed without printing anything runs once more, and its command line is
+# added to that file; one that printed anything keeps its result.
 set -euo pipefail
 
 wine=/usr/lib/wine/wine64
@@ -54,6 +59,18 @@ case "${1:-}" in
         "$wineserver" -k || true
         ;;
     *)
-        exec "$wine" "$@"
+        [ -n "${TARN_WINE_RETRY_LOG:-}" ] || exec "$wine" "$@"
+        output=$(mktemp)
+        errors=$(mktemp)
+        trap 'rm -f "$output" "$errors"' EXIT
+        # Both outputs pass through as they come, each also into its file.
+        status=0
+        { { "$wine" "$@" | tee "$output"; } 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1 || status=$?
+        if [ "$status" -eq 0 ] || [ -s "$output" ] || [ -s "$errors" ]; then
+            exit "$status"
+        fi
+        echo "$(basename "$1") ${*:2}" >> "$TARN_WINE_RETRY_LOG"
+        echo "wine-run: wine did not start $1 (exit code $status, no output); running it once more" >&2
+        "$wine" "$@"
         ;;
 esac
