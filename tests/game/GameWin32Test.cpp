@@ -468,7 +468,8 @@ TEST(GameSound, shotPlaysThroughTheWaveOutDevice)
     for (int i = 0; i < queued; ++i)
         Written[i]->dwFlags |= WHDR_DONE;
     SetEvent(DeviceEvent);
-    for (int i = 0; i < 500 && Writes < 2 * queued; ++i)
+    // A generous limit for the feeder thread, which a busy machine may start late.
+    for (int i = 0; i < 3000 && Writes < 2 * queued; ++i)
         Sleep(10);
     EXPECT_GE(Writes, 2 * queued);
     EXPECT_GT(Peak, 1000);
