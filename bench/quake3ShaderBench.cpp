@@ -2,20 +2,25 @@
 // per-vertex work: a 64 x 64 vertex surface under a shader whose own block waves the
 // vertices along their normals and whose two stages scroll and colour the texture and lay
 // the lightmap over it, so every frame rewrites positions, colours and texture coordinates.
-// Then the shader lookups of a level naming 8,000 texture folders, each folder's script
-// tried once (no file system, so only the bookkeeping counts), against a plain sorted set of
-// the same script names. The last lines give the ratios.
+// Then a level's lookups of shaders it has loaded, through the file system, from a script
+// for each of 1,000 or 8,000 texture folders (as a level looks each texture up again after
+// its first lookups loaded the scripts), against lookups of the same names in a plain sorted
+// set; a lookup's cost with 8,000 loaded against 1,000. The last lines give the ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/scene/effects/CQ3LevelMesh.h"
 #include "engine/scene/effects/CQuake3ShaderSceneNode.h"
 
@@ -117,47 +122,111 @@ void BM_PlainStageLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainStageLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-const u32 FolderCount = 8000;
+const u32 MostShaders = 8000;
+const u32 LookupsPerIteration = 8000;
 
-std::vector<std::string> textureNames()
+std::string textureName(u32 folder)
+{
+    return "textures/folder" + std::to_string(100000 + folder) + "/wall";
+}
+
+// Levels whose shaders were loaded through the file system from script files on disk, one
+// script for each texture folder, as a level's first lookups load them; kept for the
+// program's run.
+class CLoadedLevels
+{
+public:
+    CLoadedLevels() : Folder(std::filesystem::temp_directory_path() / "tarn_quake3_shader_bench")
+    {
+        std::filesystem::create_directories(Folder / "scripts");
+        for (u32 i = 0; i < MostShaders; ++i)
+            std::ofstream(Folder / "scripts" / ("folder" + std::to_string(100000 + i) + ".shader"))
+                << textureName(i) << "\n{\n{\nmap " << textureName(i) << ".tga\n}\n}\n";
+    }
+
+    ~CLoadedLevels()
+    {
+        for (const auto& level : Levels)
+            level.second->drop();
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    // A level with the shaders of the first count folders loaded; null when one of them
+    // did not load.
+    scene::CQ3LevelMesh* withShaders(u32 count)
+    {
+        scene::CQ3LevelMesh*& level = Levels[count];
+        if (!level)
+            level = loadLevel(count);
+        return level;
+    }
+
+private:
+    scene::CQ3LevelMesh* loadLevel(u32 count) const
+    {
+        io::IFileSystem* fileSystem = io::createFileSystem();
+        fileSystem->addFolderFileArchive(Folder.string().c_str());
+        scene::CQ3LevelMesh* level = new scene::CQ3LevelMesh(fileSystem, nullptr);
+        fileSystem->drop();
+        for (u32 i = 0; i < count; ++i) {
+            if (!level->getShader(textureName(i).c_str(), false)) {
+                level->drop();
+                return nullptr;
+            }
+        }
+        return level;
+    }
+
+    std::filesystem::path Folder;
+    std::map<u32, scene::CQ3LevelMesh*> Levels;
+};
+
+CLoadedLevels& loadedLevels()
+{
+    static CLoadedLevels levels;
+    return levels;
+}
+
+// The names looked up in an iteration: the loaded shaders' names in turn.
+std::vector<std::string> lookedUpNames(u32 loaded)
 {
     std::vector<std::string> names;
-    for (u32 i = 0; i < FolderCount; ++i)
-        names.push_back("textures/folder" + std::to_string(100000 + i) + "/wall");
+    for (u32 i = 0; i < LookupsPerIteration; ++i)
+        names.push_back(textureName(i % loaded));
     return names;
 }
 
-void BM_LevelShaderLookups(benchmark::State& state)
+// 8,000 lookups of shaders already loaded, with 1,000 or 8,000 shaders loaded.
+void BM_LoadedShaderLookups(benchmark::State& state)
 {
-    const std::vector<std::string> names = textureNames();
-    for (auto _ : state) {
-        scene::CQ3LevelMesh* level = new scene::CQ3LevelMesh(nullptr, nullptr);
+    const u32 loaded = static_cast<u32>(state.range(0));
+    scene::CQ3LevelMesh* level = loadedLevels().withShaders(loaded);
+    if (!level) {
+        state.SkipWithError("the shader scripts did not load");
+        return;
+    }
+    const std::vector<std::string> names = lookedUpNames(loaded);
+    for (auto _ : state)
         for (const std::string& name : names)
             benchmark::DoNotOptimize(level->getShader(name.c_str(), false));
-        level->drop();
-    }
 }
-BENCHMARK(BM_LevelShaderLookups)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadedShaderLookups)->Arg(1000)->Arg(MostShaders)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// Each texture's name with forward slashes, its script name, looked up in and added to a
-// sorted set.
-void BM_PlainSortedScriptNames(benchmark::State& state)
+// The same names with forward slashes, each looked up in a sorted set of the 8,000 names.
+void BM_PlainSortedShaderNames(benchmark::State& state)
 {
-    const std::vector<std::string> names = textureNames();
-    for (auto _ : state) {
-        std::set<std::string> tried;
+    std::set<std::string> loaded;
+    for (u32 i = 0; i < MostShaders; ++i)
+        loaded.insert(textureName(i));
+    const std::vector<std::string> names = lookedUpNames(MostShaders);
+    for (auto _ : state)
         for (std::string name : names) {
             std::replace(name.begin(), name.end(), '\\', '/');
-            const size_t last = name.rfind('/');
-            const size_t before = name.rfind('/', last - 1);
-            const std::string script = "scripts" + name.substr(before, last - before) + ".shader";
-            if (tried.find(script) == tried.end())
-                tried.insert(script);
+            benchmark::DoNotOptimize(loaded.find(name) != loaded.end());
         }
-        benchmark::DoNotOptimize(tried.size());
-    }
 }
-BENCHMARK(BM_PlainSortedScriptNames)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSortedShaderNames)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -165,7 +234,9 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
                                 {{"BM_ShaderNodeFrame", "BM_PlainStageLoop", "shader node frame / plain stage loop"},
-                                 {"BM_LevelShaderLookups", "BM_PlainSortedScriptNames",
-                                  "shader lookups of 8,000 texture folders / plain sorted set"}},
+                                 {"BM_LoadedShaderLookups/8000", "BM_PlainSortedShaderNames",
+                                  "shader lookups with 8,000 shaders loaded / plain sorted set"},
+                                 {"BM_LoadedShaderLookups/8000", "BM_LoadedShaderLookups/1000",
+                                  "a shader lookup with 8,000 shaders loaded / with 1,000 (flat: 1)"}},
         bench::ManyShortRepetitions);
 }

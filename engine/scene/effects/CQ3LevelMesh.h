@@ -15,6 +15,7 @@
 
 #include "engine/scene/CMeshBuffer.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/effects/CQ3ShaderNameIndex.h"
 #include "engine/scene/effects/IQ3LevelMesh.h"
 #include "engine/video/SColor.h"
 
@@ -228,6 +229,10 @@ private:
     quake3::tQ3EntityList Entities;
     // Owned records that keep their address while the list grows.
     core::array<quake3::SShader*> Shaders;
+    // The first record of every name without a zero byte.
+    CQ3ShaderNameIndex ShadersByName;
+    // How many records have a name holding a zero byte.
+    u32 ZeroByteNames = 0;
     // Every script file name tried, and whether its text was read.
     std::map<core::stringc, bool> ShaderFiles;
 };

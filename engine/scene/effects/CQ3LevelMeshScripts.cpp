@@ -32,6 +32,16 @@ quake3::SVarGroupList* newBlockList()
     return list;
 }
 
+std::string_view nameView(const core::stringc& name)
+{
+    return std::string_view(name.c_str(), name.size());
+}
+
+bool holdsZeroByte(const core::stringc& name)
+{
+    return nameView(name).find('\0') != std::string_view::npos;
+}
+
 core::stringc withForwardSlashes(const c8* name)
 {
     core::stringc text(name ? name : "");
@@ -211,6 +221,11 @@ core::stringc CQ3LevelMesh::shaderFileName(const core::stringc& shaderName)
 
 const quake3::SShader* CQ3LevelMesh::findShader(const core::stringc& name) const
 {
+    if (!ZeroByteNames && !holdsZeroByte(name)) {
+        return ShadersByName.find(nameView(name));
+    }
+    // A name holding a zero byte equals every name of its length that shares its text up
+    // to that byte: only the scan finds the first equal record.
     for (u32 i = 0; i < Shaders.size(); ++i)
         if (Shaders[i]->Name == name)
             return Shaders[i];
@@ -300,6 +315,10 @@ void CQ3LevelMesh::addShader(quake3::SVarGroupList* blocks)
     shader->Name = blocks->Groups[0].Entries[0].Key;
     shader->Blocks = blocks;
     Shaders.push_back(shader);
+    if (holdsZeroByte(shader->Name))
+        ++ZeroByteNames;
+    else
+        ShadersByName.add(nameView(shader->Name), shader);
 }
 
 void CQ3LevelMesh::addEntity(quake3::SVarGroupList* blocks)
@@ -333,6 +352,8 @@ void CQ3LevelMesh::forgetShaders()
         delete Shaders[i];
     }
     Shaders.clear();
+    ShadersByName.clear();
+    ZeroByteNames = 0;
     ShaderFiles.clear();
 }
 

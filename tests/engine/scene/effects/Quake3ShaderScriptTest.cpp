@@ -13,6 +13,7 @@ using namespace tarn;
 using namespace tarn::scene;
 using tarn::test::Allocations;
 using tarn::test::CountAllocations;
+using namespace std::string_literals;
 
 namespace {
 
@@ -180,6 +181,30 @@ TEST_F(Quake3ShaderRegistry, FilesAreTriedOnceAndRecordsKeepTheirAddress)
     EXPECT_EQ(mesh.getShader("textures/base_wall/metal", false), metal);
     EXPECT_STREQ(metal->Name.c_str(), "textures/base_wall/metal");
     EXPECT_NE(mesh.getShader("extra39", true), nullptr);
+}
+
+// Of records of one name the first read is found, also once a name holding a zero byte has
+// been read; capitals do not match.
+TEST_F(Quake3ShaderRegistry, TheFirstRecordOfANameIsFound)
+{
+    Folder.writeFile("scripts/one.shader", test::bytesOf("textures/one/wall\n{\n}\ntextures/two/wall\n{\n}\n"));
+    Folder.writeFile("scripts/two.shader", test::bytesOf("textures/two/wall\n{\ncull none\n}\n"));
+    Folder.writeFile("scripts/zero.shader",
+                     test::bytesOf("\"textures/x\0y\"\n{\n}\ntextures/two/wall\n{\n}\n"s));
+    CQ3LevelMesh mesh(FileSystem, nullptr);
+    ASSERT_NE(mesh.getShader("textures/one/wall", false), nullptr);
+    const quake3::SShader* first = mesh.getShader(2u);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->Name.c_str(), "textures/two/wall");
+    for (const char* script : {"scripts/two.shader", "scripts/zero.shader"}) {
+        mesh.getShader(script, true);
+        EXPECT_EQ(mesh.getShader("textures/two/wall", false), first) << "after " << script;
+        EXPECT_EQ(mesh.getShader("textures/two/WALL", false), nullptr) << "after " << script;
+        EXPECT_EQ(mesh.getShader("textures/one/wall", true), mesh.getShader(1u)) << "after " << script;
+    }
+    EXPECT_EQ(mesh.getShader(6u), nullptr) << "every script's records were read";
+    EXPECT_EQ(mesh.getShader(4u)->Name.size(), 12u) << "a name holding a zero byte";
+    EXPECT_STREQ(mesh.getShader(5u)->Name.c_str(), "textures/two/wall");
 }
 
 // Trying one more script name costs the same however many were tried before: the tried
