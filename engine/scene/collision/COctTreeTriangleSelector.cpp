@@ -159,13 +159,29 @@ COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode
         readTriangles(mesh);
         Cells.push_back(SCell{box, 0, count, 1});
         std::iota(MeshOrder.pointer(), MeshOrder.pointer() + count, 0u);
-        return;
+    } else {
+        Triangles.set_used(count);
+        SBuild build;
+        splitRoot(mesh, box, build);
+        for (u32 place = 0; place < count; ++place)
+            MeshOrder[build.MeshIndex[0][place]] = place;
     }
-    Triangles.set_used(count);
-    SBuild build;
-    splitRoot(mesh, box, build);
-    for (u32 place = 0; place < count; ++place)
-        MeshOrder[build.MeshIndex[0][place]] = place;
+    // Laid out here, so that a first pick waits no longer than any other.
+    Layout.build(Triangles.const_pointer(), Triangles.size());
+}
+
+u64 COctTreeTriangleSelector::getTriangleLevels() const
+{
+    u64 levels = 0;
+    // The subtree ends of the cells above the current one.
+    std::vector<u32> above;
+    for (u32 i = 0; i < Cells.size(); ++i) {
+        while (!above.empty() && i >= above.back())
+            above.pop_back();
+        levels += static_cast<u64>(Cells[i].Count) * (above.size() + 1);
+        above.push_back(Cells[i].SubtreeEnd);
+    }
+    return levels;
 }
 
 core::aabbox3df COctTreeTriangleSelector::boxAround(const IMesh* mesh, u32& count)
@@ -415,8 +431,6 @@ void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
         pick.addLineQuery(*this, listBase);
         return;
     }
-    if (Layout.isEmpty())
-        Layout.build(Triangles.const_pointer(), Triangles.size());
     core::aabbox3df queryBox(pick.getRay().start);
     queryBox.addInternalPoint(pick.getRay().end);
     // Where the node changes nothing, the box stays as it is: the listing is only asked about

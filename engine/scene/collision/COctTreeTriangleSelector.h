@@ -1,9 +1,9 @@
 // A mesh's triangles sorted into an octree, so that box and line queries hand out only
 // the triangles of the cells their box meets. Ray picks walk a hierarchy of their own over
-// the same triangles, laid out at the first pick in the node's space and kept, wherever
-// the node moves.
+// the same triangles, laid out with the octree in the node's space and kept, wherever the
+// node moves.
 //
-// Picks on one selector are not thread-safe: the first one lays the triangles out from a
+// Picks on one selector are not thread-safe: a pick keeps the node's place it saw from a
 // const operation without a lock. Queries only read.
 #ifndef TARN_SCENE_C_OCT_TREE_TRIANGLE_SELECTOR_H
 #define TARN_SCENE_C_OCT_TREE_TRIANGLE_SELECTOR_H
@@ -34,12 +34,12 @@ public:
                       const core::matrix4* transform = nullptr) const override;
 
     s32 getCellCount() const { return static_cast<s32>(Cells.size()); }
+    // The levels of cells the build sorted each triangle through (its cell's depth plus
+    // one), summed over the triangles.
+    u64 getTriangleLevels() const;
 
     // The pick made from the triangles that the line query for the pick's ray lists.
     void addToPick(CRayPick& pick, s32 listBase) const override;
-
-    // Whether a pick has laid the triangles out for picking.
-    bool isLaidOutForPicking() const { return !Layout.isEmpty(); }
 
 private:
     // A cell in the tree's depth-first order, parents before children and children in
@@ -157,7 +157,7 @@ private:
     core::array<u32> MeshOrder;
     std::vector<SCell> Cells;
     s32 MinimalPolysPerNode;
-    mutable CPickHierarchy Layout;
+    CPickHierarchy Layout;
     mutable SPlace PickPlace;
 };
 

@@ -209,32 +209,37 @@ class OctreePickTest : public SceneFixture
 {
 };
 
-// A pick through the collision manager, directly or through a meta selector, walks the
-// octree's layout; line and box queries never make one.
-TEST_F(OctreePickTest, PicksGoThroughTheLayout)
+// The layout is made with the octree: the first pick on a selector just built, directly or
+// through a meta selector, answers as the same pick does on a selector that has made many.
+TEST_F(OctreePickTest, TheFirstPickAnswersAsLaterPicks)
 {
     scene::SMesh* mesh = meshOfTriangles(testSoup());
     scene::IMeshSceneNode* node = Manager->addMeshSceneNode(mesh);
     scene::ISceneCollisionManager* collision = Manager->getSceneCollisionManager();
-    const core::line3df ray(31, 27, -45, -31, -27, 45);
-    for (bool throughMeta : {false, true}) {
-        auto* octree = new scene::COctTreeTriangleSelector(mesh, node, 8);
-        scene::IMetaTriangleSelector* meta = Manager->createMetaTriangleSelector();
-        meta->addTriangleSelector(octree);
-        std::vector<core::triangle3df> listed(static_cast<size_t>(octree->getTriangleCount()));
-        s32 count = 0;
-        octree->getTriangles(listed.data(), static_cast<s32>(listed.size()), count, ray);
-        octree->getTriangles(listed.data(), static_cast<s32>(listed.size()), count, core::aabbox3df(-9, -9, -9, 9, 9, 9));
-        EXPECT_FALSE(octree->isLaidOutForPicking());
-
-        core::vector3df point;
-        core::triangle3df triangle;
-        EXPECT_TRUE(collision->getCollisionPoint(ray, throughMeta ? static_cast<scene::ITriangleSelector*>(meta) : octree,
-                                                 point, triangle, false));
-        EXPECT_TRUE(octree->isLaidOutForPicking()) << (throughMeta ? "through a meta selector" : "directly");
-        meta->drop();
-        octree->drop();
+    const auto pickWith = [collision](scene::ITriangleSelector* selector, const core::line3df& ray) {
+        SPickResult result;
+        result.Hit = collision->getCollisionPoint(ray, selector, result.Point, result.Triangle, false);
+        return result;
+    };
+    const core::line3df rays[] = {core::line3df(31, 27, -45, -31, -27, 45), core::line3df(0, 30, 1.5f, 0, -30, 1.5f),
+                                  core::line3df(1, -7, 20, 1, -7, -20), core::line3df(50, 50, 50, 60, 60, 60)};
+    auto* used = new scene::COctTreeTriangleSelector(mesh, node, 8);
+    for (const core::line3df& ray : rays)
+        pickWith(used, ray);
+    EXPECT_TRUE(pickWith(used, rays[0]).Hit);
+    for (const core::line3df& ray : rays) {
+        for (bool throughMeta : {false, true}) {
+            auto* octree = new scene::COctTreeTriangleSelector(mesh, node, 8);
+            scene::IMetaTriangleSelector* meta = Manager->createMetaTriangleSelector();
+            meta->addTriangleSelector(octree);
+            EXPECT_EQ(pickWith(throughMeta ? static_cast<scene::ITriangleSelector*>(meta) : octree, ray),
+                      pickWith(used, ray))
+                << (throughMeta ? "through a meta selector" : "directly");
+            meta->drop();
+            octree->drop();
+        }
     }
+    used->drop();
     mesh->drop();
 }
 
