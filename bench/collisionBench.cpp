@@ -7,16 +7,22 @@
 // triangle against each ray, which the plain selector is measured against. The counters
 // report the share of rays that hit, of rays where Embree and the octree hit the same
 // triangle (or another in the same place), of frames spent falling, and the bytes a triangle
-// takes in a selector with what its first picks laid out. The octree builds
-// give their time per triangle, and the build of 1M triangles is set against that of 100k,
-// once as repeated builds (at 100k the allocator hands each build the pages the last one
-// freed, already mapped; at 1M the lists are large enough to be mapped afresh every time) and
-// once with every build in fresh memory, as a program's first build is.
+// takes in a selector with its pick layout. An octree pick walks the selector's pick
+// hierarchy, which the build lays out with the octree. The octree builds give their time per
+// triangle, and the build of 1M triangles is set against that of 100k, once as repeated
+// builds (at 100k the allocator hands each build the pages the last one freed, already
+// mapped; at 1M the lists are large enough to be mapped afresh every time), with the time per
+// triangle-level at both (a triangle sorted through one level of cells), and once with every
+// build in fresh memory, as a program's first build is, page faults included. The first pick
+// on a selector just built is set against the build at 1M.
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 #include <malloc.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bench/landscapeMesh.h"
@@ -24,6 +30,7 @@
 #include "bench/ratioReporter.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/SMesh.h"
+#include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 
 using namespace tarn;
@@ -325,6 +332,20 @@ void BM_EllipsoidWalk(benchmark::State& state)
 }
 BENCHMARK(BM_EllipsoidWalk)->Arg(PLAIN_SELECTOR)->Arg(OCTREE_SELECTOR)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// What the last build of a landscape sorted: its triangles and triangle-levels (a triangle
+// sorted through one level of cells; the build's work is linear in them), by quads per side.
+struct SBuiltLevels
+{
+    s32 Triangles = 0;
+    u64 TriangleLevels = 0;
+};
+
+std::map<u32, SBuiltLevels>& builtLevels()
+{
+    static std::map<u32, SBuiltLevels> built;
+    return built;
+}
+
 // Sorting the landscape into the octree; the counter gives the time per triangle. With
 // freshMemory, the pages freed by the last build go back to the system before each build.
 void octreeBuilds(benchmark::State& state, u32 quadsPerSide, bool freshMemory)
@@ -333,6 +354,7 @@ void octreeBuilds(benchmark::State& state, u32 quadsPerSide, bool freshMemory)
     scene::SMesh* mesh = landscapeMesh(quadsPerSide);
     scene::ISceneNode* node = scene.Manager->addEmptySceneNode();
     s32 triangles = 0;
+    u64 triangleLevels = 0;
     for (auto _ : state) {
         if (freshMemory) {
             state.PauseTiming();
@@ -341,11 +363,14 @@ void octreeBuilds(benchmark::State& state, u32 quadsPerSide, bool freshMemory)
         }
         scene::ITriangleSelector* octree = scene.Manager->createOctTreeTriangleSelector(mesh, node, 64);
         triangles = octree->getTriangleCount();
+        triangleLevels = static_cast<scene::COctTreeTriangleSelector*>(octree)->getTriangleLevels();
         octree->drop();
     }
     mesh->drop();
     state.counters["per_triangle"] = benchmark::Counter(
         static_cast<double>(triangles), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["levels_per_triangle"] = static_cast<double>(triangleLevels) / triangles;
+    builtLevels()[quadsPerSide] = SBuiltLevels{triangles, triangleLevels};
 }
 
 void BM_OctreeBuild(benchmark::State& state, u32 quadsPerSide)
@@ -363,19 +388,75 @@ void BM_OctreeBuildFreshMemory(benchmark::State& state, u32 quadsPerSide)
 BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// The first pick on a selector just built (the build itself is not timed): what a user's
+// first click waits for beyond the build. One pick a repetition: each needs a build.
+void BM_FirstOctreePick(benchmark::State& state, u32 quadsPerSide)
+{
+    bench::CNullDriverScene scene;
+    scene::SMesh* mesh = landscapeMesh(quadsPerSide);
+    scene::IMeshSceneNode* node = scene.Manager->addMeshSceneNode(mesh);
+    scene::ISceneCollisionManager* collision = scene.Manager->getSceneCollisionManager();
+    core::vector3df point;
+    core::triangle3df triangle;
+    u32 ray = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene::ITriangleSelector* octree = scene.Manager->createOctTreeTriangleSelector(mesh, node, 64);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(collision->getCollisionPoint(rayAt(ray++), octree, point, triangle, false));
+        state.PauseTiming();
+        octree->drop();
+        state.ResumeTiming();
+    }
+    mesh->drop();
+}
+BENCHMARK_CAPTURE(BM_FirstOctreePick, 1M, 708)
+    ->Iterations(1)
+    ->Repetitions(12)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The repeated builds' time per triangle-level at 100k and 1M.
+void printTimePerTriangleLevel(bench::CRatioReporter& reporter)
+{
+    std::printf("octree build time per triangle-level, repeated builds:");
+    for (const auto& size : {std::make_pair("100k", 224u), std::make_pair("1M", 708u)}) {
+        const SBuiltLevels& built = builtLevels()[size.second];
+        const double milliseconds = reporter.Times[std::string("BM_OctreeBuild/") + size.first];
+        if (built.TriangleLevels > 0 && milliseconds > 0)
+            std::printf(" %s %.1f ns (%.2f levels a triangle)", size.first,
+                        milliseconds * 1e6 / static_cast<double>(built.TriangleLevels),
+                        static_cast<double>(built.TriangleLevels) / built.Triangles);
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(
-        argc, argv,
-        {{"BM_RayPickOctree/10k", "BM_RayPickEmbree/10k", "octree pick/Embree at 10k triangles"},
-         {"BM_RayPickOctree/100k", "BM_RayPickEmbree/100k", "octree pick/Embree at 100k triangles"},
-         {"BM_RayPickOctree/1M", "BM_RayPickEmbree/1M", "octree pick/Embree at 1M triangles"},
-         {"BM_RayPickOctreeTurning", "BM_RayPickOctree/100k", "octree pick on a turning node/at rest at 100k"},
-         {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"},
-         {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles, repeated builds"},
-         {"BM_OctreeBuildFreshMemory/1M", "BM_OctreeBuildFreshMemory/100k",
-          "octree build at 1M/at 100k triangles, each in fresh memory"}},
-        bench::ManyShortRepetitions);
+    bench::CRatioReporter reporter;
+    if (!bench::runInterleaved(argc, argv, reporter, bench::ManyShortRepetitions))
+        return 1;
+    bench::printRatioReading();
+    const bench::SRatioLine picks[] = {
+        {"BM_RayPickOctree/10k", "BM_RayPickEmbree/10k",
+         "octree pick, a walk of its pick hierarchy/Embree at 10k triangles"},
+        {"BM_RayPickOctree/100k", "BM_RayPickEmbree/100k",
+         "octree pick, a walk of its pick hierarchy/Embree at 100k triangles"},
+        {"BM_RayPickOctree/1M", "BM_RayPickEmbree/1M",
+         "octree pick, a walk of its pick hierarchy/Embree at 1M triangles"},
+        {"BM_RayPickOctreeTurning", "BM_RayPickOctree/100k",
+         "octree pick, a walk of its pick hierarchy, on a turning node/at rest at 100k"},
+        {"BM_RayPickPlain", "BM_RayPickBruteForce", "plain selector pick/brute-force loop"},
+        {"BM_FirstOctreePick/1M", "BM_OctreeBuild/1M",
+         "first pick on an octree selector just built/its build at 1M triangles"},
+        {"BM_OctreeBuild/1M", "BM_OctreeBuild/100k", "octree build at 1M/at 100k triangles, repeated builds"}};
+    for (const bench::SRatioLine& line : picks)
+        reporter.printRatio(line.Measured, line.Peer, line.Label);
+    printTimePerTriangleLevel(reporter);
+    reporter.printRatio("BM_OctreeBuildFreshMemory/1M", "BM_OctreeBuildFreshMemory/100k",
+                        "octree build at 1M/at 100k triangles, each in fresh memory (page faults included)");
+    benchmark::Shutdown();
+    return 0;
 }
