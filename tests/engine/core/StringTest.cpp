@@ -189,6 +189,24 @@ TEST(String, LongTextsCompareAsSignedCharactersUpToTheFirstZero)
     }
 }
 
+// Bytes from 0x80 on are negative characters: at any place of the words walked, such a byte
+// orders before one from 1 to 127 (read as an unsigned byte it would come after).
+TEST(String, HighBytesOrderFirstAtEveryPlaceOfAWord)
+{
+    const std::string text = "scripts/folder100123.shader";
+    for (size_t at = 0; at < 24; ++at) {
+        for (char high : {'\x80', '\xFF'}) {
+            for (char low : {'\x01', '\x7F'}) {
+                std::string highText = text, lowText = text;
+                highText[at] = high;
+                lowText[at] = low;
+                EXPECT_TRUE(stringc(highText.c_str()) < stringc(lowText.c_str())) << at << " " << int(high) << " " << int(low);
+                EXPECT_FALSE(stringc(lowText.c_str()) < stringc(highText.c_str())) << at << " " << int(high) << " " << int(low);
+            }
+        }
+    }
+}
+
 TEST(String, MakeLowerFoldsOnlyAsciiLetters)
 {
     stringc s("AbZ@[\xC9");
