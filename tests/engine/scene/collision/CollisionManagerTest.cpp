@@ -297,6 +297,48 @@ TEST_F(CollisionManagerTest, OctreePicksAreThoseOfItsLineQuery)
     }
 }
 
+// Rays along a triangle's edge on a scaled node: for some of these, rounding puts the ray's box
+// in the node's space just beside the edge, while the ray meets the edge where the pick tests
+// it. The line query lists the triangle only where the box meets its cell, which a neighbour
+// beyond the ray's end may widen. The octree picks what its line query lists.
+TEST_F(CollisionManagerTest, OctreePickOfARayAlongAnEdgeIsThatOfItsLineQuery)
+{
+    struct Case
+    {
+        f32 Scale;
+        f32 Edge;
+        bool Neighbour;
+    };
+    std::vector<Case> cases;
+    for (bool neighbour : {false, true})
+        for (f32 scale : {0.3f, 25.0f})
+            for (f32 edge : {0.1f, 0.3f, 1.1f, 2.2f})
+                cases.push_back(Case{scale, edge, neighbour});
+    for (const Case& c : cases) {
+        std::vector<core::triangle3df> triangles = {core::triangle3df(
+            core::vector3df(1, c.Edge, -1), core::vector3df(1, c.Edge, 1), core::vector3df(1, c.Edge + 1, 0))};
+        if (c.Neighbour)
+            triangles.push_back(core::triangle3df(core::vector3df(5, c.Edge - 1, 5), core::vector3df(5, c.Edge - 1, 6),
+                                                  core::vector3df(6, c.Edge - 1, 5)));
+        scene::IMeshSceneNode* node = Manager->addMeshSceneNode(meshOfTriangles(triangles));
+        node->getMesh()->drop();
+        node->setScale(core::vector3df(c.Scale, c.Scale, c.Scale));
+        node->updateAbsolutePosition();
+        scene::ITriangleSelector* octree = Manager->createOctTreeTriangleSelector(node->getMesh(), node, 4);
+        CForwardingSelector listed(octree);
+        core::vector3df onEdge(1, c.Edge, 0);
+        node->getAbsoluteTransformation().transformVector(onEdge);
+        const core::line3df ray(core::vector3df(0, onEdge.Y, 0), core::vector3df(2 * onEdge.X, onEdge.Y, 0));
+        core::vector3df listedPoint, octreePoint;
+        core::triangle3df listedTriangle, octreeTriangle;
+        EXPECT_EQ(Collision->getCollisionPoint(ray, octree, octreePoint, octreeTriangle, false),
+                  Collision->getCollisionPoint(ray, &listed, listedPoint, listedTriangle, false))
+            << c.Scale << " " << c.Edge << (c.Neighbour ? ", neighbour" : "");
+        octree->drop();
+        node->remove();
+    }
+}
+
 TEST_F(CollisionManagerTest, EqualDistancesKeepTheFirstListedTriangle)
 {
     scene::ITriangleSelector* box = worldOf(boxMesh(core::vector3df(0, 0, 0), core::vector3df(5, 5, 5)));
