@@ -449,13 +449,13 @@ void CGUIFont::updateLowGlyphs(const SLine& line)
     LowGlyphsState = state;
 }
 
-inline const CGUIFont::SGlyph& CGUIFont::glyphOnLine(wchar_t c, const SLine& line, SGlyph& far) const
+inline const CGUIFont::SGlyph& CGUIFont::glyphOnLine(wchar_t c, const SLine& line, SGlyph& highGlyph) const
 {
     const u16 character = static_cast<u16>(c);
     if (character < TableSize)
         return LowGlyphs[character];
-    workOutGlyph(Areas[mappedAreaOf(character)], line, far);
-    return far;
+    workOutGlyph(Areas[mappedAreaOf(character)], line, highGlyph);
+    return highGlyph;
 }
 
 template <typename TDrawGlyph>
@@ -465,9 +465,9 @@ void CGUIFont::drawGlyphs(const wchar_t* text, s64 x, const CGUISpriteBank::CFra
     // Read once: the driver's calls could change the members as far as the compiler knows.
     const SLine line{GlobalKerningWidth, drawer};
     updateLowGlyphs(line);
-    SGlyph far;
+    SGlyph highGlyph;
     for (const wchar_t* p = text; *p; ++p) {
-        const SGlyph& glyph = glyphOnLine(*p, line, far);
+        const SGlyph& glyph = glyphOnLine(*p, line, highGlyph);
         const s64 pen = x + glyph.Underhang;
         x = pen + glyph.Advance;
         // A pen off the coordinate range draws nothing.

@@ -97,8 +97,8 @@ private:
     // changed since they were.
     void updateLowGlyphs(const SLine& line);
     // The glyph of a character on a line (the font must have areas, and the low glyphs be
-    // up to date): one below TableSize from the table, any other one worked out into far.
-    const SGlyph& glyphOnLine(wchar_t c, const SLine& line, SGlyph& far) const;
+    // up to date): one below TableSize from the table, any other one worked out into highGlyph.
+    const SGlyph& glyphOnLine(wchar_t c, const SLine& line, SGlyph& highGlyph) const;
     // Walks the characters of text as glyphs of a line, the pen starting at x:
     // drawGlyph(glyph, pen x) for every glyph whose pen is in the coordinate range.
     template <typename TDrawGlyph>

@@ -148,20 +148,20 @@ void CVolumeLightSceneNode::addFinsAcrossX(f32 halfX, f32 halfZ)
     f32 u = 0.0f;
     f32 x = -halfX;
     for (u32 i = 0; i <= DivisionsU; ++i, u += step, x += xStep) {
-        const core::vector3df near(x, 0, halfZ);
-        const core::vector3df far(x, 0, -halfZ);
-        const core::vector3df a = tailOf(near);
-        const core::vector3df b = tailOf(far);
-        emit(near, FootColour, u, 1);
-        emit(far, FootColour, u, 0);
+        const core::vector3df front(x, 0, halfZ);
+        const core::vector3df back(x, 0, -halfZ);
+        const core::vector3df a = tailOf(front);
+        const core::vector3df b = tailOf(back);
+        emit(front, FootColour, u, 1);
+        emit(back, FootColour, u, 0);
         emit(a, TailColour, u, 1);
-        emit(far, FootColour, u, 0);
+        emit(back, FootColour, u, 0);
         emit(b, TailColour, u, 0);
         emit(a, TailColour, u, 1);
         emit(turned(a), TailColour, u, 1);
-        emit(turned(near), FootColour, u, 1);
-        emit(turned(far), FootColour, u, 0);
-        emit(turned(far), FootColour, u, 0);
+        emit(turned(front), FootColour, u, 1);
+        emit(turned(back), FootColour, u, 0);
+        emit(turned(back), FootColour, u, 0);
         emit(turned(b), TailColour, u, 0);
         emit(turned(a), TailColour, u, 1);
     }
