@@ -83,6 +83,7 @@ TEST_F(MeshManipulator, TextureScalingLevels)
 {
     SMeshBufferLightMap* lightMap = new SMeshBufferLightMap;
     video::S3DVertex2TCoords vertex;
+    vertex.Color = video::SColor(0xFFFFFFFF);
     vertex.TCoords = core::vector2df(1, 1);
     vertex.TCoords2 = core::vector2df(1, 1);
     lightMap->Vertices.push_back(vertex);
