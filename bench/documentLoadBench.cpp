@@ -88,5 +88,6 @@ int main(int argc, char** argv)
     return tarn::bench::runWithRatios(
         argc, argv,
         {{"BM_LoadSiblingNodes/100000", "BM_LoadSiblingNodes/10000",
-          "loading 100,000 sibling nodes / 10,000 (linear in the nodes: 10)"}});
+          "loading 100,000 sibling nodes / 10,000 (linear in the nodes: 10)"}},
+        tarn::bench::ManyShortRepetitions);
 }
