@@ -2,6 +2,7 @@
 //
 //   runvale_demo OUTPUT
 #include "player/tools/demoDocument.h"
+#include "player/tools/wholeFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@ const char USAGE[] = "usage: runvale_demo OUTPUT\n"
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeLimitSignal();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(USAGE, stdout);
         return 0;

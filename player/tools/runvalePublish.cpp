@@ -7,6 +7,7 @@
 // --from takes the document and the settings of a program published elsewhere (for example
 // for Windows); the other options change those settings.
 #include "player/tools/publishPlayer.h"
+#include "player/tools/wholeFile.h"
 
 #include "engine/device/SDeviceCreationParameters.h"
 #include "engine/video/EDriverTypes.h"
@@ -246,6 +247,7 @@ int publishFrom(int argc, char** argv, SPlayerSettingsTrailer& settings, const S
 
 int main(int argc, char** argv)
 {
+    ignoreFileSizeLimitSignal();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         printUsage(stdout);
         return 0;

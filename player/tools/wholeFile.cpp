@@ -1,71 +1,103 @@
 #include "player/tools/wholeFile.h"
 
-#include <cerrno>
+#include "player/tools/wholeFilePlatform.h"
+
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <random>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Beside the target, so that the rename stays on its file system.
-std::string temporaryPathFor(const std::string& path)
+// As many links as a system follows before it gives up on a loop.
+const int MOST_LINKS_FOLLOWED = 40;
+
+// Tries this many names before giving up; each is taken only by a file of that random name.
+const int MOST_NAMES_TRIED = 100;
+
+fs::path pathOf(const std::string& utf8)
 {
-    return path + ".writing";
+    return fs::u8path(utf8);
 }
 
-// Writes every range and closes the file; false with the system's reason otherwise.
-bool writeAndClose(std::FILE* file, const std::vector<SByteRange>& ranges, std::string& reason)
+std::string utf8Of(const fs::path& path)
 {
-    bool written = true;
-    for (const SByteRange& range : ranges) {
-        if (range.Size > 0 && std::fwrite(range.Data, 1, range.Size, file) != range.Size) {
-            written = false;
-            break;
+    return path.u8string();
+}
+
+// The file that path leads to through the links it names, which need not exist yet.
+bool resolveLinks(const std::string& path, fs::path& resolved, std::string& error)
+{
+    resolved = pathOf(path);
+    std::error_code failure;
+    for (int followed = 0; fs::is_symlink(fs::symlink_status(resolved, failure)); ++followed) {
+        const fs::path target = fs::read_symlink(resolved, failure);
+        if (failure || followed == MOST_LINKS_FOLLOWED) {
+            error = "cannot follow the link " + path + ": "
+                + (failure ? failure.message() : std::string("too many levels of links"));
+            return false;
         }
-    }
-    if (!written)
-        reason = std::strerror(errno);
-    // Closing may flush what was left and fail on it.
-    if (std::fclose(file) != 0 && written) {
-        reason = std::strerror(errno);
-        written = false;
-    }
-    return written;
-}
-
-// Writes the ranges into file; a failure is told as one of writing the target.
-bool writeTo(const std::string& file, const std::string& target, const std::vector<SByteRange>& ranges,
-             std::string& error)
-{
-    std::FILE* stream = std::fopen(file.c_str(), "wb");
-    std::string reason;
-    if (!stream || !writeAndClose(stream, ranges, reason)) {
-        error = "cannot write " + target + ": " + (stream ? reason : std::strerror(errno));
-        return false;
+        resolved = target.is_absolute() ? target : resolved.parent_path() / target;
     }
     return true;
+}
+
+// "demo.qelt.4f1c09a2.writing" beside the target, so that the rename stays on its file system.
+std::string temporaryNameFor(const fs::path& target)
+{
+    thread_local std::mt19937 generator{std::random_device()()};
+    char suffix[16];
+    std::snprintf(suffix, sizeof(suffix), ".%08x", static_cast<unsigned>(generator()));
+    return utf8Of(target) + suffix + ".writing";
+}
+
+bool failWriting(const std::string& path, const std::string& reason, std::string& error)
+{
+    error = "cannot write " + path + ": " + reason;
+    return false;
+}
+
+// Writes the ranges into a new file beside target; its name in temporary.
+bool writeBeside(const fs::path& target, const std::vector<SByteRange>& ranges, std::string& temporary,
+                 std::string& reason)
+{
+    bool nameTaken = true;
+    for (int tried = 0; nameTaken && tried < MOST_NAMES_TRIED; ++tried) {
+        temporary = temporaryNameFor(target);
+        if (wholefile::writeNewFile(temporary, ranges, nameTaken, reason))
+            return true;
+    }
+    return false;
 }
 
 bool copyPermissions(const std::string& source, const std::string& target, std::string& error)
 {
     std::error_code failure;
-    const fs::perms permissions = fs::status(source, failure).permissions();
+    const fs::perms permissions = fs::status(pathOf(source), failure).permissions();
     if (!failure)
-        fs::permissions(target, permissions, failure);
+        fs::permissions(pathOf(target), permissions, failure);
     if (failure)
         error = "cannot give " + target + " the permissions of " + source + ": " + failure.message();
     return !failure;
 }
 
-bool replaceWith(const std::string& temporary, const std::string& path, std::string& error)
+// Writes through a new file that replaces target; a failure is told as one of writing path.
+bool replaceWhole(const std::string& path, const fs::path& target, const std::vector<SByteRange>& ranges,
+                  std::string& error, const std::string& permissionsSource)
 {
+    std::string temporary;
+    std::string reason;
+    if (!writeBeside(target, ranges, temporary, reason))
+        return failWriting(path, reason, error);
+    const bool permitted = permissionsSource.empty() || copyPermissions(permissionsSource, temporary, error);
+    const bool replaced = permitted && wholefile::replaceFile(temporary, utf8Of(target), reason);
+    if (permitted && !replaced)
+        error = "cannot replace " + path + ": " + reason;
     std::error_code failure;
-    fs::rename(temporary, path, failure);
-    if (failure)
-        error = "cannot replace " + path + ": " + failure.message();
-    return !failure;
+    if (!replaced)
+        fs::remove(pathOf(temporary), failure);
+    return replaced;
 }
 
 } // namespace
@@ -73,16 +105,14 @@ bool replaceWith(const std::string& temporary, const std::string& path, std::str
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
                     const std::string& permissionsSource)
 {
+    fs::path target;
+    if (!resolveLinks(path, target, error))
+        return false;
     std::error_code failure;
-    const fs::file_status target = fs::status(path, failure);
-    if (fs::exists(target) && !fs::is_regular_file(target))
-        return writeTo(path, path, ranges, error);
-
-    const std::string temporary = temporaryPathFor(path);
-    const bool written = writeTo(temporary, path, ranges, error);
-    const bool replaced = written && (permissionsSource.empty() || copyPermissions(permissionsSource, temporary, error))
-        && replaceWith(temporary, path, error);
-    if (!replaced)
-        fs::remove(temporary, failure);
-    return replaced;
+    const fs::file_status status = fs::status(target, failure);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        std::string reason;
+        return wholefile::writeInPlace(utf8Of(target), ranges, reason) || failWriting(path, reason, error);
+    }
+    return replaceWhole(path, target, ranges, error, permissionsSource);
 }

@@ -1,7 +1,8 @@
-// Files that the tools write whole or not at all: the bytes go into a new file beside the
-// target, which replaces the target only once every write and the close succeeded. A
-// failed write leaves the target as it was, so a full disk or a file-size limit never
-// leaves a broken program or document, and a file rewritten from itself is never lost.
+// Files that the tools write whole or not at all: the bytes go into a new file of a unique
+// name beside the target, which replaces the target only once every write reached the disk.
+// A failed write leaves the target as it was, so a full disk or a file-size limit never
+// leaves a broken program or document, and a file rewritten from itself is never lost. A
+// target that is a symbolic link stays one: the file it leads to is replaced.
 #ifndef TARN_PLAYER_TOOLS_WHOLE_FILE_H
 #define TARN_PLAYER_TOOLS_WHOLE_FILE_H
 
@@ -18,8 +19,13 @@ struct SByteRange
 // Writes the ranges one after the other as the file path. The new file takes the
 // permissions of permissionsSource when one is named. A path that exists and is no regular
 // file (a device, a pipe) cannot be replaced and is written in place. False with the reason
-// in error when a write, the close or the replacement fails; the new file is then removed.
+// in error when a write, the flush to the disk or the replacement fails; the new file is
+// then removed.
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
                     const std::string& permissionsSource = "");
+
+// From now on a write past the process's file-size limit fails with an error instead of
+// ending the process, so that the tool can say why and clean up. Nothing on Windows.
+void ignoreFileSizeLimitSignal();
 
 #endif // TARN_PLAYER_TOOLS_WHOLE_FILE_H

@@ -35,12 +35,12 @@ class PublishingTools : public ::testing::Test
 {
 protected:
     // Runs the program in the test's folder; with a limit, no file it writes may grow
-    // beyond that many KiB (the limit's signal ignored, so that writes past it fail).
+    // beyond that many KiB.
     SRun run(const char* program, const std::vector<std::string>& arguments, int fileSizeLimitKiB = 0)
     {
         std::string line = "cd " + quoted(Folder.path().string()) + " && ";
         if (fileSizeLimitKiB > 0)
-            line += "trap '' XFSZ && ulimit -f " + std::to_string(fileSizeLimitKiB * 2) + " && ";
+            line += "ulimit -f " + std::to_string(fileSizeLimitKiB * 2) + " && ";
         line += quoted(program);
         for (const std::string& argument : arguments)
             line += " " + quoted(argument);
