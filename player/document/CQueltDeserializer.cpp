@@ -3,6 +3,7 @@
 #include "player/document/CQueltDeserializer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -101,13 +102,28 @@ bool CQueltDeserializer::readHeader(u32& version)
 
 u16 CQueltDeserializer::openChunk()
 {
+    const s64 headerStart = getPosition();
     const u16 tag = readU16();
     const u32 size = static_cast<u32>(readS32());
     const s64 start = getPosition();
+    const s64 claimedEnd = headerStart + DOCUMENT_CHUNK_HEADER_SIZE + size;
+    // A header read at the end is no chunk.
+    if (headerStart < getFileSize() && claimedEnd > getFileSize())
+        noteCutChunk(tag, headerStart, claimedEnd);
     const s64 end = std::min<s64>(start + size, getLimit());
     ChunkEnd = static_cast<s32>(std::max<s64>(end, start));
     ChunkSize = static_cast<u32>(ChunkEnd - start);
     return tag;
+}
+
+void CQueltDeserializer::noteCutChunk(u16 tag, s64 headerStart, s64 end)
+{
+    if (Damage.size() > 0)
+        return;
+    c8 text[128];
+    std::snprintf(text, sizeof(text), "chunk %u from byte %lld is cut off at byte %d of %lld", static_cast<u32>(tag),
+                  static_cast<long long>(headerStart), getFileSize(), static_cast<long long>(end));
+    Damage = text;
 }
 
 void CQueltDeserializer::skipChunk()

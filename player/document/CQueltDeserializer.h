@@ -63,6 +63,7 @@ public:
     // the word) and the reserved u32 behind them is consumed.
     bool readHeader(tarn::u32& version);
     // Reads a chunk header and makes it the current chunk; tag 0 and size 0 at the end.
+    // The first chunk that runs past the end of the file is noted as damage.
     tarn::u16 openChunk();
     // Seeks to the end of the current chunk.
     void skipChunk();
@@ -81,6 +82,10 @@ public:
     // Bytes from the position to the end of the innermost walked chunk, or of the file
     // outside every walk; 0 when the position lies beyond it.
     tarn::u32 getBytesLeft() const;
+
+    // The first chunk found to run past the end of the file ("chunk 12 from byte 40 is cut
+    // off at byte 100 of 150"); empty while none has.
+    const tarn::core::stringc& getDamage() const { return Damage; }
 
     tarn::io::IReadFile* getReadFile() const { return File; }
     tarn::TarnwickDevice* getDevice() const { return Device; }
@@ -157,6 +162,8 @@ private:
                                           tarn::scene::ISceneManager* sceneManager, tarn::s32 depth);
 
     tarn::s32 getFileSize() const;
+    // Notes the chunk whose header began at headerStart as cut off unless one was already.
+    void noteCutChunk(tarn::u16 tag, tarn::s64 headerStart, tarn::s64 end);
     // The end of the innermost walked chunk, or the file's size outside every walk.
     tarn::s32 getLimit() const;
     // Overwrites value only when all 4 bytes are present, so presets survive a short file.
@@ -170,6 +177,7 @@ private:
     const SQueltCreationTable* CreationTable;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;
+    tarn::core::stringc Damage;
     // Ends of the walked chunks, innermost last.
     tarn::core::array<tarn::s32> WalkEnds;
 };

@@ -22,7 +22,7 @@
 using namespace tarn;
 
 CQueltDocument::CQueltDocument(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine)
-    : StartSceneIndex(-1), Device(device), SoundEngine(soundEngine), CreationTable(nullptr)
+    : StartSceneIndex(-1), StartSceneNamed(false), Device(device), SoundEngine(soundEngine), CreationTable(nullptr)
 {
     if (Device)
         Device->grab();
@@ -79,6 +79,7 @@ s32 CQueltDocument::load(io::IReadFile* file)
     if (result == ELR_OK) {
         readEmbeddedFilesFirst(*reader);
         readDocumentChunks(*reader);
+        Damage = reader->getDamage();
     }
     reader->drop();
     if (result != ELR_OK)
@@ -185,6 +186,7 @@ void CQueltDocument::readDocumentChunks(CQueltDeserializer& reader)
             break;
         case EDC_START_SCENE:
             StartSceneIndex = reader.readS32();
+            StartSceneNamed = true;
             break;
         default:
             reader.skipChunk();

@@ -57,6 +57,13 @@ public:
     // Null for an index out of range.
     CQueltScene* getScene(tarn::s32 index) const;
     CQueltScene* getStartScene() const { return getScene(StartSceneIndex); }
+    tarn::s32 getStartSceneIndex() const { return StartSceneIndex; }
+    // False when the document has no start scene chunk.
+    bool namesStartScene() const { return StartSceneNamed; }
+    // Set by a successful load that found a chunk running past the end of the file ("chunk
+    // 12 from byte 40 is cut off at byte 100 of 150"); empty for a whole document. What
+    // could be read is loaded all the same.
+    const tarn::core::stringc& getDamage() const { return Damage; }
 
     const tarn::core::stringc& getScript() const { return Script; }
     void setScript(const tarn::core::stringc& text) { Script = text; }
@@ -85,6 +92,8 @@ private:
     tarn::core::stringc FileName;
     tarn::core::array<CQueltScene*> Scenes;
     tarn::s32 StartSceneIndex;
+    bool StartSceneNamed;
+    tarn::core::stringc Damage;
     SPublishSettings PublishSettings;
     tarn::core::stringc Script;
     tarn::TarnwickDevice* Device;

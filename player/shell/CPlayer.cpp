@@ -55,6 +55,33 @@ void appendDecimal(std::string& text, s32 value)
     text.append(digits, end.ptr);
 }
 
+std::string describeDamage(const CQueltDocument& document)
+{
+    return std::string("The document is damaged: ") + document.getDamage().c_str() + ".";
+}
+
+// Why a document loaded with the result cannot be played; empty when it can.
+std::string describePlayRefusal(s32 result, const CQueltDocument& document)
+{
+    switch (result) {
+    case ELR_OK:
+        break;
+    case ELR_TOO_NEW:
+        return "The document was made for a newer player.";
+    case ELR_BAD_HEADER:
+        return "The document is damaged: it is not a scene document.";
+    default:
+        return "The document could not be read from the program file.";
+    }
+    if (document.getStartScene())
+        return "";
+    if (document.getSceneCount() == 0)
+        return "The document holds no scene.";
+    if (!document.namesStartScene())
+        return "The document names no start scene.";
+    return "The document's start scene is " + std::to_string(document.getStartSceneIndex()) + ", which no scene has.";
+}
+
 wavrel::vector3df toSoundVector(const core::vector3df& v)
 {
     return wavrel::vector3df(v.X, v.Y, v.Z);
@@ -103,6 +130,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         createDebugConsole();
         CloseOnEscape = true;
     }
+    reportDocumentDamage();
     updateWindowCaption(false);
     ScriptEngine = factories.CreateScriptEngine(Device, SoundEngine);
     registerPlayerNatives();
@@ -234,7 +262,7 @@ std::string CPlayer::getCaption() const
 }
 
 // A program without a record, or whose record names an empty document, plays none; one
-// whose document does not load, or holds no scene, cannot run.
+// whose document does not load, or has no scene to start with, cannot run.
 bool CPlayer::loadEmbeddedDocument()
 {
     if (!Settings.hasMagic() || Settings.DocumentSize == 0)
@@ -243,18 +271,22 @@ bool CPlayer::loadEmbeddedDocument()
     const s32 result = file ? Document->load(file) : ELR_NO_FILE;
     if (file)
         file->drop();
-    if (result == ELR_OK && !Document->getStartScene())
-        return failStart("The document holds no scene.");
-    switch (result) {
-    case ELR_OK:
+    const std::string refusal = describePlayRefusal(result, *Document);
+    if (refusal.empty())
         return true;
-    case ELR_TOO_NEW:
-        return failStart("The document was made for a newer player.");
-    case ELR_BAD_HEADER:
-        return failStart("The document is damaged: it is not a scene document.");
-    default:
-        return failStart("The document could not be read from the program file.");
-    }
+    if (Document->getDamage().size() > 0)
+        failStart(describeDamage(*Document).c_str());
+    return failStart(refusal.c_str());
+}
+
+// A damaged document plays what could be read, and says so.
+void CPlayer::reportDocumentDamage()
+{
+    if (Document->getDamage().size() == 0)
+        return;
+    const std::string damage = describeDamage(*Document);
+    std::fprintf(stderr, "%s\n", damage.c_str());
+    logText(damage.c_str(), LOG_ERROR);
 }
 
 bool CPlayer::failStart(const c8* reason)

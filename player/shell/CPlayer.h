@@ -178,6 +178,8 @@ private:
     // False when the player cannot run the document; the failure is logged and kept.
     bool loadEmbeddedDocument();
     bool failStart(const tarn::c8* reason);
+    // On the standard error and in the log, and so in the debug console.
+    void reportDocumentDamage();
     // Gives the services the player and the document.
     void connectServices();
     void registerPlayerNatives();

@@ -1,5 +1,7 @@
 #include "player/tools/publishPlayer.h"
 
+#include "engine/io/IReadFile.h"
+#include "player/document/CQueltDocument.h"
 #include "player/tools/wholeFile.h"
 
 #include <cstdint>
@@ -27,6 +29,25 @@ bool readWhole(const std::string& path, std::vector<char>& bytes)
     return !failure && readRange(path, 0, size, bytes);
 }
 
+// The record's document range lies inside a program of that size, before the record.
+bool documentRangeFits(const SPlayerSettingsTrailer& settings, std::uint64_t programSize)
+{
+    const std::uint64_t end = static_cast<std::uint64_t>(settings.DocumentOffset) + settings.DocumentSize;
+    return programSize >= PLAYER_SETTINGS_SIZE && end <= programSize - PLAYER_SETTINGS_SIZE;
+}
+
+// A program published before ends with a record behind its document: only the player in
+// front of the document is the player.
+void cutToPlayer(std::vector<char>& program)
+{
+    if (program.size() < PLAYER_SETTINGS_SIZE)
+        return;
+    SPlayerSettingsTrailer settings;
+    std::memcpy(&settings, program.data() + program.size() - PLAYER_SETTINGS_SIZE, PLAYER_SETTINGS_SIZE);
+    if (settings.hasMagic() && documentRangeFits(settings, program.size()))
+        program.resize(settings.DocumentOffset);
+}
+
 } // namespace
 
 SPlayerSettingsTrailer makeDefaultPublishSettings()
@@ -51,6 +72,8 @@ bool publishPlayer(const SPublishRequest& request, std::string& error)
         error = "cannot read the document " + request.DocumentPath;
         return false;
     }
+    if (request.CheckDocument && !request.DocumentPath.empty() && !checkDocument(document, "the document " + request.DocumentPath, error))
+        return false;
     return writePublishedPlayer(request.PlayerPath, request.OutputPath, document, request.Settings, error);
 }
 
@@ -73,8 +96,7 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
         error = path + " holds no settings record";
         return false;
     }
-    const std::uint64_t end = static_cast<std::uint64_t>(settings.DocumentOffset) + settings.DocumentSize;
-    if (end > size - PLAYER_SETTINGS_SIZE) {
+    if (!documentRangeFits(settings, size)) {
         error = "the document range of the settings record lies outside " + path;
         return false;
     }
@@ -93,6 +115,7 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
         error = "cannot read the player " + playerPath;
         return false;
     }
+    cutToPlayer(player);
     if (player.size() + document.size() > UINT32_MAX) {
         error = "the player and the document do not fit the record's 32-bit offsets";
         return false;
@@ -105,4 +128,26 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
                            {document.data(), document.size()},
                            {&settings, sizeof(settings)}},
                           error, playerPath);
+}
+
+bool checkDocument(const std::vector<char>& document, const std::string& what, std::string& error)
+{
+    if (document.size() > INT32_MAX) {
+        error = what + " is larger than the player reads";
+        return false;
+    }
+    tarn::io::IReadFile* file = tarn::io::createMemoryReadFile(const_cast<char*>(document.data()),
+                                                               static_cast<tarn::s32>(document.size()), what.c_str(), false);
+    CQueltDocument* reader = new CQueltDocument(nullptr, nullptr);
+    const tarn::s32 result = reader->load(file);
+    const std::string damage = reader->getDamage().c_str();
+    reader->drop();
+    file->drop();
+    if (result == ELR_TOO_NEW)
+        error = what + " was made for a newer player";
+    else if (result != ELR_OK)
+        error = what + " is not a scene document";
+    else if (!damage.empty())
+        error = what + " is damaged: " + damage;
+    return result == ELR_OK && damage.empty();
 }

@@ -15,6 +15,9 @@ struct SPublishRequest
     std::string PlayerPath;
     // Empty: no document, the record names an empty range behind the program.
     std::string DocumentPath;
+    // Refuses a document that the player cannot read whole (see checkDocument); tests
+    // publish any bytes.
+    bool CheckDocument = false;
     std::string OutputPath;
     // Written as given, except that DocumentOffset and DocumentSize are set to where the
     // document lands.
@@ -29,7 +32,7 @@ SPlayerSettingsTrailer makeDefaultPublishSettings();
 void setLoadingText(SPlayerSettingsTrailer& settings, const std::string& text);
 
 // Writes the published program; false with a message in error when a file cannot be read
-// or written.
+// or written, or the document is refused.
 bool publishPlayer(const SPublishRequest& request, std::string& error);
 
 // Reads the settings record and the document bytes of a program published elsewhere (any
@@ -39,8 +42,15 @@ bool publishPlayer(const SPublishRequest& request, std::string& error);
 bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
                           std::string& error);
 
+// Reads the document bytes as the player does. False with the reason in error, which
+// begins with what ("the document demo.qelt"), when they are no scene document, one for a
+// newer player, or one cut off before its end.
+bool checkDocument(const std::vector<char>& document, const std::string& what, std::string& error);
+
 // Writes a copy of the player with the document bytes and the record appended; the record's
-// DocumentOffset and DocumentSize are set to where the document lands. False with a message
+// DocumentOffset and DocumentSize are set to where the document lands. A player that is
+// itself a published program (it ends with a record whose document lies inside it) gives
+// only its part in front of its document. False with a message
 // in error, and the output untouched, when a file cannot be read or written.
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
                           const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error);

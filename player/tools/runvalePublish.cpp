@@ -233,6 +233,8 @@ int publishFrom(int argc, char** argv, SPlayerSettingsTrailer& settings, const S
     std::string error;
     if (!readPublishedProgram(source.PublishedPath, settings, document, error))
         return fail(error);
+    if (!document.empty() && !checkDocument(document, std::string("the document in ") + source.PublishedPath, error))
+        return fail(error);
     SDocumentSource sameSource;
     applyOptions(argc, argv, settings, sameSource);
     const std::string refusal = checkTakenRecord(settings, source.PublishedPath);
@@ -273,6 +275,7 @@ int main(int argc, char** argv)
         request.OutputPath = argv[2];
         request.DocumentPath = source.DocumentPath ? source.DocumentPath : "";
         request.Settings = settings;
+        request.CheckDocument = true;
         std::string error;
         exitCode = publishPlayer(request, error) ? 0 : fail(error);
     }

@@ -109,6 +109,8 @@ TEST_F(Document, ScenesScriptAndStartScene)
         EXPECT_EQ(3, document->getSceneCount());
         EXPECT_STREQ("print(1)", document->getScript().c_str());
         EXPECT_STREQ("archive", document->getFileName().c_str());
+        EXPECT_EQ(c.present, document->namesStartScene()) << c.stored;
+        EXPECT_EQ(c.present ? std::min(c.stored, 0) : -1, std::min(document->getStartSceneIndex(), 0)) << c.stored;
         CQueltScene* start = document->getStartScene();
         if (c.startName) {
             ASSERT_NE(nullptr, start) << c.stored;
@@ -294,6 +296,40 @@ TEST_F(Document, EmbeddedSizesPastTheEntryAndTruncatedDocumentsReadCleanly)
         cut->drop();
     }
     sound->drop();
+}
+
+// Cut anywhere but between two top-level chunks, a document names the outermost chunk that
+// runs past its end; what lies before the cut is read all the same.
+TEST_F(Document, ACutDocumentNamesTheChunkThatRunsPastItsEnd)
+{
+    const ByteBuilder start = ByteBuilder().chunk(EDC_START_SCENE, ByteBuilder().s32le(0));
+    const Bytes whole
+        = documentBytes(threeScenes(start), ByteBuilder().bytes(embeddedFile(EEFF_SOUND, "s.wav", wave()).Data));
+    const size_t documentEnd = 12 + 6 + threeScenes(start).Data.size();
+    const auto damageAt = [&](size_t length) -> std::string {
+        if (length == documentEnd || length == whole.size())
+            return "";
+        const bool inDocument = length < documentEnd;
+        return "chunk " + std::string(inDocument ? "1 from byte 12" : "12 from byte " + std::to_string(documentEnd))
+            + " is cut off at byte " + std::to_string(length) + " of "
+            + std::to_string(inDocument ? documentEnd : whole.size());
+    };
+    for (size_t length = 13; length <= whole.size(); ++length) {
+        CQueltDocument* cut = new CQueltDocument(Device, nullptr);
+        io::IReadFile* file = fileOver(Bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+        EXPECT_EQ(ELR_OK, cut->load(file)) << length;
+        file->drop();
+        const std::string damage = cut->getDamage().c_str();
+        // Within a chunk's header its size is cut too, and so is the end it names.
+        const bool inAHeader = (length > 12 && length < 18) || (length > documentEnd && length < documentEnd + 6);
+        const std::string expected = damageAt(length);
+        EXPECT_EQ(inAHeader ? expected.substr(0, expected.rfind(' ')) : expected,
+                  inAHeader ? damage.substr(0, damage.rfind(' ')) : damage)
+            << length;
+        if (length >= documentEnd)
+            EXPECT_EQ(3, cut->getSceneCount()) << length;
+        cut->drop();
+    }
 }
 
 TEST_F(Document, ReloadingRebuildsOnlyThatSceneAndKeepsNameAndPlacement)

@@ -86,6 +86,17 @@ inline Bytes documentBytes(const ByteBuilder& content, const ByteBuilder& embedd
     return document.Data;
 }
 
+// A document of one empty 3D scene, with the chunks of more behind it in the document chunk.
+inline Bytes oneSceneDocument(const ByteBuilder& more = ByteBuilder())
+{
+    return documentBytes(ByteBuilder().chunk(EDC_SCENE, ByteBuilder().s32le(0)).bytes(more.Data));
+}
+
+inline ByteBuilder startSceneChunk(s32 index)
+{
+    return ByteBuilder().chunk(EDC_START_SCENE, ByteBuilder().s32le(index));
+}
+
 inline ByteBuilder embeddedFile(s32 flags, const std::string& name, const Bytes& content)
 {
     return ByteBuilder().chunk(EDC_EMBEDDED_FILE,

@@ -3,7 +3,9 @@
 // window onto its own file.
 #include "tests/player/shell/playerTestSupport.h"
 
+#include "engine/gui/IGUIListBox.h"
 #include "engine/io/IReadFile.h"
+#include "tests/player/document/sceneDocumentBytes.h"
 
 #ifndef _WIN32
 #include <SDL.h>
@@ -238,10 +240,23 @@ TEST_F(PlayerTest, UnchangedCaptionIsNotSetAgain)
     EXPECT_EQ(expected, captions);
 }
 
+std::string text(const doctest::Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A document of one empty 3D scene, with the chunks of more behind it.
+std::string oneSceneText(const doctest::ByteBuilder& more = doctest::ByteBuilder())
+{
+    return text(doctest::oneSceneDocument(more));
+}
+
 // The player says why it cannot run the document and runs no frame.
 TEST_F(PlayerTest, DocumentThatCannotRunStopsThePlayerWithItsReason)
 {
     const std::string header("qelt0402\0\0\0\0", 12);
+    // Cut off in front of its start scene chunk.
+    const std::string cutStart = oneSceneText(doctest::startSceneChunk(0)).substr(0, 28);
     const struct
     {
         std::string Document;
@@ -250,6 +265,10 @@ TEST_F(PlayerTest, DocumentThatCannotRunStopsThePlayerWithItsReason)
         {"not a document", "The document is damaged: it is not a scene document."},
         {std::string("qelt9999\0\0\0\0", 12), "The document was made for a newer player."},
         {header + std::string("\1\0\0\0\0\0", 6), "The document holds no scene."},
+        {oneSceneText(), "The document names no start scene."},
+        {oneSceneText(doctest::startSceneChunk(-2)), "The document's start scene is -2, which no scene has."},
+        {cutStart, "The document is damaged: chunk 1 from byte 12 is cut off at byte 28 of 38.\n"
+                   "The document names no start scene."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Reason);
@@ -262,6 +281,26 @@ TEST_F(PlayerTest, DocumentThatCannotRunStopsThePlayerWithItsReason)
         player.run();
         EXPECT_EQ(3u, Factory.Created->TurnsLeft) << "the loop ran";
     }
+}
+
+// The damage goes to the standard error and the log, and so to the debug console.
+TEST_F(PlayerTest, ADamagedDocumentPlaysWhatCouldBeReadAndSaysSo)
+{
+    const std::string whole = oneSceneText(doctest::startSceneChunk(0))
+        + text(doctest::ByteBuilder().chunk(EDC_EMBEDDED_FILES, doctest::ByteBuilder().text("FILES")).Data);
+    const std::string damage = "The document is damaged: chunk 12 from byte 38 is cut off at byte 46 of 49.";
+    useProgram(publish(publishedSettings(), whole.substr(0, whole.size() - 3)));
+    testing::internal::CaptureStderr();
+    CPlayer player(true, false, nullptr, Factory.factories());
+    EXPECT_EQ(damage + "\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("", player.getStartFailure());
+    EXPECT_NE(nullptr, player.getCurrentSceneManager());
+    gui::IGUIListBox* console = player.getDebugConsole();
+    ASSERT_NE(nullptr, console);
+    bool shown = false;
+    for (u32 i = 0; i < console->getItemCount(); ++i)
+        shown = shown || core::stringw(console->getListItem(i)) == core::stringw(damage.c_str());
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PlayerTest, EveryCallOpensANewWindowOntoTheDocument)

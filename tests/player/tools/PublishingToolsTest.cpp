@@ -4,6 +4,7 @@
 // write of either leaves its target as it was.
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
+#include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/embeddedDemoFiles.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,15 @@ std::string quoted(const std::string& argument)
     for (char c : argument)
         text += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return text + "'";
+}
+
+// A document of one scene whose script is the given text, so that documents differ.
+std::string smallDocument(const std::string& script)
+{
+    doctest::ByteBuilder more = doctest::startSceneChunk(0);
+    more.chunk(EDC_DOCUMENT_SCRIPT, doctest::ByteBuilder().s32le(0).str(script));
+    const doctest::Bytes bytes = doctest::oneSceneDocument(more);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class PublishingTools : public ::testing::Test
@@ -118,7 +128,8 @@ TEST_F(PublishingTools, AnOptionOutsideTheRecordsRangeIsRefusedNamingTheOptionAn
 TEST_F(PublishingTools, EveryFieldOfTheRecordHasAnOption)
 {
     const std::string text(255, 't');
-    Folder.write("doc.qelt", "DOCUMENT");
+    const std::string document = smallDocument("DOCUMENT");
+    Folder.write("doc.qelt", document);
     const SRun result = publish({"--document", Folder.file("doc.qelt"), "--width", "16384", "--height", "1",
                                  "--driver", "2", "--fullscreen", "--stencil", "--vsync", "--antialias",
                                  "--depth-bits", "255", "--color-bits", "0", "--loading-color", "0xFFFFFFFF",
@@ -135,12 +146,13 @@ TEST_F(PublishingTools, EveryFieldOfTheRecordHasAnOption)
     EXPECT_EQ(0, record.ColorBits);
     EXPECT_EQ(0xFFFFFFFFu, record.LoadingColor);
     EXPECT_EQ(text, std::string(record.LoadingText, sizeof(record.LoadingText)));
-    EXPECT_EQ("DOCUMENT", documentOf("out"));
+    EXPECT_EQ(document, documentOf("out"));
 }
 
 TEST_F(PublishingTools, PublishesAgainFromAProgramThisToolPublished)
 {
-    Folder.write("doc.qelt", "THE DOCUMENT");
+    const std::string document = smallDocument("THE DOCUMENT");
+    Folder.write("doc.qelt", document);
     ASSERT_EQ(0, publish({"--document", Folder.file("doc.qelt"), "--driver", "5", "--width", "800", "--vsync",
                           "--loading-text", "Wait"},
                          "first")
@@ -150,7 +162,7 @@ TEST_F(PublishingTools, PublishesAgainFromAProgramThisToolPublished)
     ASSERT_EQ(0, again.ExitCode) << again.Err;
     const SPlayerSettingsTrailer first = recordOf("first");
     SPlayerSettingsTrailer second = recordOf("second");
-    EXPECT_EQ("THE DOCUMENT", documentOf("second"));
+    EXPECT_EQ(document, documentOf("second"));
     EXPECT_EQ(300, second.WindowHeight) << "the options change the taken settings";
     second.WindowHeight = first.WindowHeight;
     EXPECT_EQ(0, std::memcmp(&first, &second, sizeof(first)));
@@ -163,22 +175,23 @@ TEST_F(PublishingTools, PublishesFromAHandWrittenRecordAndRefusesBadOnes)
     SPlayerSettingsTrailer record;
     std::memset(&record, 0, sizeof(record));
     record.Magic = PLAYER_SETTINGS_MAGIC;
+    const std::string document = smallDocument("QELT!");
     record.DocumentOffset = 100;
-    record.DocumentSize = 5;
+    record.DocumentSize = static_cast<tarn::u32>(document.size());
     record.WindowWidth = 1024;
     record.WindowHeight = 768;
     record.DriverType = 4;
     record.ColorBits = 32;
     record.LoadingColor = 0xFF112233;
     std::strcpy(record.LoadingText, "Loading $PROGRESS$");
-    const auto programWith = [](const SPlayerSettingsTrailer& settings) {
-        std::string bytes = "MZ" + std::string(98, 'w') + "QELT!" + std::string(20, 'w');
+    const auto programWith = [&](const SPlayerSettingsTrailer& settings) {
+        std::string bytes = "MZ" + std::string(98, 'w') + document + std::string(20, 'w');
         return bytes.append(reinterpret_cast<const char*>(&settings), sizeof(settings));
     };
     Folder.write("windows.exe", programWith(record));
     const SRun result = publish({"--from", Folder.file("windows.exe"), "--driver", "5"});
     ASSERT_EQ(0, result.ExitCode) << result.Err;
-    EXPECT_EQ("QELT!", documentOf("out"));
+    EXPECT_EQ(document, documentOf("out"));
     const SPlayerSettingsTrailer published = recordOf("out");
     EXPECT_EQ(1024, published.WindowWidth);
     EXPECT_EQ(5, published.DriverType);
@@ -188,7 +201,7 @@ TEST_F(PublishingTools, PublishesFromAHandWrittenRecordAndRefusesBadOnes)
     SPlayerSettingsTrailer noMagic = record;
     noMagic.Magic = 0x12345678;
     SPlayerSettingsTrailer pastTheRecord = record;
-    pastTheRecord.DocumentSize = 26; // one byte into the record
+    pastTheRecord.DocumentSize += 21; // one byte into the record
     SPlayerSettingsTrailer wrapping = record;
     wrapping.DocumentOffset = 0xFFFFFFF0u;
     wrapping.DocumentSize = 0x20;
@@ -235,7 +248,7 @@ const int FILE_SIZE_LIMIT_KIB = 64;
 // half-written file beside it, and the tool says why.
 TEST_F(PublishingTools, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy)
 {
-    Folder.write("doc.qelt", "THE DOCUMENT");
+    Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
     ASSERT_EQ(0, publish({"--document", Folder.file("doc.qelt")}, "program").ExitCode);
     const std::string program = Folder.read("program");
     Folder.write("out", "EARLIER");
@@ -267,14 +280,73 @@ TEST_F(PublishingTools, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy)
 
 TEST_F(PublishingTools, RepublishingInPlaceReplacesTheProgramWhole)
 {
-    Folder.write("doc.qelt", "THE DOCUMENT");
+    const std::string document = smallDocument("THE DOCUMENT");
+    Folder.write("doc.qelt", document);
     ASSERT_EQ(0, publish({"--document", Folder.file("doc.qelt")}, "program").ExitCode);
     const SRun again = publish({"--from", Folder.file("program"), "--height", "300"}, "program");
     ASSERT_EQ(0, again.ExitCode) << again.Err;
-    EXPECT_EQ("THE DOCUMENT", documentOf("program"));
+    EXPECT_EQ(document, documentOf("program"));
     EXPECT_EQ(300, recordOf("program").WindowHeight);
     const auto permissions = std::filesystem::status(Folder.file("program")).permissions();
     EXPECT_NE(std::filesystem::perms::none, permissions & std::filesystem::perms::owner_exec) << "it still runs";
+}
+
+// The document is read as the player reads it; one it cannot read whole is not published.
+TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeIsRefused)
+{
+    const std::string whole = smallDocument("A SCRIPT");
+    const struct
+    {
+        std::string Bytes;
+        std::string Reason;
+    } refusals[] = {
+        {std::string(2560, '\x5a'), "the document DOC is not a scene document"},
+        {"", "the document DOC is not a scene document"},
+        {"qelt9999" + whole.substr(8), "the document DOC was made for a newer player"},
+        {whole.substr(0, whole.size() - 1), "the document DOC is damaged: chunk 1 from byte 12 is cut off at byte "
+                                                + std::to_string(whole.size() - 1) + " of "
+                                                + std::to_string(whole.size())},
+    };
+    for (const auto& refusal : refusals) {
+        const std::string path = Folder.write("doc.qelt", refusal.Bytes);
+        const SRun result = publish({"--document", path});
+        EXPECT_EQ(1, result.ExitCode) << refusal.Reason;
+        std::string reason = refusal.Reason;
+        reason.replace(reason.find("DOC"), 3, path);
+        EXPECT_EQ("runvale_publish: " + reason + "\n", result.Err);
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("out"))) << refusal.Reason;
+    }
+
+    Folder.write("doc.qelt", whole.substr(0, whole.size() - 1));
+    SPublishRequest request;
+    request.PlayerPath = RUNVALE_PROGRAM;
+    request.DocumentPath = Folder.file("doc.qelt");
+    request.OutputPath = Folder.file("cut");
+    request.Settings = makeDefaultPublishSettings();
+    std::string error;
+    ASSERT_TRUE(publishPlayer(request, error)) << "tests publish any bytes: " << error;
+    const SRun from = publish({"--from", Folder.file("cut")});
+    EXPECT_EQ(1, from.ExitCode);
+    EXPECT_EQ(0u, from.Err.find("runvale_publish: the document in " + Folder.file("cut") + " is damaged: "))
+        << from.Err;
+}
+
+// A published program given as the player gives only its player: publishing it from and
+// into itself changes nothing.
+TEST_F(PublishingTools, APublishedProgramAsThePlayerGivesOnlyItsPlayer)
+{
+    Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
+    ASSERT_EQ(0, publish({"--document", Folder.file("doc.qelt")}, "program").ExitCode);
+    const std::string first = Folder.read("program");
+    const std::string program = Folder.file("program");
+    ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {program, program, "--from", program}).ExitCode);
+    EXPECT_TRUE(first == Folder.read("program")) << "the program grew";
+    Folder.write("other.qelt", smallDocument("ANOTHER"));
+    ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {Folder.file("program"), Folder.file("other"), "--document",
+                                               Folder.file("other.qelt")})
+                     .ExitCode);
+    EXPECT_EQ(std::filesystem::file_size(RUNVALE_PROGRAM), recordOf("other").DocumentOffset);
+    EXPECT_EQ(smallDocument("ANOTHER"), documentOf("other"));
 }
 
 // The demo embeds every file it names, its two sounds among them.
