@@ -5,16 +5,24 @@
 #include "engine/scene/prefetchSceneNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace tarn {
 namespace scene {
 
+namespace {
+
+// Nodes may be made on any thread.
+std::atomic<u64> LastSerial{0};
+
+} // namespace
+
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
                        const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeListener* listener)
     : IsVisible(true), IsDebugObject(false), AutomaticCulling(EAC_BOX), Parent(nullptr), SceneManager(manager),
       DebugDataVisible(EDD_OFF), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
-      TriangleSelector(nullptr), MoveTarget(nullptr)
+      TriangleSelector(nullptr), Serial(++LastSerial), MoveTarget(nullptr)
 {
     if (parent)
         parent->addChild(this, listener);

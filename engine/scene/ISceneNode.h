@@ -50,6 +50,8 @@ public:
     virtual bool isVisible() const { return IsVisible; }
     virtual void setVisible(bool visible) { IsVisible = visible; }
     virtual s32 getID() const { return ID; }
+    // A number that no other node of the process has had or will have.
+    u64 getSerial() const { return Serial; }
     virtual void setID(s32 id) { ID = id; }
     virtual void addChild(ISceneNode* child, ISceneChangeListener* listener = nullptr);
     virtual void insertChild(ISceneNode* child, s32 index, ISceneChangeListener* listener = nullptr);
@@ -182,6 +184,8 @@ protected:
     ITriangleSelector* TriangleSelector;
 
 private:
+    const u64 Serial;
+
     void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
     // The position of child in the children list, or -1.
     s32 childIndex(const ISceneNode* child) const;

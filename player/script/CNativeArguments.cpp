@@ -99,13 +99,14 @@ core::vector3df CNativeArguments::numbersAsVector(u32 first) const
     return core::vector3df(number(first), number(first + 1), number(first + 2));
 }
 
+// Only a node in the tree is looked at: then its serial tells whether it is the handle's own.
 scene::ISceneNode* CNativeArguments::node(u32 index, scene::ISceneNode* root) const
 {
     const SScriptArgument argument = Engine->getArgument(index);
-    void* handle = argument.Node;
-    if (argument.Kind == SScriptArgument::ESAK_OTHER && list())
-        handle = list()->getAttributeAsUserPointer(static_cast<s32>(index));
-    return isSceneNodeInTree(root, handle) ? static_cast<scene::ISceneNode*>(handle) : nullptr;
+    if (argument.Kind != SScriptArgument::ESAK_NODE || !isSceneNodeInTree(root, argument.Node))
+        return nullptr;
+    scene::ISceneNode* node = static_cast<scene::ISceneNode*>(argument.Node);
+    return node->getSerial() == argument.NodeSerial ? node : nullptr;
 }
 
 void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint)

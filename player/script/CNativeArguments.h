@@ -45,7 +45,8 @@ public:
     core::vector3df vector(u32 index) const;
     // The vector of the three numbers from first on.
     core::vector3df numbersAsVector(u32 first) const;
-    // The node of the handle at index when it lies in root's tree, else null.
+    // The node of the node handle at index when it lies in root's tree, else null; also null
+    // for a node made where the handle's removed node was.
     scene::ISceneNode* node(u32 index, scene::ISceneNode* root) const;
     // The argument list; null where the engine gives none.
     io::IAttributes* list() const;

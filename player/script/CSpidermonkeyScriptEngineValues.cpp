@@ -6,6 +6,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/vector3d.h"
 #include "engine/io/CAttributes.h"
+#include "engine/scene/ISceneNode.h"
 
 #include <js/CharacterEncoding.h>
 #include <js/Conversions.h>
@@ -19,15 +20,23 @@ namespace tarn {
 namespace {
 
 // Scripts see a scene node as an object of this class that keeps the node pointer, without
-// a reference, in its one reserved slot.
-const JSClass NodeClass = {"velquardSceneNode", JSCLASS_HAS_RESERVED_SLOTS(1), nullptr, nullptr, nullptr, nullptr};
+// a reference, and the node's serial in its reserved slots.
+const JSClass NodeClass = {"velquardSceneNode", JSCLASS_HAS_RESERVED_SLOTS(2), nullptr, nullptr, nullptr, nullptr};
 
 const u32 NodeSlot = 0;
+const u32 SerialSlot = 1;
 
 scene::ISceneNode* nodeOf(JSObject* handle)
 {
     const JS::Value& slot = JS::GetReservedSlot(handle, NodeSlot);
     return slot.isUndefined() ? nullptr : static_cast<scene::ISceneNode*>(slot.toPrivate());
+}
+
+// Serials stay far below 2^53, where a script number holds them exactly.
+u64 serialOf(JSObject* handle)
+{
+    const JS::Value& slot = JS::GetReservedSlot(handle, SerialSlot);
+    return slot.isNumber() ? static_cast<u64>(slot.toNumber()) : 0;
 }
 
 } // namespace
@@ -57,6 +66,7 @@ SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
     } else if (value.isObject() && JS::GetClass(&value.toObject()) == &NodeClass) {
         argument.Kind = SScriptArgument::ESAK_NODE;
         argument.Node = nodeOf(&value.toObject());
+        argument.NodeSerial = serialOf(&value.toObject());
     }
     return argument;
 }
@@ -234,6 +244,7 @@ void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
         return;
     }
     JS::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));
+    JS::SetReservedSlot(handle, SerialSlot, JS::NumberValue(static_cast<f64>(node ? node->getSerial() : 0)));
     callArgs().rval().setObject(*handle);
 }
 

@@ -43,8 +43,10 @@ struct SScriptArgument
     E_KIND Kind = ESAK_OTHER;
     // The number as the argument list gives it, a 32-bit float.
     f32 Number = 0.f;
-    // The handle's node, unchecked.
+    // The handle's node, unchecked, and the serial of the node it was made for: a node in
+    // the tree at that address with another serial took the memory of a removed one.
     void* Node = nullptr;
+    u64 NodeSerial = 0;
 };
 
 // A native: gets the engine whose call is in progress; nobody reads the result.

@@ -19,8 +19,8 @@ using namespace tarn;
 
 namespace {
 
-// The natives reach the one player; they log nothing, and a call with another argument
-// count than theirs does nothing.
+// The natives reach the one player; a call with another argument count than theirs does
+// nothing, and they log nothing but a node argument they cannot use.
 CPlayer* player()
 {
     return CPlayer::getPlayer();
@@ -44,11 +44,14 @@ scene::ISceneManager* currentScene()
     return current ? current->getCurrentSceneManager() : nullptr;
 }
 
-// The node of argument index when it lies in the current scene.
-scene::ISceneNode* currentSceneNode(const CNativeArguments& arguments, u32 index)
+// The node of argument index when it lies in the current scene; otherwise logs so.
+scene::ISceneNode* currentSceneNode(IScriptEngine* engine, const CNativeArguments& arguments, u32 index)
 {
     scene::ISceneManager* manager = currentScene();
-    return manager ? arguments.node(index, manager->getRootSceneNode()) : nullptr;
+    scene::ISceneNode* node = manager ? arguments.node(index, manager->getRootSceneNode()) : nullptr;
+    if (!node)
+        logNativeMessage(engine, "Could not use scene node, provided scene node is invalid.");
+    return node;
 }
 
 bool isCamera(const scene::ISceneNode* node)
@@ -103,7 +106,7 @@ s32 vqbSetCursorVisible(IScriptEngine* engine)
 s32 vqbSetActiveCamera(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(arguments, 0) : nullptr;
+    scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(engine, arguments, 0) : nullptr;
     if (node && isCamera(node))
         currentScene()->setActiveCamera(static_cast<scene::ICameraSceneNode*>(node));
     return 0;
@@ -121,7 +124,7 @@ s32 vqbGetActiveCamera(IScriptEngine* engine)
 s32 vqbCloneSceneNode(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(arguments, 0) : nullptr;
+    scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(engine, arguments, 0) : nullptr;
     if (scene::ISceneNode* copy = node ? node->clone(nullptr, nullptr, nullptr) : nullptr)
         engine->returnSceneNode(copy);
     return 0;
@@ -245,7 +248,7 @@ s32 vqbGet2DPosFrom3DPos(IScriptEngine* engine)
 s32 vqbDoesLineCollideWithBoundingBoxOfSceneNode(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    scene::ISceneNode* node = arguments.count() == 7 ? currentSceneNode(arguments, 0) : nullptr;
+    scene::ISceneNode* node = arguments.count() == 7 ? currentSceneNode(engine, arguments, 0) : nullptr;
     if (!node)
         return 0;
     const core::line3df line(arguments.numbersAsVector(1), arguments.numbersAsVector(4));

@@ -10,6 +10,9 @@
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 
+#include <cstddef>
+#include <new>
+
 using namespace tarn;
 using namespace tarn::test;
 
@@ -39,6 +42,30 @@ private:
     IScriptEngine* Engine;
     const c8* Code;
 };
+
+// Every node of this class is made in the same storage, as an allocator may hand the memory
+// of a removed node to the next one.
+class CSameAddressNode : public scene::ISceneNode
+{
+public:
+    explicit CSameAddressNode(scene::ISceneNode* parent) : ISceneNode(parent, nullptr) {}
+    void render() override {}
+    const core::aabbox3df& getBoundingBox() const override { return Box; }
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void*, std::align_val_t) {}
+
+private:
+    core::aabbox3df Box;
+};
+
+alignas(CSameAddressNode) unsigned char SameAddressStorage[sizeof(CSameAddressNode)];
+
+void* CSameAddressNode::operator new(std::size_t size, std::align_val_t alignment)
+{
+    EXPECT_LE(size, sizeof(SameAddressStorage));
+    EXPECT_LE(static_cast<std::size_t>(alignment), alignof(CSameAddressNode));
+    return SameAddressStorage;
+}
 
 class SceneGraphNatives : public ScriptTest
 {
@@ -176,6 +203,27 @@ TEST_F(SceneGraphNatives, AnimationsAreChosenByRangeNameAllOrNone)
     EXPECT_EQ(walker->getEndFrame(), 0) << "an unknown name changes nothing";
     EXPECT_EQ(walker->getAnimationSpeed(), 12.f);
     EXPECT_TRUE(Log.Lines.empty());
+}
+
+// A handle names its node only: one made where the removed node was is no node for it.
+TEST_F(SceneGraphNatives, AHandleOfARemovedNodeNeverNamesTheNodeMadeInItsPlace)
+{
+    scene::ISceneNode* removed = new CSameAddressNode(Box);
+    removed->setName("removed");
+    removed->drop();
+    ASSERT_TRUE(Engine->executeCode("var old = vqbGetSceneNodeFromName('removed'); vqbRemoveSceneNode(old);"));
+    scene::ISceneNode* successor = new CSameAddressNode(Box);
+    ASSERT_EQ(static_cast<void*>(successor), static_cast<void*>(removed));
+    successor->setName("successor");
+    successor->drop();
+
+    EXPECT_EQ(logOf("if (vqbGetSceneNodeProperty(old, 'Name') !== false) throw 1;"
+                    "vqbSetSceneNodeProperty(old, 'Name', 'taken');"),
+              (std::vector<std::string>{"Could not get property, provided scene node is invalid.",
+                                        "Could not set property, provided scene node is invalid."}));
+    EXPECT_STREQ(successor->getName(), "successor");
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(vqbGetSceneNodeFromName('successor'), 'Name') == 'successor'"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeChildCount(vqbGetSceneNodeFromName('box')) == 3"));
 }
 
 } // namespace

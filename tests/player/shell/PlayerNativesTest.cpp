@@ -162,6 +162,23 @@ TEST_F(PlayerNatives, TheCursorAndTheEndOfTheProgram)
     EXPECT_TRUE(Factory.Created->Closed);
 }
 
+// The 200 copies made after the removal may take the removed node's memory.
+TEST_F(PlayerNatives, AHandleOfARemovedNodeIsNoNodeAndSaysSo)
+{
+    start(true);
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    ASSERT_TRUE(run("var gone = vqbCloneSceneNode(vqbGetSceneNodeFromName('wall')); vqbRemoveSceneNode(gone);"
+                    "for (var i = 0; i < 200; ++i) vqbCloneSceneNode(vqbGetSceneNodeFromName('wall'));"));
+    const u32 lines = console->getItemCount();
+    EXPECT_TRUE(holds("vqbCloneSceneNode(gone) === undefined"));
+    EXPECT_TRUE(holds("vqbDoesLineCollideWithBoundingBoxOfSceneNode(gone, 0, 0, -5, 0, 0, 5) === undefined"));
+    EXPECT_TRUE(holds("vqbSetActiveCamera(gone) === undefined"));
+    ASSERT_EQ(console->getItemCount(), lines + 3);
+    for (u32 i = lines; i < lines + 3; ++i)
+        EXPECT_STREQ(console->getListItem(i), L"Could not use scene node, provided scene node is invalid.");
+    EXPECT_EQ(Player->getCurrentSceneManager()->getRootSceneNode()->getChildren().size(), 202u);
+}
+
 // Player natives called with another argument count than theirs do nothing, answer nothing and
 // log nothing.
 TEST_F(PlayerNatives, WrongArgumentCountsDoNothingSilently)
