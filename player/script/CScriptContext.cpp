@@ -85,8 +85,6 @@ E_SCRIPT_STOP CScriptContext::endRun()
     return cause;
 }
 
-// A later stop of the same run keeps the first cause; a stop of a run that has ended, which
-// the watchdog may send late, changes nothing.
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
 {
     u64 current = Stop.load();
@@ -98,6 +96,8 @@ void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
 // interrupt some path of the library passed over.
 void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
 {
+    if (run == 0)
+        return;
     if (overBudget)
         stop(run, ESS_TIME);
     if (Library.Context)

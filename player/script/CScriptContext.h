@@ -49,6 +49,14 @@ public:
     // A script run ends; for the outermost run, why it was stopped, else ESS_NONE.
     static E_SCRIPT_STOP endRun();
 
+    // The number of the outermost run going or last gone.
+    static u64 currentRun() { return Run; }
+
+    // Stops run number run for cause, unless it is stopped already: a later stop keeps the
+    // first cause, and a stop of a run that has ended, which the watchdog may send late,
+    // changes nothing. Safe from any thread.
+    static void stop(u64 run, E_SCRIPT_STOP cause);
+
     CScriptContext(const CScriptContext&) = delete;
     CScriptContext& operator=(const CScriptContext&) = delete;
 
@@ -71,8 +79,6 @@ private:
         static CScriptContext context;
         return context;
     }
-    // Stops run number run for cause, unless it is stopped already; safe from any thread.
-    static void stop(u64 run, E_SCRIPT_STOP cause);
     void onWatchdogTick(u64 run, bool overBudget);
     static bool onInterrupt(JSContext* context);
     static void onOutOfMemory(JSContext* context, void* data);

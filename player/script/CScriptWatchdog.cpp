@@ -2,9 +2,8 @@
 
 namespace tarn {
 
-CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, u32 idleTicksBeforeSleep)
-    : OnTick(std::move(onTick)), PollInterval(pollMilliseconds), IdleTicksBeforeSleep(idleTicksBeforeSleep),
-      Thread(&CScriptWatchdog::watch, this)
+CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds)
+    : OnTick(std::move(onTick)), PollInterval(pollMilliseconds), Thread(&CScriptWatchdog::watch, this)
 {
 }
 
@@ -35,7 +34,7 @@ void CScriptWatchdog::watch()
 {
     std::unique_lock<std::mutex> lock(Mutex);
     while (!Quitting) {
-        if (IdleTicks >= IdleTicksBeforeSleep)
+        if (Idle)
             sleep(lock);
         else if (!Changed.wait_for(lock, PollInterval, [this] { return Quitting; }))
             tick(lock);
@@ -47,24 +46,21 @@ void CScriptWatchdog::sleep(std::unique_lock<std::mutex>& lock)
     Sleeping.store(true);
     Changed.wait(lock, [this] { return Quitting || ActiveRun.load() != 0; });
     Sleeping.store(false);
-    IdleTicks = 0;
+    Idle = false;
 }
 
 // The tick function runs unlocked: it may take a while, and quitting waits for it anyway.
 void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
 {
     const u64 run = ActiveRun.load(std::memory_order_acquire);
-    if (run == 0) {
-        ++IdleTicks;
-        return;
-    }
-    IdleTicks = 0;
+    Idle = run == 0;
     const Clock::time_point now = Clock::now();
     if (run != SeenRun) {
         SeenRun = run;
         SeenSince = now;
     }
-    const bool overBudget = now - SeenSince >= std::chrono::milliseconds(Budget.load(std::memory_order_relaxed));
+    const bool overBudget =
+        !Idle && now - SeenSince >= std::chrono::milliseconds(Budget.load(std::memory_order_relaxed));
     lock.unlock();
     OnTick(run, overBudget);
     lock.lock();

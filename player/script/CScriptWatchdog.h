@@ -1,9 +1,8 @@
-// Times script runs without the runs waking it: a thread of its own ticks every poll interval
-// and looks at which run is going, timing each run from the first tick that sees it. At every
-// tick that finds a run going the tick function runs, told whether the run has passed its
-// budget. After a while without runs (a second at a poll of 2 ms) the thread sleeps, and only
-// then does the next run wake it, so that a program making many short runs (a frame handler)
-// sends no signal per run.
+// Times script runs: a thread of its own ticks every poll interval while a run goes and looks
+// at which run it is, timing each run from the first tick that sees it. At every tick the tick
+// function runs, told the run going and whether it has passed its budget; the first tick that
+// finds no run tells run 0 and the thread sleeps until the next run wakes it, so that between
+// the short runs of a frame handler it does not wake at all.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -21,12 +20,11 @@ namespace tarn {
 class CScriptWatchdog
 {
 public:
-    // onTick(run, overBudget) runs on the watchdog's thread at each tick that finds a run
-    // going; the run may have ended since, which the run number tells.
+    // onTick(run, overBudget) runs on the watchdog's thread at each tick; run is 0 when the
+    // tick found no run going, and a run may have ended since, which the run number tells.
     typedef std::function<void(u64 run, bool overBudget)> TickFunction;
 
-    // The thread sleeps after idleTicksBeforeSleep ticks without a run.
-    CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, u32 idleTicksBeforeSleep = 500);
+    CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds);
     // Stops and joins the thread.
     ~CScriptWatchdog();
 
@@ -53,13 +51,12 @@ private:
     // The run going, 0 between runs, and its budget.
     std::atomic<u64> ActiveRun{0};
     std::atomic<u32> Budget{0};
-    const u32 IdleTicksBeforeSleep;
     std::atomic<bool> Sleeping{false};
-    // Watchdog thread only: the run seen at the last ticks, since when, and the ticks
-    // without a run.
+    // Watchdog thread only: the run seen at the last ticks, since when, and whether the last
+    // tick found none (so at first, before any run).
     u64 SeenRun = 0;
     Clock::time_point SeenSince;
-    u32 IdleTicks = 0;
+    bool Idle = true;
     std::thread Thread;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/io/CMemoryReadFile.h"
 #include "fuzz/fuzzScriptEngine.h"
 #include "player/script/CNativeArguments.h"
+#include "player/script/CScriptContext.h"
 #include "tests/seedCorpus.h"
 
 #include <js/RealmIterators.h>
@@ -200,6 +201,35 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
             << code;
     }
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
+}
+
+// Stops the run going for its memory, then again for its time, and sends a late time stop of
+// the run before.
+s32 stopThreeTimes(IScriptEngine*)
+{
+    const u64 run = CScriptContext::currentRun();
+    CScriptContext::stop(run, ESS_MEMORY);
+    CScriptContext::stop(run, ESS_TIME);
+    CScriptContext::stop(run - 1, ESS_TIME);
+    return 0;
+}
+
+// A stop of the run before, arriving late.
+s32 stopTheRunBefore(IScriptEngine*)
+{
+    CScriptContext::stop(CScriptContext::currentRun() - 1, ESS_TIME);
+    return 0;
+}
+
+TEST_F(ScriptTest, AStopKeepsItsFirstCauseAndALateStopOfAnEndedRunChangesNothing)
+{
+    Engine->registerFunction(stopThreeTimes, "stopThreeTimes");
+    Engine->registerFunction(stopTheRunBefore, "stopTheRunBefore");
+    EXPECT_FALSE(Engine->executeCode("stopThreeTimes(); var before = 1;"));
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{"null\n"}) << "a memory stop is not reported as one for time";
+    EXPECT_TRUE(holds("typeof before === 'undefined'"));
+    EXPECT_TRUE(Engine->executeCode("stopTheRunBefore(); var after = 1;"));
+    EXPECT_TRUE(holds("after === 1"));
 }
 
 // Reads its arguments the way natives do, through the argument list and in place.

@@ -1,5 +1,5 @@
 // The watchdog that times script runs: ticks for the run going, over its budget or not, until
-// the run ends, also after the watchdog has gone to sleep between runs.
+// the run ends, and sleeps between runs.
 #include <gtest/gtest.h>
 
 #include "player/script/CScriptWatchdog.h"
@@ -59,14 +59,22 @@ TEST(ScriptWatchdog, RunOverItsBudgetIsToldAtEveryTickUntilItEnds)
     EXPECT_EQ(recorder.ticks(2, true), 0u);
 }
 
-TEST(ScriptWatchdog, SleepingWatchdogWakesForTheNextRun)
+// Between runs the watchdog ticks once, finding none, and sleeps until the next run wakes it:
+// it does not tick between the runs of a frame handler.
+TEST(ScriptWatchdog, TicksOnlyWhileARunGoes)
 {
     CTickRecorder recorder;
-    CScriptWatchdog watchdog(recorder.function(), 1, 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    watchdog.beginRun(3, 0);
-    EXPECT_TRUE(recorder.waitFor(3, true, 1));
+    CScriptWatchdog watchdog(recorder.function(), 1);
+    watchdog.beginRun(1, 60000);
+    EXPECT_TRUE(recorder.waitFor(1, false, 1));
     watchdog.endRun();
+    EXPECT_TRUE(recorder.waitFor(0, false, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(recorder.ticks(0, false), 1u);
+    watchdog.beginRun(2, 0);
+    EXPECT_TRUE(recorder.waitFor(2, true, 1));
+    watchdog.endRun();
+    EXPECT_EQ(recorder.ticks(0, true), 0u) << "no run is over its budget";
 }
 
 } // namespace
