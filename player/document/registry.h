@@ -20,7 +20,9 @@ enum E_REGISTRY_VALUE_KIND : u32
 // when the key or the value is missing or the value does not fit into bufferSize bytes.
 bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32 bufferSize, u32& bytesRead);
 
-// Creates the key when needed and sets the value.
+// Creates the key when needed and sets the value. False, with nothing changed, when the
+// stored values cannot be read whole (a file store that is too large or damaged is never
+// replaced) or when the store would pass the store's size limit.
 bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind, const void* data, u32 size);
 
 // The four value operations of the editor services. A string is read without adding a

@@ -1,6 +1,7 @@
 // The registry as one file per user: $XDG_CONFIG_HOME/tarnwick/registry (or
 // ~/.config/tarnwick/registry). A write replaces the file atomically through a temporary
-// file in the same folder.
+// file in the same folder; it never replaces a file it cannot read whole, nor makes the file
+// larger than 64 MiB.
 #include "player/document/registry.h"
 
 #include <cerrno>
@@ -20,8 +21,8 @@ namespace morvik {
 
 namespace {
 
-// A larger file is not read: it reads as missing.
-const off_t MAX_REGISTRY_FILE_SIZE = 64 * 1024 * 1024;
+// A larger file is not read, and no store makes the file larger.
+const std::size_t MAX_REGISTRY_FILE_SIZE = 64 * 1024 * 1024;
 
 bool getRegistryFolder(std::string& folder)
 {
@@ -50,13 +51,21 @@ bool makeFolders(const std::string& folder)
     }
 }
 
-bool readWholeFile(const std::string& path, std::vector<u8>& bytes)
+enum E_FILE_READ
+{
+    EFR_READ,
+    EFR_MISSING,
+    EFR_UNREADABLE
+};
+
+E_FILE_READ readWholeFile(const std::string& path, std::vector<u8>& bytes)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == ENOENT ? EFR_MISSING : EFR_UNREADABLE;
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= MAX_REGISTRY_FILE_SIZE;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+              && static_cast<std::size_t>(info.st_size) <= MAX_REGISTRY_FILE_SIZE;
     if (ok) {
         bytes.resize(static_cast<std::size_t>(info.st_size));
         std::size_t done = 0;
@@ -67,15 +76,23 @@ bool readWholeFile(const std::string& path, std::vector<u8>& bytes)
         }
     }
     close(fd);
-    return ok;
+    return ok ? EFR_READ : EFR_UNREADABLE;
 }
 
-void loadValues(const std::string& folder, std::vector<SRegistryValue>& values)
+// The stored values, none without a file; false when there is a file that cannot be read
+// whole (too large, unreadable, damaged), which a store must then leave as it is.
+bool loadValues(const std::string& folder, std::vector<SRegistryValue>& values)
 {
     std::vector<u8> bytes;
     values.clear();
-    if (readWholeFile(folder + "/registry", bytes))
-        parseRegistryFile(bytes.data(), bytes.size(), values);
+    switch (readWholeFile(folder + "/registry", bytes)) {
+    case EFR_MISSING:
+        return true;
+    case EFR_READ:
+        return parseRegistryFile(bytes.data(), bytes.size(), values);
+    default:
+        return false;
+    }
 }
 
 bool writeAll(int fd, const std::string& bytes)
@@ -92,11 +109,14 @@ bool writeAll(int fd, const std::string& bytes)
 
 bool storeValues(const std::string& folder, const std::vector<SRegistryValue>& values)
 {
+    const std::string bytes = formatRegistryFile(values);
+    if (bytes.size() > MAX_REGISTRY_FILE_SIZE)
+        return false;
     std::string temporary = folder + "/registry.XXXXXX";
     const int fd = mkstemp(&temporary[0]);
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, formatRegistryFile(values)) && fsync(fd) == 0;
+    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (written && closed && std::rename(temporary.c_str(), (folder + "/registry").c_str()) == 0)
         return true;
@@ -127,7 +147,8 @@ bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KI
     if (!subKey || !valueName || !getRegistryFolder(folder) || !makeFolders(folder))
         return false;
     std::vector<SRegistryValue> values;
-    loadValues(folder, values);
+    if (!loadValues(folder, values))
+        return false;
     const std::string bytes(static_cast<const c8*>(data), size);
     if (SRegistryValue* value = findRegistryValue(values, subKey, valueName)) {
         value->Kind = kind;

@@ -189,6 +189,7 @@ private:
     void activatePendingCamera();
     void releaseSceneData();
     void releaseVariables();
+    void storeVariable(IVQVariable* variable);
     void releaseDocument();
     void releaseServices();
     tarn::video::SColor getFrameClearColor() const;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
+#include "engine/core/ILogger.h"
+#include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "player/actions/CVQActionShoot.h"
@@ -21,7 +24,7 @@ using namespace tarn;
 namespace {
 
 const c8 VARIABLE_KEY[] = "Software\\Kestrane\\VelquardApp";
-// The longest stored text that is read back.
+// The longest stored text that is read back, and so stored.
 const u32 STORED_VARIABLE_SIZE = 4083;
 const c8 MOVEMENT_SPEED[] = "movementspeed";
 const c8 HEALTH[] = "health";
@@ -162,12 +165,25 @@ void CPlayer::onVariableChanged(IVQVariable* variable)
         forEachShootAction(node, [variable](CVQActionShoot* shoot) { shoot->setDamage(variable->getInt()); });
 }
 
+// A value too long to be read back is not stored; every store left undone is logged.
+void CPlayer::storeVariable(IVQVariable* variable)
+{
+    const c8* text = variable->getString();
+    const c8* failure = nullptr;
+    if (std::strlen(text) > STORED_VARIABLE_SIZE)
+        failure = "Variable not stored, its value is longer than 4083 bytes";
+    else if (!morvik::writeRegistryString(VARIABLE_KEY, variable->getName(), text))
+        failure = "Variable not stored, the stored variables cannot be read or would pass 64 MiB";
+    if (failure && Device && Device->getLogger())
+        Device->getLogger()->log(failure, variable->getName(), LOG_WARNING);
+}
+
 void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)
 {
     if (!variable)
         return;
     if (!load) {
-        morvik::writeRegistryString(VARIABLE_KEY, variable->getName(), variable->getString());
+        storeVariable(variable);
         return;
     }
     c8 text[STORED_VARIABLE_SIZE + 1];

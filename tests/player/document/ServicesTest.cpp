@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -142,9 +143,28 @@ TEST_F(RegistryTest, GarbledFilesReadAsMissing)
     writeRegistryFile(oversized);
     EXPECT_FALSE(readRegistryString(KEY, "Score", buffer, sizeof(buffer)));
 
-    // Writing over a garbled file starts a new one.
-    ASSERT_TRUE(writeRegistryString(KEY, "Other", "1"));
-    EXPECT_TRUE(readRegistryString(KEY, "Other", buffer, sizeof(buffer)));
+}
+
+// A file that cannot be read whole may hold every other stored value: no store replaces it,
+// and no store makes the file larger than the 64 MiB that are read.
+TEST_F(RegistryTest, NoStoreLosesTheStoredValues)
+{
+    const std::string garbled = formatRegistryFile({{KEY, "Score", ERVK_STRING, "12"}}).substr(0, 20);
+    Folder.write("tarnwick/registry", garbled);
+    EXPECT_FALSE(writeRegistryString(KEY, "Other", "1"));
+    EXPECT_EQ(Folder.read("tarnwick/registry"), garbled);
+
+    const std::uintmax_t tooLarge = (64 << 20) + 1;
+    std::filesystem::resize_file(Folder.file("tarnwick/registry"), tooLarge);
+    EXPECT_FALSE(writeRegistryString(KEY, "Other", "1"));
+    EXPECT_EQ(std::filesystem::file_size(Folder.file("tarnwick/registry")), tooLarge);
+
+    std::filesystem::remove(Folder.file("tarnwick/registry"));
+    ASSERT_TRUE(writeRegistryString(KEY, "Small", "1"));
+    EXPECT_FALSE(writeRegistryString(KEY, "Huge", std::string(64 << 20, 'h').c_str()));
+    char buffer[4];
+    EXPECT_TRUE(readRegistryString(KEY, "Small", buffer, sizeof(buffer)));
+    EXPECT_FALSE(readRegistryString(KEY, "Huge", buffer, sizeof(buffer)));
 }
 #endif
 

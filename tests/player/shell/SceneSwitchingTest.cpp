@@ -371,7 +371,7 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     const ScopedEnvironment configHome("XDG_CONFIG_HOME", folder.path().string());
 #endif
 
-    std::unique_ptr<CPlayer> player = start(threeScenes());
+    std::unique_ptr<CPlayer> player = start(threeScenes(), true);
     IVQVariable* lives = player->getVariable("Lives", true);
     lives->setFloat(2.5f);
     player->storeOrLoadVariable(lives, false);
@@ -379,6 +379,18 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     player->storeOrLoadVariable(lives, true);
     EXPECT_TRUE(lives->isString());
     EXPECT_STREQ("2.500000", lives->getString());
+
+    // The longest value that is read back is stored; a longer one is not, and says so.
+    const std::string longest(4083, 'x');
+    lives->setString(longest.c_str());
+    player->storeOrLoadVariable(lives, false);
+    lives->setString((longest + "x").c_str());
+    player->storeOrLoadVariable(lives, false);
+    gui::IGUIListBox* console = player->getDebugConsole();
+    EXPECT_STREQ(L"Variable not stored, its value is longer than 4083 bytes: Lives",
+                 console->getListItem(console->getItemCount() - 1));
+    player->storeOrLoadVariable(lives, true);
+    EXPECT_EQ(longest, lives->getString());
     IVQVariable* missing = player->getVariable("Missing", true);
     player->storeOrLoadVariable(missing, true);
     EXPECT_TRUE(missing->isInt());
