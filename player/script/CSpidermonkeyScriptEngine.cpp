@@ -24,6 +24,7 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -220,9 +221,11 @@ bool CSpidermonkeyScriptEngine::runLatin1(const c8* code, const c8* fileName, u3
     return JS::Evaluate(Context, options, source, result);
 }
 
+// A script that the time limit stopped is not run again: an action runs the same text each
+// time.
 bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
 {
-    if (!isReady() || !code)
+    if (!isReady() || !code || isStoppedScript(code))
         return false;
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
@@ -237,18 +240,25 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     // A run stopped for its time says so in a line of its own.
     if (CScriptContext::stopCause() != ESS_TIME)
         logResult(result, succeeded);
-    return endRun(succeeded);
+    return endRun(succeeded, code);
 }
 
-bool CSpidermonkeyScriptEngine::endRun(bool succeeded)
+bool CSpidermonkeyScriptEngine::endRun(bool succeeded, const c8* code)
 {
     const E_SCRIPT_STOP stop = CScriptContext::endRun();
     if (stop != ESS_TIME)
         return succeeded && stop == ESS_NONE;
+    StoppedScripts.push_back(code);
     c8 line[LineBufferSize];
-    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms", RunTimeBudget);
+    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; it is not run again",
+                  RunTimeBudget);
     log(line);
     return false;
+}
+
+bool CSpidermonkeyScriptEngine::isStoppedScript(const c8* code) const
+{
+    return std::find(StoppedScripts.begin(), StoppedScripts.end(), code) != StoppedScripts.end();
 }
 
 void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool succeeded)

@@ -15,6 +15,8 @@
 #include <js/TypeDecls.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 class JS_PUBLIC_API JSTracer;
 class JSErrorReport;
@@ -66,7 +68,7 @@ public:
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
 
     // A top-level run (script, file or function call) that takes longer is interrupted and
-    // fails; a function so stopped is not called again. Three seconds unless set.
+    // fails; a function or script text so stopped is not run again. Three seconds unless set.
     void setRunTimeBudget(u32 milliseconds) { RunTimeBudget = milliseconds; }
 
 protected:
@@ -120,8 +122,10 @@ private:
     bool evaluate(const c8* code, const c8* fileName);
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
-    // Ends a timed run: false when it was stopped, with one log line when for its time.
-    bool endRun(bool succeeded);
+    // Ends a timed run of code: false when it was stopped, with one log line when for its
+    // time.
+    bool endRun(bool succeeded, const c8* code);
+    bool isStoppedScript(const c8* code) const;
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void log(const c8* text);
     void reportPendingException();
@@ -161,8 +165,9 @@ private:
         CSpidermonkeyScriptEngine* Engine;
     };
     std::deque<SNativeBinding> Natives;
-    // The functions that callFunction ran and the time limit stopped.
+    // The functions that callFunction ran and the script texts that the time limit stopped.
     core::array<JSObject*> StoppedFunctions;
+    std::vector<std::string> StoppedScripts;
     SNativeCall Call;
     u32 RunTimeBudget = 3000;
 };

@@ -40,7 +40,8 @@ void releaseVideoOutput();
 void showStartFailure(const std::string& title, const std::string& reason);
 
 // From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
-// as closing the window does; Windows has no such requests.
+// as closing the window does, also one made before the video output starts; Windows has no
+// such requests.
 void endOnTerminationRequests();
 
 } // namespace platform

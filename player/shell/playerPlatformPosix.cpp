@@ -2,7 +2,10 @@
 #include "player/shell/playerPlatform.h"
 
 #include <SDL.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <vector>
 
@@ -35,12 +38,53 @@ namespace {
 
 bool VideoHeld = false;
 
+const int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT};
+
+// Until SDL takes the termination signals over, the player notes them itself.
+bool NotingTerminations = false;
+volatile std::sig_atomic_t TerminationNoted = 0;
+
+void noteTermination(int)
+{
+    TerminationNoted = 1;
+}
+
+void setTerminationHandlers(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int signal : TERMINATION_SIGNALS)
+        sigaction(signal, &action, nullptr);
+}
+
+// SDL installs its handlers only where none is set; a request noted before is sent again to
+// them. The signals wait meanwhile, so that none finds no handler at all.
+void startVideoTakingTerminations()
+{
+    sigset_t signals;
+    sigset_t previous;
+    sigemptyset(&signals);
+    for (int signal : TERMINATION_SIGNALS)
+        sigaddset(&signals, signal);
+    pthread_sigmask(SIG_BLOCK, &signals, &previous);
+    setTerminationHandlers(SIG_DFL);
+    VideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    NotingTerminations = false;
+    if (TerminationNoted)
+        raise(SIGTERM);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 } // namespace
 
 // SDL counts the starts of its video subsystem: the devices' own go on as before.
 void holdVideoOutput()
 {
-    VideoHeld = VideoHeld || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (NotingTerminations && !VideoHeld)
+        startVideoTakingTerminations();
+    else
+        VideoHeld = VideoHeld || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 void releaseVideoOutput()
@@ -59,6 +103,8 @@ void endOnTerminationRequests()
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+    NotingTerminations = true;
+    setTerminationHandlers(noteTermination);
 }
 
 } // namespace platform

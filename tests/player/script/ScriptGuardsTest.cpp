@@ -140,7 +140,10 @@ TEST_F(ScriptTest, EndlessRunsAreStopped)
     for (const c8* code : endless) {
         Log.Lines.clear();
         EXPECT_FALSE(Engine->executeCode(code)) << code;
-        EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms"});
+        EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms; it is not run again"});
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode(code)) << code;
+        EXPECT_TRUE(Log.Lines.empty()) << code;
     }
     EXPECT_FALSE(Engine->callFunction("spin"));
     Engine->setRunTimeBudget(GenerousBudget);
@@ -157,7 +160,7 @@ TEST_F(ScriptTest, EndlessRunInsideANativeIsStoppedOnce)
         },
         "spinInside");
     EXPECT_FALSE(Engine->executeCode("spinInside();\nvar after = 1;"));
-    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms"});
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms; it is not run again"});
     Engine->setRunTimeBudget(GenerousBudget);
     EXPECT_TRUE(holds("typeof after === 'undefined'"));
 }
@@ -248,7 +251,7 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
     const std::string grow = "var k = []; for (;;) k.push(new Float64Array(100000));";
     const std::string spin = "for (;;) {}";
     const std::string outOfMemory = "script:1:uncaught exception: out of memory\n";
-    const std::string overTime = "Script stopped: it ran longer than 20 ms";
+    const std::string overTime = "Script stopped: it ran longer than 20 ms; it is not run again";
     // The code, and the first log line it must write.
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"readArguments({get x() {" + grow + "}});", outOfMemory},

@@ -3,6 +3,7 @@
 #include "tests/player/script/scriptTestSupport.h"
 
 #include "engine/io/CAttributes.h"
+#include "engine/scene/ISceneManager.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/returnAttributeValue.h"
 
@@ -25,7 +26,6 @@ s32 probe(IScriptEngine* engine)
     return 0;
 }
 
-scene::ISceneNode* const SomeNode = reinterpret_cast<scene::ISceneNode*>(0x1230);
 
 class ScriptValues : public ScriptTest
 {
@@ -127,7 +127,7 @@ TEST_F(ScriptValues, NodeHandlesCarryTheirNodeAndAreNeverShared)
 {
     Engine->registerFunction(
         [](IScriptEngine* engine) -> s32 {
-            engine->returnSceneNode(SomeNode);
+            engine->returnSceneNode(sceneRootOf(engine));
             return 0;
         },
         "someNode");
@@ -137,15 +137,16 @@ TEST_F(ScriptValues, NodeHandlesCarryTheirNodeAndAreNeverShared)
             return 0;
         },
         "noNode");
+    scene::ISceneNode* root = Device->getSceneManager()->getRootSceneNode();
     io::IAttributes* arguments = probeWith("someNode(), noNode()");
     ASSERT_EQ(arguments->getAttributeCount(), 2u);
     EXPECT_EQ(arguments->getAttributeType(0), io::EAT_USER_POINTER);
-    EXPECT_EQ(arguments->getAttributeAsUserPointer(0), SomeNode);
+    EXPECT_EQ(arguments->getAttributeAsUserPointer(0), root);
     EXPECT_EQ(arguments->getAttributeType(1), io::EAT_USER_POINTER);
     EXPECT_EQ(arguments->getAttributeAsUserPointer(1), nullptr);
     EXPECT_TRUE(holds("someNode() !== someNode() && typeof noNode() === 'object'"));
     Engine->collectGarbage();
-    EXPECT_EQ(probeWith("someNode()")->getAttributeAsUserPointer(0), SomeNode);
+    EXPECT_EQ(probeWith("someNode()")->getAttributeAsUserPointer(0), root);
 }
 
 TEST_F(ScriptValues, NumbersCrossAsFloats)
@@ -230,7 +231,7 @@ TEST_F(ScriptValues, WritersOutsideANativeCallDoNothing)
     Engine->returnInt(1);
     Engine->returnString("x");
     Engine->returnVector3d(1, 2, 3);
-    Engine->returnSceneNode(SomeNode);
+    Engine->returnSceneNode(Device->getSceneManager()->getRootSceneNode());
     io::IAttributes* arguments = Engine->getArguments();
     EXPECT_EQ(arguments->getAttributeCount(), 0u);
     arguments->drop();

@@ -9,8 +9,12 @@
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 
+#include "player/shell/playerPlatform.h"
+
 #include <SDL_video.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 using namespace tarn;
@@ -27,6 +31,25 @@ void countInk(video::IImage* shot, const core::rect<s32>& box, int& inside, int&
         for (s32 x = 0; x < size.Width; ++x)
             if (shot->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color == 0xFFFFFFFF)
                 ++(box.isPointInside(core::position2d<s32>(x, y)) ? inside : outside);
+}
+
+// Asked to end before its window exists, the player ends as soon as it has one, with exit
+// code 0 as later.
+TEST_F(PlayerTest, AnEndRequestedBeforeTheWindowEndsThePlayerOnceItHasOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.DriverType = video::DRIVER_OPENGL;
+    useProgram(publish(settings, ""));
+    EXPECT_EXIT(
+        {
+            player::platform::endOnTerminationRequests();
+            std::raise(SIGTERM);
+            CPlayer player(false, false, nullptr, SPlayerFactories());
+            player.run();
+            std::exit(player.getDevice() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PlayerTest, LoadingScreenOnOpenGL)
