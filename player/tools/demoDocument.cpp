@@ -86,10 +86,13 @@ const f32 QUARTER_TURN = 1.5707964f;
 const s32 TEXTURE_SIDE = 16;
 const s32 CHECKER_SIDE = 4;
 
-const c8 DEMO_SCRIPT[] = R"(// Turns the spinner a little every frame; prints keys to the log ("-debug" shows it).
-var spinner = vqbGetSceneNodeFromName('spinner');
+const c8 DEMO_SCRIPT[] = R"(// Turns the spinner a little every frame while the garden plays; prints keys to the log
+// ("-debug" shows it).
 var turn = 0;
 function demoFrame() {
+    var spinner = vqbGetSceneNodeFromName('spinner');
+    if (!spinner)
+        return;
     turn = (turn + 3) % 360;
     vqbSetSceneNodeProperty(spinner, 'Rotation', new vector3d(0, turn, 0));
 }

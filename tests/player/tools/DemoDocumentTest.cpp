@@ -378,6 +378,48 @@ TEST_F(DemoTour, TheDebugConsoleLeavesTheClickCounterInSight)
     EXPECT_EQ(DEMO_PANEL_COLOUR, panel) << std::hex << panel.color;
 }
 
+std::vector<std::string> linesOf(gui::IGUIListBox* console)
+{
+    std::vector<std::string> lines;
+    for (u32 i = 0; i < console->getItemCount(); ++i)
+        lines.push_back(core::stringc(console->getListItem(i)).c_str());
+    return lines;
+}
+
+// The console shows the script's lines and the keys in the garden and in the gallery, and
+// nothing about the garden's nodes while the gallery plays.
+TEST_F(DemoTour, TheDebugConsoleShowsTheKeysInBothScenes)
+{
+    Debug = true;
+    std::vector<std::string> garden, gallery;
+    std::string galleryScene;
+    tour(SDemoDocumentOptions(), 80, [&](CPlayer& player, u32 turn) {
+        if (turn == 10 || turn == 50)
+            postKey(player, SDLK_a, SDL_SCANCODE_A, true);
+        if (turn == 12 || turn == 52)
+            postKey(player, SDLK_a, SDL_SCANCODE_A, false);
+        if (turn == 30)
+            garden = linesOf(player.getDebugConsole());
+        if (turn == 32)
+            postKey(player, SDLK_2, SDL_SCANCODE_2, true);
+        if (turn == 34)
+            postKey(player, SDLK_2, SDL_SCANCODE_2, false);
+        if (turn == 80) {
+            galleryScene = currentSceneName(player);
+            gallery = linesOf(player.getDebugConsole());
+        }
+    });
+    EXPECT_EQ(DEMO_GALLERY_SCENE, galleryScene);
+    const std::vector<std::string> gardenLines = {"Velquard Debug Console",
+                                                  "Welcome to the demo. Keys pressed show here.", "key down: 65",
+                                                  "key up: 65"};
+    EXPECT_EQ(gardenLines, garden);
+    std::vector<std::string> galleryLines = gardenLines;
+    for (const char* line : {"key down: 50", "key up: 50", "key down: 65", "key up: 65"})
+        galleryLines.push_back(line);
+    EXPECT_EQ(galleryLines, gallery);
+}
+
 // Walking into each wall, two corners, the gate, the windmill's pole and the basin with the
 // jump key held, on a steady clock and on the long frames of a struggling machine, the
 // walker stays in the yard, above the ground; and were it ever to leave, there is ground
