@@ -7,6 +7,9 @@
 
 #include "engine/core/tarnTypes.h"
 
+#include <string>
+#include <vector>
+
 namespace tarn {
 namespace morvik {
 
@@ -24,6 +27,16 @@ bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32
 // stored values cannot be read whole (a file store that is too large or damaged is never
 // replaced) or when the store would pass the store's size limit.
 bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind, const void* data, u32 size);
+
+struct SRegistryString
+{
+    std::string Name;
+    std::string Text;
+};
+
+// Sets the string values under the key as writeRegistryString does, all in one write of the
+// store; false, with nothing changed, as setRegistryValue.
+bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings);
 
 // The four value operations of the editor services. A string is read without adding a
 // terminator and written as strlen(text) bytes without one; a number is four bytes.

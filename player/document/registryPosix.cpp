@@ -124,6 +124,31 @@ bool storeValues(const std::string& folder, const std::vector<SRegistryValue>& v
     return false;
 }
 
+void putValue(std::vector<SRegistryValue>& values, const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind,
+              const std::string& bytes)
+{
+    if (SRegistryValue* value = findRegistryValue(values, subKey, valueName)) {
+        value->Kind = kind;
+        value->Data = bytes;
+    } else {
+        values.push_back(SRegistryValue{subKey, valueName, kind, bytes});
+    }
+}
+
+// Loads the stored values, lets change alter them and stores them in one write.
+template <class Change>
+bool changeValues(const c8* subKey, Change change)
+{
+    std::string folder;
+    if (!subKey || !getRegistryFolder(folder) || !makeFolders(folder))
+        return false;
+    std::vector<SRegistryValue> values;
+    if (!loadValues(folder, values))
+        return false;
+    change(values);
+    return storeValues(folder, values);
+}
+
 } // namespace
 
 bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32 bufferSize, u32& bytesRead)
@@ -143,20 +168,20 @@ bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32
 
 bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind, const void* data, u32 size)
 {
-    std::string folder;
-    if (!subKey || !valueName || !getRegistryFolder(folder) || !makeFolders(folder))
-        return false;
-    std::vector<SRegistryValue> values;
-    if (!loadValues(folder, values))
+    if (!valueName)
         return false;
     const std::string bytes(static_cast<const c8*>(data), size);
-    if (SRegistryValue* value = findRegistryValue(values, subKey, valueName)) {
-        value->Kind = kind;
-        value->Data = bytes;
-    } else {
-        values.push_back(SRegistryValue{subKey, valueName, kind, bytes});
-    }
-    return storeValues(folder, values);
+    return changeValues(subKey, [&](std::vector<SRegistryValue>& values) {
+        putValue(values, subKey, valueName, kind, bytes);
+    });
+}
+
+bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings)
+{
+    return changeValues(subKey, [&](std::vector<SRegistryValue>& values) {
+        for (const SRegistryString& string : strings)
+            putValue(values, subKey, string.Name.c_str(), ERVK_STRING, string.Text);
+    });
 }
 
 } // namespace morvik

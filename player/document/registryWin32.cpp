@@ -34,5 +34,15 @@ bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KI
     return ok;
 }
 
+bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings)
+{
+    bool ok = true;
+    for (const SRegistryString& string : strings)
+        ok = setRegistryValue(subKey, string.Name.c_str(), ERVK_STRING, string.Text.data(),
+                              static_cast<u32>(string.Text.size()))
+             && ok;
+    return ok;
+}
+
 } // namespace morvik
 } // namespace tarn

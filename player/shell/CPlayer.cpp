@@ -142,6 +142,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 
 CPlayer::~CPlayer()
 {
+    writeStoredVariables();
     releaseSceneData();
     releaseVariables();
     if (SoundEngine)
@@ -408,6 +409,7 @@ void CPlayer::drawFrame(video::IVideoDriver* driver)
     activatePendingCamera();
     if (showsFramesPerSecond())
         updateWindowCaption(false);
+    writeStoredVariables();
     if (frameScene)
         frameScene->drop();
 }

@@ -12,11 +12,13 @@
 #include "engine/video/SColor.h"
 #include "player/device/createPlayerDevice.h"
 #include "player/document/IVQControlInterface.h"
+#include "player/document/registry.h"
 #include "player/script/IScriptEngine.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CQueltDocument;
 class CQueltScene;
@@ -190,6 +192,10 @@ private:
     void releaseSceneData();
     void releaseVariables();
     void storeVariable(IVQVariable* variable);
+    bool loadStoredText(const char* name, std::string& text);
+    tarn::morvik::SRegistryString* findPendingStore(const char* name);
+    void writeStoredVariables();
+    void logStoreFailure(const char* reason, const char* name);
     void releaseDocument();
     void releaseServices();
     tarn::video::SColor getFrameClearColor() const;
@@ -228,6 +234,8 @@ private:
         tarn::u32 IdleSleeps = 0;
     } LoopCounts;
     std::string LoopCountsPath;
+    // The variables stored since the last frame: the end of a frame writes them all at once.
+    std::vector<tarn::morvik::SRegistryString> PendingStores;
     // The caption last passed to the device, and the one being composed (both keep their
     // storage, so a frame that recomputes an unchanged caption allocates nothing).
     std::string LastCaption;

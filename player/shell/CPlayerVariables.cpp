@@ -165,33 +165,71 @@ void CPlayer::onVariableChanged(IVQVariable* variable)
         forEachShootAction(node, [variable](CVQActionShoot* shoot) { shoot->setDamage(variable->getInt()); });
 }
 
-// A value too long to be read back is not stored; every store left undone is logged.
+// A value too long to be read back is not stored. The others wait for the end of the frame,
+// so that a document storing again and again writes the store once a frame.
 void CPlayer::storeVariable(IVQVariable* variable)
 {
     const c8* text = variable->getString();
-    const c8* failure = nullptr;
-    if (std::strlen(text) > STORED_VARIABLE_SIZE)
-        failure = "Variable not stored, its value is longer than 4083 bytes";
-    else if (!morvik::writeRegistryString(VARIABLE_KEY, variable->getName(), text))
-        failure = "Variable not stored, the stored variables cannot be read or would pass 64 MiB";
-    if (failure && Device && Device->getLogger())
-        Device->getLogger()->log(failure, variable->getName(), LOG_WARNING);
+    if (std::strlen(text) > STORED_VARIABLE_SIZE) {
+        logStoreFailure("Variable not stored, its value is longer than 4083 bytes", variable->getName());
+        return;
+    }
+    if (morvik::SRegistryString* pending = findPendingStore(variable->getName()))
+        pending->Text = text;
+    else
+        PendingStores.push_back({variable->getName(), text});
+}
+
+// Names are compared as the store compares them, without regard to ASCII case.
+morvik::SRegistryString* CPlayer::findPendingStore(const char* name)
+{
+    for (morvik::SRegistryString& pending : PendingStores)
+        if (core::stringc(pending.Name.c_str()).equalsIgnoreCase(name))
+            return &pending;
+    return nullptr;
+}
+
+bool CPlayer::loadStoredText(const char* name, std::string& text)
+{
+    if (const morvik::SRegistryString* pending = findPendingStore(name)) {
+        text = pending->Text;
+        return true;
+    }
+    c8 bytes[STORED_VARIABLE_SIZE];
+    u32 length = 0;
+    if (!morvik::queryRegistryValue(VARIABLE_KEY, name, bytes, STORED_VARIABLE_SIZE, length))
+        return false;
+    text.assign(bytes, length);
+    return true;
+}
+
+// Every store left undone is logged.
+void CPlayer::writeStoredVariables()
+{
+    if (PendingStores.empty())
+        return;
+    if (!morvik::writeRegistryStrings(VARIABLE_KEY, PendingStores))
+        for (const morvik::SRegistryString& pending : PendingStores)
+            logStoreFailure("Variable not stored, the stored variables cannot be read or would pass 64 MiB",
+                            pending.Name.c_str());
+    PendingStores.clear();
+}
+
+void CPlayer::logStoreFailure(const char* reason, const char* name)
+{
+    if (Device && Device->getLogger())
+        Device->getLogger()->log(reason, name, LOG_WARNING);
 }
 
 void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)
 {
     if (!variable)
         return;
-    if (!load) {
+    std::string text;
+    if (!load)
         storeVariable(variable);
-        return;
-    }
-    c8 text[STORED_VARIABLE_SIZE + 1];
-    u32 length = 0;
-    if (!morvik::queryRegistryValue(VARIABLE_KEY, variable->getName(), text, STORED_VARIABLE_SIZE, length))
-        return;
-    text[length] = 0;
-    variable->setString(text);
+    else if (loadStoredText(variable->getName(), text))
+        variable->setString(text.c_str());
 }
 
 void CPlayer::releaseVariables()

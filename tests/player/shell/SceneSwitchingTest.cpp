@@ -3,6 +3,7 @@
 #include "tests/player/shell/playerTestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "engine/device/ICursorControl.h"
@@ -26,6 +27,7 @@
 #include "tests/player/behaviours/behaviourTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
+#include "player/document/registry.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #ifdef _WIN32
@@ -391,12 +393,20 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
                  console->getListItem(console->getItemCount() - 1));
     player->storeOrLoadVariable(lives, true);
     EXPECT_EQ(longest, lives->getString());
+#ifndef _WIN32
+    EXPECT_FALSE(std::filesystem::exists(folder.file("tarnwick/registry"))) << "stores wait for the end of a frame";
+#endif
     IVQVariable* missing = player->getVariable("Missing", true);
     player->storeOrLoadVariable(missing, true);
     EXPECT_TRUE(missing->isInt());
     player->storeOrLoadVariable(nullptr, true);
     missing->drop();
     lives->drop();
+    player.reset();
+    std::vector<char> stored(4084, 0);
+    EXPECT_TRUE(morvik::readRegistryString("Software\\Kestrane\\VelquardApp", "lives", stored.data(), 4084))
+        << "a player that ends writes what waits";
+    EXPECT_EQ(longest, stored.data());
 #ifdef _WIN32
     RegDeleteTreeA(HKEY_CURRENT_USER, key);
 #endif
