@@ -57,6 +57,8 @@ bool OpenGameWindow(SGameProgram& game, int32_t width, int32_t height, bool full
 void CloseGameWindow(SGameProgram& game, bool fullscreen);
 void ResizeView(SGameState& state, int32_t width, int32_t height);
 void GameWindowProc(SGameProgram& game, const SGameMessage& message);
+// After a frame: the presses it saw released since take effect.
+void NoteInputSeen(SGameState& state);
 
 // Score file, frame-rate counters, font, turret, pictures, sounds and blending.
 void SetupGame(SGameProgram& game);

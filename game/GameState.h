@@ -94,6 +94,12 @@ struct SGameState
     int32_t pointerX = 0;
     int32_t pointerY = 0;
     bool leftButton = false;
+    // A press stays down until a frame has seen it: a release that comes before then takes
+    // effect after that frame, so that a tap between two frames is not lost.
+    uint8_t keysUnseen[256] = {};
+    uint8_t keysReleasedUnseen[256] = {};
+    bool leftButtonUnseen = false;
+    bool leftButtonReleasedUnseen = false;
 
     STurret turret;
     std::vector<SProjectile> projectiles;

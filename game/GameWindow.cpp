@@ -29,10 +29,19 @@ bool runFrame(SGameProgram& game)
     const uint32_t now = PlatformTickCount();
     ++game.frameCounter;
     const bool goOn = DrawCurrentScreen(game);
+    NoteInputSeen(game.state);
     SwapPlatformBuffers();
     updateFrameRate(game, now);
     game.lastFrameTick = PlatformTickCount();
     return goOn;
+}
+
+// A press is down at once; a release comes at once only when a frame has seen the press.
+void notePress(bool pressed, bool& down, bool& unseen, bool& releasedUnseen)
+{
+    releasedUnseen = !pressed && unseen;
+    down = pressed || releasedUnseen;
+    unseen = pressed || releasedUnseen;
 }
 
 bool switchDisplayModeOnF1(SGameProgram& game)
@@ -89,6 +98,21 @@ void ResizeView(SGameState& state, int32_t width, int32_t height)
     glLoadIdentity();
 }
 
+void NoteInputSeen(SGameState& state)
+{
+    for (int key = 0; key < 256; ++key)
+    {
+        if (state.keysReleasedUnseen[key])
+            state.keys[key] = 0;
+        state.keysUnseen[key] = 0;
+        state.keysReleasedUnseen[key] = 0;
+    }
+    if (state.leftButtonReleasedUnseen)
+        state.leftButton = false;
+    state.leftButtonUnseen = false;
+    state.leftButtonReleasedUnseen = false;
+}
+
 void GameWindowProc(SGameProgram& game, const SGameMessage& message)
 {
     SGameState& state = game.state;
@@ -102,15 +126,25 @@ void GameWindowProc(SGameProgram& game, const SGameMessage& message)
         break;
     case GAME_MESSAGE_KEY_DOWN:
     case GAME_MESSAGE_KEY_UP:
-        state.keys[message.first & 0xFF] = message.type == GAME_MESSAGE_KEY_DOWN ? 1 : 0;
+    {
+        const int key = message.first & 0xFF;
+        bool down = state.keys[key] != 0;
+        bool unseen = state.keysUnseen[key] != 0;
+        bool releasedUnseen = state.keysReleasedUnseen[key] != 0;
+        notePress(message.type == GAME_MESSAGE_KEY_DOWN, down, unseen, releasedUnseen);
+        state.keys[key] = down ? 1 : 0;
+        state.keysUnseen[key] = unseen ? 1 : 0;
+        state.keysReleasedUnseen[key] = releasedUnseen ? 1 : 0;
         break;
+    }
     case GAME_MESSAGE_MOUSE_MOVE:
         state.pointerX = message.first;
         state.pointerY = message.second;
         break;
     case GAME_MESSAGE_LEFT_BUTTON_DOWN:
     case GAME_MESSAGE_LEFT_BUTTON_UP:
-        state.leftButton = message.type == GAME_MESSAGE_LEFT_BUTTON_DOWN;
+        notePress(message.type == GAME_MESSAGE_LEFT_BUTTON_DOWN, state.leftButton, state.leftButtonUnseen,
+                  state.leftButtonReleasedUnseen);
         break;
     }
 }

@@ -1,5 +1,6 @@
 #include "game/Screens.h"
 
+#include "game/GameProgram.h"
 #include "game/ScoreFile.h"
 #include "tests/game/TempFolder.h"
 
@@ -109,4 +110,36 @@ TEST(Screens, theScoreFileIsWrittenOncePerVisit)
     state.screen = SCREEN_BEST_SCORES;
     UpdateBestScoreScreen(state, path, fault);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// A click or a key tap whose press and release both fall between two frames is seen by the
+// next frame; a release after a frame saw the press takes effect at once.
+TEST(Screens, aTapBetweenTwoFramesIsSeenByTheNextFrame)
+{
+    SGameProgram game;
+    SGameState& state = game.state;
+    state.pointerX = 600;
+    state.pointerY = 130;
+    GameWindowProc(game, {GAME_MESSAGE_LEFT_BUTTON_DOWN});
+    GameWindowProc(game, {GAME_MESSAGE_LEFT_BUTTON_UP});
+    menuFrame(state);
+    NoteInputSeen(state);
+    EXPECT_EQ(state.screen, SCREEN_PLAY);
+    EXPECT_FALSE(state.leftButton);
+
+    GameWindowProc(game, {GAME_MESSAGE_KEY_DOWN, KEY_ESCAPE});
+    GameWindowProc(game, {GAME_MESSAGE_KEY_UP, KEY_ESCAPE});
+    EXPECT_EQ(state.keys[KEY_ESCAPE], 1) << "the next frame sees the tap";
+    NoteInputSeen(state);
+    EXPECT_EQ(state.keys[KEY_ESCAPE], 0) << "and no later one";
+
+    GameWindowProc(game, {GAME_MESSAGE_KEY_DOWN, KEY_LEFT});
+    NoteInputSeen(state);
+    EXPECT_EQ(state.keys[KEY_LEFT], 1) << "a held key stays down";
+    GameWindowProc(game, {GAME_MESSAGE_KEY_UP, KEY_LEFT});
+    EXPECT_EQ(state.keys[KEY_LEFT], 0);
+    GameWindowProc(game, {GAME_MESSAGE_LEFT_BUTTON_DOWN});
+    NoteInputSeen(state);
+    GameWindowProc(game, {GAME_MESSAGE_LEFT_BUTTON_UP});
+    EXPECT_FALSE(state.leftButton);
 }
