@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdarg>
 #include <mutex>
 
 namespace wavrel {
@@ -46,28 +47,49 @@ SDL_AudioSpec specOf(const SWaveFormat& format)
 
 // ALSA, which SDL plays through where no sound server runs, writes a line to the standard
 // error for every step that fails while it looks for a sound card. Without one, opening the
-// device fails with our own log line; ALSA's lines are dropped. The library is kept loaded,
-// so the handler stays in place when SDL unloads and loads it again.
-typedef void (*AlsaErrorHandler)(const char* file, int line, const char* function, int error, const char* format,
-                                 ...);
-typedef int (*SetAlsaErrorHandler)(AlsaErrorHandler handler);
+// device fails with our own log line; ALSA's lines are dropped. The handler is ALSA's
+// per-thread one, in place only while this thread opens or closes SDL's audio, so a host
+// program's own handler and its own ALSA calls are left alone. The library is kept loaded.
+typedef void (*AlsaLocalErrorHandler)(const char* file, int line, const char* function, int error,
+                                      const char* format, va_list arguments);
+typedef AlsaLocalErrorHandler (*SetAlsaLocalErrorHandler)(AlsaLocalErrorHandler handler);
 
-void dropAlsaError(const char*, int, const char*, int, const char*, ...)
+void dropAlsaError(const char*, int, const char*, int, const char*, va_list)
 {
 }
 
-void silenceAlsaErrors()
+SetAlsaLocalErrorHandler alsaLocalHandlerSetter()
 {
+    static SetAlsaLocalErrorHandler setter = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!alsa)
-            return;
-        const auto setHandler = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-        if (setHandler)
-            setHandler(dropAlsaError);
+        if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL))
+            setter = reinterpret_cast<SetAlsaLocalErrorHandler>(dlsym(alsa, "snd_lib_error_set_local"));
     });
+    return setter;
 }
+
+// Drops ALSA's lines on this thread while it lives, then gives back the handler there was.
+class CAlsaErrorsDropped
+{
+public:
+    CAlsaErrorsDropped() : Setter(alsaLocalHandlerSetter())
+    {
+        if (Setter)
+            Previous = Setter(dropAlsaError);
+    }
+    ~CAlsaErrorsDropped()
+    {
+        if (Setter)
+            Setter(Previous);
+    }
+    CAlsaErrorsDropped(const CAlsaErrorsDropped&) = delete;
+    CAlsaErrorsDropped& operator=(const CAlsaErrorsDropped&) = delete;
+
+private:
+    SetAlsaLocalErrorHandler Setter;
+    AlsaLocalErrorHandler Previous = nullptr;
+};
 
 // Marks the written buffers the device has played.
 void collectPlayed(SWaveOutDevice* device)
@@ -92,7 +114,7 @@ s32 openDevice(SWaveOutDevice** device, const SWaveFormat& format)
     *device = nullptr;
     if (!isSupported(format))
         return EWR_BAD_FORMAT;
-    silenceAlsaErrors();
+    const CAlsaErrorsDropped quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return EWR_NO_DRIVER;
     const SDL_AudioSpec wanted = specOf(format);
@@ -175,8 +197,11 @@ s32 closeDevice(SWaveOutDevice* device)
     collectPlayed(device);
     if (device->QueueHead)
         return EWR_STILL_PLAYING;
-    SDL_CloseAudioDevice(device->Id);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        const CAlsaErrorsDropped quiet;
+        SDL_CloseAudioDevice(device->Id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     delete device;
     return EWR_OK;
 }

@@ -4,7 +4,12 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <chrono>
+#include <cstdarg>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -255,6 +260,39 @@ TEST(WaveOutDevice, OpeningThroughAlsaWritesNothingToTheStandardError)
     if (waveout::openDevice(&device, {1, 2, 44100, 176400, 4, 16, 18}) == waveout::EWR_OK)
         waveout::closeDevice(device);
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+}
+
+int HostAlsaErrors = 0;
+
+void countHostAlsaError(const char*, int, const char*, int, const char*, ...)
+{
+    ++HostAlsaErrors;
+}
+
+// A host program's own handler of ALSA's errors stays in place once the device has opened
+// and closed, and hears the errors of the host's own ALSA calls. (Under ctest, which runs
+// each test in a process of its own, the device opens here for the first time.)
+TEST(WaveOutDevice, AHostProgramsAlsaErrorHandlerStaysInPlace)
+{
+    typedef void (*ErrorHandler)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, alsa);
+    const auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    const auto openPcm = reinterpret_cast<int (*)(void**, const char*, int, int)>(dlsym(alsa, "snd_pcm_open"));
+    ASSERT_TRUE(setHandler && openPcm);
+    setHandler(countHostAlsaError);
+    {
+        ScopedEnvironment driver("SDL_AUDIODRIVER", "alsa");
+        waveout::SWaveOutDevice* device = nullptr;
+        if (waveout::openDevice(&device, {1, 2, 44100, 176400, 4, 16, 18}) == waveout::EWR_OK)
+            waveout::closeDevice(device);
+    }
+    HostAlsaErrors = 0;
+    void* pcm = nullptr;
+    EXPECT_NE(0, openPcm(&pcm, "no_such_pcm_of_this_test", 0, 0));
+    EXPECT_GT(HostAlsaErrors, 0);
+    setHandler(nullptr);
+    dlclose(alsa);
 }
 #endif
 
