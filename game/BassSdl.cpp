@@ -4,6 +4,8 @@
 #include "game/BassMixer.h"
 
 #include <SDL.h>
+#include <cstdarg>
+#include <dlfcn.h>
 
 namespace
 {
@@ -17,13 +19,27 @@ void SDLCALL fillAudio(void*, Uint8* stream, int length)
     Mixer.mix(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(length) / (2 * sizeof(int16_t)));
 }
 
-} // end anonymous namespace
+// Without a sound card, ALSA writes a line to the standard error for every step that fails
+// while SDL looks for one; the game then plays without sound and says nothing. ALSA's
+// per-thread handler drops those lines while the game opens its audio, and the handler that
+// was there comes back afterwards. The library stays loaded.
+typedef void (*AlsaLineHandler)(const char*, int, const char*, int, const char*, va_list);
+typedef AlsaLineHandler (*AlsaLineHandlerSetter)(AlsaLineHandler);
 
-bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
+void dropAlsaLine(const char*, int, const char*, int, const char*, va_list)
 {
-    if (Device != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return false;
+}
 
+AlsaLineHandlerSetter findAlsaLineHandlerSetter()
+{
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    return alsa ? reinterpret_cast<AlsaLineHandlerSetter>(dlsym(alsa, "snd_lib_error_set_local")) : nullptr;
+}
+
+bool openAudio(uint32_t freq)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
     SDL_AudioSpec wanted{};
     wanted.freq = static_cast<int>(freq);
     wanted.format = AUDIO_S16SYS;
@@ -38,8 +54,23 @@ bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
         return false;
     }
     OutputRate = static_cast<uint32_t>(obtained.freq);
-    SDL_PauseAudioDevice(Device, 0);
     return true;
+}
+
+} // end anonymous namespace
+
+bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
+{
+    if (Device != 0)
+        return false;
+    static const AlsaLineHandlerSetter setAlsaLineHandler = findAlsaLineHandlerSetter();
+    const AlsaLineHandler previous = setAlsaLineHandler ? setAlsaLineHandler(dropAlsaLine) : nullptr;
+    const bool opened = openAudio(freq);
+    if (setAlsaLineHandler)
+        setAlsaLineHandler(previous);
+    if (opened)
+        SDL_PauseAudioDevice(Device, 0);
+    return opened;
 }
 
 HSTREAM BASS_StreamCreateFile(bool memory, const char* file, uint64_t offset, uint64_t length, uint32_t)

@@ -1,6 +1,7 @@
 // Runs the real program pieces headless: window, context, pictures, font and sound
 // through the platform layer, main-loop passes, and frames read back from OpenGL.
 #include "game/GameGl.h"
+#include "game/Bass.h"
 #include "game/GameProgram.h"
 
 #include "tests/game/TempFolder.h"
@@ -131,4 +132,20 @@ TEST_F(GameSmoke, loopDrawsTheMenuThenPlaysAndQuits)
     for (int i = 0; i < 10000 && pass == LOOP_GO_ON; ++i)
         pass = RunMainLoopPass(Game);
     EXPECT_EQ(pass, LOOP_DONE);
+}
+
+// Without a sound card, ALSA's lines about the missing card are not shown; with one (or a
+// sound server) the sound opens.
+TEST(GameSound, openingThroughAlsaWritesNothingToTheStandardError)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    testing::internal::CaptureStderr();
+    BASS_Init(-1, 44100, 0, nullptr, nullptr);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    if (before)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }
