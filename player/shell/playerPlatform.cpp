@@ -9,6 +9,12 @@ ExecutablePathSource PathSource = nullptr;
 
 } // namespace
 
+CCommandLine::CCommandLine(int argc, char** argv) : Texts(platform::getCommandLineArguments(argc, argv))
+{
+    for (const std::string& text : Texts)
+        Pointers.push_back(text.c_str());
+}
+
 bool getOwnExecutablePath(std::string& path)
 {
     return PathSource ? PathSource(path) : platform::queryOwnExecutablePath(path);

@@ -5,6 +5,7 @@
 #ifndef TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 #define TARN_PLAYER_SHELL_PLAYER_PLATFORM_H
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,32 @@ bool getOwnExecutablePath(std::string& path);
 typedef bool (*ExecutablePathSource)(std::string& path);
 void setOwnExecutablePathSource(ExecutablePathSource source);
 
+// The program's arguments as getCommandLineArguments gives them, with pointers to them as
+// argv has them: runvale and the tools read their command line here.
+class CCommandLine
+{
+public:
+    CCommandLine(int argc, char** argv);
+    CCommandLine(const CCommandLine&) = delete;
+    CCommandLine& operator=(const CCommandLine&) = delete;
+
+    int count() const { return static_cast<int>(Pointers.size()); }
+    const char* const* arguments() const { return Pointers.data(); }
+
+private:
+    std::vector<std::string> Texts;
+    std::vector<const char*> Pointers;
+};
+
 namespace platform {
 
-// The program's arguments, its name first: argv as given, or on Windows the process's wide
-// command line split by the shell, each character narrowed to its low byte.
+// The program's arguments as UTF-8, its name first: argv as given, or on Windows the
+// process's wide command line split by the shell.
 std::vector<std::string> getCommandLineArguments(int argc, char** argv);
+
+// The file system's path for a UTF-8 path; on Windows an invalid sequence becomes a
+// replacement character.
+std::filesystem::path pathFromUTF8(const std::string& path);
 
 // The system's answer: /proc/self/exe, or the module file name on Windows.
 bool queryOwnExecutablePath(std::string& path);

@@ -18,6 +18,11 @@ std::vector<std::string> getCommandLineArguments(int argc, char** argv)
     return std::vector<std::string>(argv, argv + argc);
 }
 
+std::filesystem::path pathFromUTF8(const std::string& path)
+{
+    return path;
+}
+
 bool queryOwnExecutablePath(std::string& path)
 {
     // readlink does not say when it cut the name, so a full buffer means: try a larger one.

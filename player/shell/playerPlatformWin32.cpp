@@ -6,27 +6,12 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 namespace tarn {
 namespace player {
 namespace platform {
-
-std::vector<std::string> getCommandLineArguments(int, char**)
-{
-    std::vector<std::string> arguments;
-    int count = 0;
-    wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!split)
-        return arguments;
-    for (int i = 0; i < count; ++i) {
-        std::string& argument = arguments.emplace_back();
-        for (const wchar_t* c = split[i]; *c; ++c)
-            argument += static_cast<char>(*c & 0xFF);
-    }
-    LocalFree(split);
-    return arguments;
-}
 
 namespace {
 
@@ -40,7 +25,36 @@ std::wstring wideFromUTF8(const std::string& text)
     return wide;
 }
 
+// Unpaired surrogates become replacement characters.
+std::string utf8FromWide(const wchar_t* text, std::size_t length)
+{
+    const int size = static_cast<int>(length);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
+    if (bytes > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text, size, &narrow[0], bytes, nullptr, nullptr);
+    return narrow;
+}
+
 } // namespace
+
+std::vector<std::string> getCommandLineArguments(int, char**)
+{
+    std::vector<std::string> arguments;
+    int count = 0;
+    wchar_t** split = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!split)
+        return arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(utf8FromWide(split[i], wcslen(split[i])));
+    LocalFree(split);
+    return arguments;
+}
+
+std::filesystem::path pathFromUTF8(const std::string& path)
+{
+    return wideFromUTF8(path);
+}
 
 bool queryOwnExecutablePath(std::string& path)
 {
@@ -51,13 +65,8 @@ bool queryOwnExecutablePath(std::string& path)
         if (length == 0)
             return false;
         if (length < capacity) {
-            const int bytes = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(length), nullptr, 0,
-                                                  nullptr, nullptr);
-            if (bytes <= 0)
-                return false;
-            path.resize(static_cast<std::size_t>(bytes));
-            WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(length), &path[0], bytes, nullptr, nullptr);
-            return true;
+            path = utf8FromWide(name.data(), length);
+            return !path.empty();
         }
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include "engine/io/IReadFile.h"
 #include "player/document/CQueltDocument.h"
+#include "player/shell/playerPlatform.h"
 #include "player/tools/wholeFile.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace {
 // Reads count bytes from offset on; false when the file is shorter.
 bool readRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(tarn::player::platform::pathFromUTF8(path), std::ios::binary);
     bytes.resize(count);
     in.seekg(static_cast<std::streamoff>(offset));
     in.read(bytes.data(), static_cast<std::streamsize>(count));
@@ -25,7 +26,7 @@ bool readRange(const std::string& path, std::uint64_t offset, std::uint64_t coun
 bool readWhole(const std::string& path, std::vector<char>& bytes)
 {
     std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    const std::uintmax_t size = std::filesystem::file_size(tarn::player::platform::pathFromUTF8(path), failure);
     return !failure && readRange(path, 0, size, bytes);
 }
 
@@ -81,7 +82,7 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
                           std::string& error)
 {
     std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(path, failure);
+    const std::uintmax_t size = std::filesystem::file_size(tarn::player::platform::pathFromUTF8(path), failure);
     if (failure) {
         error = "cannot read the published program " + path;
         return false;

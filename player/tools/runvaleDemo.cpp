@@ -1,6 +1,7 @@
 // runvale_demo: writes the demo document that scripts/run.sh publishes.
 //
 //   runvale_demo OUTPUT
+#include "player/shell/playerPlatform.h"
 #include "player/tools/demoDocument.h"
 #include "player/tools/wholeFile.h"
 
@@ -14,9 +15,12 @@ const char USAGE[] = "usage: runvale_demo OUTPUT\n"
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int count, char** given)
 {
     ignoreFileSizeLimitSignal();
+    const tarn::player::CCommandLine commandLine(count, given);
+    const int argc = commandLine.count();
+    const char* const* argv = commandLine.arguments();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(USAGE, stdout);
         return 0;

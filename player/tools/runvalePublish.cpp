@@ -6,6 +6,7 @@
 //
 // --from takes the document and the settings of a program published elsewhere (for example
 // for Windows); the other options change those settings.
+#include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
 #include "player/tools/wholeFile.h"
 
@@ -181,7 +182,7 @@ std::string applyOption(SPlayerSettingsTrailer& settings, SDocumentSource& sourc
 }
 
 // Applies every option after PLAYER and OUTPUT; the reason of the first bad one, else "".
-std::string applyOptions(int argc, char** argv, SPlayerSettingsTrailer& settings, SDocumentSource& source)
+std::string applyOptions(int argc, const char* const* argv, SPlayerSettingsTrailer& settings, SDocumentSource& source)
 {
     for (int i = 3; i < argc; ++i) {
         const bool isFlag = findOption(FLAG_OPTIONS, argv[i]) != nullptr;
@@ -227,7 +228,7 @@ int fail(const std::string& error)
 
 // Publishes the document and settings of a program published elsewhere, changed by the
 // options.
-int publishFrom(int argc, char** argv, SPlayerSettingsTrailer& settings, const SDocumentSource& source)
+int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& settings, const SDocumentSource& source)
 {
     std::vector<char> document;
     std::string error;
@@ -247,9 +248,12 @@ int publishFrom(int argc, char** argv, SPlayerSettingsTrailer& settings, const S
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int count, char** given)
 {
     ignoreFileSizeLimitSignal();
+    const tarn::player::CCommandLine commandLine(count, given);
+    const int argc = commandLine.count();
+    const char* const* argv = commandLine.arguments();
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         printUsage(stdout);
         return 0;
