@@ -1,6 +1,7 @@
 // The sound library's operating-system layer: files and folders, shared libraries, the
 // debugger output and thread priority. One source file per platform implements it
-// (wavrelPlatformPosix.cpp here; a Win32 file beside it for Windows).
+// (wavrelPlatformPosix.cpp here; a Win32 file beside it for Windows). Names are UTF-8;
+// Windows opens and lists files through its wide functions.
 #ifndef TARN_SOUND_WAVREL_PLATFORM_H
 #define TARN_SOUND_WAVREL_PLATFORM_H
 

@@ -8,6 +8,10 @@
 
 #include <pthread.h>
 
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+
 namespace wavrel {
 
 namespace {
@@ -33,6 +37,34 @@ IMutex* createMutex()
 
 namespace platform {
 
+namespace {
+
+// Invalid sequences become replacement characters; null gives an empty name.
+std::wstring wideName(const c8* name)
+{
+    const int size = name ? static_cast<int>(std::strlen(name)) : 0;
+    if (size == 0)
+        return std::wstring();
+    const int length = MultiByteToWideChar(CP_UTF8, 0, name, size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0)
+        MultiByteToWideChar(CP_UTF8, 0, name, size, &wide[0], length);
+    return wide;
+}
+
+// Unpaired surrogates become replacement characters.
+std::string utf8Name(const wchar_t* name, std::size_t size)
+{
+    const int units = static_cast<int>(size);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, name, units, nullptr, 0, nullptr, nullptr);
+    std::string narrow(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    if (length > 0)
+        WideCharToMultiByte(CP_UTF8, 0, name, units, &narrow[0], length, nullptr, nullptr);
+    return narrow;
+}
+
+} // namespace
+
 void writeDebuggerOutput(const c8* text)
 {
     OutputDebugStringA(text);
@@ -46,71 +78,70 @@ std::string resolveFileName(const c8* name)
 
 std::FILE* openFileForReading(const c8* fileName)
 {
-    const DWORD attributes = GetFileAttributesA(fileName);
+    const std::wstring name = wideName(fileName);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return nullptr;
-    return std::fopen(fileName, "rb");
+    return _wfopen(name.c_str(), L"rb");
 }
 
 std::string getWorkingDirectory()
 {
-    const DWORD length = GetCurrentDirectoryA(0, nullptr);
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
     if (length == 0)
         return std::string();
-    std::string folder(length, '\0');
-    folder.resize(GetCurrentDirectoryA(length, &folder[0]));
-    return folder;
+    std::wstring folder(length, L'\0');
+    folder.resize(GetCurrentDirectoryW(length, &folder[0]));
+    return utf8Name(folder.data(), folder.size());
 }
 
 bool changeWorkingDirectory(const c8* folder)
 {
-    return folder && SetCurrentDirectoryA(folder) != 0;
+    return folder && SetCurrentDirectoryW(wideName(folder).c_str()) != 0;
 }
 
 bool createDirectory(const c8* folder)
 {
     if (!folder)
         return false;
-    return CreateDirectoryA(folder, nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
+    return CreateDirectoryW(wideName(folder).c_str(), nullptr) != 0 || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
 std::vector<SFolderEntry> listFolder(const c8* folder)
 {
     std::vector<SFolderEntry> entries;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((std::string(folder) + "\\*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wideName((std::string(folder) + "\\*").c_str()).c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return entries;
     do {
         SFolderEntry item;
-        item.Name = found.cFileName;
+        item.Name = utf8Name(found.cFileName, wcslen(found.cFileName));
         item.Size = static_cast<s64>((static_cast<u64>(found.nFileSizeHigh) << 32)
                                      | found.nFileSizeLow);
         item.IsDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         entries.push_back(item);
-    } while (FindNextFileA(search, &found));
+    } while (FindNextFileW(search, &found));
     FindClose(search);
     return entries;
 }
 
 std::string getProgramPath()
 {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
         if (length == 0)
             return std::string();
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
+        if (length < path.size())
+            return utf8Name(path.data(), length);
         path.resize(path.size() * 2);
     }
 }
 
 void* loadLibrary(const c8* fileName)
 {
-    return reinterpret_cast<void*>(LoadLibraryA(fileName));
+    return reinterpret_cast<void*>(LoadLibraryW(wideName(fileName).c_str()));
 }
 
 void* findLibrarySymbol(void* library, const c8* symbolName)

@@ -2,8 +2,11 @@
 #include "sound/CMemoryFileReader.h"
 #include "tests/sound/SoundTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <vector>
 
 using namespace wavrel;
 using namespace wavrel_test;
@@ -130,6 +133,28 @@ TEST_F(FileAccess, FoldersAndPaths)
     EXPECT_EQ(list->getFileName(-1), nullptr);
     EXPECT_EQ(list->getFullFileName(list->getFileCount()), nullptr);
     EXPECT_FALSE(list->isDirectory(list->getFileCount()));
+    list->drop();
+}
+
+// Names are UTF-8 on every platform: a folder in CJK letters, a file in Latin letters.
+TEST_F(FileAccess, NamesInAnyLettersAreUTF8)
+{
+    const std::string folder = "\xE6\xBC\x94\xE7\xA4\xBA";
+    const std::string file = "caf\xC3\xA9.tone";
+    std::filesystem::create_directories(Folder.Path / std::filesystem::u8path(folder));
+    std::ofstream(Folder.Path / std::filesystem::u8path(folder + "/" + file), std::ios::binary) << "bang";
+
+    IByteReader* reader = Access->createFileReader((folder + "\\" + file).c_str());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(readAll(reader), "bang");
+    reader->drop();
+    ASSERT_TRUE(Access->changeWorkingDirectoryTo(folder.c_str()));
+    EXPECT_EQ(Access->getWorkingDirectory(), (Folder.Path / std::filesystem::u8path(folder)).u8string());
+    IFileList* list = Access->createFileList();
+    std::vector<std::string> names;
+    for (s32 i = 0; i < list->getFileCount(); ++i)
+        names.push_back(list->getFileName(i));
+    EXPECT_NE(std::find(names.begin(), names.end(), file), names.end());
     list->drop();
 }
 
