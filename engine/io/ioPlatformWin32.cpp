@@ -22,7 +22,7 @@ namespace {
 // The longest path that Windows accepts, in UTF-16 units.
 const size_t LongestPath = 32768;
 
-// PathRelativePathToA writes at most MAX_PATH characters.
+// PathRelativePathToW writes at most MAX_PATH characters.
 const size_t RelativePathBufferSize = 1024;
 
 core::stringw wideName(const c8* name)
@@ -110,13 +110,13 @@ std::string absolutePath(const c8* path)
 bool relativePath(const c8* path, const c8* base, bool pathIsDirectory, bool baseIsDirectory,
                   std::string& out)
 {
-    const std::string to = withBackslashes(path);
-    const std::string from = withBackslashes(base);
-    c8 buffer[RelativePathBufferSize] = {0};
-    if (!PathRelativePathToA(buffer, from.c_str(), baseIsDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0, to.c_str(),
+    const core::stringw to = wideName(withBackslashes(path).c_str());
+    const core::stringw from = wideName(withBackslashes(base).c_str());
+    wchar_t buffer[RelativePathBufferSize] = {0};
+    if (!PathRelativePathToW(buffer, from.c_str(), baseIsDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0, to.c_str(),
                              pathIsDirectory ? FILE_ATTRIBUTE_DIRECTORY : 0))
         return false;
-    out = buffer;
+    out = narrowName(buffer);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // resolution into a bitmap compatible with the screen.
 #include <windows.h>
 
+#include "engine/io/utfConversion.h"
 #include "player/nodes/ISystemFontRasterizer.h"
 #include "player/nodes/fontBitmapFile.h"
 
@@ -148,19 +149,21 @@ std::unique_ptr<ISystemFontRasterizer> createSystemFontRasterizer(s32 size, cons
     return rasterizer;
 }
 
+// In UTF-8, as the file system takes names.
 core::stringc getTemporaryFolder()
 {
-    c8 folder[MAX_PATH + 1] = {};
-    const DWORD length = GetTempPathA(MAX_PATH, folder);
-    return (length > 0 && length <= MAX_PATH) ? core::stringc(folder) : core::stringc();
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH, folder);
+    return (length > 0 && length <= MAX_PATH) ? core::toUTF8(core::stringw(folder)) : core::stringc();
 }
 
 // The old file (or the link itself) is deleted first; a file that appears again meanwhile
 // makes the creation fail.
 bool replaceFile(const c8* fileName, const std::vector<u8>& bytes)
 {
-    DeleteFileA(fileName);
-    HANDLE file = CreateFileA(fileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    const core::stringw name = core::fromUTF8(core::stringc(fileName));
+    DeleteFileW(name.c_str());
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
