@@ -3,11 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-GameFile OpenGameFile(const std::string& path, const char* mode)
-{
-    return GameFile(std::fopen(path.c_str(), mode));
-}
-
 std::string FileFault(const char* what, const std::string& path)
 {
     const int error = errno;

@@ -1,5 +1,7 @@
 #include "game/GamePath.h"
 
+#include "game/GameFile.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -40,10 +42,11 @@ std::vector<std::string> components(const std::string& path)
 fs::path matchEntry(const fs::path& folder, const std::string& component)
 {
     std::error_code error;
-    if (fs::exists(folder / component, error))
-        return folder / component;
+    const fs::path exact = folder / GameFilePath(component);
+    if (fs::exists(exact, error))
+        return exact;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (equalsIgnoringCase(it->path().filename().string(), component))
+        if (equalsIgnoringCase(GamePathText(it->path().filename()), component))
             return it->path();
     return {};
 }
@@ -52,7 +55,7 @@ fs::path matchEntry(const fs::path& folder, const std::string& component)
 
 std::string FindGamePathIn(const std::string& folder, const std::string& name)
 {
-    const fs::path base = folder.empty() ? fs::path(".") : fs::path(folder);
+    const fs::path base = GameFilePath(folder.empty() ? "." : folder);
     fs::path found = base;
     for (const std::string& component : components(withSlashes(name)))
     {
@@ -60,13 +63,13 @@ std::string FindGamePathIn(const std::string& folder, const std::string& name)
         if (found.empty())
             return {};
     }
-    return found.string();
+    return GamePathText(found);
 }
 
 std::string ResolveGamePath(const std::string& name, const std::string& programFolder)
 {
     const std::string relative = withSlashes(name);
-    if (fs::path(relative).is_absolute())
+    if (GameFilePath(relative).is_absolute())
         return relative;
     const std::string installed
         = programFolder.empty() ? std::string() : programFolder + "/" + GAME_INSTALLED_DATA_FOLDER;

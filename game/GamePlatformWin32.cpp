@@ -3,8 +3,10 @@
 #include "game/GamePlatform.h"
 
 #include "game/GameWin32Calls.h"
+#include "game/GameWin32Text.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -174,7 +176,7 @@ SGameWin32Calls SystemGameWin32Calls()
     calls.unregisterClass = [](const char* className, HINSTANCE instance) { return UnregisterClassA(className, instance); };
     calls.swapBuffers = [](HDC dc) { return SwapBuffers(dc); };
     calls.messageBox = [](HWND owner, const char* text, const char* caption, UINT type) {
-        return MessageBoxA(owner, text, caption, type);
+        return MessageBoxW(owner, WideFromUtf8(text).c_str(), WideFromUtf8(caption).c_str(), type);
     };
     calls.tickCount = []() { return GetTickCount(); };
     calls.waveOutOpen = [](HWAVEOUT* device, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback,
@@ -292,15 +294,23 @@ void YieldPlatform()
     Sleep(1);
 }
 
+// A full buffer may hold a cut name, so a larger one is tried.
 std::string PlatformProgramFolder()
 {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH)
-        return {};
-    std::string folder(path, length);
-    const std::size_t separator = folder.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
+    for (DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2)
+    {
+        std::vector<wchar_t> path(capacity);
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), capacity);
+        if (length == 0)
+            return {};
+        if (length < capacity)
+        {
+            const std::string folder = Utf8FromWide(std::wstring(path.data(), length));
+            const std::size_t separator = folder.find_last_of("\\/");
+            return separator == std::string::npos ? std::string() : folder.substr(0, separator + 1);
+        }
+    }
+    return {};
 }
 
 void ShutDownPlatform()

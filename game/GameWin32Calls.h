@@ -22,6 +22,7 @@ struct SGameWin32Calls
     BOOL (*destroyWindow)(HWND window);
     BOOL (*unregisterClass)(const char* className, HINSTANCE instance);
     BOOL (*swapBuffers)(HDC deviceContext);
+    // Text and caption in UTF-8.
     int (*messageBox)(HWND owner, const char* text, const char* caption, UINT type);
     DWORD (*tickCount)();
 

@@ -57,7 +57,7 @@ bool ReadTgaPicture(const std::string& fileName, TgaPicture& picture, std::strin
 {
     ioFault.clear();
     std::error_code error;
-    if (!std::filesystem::exists(fileName, error))
+    if (!std::filesystem::exists(GameFilePath(fileName), error))
         return false;
     errno = 0;
     const GameFile file = OpenGameFile(fileName, "rb");

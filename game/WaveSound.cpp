@@ -129,7 +129,7 @@ bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, Wav
 bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound)
 {
     errno = 0;
-    std::ifstream file(fileName, std::ios::binary);
+    std::ifstream file(GameFilePath(fileName), std::ios::binary);
     if (!file)
     {
         std::fprintf(stderr, "%s\n", FileFault("Could not read sound", fileName).c_str());

@@ -1,3 +1,4 @@
+#include "game/GameFile.h"
 #include "game/GamePath.h"
 
 #include "tests/game/TempFolder.h"
@@ -5,16 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace
 {
 
 // The found path names the file; its spelling follows the file system's (Windows keeps the
-// asked-for spelling of a name that matches without regard to case).
+// asked-for spelling of a name that matches without regard to case). Paths are UTF-8.
 bool namesFile(const std::string& found, const std::string& file)
 {
     std::error_code error;
-    return !found.empty() && std::filesystem::equivalent(found, file, error);
+    return !found.empty()
+        && std::filesystem::equivalent(std::filesystem::u8path(found), std::filesystem::u8path(file), error);
 }
 
 } // end anonymous namespace
@@ -45,4 +48,22 @@ TEST(GamePath, anInstalledProgramFindsItsFilesInTheSharedDataFolder)
     std::filesystem::create_directories(prefix.path() / "bin");
     const std::string installed = prefix.write("share/tarnwick/game/sound/Blast.wav", "x");
     EXPECT_TRUE(namesFile(ResolveGamePath("sound\\Blast.wav", prefix.file("bin")), installed));
+}
+
+// Folder names in Latin and CJK letters; the game's paths are UTF-8 on every platform.
+TEST(GamePath, aProgramFolderOfAnyNameServesItsFiles)
+{
+    TempFolder folder;
+    for (const char* name : {"caf\xC3\xA9", "\xE6\xBC\x94\xE7\xA4\xBA"})
+    {
+        SCOPED_TRACE(name);
+        const std::filesystem::path program = folder.path() / std::filesystem::u8path(name);
+        std::filesystem::create_directories(program / "picture");
+        std::ofstream(program / "picture" / "Font.tga") << "x";
+        const std::string found = ResolveGamePath("picture\\font.tga", program.u8string());
+        EXPECT_TRUE(namesFile(found, (program / "picture" / "Font.tga").u8string())) << found;
+        const GameFile file = OpenGameFile(found, "rb");
+        ASSERT_TRUE(file);
+        EXPECT_EQ('x', std::fgetc(file.get()));
+    }
 }

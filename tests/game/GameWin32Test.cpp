@@ -3,9 +3,11 @@
 // and the sound stand-in over a recording wave-out device.
 #include "game/Bass.h"
 #include "game/GameGl.h"
+#include "game/GamePath.h"
 #include "game/GameProgram.h"
 #include "game/GameWin32Calls.h"
 #include "game/Screens.h"
+#include "game/WaveSound.h"
 
 #include "tests/game/ScriptedGame.h"
 #include "tests/game/TempFolder.h"
@@ -64,6 +66,57 @@ std::string readFile(const std::string& name)
 {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+namespace fs = std::filesystem;
+
+// Folder names in Latin and in CJK letters, in UTF-8.
+const char* const FOLDER_NAMES[] = {"caf\xC3\xA9", "\xE6\xBC\x94\xE7\xA4\xBA"};
+
+// The game with its generated pictures and sounds, copied into the folder.
+fs::path copyOfTheGame(const fs::path& folder)
+{
+    const fs::path source = fs::u8path(GAME_FILES_FOLDER);
+    fs::create_directories(folder);
+    for (const char* part : {"picture", "sound", "game.exe"})
+        fs::copy(source / part, folder / part, fs::copy_options::recursive);
+    return folder;
+}
+
+// Starts the game in the folder, its standard error into the file, closes its window once it
+// shows one of 800 x 600 and gives its exit code; -1 when it did not show one or end.
+long runGameUntilClosed(const fs::path& program, const fs::path& folder, const fs::path& errors)
+{
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    const HANDLE errorFile = CreateFileW(errors.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = errorFile;
+    startup.hStdError = errorFile;
+    PROCESS_INFORMATION process{};
+    const bool started = CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, TRUE, 0, nullptr,
+                                        folder.c_str(), &startup, &process);
+    CloseHandle(errorFile);
+    if (!started)
+        return -1;
+
+    HWND window = nullptr;
+    for (int i = 0; i < 600 && !window; ++i, Sleep(50))
+        window = FindWindowA("OpenGL", nullptr);
+    RECT client{};
+    GetClientRect(window, &client);
+    const bool shown = window && client.right - client.left == 800 && client.bottom - client.top == 600;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
+    if (!ended)
+        TerminateProcess(process.hProcess, 2);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return shown && ended ? static_cast<long>(exitCode) : -1;
 }
 
 class GameWin32 : public ::testing::Test
@@ -193,32 +246,22 @@ const SPixel HOVERED_BUTTON = {0, 0, 128};
 TEST(GameProgram, opensItsWindowAndEndsWithZeroOnClose)
 {
     TempFolder folder;
-    const std::string program = std::string(GAME_FILES_FOLDER) + "game.exe";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.file("").c_str(), &startup, &process));
+    EXPECT_EQ(runGameUntilClosed(fs::u8path(GAME_FILES_FOLDER) / "game.exe", folder.path(), folder.path() / "errors"),
+              0);
+}
 
-    HWND window = nullptr;
-    for (int i = 0; i < 600 && !window; ++i, Sleep(50))
-        window = FindWindowA("OpenGL", nullptr);
-    ASSERT_NE(window, nullptr);
-    RECT client{};
-    GetClientRect(window, &client);
-    EXPECT_EQ(client.right - client.left, 800);
-    EXPECT_EQ(client.bottom - client.top, 600);
-
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
-    if (!ended)
-        TerminateProcess(process.hProcess, 2);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(exitCode, 0u);
+// Started from another folder, a game whose folder is named in any letters finds its
+// pictures and sounds beside itself: it has nothing to say about them.
+TEST(GameProgram, findsItsFilesInAFolderOfAnyName)
+{
+    TempFolder folder;
+    for (const char* name : FOLDER_NAMES)
+    {
+        SCOPED_TRACE(name);
+        const fs::path program = copyOfTheGame(folder.path() / fs::u8path(name)) / "game.exe";
+        EXPECT_EQ(runGameUntilClosed(program, folder.path(), folder.path() / "errors"), 0);
+        EXPECT_EQ(readFile(folder.file("errors")), "");
+    }
 }
 
 TEST_F(GameWin32, scriptedGameFromMenuToBestScoresAndExit)
@@ -264,6 +307,26 @@ TEST_F(GameWin32, scriptedGameFromMenuToBestScoresAndExit)
     const int swapsBefore = Swaps;
     EXPECT_EQ(frame(), LOOP_DONE);
     EXPECT_EQ(Swaps, swapsBefore + 1);
+}
+
+TEST_F(GameWin32, aProgramFolderOfAnyNameServesEveryPictureAndSound)
+{
+    for (const char* name : FOLDER_NAMES)
+    {
+        SCOPED_TRACE(name);
+        Game = SGameProgram();
+        Game.programFolder = copyOfTheGame(Folder.path() / "program" / fs::u8path(name)).u8string() + "\\";
+        ASSERT_TRUE(open());
+        for (const TgaTexture* picture : {&Game.pictures.background, &Game.pictures.turret, &Game.pictures.body,
+                                          &Game.pictures.enemy, &Game.font.picture})
+            EXPECT_NE(picture->list, 0u);
+        for (const char* sound : {"sound\\Blast.wav", "sound\\Explosion.wav"})
+        {
+            WaveSound wave;
+            EXPECT_TRUE(ReadWaveSound(ResolveGamePath(sound, Game.programFolder), 44100, wave)) << sound;
+        }
+        CloseGameWindow(Game, Game.fullscreen);
+    }
 }
 
 TEST_F(GameWin32, messagesGoBeforeFramesAndTheCaptionShowsTheRate)
