@@ -1,5 +1,7 @@
 #include "player/device/createPlayerDevice.h"
 
+#include <iterator>
+
 using namespace tarn;
 
 namespace {
@@ -8,9 +10,28 @@ namespace {
 const video::E_DRIVER_TYPE FALLBACK_DRIVERS[] = {video::DRIVER_DIRECT3D8, video::DRIVER_OPENGL};
 const s32 FALLBACK_PASSES = 3;
 
+// By driver type.
+const char* const DRIVER_NAMES[] = {"the null driver", "the software driver", "Cinder", "Direct3D 8", "Direct3D 9",
+                                    "OpenGL"};
+
+bool isKnownDriver(s32 driver)
+{
+    return driver >= 0 && driver < static_cast<s32>(std::size(DRIVER_NAMES));
+}
+
 } // namespace
 
-TarnwickDevice* createPlayerDevice(SDeviceCreationParameters params, const CreateDeviceFunction& createDevice)
+std::string describeDriverFallback(s32 recordedDriver, video::E_DRIVER_TYPE usedDriver)
+{
+    if (recordedDriver == usedDriver || !isKnownDriver(usedDriver))
+        return "";
+    const std::string recorded = "Driver " + std::to_string(recordedDriver)
+        + (isKnownDriver(recordedDriver) ? std::string(" (") + DRIVER_NAMES[recordedDriver] + ") failed" : " is unknown");
+    return recorded + ": the player falls back to " + DRIVER_NAMES[usedDriver] + ".";
+}
+
+TarnwickDevice* createPlayerDevice(SDeviceCreationParameters params, const CreateDeviceFunction& createDevice,
+                                   video::E_DRIVER_TYPE* usedDriver)
 {
     TarnwickDevice* device = createDevice(params);
     for (s32 pass = 0; pass < FALLBACK_PASSES && !device; ++pass) {
@@ -25,5 +46,7 @@ TarnwickDevice* createPlayerDevice(SDeviceCreationParameters params, const Creat
                 break;
         }
     }
+    if (usedDriver)
+        *usedDriver = params.DriverType;
     return device;
 }

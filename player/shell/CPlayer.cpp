@@ -40,6 +40,7 @@ const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
 const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
 const c8 NO_DEVICE_FAILURE[] = "The player could not open its window with any video driver.";
+const c8 NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.";
 
 wavrel::ISoundEngine* createPlayerSoundEngine()
 {
@@ -110,7 +111,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         LoopCountsPath = countsPath;
     readSettingsTrailer();
     player::platform::holdVideoOutput();
-    Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice);
+    video::E_DRIVER_TYPE driver = video::DRIVER_NULL;
+    Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice, &driver);
     player::platform::releaseVideoOutput();
     if (!Device) {
         StartFailure = std::string(NO_DEVICE_FAILURE) + "\n" + DeviceErrors;
@@ -118,6 +120,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     }
     // A later pass made up for the earlier ones.
     DeviceErrors.clear();
+    noteDriver(driver);
 
     showLoadingScreen();
     updateWindowCaption(true);
@@ -130,6 +133,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         createDebugConsole();
         CloseOnEscape = true;
     }
+    logPendingNotes();
     reportDocumentDamage();
     updateWindowCaption(false);
     ScriptEngine = factories.CreateScriptEngine(Device, SoundEngine);
@@ -221,15 +225,42 @@ void CPlayer::drawLoadingText(video::IVideoDriver* driver)
                video::SColor(0xFFFFFFFF), true, true, nullptr);
 }
 
+// Says when the device draws with another driver than the recorded one, or draws nothing.
+void CPlayer::noteDriver(video::E_DRIVER_TYPE driver)
+{
+    const std::string fallback = describeDriverFallback(Settings.DriverType, driver);
+    if (!fallback.empty())
+        tellUser(fallback);
+    if (driver == video::DRIVER_NULL)
+        tellUser(NULL_DRIVER_NOTE);
+}
+
+// The standard error has the note at once; the log (and so the debug console) has it once
+// the console exists, as earlier log lines go nowhere.
+void CPlayer::tellUser(const std::string& note)
+{
+    std::fprintf(stderr, "%s\n", note.c_str());
+    if (NotesLogged)
+        logText(note.c_str(), LOG_WARNING);
+    else
+        PendingNotes.push_back(note);
+}
+
+void CPlayer::logPendingNotes()
+{
+    NotesLogged = true;
+    for (const std::string& note : PendingNotes)
+        logText(note.c_str(), LOG_WARNING);
+    PendingNotes.clear();
+}
+
 // The file's text replaces the document's script; an empty file replaces nothing. A file
-// that cannot be opened is reported on the standard error and the debug console.
+// that cannot be opened is reported to the user.
 void CPlayer::replaceScriptFromFile(const char* path)
 {
     io::IReadFile* file = io::createReadFile(path);
     if (!file) {
-        const std::string warning = SCRIPT_FILE_WARNING + std::string(path);
-        std::fprintf(stderr, "%s\n", warning.c_str());
-        printToDebugConsole(core::stringw(warning.c_str()).c_str());
+        tellUser(SCRIPT_FILE_WARNING + std::string(path));
         return;
     }
     std::string text(static_cast<size_t>(file->getSize()), '\0');

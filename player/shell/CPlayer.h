@@ -175,6 +175,10 @@ private:
     void callMouseHandler(const tarn::SEvent::SMouseInput& mouse);
     void callScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, tarn::s32 value);
     void noteDeviceError(const tarn::c8* text);
+    void noteDriver(tarn::video::E_DRIVER_TYPE driver);
+    // Tells the user on the standard error, in the log and on the debug console.
+    void tellUser(const std::string& note);
+    void logPendingNotes();
 
     void createDocumentAndServices(const SQueltCreationTable* creationTable);
     // False when the player cannot run the document; the failure is logged and kept.
@@ -257,6 +261,9 @@ private:
     std::string StartFailure;
     // The distinct error lines of the failed device passes.
     std::string DeviceErrors;
+    // Told before they could be logged.
+    std::vector<std::string> PendingNotes;
+    bool NotesLogged = false;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

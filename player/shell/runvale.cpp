@@ -6,18 +6,9 @@
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 
-#include "engine/video/IVideoDriver.h"
-
 #include <cstdio>
 
 namespace {
-
-const char NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.\n";
-
-bool drawsNothing(CPlayer& player)
-{
-    return player.getDevice()->getVideoDriver()->getDriverType() == tarn::video::DRIVER_NULL;
-}
 
 // Runs the player to its end; false with the reason and the player's caption when it
 // cannot run. The player and its window are gone when this returns.
@@ -29,8 +20,6 @@ bool runPlayer(const SPlayerCommandLine& options, std::string& failure, std::str
         caption = player.getCaption();
         return false;
     }
-    if (drawsNothing(player))
-        std::fputs(NULL_DRIVER_NOTE, stderr);
     player.run();
     return true;
 }
@@ -39,12 +28,11 @@ bool runPlayer(const SPlayerCommandLine& options, std::string& failure, std::str
 
 int main(int argc, char** argv)
 {
+    // Each line reaches a file or pipe at once, also while the player runs.
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     tarn::player::platform::endOnTerminationRequests();
-    const std::vector<std::string> arguments = tarn::player::platform::getCommandLineArguments(argc, argv);
-    std::vector<const char*> texts;
-    for (const std::string& argument : arguments)
-        texts.push_back(argument.c_str());
-    const SPlayerCommandLine options = parsePlayerCommandLine(static_cast<int>(texts.size()), texts.data());
+    const tarn::player::CCommandLine commandLine(argc, argv);
+    const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
     if (options.Help) {
         std::fputs(getPlayerUsage(), stdout);
         return 0;

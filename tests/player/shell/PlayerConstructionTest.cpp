@@ -150,6 +150,35 @@ TEST_F(PlayerTest, FallbackStopsAtTheFirstDevice)
     EXPECT_EQ(Factory.Created, player.getDevice());
 }
 
+// A device with another driver than the recorded one, or with the null driver, is named on
+// the standard error and, with "-debug", in the log's debug console.
+TEST_F(PlayerTest, TheUserLearnsWhichDriverDraws)
+{
+    const struct
+    {
+        s32 Recorded;
+        std::vector<s32> Failing;
+        std::string Note;
+    } cases[] = {
+        {9, {9}, "Driver 9 is unknown: the player falls back to Direct3D 8."},
+        {-1, {-1, video::DRIVER_DIRECT3D8}, "Driver -1 is unknown: the player falls back to OpenGL."},
+        {video::DRIVER_DIRECT3D9, {video::DRIVER_DIRECT3D9}, "Driver 4 (Direct3D 9) failed: the player falls back to Direct3D 8."},
+        {video::DRIVER_NULL, {}, "The null driver (0) draws nothing: this program shows no window."},
+        {video::DRIVER_OPENGL, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Recorded);
+        SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+        settings.DriverType = static_cast<s8>(c.Recorded);
+        useProgram(publish(settings, ""));
+        Factory.Failing = c.Failing;
+        testing::internal::CaptureStderr();
+        CPlayer player(true, false, nullptr, Factory.factories());
+        EXPECT_EQ(c.Note.empty() ? "" : c.Note + "\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(!c.Note.empty(), consoleShows(player, c.Note));
+    }
+}
+
 // Passes log events on to the player after noting their text.
 class CTeeReceiver : public IEventReceiver
 {

@@ -197,12 +197,8 @@ TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.executed, Factory.Script->Executed);
         EXPECT_EQ(c.warned ? warning + "\n" : "", errors);
-        gui::IGUIListBox* console = player.getDebugConsole();
-        ASSERT_NE(nullptr, console);
-        bool shown = false;
-        for (u32 i = 0; i < console->getItemCount(); ++i)
-            shown = shown || core::stringw(console->getListItem(i)) == core::stringw(warning.c_str());
-        EXPECT_EQ(c.warned, shown);
+        ASSERT_NE(nullptr, player.getDebugConsole());
+        EXPECT_EQ(c.warned, consoleShows(player, warning));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gui/IGUIListBox.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
@@ -130,6 +131,16 @@ inline SEvent logEvent(const char* text)
     event.EventType = EVENT_LOG_TEXT;
     event.LogEvent.Text = text;
     return event;
+}
+
+// Whether the player's debug console holds the line.
+inline bool consoleShows(const CPlayer& player, const std::string& line)
+{
+    gui::IGUIListBox* console = player.getDebugConsole();
+    for (u32 i = 0; console && i < console->getItemCount(); ++i)
+        if (core::stringw(console->getListItem(i)) == core::stringw(line.c_str()))
+            return true;
+    return false;
 }
 
 // The file the player takes for its own program while a test runs.
