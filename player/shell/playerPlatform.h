@@ -61,6 +61,10 @@ void releaseVideoOutput();
 // says it.
 void showStartFailure(const std::string& title, const std::string& reason);
 
+// Shows the usage where its user sees it: on the standard output where it leads to a
+// console, a file or a pipe; on Windows, where the program has none, in a message box.
+void showUsage(const char* usage);
+
 // From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
 // as closing the window does, also one made before the video output starts; Windows has no
 // such requests.

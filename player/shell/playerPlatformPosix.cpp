@@ -7,6 +7,7 @@
 
 #include <csignal>
 
+#include <cstdio>
 #include <vector>
 
 namespace tarn {
@@ -101,6 +102,11 @@ void releaseVideoOutput()
 
 void showStartFailure(const std::string&, const std::string&)
 {
+}
+
+void showUsage(const char* usage)
+{
+    std::fputs(usage, stdout);
 }
 
 void endOnTerminationRequests()

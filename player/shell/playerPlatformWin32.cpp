@@ -6,6 +6,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 #include <vector>
 
@@ -85,6 +86,18 @@ void showStartFailure(const std::string& title, const std::string& reason)
 {
     MessageBoxW(nullptr, wideFromUTF8(reason).c_str(), wideFromUTF8(title).c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+// A program started from a console window has no handle of it: the standard output is
+// usable only where the caller handed one over.
+void showUsage(const char* usage)
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN) {
+        std::fputs(usage, stdout);
+        return;
+    }
+    MessageBoxW(nullptr, wideFromUTF8(usage).c_str(), L"runvale", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
 void endOnTerminationRequests()

@@ -1,7 +1,7 @@
 // runvale, the scene player: reads its command line, runs the player until its window
 // closes or the process is asked to end, and returns 0; when the player cannot run it says
 // why on the standard error (on Windows also in a message box) and returns 1. Asked for
-// help, it prints its usage and returns 0.
+// help, it shows its usage and returns 0.
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
@@ -34,7 +34,7 @@ int main(int argc, char** argv)
     const tarn::player::CCommandLine commandLine(argc, argv);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
     if (options.Help) {
-        std::fputs(getPlayerUsage(), stdout);
+        tarn::player::platform::showUsage(getPlayerUsage());
         return 0;
     }
     std::string failure;

@@ -1,0 +1,322 @@
+// runvale_demo.exe, runvale_publish.exe and runvale.exe as a Windows user starts them: with
+// folder and file names, options and texts in Latin and CJK letters, each program reads its
+// wide command line as UTF-8 and opens every file by its wide name; runvale.exe shows its
+// usage in a message box where it has no standard output, and its notes reach the standard
+// error while it runs.
+#include "engine/core/tarnWindows.h"
+
+#include "engine/core/tarnString.h"
+#include "engine/video/EDriverTypes.h"
+#include "player/tools/publishPlayer.h"
+#include "tests/game/TempFolder.h"
+#include "tests/player/tools/stillDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace tarn;
+using namespace tarn::playertest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Names in UTF-8: Latin letters with a space, CJK letters.
+const char* const NAMES[] = {"caf\xC3\xA9 cr\xC3\xA8me", "\xE6\xBC\x94\xE7\xA4\xBA"};
+
+// A loading text beyond any ANSI code page: Latin letters, the euro sign, CJK letters.
+const char LOADING_TEXT[] = "T\xC3\xA9l\xC3\xA9" "chargement \xE2\x82\xAC \xE6\xBC\x94\xE7\xA4\xBA";
+
+// Far beyond what starting wine's Direct3D on a software OpenGL takes.
+const DWORD DEADLINE_MS = 120000;
+const DWORD POLL_MS = 100;
+
+std::wstring wide(const std::string& text)
+{
+    return fs::u8path(text).native();
+}
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A program started with the arguments, each quoted, on its wide command line; with standard
+// handles, its output and errors go to files in the folder, else it has none at all. Ended by
+// force if the test leaves it running.
+class CStartedProgram
+{
+public:
+    CStartedProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder,
+                    bool withStandardHandles = true)
+        : OutputFile(folder / "output.txt"), ErrorFile(folder / "errors.txt")
+    {
+        std::wstring commandLine = L"\"" + wide(program) + L"\"";
+        for (const std::string& argument : arguments)
+            commandLine += L" \"" + wide(argument) + L"\"";
+        SECURITY_ATTRIBUTES inherited = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        if (withStandardHandles) {
+            startup.hStdOutput = CreateFileW(OutputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            startup.hStdError = CreateFileW(ErrorFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
+        Started = CreateProcessW(wide(program).c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                 nullptr, &startup, &Process)
+            != FALSE;
+        for (HANDLE handle : {startup.hStdOutput, startup.hStdError})
+            if (handle)
+                CloseHandle(handle);
+    }
+
+    ~CStartedProgram()
+    {
+        if (!Started)
+            return;
+        if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
+            TerminateProcess(Process.hProcess, 99);
+            WaitForSingleObject(Process.hProcess, INFINITE);
+        }
+        CloseHandle(Process.hThread);
+        CloseHandle(Process.hProcess);
+    }
+
+    CStartedProgram(const CStartedProgram&) = delete;
+    CStartedProgram& operator=(const CStartedProgram&) = delete;
+
+    // The exit code, or -1 when it does not end within the time.
+    long waitForExit(DWORD patienceMs = DEADLINE_MS) const
+    {
+        DWORD code = 0;
+        if (!Started || WaitForSingleObject(Process.hProcess, patienceMs) != WAIT_OBJECT_0
+            || !GetExitCodeProcess(Process.hProcess, &code))
+            return -1;
+        return static_cast<long>(code);
+    }
+
+    // Its visible top-level window of the class ("#32770" for a message box; null for any),
+    // waited for; null when none comes.
+    HWND waitForWindow(const wchar_t* className) const
+    {
+        SWindowSearch search = {Process.dwProcessId, className, nullptr};
+        for (DWORD waited = 0; Started && !search.Found && waited < DEADLINE_MS; waited += POLL_MS) {
+            EnumWindows(checkWindow, reinterpret_cast<LPARAM>(&search));
+            if (!search.Found)
+                Sleep(POLL_MS);
+        }
+        return search.Found;
+    }
+
+    // Waits until the standard error holds the text; false when it never does.
+    bool waitForErrors(const std::string& text) const
+    {
+        for (DWORD waited = 0; waited < DEADLINE_MS; waited += POLL_MS, Sleep(POLL_MS))
+            if (errors().find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::string output() const { return readFile(OutputFile); }
+    std::string errors() const { return readFile(ErrorFile); }
+
+private:
+    struct SWindowSearch
+    {
+        DWORD ProcessId;
+        const wchar_t* ClassName;
+        HWND Found;
+    };
+
+    static BOOL CALLBACK checkWindow(HWND window, LPARAM data)
+    {
+        SWindowSearch* search = reinterpret_cast<SWindowSearch*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t className[64] = {};
+        GetClassNameW(window, className, 64);
+        if (owner != search->ProcessId || !IsWindowVisible(window)
+            || (search->ClassName && std::wcscmp(className, search->ClassName) != 0))
+            return TRUE;
+        search->Found = window;
+        return FALSE;
+    }
+
+    fs::path OutputFile;
+    fs::path ErrorFile;
+    PROCESS_INFORMATION Process = {};
+    bool Started = false;
+};
+
+struct SProgramRun
+{
+    long ExitCode;
+    std::string Output;
+    std::string Errors;
+};
+
+SProgramRun runToEnd(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder)
+{
+    const CStartedProgram started(program, arguments, folder);
+    const long exitCode = started.waitForExit();
+    return {exitCode, started.output(), started.errors()};
+}
+
+// A folder of the name in the scratch folder, as a UTF-8 path with a trailing separator.
+std::string makeFolder(const TempFolder& scratch, const char* name)
+{
+    const fs::path folder = scratch.path() / fs::u8path(name);
+    fs::create_directories(folder);
+    return folder.u8string() + "\\";
+}
+
+TEST(UnicodeNames, DemoToolWritesADocumentOfAnyName)
+{
+    TempFolder scratch;
+    for (const char* name : NAMES) {
+        SCOPED_TRACE(name);
+        const std::string document = makeFolder(scratch, name) + name + ".qelt";
+        const SProgramRun demo = runToEnd(RUNVALE_DEMO_PROGRAM, {document}, scratch.path());
+        EXPECT_EQ(0, demo.ExitCode) << demo.Errors;
+        EXPECT_GT(fs::file_size(fs::u8path(document)), 0u);
+    }
+}
+
+// The player, the document and the published program in folders and files of any name; the
+// loading text lands in the record as UTF-8, and so does a name in a message.
+TEST(UnicodeNames, PublishToolTakesPathsAndTextsInAnyLetters)
+{
+    TempFolder scratch;
+    for (const char* name : NAMES) {
+        SCOPED_TRACE(name);
+        const std::string folder = makeFolder(scratch, name);
+        const std::string player = folder + name + " player.exe";
+        fs::copy_file(fs::u8path(RUNVALE_PROGRAM), fs::u8path(player));
+        const std::string document = folder + name + ".qelt";
+        CStillDocumentWriter().writeStill(document);
+        const std::string published = folder + name + ".exe";
+        const SProgramRun publish = runToEnd(
+            RUNVALE_PUBLISH_PROGRAM, {player, published, "--document", document, "--loading-text", LOADING_TEXT},
+            scratch.path());
+        ASSERT_EQ(0, publish.ExitCode) << publish.Errors;
+
+        const std::string republished = folder + name + " 2.exe";
+        const SProgramRun from
+            = runToEnd(RUNVALE_PUBLISH_PROGRAM, {player, republished, "--from", published}, scratch.path());
+        ASSERT_EQ(0, from.ExitCode) << from.Errors;
+        SPlayerSettingsTrailer record;
+        std::vector<char> bytes;
+        std::string error;
+        ASSERT_TRUE(readPublishedProgram(republished, record, bytes, error)) << error;
+        EXPECT_EQ(readFile(fs::u8path(document)), std::string(bytes.begin(), bytes.end()));
+        EXPECT_STREQ(LOADING_TEXT, reinterpret_cast<const char*>(record.LoadingText));
+        EXPECT_EQ(core::stringw(L"T\u00E9l\u00E9" L"chargement \u20AC \u6F14\u793A"), getLoadingScreenText(record));
+
+        const std::string missing = folder + name + " missing.qelt";
+        const SProgramRun refused
+            = runToEnd(RUNVALE_PUBLISH_PROGRAM, {player, published, "--document", missing}, scratch.path());
+        EXPECT_EQ(1, refused.ExitCode);
+        EXPECT_EQ(0u, refused.Errors.find("runvale_publish: cannot read the document " + missing)) << refused.Errors;
+    }
+}
+
+// A copy of runvale.exe in the folder with the still document and the record; the record is
+// written here, as runvale_publish.exe refuses some of the values.
+std::string publishStill(const std::string& folder, const char* name, s32 driver)
+{
+    SPublishRequest request;
+    request.PlayerPath = RUNVALE_PROGRAM;
+    request.DocumentPath = folder + name + ".qelt";
+    CStillDocumentWriter().writeStill(request.DocumentPath);
+    request.OutputPath = folder + name + ".exe";
+    request.Settings = makeDefaultPublishSettings();
+    request.Settings.DriverType = static_cast<s8>(driver);
+    request.Settings.WindowWidth = STILL_SCREEN_WIDTH;
+    request.Settings.WindowHeight = STILL_SCREEN_HEIGHT;
+    std::string error;
+    EXPECT_TRUE(publishPlayer(request, error)) << error;
+    return request.OutputPath;
+}
+
+// Closes the program's window as the user would and gives its exit code.
+long closeWindow(const CStartedProgram& program)
+{
+    const HWND window = program.waitForWindow(nullptr);
+    if (!window)
+        return -1;
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return program.waitForExit();
+}
+
+TEST(RunvaleUsage, GoesToTheStandardOutputOrElseIntoAMessageBox)
+{
+    TempFolder scratch;
+    for (const char* help : {"/?", "-h", "--help"}) {
+        SCOPED_TRACE(help);
+        const SProgramRun printed = runToEnd(RUNVALE_PROGRAM, {help}, scratch.path());
+        EXPECT_EQ(0, printed.ExitCode);
+        EXPECT_EQ(0u, printed.Output.find("usage: runvale [-debug] [-windowed] [-script:FILE]")) << printed.Output;
+
+        const CStartedProgram shown(RUNVALE_PROGRAM, {help}, scratch.path(), false);
+        const HWND box = shown.waitForWindow(L"#32770");
+        ASSERT_NE(nullptr, box);
+        wchar_t text[2048] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 2048);
+        EXPECT_EQ(0u, std::wstring(text).find(L"usage: runvale [-debug] [-windowed] [-script:FILE]"));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(0, shown.waitForExit());
+    }
+}
+
+// A script file is read by its wide name; one that does not open is named on the standard
+// error while the player runs.
+TEST(RunvaleNotes, AScriptFileOfAnyNameOpensOrIsNamed)
+{
+    TempFolder scratch;
+    for (const char* name : NAMES) {
+        SCOPED_TRACE(name);
+        const std::string folder = makeFolder(scratch, name);
+        const std::string program = publishStill(folder, name, video::DRIVER_OPENGL);
+        const std::string script = folder + name + ".js";
+        std::ofstream(fs::u8path(script)) << "var shown = 1;";
+        const std::string missing = folder + name + " missing.js";
+        for (const std::string& path : {script, missing}) {
+            const CStartedProgram player(program, {"-script:" + path}, scratch.path());
+            const std::string warning = "Warning: could not open script file " + path;
+            if (path == missing)
+                EXPECT_TRUE(player.waitForErrors(warning)) << player.errors();
+            EXPECT_EQ(0, closeWindow(player));
+            EXPECT_EQ(path == missing, player.errors().find(warning) != std::string::npos) << player.errors();
+        }
+    }
+}
+
+// A record edited to a driver that does not exist plays on the fallback driver and says so;
+// the null driver says that it shows nothing, while the program runs.
+TEST(RunvaleNotes, TheDriverThatDrawsIsNamed)
+{
+    TempFolder scratch;
+    const std::string folder = makeFolder(scratch, NAMES[1]);
+    for (const s32 driver : {9, -1}) {
+        SCOPED_TRACE(driver);
+        const CStartedProgram player(publishStill(folder, NAMES[1], driver), {}, scratch.path());
+        EXPECT_TRUE(player.waitForErrors("Driver " + std::to_string(driver)
+                                         + " is unknown: the player falls back to Direct3D 8."))
+            << player.errors();
+        EXPECT_EQ(0, closeWindow(player));
+    }
+    const CStartedProgram drawsNothing(publishStill(folder, NAMES[1], video::DRIVER_NULL), {}, scratch.path());
+    EXPECT_TRUE(drawsNothing.waitForErrors("The null driver (0) draws nothing: this program shows no window."))
+        << drawsNothing.errors();
+}
+
+} // namespace
