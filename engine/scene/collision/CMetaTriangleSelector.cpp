@@ -5,10 +5,7 @@
 namespace tarn {
 namespace scene {
 
-CMetaTriangleSelector::CMetaTriangleSelector() : IgnoredNode(nullptr)
-{
-    RayPickSource = this;
-}
+CMetaTriangleSelector::CMetaTriangleSelector() : IgnoredNode(nullptr) {}
 
 CMetaTriangleSelector::~CMetaTriangleSelector()
 {

@@ -27,6 +27,7 @@ public:
     // Queries skip the members of this node; null skips none.
     void setIgnoredSceneNode(ISceneNode* node) override { IgnoredNode = node; }
     void setSceneNodeDeleted(bool) override {}
+    const IRayPickSource* getRayPickSource() const override { return this; }
 
     void addTriangleSelector(ITriangleSelector* toAdd) override;
     bool removeTriangleSelector(ITriangleSelector* toRemove) override;

@@ -148,7 +148,6 @@ COctTreeTriangleSelector::SParts::SParts()
 COctTreeTriangleSelector::COctTreeTriangleSelector(const IMesh* mesh, ISceneNode* node, s32 minimalPolysPerNode)
     : CTriangleSelector(node), MinimalPolysPerNode(minimalPolysPerNode)
 {
-    RayPickSource = this;
     u32 count = 0;
     const core::aabbox3df box = boxAround(mesh, count);
     if (count == 0)

@@ -38,6 +38,7 @@ public:
     // one), summed over the triangles.
     u64 getTriangleLevels() const;
 
+    const IRayPickSource* getRayPickSource() const override { return this; }
     // The pick made from the triangles that the line query for the pick's ray lists.
     void addToPick(CRayPick& pick, s32 listBase) const override;
 

@@ -33,12 +33,8 @@ public:
     virtual void setSceneNodeDeleted(bool deleted) = 0;
 
     // The selector's own way of answering ray picks, or null when a pick takes the triangles
-    // of its line query. Not an operation of its own, so that the operations keep their order.
-    const IRayPickSource* getRayPickSource() const { return RayPickSource; }
-
-protected:
-    // Set by a selector that answers ray picks its own way.
-    const IRayPickSource* RayPickSource = nullptr;
+    // of its line query.
+    virtual const IRayPickSource* getRayPickSource() const { return nullptr; }
 };
 
 } // namespace scene
