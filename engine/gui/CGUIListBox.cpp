@@ -240,12 +240,13 @@ void CGUIListBox::recalculateItemHeight()
 
 void CGUIListBox::recalculateIconWidth(s32 icon)
 {
-    if (!IconBank || icon < 0 || static_cast<u32>(icon) >= IconBank->getSprites().size())
+    const IGUISpriteBank* bank = IconBank;
+    if (!bank || icon < 0 || static_cast<u32>(icon) >= bank->getSprites().size())
         return;
-    const SGUISprite& sprite = IconBank->getSprites()[static_cast<u32>(icon)];
-    if (sprite.Frames.size() == 0 || sprite.Frames[0].rectNumber >= IconBank->getPositions().size())
+    const SGUISprite& sprite = bank->getSprites()[static_cast<u32>(icon)];
+    if (sprite.Frames.size() == 0 || sprite.Frames[0].rectNumber >= bank->getPositions().size())
         return;
-    ItemsIconWidth = core::max_(ItemsIconWidth, IconBank->getPositions()[sprite.Frames[0].rectNumber].getWidth());
+    ItemsIconWidth = core::max_(ItemsIconWidth, bank->getPositions()[sprite.Frames[0].rectNumber].getWidth());
 }
 
 void CGUIListBox::recalculateScrollPosition()

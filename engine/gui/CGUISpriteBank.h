@@ -41,9 +41,11 @@ public:
     void draw2DSprite(u32 index, const core::position2d<s32>& position, const core::rect<s32>* clip,
                       video::SColor color, u32 startTime = 0, u32 currentTime = 0, bool loop = true,
                       bool center = false) override;
+    const core::array<core::rect<s32>>& getPositions() const override { return Rectangles; }
+    const core::array<SGUISprite>& getSprites() const override { return Sprites; }
 
-    // Counts the calls that may change the bank: getPositions, getSprites, addTexture and
-    // setTexture. What a caller works out from the bank holds while the count stays the same,
+    // Counts the calls that may change the bank: the non-const getPositions and getSprites,
+    // addTexture and setTexture. What a caller works out from the bank holds while the count stays the same,
     // provided changes through the arrays are made through references got after the caller
     // last read the count.
     u64 changeCount() const { return Changes; }

@@ -43,6 +43,9 @@ public:
     virtual void draw2DSprite(u32 index, const core::position2d<s32>& position, const core::rect<s32>* clip,
                               video::SColor color, u32 startTime = 0, u32 currentTime = 0, bool loop = true,
                               bool center = false) = 0;
+    // The arrays for reading, which a font drawing from this bank does not take for a change.
+    virtual const core::array<core::rect<s32>>& getPositions() const = 0;
+    virtual const core::array<SGUISprite>& getSprites() const = 0;
 };
 
 } // namespace gui

@@ -84,7 +84,7 @@ void CBillboardTextSceneNode::setText(const wchar_t* text)
 // A character whose sprite, frame, rectangle or texture the font does not have is skipped.
 void CBillboardTextSceneNode::addSymbol(u32 index)
 {
-    gui::IGUISpriteBank* bank = Font->getSpriteBank();
+    const gui::IGUISpriteBank* bank = Font->getSpriteBank();
     if (!bank)
         return;
     const wchar_t* character = Text.c_str() + index;

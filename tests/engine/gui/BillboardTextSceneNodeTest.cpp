@@ -124,6 +124,19 @@ TEST_F(BillboardTextFixture, CharactersOfTwoTexturesFillTwoBuffersInTextOrder)
     EXPECT_LT(node->getMesh()->getMeshBuffer(0)->getPosition(0).X, node->getMesh()->getMeshBuffer(0)->getPosition(4).X);
 }
 
+TEST_F(BillboardTextFixture, SettingAndDrawingTextCountNoChangeToTheFontsBank)
+{
+    Font.addGlyph(0, core::rect<s32>(0, 0, 8, 8));
+    Font.addGlyph(1, core::rect<s32>(0, 0, 8, 8));
+    const u64 before = Font.Bank->changeCount();
+    scene::CBillboardTextSceneNode* node = addText(L"AB", 8);
+    Manager->drawAll();
+    node->setText(L"BA");
+    Manager->drawAll();
+    EXPECT_EQ(node->getSymbols().size(), 2u);
+    EXPECT_EQ(Font.Bank->changeCount(), before);
+}
+
 TEST_F(BillboardTextFixture, SizeAndColours)
 {
     Font.addGlyph(0, core::rect<s32>(0, 0, 8, 8));

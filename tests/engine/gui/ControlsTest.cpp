@@ -3,6 +3,8 @@
 #include "tests/engine/gui/guiTestSupport.h"
 
 #include "engine/gui/CGUIListBox.h"
+#include "engine/gui/CGUISpriteBank.h"
+#include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUIScrollBar.h"
@@ -283,6 +285,19 @@ TEST_F(ListBoxFixture, TheScrollBarShowsWhenItemsOverflowAndTheSelectedRowIsHigh
     for (const SDrawnRectangle& r : Driver->Rectangles)
         found |= r.TopLeft == highlight && r.Rect.UpperLeftCorner.Y == 10 + 12;
     EXPECT_TRUE(found);
+}
+
+// Reading the icons counts as no change to the bank, which the font would answer by working
+// out its glyphs anew.
+TEST_F(ListBoxFixture, IconsFromTheFontsBankLeaveItsGlyphsAlone)
+{
+    auto* font = static_cast<gui::IGUIFontBitmap*>(Environment->getBuiltInFont());
+    auto* bank = static_cast<gui::CGUISpriteBank*>(font->getSpriteBank());
+    List->setSpriteBank(bank);
+    const u64 before = bank->changeCount();
+    List->addItem(L"iconed", static_cast<s32>(font->getSpriteNoFromChar(L"A")));
+    List->draw();
+    EXPECT_EQ(bank->changeCount(), before);
 }
 
 } // namespace
