@@ -15,6 +15,7 @@
 #include "tests/player/tools/embeddedDemoFiles.h"
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/stillDocument.h"
+#include "tests/player/tools/windowsProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ bool waitFor(Condition condition)
 }
 
 // A program started as its own process; ended by force if the test leaves it running.
-class CRunningProgram
+class CRunningProgram : private CWindowsProcess
 {
 public:
     // The arguments are joined as they are; the program's path is quoted.
@@ -59,21 +60,6 @@ public:
                                  &startup, &Process)
             != FALSE;
     }
-
-    ~CRunningProgram()
-    {
-        if (!Started)
-            return;
-        if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(Process.hProcess, 99);
-            WaitForSingleObject(Process.hProcess, INFINITE);
-        }
-        CloseHandle(Process.hThread);
-        CloseHandle(Process.hProcess);
-    }
-
-    CRunningProgram(const CRunningProgram&) = delete;
-    CRunningProgram& operator=(const CRunningProgram&) = delete;
 
     bool isStarted() const { return Started; }
 
@@ -153,9 +139,6 @@ private:
         search->Found = window;
         return FALSE;
     }
-
-    PROCESS_INFORMATION Process = {};
-    bool Started = false;
 };
 
 // The client area of the window as the screen shows it.

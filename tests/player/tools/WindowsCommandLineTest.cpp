@@ -10,6 +10,7 @@
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/stillDocument.h"
+#include "tests/player/tools/windowsProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ std::string readFile(const fs::path& file)
 // A program started with the arguments, each quoted, on its wide command line; with standard
 // handles, its output and errors go to files in the folder, else it has none at all. Ended by
 // force if the test leaves it running.
-class CStartedProgram
+class CStartedProgram : private CWindowsProcess
 {
 public:
     CStartedProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder,
@@ -78,21 +79,6 @@ public:
             if (handle)
                 CloseHandle(handle);
     }
-
-    ~CStartedProgram()
-    {
-        if (!Started)
-            return;
-        if (WaitForSingleObject(Process.hProcess, 0) == WAIT_TIMEOUT) {
-            TerminateProcess(Process.hProcess, 99);
-            WaitForSingleObject(Process.hProcess, INFINITE);
-        }
-        CloseHandle(Process.hThread);
-        CloseHandle(Process.hProcess);
-    }
-
-    CStartedProgram(const CStartedProgram&) = delete;
-    CStartedProgram& operator=(const CStartedProgram&) = delete;
 
     // The exit code, or -1 when it does not end within the time.
     long waitForExit(DWORD patienceMs = DEADLINE_MS) const
@@ -153,8 +139,6 @@ private:
 
     fs::path OutputFile;
     fs::path ErrorFile;
-    PROCESS_INFORMATION Process = {};
-    bool Started = false;
 };
 
 struct SProgramRun
