@@ -5,8 +5,12 @@
 // queue) that may still be exiting when the leak check runs at process exit; its tracer then
 // reads a half torn-down thread and crashes. Rendering on the calling thread without a shader
 // cache leaves the test processes with no thread but their own, and the leak check intact.
+//
+// A program that runs the tests under an emulator which may kill a process slow to exit names
+// a file in TARN_TEST_RESULT_FILE: the result goes there before the program ends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,6 +26,17 @@ void setDefaultEnvironment(const char* name, const char* value)
 #endif
 }
 
+void writeResultFile(int result)
+{
+    const char* path = std::getenv("TARN_TEST_RESULT_FILE");
+    if (!path)
+        return;
+    if (std::FILE* file = std::fopen(path, "wb")) {
+        std::fprintf(file, "%d\n", result);
+        std::fclose(file);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -31,5 +46,7 @@ int main(int argc, char** argv)
     setDefaultEnvironment("LP_NUM_THREADS", "0");
     setDefaultEnvironment("MESA_SHADER_CACHE_DISABLE", "true");
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    writeResultFile(result);
+    return result;
 }

@@ -51,12 +51,14 @@ fi
 
 # Rarely wine fails to start a program at all (it ends at once and prints nothing, seen once in
 # some thousand starts): such a program, a test or a test program listing its tests as it is
-# built, runs once more (wine-run.sh), and the stage names it at its end, however it ends.
+# built, runs once more. Rarely too, wine kills a test program after it ended, when its exit
+# takes the wine server more than a second: the result the program wrote stands (wine-run.sh).
+# The stage names every such program at its end, however it ends.
 export TARN_WINE_RETRY_LOG=$PWD/$build/wine-retried.txt
 : > "$TARN_WINE_RETRY_LOG"
 name_retried() {
     [ -s "$TARN_WINE_RETRY_LOG" ] || return 0
-    echo "windows stage ($arch): wine did not start these programs, so each ran once more:"
+    echo "windows stage ($arch): programs that wine failed to start or killed after they ended:"
     sed 's/^/    /' "$TARN_WINE_RETRY_LOG"
 }
 trap name_retried EXIT

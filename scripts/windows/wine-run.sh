@@ -14,6 +14,11 @@
 # nothing. With TARN_WINE_RETRY_LOG set (scripts/windows/test.sh sets it for the tests), a
 # program that failed without printing anything runs once more, and its command line is
 # added to that file; one that printed anything keeps its result.
+#
+# Once a program has ended, the wine server gives its process a second to finish its exit and
+# then kills it, which on a busy machine can hit a program that ended well. The test programs
+# write their result into the file TARN_TEST_RESULT_FILE names before they end: when wine was
+# killed after that, the program's own result stands, and the log names the program.
 set -euo pipefail
 
 wine=/usr/lib/wine/wine64
@@ -62,14 +67,24 @@ case "${1:-}" in
         [ -n "${TARN_WINE_RETRY_LOG:-}" ] || exec "$wine" "$@"
         output=$(mktemp)
         errors=$(mktemp)
-        trap 'rm -f "$output" "$errors"' EXIT
+        result=$(mktemp)
+        trap 'rm -f "$output" "$errors" "$result"' EXIT
+        # Wine's drive Z: is the root of the file system.
+        export TARN_TEST_RESULT_FILE="Z:$result"
         # Both outputs pass through as they come, each also into its file.
         status=0
         { { "$wine" "$@" | tee "$output"; } 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1 || status=$?
+        killed=137
+        if [ "$status" -eq "$killed" ] && grep -qx '[0-9]\+' "$result"; then
+            status=$(cat "$result")
+            echo "killed by wine after it ended with exit code $status: $(basename "$1") ${*:2}" >> "$TARN_WINE_RETRY_LOG"
+            echo "wine-run: wine killed $1 after it ended with exit code $status; that result stands" >&2
+            exit "$status"
+        fi
         if [ "$status" -eq 0 ] || [ -s "$output" ] || [ -s "$errors" ]; then
             exit "$status"
         fi
-        echo "$(basename "$1") ${*:2}" >> "$TARN_WINE_RETRY_LOG"
+        echo "not started by wine, so run once more: $(basename "$1") ${*:2}" >> "$TARN_WINE_RETRY_LOG"
         echo "wine-run: wine did not start $1 (exit code $status, no output); running it once more" >&2
         "$wine" "$@"
         ;;
