@@ -68,6 +68,7 @@ public:
     void copyFrom(ISkinnedMesh* other) override;
 
     // ---- bone nodes (node i stands for joint i; null entries are skipped) ---------------
+    // Defined among the nodes, in CSkinnedMeshBoneNodes.cpp.
     void copyJointsToNodes(const core::array<IBoneSceneNode*>& nodes);
     void copyNodesToJoints(const core::array<IBoneSceneNode*>& nodes);
     void copyNodeHintsToJoints(const core::array<IBoneSceneNode*>& nodes);
