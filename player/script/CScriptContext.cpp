@@ -1,5 +1,7 @@
 #include "player/script/CScriptContext.h"
 
+#include "player/script/libraryAllocationCap.h"
+
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
@@ -29,8 +31,11 @@ const size_t NativeStackQuotaBytes = 1024 * 1024;
 
 } // namespace
 
+// No single allocation of the library may pass the limit: that ends the run at once as out
+// of memory, before the memory is taken.
 CScriptContext::SLibrary::SLibrary()
 {
+    capLibraryAllocations(reinterpret_cast<const void*>(&JS_NewContext), HeapLimitBytes);
     Started = JS_Init();
     if (Started && !create() && Context) {
         JS_DestroyContext(Context);

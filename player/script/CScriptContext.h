@@ -2,8 +2,9 @@
 // start again after shutting down) and allows one context per thread, so every script
 // engine shares this context, each in a realm of its own; the context and the library go
 // at exit, after the watchdog. The scripts' memory is limited to 8 MB, the collector's heap
-// and what its objects hold outside it, and the native stack to a quota well below the
-// thread's stack, so that deep recursion becomes a script error.
+// and what its objects hold outside it, and no single allocation of the library may pass
+// that; the native stack is limited to a quota well below the thread's stack, so that deep
+// recursion becomes a script error.
 //
 // The outermost script run is timed by a watchdog that asks the library to interrupt the run
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget

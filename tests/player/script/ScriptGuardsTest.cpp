@@ -11,6 +11,7 @@
 #include <js/RealmIterators.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 using namespace tarn;
@@ -204,6 +205,38 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
             << code;
     }
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
+}
+
+// The most memory this process has held so far, in kB (0 when the system does not tell).
+long peakResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// A gigabyte asked for at once, of characters or of a buffer, is refused before it is taken:
+// the run stops for its memory as near the limit, also where the script catches the error.
+TEST_F(ScriptTest, OneAllocationBeyondTheLimitIsRefusedBeforeItIsMade)
+{
+    const std::string outOfMemory = "<no filename>:0:uncaught exception: out of memory\n";
+    // The code, and the first log line it must write.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"'x'.repeat(2 ** 30 - 8).indexOf('y');", outOfMemory},
+        {"new ArrayBuffer(2 ** 30);", outOfMemory},
+        {"try { new Uint8Array(2 ** 30).fill(1); } catch (e) {}", "null\n"},
+    };
+    const long peakBefore = peakResidentKilobytes();
+    for (const auto& c : cases) {
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode((c.first + "\nreached = 1;").c_str())) << c.first;
+        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], c.second) << c.first;
+        EXPECT_TRUE(holds("typeof reached === 'undefined'")) << c.first;
+    }
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 256 * 1024);
 }
 
 // Stops the run going for its memory, then again for its time, and sends a late time stop of
