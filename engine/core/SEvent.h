@@ -1,5 +1,5 @@
-// The engine event record: input from the window device, log lines from the logger, GUI
-// notifications and user events. The payloads share their memory.
+// The engine event record: input and window events from the window device, log lines from
+// the logger, GUI notifications and user events. The payloads share their memory.
 #ifndef TARN_CORE_S_EVENT_H
 #define TARN_CORE_S_EVENT_H
 
@@ -28,7 +28,9 @@ enum E_EVENT_TYPE : s32
     EVENT_KEY_INPUT = 2,
     // 3 is not used by this system.
     EVENT_LOG_TEXT = 4,
-    EVENT_USER = 5
+    EVENT_USER = 5,
+    // The window needs its picture anew: it was uncovered, resized or given the focus.
+    EVENT_WINDOW = 6
 };
 
 enum E_MOUSE_INPUT_EVENT : s32
@@ -41,6 +43,16 @@ enum E_MOUSE_INPUT_EVENT : s32
     MOUSE_MIDDLE_RELEASED = 5,
     MOUSE_MOVED = 6,
     MOUSE_WHEEL = 7
+};
+
+enum E_WINDOW_EVENT : s32
+{
+    // Part of the window was uncovered and must be painted.
+    WINDOW_EXPOSED = 0,
+    // The client area took a new size, which the video driver already has.
+    WINDOW_RESIZED = 1,
+    // The window got the input focus.
+    WINDOW_FOCUSED = 2
 };
 
 // Key codes are the Windows virtual-key codes; these are the ones the system names.
@@ -106,6 +118,11 @@ struct SEvent
         s32 UserData2;
     };
 
+    struct SWindowEvent
+    {
+        E_WINDOW_EVENT Event;
+    };
+
     E_EVENT_TYPE EventType;
     union
     {
@@ -114,6 +131,7 @@ struct SEvent
         SKeyInput KeyInput;
         SLogEvent LogEvent;
         SUserEvent UserEvent;
+        SWindowEvent WindowEvent;
     };
 };
 

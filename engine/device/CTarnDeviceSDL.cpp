@@ -1,8 +1,8 @@
 // The SDL2 device. Supports: one window per device (or a window of the application), the
 // non-blocking event loop, keys as Windows virtual-key codes with their characters, mouse
-// buttons with capture, the wheel, user events, resizing, full screen through a display
-// mode, the video-mode list, the caption and the software presenter. Lacks: joysticks and
-// the window icon.
+// buttons with capture, the wheel, user events, resizing, the window's expose, resize and
+// focus events, full screen through a display mode, the video-mode list, the caption and the
+// software presenter. Lacks: joysticks and the window icon.
 //
 // Events are read from SDL's one process-wide queue, whichever device runs, and handed to
 // the device whose window they name, as a window procedure would be called.
@@ -526,6 +526,12 @@ void CTarnDeviceSDL::handleWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_RESTORED:
         ResizePending = true;
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        postWindowEvent(WINDOW_EXPOSED);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        postWindowEvent(WINDOW_FOCUSED);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         // Closing the window ends the loop; an application's window stays its own.
         destroyWindow();
@@ -624,6 +630,7 @@ void CTarnDeviceSDL::handlePendingResize()
     logText(text, LOG_INFORMATION);
     if (VideoDriver)
         VideoDriver->handleResize(size);
+    postWindowEvent(WINDOW_RESIZED);
 }
 
 } // namespace tarn

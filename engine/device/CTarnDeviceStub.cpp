@@ -168,6 +168,14 @@ void CTarnDeviceStub::postMouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32
     postEventFromUser(mouse);
 }
 
+void CTarnDeviceStub::postWindowEvent(E_WINDOW_EVENT kind)
+{
+    SEvent window;
+    window.EventType = EVENT_WINDOW;
+    window.WindowEvent.Event = kind;
+    postEventFromUser(window);
+}
+
 void CTarnDeviceStub::yield()
 {
     platform::sleepMilliseconds(1);

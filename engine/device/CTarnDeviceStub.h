@@ -51,6 +51,7 @@ protected:
 
     // Posts a mouse event at a client position.
     void postMouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x, s32 y, f32 wheel = 0.0f);
+    void postWindowEvent(E_WINDOW_EVENT kind);
 
     // Creates the GUI environment and the scene manager for the driver.
     void createGUIAndScene();

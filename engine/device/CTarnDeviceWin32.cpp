@@ -405,6 +405,7 @@ void CTarnDeviceWin32::handlePendingResize()
     logResize("Resizing window (%ld %ld)", client);
     if (VideoDriver)
         VideoDriver->handleResize(core::dimension2d<s32>(client.right, client.bottom));
+    postWindowEvent(WINDOW_RESIZED);
 }
 
 CTarnDeviceWin32* CTarnDeviceWin32::findDevice(HWND window)
@@ -437,8 +438,15 @@ LRESULT CALLBACK CTarnDeviceWin32::windowProcedure(HWND window, UINT message, WP
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
+        // The application paints the uncovered part with its next frame.
+        if (device)
+            device->postWindowEvent(WINDOW_EXPOSED);
         return 0;
     }
+    case WM_SETFOCUS:
+        if (device)
+            device->postWindowEvent(WINDOW_FOCUSED);
+        break;
     case WM_SETCURSOR:
         if (device && device->CursorControl && !device->CursorControl->isVisible()) {
             SetCursor(nullptr);

@@ -1,6 +1,7 @@
 // SDL events pushed at a device window become the engine's events.
 #include "DeviceTestSupport.h"
 
+#include "engine/core/ILogger.h"
 #include "engine/device/CTarnDeviceSDL.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -252,14 +253,38 @@ TEST_F(DeviceInput, MotionUserEventsAndOtherWindows)
 TEST_F(DeviceInput, TinyClientAreaIsIgnoredAndRealSizesReachTheDriver)
 {
     SDL_SetWindowSize(Window, 1, 1);
-    runOnce();
+    EXPECT_TRUE(runOnce().empty());
     EXPECT_TRUE(Receiver.hasLogLine("Ignoring resize operation to (1 1)"));
     EXPECT_EQ(Device->getVideoDriver()->getScreenSize(), core::dimension2d<s32>(200, 100));
 
     SDL_SetWindowSize(Window, 300, 150);
-    runOnce();
+    const std::vector<SEvent>& events = runOnce();
     EXPECT_TRUE(Receiver.hasLogLine("Resizing window (300 150)"));
     EXPECT_EQ(Device->getVideoDriver()->getScreenSize(), core::dimension2d<s32>(300, 150));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].EventType, EVENT_WINDOW);
+    EXPECT_EQ(events[0].WindowEvent.Event, WINDOW_RESIZED);
+}
+
+// Exposing, resizing and focusing the window reach the receiver as window events, whatever
+// the log level lets through; the window's other events post nothing.
+TEST_F(DeviceInput, ExposeResizeAndFocusArriveAsWindowEventsWithoutLogLines)
+{
+    Device->getLogger()->setLogLevel(LOG_WARNING);
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    pushWindowEvent(SDL_WINDOWEVENT_MOVED);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_SetWindowSize(Window, 300, 150);
+
+    const std::vector<SEvent>& events = runOnce();
+    EXPECT_TRUE(Receiver.LogLines.empty());
+    const E_WINDOW_EVENT expected[] = {WINDOW_EXPOSED, WINDOW_FOCUSED, WINDOW_RESIZED};
+    ASSERT_EQ(events.size(), 3u);
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].EventType, EVENT_WINDOW);
+        EXPECT_EQ(events[i].WindowEvent.Event, expected[i]) << "event " << i;
+    }
 }
 
 TEST_F(DeviceInput, ClosingTheWindowEndsTheLoopOnce)

@@ -1,9 +1,12 @@
 // Windows messages sent to a device window become the engine's events.
 #include "DeviceTestSupport.h"
 
+#include "engine/core/ILogger.h"
 #include "engine/device/ICursorControl.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tarn {
 namespace {
@@ -197,6 +200,34 @@ TEST_F(Win32Input, MinimisedClientAreaIsIgnoredAndRestoringResizes)
     ShowWindow(Window, SW_MAXIMIZE);
     runOnce();
     EXPECT_FALSE(Device->isWindowMinimized());
+}
+
+// The window events among the events.
+std::vector<E_WINDOW_EVENT> windowEventsOf(const std::vector<SEvent>& events)
+{
+    std::vector<E_WINDOW_EVENT> kinds;
+    for (const SEvent& event : events)
+        if (event.EventType == EVENT_WINDOW)
+            kinds.push_back(event.WindowEvent.Event);
+    return kinds;
+}
+
+// Painting, resizing and focusing the window reach the receiver as window events, whatever
+// the log level lets through; the resize comes after the loop's other events.
+TEST_F(Win32Input, PaintSizeAndFocusArriveAsWindowEventsWithoutLogLines)
+{
+    Device->getLogger()->setLogLevel(LOG_WARNING);
+    InvalidateRect(Window, nullptr, FALSE);
+    const std::vector<E_WINDOW_EVENT> painted = windowEventsOf(runOnce());
+    EXPECT_NE(std::find(painted.begin(), painted.end(), WINDOW_EXPOSED), painted.end());
+
+    SetWindowPos(Window, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::vector<E_WINDOW_EVENT> resized = windowEventsOf(runOnce());
+    ASSERT_FALSE(resized.empty());
+    EXPECT_EQ(resized.back(), WINDOW_RESIZED);
+
+    EXPECT_EQ(windowEventsOf(send(WM_SETFOCUS, 0, 0)), std::vector<E_WINDOW_EVENT>{WINDOW_FOCUSED});
+    EXPECT_TRUE(Receiver.LogLines.empty());
 }
 
 TEST_F(Win32Input, ClosingTheWindowEndsTheLoopOnce)
