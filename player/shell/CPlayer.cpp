@@ -469,8 +469,10 @@ void CPlayer::updateSoundListener()
 
 bool CPlayer::OnEvent(const SEvent& event)
 {
-    // An event may change what the GUI shows.
-    StillPictureShown = false;
+    // Input may change what the GUI shows, and a window event asks for the picture anew. A
+    // log line changes the picture only on the debug console, which asks for it itself.
+    if (event.EventType != EVENT_LOG_TEXT)
+        StillPictureShown = false;
     switch (event.EventType) {
     case EVENT_LOG_TEXT:
         // Consumed, console or not: while the player receives events no log line goes to
@@ -516,6 +518,7 @@ void CPlayer::printToDebugConsole(const wchar_t* line)
     DebugConsole->addItem(line);
     DebugConsole->setSelected(static_cast<s32>(DebugConsole->getItemCount()) - 1);
     DebugConsole->setVisible(true);
+    StillPictureShown = false;
 }
 
 // A list box in the upper right corner of at most 400 x 100 pixels, hidden until the first

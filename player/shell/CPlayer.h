@@ -87,7 +87,8 @@ public:
     const std::string& getStartFailure() const { return StartFailure; }
 
     // Log lines go to the debug console and are always consumed. In close-on-Escape mode
-    // Escape closes the device and goes no further. Other events go on to the current scene.
+    // Escape closes the device and goes no further. Other events go on to the current scene;
+    // every one of them, window events among them, has the still picture drawn again.
     bool OnEvent(const tarn::SEvent& event) override;
 
     // Adds the line to the debug console, which keeps the last 31 lines; nothing happens
@@ -226,8 +227,8 @@ private:
     bool CloseOnEscape;
     bool DebugMode;
     bool InFrameHandler;
-    // The last frame showed the still picture, and no event came since: the frame loop
-    // sleeps instead of drawing it again.
+    // The last frame showed the still picture, and neither input, a window event nor a new
+    // debug console line came since: the frame loop sleeps instead of drawing it again.
     bool StillPictureShown = false;
     // Counted by the frame loop; at every idle sleep they are written to the file that the
     // environment variable RUNVALE_LOOP_COUNTS names, when it is set. Tests read them.

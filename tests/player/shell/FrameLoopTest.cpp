@@ -78,6 +78,39 @@ TEST_F(PlayerTest, StillPictureIsDrawnAgainOnlyAfterAnEventOrInactivity)
     EXPECT_EQ(std::vector<u32>(3, 100), std::vector<u32>(device->Sleeps.begin(), device->Sleeps.begin() + 3));
 }
 
+// The window's own events draw the still picture again, and so does a log line that the
+// debug console shows; a log line that nothing shows does not.
+TEST_F(PlayerTest, StillPictureIsDrawnAgainForWindowEventsAndShownLogLines)
+{
+    const struct
+    {
+        const char* Name;
+        bool Debug;
+        SEvent Event;
+        size_t Frames;
+    } cases[] = {
+        {"exposed", false, windowEvent(WINDOW_EXPOSED), 2},
+        {"resized", false, windowEvent(WINDOW_RESIZED), 2},
+        {"focused", false, windowEvent(WINDOW_FOCUSED), 2},
+        {"log line without console", false, logEvent("a warning"), 1},
+        {"log line on the console", true, logEvent("a warning"), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CPlayer player(c.Debug, false, nullptr, Factory.factories());
+        CTestPlayerDevice* device = Factory.Created;
+        device->Driver->Frames.clear();
+        u32 turn = 0;
+        device->OnTurn = [&] {
+            if (++turn == 4)
+                device->postEventFromUser(c.Event);
+        };
+        device->TurnsLeft = 8;
+        player.run();
+        EXPECT_EQ(c.Frames, device->Driver->Frames.size());
+    }
+}
+
 TEST_F(PlayerTest, InactiveWindowSleepsAndDrawsNothing)
 {
     CPlayer player(false, false, nullptr, Factory.factories());

@@ -1,8 +1,11 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
-// loading screen shows the recorded colour and the window carries the caption.
+// loading screen shows the recorded colour, the window carries the caption, and the window's
+// own events have the still picture drawn again.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
+#include "engine/core/ILogger.h"
+#include "engine/core/tarnLog.h"
 #include "engine/device/CTarnDeviceSDL.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
@@ -16,6 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -31,6 +36,34 @@ void countInk(video::IImage* shot, const core::rect<s32>& box, int& inside, int&
         for (s32 x = 0; x < size.Width; ++x)
             if (shot->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color == 0xFFFFFFFF)
                 ++(box.isPointInside(core::position2d<s32>(x, y)) ? inside : outside);
+}
+
+// The SDL device whose loop the test steps: each turn first runs OnTurn, and sleeping moves
+// the test clock instead of waiting.
+class CSteppedSDLDevice : public CTarnDeviceSDL
+{
+public:
+    explicit CSteppedSDLDevice(const SDeviceCreationParameters& params) : CTarnDeviceSDL(params) {}
+
+    bool run() override
+    {
+        if (OnTurn)
+            OnTurn();
+        return CTarnDeviceSDL::run();
+    }
+
+    void sleep(u32 milliseconds, bool) override { testClock() += milliseconds; }
+
+    std::function<void()> OnTurn;
+};
+
+void pushWindowEvent(SDL_Window* window, Uint8 kind)
+{
+    SDL_Event event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = kind;
+    ASSERT_EQ(1, SDL_PushEvent(&event));
 }
 
 // Asked to end before its window exists, the player ends as soon as it has one, with exit
@@ -147,6 +180,58 @@ TEST_F(PlayerTest, ScriptRectangleShowsInAnOpenGLFrame)
     EXPECT_EQ(0xFF00FF00u, shot->getPixel(20, 20).color);
     EXPECT_NE(0xFF00FF00u, shot->getPixel(70, 50).color);
     shot->drop();
+}
+
+// With the log level raised no "Resizing window" line reaches the player: resizing,
+// exposing and focusing the window have it draw its still picture again all the same, in the
+// turn they come, and a log line that nothing shows does not.
+TEST_F(PlayerTest, WindowEventsDrawTheStillPictureAgainWithTheLogLevelRaised)
+{
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.DriverType = video::DRIVER_OPENGL;
+    settings.WindowWidth = 64;
+    settings.WindowHeight = 48;
+    useProgram(publish(settings, ""));
+    CSteppedSDLDevice* device = nullptr;
+    SPlayerFactories factories;
+    factories.CreateDevice = [&device](const SDeviceCreationParameters& params) {
+        device = new CSteppedSDLDevice(params);
+        return device;
+    };
+    factories.CreateSoundEngine = [] { return nullptr; };
+    factories.CreateScriptEngine = [](TarnwickDevice*, wavrel::ISoundEngine*) { return nullptr; };
+    CPlayer player(false, false, nullptr, factories);
+    ASSERT_NE(nullptr, player.getDevice());
+    ASSERT_EQ(video::DRIVER_OPENGL, device->getVideoDriver()->getDriverType());
+    SDL_Window* window = device->getWindow();
+    device->getLogger()->setLogLevel(LOG_WARNING);
+
+    // One step every other turn; the turns between them sleep.
+    const std::function<void()> steps[] = {
+        [] {},
+        [window] { SDL_SetWindowSize(window, 80, 60); },
+        [window] { pushWindowEvent(window, SDL_WINDOWEVENT_EXPOSED); },
+        [window] { pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED); },
+        [] { logText("a warning", LOG_WARNING); },
+    };
+    const u32 turns = 2 * (sizeof(steps) / sizeof(steps[0]));
+    std::vector<u32> framesBefore;
+    device->OnTurn = [&] {
+        const u32 turn = static_cast<u32>(framesBefore.size());
+        framesBefore.push_back(CPlayerInspector::countFrames(player));
+        if (turn == turns)
+            device->closeDevice();
+        else if (turn % 2 == 0)
+            steps[turn / 2]();
+    };
+    player.run();
+
+    ASSERT_EQ(turns + 1, framesBefore.size());
+    std::vector<u32> drawn;
+    for (u32 turn = 0; turn < turns; ++turn)
+        drawn.push_back(framesBefore[turn + 1] - framesBefore[turn]);
+    EXPECT_EQ((std::vector<u32>{1, 0, 1, 0, 1, 0, 1, 0, 0, 0}), drawn);
+    EXPECT_EQ(core::dimension2d<s32>(80, 60), device->getVideoDriver()->getScreenSize());
 }
 
 } // namespace

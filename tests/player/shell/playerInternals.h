@@ -1,4 +1,4 @@
-// Reaches into the player: sets the current scene, draws one frame.
+// Reaches into the player: sets the current scene, draws one frame, counts the loop's frames.
 #ifndef TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 #define TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 
@@ -19,6 +19,9 @@ public:
 
     // One frame of the player's loop, whatever the clock and the window's focus say.
     static void drawFrame(CPlayer& player) { player.drawFrame(player.Device->getVideoDriver()); }
+
+    // The frames the player's loop has drawn.
+    static tarn::u32 countFrames(const CPlayer& player) { return player.LoopCounts.Frames; }
 };
 
 #endif // TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H

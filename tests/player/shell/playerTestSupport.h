@@ -133,6 +133,14 @@ inline SEvent logEvent(const char* text)
     return event;
 }
 
+inline SEvent windowEvent(E_WINDOW_EVENT kind)
+{
+    SEvent event = {};
+    event.EventType = EVENT_WINDOW;
+    event.WindowEvent.Event = kind;
+    return event;
+}
+
 // Whether the player's debug console holds the line.
 inline bool consoleShows(const CPlayer& player, const std::string& line)
 {
