@@ -3,7 +3,7 @@
 // the Linux player's picture, loads the driver's system library and no other's, and ends
 // with 0 when it is closed; the counter document's variable lands in the user's registry,
 // and a second run reads it back. A program that cannot run says why in a message box; one
-// with nothing to draw sleeps. runvale_demo.exe embeds the demo's files, and
+// with nothing to draw sleeps until its window is painted or resized. runvale_demo.exe embeds the demo's files, and
 // runvale_publish.exe republishes a program in place.
 #include "engine/core/tarnWindows.h"
 
@@ -380,9 +380,20 @@ TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
     }
 }
 
+void invalidateWindow(HWND window)
+{
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void resizeWindow(HWND window)
+{
+    SetWindowPos(window, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // A player with nothing that moves (no record, so no document) sleeps while it shows its
-// still window: it draws no frame and every turn of its loop sleeps.
-TEST(PublishedIdle, PlayerWithNothingToDrawSleeps)
+// still window: it draws no frame and every turn of its loop sleeps, until its window is
+// painted or resized, which has it draw the picture again.
+TEST(PublishedIdle, PlayerWithNothingToDrawSleepsUntilItsWindowIsPaintedOrResized)
 {
     TempFolder folder;
     const std::string countsPath = folder.file("loop.txt");
@@ -396,6 +407,15 @@ TEST(PublishedIdle, PlayerWithNothingToDrawSleeps)
     ASSERT_TRUE(measureIdleSpan(countsPath, first, last))
         << "the player did not sleep " << IDLE_SLEEPS_MEASURED << " times";
     expectSleptBetween(first, last);
+
+    const HWND window = program.findWindow();
+    ASSERT_NE(nullptr, window);
+    for (void (*poke)(HWND) : {invalidateWindow, resizeWindow}) {
+        const unsigned drawn = last.Frames;
+        poke(window);
+        EXPECT_TRUE(waitFor([&] { return readLoopCounts(countsPath, last) && last.Frames > drawn; }))
+            << "no frame after " << drawn;
+    }
     EXPECT_EQ(0, program.close());
 }
 
