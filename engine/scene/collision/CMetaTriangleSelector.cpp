@@ -1,6 +1,6 @@
 #include "engine/scene/collision/CMetaTriangleSelector.h"
 
-#include "engine/scene/collision/CRayPick.h"
+#include "engine/scene/collision/IRayPick.h"
 
 namespace tarn {
 namespace scene {
@@ -27,7 +27,7 @@ bool CMetaTriangleSelector::isIgnored(const ITriangleSelector* member) const
 
 // A member's places in the list follow those of every member before it, ignored or not: a
 // member lists no more triangles than it counts.
-void CMetaTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
+void CMetaTriangleSelector::addToPick(IRayPick& pick, s32 listBase) const
 {
     s32 base = listBase;
     for (u32 i = 0; i < Selectors.size(); ++i) {

@@ -35,7 +35,7 @@ public:
 
     // Each member that is not ignored adds its triangles in turn, by its own way of picking
     // when it has one.
-    void addToPick(CRayPick& pick, s32 listBase) const override;
+    void addToPick(IRayPick& pick, s32 listBase) const override;
 
 private:
     // Whether the member belongs to the ignored node.

@@ -8,7 +8,7 @@
 #include "engine/core/tarnMath.h"
 #include "engine/scene/ISceneNode.h"
 #include "engine/scene/collision/CMeshTriangleReader.h"
-#include "engine/scene/collision/CRayPick.h"
+#include "engine/scene/collision/IRayPick.h"
 
 namespace tarn {
 namespace scene {
@@ -420,7 +420,7 @@ core::aabbox3df COctTreeTriangleSelector::toObjectSpace(const core::aabbox3df& b
 // The pick sees the triangles of the layout through the node's transformation, unless that
 // changes nothing, and the segment in the node's space. The listing asks for the triangles
 // that the line query for the pick's ray lists.
-void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
+void COctTreeTriangleSelector::addToPick(IRayPick& pick, s32 listBase) const
 {
     if (isNodeDeleted() || Cells.empty())
         return;
@@ -439,7 +439,7 @@ void COctTreeTriangleSelector::addToPick(CRayPick& pick, s32 listBase) const
     const CPickHierarchy::SPlacement placement = {place.InPlace ? pick.getSegment() : pick.getSegment(place.ToObject),
                                                   place.InPlace ? nullptr : &place.Transform, listBase};
     // Two pointers, which the listing holds without allocating.
-    Layout.pick(pick, placement, [this, &queryBox](const CRayPick::SHit& hit) {
+    Layout.pick(pick, placement, [this, &queryBox](const IRayPick::SHit& hit) {
         return lists(queryBox, hit.ListIndex,
                      PickPlace.InPlace ? hit.Triangle : Triangles[static_cast<u32>(hit.ListIndex)]);
     });

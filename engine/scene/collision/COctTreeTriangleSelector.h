@@ -40,7 +40,7 @@ public:
 
     const IRayPickSource* getRayPickSource() const override { return this; }
     // The pick made from the triangles that the line query for the pick's ray lists.
-    void addToPick(CRayPick& pick, s32 listBase) const override;
+    void addToPick(IRayPick& pick, s32 listBase) const override;
 
 private:
     // A cell in the tree's depth-first order, parents before children and children in

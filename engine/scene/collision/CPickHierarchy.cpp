@@ -52,7 +52,7 @@ u32 lowestLane(u32 lanes)
     return lane;
 }
 
-void setLane(CRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
+void setLane(IRayPick::SBoxes& boxes, u32 lane, const core::aabbox3df& box)
 {
     boxes.Low[0][lane] = box.MinEdge.X;
     boxes.Low[1][lane] = box.MinEdge.Y;
@@ -208,9 +208,9 @@ u32 CPickHierarchy::buildNode(std::vector<SItem>& items, const SRange& range, st
 {
     const u32 index = static_cast<u32>(Nodes.size());
     Nodes.emplace_back();
-    SRange parts[CRayPick::BOX_LANES] = {range};
+    SRange parts[IRayPick::BOX_LANES] = {range};
     u32 count = 1;
-    while (count < CRayPick::BOX_LANES) {
+    while (count < IRayPick::BOX_LANES) {
         u32 widest = count;
         for (u32 i = 0; i < count; ++i) {
             if (parts[i].Count > STriangleBlock::LANES
@@ -224,7 +224,7 @@ u32 CPickHierarchy::buildNode(std::vector<SItem>& items, const SRange& range, st
     }
     SNode node;
     const core::aabbox3df nowhere(FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX, FLT_MAX);
-    for (u32 lane = 0; lane < CRayPick::BOX_LANES; ++lane) {
+    for (u32 lane = 0; lane < IRayPick::BOX_LANES; ++lane) {
         setLane(node.Boxes, lane, lane < count ? parts[lane].Box : nowhere);
         node.Child[lane] = 0;
     }
@@ -245,7 +245,7 @@ u32 CPickHierarchy::addLeaf(const SRange& range, std::vector<SRange>& leaves)
 
 // Hits found before a bound decide the pick once each of them has a corner before it too;
 // a walk that finds that untrue goes again without cutting.
-void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const FListed& listed) const
+void CPickHierarchy::pick(IRayPick& pick, const SPlacement& placement, const FListed& listed) const
 {
     if (Nodes.empty())
         return;
@@ -262,20 +262,20 @@ void CPickHierarchy::pick(CRayPick& pick, const SPlacement& placement, const FLi
 }
 
 // A node's nearest child is taken at once, its other children queued.
-f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const
+f32 CPickHierarchy::walk(IRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const
 {
-    std::vector<CRayPick::SStep>& queued = pick.getScratch().Steps;
+    std::vector<IRayPick::SStep>& queued = pick.getScratch().Steps;
     f32 cutoff = Infinity;
     queued.clear();
-    queued.push_back(CRayPick::SStep{0.0f, 0});
+    queued.push_back(IRayPick::SStep{0.0f, 0});
     while (!queued.empty()) {
-        const CRayPick::SStep step = queued.back();
+        const IRayPick::SStep step = queued.back();
         queued.pop_back();
         if (!(step.Entry < cutoff))
             continue;
         u32 item = step.Item;
         while ((item & 1) == 0) {
-            item = stepInto(pick, placement.Segment, Nodes[item >> 1], cutoff, queued);
+            item = stepInto(placement.Segment, Nodes[item >> 1], cutoff, queued);
             if (item == NoChild)
                 break;
         }
@@ -285,10 +285,10 @@ f32 CPickHierarchy::walk(CRayPick& pick, const SPlacement& placement, const FLis
     return cutoff;
 }
 
-void CPickHierarchy::addBlock(CRayPick& pick, const SPlacement& placement, const FListed& listed,
+void CPickHierarchy::addBlock(IRayPick& pick, const SPlacement& placement, const FListed& listed,
                               const STriangleBlock& block, f32* cutoff) const
 {
-    core::array<CRayPick::SHit>& hits = pick.getScratch().Hits;
+    core::array<IRayPick::SHit>& hits = pick.getScratch().Hits;
     const u32 first = hits.size();
     if (placement.ToPick)
         pick.test(block.transformed(*placement.ToPick));
@@ -296,7 +296,7 @@ void CPickHierarchy::addBlock(CRayPick& pick, const SPlacement& placement, const
         pick.test(block);
     u32 kept = first;
     for (u32 i = first; i < hits.size(); ++i) {
-        CRayPick::SHit hit = hits[i];
+        IRayPick::SHit hit = hits[i];
         if (!listed(hit))
             continue;
         if (cutoff)
@@ -307,11 +307,11 @@ void CPickHierarchy::addBlock(CRayPick& pick, const SPlacement& placement, const
     hits.set_used(kept);
 }
 
-u32 CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node,
-                             f32 cutoff, std::vector<CRayPick::SStep>& queued) const
+u32 CPickHierarchy::stepInto(const IRayPick::SSegment& segment, const SNode& node, f32 cutoff,
+                             std::vector<IRayPick::SStep>& queued) const
 {
-    f32 entries[CRayPick::BOX_LANES];
-    const u32 met = pick.getEntries(segment, node.Boxes, cutoff, entries);
+    f32 entries[IRayPick::BOX_LANES];
+    const u32 met = IRayPick::getEntries(segment, node.Boxes, cutoff, entries);
     if (met == 0)
         return NoChild;
     const u32 first = lowestLane(met);
@@ -323,26 +323,26 @@ u32 CPickHierarchy::stepInto(const CRayPick& pick, const CRayPick::SSegment& seg
         const u32 second = lowestLane(rest);
         const bool firstNearer = entries[first] < entries[second];
         const u32 farther = firstNearer ? second : first;
-        queue(CRayPick::SStep{entries[farther], node.Child[farther]}, queued);
+        queue(IRayPick::SStep{entries[farther], node.Child[farther]}, queued);
         return node.Child[firstNearer ? first : second];
     }
     // Farthest first.
-    CRayPick::SStep order[CRayPick::BOX_LANES];
+    IRayPick::SStep order[IRayPick::BOX_LANES];
     u32 count = 0;
-    for (u32 lane = first; lane < CRayPick::BOX_LANES; ++lane) {
+    for (u32 lane = first; lane < IRayPick::BOX_LANES; ++lane) {
         if (!(met >> lane & 1))
             continue;
         u32 place = count++;
         for (; place > 0 && order[place - 1].Entry < entries[lane]; --place)
             order[place] = order[place - 1];
-        order[place] = CRayPick::SStep{entries[lane], node.Child[lane]};
+        order[place] = IRayPick::SStep{entries[lane], node.Child[lane]};
     }
     for (u32 i = 0; i + 1 < count; ++i)
         queue(order[i], queued);
     return order[count - 1].Item;
 }
 
-void CPickHierarchy::queue(const CRayPick::SStep& step, std::vector<CRayPick::SStep>& queued) const
+void CPickHierarchy::queue(const IRayPick::SStep& step, std::vector<IRayPick::SStep>& queued) const
 {
     if (step.Item & 1)
         prefetchWhole(Blocks[step.Item >> 1]);

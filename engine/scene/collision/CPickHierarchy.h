@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/aabbox3d.h"
-#include "engine/scene/collision/CRayPick.h"
+#include "engine/scene/collision/IRayPick.h"
 #include "engine/scene/collision/STriangleBlock.h"
 
 namespace tarn {
@@ -22,7 +22,7 @@ public:
     struct SPlacement
     {
         // The pick's segment in the triangles' space.
-        CRayPick::SSegment Segment;
+        IRayPick::SSegment Segment;
         // Takes the triangles into the pick's space; null when they are there already.
         const core::matrix4* ToPick;
         // The place in the pick's list of the first triangle.
@@ -35,18 +35,18 @@ public:
     bool isEmpty() const { return Nodes.empty(); }
 
     // Adds to the pick the triangles whose hits listed accepts (a hit's ListIndex is the
-    // triangle's place), as CRayPick makes the pick from them in the order of their places;
+    // triangle's place), as a ray pick makes the pick from them in the order of their places;
     // the walk stops where the hits found decide it.
-    using FListed = std::function<bool(const CRayPick::SHit&)>;
-    void pick(CRayPick& pick, const SPlacement& placement, const FListed& listed) const;
+    using FListed = std::function<bool(const IRayPick::SHit&)>;
+    void pick(IRayPick& pick, const SPlacement& placement, const FListed& listed) const;
 
 private:
     // Two cache lines.
     struct alignas(64) SNode
     {
-        CRayPick::SBoxes Boxes;
+        IRayPick::SBoxes Boxes;
         // A node's index times two, or a block's index times two plus one.
-        u32 Child[CRayPick::BOX_LANES];
+        u32 Child[IRayPick::BOX_LANES];
     };
 
     // What the build knows of a triangle.
@@ -103,17 +103,17 @@ private:
 
     // Walks the tree and returns the squared distance before which the hits found decide the
     // pick; with cut false it walks wherever the segment passes and returns infinity.
-    f32 walk(CRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const;
+    f32 walk(IRayPick& pick, const SPlacement& placement, const FListed& listed, bool cut) const;
     // Tests the block's triangles, keeps the hits that listed accepts and, when cutoff is
     // given, brings it before the hits found.
-    void addBlock(CRayPick& pick, const SPlacement& placement, const FListed& listed, const STriangleBlock& block,
+    void addBlock(IRayPick& pick, const SPlacement& placement, const FListed& listed, const STriangleBlock& block,
                   f32* cutoff) const;
     // Returns the nearest child of the node that the segment enters before cutoff, or NoChild,
     // and queues the others, nearest on top.
-    u32 stepInto(const CRayPick& pick, const CRayPick::SSegment& segment, const SNode& node, f32 cutoff,
-                 std::vector<CRayPick::SStep>& queued) const;
+    u32 stepInto(const IRayPick::SSegment& segment, const SNode& node, f32 cutoff,
+                 std::vector<IRayPick::SStep>& queued) const;
     // Queues the step and starts loading its item's lines, which the walk comes to later.
-    void queue(const CRayPick::SStep& step, std::vector<CRayPick::SStep>& queued) const;
+    void queue(const IRayPick::SStep& step, std::vector<IRayPick::SStep>& queued) const;
 
     std::vector<SNode> Nodes;
     std::vector<STriangleBlock> Blocks;

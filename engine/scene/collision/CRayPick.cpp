@@ -49,11 +49,11 @@ f32 getStretch(const core::matrix4& m)
     return most;
 }
 
-CRayPick::SSegment makeSegment(const core::line3df& segment, f32 margin)
+CRayPick::SSegment makeSegment(const core::line3df& segment, f32 margin, f32 entryScale)
 {
     const core::vector3df step = segment.getVector();
     const f32 steps[3] = {step.X, step.Y, step.Z};
-    CRayPick::SSegment result = {{segment.start.X, segment.start.Y, segment.start.Z}, {}, margin};
+    CRayPick::SSegment result = {{segment.start.X, segment.start.Y, segment.start.Z}, {}, margin, entryScale};
     for (u32 axis = 0; axis < 3; ++axis)
         result.InverseStep[axis] = steps[axis] != 0.0f ? 1.0f / steps[axis] : 0.0f;
     return result;
@@ -73,7 +73,7 @@ f32 max3(f32 a, f32 b, f32 c)
 
 CRayPick::CRayPick(const core::line3df& ray, bool frontFacingOnly, SScratch& scratch)
     : Ray(ray), Direction(unitVector(ray.getVector())), RayLengthSQ(ray.getVector().getLengthSQ()),
-      RayLength(std::sqrt(RayLengthSQ)),
+      EntryScale(std::sqrt(RayLengthSQ) * (1.0f - EntryRounding)),
       Low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y), core::min_(ray.start.Z, ray.end.Z)),
       High(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y), core::max_(ray.start.Z, ray.end.Z)),
       FrontFacingOnly(frontFacingOnly), Margin(getMarginAround(ray)), Scratch(scratch), Nearest(FLT_MAX),
@@ -233,7 +233,7 @@ bool CRayPick::passesThroughExactly(const STriangleBlock& block, u32 lane) const
 
 CRayPick::SSegment CRayPick::getSegment() const
 {
-    return makeSegment(Ray, Margin);
+    return makeSegment(Ray, Margin, EntryScale);
 }
 
 // A hit lies beside its triangle's box by Margin at most in the pick's space, which
@@ -243,7 +243,7 @@ CRayPick::SSegment CRayPick::getSegment(const core::matrix4& toBoxSpace) const
     core::line3df seen;
     toBoxSpace.transformVector(seen.start, Ray.start);
     toBoxSpace.transformVector(seen.end, Ray.end);
-    return makeSegment(seen, getMarginAround(seen) + getStretch(toBoxSpace) * Margin);
+    return makeSegment(seen, getMarginAround(seen) + getStretch(toBoxSpace) * Margin, EntryScale);
 }
 
 // Once some hit lies before bound and every hit before it has a corner before it as well,

@@ -9,14 +9,14 @@
 namespace tarn {
 namespace scene {
 
-class CRayPick;
+class IRayPick;
 
 class IRayPickSource
 {
 public:
     // Adds the selector's triangles to the pick as the places from listBase on in the
     // pick's list.
-    virtual void addToPick(CRayPick& pick, s32 listBase) const = 0;
+    virtual void addToPick(IRayPick& pick, s32 listBase) const = 0;
 
 protected:
     ~IRayPickSource() = default;
