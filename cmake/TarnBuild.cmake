@@ -35,8 +35,9 @@ else()
 endif()
 
 # tarn_add_library(<name> [HEADER_ONLY] SOURCES ... [LIBS ...])
-# One static library per source folder. Every target includes from the repository root,
-# so an include names its folder: #include "engine/core/tarnString.h".
+# One static library per source folder (the player's actions join the behaviours' library,
+# as the two need each other). Every target includes from the repository root, so an include
+# names its folder: #include "engine/core/tarnString.h".
 function(tarn_add_library name)
     cmake_parse_arguments(ARG "HEADER_ONLY" "" "SOURCES;LIBS" ${ARGN})
     if(ARG_HEADER_ONLY)
