@@ -20,6 +20,8 @@ packages=(
     opencollada-tools libxml2-utils
     # benchmarks and the peers they measure against
     libbenchmark-dev libopenal-dev libpugixml-dev libtinyxml2-dev libassimp-dev libembree-dev
+    # the check that the project's libraries link in no circle
+    python3
 )
 
 # With --windows: the Windows build and its test runs instead (scripts/windows/test.sh): the
