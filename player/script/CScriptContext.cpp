@@ -113,6 +113,8 @@ void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
 // memory has the out-of-memory error reported first.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
+    if (RunDepth > 0 && Ending.load(std::memory_order_relaxed))
+        stop(Run, ESS_END);
     if (isStopping())
         return false;
     if (RunDepth == 0)

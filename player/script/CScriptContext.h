@@ -9,7 +9,7 @@
 // The outermost script run is timed by a watchdog that asks the library to interrupt the run
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget
 // or the memory limit is stopped: one stop, kept until the run ends, that every path which
-// notices it obeys by ending the run.
+// notices it obeys by ending the run. Once the process is asked to end, every run stops so.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -28,7 +28,9 @@ enum E_SCRIPT_STOP
 {
     ESS_NONE,
     ESS_TIME,
-    ESS_MEMORY
+    ESS_MEMORY,
+    // The process is ending.
+    ESS_END
 };
 
 class CScriptContext
@@ -57,6 +59,10 @@ public:
     // first cause, and a stop of a run that has ended, which the watchdog may send late,
     // changes nothing. Safe from any thread.
     static void stop(u64 run, E_SCRIPT_STOP cause);
+
+    // The process is ending: the run going and every later one stop at their next interrupt,
+    // as for their time. Safe in a signal handler.
+    static void endRuns() { Ending.store(true, std::memory_order_relaxed); }
 
     CScriptContext(const CScriptContext&) = delete;
     CScriptContext& operator=(const CScriptContext&) = delete;
@@ -96,6 +102,8 @@ private:
     static inline u32 RunDepth = 0;
     static inline u64 Run = 0;
     static inline std::atomic<u64> Stop{0};
+    static inline std::atomic<bool> Ending{false};
+    static_assert(std::atomic<bool>::is_always_lock_free, "set in signal handlers");
     u32 ChecksSinceCollection = 0;
     CScriptWatchdog Watchdog;
 };

@@ -18,6 +18,10 @@ class TarnwickDevice;
 IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine, bool flag,
                                   bool registerNatives, bool printResults);
 
+// The process is ending: every script run going, and every later one, stops within a few
+// milliseconds, whatever it does. Safe in a signal handler.
+void endScriptRuns();
+
 } // namespace tarn
 
 #endif // TARN_PLAYER_SCRIPT_CREATE_SCRIPT_ENGINE_H

@@ -1,5 +1,6 @@
 #include "player/script/createScriptEngine.h"
 
+#include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 namespace tarn {
@@ -8,6 +9,11 @@ IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* 
                                   bool registerNatives, bool printResults)
 {
     return new CSpidermonkeyScriptEngine(device, soundEngine, flag, registerNatives, printResults);
+}
+
+void endScriptRuns()
+{
+    CScriptContext::endRuns();
 }
 
 } // namespace tarn

@@ -9,4 +9,8 @@ IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine*,
     return new CUnavailableScriptEngine(device);
 }
 
+void endScriptRuns()
+{
+}
+
 } // namespace tarn

@@ -67,8 +67,9 @@ void showUsage(const char* usage);
 
 // From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
 // as closing the window does, also one made before the video output starts; Windows has no
-// such requests.
-void endOnTerminationRequests();
+// such requests. onRequest (may be null) runs at once at each request, inside the signal
+// handler, so that work that keeps the loop from turning can stop: it must be safe there.
+void endOnTerminationRequests(void (*onRequest)());
 
 } // namespace platform
 } // namespace player

@@ -45,13 +45,55 @@ bool VideoHeld = false;
 
 const int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT};
 
+typedef void (*SignalHandler)(int);
+
+// Runs first at each request.
+void (*OnRequest)() = nullptr;
+
 // Until SDL takes the termination signals over, the player notes them itself.
 bool NotingTerminations = false;
 volatile std::sig_atomic_t TerminationNoted = 0;
 
+// SDL's handlers, which the player's own runs first.
+SignalHandler VideoHandlers[NSIG] = {};
+
+void tellRequest()
+{
+    if (OnRequest)
+        OnRequest();
+}
+
 void noteTermination(int)
 {
+    tellRequest();
     TerminationNoted = 1;
+}
+
+// SDL's handler puts itself back in place of this one. Once SDL's events have stopped, SDL
+// would have left the request to the system: it then ends the process.
+void tellThenForward(int signal)
+{
+    tellRequest();
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        VideoHandlers[signal](signal);
+        return;
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+// Where SDL has set its handler, the player's goes before it.
+void forwardTerminationsToVideo()
+{
+    for (int signal : TERMINATION_SIGNALS) {
+        struct sigaction action = {};
+        sigaction(signal, nullptr, &action);
+        if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN || action.sa_handler == tellThenForward)
+            continue;
+        VideoHandlers[signal] = action.sa_handler;
+        action.sa_handler = tellThenForward;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void setTerminationHandlers(void (*handler)(int))
@@ -75,6 +117,7 @@ void startVideoTakingTerminations()
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     setTerminationHandlers(SIG_DFL);
     VideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    forwardTerminationsToVideo();
     NotingTerminations = false;
     if (TerminationNoted)
         raise(SIGTERM);
@@ -108,8 +151,9 @@ void showUsage(const char* usage)
     std::fputs(usage, stdout);
 }
 
-void endOnTerminationRequests()
+void endOnTerminationRequests(void (*onRequest)())
 {
+    OnRequest = onRequest;
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);

@@ -100,7 +100,7 @@ void showUsage(const char* usage)
     MessageBoxW(nullptr, wideFromUTF8(usage).c_str(), L"runvale", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
-void endOnTerminationRequests()
+void endOnTerminationRequests(void (*)())
 {
 }
 

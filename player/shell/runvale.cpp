@@ -2,6 +2,7 @@
 // closes or the process is asked to end, and returns 0; when the player cannot run it says
 // why on the standard error (on Windows also in a message box) and returns 1. Asked for
 // help, it shows its usage and returns 0.
+#include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv)
 {
     // Each line reaches a file or pipe at once, also while the player runs.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    tarn::player::platform::endOnTerminationRequests();
+    // A script going stops at once: the loop can then turn and end.
+    tarn::player::platform::endOnTerminationRequests(tarn::endScriptRuns);
     const tarn::player::CCommandLine commandLine(argc, argv);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
     if (options.Help) {

@@ -6,10 +6,12 @@
 #include "fuzz/fuzzScriptEngine.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
+#include "player/script/createScriptEngine.h"
 #include "tests/seedCorpus.h"
 
 #include <js/RealmIterators.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -327,6 +329,39 @@ TEST(ScriptShutdown, LeavingDuringARunEndsTheWatchdogFirst)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitInsideARun(), ::testing::ExitedWithCode(0), "");
+}
+
+// Ends the process's script runs from inside one that would spin for a minute, then starts
+// another such run; exits with 0 when both stopped, and not for their time.
+void spinAfterTheEnd()
+{
+    CLogRecorder log;
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_NULL;
+    params.EventReceiver = &log;
+    TarnwickDevice* device = createDevice(params);
+    CTestScriptEngine* engine = new CTestScriptEngine(device, false);
+    engine->setRunTimeBudget(GenerousBudget);
+    engine->registerFunction(
+        [](IScriptEngine*) -> s32 {
+            endScriptRuns();
+            return 0;
+        },
+        "endScriptRuns");
+    const bool first = engine->executeCode("endScriptRuns(); for (;;) {}");
+    const bool later = engine->executeCode("for (;;) {}");
+    engine->drop();
+    device->drop();
+    const bool timeStop = std::any_of(log.Lines.begin(), log.Lines.end(),
+                                      [](const std::string& line) { return line.find("Script stopped") == 0; });
+    std::exit(first || later || timeStop ? 1 : 0);
+}
+
+// In a process of its own: the end holds for the rest of the process.
+TEST(ScriptShutdown, AnEndingProcessStopsTheRunGoingAndEveryLaterOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(spinAfterTheEnd(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ScriptFuzzSeeds, RunWithoutHarm)

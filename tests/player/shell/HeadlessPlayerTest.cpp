@@ -76,7 +76,7 @@ TEST_F(PlayerTest, AnEndRequestedBeforeTheWindowEndsThePlayerOnceItHasOne)
     useProgram(publish(settings, ""));
     EXPECT_EXIT(
         {
-            player::platform::endOnTerminationRequests();
+            player::platform::endOnTerminationRequests(nullptr);
             std::raise(SIGTERM);
             CPlayer player(false, false, nullptr, SPlayerFactories());
             player.run();

@@ -7,6 +7,7 @@
 #include "tests/player/tools/sceneDocument.h"
 
 #include "player/actions/CVQActionExecuteJavaScript.h"
+#include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/behaviours/CQueltActionTrigger.h"
 #include "player/behaviours/EBehaviorType.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,11 +46,11 @@ pid_t startHeadless(const std::string& program, const std::vector<std::string>& 
 }
 
 // Waits for the child to end; one that does not is killed.
-SProcessEnd waitForEnd(pid_t child, const TempFolder& folder)
+SProcessEnd waitForEnd(pid_t child, const TempFolder& folder, int patienceMs = PATIENCE_MS)
 {
     int status = 0;
     bool ended = false;
-    for (int waited = 0; !ended && waited < PATIENCE_MS; waited += POLL_MS) {
+    for (int waited = 0; !ended && waited < patienceMs; waited += POLL_MS) {
         ended = waitpid(child, &status, WNOHANG) == child;
         if (!ended)
             usleep(POLL_MS * 1000);
@@ -94,6 +96,35 @@ protected:
         return writeDocument("Headless", "headless.qelt");
     }
 
+    // A camera whose first-frame trigger runs a script that asks for a gigabyte, one that
+    // writes "spinning.txt" and then many that allocate without end, each until the time
+    // limit stops it: together far longer than a test waits.
+    std::string writeEndlessScriptsDocument()
+    {
+        CQueltCameraSceneNode* camera = addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
+        auto* trigger = static_cast<scene::CQueltActionTrigger*>(
+            createBehaviorAnimator(scene::EBT_ON_FIRST_FRAME, Manager, nullptr, nullptr));
+        CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+        std::vector<std::string> scripts = {"'x'.repeat(2 ** 30 - 8).indexOf('y');",
+                                            "vqbWriteFileContent('" + Folder.file("spinning.txt") + "', 'spinning');"};
+        for (int i = 0; i < 60; ++i)
+            scripts.push_back("/* " + std::to_string(i) + " */ for (var kept = [];;) {\n"
+                              "  kept.push(new ArrayBuffer(4096));\n"
+                              "  if (kept.length > 1000) kept.shift();\n"
+                              "}");
+        for (const std::string& text : scripts) {
+            CVQActionExecuteJavaScript* script = new CVQActionExecuteJavaScript();
+            script->Script = text.c_str();
+            list->addAction(script);
+            script->drop();
+        }
+        trigger->setAction(list);
+        list->drop();
+        camera->addAnimator(trigger);
+        trigger->drop();
+        return writeDocument("Endless", "endless.qelt");
+    }
+
     // Counts frames and, at the fifth, writes what it saw and ends the program.
     std::string writeFrameScript()
     {
@@ -125,6 +156,22 @@ TEST_F(HeadlessPublishedPlayer, DrawsFramesFiresTheTriggerRunsTheScriptAndExitsW
         EXPECT_EQ("fired", Folder.read("trigger.txt"));
         EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt"));
     }
+}
+
+// Asked to end while its scripts run, the player stops them and ends as usual, with 0; a
+// generous wait, since it ends within seconds even on a busy machine.
+TEST_F(HeadlessPublishedPlayer, EndsPromptlyWhileItsScriptsAllocateWithoutEnd)
+{
+    const std::string program = publishDocument(writeEndlessScriptsDocument());
+    const pid_t player = startHeadless(program, {"-windowed"}, Folder);
+    ASSERT_GT(player, 0);
+    for (int waited = 0; Folder.read("spinning.txt") != "spinning" && waited < PATIENCE_MS; waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder, 60000);
+    EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    EXPECT_EQ("spinning", Folder.read("spinning.txt"));
 }
 
 TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
