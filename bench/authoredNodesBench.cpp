@@ -5,7 +5,7 @@
 
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 
 #include <functional>

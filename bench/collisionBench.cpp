@@ -29,7 +29,7 @@
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 

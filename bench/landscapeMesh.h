@@ -4,8 +4,8 @@
 #define TARN_BENCH_LANDSCAPE_MESH_H
 
 #include "engine/core/tarnMath.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace benchsupport {
 

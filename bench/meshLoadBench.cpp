@@ -14,7 +14,7 @@
 #include "bench/nullDriverFixture.h"
 #include "bench/ratioReporter.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CB3DMeshFileLoader.h"
 #include "engine/scene/loaders/COBJMeshFileLoader.h"

@@ -15,11 +15,11 @@
 #include "bench/openGLBenchDevice.h"
 #include "bench/ratioReporter.h"
 #include "engine/core/tarnTimer.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/COctTreeSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 
 using namespace tarn;
 

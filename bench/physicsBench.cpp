@@ -16,7 +16,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "player/physics/IPhysicsSimulation.h"
 
 using namespace tarn;

@@ -9,7 +9,7 @@
 #include "bench/ratioReporter.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IWriteFile.h"
-#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
 #include "player/document/CQuelt3DScene.h"

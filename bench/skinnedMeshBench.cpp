@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/ratioReporter.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 
 using namespace tarn;
 

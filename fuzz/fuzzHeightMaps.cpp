@@ -4,7 +4,7 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/CDynamicMeshBuffer.h"
+#include "engine/scene/meshes/CDynamicMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/CTerrainTriangleSelector.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"

@@ -9,8 +9,8 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/IAnimatedMeshMD3.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IAnimatedMeshMD3.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
 

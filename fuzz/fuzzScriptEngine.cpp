@@ -5,8 +5,8 @@
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 #include <string>

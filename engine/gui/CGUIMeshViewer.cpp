@@ -5,7 +5,7 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/heldReference.h"
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

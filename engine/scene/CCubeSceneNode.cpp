@@ -1,7 +1,7 @@
 #include "engine/scene/CCubeSceneNode.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 

@@ -3,9 +3,9 @@
 #ifndef TARN_SCENE_C_CUBE_SCENE_NODE_H
 #define TARN_SCENE_C_CUBE_SCENE_NODE_H
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -3,7 +3,7 @@
 #include "engine/scene/materialPasses.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshDebugDrawing.h"
 #include "engine/video/IMaterialRenderer.h"

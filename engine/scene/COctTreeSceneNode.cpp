@@ -6,9 +6,9 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMesh.h"
-#include "engine/scene/IMeshBuffer.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMesh.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IMaterialRenderer.h"
 #include "engine/video/IVideoDriver.h"

@@ -6,7 +6,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/CDefaultSceneNodeAnimatorFactory.h"
 #include "engine/scene/CDefaultSceneNodeFactory.h"
-#include "engine/scene/CMeshCache.h"
+#include "engine/scene/meshes/CMeshCache.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"

@@ -1,6 +1,6 @@
 // The skinned mesh's bone nodes: made and copied to and from its joints here, among the
 // nodes, so that the mesh itself needs no node.
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #ifndef TARN_SCENE_C_SKY_DOME_SCENE_NODE_H
 #define TARN_SCENE_C_SKY_DOME_SCENE_NODE_H
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneNode.h"
 
 namespace tarn {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace tarn {
 namespace scene {

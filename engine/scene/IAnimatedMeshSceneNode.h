@@ -3,9 +3,9 @@
 #ifndef TARN_SCENE_I_ANIMATED_MESH_SCENE_NODE_H
 #define TARN_SCENE_I_ANIMATED_MESH_SCENE_NODE_H
 
-#include "engine/scene/IAnimatedMesh.h"
-#include "engine/scene/IAnimatedMeshMD2.h"
-#include "engine/scene/IAnimatedMeshMD3.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMeshMD2.h"
+#include "engine/scene/meshes/IAnimatedMeshMD3.h"
 #include "engine/scene/IBoneSceneNode.h"
 #include "engine/scene/IShadowVolumeSceneNode.h"
 

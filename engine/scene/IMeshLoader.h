@@ -4,7 +4,7 @@
 
 #include "engine/core/IReferenceCounted.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -2,7 +2,7 @@
 #ifndef TARN_SCENE_I_MESH_SCENE_NODE_H
 #define TARN_SCENE_I_MESH_SCENE_NODE_H
 
-#include "engine/scene/IMesh.h"
+#include "engine/scene/meshes/IMesh.h"
 #include "engine/scene/ISceneNode.h"
 
 namespace tarn {

@@ -4,7 +4,7 @@
 
 #include "engine/core/IReferenceCounted.h"
 #include "engine/io/IWriteFile.h"
-#include "engine/scene/IMesh.h"
+#include "engine/scene/meshes/IMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -11,7 +11,7 @@
 #include "engine/core/dimension2d.h"
 #include "engine/core/tarnArray.h"
 #include "engine/scene/ESceneNodeTypes.h"
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/video/SColor.h"
 #include "engine/video/SMaterial.h"

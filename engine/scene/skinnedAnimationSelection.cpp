@@ -2,7 +2,7 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -3,7 +3,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 #include "engine/scene/skinnedAnimationSelection.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"

@@ -12,7 +12,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "engine/scene/collision/ITriangleSelector.h"
 #include "player/actions/CVQActionShoot.h"

@@ -1,7 +1,7 @@
 #include "player/behaviours/behaviourAnimations.h"
 
 #include "engine/scene/IAnimatedMeshSceneNode.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/EQueltSceneNodeType.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 
 namespace tarn {
 namespace scene {

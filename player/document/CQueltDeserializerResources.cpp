@@ -3,10 +3,10 @@
 
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/EDocumentChunk.h"

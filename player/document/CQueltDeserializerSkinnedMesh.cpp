@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "engine/io/IReadFile.h"
-#include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/chunkElements.h"

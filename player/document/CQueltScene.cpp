@@ -1,7 +1,7 @@
 #include "player/document/CQueltScene.h"
 
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"

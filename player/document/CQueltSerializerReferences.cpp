@@ -3,8 +3,8 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IWriteFile.h"
-#include "engine/scene/IAnimatedMesh.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/EDocumentChunk.h"

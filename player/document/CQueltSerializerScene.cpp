@@ -1,8 +1,8 @@
 // The document writer's materials, meshes, node trees and behaviours.
 #include "player/document/CQueltSerializer.h"
 
-#include "engine/scene/IMesh.h"
-#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/meshes/IMesh.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNode.h"
 #include "player/document/EDocumentChunk.h"

@@ -3,7 +3,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"

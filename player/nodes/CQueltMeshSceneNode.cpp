@@ -2,10 +2,10 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/IMeshCache.h"
-#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/meshes/IMeshCache.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/materialTransparency.h"
 #include "player/document/CQueltChunkWalk.h"

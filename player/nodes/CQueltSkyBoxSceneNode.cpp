@@ -2,11 +2,11 @@
 
 #include <initializer_list>
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/CSkyBoxSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/queltNodeAttributes.h"

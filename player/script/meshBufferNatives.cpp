@@ -6,10 +6,10 @@
 // script writes are not checked against the vertices: drivers drop draws that name a vertex
 // a buffer does not have.
 #include "engine/core/tarnString.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/SMesh.h"
-#include "engine/scene/vertexTypeTraits.h"
+#include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/vertexTypeTraits.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"

@@ -1,8 +1,8 @@
 #include "player/tools/demoAssets.h"
 
 #include "engine/core/CMatrix4.h"
-#include "engine/scene/SMesh.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/video/S3DVertex.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"

@@ -1,8 +1,8 @@
 #include "engine/scene/collision/CMeshTriangleReader.h"
 
-#include "engine/scene/IMesh.h"
-#include "engine/scene/IMeshBuffer.h"
-#include "engine/scene/vertexTypeTraits.h"
+#include "engine/scene/meshes/IMesh.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
+#include "engine/scene/meshes/vertexTypeTraits.h"
 
 namespace tarn {
 namespace scene {

@@ -1,6 +1,6 @@
 #include "engine/scene/collision/CTerrainTriangleSelector.h"
 
-#include "engine/scene/IDynamicMeshBuffer.h"
+#include "engine/scene/meshes/IDynamicMeshBuffer.h"
 #include "engine/scene/ITerrainSceneNode.h"
 #include "engine/scene/collision/CTriangleSelector.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 
 namespace tarn {

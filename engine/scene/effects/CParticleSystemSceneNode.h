@@ -9,7 +9,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnList.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/effects/IParticleSystemSceneNode.h"
 
 namespace tarn {

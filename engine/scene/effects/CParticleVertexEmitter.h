@@ -5,8 +5,8 @@
 #ifndef TARN_SCENE_C_PARTICLE_VERTEX_EMITTER_H
 #define TARN_SCENE_C_PARTICLE_VERTEX_EMITTER_H
 
-#include "engine/scene/IMesh.h"
-#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/meshes/IMesh.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/effects/CParticleEmitter.h"
 
 namespace tarn {

@@ -9,7 +9,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/effects/quake3ShaderValues.h"
-#include "engine/scene/meshFileReading.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 

@@ -13,8 +13,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/effects/CQ3ShaderNameIndex.h"
 #include "engine/scene/effects/IQ3LevelMesh.h"
 #include "engine/video/SColor.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/numberParsing.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/SViewFrustum.h"
 #include "engine/video/IVideoDriver.h"

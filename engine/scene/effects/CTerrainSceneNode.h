@@ -8,9 +8,9 @@
 #define TARN_SCENE_C_TERRAIN_SCENE_NODE_H
 
 #include "engine/core/tarnString.h"
-#include "engine/scene/CDynamicMeshBuffer.h"
+#include "engine/scene/meshes/CDynamicMeshBuffer.h"
 #include "engine/scene/ITerrainSceneNode.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace tarn {
 namespace io {

@@ -5,7 +5,7 @@
 #ifndef TARN_SCENE_C_VOLUME_LIGHT_SCENE_NODE_H
 #define TARN_SCENE_C_VOLUME_LIGHT_SCENE_NODE_H
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/effects/IVolumeLightSceneNode.h"
 
 namespace tarn {

@@ -3,7 +3,7 @@
 #ifndef TARN_SCENE_EFFECTS_I_Q3_LEVEL_MESH_H
 #define TARN_SCENE_EFFECTS_I_Q3_LEVEL_MESH_H
 
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/scene/effects/quake3Shader.h"
 
 namespace tarn {

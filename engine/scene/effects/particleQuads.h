@@ -6,7 +6,7 @@
 
 #include "engine/core/CMatrix4.h"
 #include "engine/core/tarnArray.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/effects/SParticle.h"
 
 namespace tarn {

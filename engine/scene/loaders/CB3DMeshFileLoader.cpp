@@ -6,10 +6,10 @@
 #include "engine/core/plane3d.h"
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/splitFilePath.h"
-#include "engine/scene/meshFileReading.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

@@ -5,7 +5,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CByteCursor.h"
 #include "engine/scene/loaders/loadedMeshes.h"

@@ -3,7 +3,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/loaders/CDrawnMeshBuffer.h"
 #include "engine/scene/loaders/meshXMLWriting.h"
-#include "engine/scene/meshTriangles.h"
+#include "engine/scene/meshes/meshTriangles.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 

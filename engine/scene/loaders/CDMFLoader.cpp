@@ -8,7 +8,7 @@
 
 #include "engine/core/numberParsing.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/loadedMeshes.h"
 #include "engine/video/IImage.h"

@@ -1,6 +1,6 @@
 #include "engine/scene/loaders/CDrawnMeshBuffer.h"
 
-#include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 
 namespace tarn {
 namespace scene {

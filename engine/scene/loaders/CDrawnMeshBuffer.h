@@ -5,7 +5,7 @@
 #define TARN_SCENE_LOADERS_C_DRAWN_MESH_BUFFER_H
 
 #include "engine/core/CMatrix4.h"
-#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
 
 namespace tarn {
 namespace scene {

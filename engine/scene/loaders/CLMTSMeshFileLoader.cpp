@@ -4,7 +4,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/vector2d.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/loaders/CByteCursor.h"
 #include "engine/scene/loaders/loadedMeshes.h"
 

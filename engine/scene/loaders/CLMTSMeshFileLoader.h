@@ -8,7 +8,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/video/IVideoDriver.h"
 

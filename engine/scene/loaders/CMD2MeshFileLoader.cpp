@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/scene/CAnimatedMeshMD2.h"
+#include "engine/scene/meshes/CAnimatedMeshMD2.h"
 
 namespace tarn {
 namespace scene {

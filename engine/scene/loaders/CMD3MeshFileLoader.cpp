@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/scene/CAnimatedMeshMD3.h"
+#include "engine/scene/meshes/CAnimatedMeshMD3.h"
 
 namespace tarn {
 namespace scene {

@@ -8,10 +8,10 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/loaders/splitFilePath.h"
-#include "engine/scene/meshFileReading.h"
+#include "engine/scene/meshes/meshFileReading.h"
 
 namespace tarn {
 namespace scene {

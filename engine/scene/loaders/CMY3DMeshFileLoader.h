@@ -10,7 +10,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/video/ITexture.h"
 

@@ -5,10 +5,10 @@
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

@@ -11,7 +11,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/vector2d.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/IMeshLoader.h"
 
 namespace tarn {

@@ -5,7 +5,7 @@
 #include "engine/scene/loaders/CCheckedWriteFile.h"
 #include "engine/scene/loaders/CDrawnMeshBuffer.h"
 #include "engine/scene/loaders/meshTextFormat.h"
-#include "engine/scene/meshTriangles.h"
+#include "engine/scene/meshes/meshTriangles.h"
 #include "engine/video/ITexture.h"
 
 namespace tarn {

@@ -5,12 +5,12 @@
 #include <map>
 
 #include "engine/core/plane3d.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/loaders/loadedMeshes.h"
-#include "engine/scene/meshFileReading.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 

@@ -6,10 +6,10 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/ITexture.h"
 
 namespace tarn {

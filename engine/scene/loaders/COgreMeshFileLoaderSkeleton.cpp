@@ -5,8 +5,8 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "engine/scene/loaders/jointLinks.h"
 
 namespace tarn {

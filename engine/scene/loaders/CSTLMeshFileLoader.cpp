@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/core/numberParsing.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/loaders/loadedMeshes.h"
 #include "engine/scene/loaders/stlFacet.h"
-#include "engine/scene/meshFileReading.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/SColor.h"
 
 namespace tarn {

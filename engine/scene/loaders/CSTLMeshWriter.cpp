@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "engine/core/tarnLog.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CCheckedWriteFile.h"
 #include "engine/scene/loaders/CDrawnMeshBuffer.h"
 #include "engine/scene/loaders/meshTextFormat.h"
 #include "engine/scene/loaders/stlFacet.h"
-#include "engine/scene/meshTriangles.h"
+#include "engine/scene/meshes/meshTriangles.h"
 #include "engine/video/imageFileHelpers.h"
 
 namespace tarn {

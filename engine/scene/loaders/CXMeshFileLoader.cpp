@@ -6,9 +6,9 @@
 
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnLog.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/loaders/splitFilePath.h"
-#include "engine/scene/meshFileReading.h"
+#include "engine/scene/meshes/meshFileReading.h"
 
 namespace tarn {
 namespace scene {

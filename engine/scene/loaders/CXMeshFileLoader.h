@@ -10,7 +10,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/tarnLog.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/jointLinks.h"
 #include "engine/scene/loaders/splitFilePath.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/tarnLog.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -4,7 +4,7 @@
 
 #include <unordered_set>
 
-#include "engine/scene/ISkinnedMesh.h"
+#include "engine/scene/meshes/ISkinnedMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -3,8 +3,8 @@
 #define TARN_SCENE_LOADERS_LOADED_MESHES_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace tarn {
 namespace scene {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/scene/IMeshBuffer.h"
-#include "engine/scene/vertexTypeTraits.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
+#include "engine/scene/meshes/vertexTypeTraits.h"
 #include "engine/video/d3d/CD3DDriverDraw.h"
 
 namespace tarn {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/scene/vertexTypeTraits.h"
+#include "engine/scene/meshes/vertexTypeTraits.h"
 #include "engine/video/CImage.h"
 #include "engine/video/d3d/CD3DDriverStates.h"
 

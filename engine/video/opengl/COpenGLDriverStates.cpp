@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/tarnLog.h"
-#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/video/opengl/COpenGLDriver.h"
 #include "engine/video/opengl/COpenGLSLMaterialRenderer.h"
 #include "engine/video/opengl/COpenGLShaderMaterialRenderer.h"

@@ -5,9 +5,9 @@
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/scene/CBillboardTextSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshBuffer.h"
+#include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/ITexture.h"
 
 using namespace tarn;

@@ -6,9 +6,9 @@
 #include "engine/gui/IGUIInOutFader.h"
 #include "engine/gui/IGUIMeshViewer.h"
 #include "engine/gui/IGUISkin.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/ITexture.h"
 
 using namespace tarn;

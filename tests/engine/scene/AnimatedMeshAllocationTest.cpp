@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/CShadowVolumeSceneNode.h"
-#include "engine/scene/IAnimatedMeshMD3.h"
+#include "engine/scene/meshes/IAnimatedMeshMD3.h"
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "tests/engine/scene/animatedNodeTestSupport.h"
 #include "tests/engine/scene/modelFileBuilders.h"

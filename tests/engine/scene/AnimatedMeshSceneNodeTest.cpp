@@ -4,7 +4,7 @@
 
 #include "engine/io/CAttributes.h"
 #include "engine/scene/CAnimatedMeshSceneNode.h"
-#include "engine/scene/CAnimatedMeshMD3.h"
+#include "engine/scene/meshes/CAnimatedMeshMD3.h"
 #include "engine/scene/CShadowVolumeSceneNode.h"
 #include "tests/engine/scene/animatedNodeTestSupport.h"
 #include "tests/engine/scene/modelFileBuilders.h"

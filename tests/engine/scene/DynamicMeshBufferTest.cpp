@@ -1,6 +1,6 @@
-#include "engine/scene/CDynamicMeshBuffer.h"
-#include "engine/scene/CIndexBuffer.h"
-#include "engine/scene/CVertexBuffer.h"
+#include "engine/scene/meshes/CDynamicMeshBuffer.h"
+#include "engine/scene/meshes/CIndexBuffer.h"
+#include "engine/scene/meshes/CVertexBuffer.h"
 
 #include "tests/engine/scene/sceneTestHelpers.h"
 

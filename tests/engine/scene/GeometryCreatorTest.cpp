@@ -1,4 +1,4 @@
-#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
 
 #include <cstdio>
 #include <memory>

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "engine/io/IReadFile.h"
-#include "engine/scene/CAnimatedMeshMD2.h"
-#include "engine/scene/CAnimatedMeshMD3.h"
-#include "engine/scene/IMeshCache.h"
-#include "engine/scene/md2Normals.h"
+#include "engine/scene/meshes/CAnimatedMeshMD2.h"
+#include "engine/scene/meshes/CAnimatedMeshMD3.h"
+#include "engine/scene/meshes/IMeshCache.h"
+#include "engine/scene/meshes/md2Normals.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 #include "tests/engine/scene/animatedNodeTestSupport.h"
 

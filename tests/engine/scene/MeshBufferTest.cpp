@@ -1,6 +1,6 @@
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 
 #include "tests/engine/scene/sceneTestHelpers.h"
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/scene/CMeshCache.h"
+#include "engine/scene/meshes/CMeshCache.h"
 #include "engine/scene/IMeshLoader.h"
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 using namespace tarn;

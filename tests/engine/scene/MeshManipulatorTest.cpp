@@ -1,5 +1,5 @@
-#include "engine/scene/CMeshManipulator.h"
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/CMeshManipulator.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 
 #include <cmath>
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/CMeshSceneNode.h"
-#include "engine/scene/IMeshCache.h"
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/IMeshCache.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 using namespace tarn;

@@ -4,8 +4,8 @@
 #include "engine/io/CAttributes.h"
 #include "engine/scene/COctTreeSceneNode.h"
 #include "engine/scene/CSkyDomeSceneNode.h"
-#include "engine/scene/IMeshCache.h"
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/IMeshCache.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"
 
 using namespace tarn;

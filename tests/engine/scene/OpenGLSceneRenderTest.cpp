@@ -6,7 +6,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshManipulator.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IImage.h"

@@ -12,7 +12,7 @@
 #include "engine/scene/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IDummyTransformationSceneNode.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/scene/CCameraSceneNode.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 

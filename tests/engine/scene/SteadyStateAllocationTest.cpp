@@ -3,7 +3,7 @@
 // allocation while the counter is armed.
 #include <gtest/gtest.h>
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"

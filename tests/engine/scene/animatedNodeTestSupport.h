@@ -9,7 +9,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 namespace scenetest {

@@ -10,8 +10,8 @@
 
 #include "engine/core/CLogger.h"
 #include "engine/core/tarnLog.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace scenetest {
 

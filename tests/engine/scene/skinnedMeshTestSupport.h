@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 
 namespace scenetest {
 

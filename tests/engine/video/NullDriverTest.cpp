@@ -5,7 +5,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "tests/engine/video/driverTestHelpers.h"
 
 namespace tarn {

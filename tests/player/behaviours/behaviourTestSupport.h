@@ -8,11 +8,11 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/device/ICursorControl.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/CMeshSceneNode.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
 #include "player/behaviours/behaviourFactory.h"

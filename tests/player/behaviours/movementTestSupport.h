@@ -4,7 +4,7 @@
 #ifndef TESTS_PLAYER_BEHAVIOURS_MOVEMENT_TEST_SUPPORT_H
 #define TESTS_PLAYER_BEHAVIOURS_MOVEMENT_TEST_SUPPORT_H
 
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/scene/collision/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "player/document/EDocumentChunk.h"
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/document/documentTestSupport.h"

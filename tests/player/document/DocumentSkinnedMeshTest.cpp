@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "player/document/EDocumentChunk.h"
 #include "tests/player/document/documentTestSupport.h"
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/video/ITexture.h"
 #include "player/document/CQuelt3DScene.h"

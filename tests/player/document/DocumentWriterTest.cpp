@@ -6,9 +6,9 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/CEmptySceneNode.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 #include "player/document/CQueltMetaDataContainer.h"
 #include "player/document/CQueltMetaDataEntryRoomMesh.h"
 #include "player/document/EDocumentChunk.h"

@@ -4,9 +4,9 @@
 #define TESTS_PLAYER_DOCUMENT_SCENE_TEST_NODES_H
 
 #include "engine/scene/CCameraSceneNode.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/CMeshSceneNode.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/ISceneNodeAnimator.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltMetaDataContainer.h"

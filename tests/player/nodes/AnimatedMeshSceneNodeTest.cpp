@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/tarnTimer.h"
-#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/CQueltAnimatedMeshSceneNode.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/io/IReadFile.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/IQueltSerializationSupport.h"

@@ -3,12 +3,12 @@
 // fields of every layout, and buffers that index past their vertices.
 #include "tests/player/script/scriptTestSupport.h"
 
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/ICameraSceneNode.h"
 #include "engine/scene/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "engine/io/IWriteFile.h"
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "engine/video/CNullDriver.h"

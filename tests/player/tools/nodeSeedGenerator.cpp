@@ -2,7 +2,7 @@
 // type, into the folder named by the first argument (tests/data/fuzz/document).
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IWriteFile.h"
-#include "engine/scene/CGeometryCreator.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneNodeAnimator.h"

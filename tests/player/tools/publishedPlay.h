@@ -8,8 +8,8 @@
 #include "tests/player/tools/quadMesh.h"
 
 #include "engine/device/CTarnDeviceSDL.h"
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 

@@ -2,8 +2,8 @@
 #ifndef TARN_TESTS_PLAYER_TOOLS_QUAD_MESH_H
 #define TARN_TESTS_PLAYER_TOOLS_QUAD_MESH_H
 
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 
 namespace tarn {
 namespace playertest {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/collision/ITriangleSelector.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 

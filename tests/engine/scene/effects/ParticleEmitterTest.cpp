@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/effects/CParticleBoxEmitter.h"
 #include "engine/scene/effects/CParticleCylinderEmitter.h"
 #include "engine/scene/effects/CParticleMeshEmitter.h"

@@ -8,7 +8,7 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/IMeshCache.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/effects/CQ3LevelMesh.h"
 #include "engine/video/CNullDriver.h"

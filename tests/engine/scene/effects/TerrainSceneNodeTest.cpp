@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CDynamicMeshBuffer.h"
+#include "engine/scene/meshes/CDynamicMeshBuffer.h"
 #include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IDynamicMeshBuffer.h"
+#include "engine/scene/meshes/IDynamicMeshBuffer.h"
 #include "engine/scene/ITerrainSceneNode.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"
 #include "tests/engine/scene/effects/effectsTestSupport.h"

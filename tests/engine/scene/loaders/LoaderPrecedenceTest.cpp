@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/scene/SAnimatedMesh.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "tests/engine/scene/loaders/b3dFileBuilder.h"
 #include "tests/engine/scene/loaders/levelFileBuilders.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/CSkinnedMesh.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/loaders/CMS3DMeshFileLoader.h"
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"

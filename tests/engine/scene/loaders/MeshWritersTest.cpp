@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/scene/meshTriangles.h"
+#include "engine/scene/meshes/meshTriangles.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/writtenMeshFixtures.h"

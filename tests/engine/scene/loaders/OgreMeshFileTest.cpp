@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "engine/scene/loaders/COgreMeshFileLoader.h"
 #include "engine/video/EMaterialTypes.h"
 #include "tests/engine/io/testFiles.h"

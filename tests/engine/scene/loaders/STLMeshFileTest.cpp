@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/scene/IMeshCache.h"
-#include "engine/scene/SAnimatedMesh.h"
+#include "engine/scene/meshes/IMeshCache.h"
+#include "engine/scene/meshes/SAnimatedMesh.h"
 #include "engine/scene/loaders/CSTLMeshFileLoader.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/scene/IAnimatedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/video/S3DVertex.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/IMeshLoader.h"
 #include "engine/scene/IMeshWriter.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/CNullDriver.h"
 #include "tests/engine/video/imageTestFiles.h"
 

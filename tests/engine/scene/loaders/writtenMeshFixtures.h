@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "engine/scene/CDynamicMeshBuffer.h"
-#include "engine/scene/CSkinnedMesh.h"
-#include "engine/scene/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/CDynamicMeshBuffer.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 
 namespace meshfiletest {

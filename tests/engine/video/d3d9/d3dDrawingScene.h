@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "d3d9TestSupport.h"
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 
 namespace tarn {
 namespace test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/scene/CMeshBuffer.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/video/opengl/COpenGLDriver.h"
 #include "engine/video/opengl/COpenGLMaterialRenderer.h"
 

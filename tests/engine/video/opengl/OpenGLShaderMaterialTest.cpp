@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/CMeshBuffer.h"
-#include "engine/scene/IMeshManipulator.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/opengl/shaderMessages.h"
 #include "tests/engine/video/logRecorder.h"
 #include "tests/support/allocationCounting.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/CGeometryCreator.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/software/CCinderVideoDriver.h"
 #include "engine/video/software/CSoftwareTexture.h"

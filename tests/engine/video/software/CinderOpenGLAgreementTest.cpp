@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "engine/device/TarnwickDevice.h"
-#include "engine/scene/CGeometryCreator.h"
-#include "engine/scene/SMesh.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/CImage.h"
 #include "engine/video/IVideoDriver.h"
 
