@@ -15,7 +15,7 @@
 #include "bench/landscapeMesh.h"
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "engine/scene/collision/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"

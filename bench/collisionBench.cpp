@@ -28,7 +28,7 @@
 #include "bench/landscapeMesh.h"
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"

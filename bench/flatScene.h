@@ -7,7 +7,7 @@
 
 #include "bench/openGLBenchDevice.h"
 #include "bench/sceneGraphBenchScene.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/video/materialTransparency.h"
 
 #include <GL/gl.h>

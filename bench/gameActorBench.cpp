@@ -17,7 +17,7 @@
 #include "engine/core/CMatrix4.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/tarnRandom.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 
 using namespace tarn;

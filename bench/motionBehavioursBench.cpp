@@ -5,8 +5,8 @@
 
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"

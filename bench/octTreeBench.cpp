@@ -16,8 +16,8 @@
 #include "bench/ratioReporter.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/COctTreeSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/COctTreeSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 

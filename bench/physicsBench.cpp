@@ -14,7 +14,7 @@
 #include "bench/ratioReporter.h"
 #include "engine/core/ITimer.h"
 #include "engine/device/TarnwickDevice.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "player/physics/IPhysicsSimulation.h"

@@ -21,7 +21,7 @@
 #include "bench/openGLBenchDevice.h"
 #include "bench/ratioReporter.h"
 #include "bench/sceneGraphBenchScene.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/materialTransparency.h"
 

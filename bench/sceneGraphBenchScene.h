@@ -8,9 +8,9 @@
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

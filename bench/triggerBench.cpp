@@ -11,7 +11,7 @@
 #include "bench/landscapeMesh.h"
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"

@@ -6,7 +6,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/effects/IQ3LevelMesh.h"
 #include "engine/video/CNullDriver.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/meshes/CMeshBuffer.h"

@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/device/ICursorControl.h"
-#include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
-#include "engine/scene/CSceneNodeAnimatorCameraMaya.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorCameraFPS.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorCameraMaya.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
-#include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
+#include "engine/scene/nodes/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNodeAnimatorCollisionResponse.h"
 
 namespace tarn {
 namespace scene {

@@ -1,15 +1,15 @@
 #include "engine/scene/CDefaultSceneNodeFactory.h"
 
 #include "engine/gui/IGUIEnvironment.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
-#include "engine/scene/IBillboardSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IDummyTransformationSceneNode.h"
-#include "engine/scene/ILightSceneNode.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IBillboardSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/IDummyTransformationSceneNode.h"
+#include "engine/scene/nodes/ILightSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ITerrainSceneNode.h"
-#include "engine/scene/ITextSceneNode.h"
+#include "engine/scene/nodes/ITerrainSceneNode.h"
+#include "engine/scene/nodes/ITextSceneNode.h"
 #include "engine/scene/effects/IParticleSystemSceneNode.h"
 
 namespace tarn {

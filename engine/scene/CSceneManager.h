@@ -10,7 +10,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/io/CAttributes.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 
 namespace tarn {
 namespace scene {

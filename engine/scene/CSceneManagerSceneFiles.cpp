@@ -7,7 +7,7 @@
 #include "engine/io/IWriteFile.h"
 #include "engine/io/IXMLWriter.h"
 #include "engine/scene/CSceneManager.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneUserDataHandler.h"
 #include "engine/video/IVideoDriver.h"

@@ -10,9 +10,9 @@
 #include "engine/core/SEvent.h"
 #include "engine/core/dimension2d.h"
 #include "engine/core/tarnArray.h"
-#include "engine/scene/ESceneNodeTypes.h"
+#include "engine/scene/nodes/ESceneNodeTypes.h"
 #include "engine/scene/meshes/IAnimatedMesh.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/video/SColor.h"
 #include "engine/video/SMaterial.h"
 

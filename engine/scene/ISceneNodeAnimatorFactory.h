@@ -3,7 +3,7 @@
 #define TARN_SCENE_I_SCENE_NODE_ANIMATOR_FACTORY_H
 
 #include "engine/core/IReferenceCounted.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 
 namespace tarn {
 namespace scene {

@@ -3,7 +3,7 @@
 #define TARN_SCENE_I_SCENE_NODE_FACTORY_H
 
 #include "engine/core/IReferenceCounted.h"
-#include "engine/scene/ESceneNodeTypes.h"
+#include "engine/scene/nodes/ESceneNodeTypes.h"
 
 namespace tarn {
 namespace scene {

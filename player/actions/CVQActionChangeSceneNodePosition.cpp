@@ -3,7 +3,7 @@
 #include "engine/core/aabbox3d.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltDeserializer.h"

@@ -1,7 +1,7 @@
 #include "player/actions/CVQActionChangeSceneNodeScale.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 

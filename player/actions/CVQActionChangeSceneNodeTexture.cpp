@@ -1,7 +1,7 @@
 #include "player/actions/CVQActionChangeSceneNodeTexture.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/ITexture.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/tarnRandom.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionListFields.h"
 #include "player/document/CQueltDeserializer.h"

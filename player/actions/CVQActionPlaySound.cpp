@@ -4,7 +4,7 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"

@@ -1,6 +1,6 @@
 #include "player/actions/CVQActionRestartBehaviors.h"
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 

@@ -1,6 +1,6 @@
 #include "player/actions/CVQActionSetActiveCamera.h"
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/actions/SVQNodeReference.h"
 #include "player/actions/actionServices.h"

@@ -1,7 +1,7 @@
 #include "player/actions/CVQActionSetCameraTarget.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"

@@ -1,7 +1,7 @@
 #include "player/actions/CVQActionSetOverlayText.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/actions/actionServices.h"
 #include "player/actions/variableSubstitution.h"
 #include "player/document/CQueltDeserializer.h"

@@ -1,10 +1,10 @@
 #include "player/actions/CVQActionSetSceneNodeAnimation.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/ISkinnedMesh.h"
-#include "engine/scene/skinnedAnimationSelection.h"
+#include "engine/scene/nodes/skinnedAnimationSelection.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EQueltSceneNodeType.h"

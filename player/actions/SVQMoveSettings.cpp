@@ -2,7 +2,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/behaviours/CQueltAnimatorFlyStraight.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"

@@ -3,7 +3,7 @@
 #include "engine/core/numberParsing.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/SEvent.h"
 #include "engine/core/tarnArray.h"
-#include "engine/scene/ISceneNodeAnimatorCameraFPS.h"
+#include "engine/scene/nodes/ISceneNodeAnimatorCameraFPS.h"
 
 // One binding: an E_CAMERA_KEY_ACTION, its virtual key code and a second one (0 for none).
 struct SBehaviourKeyBinding

@@ -4,7 +4,7 @@
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ACTION_TRIGGER_H
 #define PLAYER_BEHAVIOURS_C_QUELT_ACTION_TRIGGER_H
 
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/numberParsing.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "engine/scene/collision/ITriangleSelector.h"

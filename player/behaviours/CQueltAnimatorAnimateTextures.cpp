@@ -3,7 +3,7 @@
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/ITexture.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/document/CQueltDeserializer.h"

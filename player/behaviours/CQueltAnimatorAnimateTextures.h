@@ -5,7 +5,7 @@
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_ANIMATE_TEXTURES_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/firstPersonSteps.h"
+#include "engine/scene/nodes/firstPersonSteps.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltDeserializer.h"

@@ -6,7 +6,7 @@
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_CAMERA_FPS_H
 
 #include "engine/core/vector3d.h"
-#include "engine/scene/ISceneNodeAnimatorCameraFPS.h"
+#include "engine/scene/nodes/ISceneNodeAnimatorCameraFPS.h"
 #include "player/behaviours/CBehaviourKeyMap.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/behaviours/SMouseLook.h"

@@ -5,7 +5,7 @@
 
 #include "engine/device/ICursorControl.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourScene.h"

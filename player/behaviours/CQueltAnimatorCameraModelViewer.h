@@ -5,7 +5,7 @@
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_CAMERA_MODEL_VIEWER_H
 
 #include "engine/core/vector2d.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/behaviours/SMouseLook.h"
 #include "player/document/IQueltSerializationSupport.h"

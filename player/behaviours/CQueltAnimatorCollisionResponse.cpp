@@ -5,7 +5,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "engine/scene/collision/ITriangleSelector.h"

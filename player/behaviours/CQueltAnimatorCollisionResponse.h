@@ -5,7 +5,7 @@
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_COLLISION_RESPONSE_H
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_COLLISION_RESPONSE_H
 
-#include "engine/scene/CCollisionResponseBase.h"
+#include "engine/scene/nodes/CCollisionResponseBase.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

@@ -3,7 +3,7 @@
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_FLY_CIRCLE_H
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_FLY_CIRCLE_H
 
-#include "engine/scene/CSceneNodeAnimatorFlyCircle.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorFlyCircle.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/actions/IVQActionHandler.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"

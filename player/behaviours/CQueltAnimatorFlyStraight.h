@@ -6,7 +6,7 @@
 #ifndef PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_FLY_STRAIGHT_H
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_FLY_STRAIGHT_H
 
-#include "engine/scene/CSceneNodeAnimatorFlyStraight.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorFlyStraight.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

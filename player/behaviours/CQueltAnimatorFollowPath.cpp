@@ -4,7 +4,7 @@
 
 #include "engine/core/CMatrix4.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionListFields.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/tarnString.h"
 #include "engine/core/vector3d.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

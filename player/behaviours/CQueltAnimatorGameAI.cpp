@@ -10,7 +10,7 @@
 #include "engine/core/tarnRandom.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/ISkinnedMesh.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"

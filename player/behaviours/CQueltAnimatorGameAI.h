@@ -11,7 +11,7 @@
 #include "engine/core/line3d.h"
 #include "engine/core/tarnString.h"
 #include "engine/core/vector3d.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/behaviours/IQueltWorldSelectorUser.h"
 #include "player/document/IQueltSerializationSupport.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltDeserializer.h"

@@ -6,7 +6,7 @@
 #define PLAYER_BEHAVIOURS_C_QUELT_ANIMATOR_ROTATION_H
 
 #include "engine/core/vector3d.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/behaviours/IQueltAnimationDrawerSupport.h"
 #include "player/document/IQueltSerializationSupport.h"
 

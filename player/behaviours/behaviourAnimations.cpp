@@ -1,6 +1,6 @@
 #include "player/behaviours/behaviourAnimations.h"
 
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/meshes/ISkinnedMesh.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/EQueltSceneNodeType.h"

@@ -1,9 +1,9 @@
 #include "player/behaviours/behaviourScene.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/document/EQueltSceneNodeType.h"

@@ -3,8 +3,8 @@
 
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"

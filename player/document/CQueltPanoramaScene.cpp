@@ -2,7 +2,7 @@
 
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/ITexture.h"
 #include "player/document/CQueltChunkWalk.h"

@@ -1,8 +1,8 @@
 #include "player/document/CQueltScene.h"
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshManipulator.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "player/document/CQueltDeserializer.h"

@@ -4,7 +4,7 @@
 #include "engine/scene/meshes/IMesh.h"
 #include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IQueltMeshNodeMaterials.h"

@@ -3,7 +3,7 @@
 #ifndef PLAYER_DOCUMENT_E_QUELT_SCENE_NODE_TYPE_H
 #define PLAYER_DOCUMENT_E_QUELT_SCENE_NODE_TYPE_H
 
-#include "engine/scene/ESceneNodeTypes.h"
+#include "engine/scene/nodes/ESceneNodeTypes.h"
 
 enum E_QUELT_SCENE_NODE_TYPE : tarn::u32
 {

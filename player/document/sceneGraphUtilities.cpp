@@ -1,8 +1,8 @@
 #include "player/document/sceneGraphUtilities.h"
 
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/EQueltSceneNodeType.h"
 
 using namespace tarn;

@@ -5,7 +5,7 @@
 #ifndef PLAYER_NODES_C_QUELT_2D_MOBILE_INPUT_ANIMATOR_H
 #define PLAYER_NODES_C_QUELT_2D_MOBILE_INPUT_ANIMATOR_H
 
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 
 class CQuelt2DMobileInputNode;
 

@@ -8,7 +8,7 @@
 #include "engine/core/rect.h"
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/SColor.h"
 #include "player/document/IQueltSerializationSupport.h"
 

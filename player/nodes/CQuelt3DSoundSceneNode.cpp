@@ -6,7 +6,7 @@
 #include "engine/core/tarnMath.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDeserializer.h"

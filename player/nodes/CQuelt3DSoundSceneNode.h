@@ -5,7 +5,7 @@
 #ifndef PLAYER_NODES_C_QUELT_3D_SOUND_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_3D_SOUND_SCENE_NODE_H
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 #include "player/nodes/CQueltEditorIcon.h"
 

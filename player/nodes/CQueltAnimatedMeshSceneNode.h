@@ -7,7 +7,7 @@
 #define PLAYER_NODES_C_QUELT_ANIMATED_MESH_SCENE_NODE_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/CAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/CAnimatedMeshSceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 
 namespace tarn {

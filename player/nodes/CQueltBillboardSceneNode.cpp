@@ -1,7 +1,7 @@
 #include "player/nodes/CQueltBillboardSceneNode.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneChangeListener.h"
+#include "engine/scene/nodes/ISceneChangeListener.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDeserializer.h"

@@ -4,7 +4,7 @@
 #ifndef PLAYER_NODES_C_QUELT_BILLBOARD_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_BILLBOARD_SCENE_NODE_H
 
-#include "engine/scene/CBillboardSceneNode.h"
+#include "engine/scene/nodes/CBillboardSceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 
 class CQueltBillboardSceneNode : public tarn::scene::CBillboardSceneNode, public IQueltSerializationSupport

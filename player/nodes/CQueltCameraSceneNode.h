@@ -5,7 +5,7 @@
 #define PLAYER_NODES_C_QUELT_CAMERA_SCENE_NODE_H
 
 #include "engine/core/dimension2d.h"
-#include "engine/scene/CCameraSceneNode.h"
+#include "engine/scene/nodes/CCameraSceneNode.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 #include "player/document/IQueltSerializationSupport.h"

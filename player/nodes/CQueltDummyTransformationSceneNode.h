@@ -3,7 +3,7 @@
 #ifndef PLAYER_NODES_C_QUELT_DUMMY_TRANSFORMATION_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_DUMMY_TRANSFORMATION_SCENE_NODE_H
 
-#include "engine/scene/CDummyTransformationSceneNode.h"
+#include "engine/scene/nodes/CDummyTransformationSceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 
 class CQueltDummyTransformationSceneNode : public tarn::scene::CDummyTransformationSceneNode,

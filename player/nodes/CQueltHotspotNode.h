@@ -10,7 +10,7 @@
 #include "engine/core/rect.h"
 #include "engine/core/tarnString.h"
 #include "engine/core/vector2d.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 
 namespace tarn {

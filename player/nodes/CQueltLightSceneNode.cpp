@@ -1,7 +1,7 @@
 #include "player/nodes/CQueltLightSceneNode.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDeserializer.h"

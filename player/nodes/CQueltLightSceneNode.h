@@ -4,7 +4,7 @@
 #ifndef PLAYER_NODES_C_QUELT_LIGHT_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_LIGHT_SCENE_NODE_H
 
-#include "engine/scene/CLightSceneNode.h"
+#include "engine/scene/nodes/CLightSceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 #include "player/nodes/CQueltEditorIcon.h"
 

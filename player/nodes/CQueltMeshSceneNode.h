@@ -7,7 +7,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "player/document/CQueltMetaDataContainer.h"
 #include "player/document/IQueltCollidableNode.h"
 #include "player/document/IQueltMeshNodeMaterials.h"

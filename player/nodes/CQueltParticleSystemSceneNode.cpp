@@ -4,7 +4,7 @@
 #include "engine/core/tarnRandom.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/effects/CParticleEmission.h"
 #include "engine/scene/effects/particleQuads.h"

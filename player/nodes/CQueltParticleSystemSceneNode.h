@@ -9,7 +9,7 @@
 #include "engine/core/dimension2d.h"
 #include "engine/core/tarnArray.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/effects/SParticle.h"
 #include "player/document/IQueltSerializationSupport.h"
 

@@ -6,7 +6,7 @@
 #define PLAYER_NODES_C_QUELT_PATH_SCENE_NODE_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/document/IQueltSerializationSupport.h"
 
 class CQueltPathSceneNode : public tarn::scene::ISceneNode, public IQueltSerializationSupport

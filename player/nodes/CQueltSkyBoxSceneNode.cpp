@@ -3,8 +3,8 @@
 #include <initializer_list>
 
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/CSkyBoxSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/CSkyBoxSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"

@@ -1,7 +1,7 @@
 #include "player/nodes/facingQuad.h"
 
-#include "engine/scene/CBillboardSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/CBillboardSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 
 using namespace tarn;
 

@@ -1,7 +1,7 @@
 #include "player/nodes/queltNodeAttributes.h"
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 
 using namespace tarn;
 

@@ -5,7 +5,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/script/IScriptEngine.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/vector3d.h"
 #include "engine/io/CAttributes.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 
 #include <js/CharacterEncoding.h>
 #include <js/Conversions.h>

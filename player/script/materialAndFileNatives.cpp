@@ -6,7 +6,7 @@
 #include "engine/io/IWriteFile.h"
 #include "engine/io/readTextFile.h"
 #include "engine/io/utfConversion.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"

@@ -7,7 +7,7 @@
 // a buffer does not have.
 #include "engine/core/tarnString.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/meshes/vertexTypeTraits.h"
 #include "player/script/CNativeArguments.h"

@@ -6,7 +6,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/io/IReadFile.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDocument.h"

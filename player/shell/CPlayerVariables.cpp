@@ -9,7 +9,7 @@
 #include "engine/core/ILogger.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"

@@ -3,7 +3,7 @@
 #include "engine/device/ICursorControl.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"

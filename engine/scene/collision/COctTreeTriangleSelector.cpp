@@ -6,7 +6,7 @@
 #include <numeric>
 
 #include "engine/core/tarnMath.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/collision/CMeshTriangleReader.h"
 #include "engine/scene/collision/IRayPick.h"
 

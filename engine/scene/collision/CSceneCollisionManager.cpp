@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/tarnMath.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 

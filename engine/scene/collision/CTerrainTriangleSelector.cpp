@@ -1,7 +1,7 @@
 #include "engine/scene/collision/CTerrainTriangleSelector.h"
 
 #include "engine/scene/meshes/IDynamicMeshBuffer.h"
-#include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/nodes/ITerrainSceneNode.h"
 #include "engine/scene/collision/CTriangleSelector.h"
 
 namespace tarn {

@@ -1,6 +1,6 @@
 #include "engine/scene/collision/CTriangleBBSelector.h"
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 
 namespace tarn {
 namespace scene {

@@ -1,6 +1,6 @@
 #include "engine/scene/collision/CTriangleSelector.h"
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/collision/CMeshTriangleReader.h"
 #include "engine/scene/collision/CTriangleSelectorRegistry.h"
 

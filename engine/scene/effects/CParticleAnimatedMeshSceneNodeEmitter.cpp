@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/meshes/IAnimatedMesh.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 
 namespace tarn {
 namespace scene {

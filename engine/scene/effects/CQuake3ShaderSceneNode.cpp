@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/core/numberParsing.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/SViewFrustum.h"
+#include "engine/scene/nodes/SViewFrustum.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

@@ -7,7 +7,7 @@
 #define TARN_SCENE_EFFECTS_C_QUAKE3_SHADER_SCENE_NODE_H
 
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/effects/quake3Shader.h"
 #include "engine/scene/effects/quake3ShaderValues.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/tarnString.h"
 #include "engine/scene/meshes/CDynamicMeshBuffer.h"
-#include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/nodes/ITerrainSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 
 namespace tarn {

@@ -6,7 +6,7 @@
 #ifndef TARN_SCENE_I_PARTICLE_SYSTEM_SCENE_NODE_H
 #define TARN_SCENE_I_PARTICLE_SYSTEM_SCENE_NODE_H
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/effects/IParticleAffector.h"
 #include "engine/scene/effects/IParticleAnimatedMeshSceneNodeEmitter.h"
 #include "engine/scene/effects/IParticleAttractionAffector.h"

@@ -3,7 +3,7 @@
 #ifndef TARN_SCENE_I_VOLUME_LIGHT_SCENE_NODE_H
 #define TARN_SCENE_I_VOLUME_LIGHT_SCENE_NODE_H
 
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 
 namespace tarn {
 namespace scene {

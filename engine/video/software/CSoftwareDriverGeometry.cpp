@@ -7,7 +7,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
-#include "engine/scene/SViewFrustum.h"
+#include "engine/scene/nodes/SViewFrustum.h"
 #include "engine/video/software/CSoftwareTexture.h"
 
 namespace tarn {

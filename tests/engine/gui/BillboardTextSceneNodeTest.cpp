@@ -3,8 +3,8 @@
 
 #include "engine/gui/CGUISpriteBank.h"
 #include "engine/gui/IGUIFontBitmap.h"
-#include "engine/scene/CBillboardTextSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/CBillboardTextSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"

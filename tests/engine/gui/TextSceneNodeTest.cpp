@@ -3,9 +3,9 @@
 
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUISpriteBank.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ITextSceneNode.h"
+#include "engine/scene/nodes/ITextSceneNode.h"
 
 using namespace tarn;
 using namespace guitest;

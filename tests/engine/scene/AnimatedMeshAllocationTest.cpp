@@ -2,9 +2,9 @@
 // the storage of earlier frames: nothing is allocated once every array has grown.
 #include <gtest/gtest.h>
 
-#include "engine/scene/CShadowVolumeSceneNode.h"
+#include "engine/scene/nodes/CShadowVolumeSceneNode.h"
 #include "engine/scene/meshes/IAnimatedMeshMD3.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "tests/engine/scene/animatedNodeTestSupport.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/CAnimatedMeshSceneNode.h"
 #include "engine/scene/meshes/CAnimatedMeshMD3.h"
-#include "engine/scene/CShadowVolumeSceneNode.h"
+#include "engine/scene/nodes/CShadowVolumeSceneNode.h"
 #include "tests/engine/scene/animatedNodeTestSupport.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CBoneSceneNode.h"
+#include "engine/scene/nodes/CBoneSceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 

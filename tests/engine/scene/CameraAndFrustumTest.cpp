@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "engine/scene/CCameraSceneNode.h"
-#include "engine/scene/SViewFrustum.h"
+#include "engine/scene/nodes/CCameraSceneNode.h"
+#include "engine/scene/nodes/SViewFrustum.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 using namespace tarn;

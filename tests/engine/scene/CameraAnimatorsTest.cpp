@@ -2,9 +2,9 @@
 // virtual times.
 #include <gtest/gtest.h>
 
-#include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
-#include "engine/scene/CSceneNodeAnimatorCameraMaya.h"
-#include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorCameraFPS.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorCameraMaya.h"
+#include "engine/scene/nodes/ISceneNodeAnimatorCollisionResponse.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"
 
 using namespace tarn;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/tarnTimer.h"
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshSceneNode.h"
-#include "engine/scene/ISceneNodeAnimatorCollisionResponse.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
+#include "engine/scene/nodes/ISceneNodeAnimatorCollisionResponse.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CSkyBoxSceneNode.h"
-#include "engine/scene/IBillboardSceneNode.h"
-#include "engine/scene/ILightSceneNode.h"
+#include "engine/scene/nodes/CSkyBoxSceneNode.h"
+#include "engine/scene/nodes/IBillboardSceneNode.h"
+#include "engine/scene/nodes/ILightSceneNode.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"
 
 using namespace tarn;

@@ -5,7 +5,7 @@
 
 #include "engine/io/CAttributes.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/nodes/CMeshSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"

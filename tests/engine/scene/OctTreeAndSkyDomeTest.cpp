@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/COctTreeSceneNode.h"
-#include "engine/scene/CSkyDomeSceneNode.h"
+#include "engine/scene/nodes/COctTreeSceneNode.h"
+#include "engine/scene/nodes/CSkyDomeSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/TarnwickDevice.h"
-#include "engine/scene/IBillboardSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/ILightSceneNode.h"
+#include "engine/scene/nodes/IBillboardSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/ILightSceneNode.h"
 #include "engine/scene/meshes/IMeshManipulator.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CImage.h"
 #include "engine/video/IImage.h"

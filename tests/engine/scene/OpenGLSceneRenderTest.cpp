@@ -5,9 +5,9 @@
 
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshManipulator.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"

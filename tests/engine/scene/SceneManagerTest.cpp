@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/scene/CCameraSceneNode.h"
+#include "engine/scene/nodes/CCameraSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 using namespace tarn;

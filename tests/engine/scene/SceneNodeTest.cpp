@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CDummyTransformationSceneNode.h"
-#include "engine/scene/CEmptySceneNode.h"
+#include "engine/scene/nodes/CDummyTransformationSceneNode.h"
+#include "engine/scene/nodes/CEmptySceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // without caps, and drawing in the shadow pass.
 #include <gtest/gtest.h>
 
-#include "engine/scene/CShadowVolumeSceneNode.h"
+#include "engine/scene/nodes/CShadowVolumeSceneNode.h"
 #include "tests/engine/scene/animatedNodeTestSupport.h"
 
 using namespace tarn;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CSceneNodeAnimatorFlyCircle.h"
-#include "engine/scene/CSceneNodeAnimatorFollowSpline.h"
-#include "engine/scene/IBillboardSceneNode.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorFlyCircle.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorFollowSpline.h"
+#include "engine/scene/nodes/IBillboardSceneNode.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"
 
 using namespace tarn;

@@ -2,7 +2,7 @@
 // hardware skinning, tangents and the exchange with bone nodes.
 #include <gtest/gtest.h>
 
-#include "engine/scene/CBoneSceneNode.h"
+#include "engine/scene/nodes/CBoneSceneNode.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/CSceneNodeAnimatorCameraFPS.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/CSceneNodeAnimatorCameraFPS.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "tests/engine/scene/engineNodesTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 #include "tests/support/allocationCounting.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/dimension2d.h"
 #include "engine/core/position2d.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 
 namespace scenetest {
 

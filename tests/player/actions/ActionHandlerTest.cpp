@@ -4,7 +4,7 @@
 
 #include "engine/io/CAttributes.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/actions/CVQActionCloneSceneNode.h"
 #include "player/actions/CVQActionIf.h"
 #include "player/actions/CVQActionOpenWebpage.h"

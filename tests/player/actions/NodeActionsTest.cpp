@@ -5,7 +5,7 @@
 #include "engine/core/tarnRandom.h"
 #include "engine/scene/CSceneManager.h"
 #include "engine/scene/meshes/CSkinnedMesh.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/video/ITexture.h"
 #include "player/actions/CVQActionChangeSceneNodeRotation.h"

@@ -2,7 +2,7 @@
 // sound engine that records what it is asked to play.
 #include <gtest/gtest.h>
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/actions/CVQActionExecuteJavaScript.h"
 #include "player/actions/CVQActionPlaySound.h"

@@ -5,7 +5,7 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "player/behaviours/EBehaviorType.h"

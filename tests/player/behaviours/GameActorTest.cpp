@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorGameAI.h"
 #include "tests/player/actions/actionTestSupport.h"

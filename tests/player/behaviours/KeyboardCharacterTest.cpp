@@ -5,7 +5,7 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/CAnimatedMeshSceneNode.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"

@@ -4,7 +4,7 @@
 // that fight, patrol and walk.
 #include <gtest/gtest.h>
 
-#include "engine/scene/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "player/behaviours/CQueltAnimator3rdPersonCamera.h"
 #include "player/behaviours/CQueltAnimatorCameraFPS.h"
 #include "player/behaviours/CQueltAnimatorCameraModelViewer.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"

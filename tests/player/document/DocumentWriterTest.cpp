@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/CEmptySceneNode.h"
+#include "engine/scene/nodes/CEmptySceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"

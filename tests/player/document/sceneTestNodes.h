@@ -3,11 +3,11 @@
 #ifndef TESTS_PLAYER_DOCUMENT_SCENE_TEST_NODES_H
 #define TESTS_PLAYER_DOCUMENT_SCENE_TEST_NODES_H
 
-#include "engine/scene/CCameraSceneNode.h"
+#include "engine/scene/nodes/CCameraSceneNode.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/CMeshSceneNode.h"
+#include "engine/scene/nodes/CMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltMetaDataContainer.h"
 #include "player/document/CQueltSerializer.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/ISceneChangeListener.h"
+#include "engine/scene/nodes/ISceneChangeListener.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/CQueltBillboardSceneNode.h"

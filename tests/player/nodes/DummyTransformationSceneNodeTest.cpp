@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/CEmptySceneNode.h"
+#include "engine/scene/nodes/CEmptySceneNode.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
 #include "tests/player/nodes/nodeTestSupport.h"
 

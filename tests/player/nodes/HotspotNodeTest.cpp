@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/nodes/CQueltHotspotNode.h"
 #include "tests/player/nodes/nodeTestSupport.h"

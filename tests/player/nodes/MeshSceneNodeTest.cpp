@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "player/document/CQueltMetaDataEntryRoomMesh.h"
 #include "player/document/CQueltPanoramaScene.h"
 #include "player/document/EDocumentChunk.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "player/nodes/CQueltHotspotNode.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/io/CAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/queltNodeCreators.h"

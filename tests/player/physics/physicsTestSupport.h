@@ -9,7 +9,7 @@
 
 #include "engine/core/ITimer.h"
 #include "engine/device/TarnwickDevice.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/physics/CODEPhysicsSimulation.h"
 #include "tests/engine/device/DeviceTestSupport.h"

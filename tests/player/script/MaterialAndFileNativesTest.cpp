@@ -4,8 +4,8 @@
 #include "tests/player/script/scriptTestSupport.h"
 
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/CSkinnedMesh.h"
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"

@@ -4,10 +4,10 @@
 #include "tests/player/script/scriptTestSupport.h"
 
 #include "engine/scene/meshes/CSkinnedMesh.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 
 #include <cstddef>

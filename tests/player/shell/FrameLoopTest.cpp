@@ -4,7 +4,7 @@
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineNull.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "player/behaviours/IQueltWorldSelectorUser.h"

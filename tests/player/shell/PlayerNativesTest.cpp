@@ -4,8 +4,8 @@
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/gui/IGUIListBox.h"
-#include "engine/scene/IAnimatedMeshSceneNode.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"

@@ -9,7 +9,7 @@
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "player/actions/CVQActionShoot.h"

@@ -7,7 +7,7 @@
 
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/meshes/CSkinnedMesh.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"

@@ -5,7 +5,7 @@
 // two actors in its view.
 #include "tests/player/tools/sceneDocument.h"
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/actions/CVQActionMakeSceneNodeInvisible.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/io/IAttributes.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/behaviours/behaviourFactory.h"
 

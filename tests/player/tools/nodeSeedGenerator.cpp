@@ -5,7 +5,7 @@
 #include "engine/scene/meshes/CGeometryCreator.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/ISceneNodeAnimator.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/video/CNullDriver.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionShoot.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/scene/collision/CPickHierarchy.h"
 #include "engine/scene/collision/CRayPick.h"

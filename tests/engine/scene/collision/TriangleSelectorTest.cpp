@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/tarnTimer.h"
-#include "engine/scene/IMeshSceneNode.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/collision/CMetaTriangleSelector.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
 #include "engine/scene/collision/CTriangleBBSelector.h"

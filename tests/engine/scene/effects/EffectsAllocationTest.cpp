@@ -3,8 +3,8 @@
 // every global allocation while the counter is armed.
 #include <gtest/gtest.h>
 
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/ITerrainSceneNode.h"
 #include "engine/scene/effects/CParticleSystemSceneNode.h"
 #include "tests/engine/scene/effects/effectsTestSupport.h"
 #include "tests/engine/scene/effects/terrainTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/effects/CQ3LevelMesh.h"
 #include "engine/scene/effects/CQuake3ShaderSceneNode.h"
 #include "engine/video/ITexture.h"

@@ -8,9 +8,9 @@
 
 #include "engine/io/CAttributes.h"
 #include "engine/scene/meshes/CDynamicMeshBuffer.h"
-#include "engine/scene/ICameraSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IDynamicMeshBuffer.h"
-#include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/nodes/ITerrainSceneNode.h"
 #include "engine/scene/effects/CTerrainSceneNode.h"
 #include "tests/engine/scene/effects/effectsTestSupport.h"
 #include "tests/engine/scene/effects/terrainTestSupport.h"

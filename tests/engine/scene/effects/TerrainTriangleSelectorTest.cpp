@@ -2,8 +2,8 @@
 // terrain's current levels, and a terrain that has left the scene.
 #include <gtest/gtest.h>
 
-#include "engine/scene/ICameraSceneNode.h"
-#include "engine/scene/ITerrainSceneNode.h"
+#include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/scene/nodes/ITerrainSceneNode.h"
 #include "engine/scene/collision/ISceneCollisionManager.h"
 #include "tests/engine/scene/effects/effectsTestSupport.h"
 #include "tests/engine/scene/effects/terrainTestSupport.h"

@@ -1,0 +1,32 @@
+#include "engine/scene/nodes/CEmptySceneNode.h"
+
+#include "engine/scene/ISceneManager.h"
+
+namespace tarn {
+namespace scene {
+
+CEmptySceneNode::CEmptySceneNode(ISceneNode* parent, ISceneManager* manager, s32 id)
+    : ISceneNode(parent, manager, id)
+{
+    AutomaticCulling = EAC_OFF;
+}
+
+void CEmptySceneNode::onRegisterSceneNode()
+{
+    if (IsVisible)
+        SceneManager->registerForPass(this, ERP_AUTOMATIC);
+    ISceneNode::onRegisterSceneNode();
+}
+
+ISceneNode* CEmptySceneNode::clone(ISceneNode* newParent, ISceneManager* newManager,
+                                   ISceneChangeListener* /*listener*/)
+{
+    CEmptySceneNode* copy =
+        new CEmptySceneNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID);
+    copy->cloneMembers(this, newManager);
+    copy->Box = Box;
+    return handOverClone(copy);
+}
+
+} // namespace scene
+} // namespace tarn
