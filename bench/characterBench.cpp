@@ -16,8 +16,8 @@
 #include "bench/nullDriverScene.h"
 #include "bench/ratioReporter.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
 

@@ -31,7 +31,7 @@
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 
 using namespace tarn;
 

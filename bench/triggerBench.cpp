@@ -14,8 +14,8 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/meshes/SMesh.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/CDefaultSceneNodeFactory.h"
 #include "engine/scene/meshes/CMeshCache.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/collision/CSceneCollisionManager.h"

@@ -34,7 +34,7 @@
 #include "engine/scene/nodes/CTextSceneNode.h"
 #include "engine/scene/nodes/CWaterSurfaceSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/scene/ISceneNodeAnimatorFactory.h"
 #include "engine/scene/ISceneNodeFactory.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"

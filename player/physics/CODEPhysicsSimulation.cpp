@@ -11,7 +11,7 @@
 #include "engine/core/CMatrix4.h"
 #include "engine/core/ITimer.h"
 #include "engine/device/TarnwickDevice.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "player/physics/CODEBody.h"
 #include "player/physics/ODEConversion.h"
 

@@ -6,7 +6,7 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/EQueltSceneNodeType.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/scene/collision/IRayPickSource.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 
 namespace tarn {
 namespace scene {

@@ -6,7 +6,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/scene/collision/CRayPick.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 
 namespace tarn {
 

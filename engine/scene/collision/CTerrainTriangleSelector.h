@@ -6,7 +6,7 @@
 #define TARN_SCENE_C_TERRAIN_TRIANGLE_SELECTOR_H
 
 #include "engine/core/tarnArray.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 
 namespace tarn {
 namespace scene {

@@ -2,7 +2,7 @@
 #ifndef TARN_SCENE_I_META_TRIANGLE_SELECTOR_H
 #define TARN_SCENE_I_META_TRIANGLE_SELECTOR_H
 
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 
 namespace tarn {
 namespace scene {

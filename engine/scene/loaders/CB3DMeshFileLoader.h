@@ -6,7 +6,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
 #include "engine/scene/meshes/CSkinnedMesh.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 

@@ -2,7 +2,7 @@
 #ifndef TARN_SCENE_LOADERS_C_BSP_MESH_FILE_LOADER_H
 #define TARN_SCENE_LOADERS_C_BSP_MESH_FILE_LOADER_H
 
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 
 namespace tarn {
 namespace io {

@@ -8,7 +8,7 @@
 #define TARN_SCENE_LOADERS_C_DMF_LOADER_H
 
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 
 namespace tarn {
 namespace scene {

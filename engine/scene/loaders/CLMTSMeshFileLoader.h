@@ -9,7 +9,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

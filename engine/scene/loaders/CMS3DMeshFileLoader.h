@@ -4,7 +4,7 @@
 #ifndef TARN_SCENE_LOADERS_C_MS3D_MESH_FILE_LOADER_H
 #define TARN_SCENE_LOADERS_C_MS3D_MESH_FILE_LOADER_H
 
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {

@@ -11,7 +11,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/video/ITexture.h"
 
 namespace tarn {

@@ -12,7 +12,7 @@
 #include "engine/core/vector2d.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 
 namespace tarn {
 namespace scene {

@@ -7,7 +7,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/IMeshWriter.h"
+#include "engine/scene/loaders/IMeshWriter.h"
 #include "engine/video/SMaterial.h"
 
 namespace tarn {

@@ -12,7 +12,7 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/SMaterial.h"
 

@@ -2,7 +2,7 @@
 #ifndef TARN_SCENE_LOADERS_C_STL_MESH_WRITER_H
 #define TARN_SCENE_LOADERS_C_STL_MESH_WRITER_H
 
-#include "engine/scene/IMeshWriter.h"
+#include "engine/scene/loaders/IMeshWriter.h"
 
 namespace tarn {
 namespace scene {

@@ -5,7 +5,7 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/ITarnXMLReader.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 
 namespace tarn {
 namespace scene {

@@ -5,7 +5,7 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IXMLWriter.h"
-#include "engine/scene/IMeshWriter.h"
+#include "engine/scene/loaders/IMeshWriter.h"
 
 namespace tarn {
 namespace video {

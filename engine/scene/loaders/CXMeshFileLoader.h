@@ -11,7 +11,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/meshes/ISkinnedMesh.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/video/S3DVertex.h"
 #include "engine/video/SMaterial.h"
 

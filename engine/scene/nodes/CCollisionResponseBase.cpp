@@ -2,7 +2,7 @@
 
 #include "engine/core/tarnTimer.h"
 #include "engine/scene/nodes/ISceneNode.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 
 namespace tarn {
 namespace scene {

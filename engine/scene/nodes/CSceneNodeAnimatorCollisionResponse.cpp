@@ -3,7 +3,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 
 namespace tarn {
 namespace scene {

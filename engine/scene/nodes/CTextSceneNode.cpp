@@ -2,7 +2,7 @@
 
 #include "engine/gui/IGUIFont.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 
 namespace tarn {
 namespace scene {

@@ -14,7 +14,7 @@
 #include "engine/scene/nodes/ESceneNodeTypes.h"
 #include "engine/scene/nodes/ISceneChangeListener.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/prefetchSceneNode.h"
 #include "engine/video/SMaterial.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/scene/meshes/CMeshCache.h"
-#include "engine/scene/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 

@@ -5,8 +5,8 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ISceneCollisionManager.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnMouseMove.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"

@@ -6,7 +6,7 @@
 
 #include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "player/behaviours/CQueltAnimatorCollisionResponse.h"
 #include "player/nodes/CQueltCameraSceneNode.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"

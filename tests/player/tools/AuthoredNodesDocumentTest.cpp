@@ -10,7 +10,7 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/video/CNullDriver.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/EDocumentChunk.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/video/ITexture.h"
 #include "player/document/IVQVariable.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"

@@ -7,7 +7,7 @@
 
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "engine/scene/collision/CPickHierarchy.h"
 #include "engine/scene/collision/CRayPick.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 

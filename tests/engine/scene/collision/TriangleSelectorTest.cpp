@@ -12,7 +12,7 @@
 #include "engine/scene/collision/CTriangleBBSelector.h"
 #include "engine/scene/collision/CTriangleSelector.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "tests/engine/scene/collision/collisionTestSupport.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 

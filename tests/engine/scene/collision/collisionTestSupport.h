@@ -9,7 +9,7 @@
 
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/SMesh.h"
-#include "engine/scene/collision/ITriangleSelector.h"
+#include "engine/scene/ITriangleSelector.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
 namespace scenetest {

@@ -4,7 +4,7 @@
 
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/ITerrainSceneNode.h"
-#include "engine/scene/collision/ISceneCollisionManager.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "tests/engine/scene/effects/effectsTestSupport.h"
 #include "tests/engine/scene/effects/terrainTestSupport.h"
 

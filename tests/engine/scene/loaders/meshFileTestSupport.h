@@ -10,8 +10,8 @@
 
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/IMeshLoader.h"
-#include "engine/scene/IMeshWriter.h"
+#include "engine/scene/loaders/IMeshLoader.h"
+#include "engine/scene/loaders/IMeshWriter.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/CNullDriver.h"
