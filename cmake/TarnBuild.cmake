@@ -60,15 +60,22 @@ function(tarn_add_program name)
 endfunction()
 
 # A test that runs longer than this many seconds is taken to hang: a generous limit, as a
-# sanitizer build's test that starts player processes takes minutes on a busy machine.
-set(TARN_TEST_TIMEOUT 900)
+# sanitizer build's test program that starts player processes takes many minutes on a busy
+# machine.
+set(TARN_TEST_TIMEOUT 3600)
 
-# tarn_add_test_suite(<name> SOURCES ... [LIBS ...] [ENVIRONMENT <VAR=value>])
-# One GoogleTest executable per source folder; ctest sees every test case. The shared test
-# main makes the tests headless (SDL's offscreen video and dummy audio drivers), and
-# TARN_TEST_DATA_FOLDER names tests/data. ENVIRONMENT is set for every test case.
+# tarn_add_test_suite(<name> SOURCES ... [LIBS ...] [ENVIRONMENT <VAR=value>]
+#                     [OWN_PROCESS <test suite> ...])
+# One GoogleTest executable per source folder, which ctest runs whole as one test: a process
+# per case would spend most of a sanitizer run starting processes. On a failure ctest shows
+# the program's output, which names each failed case; `--gtest_filter` runs one case alone.
+# The test suites named in OWN_PROCESS need a process that nothing else opened anything in
+# (a device that stays open for the process): each runs as a ctest test of its own,
+# <name>.<test suite>. The shared test main makes the tests headless (SDL's offscreen video
+# and dummy audio drivers), and TARN_TEST_DATA_FOLDER names tests/data. ENVIRONMENT is set
+# for the program.
 function(tarn_add_test_suite name)
-    cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")
@@ -77,8 +84,20 @@ function(tarn_add_test_suite name)
         target_compile_options(${name} PRIVATE -Werror=mismatched-new-delete)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarn_test_main)
-    gtest_discover_tests(${name}
-        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        DISCOVERY_TIMEOUT 300
-        PROPERTIES TIMEOUT ${TARN_TEST_TIMEOUT} ENVIRONMENT "${ARG_ENVIRONMENT}")
+    set(apart "")
+    foreach(suite ${ARG_OWN_PROCESS})
+        tarn_add_test_run(${name}.${suite} ${name} "${ARG_ENVIRONMENT}" --gtest_filter=${suite}.*)
+        string(APPEND apart ":${suite}.*")
+    endforeach()
+    if(apart)
+        string(SUBSTRING "${apart}" 1 -1 apart)
+        tarn_add_test_run(${name} ${name} "${ARG_ENVIRONMENT}" --gtest_filter=-${apart})
+    else()
+        tarn_add_test_run(${name} ${name} "${ARG_ENVIRONMENT}")
+    endif()
+endfunction()
+
+function(tarn_add_test_run test program environment)
+    add_test(NAME ${test} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES TIMEOUT ${TARN_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
