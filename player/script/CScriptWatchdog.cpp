@@ -1,6 +1,21 @@
 #include "player/script/CScriptWatchdog.h"
 
+#include <pthread.h>
+
 namespace tarn {
+
+namespace {
+
+// Zero when the thread is gone: its run has ended then.
+std::chrono::nanoseconds processorTime(clockid_t clock)
+{
+    timespec time{};
+    if (clock_gettime(clock, &time) != 0)
+        return std::chrono::nanoseconds(0);
+    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+}
+
+} // namespace
 
 CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds)
     : OnTick(std::move(onTick)), PollInterval(pollMilliseconds), Thread(&CScriptWatchdog::watch, this)
@@ -23,6 +38,9 @@ CScriptWatchdog::~CScriptWatchdog()
 void CScriptWatchdog::beginRun(u64 run, u32 budgetMilliseconds)
 {
     Budget.store(budgetMilliseconds, std::memory_order_relaxed);
+    clockid_t clock;
+    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
+        RunClock.store(clock, std::memory_order_relaxed);
     ActiveRun.store(run);
     if (Sleeping.load()) {
         std::lock_guard<std::mutex> lock(Mutex);
@@ -54,7 +72,7 @@ void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
 {
     const u64 run = ActiveRun.load(std::memory_order_acquire);
     Idle = run == 0;
-    const Clock::time_point now = Clock::now();
+    const std::chrono::nanoseconds now = Idle ? SeenSince : processorTime(RunClock.load(std::memory_order_relaxed));
     if (run != SeenRun) {
         SeenRun = run;
         SeenSince = now;

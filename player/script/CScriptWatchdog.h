@@ -1,8 +1,10 @@
 // Times script runs: a thread of its own ticks every poll interval while a run goes and looks
-// at which run it is, timing each run from the first tick that sees it. At every tick the tick
-// function runs, told the run going and whether it has passed its budget; the first tick that
-// finds no run tells run 0 and the thread sleeps until the next run wakes it, so that between
-// the short runs of a frame handler it does not wake at all.
+// at which run it is, timing each run from the first tick that sees it. A run's time is the
+// processor time of the thread that began it, so that a busy machine does not stop a script
+// that a quiet one lets finish. At every tick the tick function runs, told the run going and
+// whether it has passed its budget; the first tick that finds no run tells run 0 and the
+// thread sleeps until the next run wakes it, so that between the short runs of a frame
+// handler it does not wake at all.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -14,6 +16,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include <time.h>
 
 namespace tarn {
 
@@ -36,8 +40,6 @@ public:
     void endRun() { ActiveRun.store(0, std::memory_order_release); }
 
 private:
-    typedef std::chrono::steady_clock Clock;
-
     void watch();
     void tick(std::unique_lock<std::mutex>& lock);
     // Sleeps until a run begins or the watchdog quits.
@@ -48,14 +50,15 @@ private:
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Quitting = false;
-    // The run going, 0 between runs, and its budget.
+    // The run going, 0 between runs, its budget and the processor clock of its thread.
     std::atomic<u64> ActiveRun{0};
     std::atomic<u32> Budget{0};
+    std::atomic<clockid_t> RunClock{CLOCK_THREAD_CPUTIME_ID};
     std::atomic<bool> Sleeping{false};
     // Watchdog thread only: the run seen at the last ticks, since when, and whether the last
     // tick found none (so at first, before any run).
     u64 SeenRun = 0;
-    Clock::time_point SeenSince;
+    std::chrono::nanoseconds SeenSince{0};
     bool Idle = true;
     std::thread Thread;
 };

@@ -77,4 +77,22 @@ TEST(ScriptWatchdog, TicksOnlyWhileARunGoes)
     EXPECT_EQ(recorder.ticks(0, true), 0u) << "no run is over its budget";
 }
 
+// A run is timed by the processor time of its thread: a run that waits, however long, stays
+// within its budget, and one that works passes it.
+TEST(ScriptWatchdog, ARunIsTimedByItsThreadsProcessorTime)
+{
+    CTickRecorder recorder;
+    CScriptWatchdog watchdog(recorder.function(), 1);
+    watchdog.beginRun(1, 20);
+    EXPECT_TRUE(recorder.waitFor(1, false, 100)) << "a hundred ticks, each a millisecond or more apart";
+    EXPECT_EQ(recorder.ticks(1, true), 0u);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    volatile u64 work = 0;
+    while (recorder.ticks(1, true) == 0 && std::chrono::steady_clock::now() < giveUp)
+        for (u32 i = 0; i < 100000; ++i)
+            work = work + i;
+    watchdog.endRun();
+    EXPECT_GT(recorder.ticks(1, true), 0u);
+}
+
 } // namespace
