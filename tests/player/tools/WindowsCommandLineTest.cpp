@@ -50,14 +50,16 @@ std::string readFile(const fs::path& file)
 }
 
 // A program started with the arguments, each quoted, on its wide command line; with standard
-// handles, its output and errors go to files in the folder, else it has none at all. Ended by
-// force if the test leaves it running.
+// handles, its output and errors go to files of its own in the folder (an earlier program may
+// still hold its files while it ends), else it has none at all. Ended by force if the test
+// leaves it running.
 class CStartedProgram : private CWindowsProcess
 {
 public:
     CStartedProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder,
                     bool withStandardHandles = true)
-        : OutputFile(folder / "output.txt"), ErrorFile(folder / "errors.txt")
+        : OutputFile(folder / ("output" + std::to_string(++ProgramsStarted) + ".txt")),
+          ErrorFile(folder / ("errors" + std::to_string(ProgramsStarted) + ".txt"))
     {
         std::wstring commandLine = L"\"" + wide(program) + L"\"";
         for (const std::string& argument : arguments)
@@ -137,6 +139,8 @@ private:
         return FALSE;
     }
 
+    // Numbers the files of the programs a test program starts.
+    static inline unsigned ProgramsStarted = 0;
     fs::path OutputFile;
     fs::path ErrorFile;
 };
