@@ -33,7 +33,7 @@ uint16_t readU16(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-bool refuse(const std::string& name, const char* reason)
+bool refuseSound(const std::string& name, const char* reason)
 {
     std::fprintf(stderr, "Could not read sound %s: %s\n", name.c_str(), reason);
     return false;
@@ -42,15 +42,15 @@ bool refuse(const std::string& name, const char* reason)
 bool readFormat(const std::string& name, const uint8_t* chunk, uint32_t size, SWaveFormat& format)
 {
     if (size < 16)
-        return refuse(name, "format chunk too short");
+        return refuseSound(name, "format chunk too short");
     if (readU16(chunk) != WAVE_FORMAT_PCM)
-        return refuse(name, "not PCM");
+        return refuseSound(name, "not PCM");
     format.channels = readU16(chunk + 2);
     format.rate = readU32(chunk + 4);
     format.bits = readU16(chunk + 14);
     if (format.channels < 1 || format.channels > 2 || (format.bits != 8 && format.bits != 16)
         || format.rate < MIN_SOURCE_RATE || format.rate > MAX_SOURCE_RATE)
-        return refuse(name, "unsupported channels, bits or rate");
+        return refuseSound(name, "unsupported channels, bits or rate");
     return true;
 }
 
@@ -68,7 +68,7 @@ bool convert(const std::string& name, const uint8_t* data, uint32_t dataSize, co
 {
     const std::size_t sourceFrames = dataSize / (format.channels * format.bits / 8u);
     if (sourceFrames / format.rate > MAX_SECONDS)
-        return refuse(name, "sound too long");
+        return refuseSound(name, "sound too long");
     const std::size_t targetFrames = static_cast<std::size_t>(static_cast<uint64_t>(sourceFrames) * outputRate / format.rate);
     sound.rate = outputRate;
     sound.samples.assign(targetFrames * 2, 0);
@@ -93,9 +93,9 @@ bool convert(const std::string& name, const uint8_t* data, uint32_t dataSize, co
 bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, const std::string& name)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return refuse(name, "not a RIFF WAVE file");
+        return refuseSound(name, "not a RIFF WAVE file");
     if (outputRate < MIN_SOURCE_RATE || outputRate > MAX_SOURCE_RATE)
-        return refuse(name, "unsupported output rate");
+        return refuseSound(name, "unsupported output rate");
 
     SWaveFormat format;
     bool haveFormat = false;
@@ -106,7 +106,7 @@ bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, Wav
         const uint32_t size = readU32(header + 4);
         const uint8_t* body = header + 8;
         if (size > bytes.size() - offset - 8)
-            return refuse(name, "chunk runs past the end of the file");
+            return refuseSound(name, "chunk runs past the end of the file");
         if (std::memcmp(header, "fmt ", 4) == 0)
         {
             if (!readFormat(name, body, size, format))
@@ -116,14 +116,14 @@ bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, Wav
         else if (std::memcmp(header, "data", 4) == 0)
         {
             if (!haveFormat)
-                return refuse(name, "data before format");
+                return refuseSound(name, "data before format");
             return convert(name, body, size, format, outputRate, sound);
         }
         offset += 8 + static_cast<std::size_t>(size) + (size & 1); // chunks are word-aligned
         if (offset > bytes.size())
             break;
     }
-    return refuse(name, "no data chunk");
+    return refuseSound(name, "no data chunk");
 }
 
 bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound)

@@ -32,7 +32,7 @@ int seekCallback(void* source, ogg_int64_t offset, int whence)
     return reader->seek(static_cast<s32>(target), false) ? 0 : -1;
 }
 
-int closeCallback(void*)
+int closeOggCallback(void*)
 {
     return 0;
 }
@@ -61,7 +61,7 @@ COggStream::~COggStream()
 
 bool COggStream::open()
 {
-    const ov_callbacks callbacks = {readCallback, seekCallback, closeCallback, tellCallback};
+    const ov_callbacks callbacks = {readCallback, seekCallback, closeOggCallback, tellCallback};
     if (ov_open_callbacks(Reader, File, nullptr, 0, callbacks) != 0)
         return false;
     const vorbis_info* info = ov_info(File, -1);

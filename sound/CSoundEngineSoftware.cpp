@@ -15,7 +15,7 @@ bool isAudible(ISound* sound)
     return !sound->isFinished() && !sound->isPaused();
 }
 
-s16 clampToSample(s32 sum)
+s16 clampSumToSample(s32 sum)
 {
     return static_cast<s16>(std::min(std::max(sum, -32768), 32767));
 }
@@ -78,7 +78,7 @@ void CSoundEngineSoftware::mixBlock(s16* output, s32 frames)
         software->mixFrames(sums, rendered, frames);
     }
     for (s32 i = 0; i < samples; ++i)
-        output[i] = clampToSample(sums[i]);
+        output[i] = clampSumToSample(sums[i]);
 }
 
 } // namespace wavrel

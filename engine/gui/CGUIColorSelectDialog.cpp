@@ -40,7 +40,7 @@ const SRowTemplate Rows[] = {{L"A:", nullptr, 20, 165, 0, 255},
                              {L"S:", L"%", 180, 230, 0, 100},
                              {L"L:", L"%", 180, 255, 0, 100}};
 
-const f32 FullTurn = 6.2831855f;
+const f32 FullHueTurn = 6.2831855f;
 const f32 QuarterTurn = 1.5707964f;
 
 void addLabel(IGUIEnvironment* environment, IGUIElement* dialog, const wchar_t* text, s32 x, s32 y)
@@ -134,7 +134,7 @@ void CGUIColorSelectDialog::buildColorRing(const core::dimension2d<s32>& size)
                 continue;
             f32 angle = std::acos(static_cast<f32>(-x) / r);
             if (y >= 1)
-                angle = FullTurn - angle;
+                angle = FullHueTurn - angle;
             video::SColor colour(255, 0, 0, 0);
             SColorHSL{angle - QuarterTurn, 1.0f, 0.5f}.toRGB(colour);
             colour.setAlpha(ringAlpha(t));

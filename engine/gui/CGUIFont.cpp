@@ -74,7 +74,7 @@ core::rect<s32> parseGlyphRect(const wchar_t* text)
     return core::rect<s32>(values[0], values[1], values[2], values[3]);
 }
 
-bool isNamed(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wchar_t* name)
+bool hasNodeName(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wchar_t* name)
 {
     return std::wcscmp(xml->getNodeName(), name) == 0;
 }
@@ -243,9 +243,9 @@ bool CGUIFont::load(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml)
     while (ok && xml->read()) {
         if (xml->getNodeType() != io::XML_NODE_ELEMENT)
             continue;
-        if (isNamed(xml, L"Texture"))
+        if (hasNodeName(xml, L"Texture"))
             readTextureElement(xml, ok);
-        else if (isNamed(xml, L"c"))
+        else if (hasNodeName(xml, L"c"))
             readCharacterElement(xml);
     }
     // A file cut before its first character gives no font.

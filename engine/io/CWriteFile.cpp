@@ -70,7 +70,7 @@ bool CWriteFile::isOpen() const
 
 namespace {
 
-IWriteFile* openedOrNull(CWriteFile* file)
+IWriteFile* openedForWritingOrNull(CWriteFile* file)
 {
     if (file->isOpen())
         return file;
@@ -84,14 +84,14 @@ IWriteFile* createWriteFile(const c8* fileName, bool append)
 {
     if (!fileName)
         return nullptr;
-    return openedOrNull(new CWriteFile(fileName, append));
+    return openedForWritingOrNull(new CWriteFile(fileName, append));
 }
 
 IWriteFile* createWriteFile(const wchar_t* fileName, bool append)
 {
     if (!fileName)
         return nullptr;
-    return openedOrNull(new CWriteFile(fileName, append));
+    return openedForWritingOrNull(new CWriteFile(fileName, append));
 }
 
 } // namespace io

@@ -29,7 +29,7 @@ struct SPCXHeader
     const u8* Palette16;
 };
 
-SPCXHeader parseHeader(const u8* h)
+SPCXHeader parsePCXHeader(const u8* h)
 {
     SPCXHeader header;
     header.Manufacturer = h[0];
@@ -128,7 +128,7 @@ IImage* CImageLoaderPCX::loadImage(io::IReadFile* file) const
     u8 raw[PCX_HEADER_SIZE];
     if (!readExactly(file, raw, PCX_HEADER_SIZE))
         return nullptr;
-    const SPCXHeader header = parseHeader(raw);
+    const SPCXHeader header = parsePCXHeader(raw);
     if (header.Manufacturer != 10 && header.Encoding != 1)
         return nullptr;
 

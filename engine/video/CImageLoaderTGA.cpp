@@ -21,7 +21,7 @@ const c8 TGA_SIGNATURE[] = "TRUEVISION-XFILE.";
 
 // Decodes run-length packets into outputBytes bytes of pixels of pixelBytes bytes each;
 // false when the packets end before the output is full.
-bool decodeRLE(const std::vector<u8>& in, u8* out, size_t outputBytes, u32 pixelBytes)
+bool decodeTGARLE(const std::vector<u8>& in, u8* out, size_t outputBytes, u32 pixelBytes)
 {
     size_t i = 0;
     size_t written = 0;
@@ -103,7 +103,7 @@ IImage* CImageLoaderTGA::loadImage(io::IReadFile* file) const
     } else {
         std::vector<u8> compressed((size_t)bytesLeft(file));
         complete = readExactly(file, compressed.data(), (s64)compressed.size())
-                   && decodeRLE(compressed, data.data(), dataBytes, pixelBytes);
+                   && decodeTGARLE(compressed, data.data(), dataBytes, pixelBytes);
     }
     if (!complete)
         return nullptr;

@@ -13,7 +13,7 @@ namespace video {
 
 namespace {
 
-const u32 BMP_HEADER_SIZE = 54;
+const u32 WRITTEN_BMP_HEADER_SIZE = 54;
 
 typedef void (*RowToBGR)(const void* in, s32 count, void* out);
 
@@ -60,16 +60,16 @@ bool CImageWriterBMP::writeImage(io::IWriteFile* file, IImage* image, u32) const
     const u32 rowBytes = ((u32)size.Width * 3 + 3) & ~3u;
     const u32 imageBytes = rowBytes * (u32)size.Height;
 
-    u8 header[BMP_HEADER_SIZE] = {'B', 'M'};
-    writeLE32(header + 2, BMP_HEADER_SIZE + imageBytes);
-    writeLE32(header + 10, BMP_HEADER_SIZE);
+    u8 header[WRITTEN_BMP_HEADER_SIZE] = {'B', 'M'};
+    writeLE32(header + 2, WRITTEN_BMP_HEADER_SIZE + imageBytes);
+    writeLE32(header + 10, WRITTEN_BMP_HEADER_SIZE);
     writeLE32(header + 14, 40);
     writeLE32(header + 18, (u32)size.Width);
     writeLE32(header + 22, (u32)size.Height);
     writeLE16(header + 26, 1);
     writeLE16(header + 28, 24);
     writeLE32(header + 34, imageBytes);
-    if (!writeExactly(file, header, BMP_HEADER_SIZE))
+    if (!writeExactly(file, header, WRITTEN_BMP_HEADER_SIZE))
         return false;
 
     const u8* pixels = static_cast<const u8*>(image->lock());

@@ -50,7 +50,7 @@ void termDestination(j_compress_ptr cinfo)
 
 typedef void (*RowToRGB)(const void* in, s32 count, void* out);
 
-RowToRGB chooseConverter(E_COLOR_FORMAT format)
+RowToRGB chooseRGBConverter(E_COLOR_FORMAT format)
 {
     switch (format) {
     case ECF_A1R5G5B5: return CFormatConverter::convert_A1R5G5B5toR8G8B8;
@@ -110,7 +110,7 @@ bool CImageWriterJPG::writeImage(io::IWriteFile* file, IImage* image, u32 qualit
 {
     if (!file || !image)
         return false;
-    const RowToRGB convert = chooseConverter(image->getColorFormat());
+    const RowToRGB convert = chooseRGBConverter(image->getColorFormat());
     const core::dimension2d<s32>& size = image->getDimension();
     if (!convert || size.Width <= 0 || size.Height <= 0)
         return false;

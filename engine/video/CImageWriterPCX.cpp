@@ -11,7 +11,7 @@ namespace video {
 
 namespace {
 
-const u32 PCX_HEADER_SIZE = 128;
+const u32 WRITTEN_PCX_HEADER_SIZE = 128;
 const u32 MAX_RUN = 63;
 
 // Run-length coder of one scan line; runs carry over from one plane to the next.
@@ -81,9 +81,9 @@ bool CImageWriterPCX::writeImage(io::IWriteFile* file, IImage* image, u32) const
     if (size.Width <= 0 || size.Height <= 0 || size.Width >= 0xFFFF || size.Height > 0xFFFF)
         return false;
     const bool oddWidth = (size.Width & 1) != 0;
-    u8 header[PCX_HEADER_SIZE] = {};
+    u8 header[WRITTEN_PCX_HEADER_SIZE] = {};
     fillHeader(header, size.Width, size.Height, (u16)(size.Width + (oddWidth ? 1 : 0)));
-    if (!writeExactly(file, header, PCX_HEADER_SIZE))
+    if (!writeExactly(file, header, WRITTEN_PCX_HEADER_SIZE))
         return false;
 
     const void* pixels = image->lock();

@@ -13,12 +13,12 @@ namespace video {
 
 namespace {
 
-const u32 TGA_HEADER_SIZE = 18;
-const u32 TGA_FOOTER_SIZE = 26;
+const u32 WRITTEN_TGA_HEADER_SIZE = 18;
+const u32 WRITTEN_TGA_FOOTER_SIZE = 26;
 
 typedef void (*RowConverter)(const void* in, s32 count, void* out);
 
-void convertR8G8B8toB8G8R8(const void* in, s32 count, void* out)
+void swapRGBToBGR(const void* in, s32 count, void* out)
 {
     CFormatConverter::convert24BitTo24Bit(static_cast<const u8*>(in), static_cast<u8*>(out), count, 1, 0, false, true);
 }
@@ -35,7 +35,7 @@ bool chooseFormat(E_COLOR_FORMAT format, STGAFormat& out)
     switch (format) {
     case ECF_A1R5G5B5: out = {CFormatConverter::convert_A1R5G5B5toA1R5G5B5, 16, 1}; return true;
     case ECF_R5G6B5: out = {CFormatConverter::convert_R5G6B5toA1R5G5B5, 16, 1}; return true;
-    case ECF_R8G8B8: out = {convertR8G8B8toB8G8R8, 24, 0}; return true;
+    case ECF_R8G8B8: out = {swapRGBToBGR, 24, 0}; return true;
     case ECF_A8R8G8B8: out = {CFormatConverter::convert_A8R8G8B8toA8R8G8B8, 32, 8}; return true;
     }
     return false;
@@ -58,12 +58,12 @@ bool CImageWriterTGA::writeImage(io::IWriteFile* file, IImage* image, u32) const
     if (size.Width > 0xFFFF || size.Height > 0xFFFF)
         return false;
 
-    u8 header[TGA_HEADER_SIZE] = {0, 0, 2};
+    u8 header[WRITTEN_TGA_HEADER_SIZE] = {0, 0, 2};
     writeLE16(header + 12, (u16)size.Width);
     writeLE16(header + 14, (u16)size.Height);
     header[16] = format.Depth;
     header[17] = (u8)(0x20 | format.AlphaBits);
-    if (!writeExactly(file, header, TGA_HEADER_SIZE))
+    if (!writeExactly(file, header, WRITTEN_TGA_HEADER_SIZE))
         return false;
 
     const u8* pixels = static_cast<const u8*>(image->lock());
@@ -78,9 +78,9 @@ bool CImageWriterTGA::writeImage(io::IWriteFile* file, IImage* image, u32) const
     }
     image->unlock();
 
-    u8 footer[TGA_FOOTER_SIZE] = {};
+    u8 footer[WRITTEN_TGA_FOOTER_SIZE] = {};
     std::memcpy(footer + 8, "TRUEVISION-XFILE.", 18);
-    return writeExactly(file, footer, TGA_FOOTER_SIZE) && complete;
+    return writeExactly(file, footer, WRITTEN_TGA_FOOTER_SIZE) && complete;
 }
 
 } // namespace video

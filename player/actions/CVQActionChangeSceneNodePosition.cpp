@@ -14,8 +14,8 @@ using namespace tarn;
 
 namespace {
 
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
-const u32 POSITION_TYPE_COUNT = 6;
+const char* const POSITION_NODE_ATTRIBUTE = "Change which SceneNode";
+const u32 POSITION_TYPE_LITERAL_COUNT = 6;
 const s32 RANDOM_STEPS = 1000;
 
 // A fraction of 0, 0.001 .. 0.999.
@@ -89,8 +89,8 @@ core::vector3df CVQActionChangeSceneNodePosition::randomInArea() const
 void CVQActionChangeSceneNodePosition::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                            io::SAttributeExchangeOptions*) const
 {
-    Move.serializeTypeAttribute(out, POSITION_TYPE_COUNT);
-    Move.Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
+    Move.serializeTypeAttribute(out, POSITION_TYPE_LITERAL_COUNT);
+    Move.Node.serializeAttribute(out, POSITION_NODE_ATTRIBUTE, sceneManager);
     switch (Move.PositionType) {
     case EPC_SET_FIXED:
     case EPC_SET_RELATIVE_TO_NODE:
@@ -114,8 +114,8 @@ void CVQActionChangeSceneNodePosition::serializeAttributes(io::IAttributes* out,
 void CVQActionChangeSceneNodePosition::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                              io::SAttributeExchangeOptions*)
 {
-    Move.deserializeTypeAttribute(in, POSITION_TYPE_COUNT);
-    Move.Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
+    Move.deserializeTypeAttribute(in, POSITION_TYPE_LITERAL_COUNT);
+    Move.Node.deserializeAttribute(in, POSITION_NODE_ATTRIBUTE, sceneManager);
     Move.deserializeVectorAttribute(in);
     if (Move.PositionType == EPC_SET_RANDOM_IN_AREA) {
         Move.Vector = in->getAttributeAsVector3d("MinPosition");

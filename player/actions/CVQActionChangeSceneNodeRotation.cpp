@@ -12,9 +12,9 @@ using namespace tarn;
 namespace {
 
 const char* const ROTATION_LITERALS[] = {"Set absolute rotation", "Rotate by the rotation", nullptr};
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
-const char* const TIME_ATTRIBUTE = "Time to rotate (ms)";
-const s32 ANIMATED_BIT = 1;
+const char* const ROTATION_NODE_ATTRIBUTE = "Change which SceneNode";
+const char* const ROTATION_TIME_ATTRIBUTE = "Time to rotate (ms)";
+const s32 ROTATION_ANIMATED_BIT = 1;
 
 } // namespace
 
@@ -44,22 +44,22 @@ void CVQActionChangeSceneNodeRotation::serializeAttributes(io::IAttributes* out,
                                                            io::SAttributeExchangeOptions*) const
 {
     out->addEnum("Set rotation type", RotationType, ROTATION_LITERALS);
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
+    Node.serializeAttribute(out, ROTATION_NODE_ATTRIBUTE, sceneManager);
     out->addVector3d("Vector", Vector);
     out->addBool("Rotate Animated", Animated);
     if (Animated)
-        out->addInt(TIME_ATTRIBUTE, TimeMs);
+        out->addInt(ROTATION_TIME_ATTRIBUTE, TimeMs);
 }
 
 void CVQActionChangeSceneNodeRotation::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                              io::SAttributeExchangeOptions*)
 {
     RotationType = in->getAttributeAsEnumeration("Set rotation type", ROTATION_LITERALS);
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
+    Node.deserializeAttribute(in, ROTATION_NODE_ATTRIBUTE, sceneManager);
     Vector = in->getAttributeAsVector3d(in->findAttribute("Vector"));
     Animated = in->getAttributeAsBool("Rotate Animated");
-    if (Animated && in->existsAttribute(TIME_ATTRIBUTE))
-        TimeMs = core::max_(in->getAttributeAsInt(TIME_ATTRIBUTE), 0);
+    if (Animated && in->existsAttribute(ROTATION_TIME_ATTRIBUTE))
+        TimeMs = core::max_(in->getAttributeAsInt(ROTATION_TIME_ATTRIBUTE), 0);
 }
 
 void CVQActionChangeSceneNodeRotation::serialize(CQueltSerializer* writer)
@@ -67,7 +67,7 @@ void CVQActionChangeSceneNodeRotation::serialize(CQueltSerializer* writer)
     writer->writeS32(RotationType);
     Node.write(writer);
     writer->writeVector3df(Vector);
-    writer->writeS32(Animated ? ANIMATED_BIT : 0);
+    writer->writeS32(Animated ? ROTATION_ANIMATED_BIT : 0);
     if (Animated)
         writer->writeS32(TimeMs);
 }
@@ -77,7 +77,7 @@ void CVQActionChangeSceneNodeRotation::deserialize(CQueltDeserializer* reader)
     RotationType = reader->readS32();
     Node.read(reader);
     reader->readVector3df(Vector);
-    if (reader->readS32() & ANIMATED_BIT) {
+    if (reader->readS32() & ROTATION_ANIMATED_BIT) {
         Animated = true;
         TimeMs = reader->readS32();
     }

@@ -10,7 +10,7 @@ using namespace tarn;
 namespace {
 
 const char* const SCALE_LITERALS[] = {"Set absolute scale", "Scale by the vector", nullptr};
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
+const char* const SCALE_NODE_ATTRIBUTE = "Change which SceneNode";
 
 } // namespace
 
@@ -29,7 +29,7 @@ void CVQActionChangeSceneNodeScale::serializeAttributes(io::IAttributes* out, sc
                                                         io::SAttributeExchangeOptions*) const
 {
     out->addEnum("Set scale type", ScaleType, SCALE_LITERALS);
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
+    Node.serializeAttribute(out, SCALE_NODE_ATTRIBUTE, sceneManager);
     out->addVector3d("Vector", Vector);
 }
 
@@ -37,7 +37,7 @@ void CVQActionChangeSceneNodeScale::deserializeAttributes(io::IAttributes* in, s
                                                           io::SAttributeExchangeOptions*)
 {
     ScaleType = in->getAttributeAsEnumeration("Set scale type", SCALE_LITERALS);
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
+    Node.deserializeAttribute(in, SCALE_NODE_ATTRIBUTE, sceneManager);
     Vector = in->getAttributeAsVector3d("Vector");
 }
 

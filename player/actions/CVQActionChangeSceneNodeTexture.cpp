@@ -13,8 +13,8 @@ using namespace tarn;
 
 namespace {
 
-const char* const CHANGE_LITERALS[] = {"Change all textures", "Change material with index", nullptr};
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
+const char* const TEXTURE_CHANGE_LITERALS[] = {"Change all textures", "Change material with index", nullptr};
+const char* const TEXTURE_NODE_ATTRIBUTE = "Change which SceneNode";
 const char* const INDEX_ATTRIBUTE = "Material Index";
 
 bool isScreenImage(scene::ISceneNode* node)
@@ -58,8 +58,8 @@ void CVQActionChangeSceneNodeTexture::execute(scene::ISceneNode* currentNode, sc
 void CVQActionChangeSceneNodeTexture::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                           io::SAttributeExchangeOptions*) const
 {
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
-    out->addEnum("Change which texture", ChangeType, CHANGE_LITERALS);
+    Node.serializeAttribute(out, TEXTURE_NODE_ATTRIBUTE, sceneManager);
+    out->addEnum("Change which texture", ChangeType, TEXTURE_CHANGE_LITERALS);
     if (ChangeType == ETC_MATERIAL_WITH_INDEX)
         out->addInt(INDEX_ATTRIBUTE, MaterialIndex);
     out->addTexture("Texture", Texture);
@@ -68,8 +68,8 @@ void CVQActionChangeSceneNodeTexture::serializeAttributes(io::IAttributes* out, 
 void CVQActionChangeSceneNodeTexture::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                             io::SAttributeExchangeOptions*)
 {
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
-    ChangeType = in->getAttributeAsEnumeration("Change which texture", CHANGE_LITERALS);
+    Node.deserializeAttribute(in, TEXTURE_NODE_ATTRIBUTE, sceneManager);
+    ChangeType = in->getAttributeAsEnumeration("Change which texture", TEXTURE_CHANGE_LITERALS);
     if (ChangeType == ETC_MATERIAL_WITH_INDEX && in->existsAttribute(INDEX_ATTRIBUTE))
         MaterialIndex = in->getAttributeAsInt(INDEX_ATTRIBUTE);
     setTexture(in->getAttributeAsTexture("Texture"));

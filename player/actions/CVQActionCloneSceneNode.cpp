@@ -12,8 +12,8 @@ using namespace tarn;
 
 namespace {
 
-const char* const NODE_ATTRIBUTE = "Clone which SceneNode";
-const char* const ACTION_ATTRIBUTE = "Action to do with clone";
+const char* const CLONE_NODE_ATTRIBUTE = "Clone which SceneNode";
+const char* const CLONE_ACTION_ATTRIBUTE = "Action to do with clone";
 const u32 ID_ATTEMPTS = 1000;
 const s32 ID_RANGE = 10000;
 const s32 FIRST_CLONE_ID = 10;
@@ -68,15 +68,15 @@ void CVQActionCloneSceneNode::execute(scene::ISceneNode* currentNode, scene::ISc
 void CVQActionCloneSceneNode::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                   io::SAttributeExchangeOptions*) const
 {
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
-    serializeActionListAttribute(out, ACTION_ATTRIBUTE, Actions);
+    Node.serializeAttribute(out, CLONE_NODE_ATTRIBUTE, sceneManager);
+    serializeActionListAttribute(out, CLONE_ACTION_ATTRIBUTE, Actions);
 }
 
 void CVQActionCloneSceneNode::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                     io::SAttributeExchangeOptions*)
 {
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
-    deserializeActionListAttribute(in, ACTION_ATTRIBUTE, Actions);
+    Node.deserializeAttribute(in, CLONE_NODE_ATTRIBUTE, sceneManager);
+    deserializeActionListAttribute(in, CLONE_ACTION_ATTRIBUTE, Actions);
 }
 
 void CVQActionCloneSceneNode::serialize(CQueltSerializer* writer)

@@ -9,8 +9,8 @@ using namespace tarn;
 
 namespace {
 
-const char* const NODE_ATTRIBUTE = "Delete which SceneNode";
-const char* const TIME_ATTRIBUTE = "Time until Deletion (ms)";
+const char* const DELETE_NODE_ATTRIBUTE = "Delete which SceneNode";
+const char* const DELETE_TIME_ATTRIBUTE = "Time until Deletion (ms)";
 
 } // namespace
 
@@ -23,15 +23,15 @@ void CVQActionDeleteSceneNode::execute(scene::ISceneNode* currentNode, scene::IS
 void CVQActionDeleteSceneNode::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                    io::SAttributeExchangeOptions*) const
 {
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
-    out->addInt(TIME_ATTRIBUTE, TimeUntilDeletion);
+    Node.serializeAttribute(out, DELETE_NODE_ATTRIBUTE, sceneManager);
+    out->addInt(DELETE_TIME_ATTRIBUTE, TimeUntilDeletion);
 }
 
 void CVQActionDeleteSceneNode::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                      io::SAttributeExchangeOptions*)
 {
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
-    TimeUntilDeletion = in->getAttributeAsInt(TIME_ATTRIBUTE);
+    Node.deserializeAttribute(in, DELETE_NODE_ATTRIBUTE, sceneManager);
+    TimeUntilDeletion = in->getAttributeAsInt(DELETE_TIME_ATTRIBUTE);
 }
 
 void CVQActionDeleteSceneNode::serialize(CQueltSerializer* writer)

@@ -16,7 +16,7 @@ namespace {
 
 const char* const COMPARISON_LITERALS[] = {"Is equal to (=)", "Is not equal to (<>)", "Is bigger than (>)",
                                            "Is smaller than (<)", nullptr};
-const char* const ACTION_ATTRIBUTE = "Action";
+const char* const IF_ACTION_ATTRIBUTE = "Action";
 const f32 EQUALITY_TOLERANCE = 0.000001f;
 
 // Texts when both hold texts (case matters), else float values within the tolerance.
@@ -82,13 +82,13 @@ bool CVQActionIf::holds(IVQVariable* variable, IVQVariable* operand) const
 void CVQActionIf::serializeAttributes(io::IAttributes* out, scene::ISceneManager*, io::SAttributeExchangeOptions*) const
 {
     Terms.serializeAttributes(out, "If", COMPARISON_LITERALS);
-    serializeActionListAttribute(out, ACTION_ATTRIBUTE, Actions);
+    serializeActionListAttribute(out, IF_ACTION_ATTRIBUTE, Actions);
 }
 
 void CVQActionIf::deserializeAttributes(io::IAttributes* in, scene::ISceneManager*, io::SAttributeExchangeOptions*)
 {
     Terms.deserializeAttributes(in, "If", COMPARISON_LITERALS);
-    deserializeActionListAttribute(in, ACTION_ATTRIBUTE, Actions);
+    deserializeActionListAttribute(in, IF_ACTION_ATTRIBUTE, Actions);
 }
 
 void CVQActionIf::serialize(CQueltSerializer* writer)

@@ -16,7 +16,7 @@ using namespace tarn;
 namespace {
 
 const char* const FILE_NAME_ATTRIBUTE = "SoundFileName";
-const char* const RELATIVE_ATTRIBUTE = "Relative to Scene Node";
+const char* const SOUND_RELATIVE_ATTRIBUTE = "Relative to Scene Node";
 const char* const RELATIVE_NODE_ATTRIBUTE = "Relative to which SceneNode";
 // Automatic streaming.
 const s32 STREAM_MODE = 0;
@@ -64,7 +64,7 @@ void CVQActionPlaySound::serializeAttributes(io::IAttributes* out, scene::IScene
         return;
     out->addFloat("3DRadius", MinDistance);
     out->addVector3d("3DPosition", Position);
-    out->addBool(RELATIVE_ATTRIBUTE, Relative.isSet());
+    out->addBool(SOUND_RELATIVE_ATTRIBUTE, Relative.isSet());
     if (Relative.isSet())
         Relative.serializeAttribute(out, RELATIVE_NODE_ATTRIBUTE, sceneManager);
 }
@@ -83,7 +83,7 @@ void CVQActionPlaySound::deserializeAttributes(io::IAttributes* in, scene::IScen
         MinDistance = in->getAttributeAsFloat("3DRadius");
     if (in->existsAttribute("3DPosition"))
         Position = in->getAttributeAsVector3d("3DPosition");
-    if (!in->existsAttribute(RELATIVE_ATTRIBUTE) || !in->getAttributeAsBool(RELATIVE_ATTRIBUTE))
+    if (!in->existsAttribute(SOUND_RELATIVE_ATTRIBUTE) || !in->getAttributeAsBool(SOUND_RELATIVE_ATTRIBUTE))
         return;
     if (in->existsAttribute(RELATIVE_NODE_ATTRIBUTE))
         Relative.deserializeAttribute(in, RELATIVE_NODE_ATTRIBUTE, sceneManager);

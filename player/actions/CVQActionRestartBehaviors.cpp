@@ -8,7 +8,7 @@ using namespace tarn;
 
 namespace {
 
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
+const char* const RESTART_NODE_ATTRIBUTE = "Change which SceneNode";
 
 } // namespace
 
@@ -22,13 +22,13 @@ void CVQActionRestartBehaviors::execute(scene::ISceneNode* currentNode, scene::I
 void CVQActionRestartBehaviors::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                     io::SAttributeExchangeOptions*) const
 {
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
+    Node.serializeAttribute(out, RESTART_NODE_ATTRIBUTE, sceneManager);
 }
 
 void CVQActionRestartBehaviors::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                       io::SAttributeExchangeOptions*)
 {
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
+    Node.deserializeAttribute(in, RESTART_NODE_ATTRIBUTE, sceneManager);
 }
 
 void CVQActionRestartBehaviors::serialize(CQueltSerializer* writer)

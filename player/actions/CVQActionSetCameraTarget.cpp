@@ -10,8 +10,8 @@ using namespace tarn;
 
 namespace {
 
-const char* const CAMERA_ATTRIBUTE = "Change which Camera";
-const u32 POSITION_TYPE_COUNT = 3;
+const char* const TARGET_CAMERA_ATTRIBUTE = "Change which Camera";
+const u32 TARGET_POSITION_TYPE_COUNT = 3;
 
 } // namespace
 
@@ -37,8 +37,8 @@ void CVQActionSetCameraTarget::execute(scene::ISceneNode* currentNode, scene::IS
 void CVQActionSetCameraTarget::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                    io::SAttributeExchangeOptions*) const
 {
-    Move.Node.serializeAttribute(out, CAMERA_ATTRIBUTE, sceneManager);
-    Move.serializeTypeAttribute(out, POSITION_TYPE_COUNT);
+    Move.Node.serializeAttribute(out, TARGET_CAMERA_ATTRIBUTE, sceneManager);
+    Move.serializeTypeAttribute(out, TARGET_POSITION_TYPE_COUNT);
     out->addVector3d(Move.PositionType == EPC_MOVE_BY ? "Vector" : "Position", Move.Vector);
     Move.serializeTimingAttributes(out, sceneManager);
 }
@@ -46,8 +46,8 @@ void CVQActionSetCameraTarget::serializeAttributes(io::IAttributes* out, scene::
 void CVQActionSetCameraTarget::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                      io::SAttributeExchangeOptions*)
 {
-    Move.deserializeTypeAttribute(in, POSITION_TYPE_COUNT);
-    Move.Node.deserializeAttribute(in, CAMERA_ATTRIBUTE, sceneManager);
+    Move.deserializeTypeAttribute(in, TARGET_POSITION_TYPE_COUNT);
+    Move.Node.deserializeAttribute(in, TARGET_CAMERA_ATTRIBUTE, sceneManager);
     if (!Move.deserializeVectorAttribute(in))
         Move.Vector.set(0.f, 0.f, 0.f);
     Move.deserializeTimingAttributes(in, sceneManager);

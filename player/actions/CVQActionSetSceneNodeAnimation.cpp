@@ -13,7 +13,7 @@ using namespace tarn;
 
 namespace {
 
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
+const char* const ANIMATION_NODE_ATTRIBUTE = "Change which SceneNode";
 const char* const NAME_ATTRIBUTE = "Animation Name";
 const char* const ALL_ANIMATIONS = "All";
 const char* const NO_ANIMATION = "None";
@@ -45,7 +45,7 @@ void CVQActionSetSceneNodeAnimation::execute(scene::ISceneNode* currentNode, sce
 void CVQActionSetSceneNodeAnimation::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,
                                                          io::SAttributeExchangeOptions*) const
 {
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
+    Node.serializeAttribute(out, ANIMATION_NODE_ATTRIBUTE, sceneManager);
     scene::ISceneNode* node = !Node.CurrentNode && Node.Id != -1 && sceneManager
                                   ? sceneManager->getSceneNodeFromId(Node.Id)
                                   : nullptr;
@@ -66,7 +66,7 @@ void CVQActionSetSceneNodeAnimation::serializeAttributes(io::IAttributes* out, s
 void CVQActionSetSceneNodeAnimation::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager,
                                                            io::SAttributeExchangeOptions*)
 {
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
+    Node.deserializeAttribute(in, ANIMATION_NODE_ATTRIBUTE, sceneManager);
     AnimationName = in->getAttributeAsString(NAME_ATTRIBUTE);
     Loop = in->getAttributeAsBool("Loop");
 }

@@ -12,7 +12,7 @@ using namespace tarn;
 
 namespace {
 
-const char* const MODE_LITERALS[] = {"Load Variable", "Save Variable", nullptr};
+const char* const VARIABLE_MODE_LITERALS[] = {"Load Variable", "Save Variable", nullptr};
 
 } // namespace
 
@@ -32,14 +32,14 @@ void CVQActionStoreLoadVariable::serializeAttributes(io::IAttributes* out, scene
                                                      io::SAttributeExchangeOptions*) const
 {
     out->addString("VariableName", VariableName.c_str());
-    addEnumByIndex(out, "Mode", Load ? 0 : 1, MODE_LITERALS);
+    addEnumByIndex(out, "Mode", Load ? 0 : 1, VARIABLE_MODE_LITERALS);
 }
 
 void CVQActionStoreLoadVariable::deserializeAttributes(io::IAttributes* in, scene::ISceneManager*,
                                                        io::SAttributeExchangeOptions*)
 {
     VariableName = in->getAttributeAsString("VariableName");
-    Load = in->getAttributeAsEnumeration("Mode", MODE_LITERALS) == 0;
+    Load = in->getAttributeAsEnumeration("Mode", VARIABLE_MODE_LITERALS) == 0;
 }
 
 void CVQActionStoreLoadVariable::serialize(CQueltSerializer* writer)

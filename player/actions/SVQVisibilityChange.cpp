@@ -10,7 +10,7 @@ using namespace tarn;
 namespace {
 
 const char* const CHANGE_LITERALS[] = {"Make Invisible", "Make Visible", "Toggle Visibility", nullptr};
-const char* const NODE_ATTRIBUTE = "Change which SceneNode";
+const char* const VISIBILITY_NODE_ATTRIBUTE = "Change which SceneNode";
 
 } // namespace
 
@@ -37,13 +37,13 @@ void SVQVisibilityChange::execute(scene::ISceneNode* currentNode, scene::ISceneM
 void SVQVisibilityChange::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager) const
 {
     out->addEnum("Visibility change type", ChangeType, CHANGE_LITERALS);
-    Node.serializeAttribute(out, NODE_ATTRIBUTE, sceneManager);
+    Node.serializeAttribute(out, VISIBILITY_NODE_ATTRIBUTE, sceneManager);
 }
 
 void SVQVisibilityChange::deserializeAttributes(io::IAttributes* in, scene::ISceneManager* sceneManager)
 {
     ChangeType = in->getAttributeAsEnumeration("Visibility change type", CHANGE_LITERALS);
-    Node.deserializeAttribute(in, NODE_ATTRIBUTE, sceneManager);
+    Node.deserializeAttribute(in, VISIBILITY_NODE_ATTRIBUTE, sceneManager);
 }
 
 void SVQVisibilityChange::write(CQueltSerializer* writer) const

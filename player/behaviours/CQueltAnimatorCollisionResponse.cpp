@@ -28,7 +28,7 @@ const f32 MAX_FALL_SECONDS = 5.f;
 // A jump pushes for jump speed times this many milliseconds.
 const f32 JUMP_MS_PER_SPEED = 100.f;
 const f32 SLIDING_PER_FORCE = 0.0001f;
-const f32 DEGREES_PER_RADIAN = 57.295776f;
+const f32 COLLISION_DEGREES_PER_RADIAN = 57.295776f;
 const s32 FLAG_ENABLE_INCLINATION = 1;
 
 bool sameTriangle(const core::triangle3df& a, const core::triangle3df& b)
@@ -116,8 +116,8 @@ void CQueltAnimatorCollisionResponse::incline(const core::triangle3df& ground)
     turned.pointB.rotateXZByDegrees(yaw, centroid);
     turned.pointC.rotateXZByDegrees(yaw, centroid);
     const core::vector3df normal = (turned.pointB - turned.pointA).crossProduct(turned.pointC - turned.pointA);
-    Object->setRotation(core::vector3df(std::atan2(normal.Z, normal.Y) * DEGREES_PER_RADIAN, yaw,
-                                        -std::atan2(normal.X, normal.Y) * DEGREES_PER_RADIAN));
+    Object->setRotation(core::vector3df(std::atan2(normal.Z, normal.Y) * COLLISION_DEGREES_PER_RADIAN, yaw,
+                                        -std::atan2(normal.X, normal.Y) * COLLISION_DEGREES_PER_RADIAN));
 }
 
 bool CQueltAnimatorCollisionResponse::hasModelViewer() const

@@ -24,8 +24,8 @@ namespace {
 const s32 DEFAULT_TIME_NEEDED = 5000;
 const char* const END_RULE_LITERALS[] = {"Start Again", "Stop", "Switch To Camera", "Start Again and do Action",
                                          "Stop and do Action", nullptr};
-const char ACTION_ATTRIBUTE[] = "Action";
-const char PATH_ATTRIBUTE[] = "PathToFollow";
+const char FOLLOW_ACTION_ATTRIBUTE[] = "Action";
+const char FOLLOW_PATH_ATTRIBUTE[] = "PathToFollow";
 const f32 LOOK_AHEAD = 0.001f;
 const f32 LOOK_DISTANCE = 100.f;
 const f32 SAME_POINT = 0.000001f;
@@ -218,9 +218,9 @@ void CQueltAnimatorFollowPath::serializeAttributes(io::IAttributes* out,
                                                    io::SAttributeExchangeOptions* /*options*/) const
 {
     if (SceneManager)
-        addSceneNodeNameChoices(out, PATH_ATTRIBUTE, PathToFollow, SceneManager, ESNT_PATH);
+        addSceneNodeNameChoices(out, FOLLOW_PATH_ATTRIBUTE, PathToFollow, SceneManager, ESNT_PATH);
     else
-        out->addString(PATH_ATTRIBUTE, PathToFollow.c_str());
+        out->addString(FOLLOW_PATH_ATTRIBUTE, PathToFollow.c_str());
     out->addInt("TimeNeeded(ms)", TimeNeeded);
     out->addBool("LookIntoMovementDirection", LookIntoMovementDirection);
     if (LookIntoMovementDirection && !NodeIsCamera)
@@ -235,12 +235,12 @@ void CQueltAnimatorFollowPath::serializeAttributes(io::IAttributes* out,
     if (WhenEndReached == EPER_SWITCH_TO_CAMERA && SceneManager)
         addSceneNodeNameChoices(out, "Camera", Camera, SceneManager, ESNT_AUTHORED_CAMERA);
     if (runsActions(WhenEndReached))
-        serializeActionListAttribute(out, ACTION_ATTRIBUTE, Action);
+        serializeActionListAttribute(out, FOLLOW_ACTION_ATTRIBUTE, Action);
 }
 
 void CQueltAnimatorFollowPath::deserializeAttributes(io::IAttributes* in, io::SAttributeExchangeOptions* /*options*/)
 {
-    PathToFollow = in->getAttributeAsString(PATH_ATTRIBUTE);
+    PathToFollow = in->getAttributeAsString(FOLLOW_PATH_ATTRIBUTE);
     TimeNeeded = in->getAttributeAsInt("TimeNeeded(ms)");
     LookIntoMovementDirection = in->getAttributeAsBool("LookIntoMovementDirection");
     if (NodeIsCamera)
@@ -255,7 +255,7 @@ void CQueltAnimatorFollowPath::deserializeAttributes(io::IAttributes* in, io::SA
         Camera = in->getAttributeAsString("Camera");
     if (PathToFollow.size() == 0)
         setPathNode(nullptr);
-    deserializeActionListAttribute(in, ACTION_ATTRIBUTE, Action);
+    deserializeActionListAttribute(in, FOLLOW_ACTION_ATTRIBUTE, Action);
     PathLookupFailed = false;
     resolvePath();
 }

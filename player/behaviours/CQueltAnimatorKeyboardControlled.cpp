@@ -29,21 +29,21 @@ const f32 DEFAULT_ACCELERATION = 0.1f;
 const f32 DEFAULT_DECELERATION = 0.1f;
 const f32 SPEED_TIME_TOLERANCE = 1e-6f;
 
-enum E_FLAGS
+enum E_KEYBOARD_FLAGS
 {
     EF_DISABLE_WITHOUT_ACTIVE_CAMERA = 1,
     EF_USE_ACCELERATION = 2
 };
 
 // Attribute names of the animations, by E_ANIMATION_KIND.
-const char* const ANIMATION_ATTRIBUTES[] = {"StandAnimation", "WalkAnimation", "JumpAnimation", "RunAnimation"};
+const char* const KEYBOARD_ANIMATION_ATTRIBUTES[] = {"StandAnimation", "WalkAnimation", "JumpAnimation", "RunAnimation"};
 // The order in which the attributes list them.
 const s32 ATTRIBUTE_ORDER[] = {CQueltAnimatorKeyboardControlled::EAK_STAND, CQueltAnimatorKeyboardControlled::EAK_WALK,
                                CQueltAnimatorKeyboardControlled::EAK_RUN, CQueltAnimatorKeyboardControlled::EAK_JUMP};
 
 // How well an animation name fits each role, by E_ANIMATION_KIND.
-const SAnimationNameRule STAND_NAMES[] = {{"stand", true, 100}, {"stand", false, 10}};
-const SAnimationNameRule WALK_NAMES[] = {{"walk", true, 100}, {"walk", false, 10}, {"run", false, 5}};
+const SAnimationNameRule KEYBOARD_STAND_NAMES[] = {{"stand", true, 100}, {"stand", false, 10}};
+const SAnimationNameRule KEYBOARD_WALK_NAMES[] = {{"walk", true, 100}, {"walk", false, 10}, {"run", false, 5}};
 const SAnimationNameRule JUMP_NAMES[] = {{"attack_walk", true, 100}};
 const SAnimationNameRule RUN_NAMES[] = {{"run", true, 100}, {"run", false, 10}, {"walk", false, 5}};
 struct SNameRules
@@ -51,7 +51,7 @@ struct SNameRules
     const SAnimationNameRule* rules;
     u32 count;
 };
-const SNameRules NAME_GUESSES[] = {{STAND_NAMES, 2}, {WALK_NAMES, 3}, {JUMP_NAMES, 1}, {RUN_NAMES, 3}};
+const SNameRules NAME_GUESSES[] = {{KEYBOARD_STAND_NAMES, 2}, {KEYBOARD_WALK_NAMES, 3}, {JUMP_NAMES, 1}, {RUN_NAMES, 3}};
 
 ISceneNodeAnimatorCollisionResponse* collisionOf(ISceneNode* node)
 {
@@ -271,7 +271,7 @@ void CQueltAnimatorKeyboardControlled::serializeAttributes(io::IAttributes* out,
     addAnimationChoices(literals, inScene ? node : nullptr);
     literals.push_back(nullptr);
     for (s32 kind : ATTRIBUTE_ORDER)
-        out->addEnum(ANIMATION_ATTRIBUTES[kind], Animations[kind].c_str(), literals.const_pointer());
+        out->addEnum(KEYBOARD_ANIMATION_ATTRIBUTES[kind], Animations[kind].c_str(), literals.const_pointer());
 
     out->addVector3d("AdditionalRotationForLooking", AdditionalRotationForLooking);
     out->addBool("DisableWithoutActiveCamera", DisableWithoutActiveCamera);
@@ -300,7 +300,7 @@ void CQueltAnimatorKeyboardControlled::deserializeAttributes(io::IAttributes* in
     JumpSpeed = in->getAttributeAsFloat("JumpSpeed");
     RunSpeed = in->getAttributeAsFloat("RunSpeed");
     for (s32 kind : ATTRIBUTE_ORDER)
-        Animations[kind] = in->getAttributeAsString(ANIMATION_ATTRIBUTES[kind]);
+        Animations[kind] = in->getAttributeAsString(KEYBOARD_ANIMATION_ATTRIBUTES[kind]);
     AdditionalRotationForLooking = in->getAttributeAsVector3d("AdditionalRotationForLooking");
     DisableWithoutActiveCamera = in->getAttributeAsBool("DisableWithoutActiveCamera");
     UseAcceleration = in->getAttributeAsBool("UseAcceleration");

@@ -13,7 +13,7 @@ namespace scene {
 
 namespace {
 
-const f32 RADIANS_TO_DEGREES = 57.29578f;
+const f32 ROTATION_RADIANS_TO_DEGREES = 57.29578f;
 const f64 MS_PER_STEP = 10.0;
 
 core::quaternion quaternionOfDegrees(const core::vector3df& degrees)
@@ -72,7 +72,7 @@ void CQueltAnimatorRotation::turnTimed(ISceneNode* node, u32 timeMs)
     turned.slerp(quaternionOfDegrees(StartRotation), quaternionOfDegrees(Rotation), fraction);
     core::vector3df radians;
     turned.toEulerRadians(radians);
-    node->setRotation(radians * RADIANS_TO_DEGREES);
+    node->setRotation(radians * ROTATION_RADIANS_TO_DEGREES);
 }
 
 ISceneNodeAnimator* CQueltAnimatorRotation::createClone(ISceneNode* /*node*/, ISceneManager* /*newManager*/)

@@ -48,7 +48,7 @@ CQueltActionTrigger* createTrigger(s32 type, ISceneManager* sceneManager, gui::I
 const f32 DEFAULT_ROTATE_SPEED = 300.f;
 const f32 DEFAULT_MOVE_SPEED = 0.1f;
 const f32 DEFAULT_JUMP_SPEED = 4.f;
-const f32 DEFAULT_SLIDING_SPEED = 0.0005f;
+const f32 DEFAULT_MOUSE_SLIDING_SPEED = 0.0005f;
 const f32 DEFAULT_CIRCLE_RADIUS = 10.f;
 const f32 DEFAULT_CIRCLE_SPEED = 0.001f;
 const u32 DEFAULT_TIME_FOR_WAY = 10000;
@@ -70,7 +70,7 @@ ISceneNodeAnimator* createMovement(s32 type, ISceneManager* sceneManager, gui::I
         return withSupport(new CQueltAnimatorCollisionResponse(sceneManager, nullptr, nullptr,
                                                                core::vector3df(6.f, 12.f, 6.f),
                                                                core::vector3df(0.f, -1.f, 0.f),
-                                                               core::vector3df(0.f, 3.f, 0.f), DEFAULT_SLIDING_SPEED),
+                                                               core::vector3df(0.f, 3.f, 0.f), DEFAULT_MOUSE_SLIDING_SPEED),
                            outSupport);
     case EBT_CAMERA_FPS:
         return withSupport(new CQueltAnimatorCameraFPS(sceneManager, cursorControl, DEFAULT_ROTATE_SPEED,

@@ -27,7 +27,7 @@ f32 coordinate(const core::vector3df& v, u32 axis)
 
 // Grows into to hold box, without branches; a coordinate that is not a number is passed over,
 // so that a corner that is not a number leaves the boxes around its neighbours as they are.
-void grow(core::aabbox3df& into, const core::aabbox3df& box)
+void growToBox(core::aabbox3df& into, const core::aabbox3df& box)
 {
     into.MinEdge.set(std::min(into.MinEdge.X, box.MinEdge.X), std::min(into.MinEdge.Y, box.MinEdge.Y),
                      std::min(into.MinEdge.Z, box.MinEdge.Z));
@@ -78,15 +78,15 @@ CPickHierarchy::SBin::SBin()
 
 void CPickHierarchy::SBin::add(const SItem& item)
 {
-    grow(Box, item.Box);
-    grow(Centres, core::aabbox3df(item.Centre, item.Centre));
+    growToBox(Box, item.Box);
+    growToBox(Centres, core::aabbox3df(item.Centre, item.Centre));
     ++Count;
 }
 
 void CPickHierarchy::SBin::add(const SBin& other)
 {
-    grow(Box, other.Box);
-    grow(Centres, other.Centres);
+    growToBox(Box, other.Box);
+    growToBox(Centres, other.Centres);
     Count += other.Count;
 }
 
@@ -111,7 +111,7 @@ void CPickHierarchy::build(const core::triangle3df* triangles, u32 count)
         const core::triangle3df& t = triangles[i];
         SBin corners;
         for (const core::vector3df* corner : {&t.pointA, &t.pointB, &t.pointC})
-            grow(corners.Box, core::aabbox3df(*corner, *corner));
+            growToBox(corners.Box, core::aabbox3df(*corner, *corner));
         items[i].Box = corners.Box;
         items[i].Centre = corners.Box.getCenter();
         items[i].Index = i;

@@ -21,7 +21,7 @@ const core::position2d<s32> BehindCameraPosition(-10000, -10000);
 // Scaled to length 1 however short it is; only the zero vector stays as it is. Triangles
 // in the unit space of a large ellipsoid are tiny, and their normals must still be unit
 // length for plane distances to mean anything.
-core::vector3df unitVector(const core::vector3df& v)
+core::vector3df unitLengthVector(const core::vector3df& v)
 {
     const f32 length = v.getLength();
     return length > 0.0f ? v / length : v;
@@ -29,7 +29,7 @@ core::vector3df unitVector(const core::vector3df& v)
 
 core::vector3df unitNormal(const core::triangle3df& t)
 {
-    return unitVector(t.getNormal());
+    return unitLengthVector(t.getNormal());
 }
 
 f32 squaredDistance(const core::vector3df& a, const core::vector3df& b)
@@ -167,7 +167,7 @@ core::vector3df CSceneCollisionManager::collideAndSlide(SEllipsoidSweep& sweep, 
         return position;
 
     sweep.Velocity = velocity;
-    sweep.NormalizedVelocity = unitVector(velocity);
+    sweep.NormalizedVelocity = unitLengthVector(velocity);
     sweep.BasePoint = position;
     sweep.FoundCollision = false;
     sweep.NearestDistance = FLT_MAX;
@@ -195,14 +195,14 @@ core::vector3df CSceneCollisionManager::collideAndSlide(SEllipsoidSweep& sweep, 
     // Stop just short of the contact, by the sliding speed.
     core::vector3df newBase = position;
     if (sweep.NearestDistance >= sweep.SlidingSpeed) {
-        const core::vector3df direction = unitVector(velocity);
+        const core::vector3df direction = unitLengthVector(velocity);
         newBase = sweep.BasePoint + direction * (sweep.NearestDistance - sweep.SlidingSpeed);
         sweep.IntersectionPoint -= direction * sweep.SlidingSpeed;
     }
 
     // Slide: project the rest of the movement onto the plane tangent at the contact.
     const core::vector3df& origin = sweep.IntersectionPoint;
-    const core::vector3df normal = unitVector(newBase - origin);
+    const core::vector3df normal = unitLengthVector(newBase - origin);
     const f32 d = -normal.dotProduct(origin);
     const core::vector3df newDestination = destination - normal * (normal.dotProduct(destination) + d);
     const core::vector3df newVelocity = newDestination - origin;
@@ -379,7 +379,7 @@ ISceneNode* CSceneCollisionManager::getSceneNodeFromCameraBB(ICameraSceneNode* c
     if (!camera)
         return nullptr;
     const core::vector3df start = camera->getAbsolutePosition();
-    const core::vector3df end = start + unitVector(camera->getTarget() - start) * camera->getFarValue();
+    const core::vector3df end = start + unitLengthVector(camera->getTarget() - start) * camera->getFarValue();
     return getSceneNodeFromRayBB(core::line3df(start, end), idBitMask, noDebugObjects);
 }
 

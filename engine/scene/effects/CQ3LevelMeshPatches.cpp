@@ -9,7 +9,7 @@ namespace scene {
 
 namespace {
 
-const u32 BufferVertexLimit = MAX_16BIT_INDEX + 1;
+const u32 PatchBufferVertexLimit = MAX_16BIT_INDEX + 1;
 
 video::S3DVertex2TCoords toEngineVertex(const CQ3LevelMesh::S3DVertex2TCoords_64& v)
 {
@@ -80,7 +80,7 @@ void CQ3LevelMesh::buildPatchFace(tLevelBuffer* buffer, const SBSPFace& face, s3
     if (rows <= 0 || columns <= 0 || level <= 0)
         return;
     const u64 side = static_cast<u64>(level) + 1;
-    if (buffer->Vertices.size() + static_cast<u64>(rows) * columns * side * side > BufferVertexLimit)
+    if (buffer->Vertices.size() + static_cast<u64>(rows) * columns * side * side > PatchBufferVertexLimit)
         return;
 
     core::array<S3DVertex2TCoords_64> grid;

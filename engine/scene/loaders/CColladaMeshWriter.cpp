@@ -69,7 +69,7 @@ core::stringc vectorLine(const core::vector3df& v)
 
 // Calls f(buffer, index) for every buffer of the mesh that is not null.
 template <class F>
-void forEachBuffer(const IMesh* mesh, F&& f)
+void forEachMeshBuffer(const IMesh* mesh, F&& f)
 {
     for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
         if (const IMeshBuffer* buffer = mesh->getMeshBuffer(b))
@@ -79,7 +79,7 @@ void forEachBuffer(const IMesh* mesh, F&& f)
 bool hasBuffers(const IMesh* mesh)
 {
     bool found = false;
-    forEachBuffer(mesh, [&found](const IMeshBuffer*, u32) { found = true; });
+    forEachMeshBuffer(mesh, [&found](const IMeshBuffer*, u32) { found = true; });
     return found;
 }
 
@@ -143,7 +143,7 @@ void CColladaMeshWriter::writeAsset()
 void CColladaMeshWriter::collectImages(const IMesh* mesh)
 {
     ImageNames.clear();
-    forEachBuffer(mesh, [this](const IMeshBuffer* buffer, u32) {
+    forEachMeshBuffer(mesh, [this](const IMeshBuffer* buffer, u32) {
         const video::ITexture* texture = firstTexture(buffer->getMaterial());
         if (texture && ImageNames.linear_search(texture->getName()) < 0)
             ImageNames.push_back(texture->getName());
@@ -178,7 +178,7 @@ void CColladaMeshWriter::writeMaterials(const IMesh* mesh)
 {
     Writer->writeElement(L"library_materials", false);
     Writer->writeLineBreak();
-    forEachBuffer(mesh, [this](const IMeshBuffer*, u32 i) {
+    forEachMeshBuffer(mesh, [this](const IMeshBuffer*, u32 i) {
         const core::stringw id = materialId(i);
         Writer->writeElement(L"material", false, L"id", id.c_str(), L"name", id.c_str());
         Writer->writeLineBreak();
@@ -190,7 +190,7 @@ void CColladaMeshWriter::writeMaterials(const IMesh* mesh)
 
     Writer->writeElement(L"library_effects", false);
     Writer->writeLineBreak();
-    forEachBuffer(mesh, [this](const IMeshBuffer* buffer, u32 i) { writeEffect(buffer, i); });
+    forEachMeshBuffer(mesh, [this](const IMeshBuffer* buffer, u32 i) { writeEffect(buffer, i); });
     closeElements({L"library_effects"});
 }
 
@@ -269,7 +269,7 @@ void CColladaMeshWriter::writeSource(const wchar_t* name, u32 vertexCount, const
     Writer->writeElement(L"float_array", false, L"id", arrayId.c_str(), L"count",
                          countText(vertexCount * paramCount).c_str());
     Writer->writeLineBreak();
-    forEachBuffer(mesh, [&](const IMeshBuffer* buffer, u32) {
+    forEachMeshBuffer(mesh, [&](const IMeshBuffer* buffer, u32) {
         if (onlyTwoTCoords && !hasTwoTCoords(buffer))
             return;
         const CDrawnMeshBuffer drawn(buffer);
@@ -306,7 +306,7 @@ void CColladaMeshWriter::writeGeometry(const IMesh* mesh)
         ranges[b] = SBufferRange();
     u32 vertexCount = 0;
     u32 secondTCoordCount = 0;
-    forEachBuffer(mesh, [&](const IMeshBuffer* buffer, u32 b) {
+    forEachMeshBuffer(mesh, [&](const IMeshBuffer* buffer, u32 b) {
         ranges[b].FirstVertex = static_cast<s32>(vertexCount);
         vertexCount += buffer->getVertexCount();
         if (hasTwoTCoords(buffer)) {
@@ -331,7 +331,7 @@ void CColladaMeshWriter::writeGeometry(const IMesh* mesh)
     Writer->writeElement(L"input", true, L"semantic", L"POSITION", L"source", L"#mesh-Pos");
     Writer->writeLineBreak();
     closeElements({L"vertices"});
-    forEachBuffer(mesh, [&](const IMeshBuffer* buffer, u32 b) { writeTriangles(buffer, b, ranges[b]); });
+    forEachMeshBuffer(mesh, [&](const IMeshBuffer* buffer, u32 b) { writeTriangles(buffer, b, ranges[b]); });
     closeElements({L"mesh", L"geometry", L"library_geometries"});
 }
 
@@ -391,7 +391,7 @@ void CColladaMeshWriter::writeVisualScene(const IMesh* mesh)
         Writer->writeLineBreak();
         Writer->writeElement(L"technique_common", false);
         Writer->writeLineBreak();
-        forEachBuffer(mesh, [this](const IMeshBuffer*, u32 i) {
+        forEachMeshBuffer(mesh, [this](const IMeshBuffer*, u32 i) {
             const core::stringw id = materialId(i);
             Writer->writeElement(L"instance_material", false, L"symbol", id.c_str(), L"target", reference(id).c_str());
             Writer->writeLineBreak();

@@ -19,12 +19,12 @@ namespace scene {
 namespace {
 
 const u32 MAGIC_SIZE = 10;
-const u32 HEADER_SIZE = 16;
-const u32 VERTEX_SIZE = 15;
-const u32 TRIANGLE_SIZE = 70;
-const u32 NAME_SIZE = 32;
+const u32 MS3D_HEADER_SIZE = 16;
+const u32 MS3D_VERTEX_SIZE = 15;
+const u32 MS3D_TRIANGLE_SIZE = 70;
+const u32 MS3D_NAME_SIZE = 32;
 const u32 MATERIAL_SIZE = 361;
-const u32 TEXTURE_NAME_SIZE = 128;
+const u32 MS3D_TEXTURE_NAME_SIZE = 128;
 const u32 ANIMATION_SIZE = 14;
 const u32 JOINT_SIZE = 93;
 const u32 KEY_SIZE = 16;
@@ -240,7 +240,7 @@ public:
     {
         if (!Bytes.read(File))
             return fail("Could not read full file. Loading failed");
-        if (Bytes.size() < HEADER_SIZE)
+        if (Bytes.size() < MS3D_HEADER_SIZE)
             return fail(CORRUPTED);
         if (std::memcmp(Bytes.here(), "MS3D000000", MAGIC_SIZE) != 0)
             return fail("Not a valid Milkshape3D Model File. Loading failed");
@@ -265,7 +265,7 @@ private:
     bool readVertices()
     {
         const u32 count = Bytes.number16();
-        if (!Bytes.has(u64(count) * VERTEX_SIZE))
+        if (!Bytes.has(u64(count) * MS3D_VERTEX_SIZE))
             return fail(CORRUPTED);
         Vertices.resize(count);
         for (SMS3DVertex& vertex : Vertices) {
@@ -284,7 +284,7 @@ private:
         if (!Bytes.has(2))
             return fail(CORRUPTED);
         const u32 count = Bytes.number16();
-        if (!Bytes.has(u64(count) * TRIANGLE_SIZE))
+        if (!Bytes.has(u64(count) * MS3D_TRIANGLE_SIZE))
             return fail(CORRUPTED);
         Triangles.resize(count);
         for (SMS3DTriangle& triangle : Triangles) {
@@ -314,10 +314,10 @@ private:
             return fail(CORRUPTED);
         Groups.resize(Bytes.number16());
         for (SGroup& group : Groups) {
-            if (!Bytes.has(1 + NAME_SIZE + 2))
+            if (!Bytes.has(1 + MS3D_NAME_SIZE + 2))
                 return fail(CORRUPTED);
             Bytes.skip(1);
-            group.Name = Bytes.text(NAME_SIZE);
+            group.Name = Bytes.text(MS3D_NAME_SIZE);
             const u32 triangleCount = Bytes.number16();
             if (!Bytes.has(u64(triangleCount) * 2 + 1))
                 return fail(CORRUPTED);
@@ -349,8 +349,8 @@ private:
             material.EmissiveColor = colourAt(record + 80);
             material.Shininess = readLittleEndianFloat(record + 96);
             Bytes.skip(105);
-            material.TextureLayer[0].setTexture(textureOf(Bytes.text(TEXTURE_NAME_SIZE)));
-            material.TextureLayer[2].setTexture(textureOf(Bytes.text(TEXTURE_NAME_SIZE)));
+            material.TextureLayer[0].setTexture(textureOf(Bytes.text(MS3D_TEXTURE_NAME_SIZE)));
+            material.TextureLayer[2].setTexture(textureOf(Bytes.text(MS3D_TEXTURE_NAME_SIZE)));
         }
         return true;
     }
@@ -385,8 +385,8 @@ private:
                 return fail(CORRUPTED);
             ISkinnedMesh::SJoint* joint = Mesh->createJoint();
             Bytes.skip(1);
-            joint->Name = Bytes.text(NAME_SIZE);
-            ParentNames.push_back(Bytes.text(NAME_SIZE));
+            joint->Name = Bytes.text(MS3D_NAME_SIZE);
+            ParentNames.push_back(Bytes.text(MS3D_NAME_SIZE));
             const core::vector3df rotation = Bytes.vector();
             const core::vector3df position = Bytes.vector();
             joint->LocalMatrix = mirroredRotation(rotation);

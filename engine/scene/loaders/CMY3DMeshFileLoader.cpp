@@ -33,9 +33,9 @@ const u16 MY3D_TVERTS_ID = 0x3103;
 const u16 MY3D_TFACES_ID = 0x3104;
 const u16 MY3D_FILE_END_ID = 0xFFFF;
 
-const u32 NAME_SIZE = 256;
+const u32 MY3D_NAME_SIZE = 256;
 const u32 MATERIAL_RECORD_SIZE = 336;
-const u32 VERTEX_RECORD_SIZE = 40;
+const u32 MY3D_VERTEX_RECORD_SIZE = 40;
 const u32 FACE_RECORD_SIZE = 12;
 const u32 TVERTEX_RECORD_SIZE = 8;
 
@@ -232,7 +232,7 @@ bool CMY3DMeshFileLoader::readMaterials(CByteCursor& bytes, s32 materialCount, u
         MaterialEntries.push_back(SMyMaterialEntry());
         SMyMaterialEntry& entry = MaterialEntries.getLast();
         SMyMaterialRecord& record = entry.Header;
-        record.Name = bytes.readFixedText(NAME_SIZE);
+        record.Name = bytes.readFixedText(MY3D_NAME_SIZE);
         record.Index = bytes.readU32();
         for (SMyColor* color : {&record.Ambient, &record.Diffuse, &record.Emissive, &record.Specular}) {
             color->Red = bytes.readS32();
@@ -250,7 +250,7 @@ bool CMY3DMeshFileLoader::readMaterials(CByteCursor& bytes, s32 materialCount, u
         for (u32 t = 0; t < record.TextureCount && !bytes.atEnd(); ++t) {
             core::stringc name;
             if (id == MY3D_TEXTURE_NAME_ID) {
-                name = bytes.readFixedText(NAME_SIZE);
+                name = bytes.readFixedText(MY3D_NAME_SIZE);
             } else {
                 entry.Texture2 = readEmbeddedTexture(bytes);
                 if (!entry.Texture2)
@@ -310,7 +310,7 @@ video::ITexture* CMY3DMeshFileLoader::readEmbeddedTexture(CByteCursor& bytes) co
 {
     if (!expectId(bytes.readU16(), MY3D_TEXDATA_HEADER_ID, "Can not find MY3D_TEXDATA_HEADER_ID, loading failed!"))
         return nullptr;
-    bytes.skip(NAME_SIZE);
+    bytes.skip(MY3D_NAME_SIZE);
     const u32 compression = bytes.readU32();
     const u32 format = bytes.readU32();
     const u32 width = bytes.readU32();
@@ -387,13 +387,13 @@ bool CMY3DMeshFileLoader::readMeshes(CByteCursor& bytes, s32 meshCount, u16& id)
 
 bool CMY3DMeshFileLoader::readMeshData(CByteCursor& bytes, SMyMeshData& data) const
 {
-    bytes.skip(NAME_SIZE);
+    bytes.skip(MY3D_NAME_SIZE);
     data.MaterialIndex = bytes.readU32();
     data.ChannelCount = bytes.readU32();
     if (!expectId(bytes.readU16(), MY3D_VERTS_ID, "Can not find MY3D_VERTS_ID, loading failed!"))
         return false;
     const u32 vertexCount = bytes.readU32();
-    if (!bytes.holds(vertexCount, VERTEX_RECORD_SIZE))
+    if (!bytes.holds(vertexCount, MY3D_VERTEX_RECORD_SIZE))
         return false;
     for (u32 v = 0; v < vertexCount; ++v) {
         data.Positions.push_back(readVector(bytes));

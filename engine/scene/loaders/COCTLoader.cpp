@@ -19,11 +19,11 @@ namespace scene {
 
 namespace {
 
-const u32 HEADER_SIZE = 20;
-const u32 VERTEX_SIZE = 28;
+const u32 OCT_HEADER_SIZE = 20;
+const u32 OCT_VERTEX_SIZE = 28;
 const u32 FACE_SIZE = 32;
-const u32 TEXTURE_NAME_SIZE = 64;
-const u32 TEXTURE_SIZE = 4 + TEXTURE_NAME_SIZE;
+const u32 OCT_TEXTURE_NAME_SIZE = 64;
+const u32 TEXTURE_SIZE = 4 + OCT_TEXTURE_NAME_SIZE;
 const u32 LIGHTMAP_SIDE = 128;
 const u32 LIGHTMAP_TEXELS_SIZE = LIGHTMAP_SIDE * LIGHTMAP_SIDE * 3;
 const u32 LIGHTMAP_SIZE = 4 + LIGHTMAP_TEXELS_SIZE;
@@ -48,14 +48,14 @@ public:
     bool read(io::IReadFile* file)
     {
         const s32 size = file->getSize();
-        if (size < static_cast<s32>(HEADER_SIZE)
+        if (size < static_cast<s32>(OCT_HEADER_SIZE)
             || readZeroFilled(file, 0, static_cast<u32>(size), Bytes) != size)
             return false;
         VertexCount = count(0);
         FaceCount = count(1);
         TextureCount = count(2);
         LightmapCount = count(3);
-        FaceOffset = HEADER_SIZE + u64(VertexCount) * VERTEX_SIZE;
+        FaceOffset = OCT_HEADER_SIZE + u64(VertexCount) * OCT_VERTEX_SIZE;
         TextureOffset = FaceOffset + u64(FaceCount) * FACE_SIZE;
         LightmapOffset = TextureOffset + u64(TextureCount) * TEXTURE_SIZE;
         const u64 lightsOffset = LightmapOffset + u64(LightmapCount) * LIGHTMAP_SIZE;
@@ -76,7 +76,7 @@ public:
     // The vertex record's texture coordinates, lightmap coordinates and position.
     void vertex(u32 i, core::vector2df& texture, core::vector2df& lightmap, core::vector3df& position) const
     {
-        const u8* record = at(HEADER_SIZE + u64(i) * VERTEX_SIZE);
+        const u8* record = at(OCT_HEADER_SIZE + u64(i) * OCT_VERTEX_SIZE);
         texture = core::vector2df(readLittleEndianFloat(record), readLittleEndianFloat(record + 4));
         lightmap = core::vector2df(readLittleEndianFloat(record + 8), readLittleEndianFloat(record + 12));
         position.set(readLittleEndianFloat(record + 16), readLittleEndianFloat(record + 20),
@@ -99,7 +99,7 @@ public:
             return core::stringc();
         const c8* name = reinterpret_cast<const c8*>(TextureRecords[p] + 4);
         u32 length = 0;
-        while (length < TEXTURE_NAME_SIZE && name[length])
+        while (length < OCT_TEXTURE_NAME_SIZE && name[length])
             ++length;
         return core::stringc(name, length);
     }
@@ -186,7 +186,7 @@ public:
     std::map<u64, SOctCell> Cells;
 };
 
-void addFace(const COctFile& file, const SOctFace& face, bool textured, COctBuffer* buffer)
+void addOctFace(const COctFile& file, const SOctFace& face, bool textured, COctBuffer* buffer)
 {
     const core::vector3df normal =
         core::plane3df(file.position(face.FirstVertex), file.position(face.FirstVertex + 1),
@@ -219,7 +219,7 @@ void sortFaces(const COctFile& file, COctCells& cells)
             continue;
         const u32 column = slotOf(face.Texture, file.TextureCount);
         const u32 row = slotOf(face.Lightmap, file.LightmapCount);
-        addFace(file, face, column != 0, cells.bufferFor(row, column, columns, face.VertexCount));
+        addOctFace(file, face, column != 0, cells.bufferFor(row, column, columns, face.VertexCount));
     }
 }
 

@@ -38,7 +38,7 @@ const u16 OPERATION_TRIANGLE_LIST = 4;
 const u16 SEMANTIC_POSITION = 1;
 const u16 SEMANTIC_NORMAL = 4;
 const u16 SEMANTIC_TEXCOORD = 7;
-const s32 MAX_BUFFER_VERTICES = 65535;
+const s32 OGRE_MAX_BUFFER_VERTICES = 65535;
 
 std::vector<u8> readWholeFile(io::IReadFile* file)
 {
@@ -65,7 +65,7 @@ void COgreMeshFileLoader::logUnsupportedVersion(const c8* message, const core::s
 // what 16-bit indices reach.
 u32 COgreMeshFileLoader::usableVertexCount(const OgreVertexData& geometry)
 {
-    if (geometry.VertexCount <= 0 || geometry.VertexCount > MAX_BUFFER_VERTICES)
+    if (geometry.VertexCount <= 0 || geometry.VertexCount > OGRE_MAX_BUFFER_VERTICES)
         return 0;
     const u32 count = static_cast<u32>(geometry.VertexCount);
     for (u32 b = 0; b < geometry.Buffers.size(); ++b) {

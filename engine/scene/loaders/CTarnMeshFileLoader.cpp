@@ -17,7 +17,7 @@ namespace scene {
 
 namespace {
 
-bool isWhitespace(c8 c)
+bool isXMLWhitespace(c8 c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -47,7 +47,7 @@ public:
 
     void skipWhitespace()
     {
-        while (isWhitespace(*P))
+        while (isXMLWhitespace(*P))
             ++P;
     }
 
@@ -73,7 +73,7 @@ public:
         for (; digits < 8 && hexDigit(*P) >= 0; ++digits, ++P)
             value = value << 4 | static_cast<u32>(hexDigit(*P));
         color.color = value;
-        while (*P && !isWhitespace(*P))
+        while (*P && !isXMLWhitespace(*P))
             ++P;
         skipWhitespace();
         return digits > 0;

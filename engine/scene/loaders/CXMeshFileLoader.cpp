@@ -15,9 +15,9 @@ namespace scene {
 
 namespace {
 
-const u32 HEADER_SIZE = 16;
+const u32 X_HEADER_SIZE = 16;
 
-bool isWhitespace(c8 c)
+bool isXWhitespace(c8 c)
 {
     return c == ' ' || (c >= 9 && c <= 13);
 }
@@ -132,7 +132,7 @@ bool CXMeshFileLoader::loadFileBuffer(io::IReadFile* file)
 {
     // Every header field must be there, so files of 12 to 15 bytes are too small as well.
     const s32 size = file->getSize();
-    if (size < static_cast<s32>(HEADER_SIZE)) {
+    if (size < static_cast<s32>(X_HEADER_SIZE)) {
         logText("X File is too small.", LOG_WARNING);
         return false;
     }
@@ -167,7 +167,7 @@ bool CXMeshFileLoader::loadFileBuffer(io::IReadFile* file)
         logText("Float size not supported.", LOG_WARNING);
         return false;
     }
-    P = header + HEADER_SIZE;
+    P = header + X_HEADER_SIZE;
     if (!BinaryFormat)
         skipLine();
     FilePath = splitFilePath(file->getFileName(), true);
@@ -233,7 +233,7 @@ core::stringc CXMeshFileLoader::readTextToken()
 {
     skipWhitespace();
     const c8* start = P;
-    while (P != End && !isWhitespace(*P)) {
+    while (P != End && !isXWhitespace(*P)) {
         if (isDelimiter(*P)) {
             if (P == start)
                 ++P;
@@ -503,7 +503,7 @@ void CXMeshFileLoader::skipWhitespace()
     while (P != End) {
         if (*P == '#' || (*P == '/' && P + 1 != End && P[1] == '/')) {
             skipLine();
-        } else if (isWhitespace(*P)) {
+        } else if (isXWhitespace(*P)) {
             if (*P == '\n')
                 ++Line;
             ++P;

@@ -12,7 +12,7 @@ namespace scene {
 
 namespace {
 
-const u32 HeaderSize = 108;
+const u32 MD3HeaderSize = 108;
 const u32 TagSize = 112;
 const u32 SurfaceHeaderSize = 108;
 const u32 ShaderSize = 68;
@@ -126,8 +126,8 @@ bool CAnimatedMeshMD3::loadModelFile(u32 /*modelIndex*/, io::IReadFile* file)
 // The magic, and counts the file can hold.
 bool CAnimatedMeshMD3::readHeader(io::IReadFile* file)
 {
-    u8 bytes[HeaderSize];
-    if (file->read(bytes, HeaderSize) != static_cast<s32>(HeaderSize) || std::memcmp(bytes, "IDP3", 4) != 0)
+    u8 bytes[MD3HeaderSize];
+    if (file->read(bytes, MD3HeaderSize) != static_cast<s32>(MD3HeaderSize) || std::memcmp(bytes, "IDP3", 4) != 0)
         return false;
     SMD3Header& h = Mesh->MD3Header;
     std::memcpy(h.headerID, bytes, 4);

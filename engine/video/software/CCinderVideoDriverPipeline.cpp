@@ -48,7 +48,7 @@ f32 planeDistance(const f32* position, u32 plane)
 }
 
 // The exponent of value as a float, sign ignored.
-s32 floatExponent(f32 value)
+s32 binaryExponent(f32 value)
 {
     u32 bits;
     std::memcpy(&bits, &value, 4);
@@ -453,7 +453,7 @@ void CCinderVideoDriver::chooseTextureLevels(SCinderVertex* const* pairs, u32 co
         }
         const core::dimension2d<s32>& base = texture->getImage()->getDimension();
         const f32 texels = texelArea(pairs[0], pairs[1], pairs[2], layer) * (f32)base.Width * (f32)base.Height;
-        CurrentShader->setTexture(layer, texture, floatExponent(texels / area));
+        CurrentShader->setTexture(layer, texture, binaryExponent(texels / area));
         const core::dimension2d<s32>& size = texture->getSize();
         for (u32 i = 0; i < count; ++i) {
             SCinderVertex* pair = pairs[i];

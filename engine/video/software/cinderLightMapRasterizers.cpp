@@ -63,7 +63,7 @@ struct SColourModulatePixel : SCinderPixel
 };
 
 // Texture plus lightmap.
-struct SAddPixel : SCinderPixel
+struct SLightMapAddPixel : SCinderPixel
 {
     bool operator()(u32* dst, const f32* attr) const
     {
@@ -137,7 +137,7 @@ public:
     using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
 
-class CTRTextureLightMap2_Add : public CCinderPixelRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, SAddPixel>
+class CTRTextureLightMap2_Add : public CCinderPixelRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, SLightMapAddPixel>
 {
 public:
     using CCinderPixelRasterizer::CCinderPixelRasterizer;
