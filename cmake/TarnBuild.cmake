@@ -17,6 +17,14 @@ if(WIN32)
     add_link_options($<$<CONFIG:Release>:-s>)
 endif()
 
+# lld links the Linux programs about twice as fast as the default linker (the sanitizer
+# build's test programs most of all). TARN_LLD=OFF keeps the default linker.
+option(TARN_LLD "Link with lld where it is installed (not for Windows)" ON)
+find_program(TARN_LLD_PROGRAM ld.lld)
+if(TARN_LLD AND TARN_LLD_PROGRAM AND NOT WIN32)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 if(TARN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     # toolchain
-    build-essential cmake ninja-build pkg-config clang ccache
+    build-essential cmake ninja-build pkg-config clang ccache lld
     libgtest-dev libgmock-dev
     # engine, player and sound library
     libsdl2-dev libgl-dev

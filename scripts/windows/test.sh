@@ -41,8 +41,7 @@ export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
-      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests \
-      -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests
 if [ "$arch" != x86_64 ]; then
     cmake --build "$build"
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
