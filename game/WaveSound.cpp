@@ -11,7 +11,7 @@
 namespace
 {
 
-const uint16_t WAVE_FORMAT_PCM = 1;
+const uint16_t PCM_FORMAT_TAG = 1;
 const uint32_t MIN_SOURCE_RATE = 1000;
 const uint32_t MAX_SOURCE_RATE = 384000;
 const uint32_t MAX_SECONDS = 600;
@@ -43,7 +43,7 @@ bool readFormat(const std::string& name, const uint8_t* chunk, uint32_t size, SW
 {
     if (size < 16)
         return refuseSound(name, "format chunk too short");
-    if (readU16(chunk) != WAVE_FORMAT_PCM)
+    if (readU16(chunk) != PCM_FORMAT_TAG)
         return refuseSound(name, "not PCM");
     format.channels = readU16(chunk + 2);
     format.rate = readU32(chunk + 4);

@@ -7,15 +7,6 @@
 
 namespace wavrel {
 
-namespace {
-
-void logLine(const c8* text)
-{
-    logMessage(text, nullptr, ELL_INFORMATION);
-}
-
-} // namespace
-
 CDirectSoundStream::CDirectSoundStream(IPcmStream* stream, bool reducedToMono)
     : Stream(stream), Format(stream->getFormat()), ReducedToMono(reducedToMono),
       RingFrames(Format.SampleRate), WriteCursor(-1), LastPlayCursor(0), Played(0), Fed(0),
@@ -46,7 +37,7 @@ CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IStreamRing& ring
 
     u32 playCursor = 0;
     if (!ring.getPlayCursor(playCursor)) {
-        logLine("Failed getting position of stream");
+        logInformation("Failed getting position of stream");
         return ERR_GOES_ON;
     }
     const s32 play = static_cast<s32>(playCursor) / frameBytes();
@@ -98,7 +89,7 @@ CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IStreamRing& ring
     WriteCursor = write + amount;
     LastPlayCursor = play;
     if (!locked) {
-        logLine("Could not lock buffer for stream update");
+        logInformation("Could not lock buffer for stream update");
         return ERR_GOES_ON;
     }
 
@@ -112,7 +103,7 @@ CDirectSoundStream::E_REFILL_RESULT CDirectSoundStream::refill(IStreamRing& ring
         left -= frames;
     }
     if (!ring.unlock(parts[0], lengths[0], parts[1], lengths[1])) {
-        logLine("Could not unlock buffer for stream update");
+        logInformation("Could not unlock buffer for stream update");
         return ERR_GOES_ON;
     }
 

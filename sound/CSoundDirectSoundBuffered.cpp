@@ -4,6 +4,7 @@
 #include "sound/CDirectSoundStream.h"
 #include "sound/CSampleData.h"
 #include "sound/CSourceBufferCache.h"
+#include "sound/releaseCom.h"
 #include "sound/wavrelLog.h"
 
 #include <algorithm>
@@ -15,19 +16,6 @@ namespace wavrel {
 namespace {
 
 constexpr f32 SILENCE_THRESHOLD = 0.00004539993f; // e^-10
-
-void logLine(const c8* text)
-{
-    logMessage(text, nullptr, ELL_INFORMATION);
-}
-
-template <class T>
-void release(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
-}
 
 WAVEFORMATEX waveFormatOf(const SPcmFormat& format, s32 channels)
 {
@@ -93,7 +81,7 @@ void CSoundDirectSoundBuffered::createFilled(IDirectSound* device, CSampleData* 
                       !Kind.Effects))
         return;
     if (!copySamples(data)) {
-        logLine("Could not lock sound buffer");
+        logInformation("Could not lock sound buffer");
         releaseBuffers();
         return;
     }
@@ -160,7 +148,7 @@ bool CSoundDirectSoundBuffered::createBuffer(IDirectSound* device, const SPcmFor
 
     IDirectSoundBuffer* buffer = nullptr;
     if (FAILED(device->CreateSoundBuffer(&description, &buffer, nullptr)) || !buffer) {
-        logLine("Could not create sound buffer");
+        logInformation("Could not create sound buffer");
         return false;
     }
     BytesPerSecond = static_cast<s32>(wave.nAvgBytesPerSec);
@@ -179,7 +167,7 @@ bool CSoundDirectSoundBuffered::keepBuffer(IDirectSoundBuffer* buffer, bool hard
                                                        reinterpret_cast<void**>(&buffer8));
         buffer->Release();
         if (FAILED(queried) || !buffer8) {
-            logLine("Could not create sound buffer");
+            logInformation("Could not create sound buffer");
             return false;
         }
         // The DirectSound 8 interface extends the method table of the older one.
@@ -189,7 +177,7 @@ bool CSoundDirectSoundBuffered::keepBuffer(IDirectSoundBuffer* buffer, bool hard
     if (hardware3D && FAILED(Buffer->QueryInterface(IID_IDirectSound3DBuffer,
                                                     reinterpret_cast<void**>(&Buffer3D)))) {
         Buffer3D = nullptr;
-        logLine(failure3D);
+        logInformation(failure3D);
     }
     return true;
 }
@@ -222,8 +210,8 @@ bool CSoundDirectSoundBuffered::copySamples(CSampleData* data)
 
 void CSoundDirectSoundBuffered::releaseBuffers()
 {
-    release(Buffer3D);
-    release(Buffer);
+    releaseCom(Buffer3D);
+    releaseCom(Buffer);
 }
 
 DWORD CSoundDirectSoundBuffered::creationFrequency()
@@ -278,7 +266,7 @@ void CSoundDirectSoundBuffered::driverPlay()
     // A ring always loops; the refill decides where the sound ends.
     const bool loopBuffer = Stream || Looped;
     if (FAILED(Buffer->Play(0, 0, loopBuffer ? DSBPLAY_LOOPING : 0)) && Stream)
-        logLine("Failed playing stream");
+        logInformation("Failed playing stream");
 }
 
 void CSoundDirectSoundBuffered::driverPause()

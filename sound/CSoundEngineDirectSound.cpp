@@ -6,6 +6,7 @@
 
 #include "sound/CDirectSoundDeviceList.h"
 #include "sound/CSoundDirectSoundStreamed.h"
+#include "sound/releaseCom.h"
 #include "sound/wavrelLog.h"
 
 #include <cstring>
@@ -25,14 +26,6 @@ DirectSoundCreator Creator = createInProcess;
 void logLine(const std::string& text)
 {
     logMessage(text.c_str(), nullptr, ELL_INFORMATION);
-}
-
-template <class T>
-void release(T*& object)
-{
-    if (object)
-        object->Release();
-    object = nullptr;
 }
 
 } // namespace
@@ -157,8 +150,8 @@ void CSoundEngineDirectSound::createListener()
 
 void CSoundEngineDirectSound::releaseDevice()
 {
-    release(Listener);
-    release(Device);
+    releaseCom(Listener);
+    releaseCom(Device);
 }
 
 void CSoundEngineDirectSound::updateDriver()

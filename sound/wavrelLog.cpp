@@ -69,4 +69,9 @@ void logMessage(const c8* text, const c8* detail, s32 level)
         logger->log(text, detail, level, true);
 }
 
+void logInformation(const c8* text)
+{
+    logMessage(text, nullptr, ELL_INFORMATION);
+}
+
 } // namespace wavrel

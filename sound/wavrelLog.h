@@ -29,6 +29,9 @@ void releaseProcessLogger(ILogger* logger);
 // Logs through the published logger (dropped silently while none exists).
 void logMessage(const c8* text, const c8* detail, s32 level);
 
+// Logs the text without detail at information level.
+void logInformation(const c8* text);
+
 } // namespace wavrel
 
 #endif // TARN_SOUND_WAVREL_LOG_H

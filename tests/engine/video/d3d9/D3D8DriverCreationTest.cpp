@@ -14,7 +14,7 @@
 namespace tarn {
 namespace {
 
-const video::SColor ClearColour(255, 200, 60, 20);
+const video::SColor D3D8ClearColour(255, 200, 60, 20);
 
 TarnwickDevice* createD3D8Device(s32 width, s32 height, IEventReceiver* receiver, bool antiAlias = false)
 {
@@ -44,13 +44,13 @@ TEST(D3D8DriverCreation, DeviceGetsTheDriverWhoseClearedFrameReadsBack)
 
     // Direct3D 8 has no queries to wait for a present with: a second frame follows the first.
     for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_TRUE(driver->beginScene(true, true, ClearColour));
+        ASSERT_TRUE(driver->beginScene(true, true, D3D8ClearColour));
         ASSERT_TRUE(driver->endScene());
     }
     EXPECT_FALSE(driver->wasDeviceReset());
     const test::CWindowPixels pixels(window, 96, 64);
-    EXPECT_EQ(pixels.at(48, 32).color, ClearColour.color);
-    EXPECT_EQ(pixels.at(95, 63).color, ClearColour.color);
+    EXPECT_EQ(pixels.at(48, 32).color, D3D8ClearColour.color);
+    EXPECT_EQ(pixels.at(95, 63).color, D3D8ClearColour.color);
     device->drop();
 }
 
@@ -125,7 +125,7 @@ TEST(D3D8DriverCreation, TexturesAreTheDriversAndRenderTargetsSurviveAResize)
     // The target was made again: it still locks.
     EXPECT_NE(target->lock(true), nullptr);
     target->unlock();
-    ASSERT_TRUE(driver->beginScene(true, true, ClearColour));
+    ASSERT_TRUE(driver->beginScene(true, true, D3D8ClearColour));
     EXPECT_TRUE(driver->endScene());
     device->drop();
 }

@@ -12,7 +12,7 @@ namespace {
 
 using test::CD3D9Script;
 
-const video::SColor ClearColour(255, 40, 160, 220);
+const video::SColor D3D9ClearColour(255, 40, 160, 220);
 
 TEST(D3D9DriverCreation, DeviceGetsTheDriverWhoseClearedFrameReadsBack)
 {
@@ -33,12 +33,12 @@ TEST(D3D9DriverCreation, DeviceGetsTheDriverWhoseClearedFrameReadsBack)
     EXPECT_NE(exposed.D3D9.D3DDev9, nullptr);
     EXPECT_EQ(exposed.D3D9.HWnd, static_cast<CTarnDeviceWin32*>(device)->getWindow());
 
-    ASSERT_TRUE(driver->beginScene(true, true, ClearColour));
+    ASSERT_TRUE(driver->beginScene(true, true, D3D9ClearColour));
     ASSERT_TRUE(driver->endScene());
     EXPECT_FALSE(driver->wasDeviceReset());
     const test::CWindowPixels pixels = test::readWindow(driver);
-    EXPECT_EQ(pixels.at(48, 32).color, ClearColour.color);
-    EXPECT_EQ(pixels.at(0, 0).color, ClearColour.color);
+    EXPECT_EQ(pixels.at(48, 32).color, D3D9ClearColour.color);
+    EXPECT_EQ(pixels.at(0, 0).color, D3D9ClearColour.color);
     device->drop();
 }
 
@@ -184,7 +184,7 @@ TEST(D3D9DriverCreation, LostDeviceSkipsFramesUntilItCanBeReset)
     video::IVideoDriver* driver = device->getVideoDriver();
 
     script.Results["Present"] = {D3DERR_DEVICELOST};
-    ASSERT_TRUE(driver->beginScene(true, true, ClearColour));
+    ASSERT_TRUE(driver->beginScene(true, true, D3D9ClearColour));
     EXPECT_FALSE(driver->endScene());
     EXPECT_TRUE(receiver.hasLogLine("Present failed: DIRECT3D9 device lost."));
 
@@ -192,17 +192,17 @@ TEST(D3D9DriverCreation, LostDeviceSkipsFramesUntilItCanBeReset)
     script.Recording = true;
     script.Results["TestCooperativeLevel"] = {D3DERR_DEVICELOST, D3DERR_DEVICELOST, D3DERR_DEVICELOST,
                                               D3DERR_DEVICELOST, D3DERR_DEVICENOTRESET};
-    EXPECT_FALSE(driver->beginScene(true, true, ClearColour));
-    EXPECT_FALSE(driver->beginScene(true, true, ClearColour));
+    EXPECT_FALSE(driver->beginScene(true, true, D3D9ClearColour));
+    EXPECT_FALSE(driver->beginScene(true, true, D3D9ClearColour));
     EXPECT_EQ(script.count("TestCooperativeLevel"), 4u);
     EXPECT_EQ(script.count("Clear"), 0u);
 
-    EXPECT_TRUE(driver->beginScene(true, true, ClearColour));
+    EXPECT_TRUE(driver->beginScene(true, true, D3D9ClearColour));
     EXPECT_EQ(script.count("Reset"), 1u);
     EXPECT_TRUE(receiver.hasLogLine("Resetting D3D9 device."));
     EXPECT_TRUE(driver->wasDeviceReset());
     EXPECT_TRUE(driver->endScene());
-    EXPECT_EQ(test::readWindow(driver).at(16, 16).color, ClearColour.color);
+    EXPECT_EQ(test::readWindow(driver).at(16, 16).color, D3D9ClearColour.color);
     device->drop();
 }
 
@@ -230,9 +230,9 @@ TEST(D3D9DriverCreation, FailedResetIsReportedByItsCode)
     }
     // The next reset works and the frame shows again.
     script.Results["TestCooperativeLevel"] = {D3DERR_DEVICENOTRESET};
-    EXPECT_TRUE(driver->beginScene(true, true, ClearColour));
+    EXPECT_TRUE(driver->beginScene(true, true, D3D9ClearColour));
     EXPECT_TRUE(driver->endScene());
-    EXPECT_EQ(test::readWindow(driver).at(16, 16).color, ClearColour.color);
+    EXPECT_EQ(test::readWindow(driver).at(16, 16).color, D3D9ClearColour.color);
     device->drop();
 }
 
@@ -252,7 +252,7 @@ TEST(D3D9DriverCreation, DepthSurfacesAreMadeAgainOnlyAfterASuccessfulReset)
     EXPECT_EQ(script.count("CreateTexture"), 0u);
 
     script.Results["TestCooperativeLevel"] = {D3DERR_DEVICENOTRESET};
-    EXPECT_TRUE(driver->beginScene(true, true, ClearColour));
+    EXPECT_TRUE(driver->beginScene(true, true, D3D9ClearColour));
     EXPECT_EQ(script.count("Reset"), 2u);
     EXPECT_EQ(script.count("CreateDepthStencilSurface"), 1u);
     EXPECT_EQ(script.count("CreateTexture"), 1u);

@@ -19,10 +19,10 @@ using test::CD3D9Script;
 
 // Wider than the smallest window wine makes, so the client area has exactly this size.
 const s32 Side = 128;
-const video::SColor Background(255, 0, 64, 128);
+const video::SColor MaterialBackground(255, 0, 64, 128);
 const video::SColor TextureColour(128, 200, 100, 60);
 const video::SColor LightMapColour(255, 192, 128, 64);
-const video::SColor VertexColour(128, 255, 128, 255);
+const video::SColor MaterialVertexColour(128, 255, 128, 255);
 
 class CMaterialScene
 {
@@ -151,9 +151,9 @@ TEST(D3D9Material, FixedFunctionTypesGiveTheirPixels)
         {"alpha channel", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 128, video::SColor(255, 100, 57, 94)},
         {"alpha channel at reference 127", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 127,
          video::SColor(255, 100, 57, 94)},
-        {"alpha channel below reference", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 126, Background},
+        {"alpha channel below reference", video::EMT_TRANSPARENT_ALPHA_CHANNEL, 0.5f, 126, MaterialBackground},
         {"alpha channel ref", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0.5f, 128, textured},
-        {"alpha channel ref below", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0.5f, 126, Background},
+        {"alpha channel ref below", video::EMT_TRANSPARENT_ALPHA_CHANNEL_REF, 0.5f, 126, MaterialBackground},
         {"vertex alpha, source one", video::EMT_TRANSPARENT_VERTEX_ALPHA, 0, 128, video::SColor(255, 200, 82, 124)},
         {"transparent reflection", video::EMT_TRANSPARENT_REFLECTION_2_LAYER, 0, 128, video::SColor(255, 76, 44, 71)},
         {"one texture blend one zero", video::EMT_ONETEXTURE_BLEND, packBlend(video::EBF_ONE, video::EBF_ZERO), 128,
@@ -175,8 +175,8 @@ TEST(D3D9Material, FixedFunctionTypesGiveTheirPixels)
         // Sphere mapping reads the texture's centre; the border shows a wrong reading.
         material.setTexture(0, scene.texture("layer0", textureColour, video::SColor(c.textureAlpha, 0, 255, 0)));
         material.setTexture(1, scene.texture("layer1", LightMapColour, LightMapColour));
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-        scene.drawQuad(material, VertexColour);
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+        scene.drawQuad(material, MaterialVertexColour);
         const video::SColor pixel = scene.centre();
         EXPECT_TRUE(test::closeTo(pixel, c.expected, 3))
             << c.name << ": " << test::describe(pixel) << " instead of " << test::describe(c.expected);
@@ -203,7 +203,7 @@ TEST(D3D9Material, TransparentTypesWriteDepthOnlyWhereAllowed)
         scene.Driver->setAllowZWriteOnTransparent(c.allowed);
         video::SMaterial front = unlitMaterial(c.type, 0.5f);
         front.setTexture(0, scene.texture("front", video::SColor(255, 255, 0, 0), video::SColor(255, 255, 0, 0)));
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
         scene.drawQuad(front, video::SColor(255, 255, 255, 255), 0.3f);
         scene.drawQuad(unlitMaterial(video::EMT_SOLID), behind, 0.6f);
         const video::SColor pixel = scene.centre();
@@ -217,8 +217,8 @@ TEST(D3D9Material, RepeatedMaterialAppliesNothingAndAColourChangeLittle)
     CMaterialScene scene;
     ASSERT_NE(scene.Driver, nullptr);
     video::SMaterial material = unlitMaterial(video::EMT_SOLID);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(material, VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+    scene.drawQuad(material, MaterialVertexColour);
 
     // setMaterial sets the texture matrices every time; the material states are what counts.
     auto materialStates = [&script]() {
@@ -230,12 +230,12 @@ TEST(D3D9Material, RepeatedMaterialAppliesNothingAndAColourChangeLittle)
         return states;
     };
     script.Recording = true;
-    scene.drawQuad(material, VertexColour);
+    scene.drawQuad(material, MaterialVertexColour);
     EXPECT_EQ(materialStates(), std::vector<test::SD3D9Call>());
 
     script.clear();
     material.DiffuseColor = video::SColor(255, 1, 2, 3);
-    scene.drawQuad(material, VertexColour);
+    scene.drawQuad(material, MaterialVertexColour);
     const std::vector<test::SD3D9Call> expected = {
         {"SetTextureStageState", {1, D3DTSS_COLOROP, D3DTOP_DISABLE}},
         {"SetRenderState", {D3DRS_ALPHABLENDENABLE, FALSE}},
@@ -285,9 +285,9 @@ TEST(D3D9Material, DisabledTexturesDrawEveryMaterialAsWireframe)
     scene.Driver->setTexturesDisabled(true);
     video::SMaterial material = unlitMaterial(video::EMT_SOLID);
     material.setTexture(0, scene.texture("layer0", TextureColour, TextureColour));
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
     script.Recording = true;
-    scene.drawQuad(material, VertexColour);
+    scene.drawQuad(material, MaterialVertexColour);
     EXPECT_EQ(script.renderStates(D3DRS_FILLMODE), std::vector<DWORD>{D3DFILL_WIREFRAME});
     EXPECT_EQ(script.count("SetTexture"), 0u);
     EXPECT_TRUE(scene.Driver->endScene());
@@ -298,10 +298,10 @@ TEST(D3D9Material, LeavingSphereMappingRestoresTheTextureCoordinates)
     CD3D9Script script;
     CMaterialScene scene;
     ASSERT_NE(scene.Driver, nullptr);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(video::EMT_SPHERE_MAP), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+    scene.drawQuad(unlitMaterial(video::EMT_SPHERE_MAP), MaterialVertexColour);
     script.Recording = true;
-    scene.drawQuad(unlitMaterial(video::EMT_SOLID), VertexColour);
+    scene.drawQuad(unlitMaterial(video::EMT_SOLID), MaterialVertexColour);
     const test::SD3D9Call restored = {"SetTextureStageState", {0, D3DTSS_TEXCOORDINDEX, 0}};
     EXPECT_NE(std::find(script.Calls.begin(), script.Calls.end(), restored), script.Calls.end());
     EXPECT_TRUE(scene.Driver->endScene());
@@ -314,10 +314,10 @@ TEST(D3D9Material, VertexAndTextureAlphaIgnoresAParameterChange)
     CMaterialScene scene;
     ASSERT_NE(scene.Driver, nullptr);
     const u32 type = video::EMT_ONETEXTURE_BLEND + 1;
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(type, 0.5f), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+    scene.drawQuad(unlitMaterial(type, 0.5f), MaterialVertexColour);
     script.Recording = true;
-    scene.drawQuad(unlitMaterial(type, 0.25f), VertexColour);
+    scene.drawQuad(unlitMaterial(type, 0.25f), MaterialVertexColour);
     EXPECT_EQ(script.renderStates(D3DRS_ALPHAREF), std::vector<DWORD>());
     EXPECT_TRUE(scene.Driver->endScene());
 }
@@ -347,14 +347,14 @@ TEST(D3D9Material, AParameterOutOfRangeGivesDefinedStates)
         CD3D9Script script;
         CMaterialScene scene;
         ASSERT_NE(scene.Driver, nullptr);
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-        scene.drawQuad(unlitMaterial(video::EMT_SOLID), VertexColour);
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+        scene.drawQuad(unlitMaterial(video::EMT_SOLID), MaterialVertexColour);
         script.Recording = true;
-        scene.drawQuad(unlitMaterial(video::EMT_TRANSPARENT_ALPHA_CHANNEL, c.param), VertexColour);
+        scene.drawQuad(unlitMaterial(video::EMT_TRANSPARENT_ALPHA_CHANNEL, c.param), MaterialVertexColour);
         EXPECT_EQ(script.renderStates(D3DRS_ALPHAREF), std::vector<DWORD>{c.alphaReference}) << c.param;
 
         script.clear();
-        scene.drawQuad(unlitMaterial(video::EMT_ONETEXTURE_BLEND, c.param), VertexColour);
+        scene.drawQuad(unlitMaterial(video::EMT_ONETEXTURE_BLEND, c.param), MaterialVertexColour);
         EXPECT_EQ(script.renderStates(D3DRS_SRCBLEND), std::vector<DWORD>{D3DBLEND_ZERO}) << c.param;
         EXPECT_EQ(script.renderStates(D3DRS_DESTBLEND), std::vector<DWORD>{c.destinationBlend}) << c.param;
         EXPECT_TRUE(scene.Driver->endScene());
@@ -376,7 +376,7 @@ TEST(D3DMaterial, SphereMappingReadsTheNormalOnDirect3D8AndTheReflectionOnDirect
             return video::SColor(0);
         video::SMaterial material = unlitMaterial(video::EMT_SPHERE_MAP);
         material.setTexture(0, scene.texture("sphere", centreColour, border));
-        EXPECT_TRUE(scene.Driver->beginScene(true, true, Background));
+        EXPECT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
         scene.drawQuad(material, white);
         return scene.shownAt(Side / 8, Side / 8);
     };
@@ -401,22 +401,22 @@ TEST(D3DMaterial, Direct3D8NormalMapAndParallaxTypesLookLikeTheirBaseTypes)
             video::SMaterial material = unlitMaterial(drawn);
             material.setTexture(0, scene.texture("colour", TextureColour, TextureColour));
             material.setTexture(1, scene.texture("normals", LightMapColour, LightMapColour));
-            ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-            scene.drawTangentQuad(material, VertexColour);
+            ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+            scene.drawTangentQuad(material, MaterialVertexColour);
             shown[drawn == type] = scene.centre();
         }
         EXPECT_EQ(shown[1].color, shown[0].color) << type << ": " << test::describe(shown[1]);
-        EXPECT_NE(shown[1].color, Background.color) << type;
+        EXPECT_NE(shown[1].color, MaterialBackground.color) << type;
     }
 
     test::CRecordingReceiver receiver;
     CMaterialScene scene(video::DRIVER_DIRECT3D8, &receiver);
     ASSERT_NE(scene.Driver, nullptr);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(video::EMT_PARALLAX_MAP_SOLID), VertexColour);
-    scene.drawQuad(unlitMaterial(video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA), VertexColour);
-    scene.drawQuad(unlitMaterial(video::EMT_NORMALMAP_SOLID), VertexColour);
-    EXPECT_EQ(scene.centre().color, Background.color);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, MaterialBackground));
+    scene.drawQuad(unlitMaterial(video::EMT_PARALLAX_MAP_SOLID), MaterialVertexColour);
+    scene.drawQuad(unlitMaterial(video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA), MaterialVertexColour);
+    scene.drawQuad(unlitMaterial(video::EMT_NORMALMAP_SOLID), MaterialVertexColour);
+    EXPECT_EQ(scene.centre().color, MaterialBackground.color);
     EXPECT_EQ(std::count(receiver.LogLines.begin(), receiver.LogLines.end(),
                          "Error: Parallax map renderer only supports vertices of type EVT_TANGENTS"),
               2);

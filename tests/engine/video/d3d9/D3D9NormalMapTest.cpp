@@ -14,7 +14,7 @@ using test::CD3D9Script;
 using test::CD3D9ShaderScene;
 using test::unlitMaterial;
 
-const video::SColor Background(255, 0, 64, 128);
+const video::SColor NormalMapBackground(255, 0, 64, 128);
 const video::SColor ColourMap(255, 200, 100, 60);
 // A normal straight out of the surface; alpha is the parallax height (128: none).
 const video::SColor FlatNormal(128, 128, 128, 255);
@@ -72,7 +72,7 @@ TEST(D3D9NormalMap, OnePointLightGivesColourTimesLightTimesRadiusOverDistance)
         magnify.setScale(core::vector3df(10, 10, 1));
         scene.Driver->setTransform(video::ETS_PROJECTION, magnify);
         scene.Driver->addDynamicLight(pointLight(core::vector3df(0, 0, -1.5f), c.radius, video::SColorf(1, 0.5f, 1)));
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, NormalMapBackground));
         scene.drawQuad(mapMaterial(scene, video::EMT_NORMALMAP_SOLID), video::SColor(255, 255, 255, 255),
                        video::EVT_TANGENTS, 0.1f);
         const video::SColor pixel = scene.pixel();
@@ -84,7 +84,7 @@ TEST(D3D9NormalMap, NoLightsGiveBlackWithTheVertexAlpha)
 {
     CD3D9ShaderScene scene;
     ASSERT_NE(scene.Driver, nullptr);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, NormalMapBackground));
     // Vertex alpha 64 over the background: black source, 191/255 of the background stays.
     scene.drawQuad(mapMaterial(scene, video::EMT_NORMALMAP_TRANSPARENT_VERTEX_ALPHA), video::SColor(64, 255, 255, 255),
                    video::EVT_TANGENTS);
@@ -125,10 +125,10 @@ TEST(D3D9NormalMap, OtherVertexTypesDrawNothing)
     for (const auto& c : cases) {
         CD3D9ShaderScene scene;
         ASSERT_NE(scene.Driver, nullptr);
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, NormalMapBackground));
         scene.drawQuad(mapMaterial(scene, c.type), video::SColor(255, 255, 255, 255), video::EVT_STANDARD);
         EXPECT_TRUE(scene.Log.has(c.line)) << c.type;
-        EXPECT_EQ(scene.pixel().color, Background.color) << c.type;
+        EXPECT_EQ(scene.pixel().color, NormalMapBackground.color) << c.type;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(D3D9NormalMap, WithoutShaderVersionsTheTypesDrawAsTheirBases)
     EXPECT_EQ(scene.Driver->getMaterialRendererCount(), 25u);
     for (u32 type = video::EMT_NORMALMAP_SOLID; type <= video::EMT_PARALLAX_MAP_TRANSPARENT_VERTEX_ALPHA; ++type)
         EXPECT_EQ(scene.Driver->getMaterialRenderer(type)->getRenderCapability(), 1) << type;
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, NormalMapBackground));
     scene.drawQuad(mapMaterial(scene, video::EMT_NORMALMAP_SOLID), video::SColor(255, 255, 255, 255),
                    video::EVT_TANGENTS);
     const video::SColor pixel = scene.pixel();
@@ -165,7 +165,7 @@ TEST(D3D9ParallaxMap, TheTypeParameterIsTheHeightScale)
     for (const auto& c : cases) {
         CD3D9ShaderScene scene;
         ASSERT_NE(scene.Driver, nullptr);
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, NormalMapBackground));
         video::SMaterial material = mapMaterial(scene, video::EMT_PARALLAX_MAP_SOLID);
         material.MaterialTypeParam = c.param;
         scene.drawQuad(material, video::SColor(255, 255, 255, 255), video::EVT_TANGENTS);
@@ -193,7 +193,7 @@ TEST(D3D9ParallaxMap, HeightShiftsTheSampledTexel)
         CD3D9ShaderScene scene;
         ASSERT_NE(scene.Driver, nullptr);
         scene.Driver->addDynamicLight(pointLight(core::vector3df(0.5f, 0, -0.5f), 1000, video::SColorf(1, 1, 1)));
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, NormalMapBackground));
         video::SMaterial material = unlitMaterial(video::EMT_PARALLAX_MAP_SOLID);
         material.MaterialTypeParam = 1.0f;
         material.setTexture(0, scene.texture("stripes", red, green));

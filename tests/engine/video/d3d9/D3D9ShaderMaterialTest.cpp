@@ -15,9 +15,9 @@ using test::CD3D9Script;
 using test::CD3D9ShaderScene;
 using test::unlitMaterial;
 
-const video::SColor Background(255, 0, 64, 128);
-const video::SColor VertexColour(255, 200, 100, 60);
-// VertexColour times CColourCallBack's colour.
+const video::SColor ShaderBackground(255, 0, 64, 128);
+const video::SColor ShaderVertexColour(255, 200, 100, 60);
+// ShaderVertexColour times CColourCallBack's colour.
 const video::SColor Modulated(255, 100, 100, 15);
 
 const char* const PassThroughVertexProgram = "vs.1.1\n"
@@ -46,8 +46,8 @@ TEST(D3D9ShaderMaterial, AssemblyProgramsDrawTheirComputedColour)
     ASSERT_EQ(type, static_cast<s32>(renderers));
     EXPECT_EQ(scene.Driver->getMaterialRendererCount(), renderers + 1);
 
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(type), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
+    scene.drawQuad(unlitMaterial(type), ShaderVertexColour);
     const video::SColor pixel = scene.pixel();
     EXPECT_TRUE(test::closeTo(pixel, Modulated, 3)) << test::describe(pixel);
     EXPECT_EQ(callback.ConstantCalls, 1);
@@ -68,8 +68,8 @@ TEST(D3D9ShaderMaterial, ANullVertexProgramCreatesOnlyAPixelShader)
     EXPECT_EQ(script.count("CreatePixelShader"), 1u);
 
     // The fixed-function vertex pipeline places the quad; the pixel program colours it.
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(type), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
+    scene.drawQuad(unlitMaterial(type), ShaderVertexColour);
     EXPECT_EQ(script.count("SetVertexShader"), 0u);
     const video::SColor pixel = scene.pixel();
     EXPECT_TRUE(test::closeTo(pixel, video::SColor(255, 128, 255, 64), 3)) << test::describe(pixel);
@@ -84,14 +84,14 @@ TEST(D3D9ShaderMaterial, ConsecutiveMaterialsOfOneTypeSetNoShaderButCallTheCallB
     const s32 type = scene.Driver->getGPUProgrammingServices()->addShaderMaterial(
         PassThroughVertexProgram, ModulatingPixelProgram, &callback);
     ASSERT_GE(type, 0);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
     video::SMaterial material = unlitMaterial(type);
-    scene.drawQuad(material, VertexColour);
+    scene.drawQuad(material, ShaderVertexColour);
     EXPECT_EQ(callback.MaterialCalls, 1);
 
     script.Recording = true;
     material.DiffuseColor = video::SColor(255, 1, 2, 3);
-    scene.drawQuad(material, VertexColour);
+    scene.drawQuad(material, ShaderVertexColour);
     EXPECT_EQ(script.count("SetVertexShader"), 0u);
     EXPECT_EQ(script.count("SetPixelShader"), 0u);
     EXPECT_EQ(script.count("SetMaterial"), 1u); // the basic states of the changed material
@@ -100,10 +100,10 @@ TEST(D3D9ShaderMaterial, ConsecutiveMaterialsOfOneTypeSetNoShaderButCallTheCallB
 
     // Another type restores the vertex shader that was set before and clears the pixel shader.
     script.clear();
-    scene.drawQuad(unlitMaterial(video::EMT_SOLID), VertexColour);
+    scene.drawQuad(unlitMaterial(video::EMT_SOLID), ShaderVertexColour);
     EXPECT_EQ(script.count("SetVertexShader"), 1u);
     EXPECT_EQ(script.count("SetPixelShader"), 1u);
-    EXPECT_TRUE(test::closeTo(scene.pixel(), VertexColour, 3));
+    EXPECT_TRUE(test::closeTo(scene.pixel(), ShaderVertexColour, 3));
 }
 
 TEST(D3D9ShaderMaterial, WithoutProgramsTheCallBackSetsNoConstants)
@@ -113,12 +113,12 @@ TEST(D3D9ShaderMaterial, WithoutProgramsTheCallBackSetsNoConstants)
     CColourCallBack callback;
     const s32 type = scene.Driver->getGPUProgrammingServices()->addShaderMaterial(nullptr, nullptr, &callback);
     ASSERT_GE(type, 0);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(type), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
+    scene.drawQuad(unlitMaterial(type), ShaderVertexColour);
     EXPECT_EQ(callback.MaterialCalls, 1);
     EXPECT_EQ(callback.ConstantCalls, 0);
     // The base material draws.
-    EXPECT_TRUE(test::closeTo(scene.pixel(), VertexColour, 3));
+    EXPECT_TRUE(test::closeTo(scene.pixel(), ShaderVertexColour, 3));
 }
 
 TEST(D3D9ShaderMaterial, BadAssemblyProgramsAddNothing)
@@ -164,8 +164,8 @@ TEST(D3D9ShaderMaterial, AssemblyMaterialsHaveNoNamedVariables)
     const s32 type = scene.Driver->getGPUProgrammingServices()->addShaderMaterial(
         PassThroughVertexProgram, ModulatingPixelProgram, &callback);
     ASSERT_GE(type, 0);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(type), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
+    scene.drawQuad(unlitMaterial(type), ShaderVertexColour);
     EXPECT_FALSE(callback.NameFound);
     EXPECT_TRUE(scene.Log.has("Invalid material to set variable in."));
     EXPECT_TRUE(scene.Driver->endScene());
@@ -212,8 +212,8 @@ TEST(D3D9HLSLMaterial, EveryProfileCompilesSetsAColourByNameAndDrawsIt)
             c.vertex ? PlainPixelProgram : ColourPixelProgram, "main", c.vertex ? c.otherTarget : c.target,
             &callback);
         ASSERT_GE(type, 0) << c.profile;
-        ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-        scene.drawQuad(unlitMaterial(type), VertexColour);
+        ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
+        scene.drawQuad(unlitMaterial(type), ShaderVertexColour);
         EXPECT_TRUE(callback.NameFound) << c.profile;
         const video::SColor pixel = scene.pixel();
         EXPECT_TRUE(test::closeTo(pixel, video::SColor(255, 128, 255, 64), 3))
@@ -292,8 +292,8 @@ TEST(D3D9HLSLMaterial, AnUnknownVariableListsTheTable)
     const s32 type = scene.Driver->getGPUProgrammingServices()->addHighLevelShaderMaterial(
         PlainVertexProgram, "main", 1, twoConstants, "main", 4, &callback);
     ASSERT_GE(type, 0);
-    ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
-    scene.drawQuad(unlitMaterial(type), VertexColour);
+    ASSERT_TRUE(scene.Driver->beginScene(true, true, ShaderBackground));
+    scene.drawQuad(unlitMaterial(type), ShaderVertexColour);
     EXPECT_FALSE(callback.NameFound);
     const size_t heading = indexOf(scene.Log.Lines, "HLSL Variable to set not found: 'tint'. Available variables are:");
     ASSERT_LT(heading + 2, scene.Log.Lines.size());

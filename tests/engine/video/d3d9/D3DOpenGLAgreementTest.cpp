@@ -11,7 +11,7 @@
 namespace tarn {
 namespace {
 
-const s32 Side = 128;
+const s32 AgreementSide = 128;
 
 video::ITexture* gradientTexture(video::IVideoDriver* driver)
 {
@@ -40,7 +40,7 @@ void drawQuad(video::IVideoDriver* driver, f32 left, f32 top, f32 right, f32 bot
 
 test::CWindowPixels drawScene(video::E_DRIVER_TYPE type)
 {
-    TarnwickDevice* device = test::createD3DDevice(type, Side, Side);
+    TarnwickDevice* device = test::createD3DDevice(type, AgreementSide, AgreementSide);
     EXPECT_NE(device, nullptr) << type;
     if (!device)
         return test::CWindowPixels(nullptr, 0, 0);
@@ -96,20 +96,20 @@ TEST_P(D3DOpenGLAgreement, OneSceneGivesTheSamePictureOnBothDrivers)
 {
     const test::CWindowPixels direct3D = drawScene(GetParam());
     const test::CWindowPixels openGL = drawScene(video::DRIVER_OPENGL);
-    ASSERT_EQ(direct3D.Width, Side);
-    ASSERT_EQ(direct3D.Height, Side);
-    ASSERT_EQ(openGL.Width, Side);
-    ASSERT_EQ(openGL.Height, Side);
+    ASSERT_EQ(direct3D.Width, AgreementSide);
+    ASSERT_EQ(direct3D.Height, AgreementSide);
+    ASSERT_EQ(openGL.Width, AgreementSide);
+    ASSERT_EQ(openGL.Height, AgreementSide);
     // The lit quad shows the light's colour on both.
     const video::SColor lit(255, 127, 204, 76);
     EXPECT_TRUE(test::closeTo(direct3D.at(96, 96), lit, 3)) << test::describe(direct3D.at(96, 96));
     EXPECT_TRUE(test::closeTo(openGL.at(96, 96), lit, 3)) << test::describe(openGL.at(96, 96));
 
     s32 agreeing = 0;
-    for (s32 y = 0; y < Side; ++y)
-        for (s32 x = 0; x < Side; ++x)
+    for (s32 y = 0; y < AgreementSide; ++y)
+        for (s32 x = 0; x < AgreementSide; ++x)
             agreeing += test::closeTo(direct3D.at(x, y), openGL.at(x, y), 8);
-    EXPECT_GE(agreeing * 100, Side * Side * 98) << agreeing << " of " << Side * Side;
+    EXPECT_GE(agreeing * 100, AgreementSide * AgreementSide * 98) << agreeing << " of " << AgreementSide * AgreementSide;
 }
 
 } // namespace
