@@ -1,7 +1,3 @@
-// DirectSound's class and interface identifiers are defined here, for the whole library:
-// <initguid.h> has to come before the first <dsound.h>.
-#include <initguid.h>
-
 #include "sound/CSoundEngineDirectSound.h"
 
 #include "sound/CDirectSoundDeviceList.h"
