@@ -30,10 +30,6 @@ using namespace tarn::playertest;
 
 namespace {
 
-// Far beyond what starting wine's Direct3D on a software OpenGL takes.
-const DWORD DEADLINE_MS = 120000;
-const DWORD POLL_MS = 100;
-
 // Polls until the condition holds or the deadline passes.
 template <class Condition>
 bool waitFor(Condition condition)

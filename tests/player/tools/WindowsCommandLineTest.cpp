@@ -34,10 +34,6 @@ const char* const NAMES[] = {"caf\xC3\xA9 cr\xC3\xA8me", "\xE6\xBC\x94\xE7\xA4\x
 // A loading text beyond any ANSI code page: Latin letters, the euro sign, CJK letters.
 const char LOADING_TEXT[] = "T\xC3\xA9l\xC3\xA9" "chargement \xE2\x82\xAC \xE6\xBC\x94\xE7\xA4\xBA";
 
-// Far beyond what starting wine's Direct3D on a software OpenGL takes.
-const DWORD DEADLINE_MS = 120000;
-const DWORD POLL_MS = 100;
-
 std::wstring wide(const std::string& text)
 {
     return fs::u8path(text).native();

@@ -6,6 +6,11 @@
 
 namespace tarn::playertest {
 
+// How long a test waits for a started program: far beyond what starting wine's Direct3D on a
+// software OpenGL takes; and how often it looks meanwhile.
+const DWORD DEADLINE_MS = 120000;
+const DWORD POLL_MS = 100;
+
 class CWindowsProcess
 {
 public:
