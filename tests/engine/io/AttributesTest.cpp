@@ -1,6 +1,7 @@
 #include "engine/io/CAttributeImpl.h"
 #include "engine/io/CAttributes.h"
 #include "engine/video/ITexture.h"
+#include "tests/engine/io/testFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,9 @@
 
 using namespace tarn;
 using namespace tarn::io;
+using tarn::test::narrow;
 
 namespace {
-
-std::string narrow(const core::stringc& s)
-{
-    return s.c_str();
-}
 
 std::wstring wide(const core::stringw& s)
 {

@@ -2,6 +2,7 @@
 #include "engine/io/CXMLReader.h"
 #include "engine/io/CXMLWriter.h"
 #include "XMLTestFiles.h"
+#include "tests/engine/io/testFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,12 @@
 
 using namespace tarn;
 using namespace tarn::io;
+using tarn::test::narrow;
 using tarn::io::test::CCollectingWriteFile;
 using tarn::io::test::createMemoryFile;
 using tarn::io::test::encodeText;
 
 namespace {
-
-std::string narrow(const core::stringc& s)
-{
-    return s.c_str();
-}
 
 // Writes the set and returns the bytes.
 std::vector<u8> writeSet(IAttributes* set, bool header = true, const wchar_t* element = nullptr)

@@ -2,6 +2,7 @@
 #ifndef TARN_TESTS_IO_TEST_FILES_H
 #define TARN_TESTS_IO_TEST_FILES_H
 
+#include "engine/core/tarnString.h"
 #include "engine/io/IReadFile.h"
 
 #include <filesystem>
@@ -12,6 +13,11 @@ namespace tarn {
 namespace test {
 
 typedef std::vector<u8> Bytes;
+
+inline std::string narrow(const core::stringc& s)
+{
+    return s.c_str();
+}
 
 Bytes bytesOf(const std::string& text);
 
