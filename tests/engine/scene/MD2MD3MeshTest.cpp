@@ -90,7 +90,7 @@ TEST_F(ModelFileTest, MD2Interpolation)
         {10, -1, -1, 4}, {3, 3, 3, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "frame " << c.frame);
+        SCOPED_TRACE(::testing::Message() << "frame " << c.frame);
         const scene::IMeshBuffer* buffer = mesh->getMesh(c.frame, 255, c.start, c.end)->getMeshBuffer(0u);
         EXPECT_FLOAT_EQ(buffer->getPosition(0).X, c.x);
         EXPECT_FLOAT_EQ(mesh->getBoundingBox().MinEdge.X, c.x);

@@ -23,9 +23,6 @@ using namespace scenetest;
 
 namespace {
 
-const core::dimension2d<s32> ScreenSize(160, 120);
-const video::SColor Background(255, 0, 0, 64);
-
 // Stands in for a light node: hands its light to the driver in the light pass.
 class CLightProbe : public scene::ISceneNode
 {
@@ -58,7 +55,7 @@ protected:
     {
         SDeviceCreationParameters params;
         params.DriverType = video::DRIVER_OPENGL;
-        params.WindowSize = ScreenSize;
+        params.WindowSize = ReadBackScreenSize;
         params.Stencilbuffer = stencil;
         Device = tarn::createDevice(params);
         if (Device) {
@@ -75,7 +72,7 @@ protected:
 
     video::IImage* drawFrame()
     {
-        EXPECT_TRUE(Driver->beginScene(true, true, Background));
+        EXPECT_TRUE(Driver->beginScene(true, true, ReadBackBackground));
         Manager->drawAll();
         EXPECT_TRUE(Driver->endScene());
         return Driver->createScreenShot();
@@ -83,7 +80,8 @@ protected:
 
     video::SColor pixelAt(video::IImage* frame, const core::vector3df& point)
     {
-        const core::position2d<s32> pixel = projectToScreen(Manager->getActiveCamera(), point, ScreenSize);
+        const core::position2d<s32> pixel =
+            projectToScreen(Manager->getActiveCamera(), point, ReadBackScreenSize);
         return frame->getPixel(static_cast<u32>(pixel.X), static_cast<u32>(pixel.Y));
     }
 
@@ -132,7 +130,7 @@ TEST_F(OpenGLAnimatedMeshRender, MD2QuadMovesBetweenItsFrames)
         video::IImage* frame = drawFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(pixelAt(frame, c.covered).color | 0xFF000000u, white.color) << c.ms << " ms";
-        EXPECT_EQ(pixelAt(frame, c.empty).color | 0xFF000000u, Background.color) << c.ms << " ms";
+        EXPECT_EQ(pixelAt(frame, c.empty).color | 0xFF000000u, ReadBackBackground.color) << c.ms << " ms";
         frame->drop();
     }
 }

@@ -18,23 +18,23 @@ using namespace tarn;
 
 namespace {
 
-const core::dimension2d<s32> ScreenSize(scenetest::OpenGLFrameFixture::ScreenWidth,
+const core::dimension2d<s32> NodesScreenSize(scenetest::OpenGLFrameFixture::ScreenWidth,
                                          scenetest::OpenGLFrameFixture::ScreenHeight);
 const video::SColor Black(255, 0, 0, 0);
 
 class OpenGLEngineNodes : public scenetest::OpenGLFrameFixture
 {
 protected:
-    video::SColor centre() const { return pixel(ScreenSize.Width / 2, ScreenSize.Height / 2); }
+    video::SColor centre() const { return pixel(NodesScreenSize.Width / 2, NodesScreenSize.Height / 2); }
 
     // The number of pixels in a row or column through the centre that are not black.
     s32 coveredAlong(bool horizontal) const
     {
         s32 count = 0;
-        const s32 length = horizontal ? ScreenSize.Width : ScreenSize.Height;
+        const s32 length = horizontal ? NodesScreenSize.Width : NodesScreenSize.Height;
         for (s32 i = 0; i < length; ++i) {
             const video::SColor c =
-                horizontal ? pixel(i, ScreenSize.Height / 2) : pixel(ScreenSize.Width / 2, i);
+                horizontal ? pixel(i, NodesScreenSize.Height / 2) : pixel(NodesScreenSize.Width / 2, i);
             if (brightness(c) > 100)
                 ++count;
         }
@@ -61,8 +61,8 @@ TEST_F(OpenGLEngineNodes, PointLightBrightensTheSideOfASphereFacingIt)
         Manager->addLightSceneNode(nullptr, core::vector3df(30, 0, -10), video::SColorf(1, 1, 1, 1), 100);
 
     // The sphere spans about 20 pixels either side of the centre.
-    const s32 y = ScreenSize.Height / 2;
-    const s32 litX = ScreenSize.Width / 2 + 12, darkX = ScreenSize.Width / 2 - 12;
+    const s32 y = NodesScreenSize.Height / 2;
+    const s32 litX = NodesScreenSize.Width / 2 + 12, darkX = NodesScreenSize.Width / 2 - 12;
     drawFrame();
     EXPECT_GT(brightness(pixel(litX, y)), 300u) << std::hex << pixel(litX, y).color;
     EXPECT_LT(brightness(pixel(darkX, y)), 30u) << std::hex << pixel(darkX, y).color;

@@ -15,11 +15,10 @@
 
 using namespace tarn;
 using scenetest::projectToScreen;
+using scenetest::ReadBackBackground;
+using scenetest::ReadBackScreenSize;
 
 namespace {
-
-const core::dimension2d<s32> ScreenSize(160, 120);
-const video::SColor Background(255, 0, 0, 64);
 
 class OpenGLSceneRender : public ::testing::Test
 {
@@ -28,7 +27,7 @@ protected:
     {
         SDeviceCreationParameters params;
         params.DriverType = video::DRIVER_OPENGL;
-        params.WindowSize = ScreenSize;
+        params.WindowSize = ReadBackScreenSize;
         Device = createDevice(params);
         if (Device) {
             Driver = Device->getVideoDriver();
@@ -55,7 +54,7 @@ protected:
     // The pixel that a point projects to with the active camera.
     core::position2d<s32> screenPosition(const core::vector3df& point)
     {
-        return projectToScreen(Manager->getActiveCamera(), point, ScreenSize);
+        return projectToScreen(Manager->getActiveCamera(), point, ReadBackScreenSize);
     }
 
     TarnwickDevice* Device = nullptr;
@@ -92,7 +91,7 @@ TEST_F(OpenGLSceneRender, NodesAppearWhereTheCameraProjectsThem)
         Manager->addWaterSurfaceSceneNode(sea->getMesh(0), 0.5f, 300.0f, 10.0f, nullptr, 4, waterAt, facingCamera));
     paint(water, water->getMesh(), video::SColor(255, 0, 255, 255));
 
-    ASSERT_TRUE(Driver->beginScene(true, true, Background));
+    ASSERT_TRUE(Driver->beginScene(true, true, ReadBackBackground));
     Manager->drawAll();
     ASSERT_TRUE(Driver->endScene());
     EXPECT_EQ(Manager->getParameters()->getAttributeAsInt("drawn"), 4);
@@ -110,7 +109,7 @@ TEST_F(OpenGLSceneRender, NodesAppearWhereTheCameraProjectsThem)
         {"sphere", sphereAt, video::SColor(255, 0, 255, 0)},
         {"mesh", meshAt, video::SColor(255, 255, 255, 0)},
         {"water", waterAt, video::SColor(255, 0, 255, 255)},
-        {"background", core::vector3df(0, 0, 0), Background},
+        {"background", core::vector3df(0, 0, 0), ReadBackBackground},
     };
     for (const Expectation& e : expectations) {
         const core::position2d<s32> pixel = screenPosition(e.at);

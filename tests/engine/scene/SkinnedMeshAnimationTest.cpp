@@ -43,7 +43,7 @@ TEST(SkinnedMeshAnimation, SamplingPositionKeys)
         {scene::EIM_LINEAR, -3.0f, 0.0f},  {scene::EIM_LINEAR, 10.0f, 10.0f},  {scene::EIM_LINEAR, 7.5f, 7.5f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " frame " << c.frame);
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " frame " << c.frame);
         SlidingJoint sliding;
         sliding.Mesh->setKeyInterpolation(c.mode);
         sliding.Mesh->evaluateFrame(c.frame, 1.0f);

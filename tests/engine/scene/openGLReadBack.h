@@ -5,10 +5,15 @@
 #include "engine/core/dimension2d.h"
 #include "engine/core/position2d.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
+#include "engine/video/SColor.h"
 
 namespace scenetest {
 
 using namespace tarn;
+
+// The window the read-back tests draw into and the colour they clear it to.
+const core::dimension2d<s32> ReadBackScreenSize(160, 120);
+const video::SColor ReadBackBackground(255, 0, 0, 64);
 
 // The pixel that point projects to through the camera on a screen of the given size.
 inline core::position2d<s32> projectToScreen(scene::ICameraSceneNode* camera, const core::vector3df& point,

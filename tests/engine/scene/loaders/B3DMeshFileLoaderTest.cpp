@@ -75,11 +75,6 @@ Bytes manyVertices(u32 count)
     return b3dFile(nodeWithMesh(joined({b3dVertices(0, 0, 0, positions), b3dTriangles(-1, indices)})));
 }
 
-const video::S3DVertex& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return *static_cast<const scene::SSkinMeshBuffer*>(buffer)->getVertex(i);
-}
-
 } // namespace
 
 TEST_F(B3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
@@ -200,8 +195,8 @@ TEST_F(B3DMeshFileLoaderTest, BrushesChooseTheMaterialAndAdjustTheirVertices)
         EXPECT_EQ(material.MaterialType, static_cast<u32>(c.Type));
         EXPECT_EQ(material.ZWriteEnable, c.ZWrite);
         EXPECT_EQ(material.Lighting, c.Lighting);
-        EXPECT_EQ(vertexOf(buffer, 1).Color.getAlpha(), c.VertexAlpha);
-        EXPECT_FLOAT_EQ(vertexOf(buffer, 1).TCoords.X, c.U);
+        EXPECT_EQ(skinVertexOf(buffer, 1).Color.getAlpha(), c.VertexAlpha);
+        EXPECT_FLOAT_EQ(skinVertexOf(buffer, 1).TCoords.X, c.U);
     }
 }
 
@@ -213,7 +208,7 @@ TEST_F(B3DMeshFileLoaderTest, TexturesAddedAfterABrushKeepItsTexture)
         joined({b3dTextures({scaled}), b3dBrushes(1, {B3DBrush{{1, 1, 1, 1}, 1, 0, {0}}}), b3dTextures(more)});
     scene::CSkinnedMesh* mesh = load(b3dTriangleFile(materials, 0));
     ASSERT_TRUE(mesh);
-    EXPECT_FLOAT_EQ(vertexOf(mesh->getMeshBuffer(0u), 1).TCoords.X, 3.f);
+    EXPECT_FLOAT_EQ(skinVertexOf(mesh->getMeshBuffer(0u), 1).TCoords.X, 3.f);
 }
 
 TEST_F(B3DMeshFileLoaderTest, BrushEffectsAndTooManyTextures)
@@ -286,9 +281,9 @@ TEST_F(B3DMeshFileLoaderTest, VerticesArePlacedInTheirNodesSpaceAndInEachBufferT
     EXPECT_EQ(second->getVertexCount(), 3u) << "shared vertices are copied";
     EXPECT_EQ(second->getVertexType(), video::EVT_2TCOORDS);
     EXPECT_EQ(indicesOf(second), (std::vector<u16>{0, 1, 2}));
-    expectVectorNear(vertexOf(first, 1).Pos, core::vector3df(3, 2, 3));
-    expectVectorNear(vertexOf(first, 1).Normal, core::vector3df(0, 0, 1));
-    expectVectorNear(vertexOf(second, 2).Normal, core::vector3df(0, 0, 1));
+    expectVectorNear(skinVertexOf(first, 1).Pos, core::vector3df(3, 2, 3));
+    expectVectorNear(skinVertexOf(first, 1).Normal, core::vector3df(0, 0, 1));
+    expectVectorNear(skinVertexOf(second, 2).Normal, core::vector3df(0, 0, 1));
     EXPECT_EQ(logged("B3dMeshLoader: Warning, different meshbuffers linking to the same vertex, this will cause "
                      "problems with animated meshes"),
               1u);
@@ -315,8 +310,8 @@ TEST_F(B3DMeshFileLoaderTest, AKeyMovesAWeightedVertex)
         << "vertex 7 does not exist";
 
     const scene::IMeshBuffer* buffer = mesh->getMesh(10)->getMeshBuffer(0u);
-    expectVectorNear(vertexOf(buffer, 0).Pos, core::vector3df(10, 0, 0));
-    expectVectorNear(vertexOf(buffer, 1).Pos, core::vector3df(1, 0, 0));
+    expectVectorNear(skinVertexOf(buffer, 0).Pos, core::vector3df(10, 0, 0));
+    expectVectorNear(skinVertexOf(buffer, 1).Pos, core::vector3df(1, 0, 0));
 }
 
 TEST_F(B3DMeshFileLoaderTest, TexturesAreLoadedBesideTheFile)

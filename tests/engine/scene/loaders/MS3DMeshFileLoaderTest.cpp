@@ -48,11 +48,6 @@ protected:
     std::vector<scene::IAnimatedMesh*> Loaded;
 };
 
-const video::S3DVertex& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return *static_cast<const scene::SSkinMeshBuffer*>(buffer)->getVertex(i);
-}
-
 // Two joints: "root" and "arm" under it; the vertex of index 0 belongs to the root.
 MS3DModel jointedMS3D()
 {
@@ -162,21 +157,21 @@ TEST_F(MS3DMeshFileLoaderTest, TrianglesGoToTheirGroupsMaterialFlippedIntoTheEng
     ASSERT_EQ(buffer->getVertexCount(), 3u);
     EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{0, 1, 2}));
     // Corners in the order 2, 1, 0.
-    expectVectorNear(vertexOf(buffer, 0).Pos, core::vector3df(0, 1, -1));
-    expectVectorNear(vertexOf(buffer, 0).Normal, core::vector3df(0, 0, -1));
-    EXPECT_FLOAT_EQ(vertexOf(buffer, 0).TCoords.Y, 1.f);
-    EXPECT_EQ(vertexOf(buffer, 0).Color.color, 0xFFFF0000u);
+    expectVectorNear(skinVertexOf(buffer, 0).Pos, core::vector3df(0, 1, -1));
+    expectVectorNear(skinVertexOf(buffer, 0).Normal, core::vector3df(0, 0, -1));
+    EXPECT_FLOAT_EQ(skinVertexOf(buffer, 0).TCoords.Y, 1.f);
+    EXPECT_EQ(skinVertexOf(buffer, 0).Color.color, 0xFFFF0000u);
     EXPECT_EQ(mesh->getMeshBuffer(1u)->getIndexCount(), 0u);
 
     model.groups[0].material = 1;
-    EXPECT_EQ(vertexOf(load(model)->getMeshBuffer(1u), 0).Color.color, 0xFF00FF00u);
+    EXPECT_EQ(skinVertexOf(load(model)->getMeshBuffer(1u), 0).Color.color, 0xFF00FF00u);
 
     // The triangle names no group: its corners go to the first buffer, white; group 0 lists
     // it, but its buffer has no vertices.
     model.triangles[0].group = 9;
     mesh = load(model);
     ASSERT_TRUE(mesh);
-    EXPECT_EQ(vertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0xFFFFFFFFu);
+    EXPECT_EQ(skinVertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0xFFFFFFFFu);
     EXPECT_EQ(mesh->getMeshBuffer(0u)->getIndexCount(), 0u);
     EXPECT_EQ(mesh->getMeshBuffer(1u)->getIndexCount(), 0u) << "indices outside the group's buffer are dropped";
     model.triangles[0].group = 0;
@@ -187,7 +182,7 @@ TEST_F(MS3DMeshFileLoaderTest, TrianglesGoToTheirGroupsMaterialFlippedIntoTheEng
     ASSERT_TRUE(mesh);
     ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
     EXPECT_EQ(mesh->getMeshBuffer(0u)->getIndexCount(), 3u);
-    EXPECT_EQ(vertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0xFFFFFFFFu);
+    EXPECT_EQ(skinVertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0xFFFFFFFFu);
 }
 
 TEST_F(MS3DMeshFileLoaderTest, EqualCornersWeldWithinAMillionth)
@@ -308,8 +303,8 @@ TEST_F(MS3DMeshFileLoaderTest, AKeyMovesAWeightedVertex)
     scene::CSkinnedMesh* mesh = load(model);
     ASSERT_TRUE(mesh);
     const scene::IMeshBuffer* buffer = mesh->getMesh(24)->getMeshBuffer(0u);
-    expectVectorNear(vertexOf(buffer, 2).Pos, core::vector3df(10, 0, -1));
-    expectVectorNear(vertexOf(buffer, 1).Pos, core::vector3df(1, 0, -1)); // unweighted
+    expectVectorNear(skinVertexOf(buffer, 2).Pos, core::vector3df(10, 0, -1));
+    expectVectorNear(skinVertexOf(buffer, 1).Pos, core::vector3df(1, 0, -1)); // unweighted
 
     model.joints[0].positionKeys[1].time = 1e30f;
     mesh = load(model);

@@ -55,7 +55,7 @@ protected:
     std::vector<scene::IAnimatedMesh*> Loaded;
 };
 
-const video::S3DVertex& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
+const video::S3DVertex& objVertexOf(const scene::IMeshBuffer* buffer, u32 i)
 {
     return static_cast<const video::S3DVertex*>(buffer->getVertices())[i];
 }
@@ -74,7 +74,7 @@ TEST_F(OBJMeshFileTest, QuadFaceIsAReversedFanWithXNegated)
     expectVectorNear(buffer->getPosition(1), core::vector3df(-1, 0, 0));
     EXPECT_FLOAT_EQ(buffer->getTCoords(0).X, 0.25f);
     EXPECT_FLOAT_EQ(buffer->getTCoords(0).Y, 0.25f);
-    EXPECT_EQ(vertexOf(buffer, 0).Color.color, 0xFFCCCCCCu);
+    EXPECT_EQ(objVertexOf(buffer, 0).Color.color, 0xFFCCCCCCu);
     // No normal index: the buffer's normals are recomputed from the faces.
     expectVectorNear(buffer->getNormal(0), core::plane3df(buffer->getPosition(2), buffer->getPosition(1),
                                                           buffer->getPosition(0)).Normal);
@@ -136,7 +136,7 @@ TEST_F(OBJMeshFileTest, MaterialLibraryColoursTransparencyAndShininess)
     EXPECT_FLOAT_EQ(red.Shininess, 12.8f);
     EXPECT_EQ(red.AmbientColor.color, 0xFF333333u);
     EXPECT_EQ(mesh->getMeshBuffer(0u)->getIndexCount(), 6u) << "an unknown material keeps the current one";
-    EXPECT_EQ(vertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0x7FFF7F00u);
+    EXPECT_EQ(objVertexOf(mesh->getMeshBuffer(0u), 0).Color.color, 0x7FFF7F00u);
     EXPECT_EQ(mesh->getMeshBuffer(1u)->getMaterial().MaterialType, static_cast<u32>(video::EMT_SOLID));
 }
 

@@ -6,12 +6,14 @@
 #include "engine/video/EMaterialTypes.h"
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 
 using namespace meshfiletest;
 using namespace scenetest;
+using leveltest::lightmapVertexOf;
 
 namespace {
 
@@ -56,11 +58,6 @@ protected:
     scene::COCTLoader Loader;
     std::vector<scene::IAnimatedMesh*> Loaded;
 };
-
-const video::S3DVertex2TCoords& vertexOf(const scene::IMeshBuffer* buffer, u32 i)
-{
-    return static_cast<const video::S3DVertex2TCoords*>(buffer->getVertices())[i];
-}
 
 std::string nameOf(const video::ITexture* texture)
 {
@@ -118,8 +115,8 @@ TEST_F(OCTLoaderTest, FacesLandInTheBufferOfTheirTextureAndLightmap)
         EXPECT_TRUE(endsWith(nameOf(material.TextureLayer[0].Texture), c.Layer0)) << nameOf(material.TextureLayer[0].Texture);
         EXPECT_TRUE(endsWith(nameOf(material.TextureLayer[1].Texture), c.Layer1)) << nameOf(material.TextureLayer[1].Texture);
         EXPECT_EQ(buffer->getVertexType(), video::EVT_2TCOORDS);
-        EXPECT_FLOAT_EQ(vertexOf(buffer, 1).TCoords.X, c.U);
-        EXPECT_FLOAT_EQ(vertexOf(buffer, 1).TCoords2.X, c.U2);
+        EXPECT_FLOAT_EQ(lightmapVertexOf(buffer, 1).TCoords.X, c.U);
+        EXPECT_FLOAT_EQ(lightmapVertexOf(buffer, 1).TCoords2.X, c.U2);
     }
     EXPECT_EQ(loadQuad(-1, -1)->getMeshBufferCount(), 0u) << "neither texture nor lightmap";
 }
@@ -137,8 +134,8 @@ TEST_F(OCTLoaderTest, PolygonsAreCutByAZigZagBetweenTheirEnds)
     ASSERT_EQ(buffer->getVertexCount(), 9u) << "vertices are never shared between faces";
     EXPECT_EQ(indicesOf(buffer), (std::vector<u16>{3, 0, 1, 3, 1, 2, 4 + 4, 4 + 0, 4 + 1, 4 + 4, 4 + 1, 4 + 3,
                                                    4 + 3, 4 + 1, 4 + 2}));
-    expectVectorNear(vertexOf(buffer, 2).Normal, core::vector3df(0, 0, 1));
-    EXPECT_EQ(vertexOf(buffer, 2).Color.color, 0x00FFFFFFu);
+    expectVectorNear(lightmapVertexOf(buffer, 2).Normal, core::vector3df(0, 0, 1));
+    EXPECT_EQ(lightmapVertexOf(buffer, 2).Color.color, 0x00FFFFFFu);
 }
 
 TEST_F(OCTLoaderTest, LightmapsAreStoredByIdAndNamedAfterTheFile)

@@ -14,6 +14,7 @@
 #include "engine/scene/loaders/IMeshWriter.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "engine/video/CNullDriver.h"
 #include "tests/engine/video/imageTestFiles.h"
 
@@ -115,6 +116,12 @@ scene::CMeshBuffer<TVertex>* sampleQuadBuffer()
         buffer->Indices.push_back(index);
     buffer->recalculateBoundingBox();
     return buffer;
+}
+
+// Vertex i of a skinned mesh's buffer.
+inline const video::S3DVertex& skinVertexOf(const scene::IMeshBuffer* buffer, u32 i)
+{
+    return *static_cast<const scene::SSkinMeshBuffer*>(buffer)->getVertex(i);
 }
 
 // A mesh that takes over the buffers (the caller's references).
