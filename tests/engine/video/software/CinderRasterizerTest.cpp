@@ -10,7 +10,7 @@ namespace video {
 namespace test {
 namespace {
 
-const f32 White[4] = {1.f, 1.f, 1.f, 1.f};
+const f32 WhiteRGBA[4] = {1.f, 1.f, 1.f, 1.f};
 
 // The columns of row y that hold colour.
 std::vector<s32> columnsOf(CinderTarget& target, s32 y, u32 colour)
@@ -47,7 +47,8 @@ TEST_F(CinderShapeTest, SpansCoverPixelsFromCeilOfTheLeftToBeforeCeilOfTheRight)
     s32 row = 1;
     for (const Case& c : cases) {
         // One row: ceil(row - 0.5) .. ceil(row + 0.5) - 1.
-        Target.fill(Shader, c.Left, (f32)row - 0.5f, c.Right, (f32)row + 0.5f, projected(0, 0, 1.f, White));
+        Target.fill(Shader, c.Left, (f32)row - 0.5f, c.Right, (f32)row + 0.5f,
+                    projected(0, 0, 1.f, WhiteRGBA));
         EXPECT_EQ(columnsOf(Target, row, 0xFFFFFF), c.Columns) << c.Left << ".." << c.Right;
         EXPECT_TRUE(columnsOf(Target, row + 1, 0xFFFFFF).empty());
         row += 3;
@@ -57,7 +58,8 @@ TEST_F(CinderShapeTest, SpansCoverPixelsFromCeilOfTheLeftToBeforeCeilOfTheRight)
 TEST_F(CinderShapeTest, RowsRunFromCeilOfTheTopAndFlatTrianglesDrawNothing)
 {
     // Top edge exactly at 10: row 10 is its first row; the bottom vertex at 13 is not drawn.
-    SCinderVertex a = projected(2, 10, 1.f, White), b = projected(14, 10, 1.f, White), c = projected(8, 13, 1.f, White);
+    SCinderVertex a = projected(2, 10, 1.f, WhiteRGBA), b = projected(14, 10, 1.f, WhiteRGBA),
+                  c = projected(8, 13, 1.f, WhiteRGBA);
     Shader->drawTriangle(&a, &b, &c);
     EXPECT_TRUE(columnsOf(Target, 9, 0xFFFFFF).empty());
     EXPECT_FALSE(columnsOf(Target, 10, 0xFFFFFF).empty());
@@ -75,7 +77,8 @@ TEST_F(CinderShapeTest, RowsRunFromCeilOfTheTopAndFlatTrianglesDrawNothing)
     // Three vertices on one row.
     CinderTarget flat;
     flat.bind(Shader);
-    SCinderVertex d = projected(2, 5, 1.f, White), e = projected(8, 5, 1.f, White), f = projected(12, 5, 1.f, White);
+    SCinderVertex d = projected(2, 5, 1.f, WhiteRGBA), e = projected(8, 5, 1.f, WhiteRGBA),
+                  f = projected(12, 5, 1.f, WhiteRGBA);
     Shader->drawTriangle(&d, &e, &f);
     for (s32 y = 0; y < CinderTarget::Side; ++y)
         EXPECT_TRUE(columnsOf(flat, y, 0xFFFFFF).empty());
@@ -84,7 +87,7 @@ TEST_F(CinderShapeTest, RowsRunFromCeilOfTheTopAndFlatTrianglesDrawNothing)
 
 TEST_F(CinderShapeTest, DepthTestPassesEqualDepthAndWritesOneOverW)
 {
-    Target.fill(Shader, 0, 0, 4, 4, projected(0, 0, 0.5f, White));
+    Target.fill(Shader, 0, 0, 4, 4, projected(0, 0, 0.5f, WhiteRGBA));
     EXPECT_FLOAT_EQ(Target.depth(1, 1), 0.5f);
     // Farther (smaller 1/w) is hidden, equal passes again.
     const f32 red[4] = {1.f, 1.f, 0.f, 0.f};
@@ -197,7 +200,7 @@ protected:
     }
     void TearDown() override { Wire->drop(); }
 
-    void line(f32 x0, f32 y0, f32 x1, f32 y1, const f32* colour = White)
+    void line(f32 x0, f32 y0, f32 x1, f32 y1, const f32* colour = WhiteRGBA)
     {
         SCinderVertex a = projected(x0, y0, 1.f, colour), b = projected(x1, y1, 1.f, colour);
         Wire->drawLine(&a, &b);
