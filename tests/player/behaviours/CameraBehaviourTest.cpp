@@ -19,8 +19,6 @@ using namespace behaviourtest;
 
 namespace {
 
-const s32 KEY_W = 'W';
-
 class FirstPersonCamera : public MovementSceneTest
 {
 protected:

@@ -17,18 +17,18 @@ namespace {
 
 const core::vector3df ORIGIN(0.f, 0.f, 0.f);
 const core::vector3df END(100.f, 0.f, 0.f);
-const u32 START = 2000;
+const u32 FLIGHT_START = 2000;
 
 class FlyStraight : public MotionSceneTest
 {
 protected:
     FlyStraight() : Node(addSquare(ORIGIN, 1.f)) {}
 
-    // A run from the origin to END in 1000 ms from START, held by the node.
+    // A run from the origin to END in 1000 ms from FLIGHT_START, held by the node.
     CQueltAnimatorFlyStraight* fly(scene::ISceneNode* node, bool loop, bool removeWhenDone = false,
                                    bool moveCameraTarget = false, scene::ISceneManager* manager = nullptr)
     {
-        auto* flight = new CQueltAnimatorFlyStraight(ORIGIN, END, 1000, loop, START, removeWhenDone, moveCameraTarget,
+        auto* flight = new CQueltAnimatorFlyStraight(ORIGIN, END, 1000, loop, FLIGHT_START, removeWhenDone, moveCameraTarget,
                                                      true, manager);
         node->addAnimator(flight);
         flight->drop();
@@ -90,8 +90,8 @@ TEST_F(FlyStraight, RunsAlongTheLineOnceOrOverAndOver)
         bool loop;
         u32 time;
         f32 x;
-    } cases[] = {{true, START + 250, 25.f}, {true, START + 1250, 25.f}, {true, START + 1999, 99.9f},
-                 {false, START + 250, 25.f}, {false, START + 1000, 100.f}, {false, START + 9000, 100.f}};
+    } cases[] = {{true, FLIGHT_START + 250, 25.f}, {true, FLIGHT_START + 1250, 25.f}, {true, FLIGHT_START + 1999, 99.9f},
+                 {false, FLIGHT_START + 250, 25.f}, {false, FLIGHT_START + 1000, 100.f}, {false, FLIGHT_START + 9000, 100.f}};
     for (const Case& c : cases) {
         CQueltAnimatorFlyStraight* flight = fly(Node, c.loop);
         EXPECT_NEAR(c.x, xAt(c.time), 0.01f) << c.loop << " at " << c.time;
@@ -101,7 +101,7 @@ TEST_F(FlyStraight, RunsAlongTheLineOnceOrOverAndOver)
 
 TEST_F(FlyStraight, AStoredRunMovesAtItsOwnSpeedAndARunOfNoTimeIsAtItsEndLoopOrNot)
 {
-    setVirtualTime(START);
+    setVirtualTime(FLIGHT_START);
     const ByteBuilder line = ByteBuilder().f32le(0.f).f32le(10.f).f32le(0.f).f32le(0.f).f32le(10.f).f32le(40.f);
     struct Case
     {
@@ -117,9 +117,9 @@ TEST_F(FlyStraight, AStoredRunMovesAtItsOwnSpeedAndARunOfNoTimeIsAtItsEndLoopOrN
             nullptr, readWhole);
         Node->addAnimator(flight);
         flight->drop();
-        at(START);
+        at(FLIGHT_START);
         expectNear(core::vector3df(0.f, 10.f, c.zAtStart), Node->getPosition());
-        at(START + 1000);
+        at(FLIGHT_START + 1000);
         expectNear(core::vector3df(0.f, 10.f, c.zASecondLater), Node->getPosition());
         Node->removeAnimators();
     }
@@ -133,14 +133,14 @@ TEST_F(FlyStraight, TheEndOfARunReportsRunsItsListQueuesTheNodeAndRemovesTheBeha
     list->drop();
     Node->grab();
 
-    at(START + 999);
+    at(FLIGHT_START + 999);
     EXPECT_TRUE(Runs.empty());
     EXPECT_FALSE(Manager->getParameters()->existsAttribute(BULLET_IMPACT_PARAMETER));
-    at(START + 1000);
+    at(FLIGHT_START + 1000);
     EXPECT_EQ(std::vector<scene::ISceneNode*>({Node}), Runs);
     expectNear(END, impact());
     EXPECT_TRUE(Node->getAnimators().empty());
-    at(START + 1016);
+    at(FLIGHT_START + 1016);
     EXPECT_FALSE(isInScene(Node)) << "deleted by the next frame";
     Node->drop();
 }
@@ -151,7 +151,7 @@ TEST_F(FlyStraight, WithoutRemovalAFinishedRunRepeatsItsEndEveryFrameAndWithoutS
     IVQActionHandler* list = countingList(Runs);
     flight->setActionWhenDone(list);
     list->drop();
-    for (u32 time : {START + 1000, START + 1016, START + 1032})
+    for (u32 time : {FLIGHT_START + 1000, FLIGHT_START + 1016, FLIGHT_START + 1032})
         at(time);
     EXPECT_EQ(std::vector<scene::ISceneNode*>({Node, Node, Node}), Runs);
     EXPECT_EQ(1u, Node->getAnimators().size());
@@ -163,7 +163,7 @@ TEST_F(FlyStraight, WithoutRemovalAFinishedRunRepeatsItsEndEveryFrameAndWithoutS
 TEST_F(FlyStraight, MovingACameraTargetMovesOnlyTheTargetAndOnAMeshNothingYetTheRunEnds)
 {
     fly(Camera, false, true, true);
-    at(START + 500);
+    at(FLIGHT_START + 500);
     expectNear(core::vector3df(50.f, 0.f, 0.f), Camera->getTarget());
     expectNear(core::vector3df(0.f, 0.f, -50.f), Camera->getPosition());
 
@@ -172,13 +172,13 @@ TEST_F(FlyStraight, MovingACameraTargetMovesOnlyTheTargetAndOnAMeshNothingYetThe
     IVQActionHandler* list = countingList(Runs);
     flight->setActionWhenDone(list);
     list->drop();
-    at(START + 600);
+    at(FLIGHT_START + 600);
     expectNear(core::vector3df(7.f, 0.f, 0.f), Node->getPosition());
     Node->grab();
-    at(START + 1000);
+    at(FLIGHT_START + 1000);
     EXPECT_EQ(std::vector<scene::ISceneNode*>({Node}), Runs);
     expectNear(core::vector3df(7.f, 0.f, 0.f), impact());
-    at(START + 1016);
+    at(FLIGHT_START + 1016);
     EXPECT_FALSE(isInScene(Node));
     Node->drop();
 }
@@ -195,9 +195,9 @@ TEST_F(FlyStraight, AClonedRunMovesTheSameWayButReportsNothing)
     clone->drop();
     Node->removeAnimator(flight);
 
-    at(START + 250);
+    at(FLIGHT_START + 250);
     expectNear(core::vector3df(25.f, 0.f, 0.f), other->getPosition());
-    at(START + 1000);
+    at(FLIGHT_START + 1000);
     expectNear(END, other->getPosition());
     EXPECT_TRUE(other->getAnimators().empty());
     EXPECT_TRUE(isInScene(other));
@@ -214,17 +214,17 @@ TEST_F(FlyStraight, ABulletHitsTheFirstLivingActorItTouchesInTreeOrderLeavingOut
     scene::ISceneNode* other = addActor(core::vector3df(52.f, 0.f, 0.f), 100);
     fireFrom(shooter);
 
-    at(START);
-    at(START + 400);
+    at(FLIGHT_START);
+    at(FLIGHT_START + 400);
     EXPECT_TRUE(Runs.empty());
-    at(START + 500);
+    at(FLIGHT_START + 500);
     EXPECT_EQ(std::vector<scene::ISceneNode*>({child}), Hits);
     EXPECT_EQ(70, healthOf(child));
     EXPECT_EQ(100, healthOf(shooter));
     EXPECT_EQ(100, healthOf(other));
     EXPECT_EQ(std::vector<scene::ISceneNode*>({Node}), Runs);
     expectNear(core::vector3df(50.f, 0.f, 0.f), impact());
-    at(START + 516);
+    at(FLIGHT_START + 516);
     EXPECT_FALSE(isInScene(Node));
     Node->drop();
 }
@@ -235,10 +235,10 @@ TEST_F(FlyStraight, ABulletPassesDeadActorsAndTouchingBoxesCount)
     // Its box begins at x = 56, where the bullet's box (half size 1) ends at 550 ms.
     scene::ISceneNode* alive = addActor(core::vector3df(61.f, 0.f, 0.f), 100);
     fireFrom(nullptr);
-    at(START + 500);
-    at(START + 549);
+    at(FLIGHT_START + 500);
+    at(FLIGHT_START + 549);
     EXPECT_TRUE(Hits.empty());
-    at(START + 550);
+    at(FLIGHT_START + 550);
     EXPECT_EQ(std::vector<scene::ISceneNode*>({alive}), Hits);
     EXPECT_EQ(0, healthOf(dead));
     EXPECT_EQ(70, healthOf(alive));
@@ -250,12 +250,12 @@ TEST_F(FlyStraight, ABulletTestsNoHitInItsFirstFrame)
 {
     scene::ISceneNode* actor = addActor(ORIGIN, 100);
     fireFrom(nullptr);
-    at(START);
+    at(FLIGHT_START);
     EXPECT_TRUE(Hits.empty());
     EXPECT_TRUE(isInScene(Node));
-    at(START + 16);
+    at(FLIGHT_START + 16);
     EXPECT_EQ(std::vector<scene::ISceneNode*>({actor}), Hits);
-    at(START + 32);
+    at(FLIGHT_START + 32);
     EXPECT_FALSE(isInScene(Node));
     Node->drop();
 }
@@ -266,7 +266,7 @@ TEST_F(FlyStraight, ABulletHoldsItsShooterUntilItGoes)
     const s32 before = shooter->getReferenceCount();
     fireFrom(shooter);
     EXPECT_EQ(before + 1, shooter->getReferenceCount());
-    at(START + 1000);
+    at(FLIGHT_START + 1000);
     EXPECT_EQ(before, shooter->getReferenceCount());
     Node->drop();
 }

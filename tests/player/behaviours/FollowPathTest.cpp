@@ -13,7 +13,7 @@ using scene::CQueltAnimatorFollowPath;
 
 namespace {
 
-const u32 START = 1000;
+const u32 PATH_START = 1000;
 
 class FollowPath : public MotionSceneTest
 {
@@ -58,20 +58,20 @@ protected:
     }
 
     CQueltPathSceneNode* Path;
-    u32 Next = START;
+    u32 Next = PATH_START;
 };
 
 TEST_F(FollowPath, TheFirstFrameOnlyRecordsTheNodeThenTheNodeStartsAgainAfterTheEnd)
 {
     scene::ISceneNode* node = addSquare(core::vector3df(1.f, 2.f, 3.f));
     follow(node);
-    at(START);
+    at(PATH_START);
     EXPECT_EQ(core::vector3df(1.f, 2.f, 3.f), node->getPosition());
-    at(START + 2500);
+    at(PATH_START + 2500);
     expectNear(core::vector3df(110.f, 5.f, 5.f), node->getPosition());
-    at(START + 5000);
+    at(PATH_START + 5000);
     expectNear(core::vector3df(120.f, 0.f, 0.f), node->getPosition());
-    at(START + 5001);
+    at(PATH_START + 5001);
     expectNear(core::vector3df(100.f, 0.f, 0.f), node->getPosition(), 0.1f);
 }
 
@@ -83,12 +83,12 @@ TEST_F(FollowPath, StopHoldsTheEndAndSwitchToCameraSwitchesOnce)
     follow(switching, scene::EPER_SWITCH_TO_CAMERA)->Camera = "second";
     auto* second = static_cast<scene::ICameraSceneNode*>(addCamera("second"));
 
-    runUntil(START + 5000);
+    runUntil(PATH_START + 5000);
     EXPECT_EQ(Camera, Manager->getActiveCamera());
-    at(START + 5001);
+    at(PATH_START + 5001);
     EXPECT_EQ(second, Manager->getActiveCamera());
     Manager->setActiveCamera(Camera);
-    at(START + 9000);
+    at(PATH_START + 9000);
     EXPECT_EQ(Camera, Manager->getActiveCamera()) << "switched once";
     expectNear(core::vector3df(120.f, 0.f, 0.f), stopping->getPosition());
     expectNear(core::vector3df(120.f, 0.f, 0.f), switching->getPosition());
@@ -98,18 +98,18 @@ TEST_F(FollowPath, StartAgainWithActionRunsOncePerRoundAndStopWithActionOnce)
 {
     scene::ISceneNode* rounds = addSquare(core::vector3df(0.f, 0.f, 0.f));
     followWithActions(rounds, scene::EPER_START_AGAIN_AND_DO_ACTION);
-    runUntil(START + 5000);
+    runUntil(PATH_START + 5000);
     EXPECT_TRUE(Runs.empty());
-    runUntil(START + 5008);
+    runUntil(PATH_START + 5008);
     EXPECT_EQ(1u, Runs.size());
-    runUntil(START + 15100);
+    runUntil(PATH_START + 15100);
     EXPECT_EQ(std::vector<scene::ISceneNode*>(3, rounds), Runs);
 
     Runs.clear();
     rounds->removeAnimators();
     scene::ISceneNode* once = addSquare(core::vector3df(0.f, 0.f, 0.f));
     followWithActions(once, scene::EPER_STOP_AND_DO_ACTION);
-    runUntil(START + 30000);
+    runUntil(PATH_START + 30000);
     EXPECT_EQ(std::vector<scene::ISceneNode*>(1, once), Runs);
 }
 
@@ -120,8 +120,8 @@ TEST_F(FollowPath, AClosedPathIgnoresTheRulesAndANegativeTimeRunsItBackwards)
     followWithActions(forwards, scene::EPER_STOP_AND_DO_ACTION);
     scene::ISceneNode* backwards = addSquare(core::vector3df(0.f, 0.f, 0.f));
     followWithActions(backwards, scene::EPER_STOP_AND_DO_ACTION)->TimeNeeded = -5000;
-    at(START);
-    at(START + 6250);
+    at(PATH_START);
+    at(PATH_START + 6250);
     EXPECT_TRUE(Runs.empty());
     expectNear(Path->getPathPosition(0.25f, false), forwards->getPosition());
     expectNear(Path->getPathPosition(0.75f, false), backwards->getPosition());
@@ -131,22 +131,22 @@ TEST_F(FollowPath, AnInactiveCameraWaitsOnTheFirstPointAndRestartsWhenActivated)
 {
     auto* rider = static_cast<scene::ICameraSceneNode*>(addCamera("rider"));
     follow(rider);
-    at(START);
-    at(START + 2000);
+    at(PATH_START);
+    at(PATH_START + 2000);
     expectNear(core::vector3df(100.f, 0.f, 0.f), rider->getPosition());
 
     Manager->setActiveCamera(rider);
-    at(START + 3000);
+    at(PATH_START + 3000);
     expectNear(core::vector3df(100.f, 0.f, 0.f), rider->getPosition());
-    at(START + 5500);
+    at(PATH_START + 5500);
     expectNear(core::vector3df(110.f, 5.f, 5.f), rider->getPosition());
 
     Manager->setActiveCamera(Camera);
-    at(START + 6000);
+    at(PATH_START + 6000);
     expectNear(core::vector3df(100.f, 0.f, 0.f), rider->getPosition());
     Manager->setActiveCamera(rider);
-    at(START + 7000);
-    at(START + 9500);
+    at(PATH_START + 7000);
+    at(PATH_START + 9500);
     expectNear(core::vector3df(110.f, 5.f, 5.f), rider->getPosition());
 }
 
@@ -159,8 +159,8 @@ TEST_F(FollowPath, LookingAlongThePathTurnsNodesAndAimsCameras)
     CQueltAnimatorFollowPath* aiming = follow(camera);
     aiming->LookIntoMovementDirection = true;
     aiming->OnlyMoveWhenCameraActive = false;
-    at(START);
-    at(START + 1000);
+    at(PATH_START);
+    at(PATH_START + 1000);
     expectNear(core::vector3df(0.f, 90.f, 0.f), node->getRotation());
     expectNear(camera->getPosition() + core::vector3df(100.f, 0.f, 0.f), camera->getTarget());
 }
@@ -170,7 +170,7 @@ TEST_F(FollowPath, APathNameOfAnotherNodeKindLeavesTheBehaviourIdle)
     scene::ISceneNode* node = addSquare(core::vector3df(1.f, 1.f, 1.f));
     follow(node)->PathToFollow = "rider";
     addCamera("rider");
-    runUntil(START + 2000);
+    runUntil(PATH_START + 2000);
     EXPECT_EQ(core::vector3df(1.f, 1.f, 1.f), node->getPosition());
     EXPECT_EQ(nullptr, static_cast<CQueltAnimatorFollowPath*>(*node->getAnimators().begin())->getPathNode());
 }

@@ -18,10 +18,6 @@ using Character = scene::CQueltAnimatorKeyboardControlled;
 
 namespace {
 
-const s32 KEY_W = 'W';
-const s32 KEY_S = 'S';
-const s32 KEY_D = 'D';
-
 SEvent shiftedKey(s32 key, bool pressed, bool shift)
 {
     SEvent event = keyEvent(key, pressed);

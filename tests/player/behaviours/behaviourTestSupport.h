@@ -205,6 +205,11 @@ inline SEvent mouseEvent(E_MOUSE_INPUT_EVENT kind, s32 x = 400, s32 y = 300)
     return event;
 }
 
+// The letter keys the tests press.
+const s32 KEY_W = 'W';
+const s32 KEY_S = 'S';
+const s32 KEY_D = 'D';
+
 inline SEvent keyEvent(s32 key, bool pressed)
 {
     SEvent event = {};
