@@ -29,7 +29,7 @@ public:
 };
 
 // A tone that cannot tell its length.
-class EndlessLoader : public ToneLoader
+class UnsizedToneLoader : public ToneLoader
 {
 public:
     bool acceptsFileName(const c8* name) override { return std::strstr(name, ".endless"); }
@@ -58,7 +58,7 @@ public:
     RecordingEngine() : TestSoundEngine(0)
     {
         addFileFactory(Files);
-        EndlessLoader* endless = new EndlessLoader();
+        UnsizedToneLoader* endless = new UnsizedToneLoader();
         addStreamLoader(endless);
         endless->drop();
     }

@@ -33,7 +33,7 @@ struct LogLine
 };
 
 // Records every line; the update thread may log while the test reads.
-class RecordingLogger : public ILogger
+class RecordingLogger : public wavrel::ILogger
 {
 public:
     s32 getLogLevel() const override { return 0; }

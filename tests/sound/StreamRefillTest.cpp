@@ -55,7 +55,7 @@ public:
     bool FailLock = false;
 };
 
-constexpr s32 RATE = 1000; // a ring of 1000 frames
+constexpr s32 REFILL_RATE = 1000; // a ring of 1000 frames
 
 // 16-bit frames whose first channel counts 1, 2, 3, ... and whose others count down.
 IPcmStream* countingStream(s32 frames, s32 channels)
@@ -63,7 +63,7 @@ IPcmStream* countingStream(s32 frames, s32 channels)
     SPcmFormat format;
     format.ChannelCount = channels;
     format.FrameCount = frames;
-    format.SampleRate = RATE;
+    format.SampleRate = REFILL_RATE;
     format.SampleType = EST_SIGNED_16_BIT;
     std::vector<s16> samples;
     for (s32 i = 1; i <= frames; ++i)
@@ -109,7 +109,7 @@ protected:
         return Stream->refill(Ring, false, looped);
     }
 
-    ScriptedRing Ring{RATE * 2};
+    ScriptedRing Ring{REFILL_RATE * 2};
     CDirectSoundStream* Stream = nullptr;
 };
 
@@ -207,7 +207,7 @@ TEST_F(StreamRefill, SeekingStartsTheRingOver)
     SPcmFormat format;
     format.ChannelCount = 1;
     format.FrameCount = 100;
-    format.SampleRate = RATE;
+    format.SampleRate = REFILL_RATE;
     format.SampleType = EST_SIGNED_16_BIT;
     const std::vector<s16> silence(100, 0);
     CSampleData* data = new CSampleData(format, silence.data(), 200);
