@@ -28,7 +28,6 @@ using namespace tarn::playertest;
 
 namespace {
 
-const video::SColor BACKGROUND(0xFF202020);
 const video::SColor WALKER_COLOUR(0xFF00FF00);
 const video::SColor SPARK_COLOUR(0xFFFF0000);
 const f32 QUARTER_TURN = 1.5707964f;
@@ -93,7 +92,7 @@ protected:
         io::IFileSystem* fileSystem = io::createFileSystem();
         video::IVideoDriver* driver = video::createNullDriver(fileSystem, {640, 480});
         scene::ISceneManager* manager = scene::createSceneManager(driver, fileSystem, nullptr, nullptr);
-        manager->setBackgroundColor(BACKGROUND);
+        manager->setBackgroundColor(PLAYED_BACKGROUND);
         const doctest::Bytes walker = walkerBytes();
         CQueltDeserializer* reader = doctest::readerOver(walker);
         scene::CSkinnedMesh* mesh = reader->readSkinnedMesh(static_cast<s32>(walker.size()));
@@ -160,7 +159,7 @@ TEST_F(AuthoredNodesDocument, TheStoredRangePlacesTheWalkerAndSparksShowTheirCol
             return shot.getPixel(static_cast<u32>(p.X), static_cast<u32>(p.Y));
         };
         EXPECT_EQ(pixelAt(RIGHT_SPOT), WALKER_COLOUR);
-        EXPECT_EQ(pixelAt(LEFT_SPOT), BACKGROUND);
+        EXPECT_EQ(pixelAt(LEFT_SPOT), PLAYED_BACKGROUND);
         EXPECT_EQ(pixelAt(SPARKS_POSITION), SPARK_COLOUR);
         EXPECT_NE(manager->getSceneNodeFromType(static_cast<scene::E_SCENE_NODE_TYPE>(ESNT_PATH)), nullptr);
         EXPECT_NE(manager->getSceneNodeFromType(static_cast<scene::E_SCENE_NODE_TYPE>(ESNT_3D_SOUND)), nullptr);

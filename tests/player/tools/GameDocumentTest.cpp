@@ -24,13 +24,10 @@ using Actor = scene::CQueltAnimatorGameAI;
 
 namespace {
 
-const video::SColor BACKGROUND(0xFF202020);
-const video::SColor RED(0xFFFF0000);
-const video::SColor BLUE(0xFF0000FF);
 const video::SColor GREEN(0xFF00FF00);
 const video::SColor YELLOW(0xFFFFFF00);
 const s32 BULLET_ID = 30;
-const u32 FRAMES = 600;
+const u32 GAME_FRAMES = 600;
 
 // An unlit box of one colour around the origin.
 scene::SMesh* box(f32 half, video::SColor colour)
@@ -84,7 +81,7 @@ CVQActionShoot* shot(s32 bulletType, s32 damage)
 class GameDocument : public SceneDocumentTest
 {
 protected:
-    GameDocument() : SceneDocumentTest(BACKGROUND) {}
+    GameDocument() : SceneDocumentTest(PLAYED_BACKGROUND) {}
 
     // A box of the colour at the position, not part of the world, named.
     CQueltMeshSceneNode* addBox(const char* name, const core::vector3df& position, f32 half, video::SColor colour,
@@ -154,9 +151,9 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
 
     addPath("redPath", 11, core::vector3df(-60, 60, 100), core::vector3df(-40, 60, 100));
     addPath("bluePath", 12, core::vector3df(60, 60, 100), core::vector3df(40, 60, 100));
-    addFighter(addBox("red", core::vector3df(-150, 60, 100), 15, RED), "red", "blue", 11,
+    addFighter(addBox("red", core::vector3df(-150, 60, 100), 15, PLAYED_RED), "red", "blue", 11,
                shot(CVQActionShoot::EBT_SCENE_NODE_CLONE, 40));
-    addFighter(addBox("blue", core::vector3df(150, 60, 100), 15, BLUE), "blue", "red", 12,
+    addFighter(addBox("blue", core::vector3df(150, 60, 100), 15, PLAYED_BLUE), "blue", "red", 12,
                shot(CVQActionShoot::EBT_DIRECT_HIT, 10));
     addBox("bullet", core::vector3df(0, -500, 0), 2, YELLOW, BULLET_ID)->setVisible(false);
     addTarget(addBox("near", core::vector3df(0, 20, -50), 3, GREEN));
@@ -168,8 +165,8 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
              scene::ISceneManager* manager = player.getCurrentSceneManager();
              EXPECT_FALSE(manager->getSceneNodeFromName("blue")->isVisible());
              EXPECT_TRUE(manager->getSceneNodeFromName("red")->isVisible());
-             EXPECT_EQ(0u, countPixels(shot, BLUE));
-             EXPECT_GT(countPixels(shot, RED), 10u);
+             EXPECT_EQ(0u, countPixels(shot, PLAYED_BLUE));
+             EXPECT_GT(countPixels(shot, PLAYED_RED), 10u);
              IVQVariable* deaths = player.getVariable("deaths", false);
              ASSERT_NE(nullptr, deaths);
              EXPECT_EQ(1, deaths->getInt());
@@ -189,7 +186,7 @@ TEST_F(GameDocument, RedAndBlueMeetFightAndTheLoserIsHiddenWhileAKeyShootsTheNea
                  EXPECT_NEAR(90.f, std::fabs(facing.Y), 1.f) << name << " turned to face the other";
              }
          },
-         FRAMES, [&](CPlayer& player, u32 frame) {
+         GAME_FRAMES, [&](CPlayer& player, u32 frame) {
              if (frame == 20)
                  postKey(player, SDLK_f, SDL_SCANCODE_F, true);
              if (frame == 22)

@@ -22,11 +22,8 @@ using namespace tarn::playertest;
 
 namespace {
 
-const video::SColor BACKGROUND(0xFF202020);
-const video::SColor RED(0xFFFF0000);
-const video::SColor BLUE(0xFF0000FF);
 const s32 TEMPLATE_ID = 30;
-const u32 FRAMES = 120;
+const u32 MOTION_FRAMES = 120;
 
 // A binary PPM of one colour, 2 x 2.
 std::vector<u8> plainImage(video::SColor colour)
@@ -42,10 +39,10 @@ std::vector<u8> plainImage(video::SColor colour)
 class MotionDocument : public SceneDocumentTest
 {
 protected:
-    MotionDocument() : SceneDocumentTest(BACKGROUND)
+    MotionDocument() : SceneDocumentTest(PLAYED_BACKGROUND)
     {
-        Files["#red.ppm"] = plainImage(RED);
-        Files["#blue.ppm"] = plainImage(BLUE);
+        Files["#red.ppm"] = plainImage(PLAYED_RED);
+        Files["#blue.ppm"] = plainImage(PLAYED_BLUE);
     }
 
     // A camera 100 units before the origin; a path along x from -2 to 2; the hidden
@@ -142,11 +139,11 @@ TEST_F(MotionDocument, ClonedCopiesComeAndGoShowingTheFramesAlongThePath)
              EXPECT_FALSE(player.getCurrentSceneManager()->getSceneNodeFromId(TEMPLATE_ID)->isVisible());
              EXPECT_GE(copyIds.size(), 5u) << "a copy every 200 ms";
              EXPECT_GT(framesWithCopies, 20u);
-             EXPECT_LT(framesWithCopies, FRAMES - 20) << "each copy goes after 100 ms";
+             EXPECT_LT(framesWithCopies, MOTION_FRAMES - 20) << "each copy goes after 100 ms";
              EXPECT_GE(copyXs.size(), 3u) << "the copies follow the path";
-             EXPECT_EQ((std::set<u32>{BACKGROUND.color, RED.color, BLUE.color}), centreColours);
+             EXPECT_EQ((std::set<u32>{PLAYED_BACKGROUND.color, PLAYED_RED.color, PLAYED_BLUE.color}), centreColours);
          },
-         FRAMES, [&](CPlayer& player, u32) {
+         MOTION_FRAMES, [&](CPlayer& player, u32) {
              const std::vector<scene::ISceneNode*> copies = shownCopies(player.getCurrentSceneManager());
              framesWithCopies += copies.empty() ? 0 : 1;
              for (scene::ISceneNode* copy : copies) {

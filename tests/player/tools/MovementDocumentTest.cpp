@@ -15,7 +15,6 @@ using namespace tarn::playertest;
 
 namespace {
 
-const video::SColor BACKGROUND(0xFF202020);
 const video::SColor FLOOR_COLOUR(0xFF808080);
 const video::SColor WALL_COLOUR(0xFFFF0000);
 const f32 WALL_Z = 100.f;
@@ -24,7 +23,7 @@ const s32 HERO_ID = 20;
 class MovementDocument : public SceneDocumentTest
 {
 protected:
-    MovementDocument() : SceneDocumentTest(BACKGROUND)
+    MovementDocument() : SceneDocumentTest(PLAYED_BACKGROUND)
     {
         addMesh(quad(core::vector3df(-500, 0, -500), core::vector3df(-500, 0, 500), core::vector3df(500, 0, 500),
                      core::vector3df(500, 0, -500), FLOOR_COLOUR));

@@ -12,6 +12,7 @@
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/SColor.h"
 
 #include <SDL_events.h>
 
@@ -24,6 +25,11 @@ namespace playertest {
 const s32 PLAYED_SCREEN_WIDTH = 160;
 const s32 PLAYED_SCREEN_HEIGHT = 120;
 const u32 FRAMES_PLAYED = 3;
+
+// The background of the played documents and the colours of their quads.
+const video::SColor PLAYED_BACKGROUND(0xFF202020);
+const video::SColor PLAYED_RED(0xFFFF0000);
+const video::SColor PLAYED_BLUE(0xFF0000FF);
 
 // The engine's window device, always active: the offscreen video driver gives no window the
 // input focus, and the player draws nothing while its window is inactive.
