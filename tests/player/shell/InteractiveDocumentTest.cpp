@@ -112,7 +112,7 @@ doctest::Bytes overlayPayload()
 }
 
 // An active camera at (0, 0, -50) looking at the origin.
-ByteBuilder cameraNode()
+ByteBuilder eyeCameraNode()
 {
     ByteBuilder data = box(1.f);
     data.f32le(0.f).f32le(0.f).f32le(0.f).f32le(0.f).f32le(1.f).f32le(0.f);
@@ -158,7 +158,7 @@ ByteBuilder scoreNode()
 
 doctest::Bytes interactiveDocument()
 {
-    ByteBuilder nodes = cameraNode();
+    ByteBuilder nodes = eyeCameraNode();
     nodes.bytes(buttonNode().Data).bytes(sensorNode().Data).bytes(scoreNode().Data);
     ByteBuilder content;
     content.bytes(doctest::scene3D("start", 0xFF000011, doctest::rootNode(nodes)).Data);
