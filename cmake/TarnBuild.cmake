@@ -105,13 +105,7 @@ function(tarn_add_test_suite name)
     endif()
 endfunction()
 
-# A sanitizer build's Linux test programs run through scripts/sanitizer-run.sh, which runs a
-# program once more when the leak checker itself failed as it exited.
 function(tarn_add_test_run test program environment)
-    set(command ${program})
-    if(TARN_SANITIZE AND NOT WIN32)
-        set(command ${PROJECT_SOURCE_DIR}/scripts/sanitizer-run.sh $<TARGET_FILE:${program}>)
-    endif()
-    add_test(NAME ${test} COMMAND ${command} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    add_test(NAME ${test} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES TIMEOUT ${TARN_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

@@ -37,15 +37,7 @@ test_build() {
     fi
     cmake --build "$build" || return
     echo "== $kind tests"
-    export TARN_SANITIZER_RETRY_LOG=$PWD/$build/sanitizer-retried.txt
-    : > "$TARN_SANITIZER_RETRY_LOG"
-    local status=0
-    ctest --test-dir "$build" --output-on-failure -j "$jobs" || status=$?
-    if [ -s "$TARN_SANITIZER_RETRY_LOG" ]; then
-        echo "== $kind: programs run once more:"
-        sed 's/^/    /' "$TARN_SANITIZER_RETRY_LOG"
-    fi
-    return $status
+    ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
 # CMAKE_BUILD_PARALLEL_LEVEL limits the parallel compiles (cmake --build reads it) and the
