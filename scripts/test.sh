@@ -43,7 +43,10 @@ test_build() {
 # CMAKE_BUILD_PARALLEL_LEVEL limits the parallel compiles (cmake --build reads it) and the
 # parallel tests; without it every core is used.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# The sanitizer runtime's own record of dynamic thread-local storage (__tls_get_addr) can hold a
+# wrong block for a library loaded at run time (seen in a test program that opens OpenGL
+# windows); the leak check at exit then reads it and crashes. Leaks are still found without it.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 verdicts=()
 failed=0

@@ -6,6 +6,11 @@
 // reads a half torn-down thread and crashes. Rendering on the calling thread without a shader
 // cache leaves the test processes with no thread but their own, and the leak check intact.
 //
+// The sanitizer runtime's record of dynamic thread-local storage can hold a wrong block for a
+// library loaded at run time (seen in a program that opens OpenGL windows), which crashes the
+// leak check at exit; the record is off by default (scripts/test.sh turns it off for the
+// programs the tests start too). Leaks are still found without it.
+//
 // A program that runs the tests under an emulator which may kill a process slow to exit names
 // a file in TARN_TEST_RESULT_FILE: the result goes there before the program ends.
 #include <gtest/gtest.h>
@@ -38,6 +43,11 @@ void writeResultFile(int result)
 }
 
 } // namespace
+
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
 
 int main(int argc, char** argv)
 {
