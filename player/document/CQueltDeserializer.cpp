@@ -121,8 +121,9 @@ void CQueltDeserializer::noteCutChunk(u16 tag, s64 headerStart, s64 end)
     if (Damage.size() > 0)
         return;
     c8 text[128];
-    std::snprintf(text, sizeof(text), "chunk %u from byte %lld is cut off at byte %d of %lld", static_cast<u32>(tag),
-                  static_cast<long long>(headerStart), getFileSize(), static_cast<long long>(end));
+    std::snprintf(text, sizeof(text),
+                  "chunk %u from byte %lld runs to byte %lld, past the end of the document at byte %d",
+                  static_cast<u32>(tag), static_cast<long long>(headerStart), static_cast<long long>(end), getFileSize());
     Damage = text;
 }
 

@@ -83,8 +83,8 @@ public:
     // outside every walk; 0 when the position lies beyond it.
     tarn::u32 getBytesLeft() const;
 
-    // The first chunk found to run past the end of the file ("chunk 12 from byte 40 is cut
-    // off at byte 100 of 150"); empty while none has.
+    // The first chunk found to run past the end of the file ("chunk 12 from byte 40 runs to
+    // byte 150, past the end of the document at byte 100"); empty while none has.
     const tarn::core::stringc& getDamage() const { return Damage; }
 
     tarn::io::IReadFile* getReadFile() const { return File; }
@@ -162,7 +162,8 @@ private:
                                           tarn::scene::ISceneManager* sceneManager, tarn::s32 depth);
 
     tarn::s32 getFileSize() const;
-    // Notes the chunk whose header began at headerStart as cut off unless one was already.
+    // Notes the chunk whose header began at headerStart as running past the file's end to
+    // end, unless one was noted already.
     void noteCutChunk(tarn::u16 tag, tarn::s64 headerStart, tarn::s64 end);
     // The end of the innermost walked chunk, or the file's size outside every walk.
     tarn::s32 getLimit() const;

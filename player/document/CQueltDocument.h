@@ -61,8 +61,8 @@ public:
     // False when the document has no start scene chunk.
     bool namesStartScene() const { return StartSceneNamed; }
     // Set by a successful load that found a chunk running past the end of the file ("chunk
-    // 12 from byte 40 is cut off at byte 100 of 150"); empty for a whole document. What
-    // could be read is loaded all the same.
+    // 12 from byte 40 runs to byte 150, past the end of the document at byte 100"); empty for
+    // a whole document. What could be read is loaded all the same.
     const tarn::core::stringc& getDamage() const { return Damage; }
 
     const tarn::core::stringc& getScript() const { return Script; }

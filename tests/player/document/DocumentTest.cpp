@@ -311,8 +311,13 @@ TEST_F(Document, ACutDocumentNamesTheChunkThatRunsPastItsEnd)
             return "";
         const bool inDocument = length < documentEnd;
         return "chunk " + std::string(inDocument ? "1 from byte 12" : "12 from byte " + std::to_string(documentEnd))
-            + " is cut off at byte " + std::to_string(length) + " of "
-            + std::to_string(inDocument ? documentEnd : whole.size());
+            + " runs to byte " + std::to_string(inDocument ? documentEnd : whole.size())
+            + ", past the end of the document at byte " + std::to_string(length);
+    };
+    // Within a chunk's header its size is cut too, and so is the end it names: that is not compared.
+    const auto withoutEnd = [](std::string text) {
+        const size_t from = text.find(" runs to byte ");
+        return from == std::string::npos ? text : text.erase(from, text.find(',') - from);
     };
     for (size_t length = 13; length <= whole.size(); ++length) {
         CQueltDocument* cut = new CQueltDocument(Device, nullptr);
@@ -320,14 +325,12 @@ TEST_F(Document, ACutDocumentNamesTheChunkThatRunsPastItsEnd)
         EXPECT_EQ(ELR_OK, cut->load(file)) << length;
         file->drop();
         const std::string damage = cut->getDamage().c_str();
-        // Within a chunk's header its size is cut too, and so is the end it names.
         const bool inAHeader = (length > 12 && length < 18) || (length > documentEnd && length < documentEnd + 6);
         const std::string expected = damageAt(length);
-        EXPECT_EQ(inAHeader ? expected.substr(0, expected.rfind(' ')) : expected,
-                  inAHeader ? damage.substr(0, damage.rfind(' ')) : damage)
-            << length;
-        if (length >= documentEnd)
+        EXPECT_EQ(inAHeader ? withoutEnd(expected) : expected, inAHeader ? withoutEnd(damage) : damage) << length;
+        if (length >= documentEnd) {
             EXPECT_EQ(3, cut->getSceneCount()) << length;
+        }
         cut->drop();
     }
 }

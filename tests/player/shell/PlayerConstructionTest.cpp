@@ -296,7 +296,8 @@ TEST_F(PlayerTest, DocumentThatCannotRunStopsThePlayerWithItsReason)
         {header + std::string("\1\0\0\0\0\0", 6), "The document holds no scene."},
         {oneSceneText(), "The document names no start scene."},
         {oneSceneText(doctest::startSceneChunk(-2)), "The document's start scene is -2, which no scene has."},
-        {cutStart, "The document is damaged: chunk 1 from byte 12 is cut off at byte 28 of 38.\n"
+        {cutStart, "The document is damaged: chunk 1 from byte 12 runs to byte 38, past the end of the document at "
+                   "byte 28.\n"
                    "The document names no start scene."},
     };
     for (const auto& c : cases) {
@@ -317,7 +318,8 @@ TEST_F(PlayerTest, ADamagedDocumentPlaysWhatCouldBeReadAndSaysSo)
 {
     const std::string whole = oneSceneText(doctest::startSceneChunk(0))
         + text(doctest::ByteBuilder().chunk(EDC_EMBEDDED_FILES, doctest::ByteBuilder().text("FILES")).Data);
-    const std::string damage = "The document is damaged: chunk 12 from byte 38 is cut off at byte 46 of 49.";
+    const std::string damage
+        = "The document is damaged: chunk 12 from byte 38 runs to byte 49, past the end of the document at byte 46.";
     useProgram(publish(publishedSettings(), whole.substr(0, whole.size() - 3)));
     testing::internal::CaptureStderr();
     CPlayer player(true, false, nullptr, Factory.factories());
