@@ -278,6 +278,24 @@ Glyph accented(const SAccented& letter)
     return rows;
 }
 
+const SSymbol* findSymbol(u32 character)
+{
+    for (const SSymbol& symbol : Latin1Symbols) {
+        if (symbol.Character == character)
+            return &symbol;
+    }
+    return nullptr;
+}
+
+const SAccented* findLetter(u32 character)
+{
+    for (const SAccented& letter : Latin1Letters) {
+        if (letter.Character == character)
+            return &letter;
+    }
+    return nullptr;
+}
+
 // The glyph of character 32 + index and the palette index of its ink.
 Glyph glyphAt(u32 index, EPaletteIndex& ink)
 {
@@ -287,14 +305,10 @@ Glyph glyphAt(u32 index, EPaletteIndex& ink)
         return Ascii[index];
     if (character >= 257)
         return Icons[character - 257];
-    for (const SSymbol& symbol : Latin1Symbols) {
-        if (symbol.Character == character)
-            return symbol.Rows;
-    }
-    for (const SAccented& letter : Latin1Letters) {
-        if (letter.Character == character)
-            return accented(letter);
-    }
+    if (const SSymbol* symbol = findSymbol(character))
+        return symbol->Rows;
+    if (const SAccented* letter = findLetter(character))
+        return accented(*letter);
     ink = PLACEHOLDER_INK;
     return Placeholder;
 }
@@ -368,6 +382,11 @@ BmpFile generateImage()
 }
 
 } // namespace
+
+bool builtInFontDraws(u32 character)
+{
+    return (character >= 32 && character < 127) || findSymbol(character) || findLetter(character);
+}
 
 const SBuiltInFontImage& getBuiltInFontImage()
 {

@@ -24,6 +24,10 @@ const SBuiltInFontImage& getBuiltInFontImage();
 // Number of glyphs in the image.
 const u32 BuiltInFontGlyphCount = 247;
 
+// True when the font has a glyph of the character's own: a printable ASCII or Latin-1
+// character. Any other is drawn blank, as a placeholder box or as an icon.
+bool builtInFontDraws(u32 character);
+
 } // namespace gui
 } // namespace tarn
 

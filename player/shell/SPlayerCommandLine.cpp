@@ -1,5 +1,7 @@
 #include "player/shell/SPlayerCommandLine.h"
 
+#include "player/shell/playerPlatform.h"
+
 #include <cstring>
 
 namespace {
@@ -18,17 +20,17 @@ const char USAGE[] =
     "runvale plays the scene document published into its own program file. A published\n"
     "program is a copy of runvale with a document and a settings record (window size, driver,\n"
     "loading screen) appended to it; runvale_publish makes one, for example\n"
-    "  runvale_publish runvale my-demo --document demo.qelt --driver 5\n"
+    "  runvale_publish runvale" TARN_PROGRAM_SUFFIX " my-demo" TARN_PROGRAM_SUFFIX " --document demo.qelt --driver 5\n"
     "(runvale_publish --help lists its options). Without a document runvale shows an empty\n"
     "window.\n";
+
+} // namespace
 
 bool asksForHelp(const char* argument)
 {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0
         || std::strcmp(argument, "/?") == 0;
 }
-
-} // namespace
 
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
 {

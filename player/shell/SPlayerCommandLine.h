@@ -19,6 +19,9 @@ struct SPlayerCommandLine
     const char* getScriptPath() const { return ScriptPath.empty() ? nullptr : ScriptPath.c_str(); }
 };
 
+// "--help", "-h" or "/?": the player and the tools answer each with their usage.
+bool asksForHelp(const char* argument);
+
 // Reads the arguments behind the program name (argv[0] is skipped).
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv);
 

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+// How a program's file name ends: "runvale.exe" on Windows, "runvale" elsewhere.
+#ifdef _WIN32
+#define TARN_PROGRAM_SUFFIX ".exe"
+#else
+#define TARN_PROGRAM_SUFFIX ""
+#endif
+
 namespace tarn {
 namespace player {
 

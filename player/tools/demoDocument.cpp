@@ -588,14 +588,15 @@ EmbeddedFileBytes makeDemoFiles()
     return files;
 }
 
-bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error)
+bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error,
+                       std::string* warning)
 {
     CByteWriteFile* file = new CByteWriteFile();
     CDemoDocument demo;
     demo.build(options);
     demo.write(file, options);
     const std::vector<u8>& bytes = file->getBytes();
-    const bool written = writeWholeFile(path, {{bytes.data(), bytes.size()}}, error);
+    const bool written = writeWholeFile(path, {{bytes.data(), bytes.size()}}, error, "", warning);
     file->drop();
     return written;
 }

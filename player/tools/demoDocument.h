@@ -71,7 +71,9 @@ extern const tarn::video::SColor DEMO_BUTTON_COLOUR;
 EmbeddedFileBytes makeDemoFiles();
 
 // Writes the demo document whole (see wholeFile.h); false with a message in error, and the
-// file untouched, when it cannot be written.
-bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error);
+// file untouched, when it cannot be written. A written document whose folder could not be
+// put on the disk is told in warning, when one is given.
+bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error,
+                       std::string* warning = nullptr);
 
 #endif // TARN_PLAYER_TOOLS_DEMO_DOCUMENT_H

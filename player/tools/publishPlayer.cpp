@@ -1,7 +1,10 @@
 #include "player/tools/publishPlayer.h"
 
+#include "engine/core/IEventReceiver.h"
+#include "engine/device/TarnwickDevice.h"
 #include "engine/io/IReadFile.h"
 #include "player/document/CQueltDocument.h"
+#include "player/shell/playerCreationTable.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/wholeFile.h"
 
@@ -49,6 +52,36 @@ void cutToPlayer(std::vector<char>& program)
         program.resize(settings.DocumentOffset);
 }
 
+// Keeps the checking device's log lines off the tool's streams.
+class CSilentLog : public tarn::IEventReceiver
+{
+public:
+    bool OnEvent(const tarn::SEvent& event) override { return event.EventType == tarn::EVENT_LOG_TEXT; }
+};
+
+// Loads the document as the player does, every scene with its nodes on a device of the null
+// driver; an E_LOAD_RESULT, and the damage found in damage.
+tarn::s32 loadAsThePlayerDoes(const std::vector<char>& document, std::string& damage)
+{
+    CSilentLog silentLog;
+    tarn::SDeviceCreationParameters params;
+    params.DriverType = tarn::video::DRIVER_NULL;
+    params.EventReceiver = &silentLog;
+    tarn::TarnwickDevice* device = tarn::createDevice(params);
+    CQueltDocument* reader = new CQueltDocument(device, nullptr);
+    reader->setCreationTable(&getPlayerCreationTable());
+    tarn::io::IReadFile* file = tarn::io::createMemoryReadFile(
+        const_cast<char*>(document.data()), static_cast<tarn::s32>(document.size()), "archive", false);
+    const tarn::s32 result = reader->load(file);
+    damage = reader->getDamage().c_str();
+    file->drop();
+    // The document's scene managers hold the device's driver.
+    reader->drop();
+    if (device)
+        device->drop();
+    return result;
+}
+
 } // namespace
 
 SPlayerSettingsTrailer makeDefaultPublishSettings()
@@ -66,7 +99,7 @@ void setLoadingText(SPlayerSettingsTrailer& settings, const std::string& text)
     std::memcpy(settings.LoadingText, text.data(), std::min(text.size(), sizeof(settings.LoadingText)));
 }
 
-bool publishPlayer(const SPublishRequest& request, std::string& error)
+bool publishPlayer(const SPublishRequest& request, std::string& error, std::string* warning)
 {
     std::vector<char> document;
     if (!request.DocumentPath.empty() && !readWhole(request.DocumentPath, document)) {
@@ -75,7 +108,7 @@ bool publishPlayer(const SPublishRequest& request, std::string& error)
     }
     if (request.CheckDocument && !request.DocumentPath.empty() && !checkDocument(document, "the document " + request.DocumentPath, error))
         return false;
-    return writePublishedPlayer(request.PlayerPath, request.OutputPath, document, request.Settings, error);
+    return writePublishedPlayer(request.PlayerPath, request.OutputPath, document, request.Settings, error, warning);
 }
 
 bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
@@ -109,7 +142,8 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
 }
 
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
-                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error)
+                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error,
+                          std::string* warning)
 {
     std::vector<char> player;
     if (!readWhole(playerPath, player)) {
@@ -123,12 +157,12 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
     }
     settings.DocumentOffset = static_cast<tarn::u32>(player.size());
     settings.DocumentSize = static_cast<tarn::u32>(document.size());
-    // The copy runs as the player did.
+    // A new copy runs as the player did.
     return writeWholeFile(outputPath,
                           {{player.data(), player.size()},
                            {document.data(), document.size()},
                            {&settings, sizeof(settings)}},
-                          error, playerPath);
+                          error, playerPath, warning);
 }
 
 bool checkDocument(const std::vector<char>& document, const std::string& what, std::string& error)
@@ -137,13 +171,8 @@ bool checkDocument(const std::vector<char>& document, const std::string& what, s
         error = what + " is larger than the player reads";
         return false;
     }
-    tarn::io::IReadFile* file = tarn::io::createMemoryReadFile(const_cast<char*>(document.data()),
-                                                               static_cast<tarn::s32>(document.size()), what.c_str(), false);
-    CQueltDocument* reader = new CQueltDocument(nullptr, nullptr);
-    const tarn::s32 result = reader->load(file);
-    const std::string damage = reader->getDamage().c_str();
-    reader->drop();
-    file->drop();
+    std::string damage;
+    const tarn::s32 result = loadAsThePlayerDoes(document, damage);
     if (result == ELR_TOO_NEW)
         error = what + " was made for a newer player";
     else if (result != ELR_OK)

@@ -1,7 +1,8 @@
 // Publishing for tests and hand checks: a copy of the player program with a document file
-// and a settings record appended. The copy keeps the program's permissions, so it runs as
-// the player did; the appended bytes lie behind the program image, where the loader does
-// not look. The copy replaces the output only once it is written whole (see wholeFile.h).
+// and a settings record appended. A new copy takes the program's permissions (without
+// set-user-id and set-group-id), so it runs as the player did; a replaced one keeps its own.
+// The appended bytes lie behind the program image, where the loader does not look. The copy
+// replaces the output only once it is written whole (see wholeFile.h).
 #ifndef TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 #define TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 
@@ -32,8 +33,9 @@ SPlayerSettingsTrailer makeDefaultPublishSettings();
 void setLoadingText(SPlayerSettingsTrailer& settings, const std::string& text);
 
 // Writes the published program; false with a message in error when a file cannot be read
-// or written, or the document is refused.
-bool publishPlayer(const SPublishRequest& request, std::string& error);
+// or written, or the document is refused. A written program whose folder could not be put
+// on the disk is told in warning, when one is given.
+bool publishPlayer(const SPublishRequest& request, std::string& error, std::string* warning = nullptr);
 
 // Reads the settings record and the document bytes of a program published elsewhere (any
 // player program with a document and a record appended). False with a message in error
@@ -42,17 +44,19 @@ bool publishPlayer(const SPublishRequest& request, std::string& error);
 bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
                           std::string& error);
 
-// Reads the document bytes as the player does. False with the reason in error, which
-// begins with what ("the document demo.qelt"), when they are no scene document, one for a
-// newer player, or one cut off before its end.
+// Reads the document bytes as the player does, every scene with its nodes. False with the
+// reason in error, which begins with what ("the document demo.qelt"), when they are no scene
+// document, one for a newer player, or one that the player reports as damaged (with the
+// player's words for the damage).
 bool checkDocument(const std::vector<char>& document, const std::string& what, std::string& error);
 
 // Writes a copy of the player with the document bytes and the record appended; the record's
 // DocumentOffset and DocumentSize are set to where the document lands. A player that is
 // itself a published program (it ends with a record whose document lies inside it) gives
-// only its part in front of its document. False with a message
-// in error, and the output untouched, when a file cannot be read or written.
+// only its part in front of its document. False with a message in error, and the output
+// untouched, when a file cannot be read or written; a warning as publishPlayer gives it.
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
-                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error);
+                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error,
+                          std::string* warning = nullptr);
 
 #endif // TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H

@@ -1,6 +1,7 @@
 // runvale_demo: writes the demo document that scripts/run.sh publishes.
 //
 //   runvale_demo OUTPUT
+#include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/demoDocument.h"
 #include "player/tools/wholeFile.h"
@@ -11,7 +12,8 @@
 namespace {
 
 const char USAGE[] = "usage: runvale_demo OUTPUT\n"
-                     "Writes the demo document to OUTPUT; runvale_publish appends it to a copy of runvale.\n";
+                     "Writes the demo document to OUTPUT; runvale_publish appends it to a copy of\n"
+                     "runvale" TARN_PROGRAM_SUFFIX ".\n";
 
 } // namespace
 
@@ -21,7 +23,7 @@ int main(int count, char** given)
     const tarn::player::CCommandLine commandLine(count, given);
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && asksForHelp(argv[1])) {
         std::fputs(USAGE, stdout);
         return 0;
     }
@@ -30,9 +32,12 @@ int main(int count, char** given)
         return 2;
     }
     std::string error;
-    if (!writeDemoDocument(argv[1], SDemoDocumentOptions(), error)) {
+    std::string warning;
+    if (!writeDemoDocument(argv[1], SDemoDocumentOptions(), error, &warning)) {
         std::fprintf(stderr, "runvale_demo: %s\n", error.c_str());
         return 1;
     }
+    if (!warning.empty())
+        std::fprintf(stderr, "runvale_demo: warning: %s\n", warning.c_str());
     return 0;
 }

@@ -6,13 +6,17 @@
 //
 // --from takes the document and the settings of a program published elsewhere (for example
 // for Windows); the other options change those settings.
+#include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
 #include "player/tools/wholeFile.h"
 
 #include "engine/device/SDeviceCreationParameters.h"
+#include "engine/gui/builtInFont.h"
+#include "engine/io/utfConversion.h"
 #include "engine/video/EDriverTypes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +49,10 @@ void printUsage(FILE* stream)
 
 const char NULL_DRIVER_WARNING[] =
     "runvale_publish: warning: driver 0 (null) draws nothing: the published program shows no window\n";
+const char UNDRAWN_TEXT_WARNING[] = "runvale_publish: warning: the loading screen cannot draw these characters "
+                                    "of the loading text: %s\n";
+const char INVALID_TEXT_WARNING[] =
+    "runvale_publish: warning: the loading text is no valid UTF-8: the loading screen shows none of it\n";
 
 // An option without a value sets one flag byte of the record.
 struct SFlagOption
@@ -208,6 +216,70 @@ std::string checkTakenRecord(const SPlayerSettingsTrailer& settings, const char*
     return "";
 }
 
+// The bytes of the UTF-8 sequence that begins with lead, as far as lead tells.
+std::size_t sequenceLength(unsigned char lead)
+{
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+// The character of a well-formed UTF-8 sequence.
+tarn::u32 decode(const unsigned char* sequence, std::size_t length)
+{
+    tarn::u32 character = length == 1 ? sequence[0] : sequence[0] & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        character = (character << 6) | (sequence[i] & 0x3F);
+    return character;
+}
+
+// A control character as "U+0009", any other as itself.
+std::string nameOf(tarn::u32 character, const std::string& sequence)
+{
+    if (character >= 32 && (character < 127 || character >= 160))
+        return sequence;
+    char name[16];
+    std::snprintf(name, sizeof(name), "U+%04X", static_cast<unsigned>(character));
+    return name;
+}
+
+// The characters of the loading text that the loading screen's font has no glyph of, each
+// once, separated by spaces; "" when it draws them all. False when the text is no UTF-8.
+bool findUndrawnCharacters(const SPlayerSettingsTrailer& settings, std::string& undrawn)
+{
+    const std::string text(settings.LoadingText, strnlen(settings.LoadingText, sizeof(settings.LoadingText)));
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    std::vector<std::string> names;
+    for (std::size_t at = 0, length = 0; at < text.size(); at += length) {
+        length = sequenceLength(bytes[at]);
+        if (at + length > text.size() || !tarn::core::isLegalUtf8Sequence(bytes + at, static_cast<tarn::s32>(length)))
+            return false;
+        const tarn::u32 character = decode(bytes + at, length);
+        const std::string name = nameOf(character, text.substr(at, length));
+        if (!tarn::gui::builtInFontDraws(character) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    for (const std::string& name : names)
+        undrawn += (undrawn.empty() ? "" : " ") + name;
+    return true;
+}
+
+// Warns of what the published program will not show.
+void warnOfBlanks(const SPlayerSettingsTrailer& settings)
+{
+    if (settings.DriverType == tarn::video::DRIVER_NULL)
+        std::fputs(NULL_DRIVER_WARNING, stderr);
+    std::string undrawn;
+    if (!findUndrawnCharacters(settings, undrawn))
+        std::fputs(INVALID_TEXT_WARNING, stderr);
+    else if (!undrawn.empty())
+        std::fprintf(stderr, UNDRAWN_TEXT_WARNING, undrawn.c_str());
+}
+
+void warn(const std::string& warning)
+{
+    if (!warning.empty())
+        std::fprintf(stderr, "runvale_publish: warning: %s\n", warning.c_str());
+}
+
 bool isOption(const char* argument)
 {
     return std::strncmp(argument, "--", 2) == 0;
@@ -241,8 +313,10 @@ int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& setti
     const std::string refusal = checkTakenRecord(settings, source.PublishedPath);
     if (!refusal.empty())
         return fail(refusal);
-    if (!writePublishedPlayer(argv[1], argv[2], document, settings, error))
+    std::string warning;
+    if (!writePublishedPlayer(argv[1], argv[2], document, settings, error, &warning))
         return fail(error);
+    warn(warning);
     return 0;
 }
 
@@ -254,7 +328,7 @@ int main(int count, char** given)
     const tarn::player::CCommandLine commandLine(count, given);
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && asksForHelp(argv[1])) {
         printUsage(stdout);
         return 0;
     }
@@ -281,9 +355,11 @@ int main(int count, char** given)
         request.Settings = settings;
         request.CheckDocument = true;
         std::string error;
-        exitCode = publishPlayer(request, error) ? 0 : fail(error);
+        std::string warning;
+        exitCode = publishPlayer(request, error, &warning) ? 0 : fail(error);
+        warn(warning);
     }
-    if (exitCode == 0 && settings.DriverType == tarn::video::DRIVER_NULL)
-        std::fputs(NULL_DRIVER_WARNING, stderr);
+    if (exitCode == 0)
+        warnOfBlanks(settings);
     return exitCode;
 }

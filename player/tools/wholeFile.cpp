@@ -2,8 +2,10 @@
 
 #include "player/tools/wholeFilePlatform.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 namespace {
@@ -15,6 +17,9 @@ const int MOST_LINKS_FOLLOWED = 40;
 
 // Tries this many names before giving up; each is taken only by a file of that random name.
 const int MOST_NAMES_TRIED = 100;
+
+const std::string TEMPORARY_EXTENSION = ".writing";
+const std::size_t RANDOM_DIGITS = 8;
 
 fs::path pathOf(const std::string& utf8)
 {
@@ -43,76 +48,133 @@ bool resolveLinks(const std::string& path, fs::path& resolved, std::string& erro
     return true;
 }
 
-// "demo.qelt.4f1c09a2.writing" beside the target, so that the rename stays on its file system.
+// "demo.qelt.4242.4f1c09a2.writing" beside the target, so that the rename stays on its file
+// system: the writer's process id, which tells a later writer whether it still runs, and a
+// random number.
 std::string temporaryNameFor(const fs::path& target)
 {
     thread_local std::mt19937 generator{std::random_device()()};
-    char suffix[16];
-    std::snprintf(suffix, sizeof(suffix), ".%08x", static_cast<unsigned>(generator()));
-    return utf8Of(target) + suffix + ".writing";
+    char suffix[48];
+    std::snprintf(suffix, sizeof(suffix), ".%lu.%08x", wholefile::currentProcessId(),
+                  static_cast<unsigned>(generator()));
+    return utf8Of(target) + suffix + TEMPORARY_EXTENSION;
 }
 
-bool failWriting(const std::string& path, const std::string& reason, std::string& error)
+bool allOf(const std::string& text, int (*isKind)(int))
 {
-    error = "cannot write " + path + ": " + reason;
-    return false;
+    return std::all_of(text.begin(), text.end(), [isKind](char c) { return isKind(static_cast<unsigned char>(c)); });
+}
+
+// The writer's process id in a name that temporaryNameFor gives for a target of that name;
+// 0 for any other name.
+unsigned long writerOf(const std::string& name, const std::string& targetName)
+{
+    const std::size_t fixed = targetName.size() + TEMPORARY_EXTENSION.size();
+    if (name.size() <= fixed || name.compare(0, targetName.size(), targetName) != 0
+        || name.compare(name.size() - TEMPORARY_EXTENSION.size(), std::string::npos, TEMPORARY_EXTENSION) != 0)
+        return 0;
+    // ".4242.4f1c09a2"
+    const std::string middle = name.substr(targetName.size(), name.size() - fixed);
+    const std::size_t dot = middle.rfind('.');
+    if (middle[0] != '.' || dot == 0 || middle.size() - dot - 1 != RANDOM_DIGITS)
+        return 0;
+    const std::string id = middle.substr(1, dot - 1);
+    if (id.empty() || id.size() > 10 || !allOf(id, isdigit) || !allOf(middle.substr(dot + 1), isxdigit))
+        return 0;
+    const unsigned long long value = std::stoull(id);
+    return value <= INT_MAX ? static_cast<unsigned long>(value) : 0;
+}
+
+// Removes the new files that ended writers of the target left beside it. Another writer of
+// this process may be writing its own.
+void removeLeftovers(const fs::path& target)
+{
+    const std::string targetName = utf8Of(target.filename());
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code failure;
+    for (fs::directory_iterator entry(folder, failure), end; !failure && entry != end; entry.increment(failure)) {
+        const unsigned long writer = writerOf(utf8Of(entry->path().filename()), targetName);
+        std::error_code ignored;
+        if (writer != 0 && writer != wholefile::currentProcessId() && entry->is_regular_file(ignored)
+            && !entry->is_symlink(ignored) && !wholefile::isProcessRunning(writer))
+            fs::remove(entry->path(), ignored);
+    }
+}
+
+// The permission bits of the new file: those of the existing target, else those of source
+// when one is named; never set-user-id or set-group-id. None: the system's default.
+std::optional<fs::perms> permissionsFor(const fs::file_status& target, const std::string& source)
+{
+    std::error_code failure;
+    fs::perms permissions = fs::perms::unknown;
+    if (fs::exists(target))
+        permissions = target.permissions();
+    else if (!source.empty())
+        permissions = fs::status(pathOf(source), failure).permissions();
+    if (failure || permissions == fs::perms::unknown)
+        return std::nullopt;
+    return permissions & ~(fs::perms::set_uid | fs::perms::set_gid);
 }
 
 // Writes the ranges into a new file beside target; its name in temporary.
-bool writeBeside(const fs::path& target, const std::vector<SByteRange>& ranges, std::string& temporary,
-                 std::string& reason)
+wholefile::ENewFile writeBeside(const fs::path& target, const std::vector<SByteRange>& ranges,
+                                const std::optional<fs::perms>& permissions, std::string& temporary,
+                                std::string& reason)
 {
-    bool nameTaken = true;
-    for (int tried = 0; nameTaken && tried < MOST_NAMES_TRIED; ++tried) {
+    wholefile::ENewFile written = wholefile::ENF_NAME_TAKEN;
+    for (int tried = 0; written == wholefile::ENF_NAME_TAKEN && tried < MOST_NAMES_TRIED; ++tried) {
         temporary = temporaryNameFor(target);
-        if (wholefile::writeNewFile(temporary, ranges, nameTaken, reason))
-            return true;
+        written = wholefile::writeNewFile(temporary, ranges, permissions, reason);
     }
-    return false;
-}
-
-bool copyPermissions(const std::string& source, const std::string& target, std::string& error)
-{
-    std::error_code failure;
-    const fs::perms permissions = fs::status(pathOf(source), failure).permissions();
-    if (!failure)
-        fs::permissions(pathOf(target), permissions, failure);
-    if (failure)
-        error = "cannot give " + target + " the permissions of " + source + ": " + failure.message();
-    return !failure;
+    return written;
 }
 
 // Writes through a new file that replaces target; a failure is told as one of writing path.
 bool replaceWhole(const std::string& path, const fs::path& target, const std::vector<SByteRange>& ranges,
-                  std::string& error, const std::string& permissionsSource)
+                  const std::optional<fs::perms>& permissions, std::string& error, std::string* warning)
 {
     std::string temporary;
     std::string reason;
-    if (!writeBeside(target, ranges, temporary, reason))
-        return failWriting(path, reason, error);
-    const bool permitted = permissionsSource.empty() || copyPermissions(permissionsSource, temporary, error);
-    const bool replaced = permitted && wholefile::replaceFile(temporary, utf8Of(target), reason);
-    if (permitted && !replaced)
-        error = "cannot replace " + path + ": " + reason;
-    std::error_code failure;
+    std::string folderReason;
+    const wholefile::ENewFile written = writeBeside(target, ranges, permissions, temporary, reason);
+    const bool replaced = written == wholefile::ENF_WRITTEN
+        && wholefile::replaceFile(temporary, utf8Of(target), reason, folderReason);
     if (!replaced)
+        error = (written == wholefile::ENF_WRITTEN ? "cannot replace " : "cannot write ") + path + ": " + reason;
+    if (!replaced && (written == wholefile::ENF_WRITTEN || written == wholefile::ENF_NOT_WRITTEN)) {
+        std::error_code failure;
         fs::remove(pathOf(temporary), failure);
+    }
+    if (replaced && !folderReason.empty() && warning)
+        *warning = "wrote " + path + ", but cannot put its folder's new entry on the disk: " + folderReason;
     return replaced;
+}
+
+// Why the target that status describes cannot be replaced, or "".
+std::string refusalOf(const fs::path& target, const fs::file_status& status)
+{
+    if (!fs::exists(status))
+        return "";
+    if (!fs::is_regular_file(status))
+        return "it is not a regular file";
+    return wholefile::refusalToReplace(utf8Of(target));
 }
 
 } // namespace
 
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
-                    const std::string& permissionsSource)
+                    const std::string& permissionsSource, std::string* warning)
 {
     fs::path target;
     if (!resolveLinks(path, target, error))
         return false;
     std::error_code failure;
     const fs::file_status status = fs::status(target, failure);
-    if (fs::exists(status) && !fs::is_regular_file(status)) {
-        std::string reason;
-        return wholefile::writeInPlace(utf8Of(target), ranges, reason) || failWriting(path, reason, error);
+    const std::string refusal = refusalOf(target, status);
+    if (!refusal.empty()) {
+        error = "cannot write " + path + ": " + refusal;
+        return false;
     }
-    return replaceWhole(path, target, ranges, error, permissionsSource);
+    removeLeftovers(target);
+    return replaceWhole(path, target, ranges, permissionsFor(status, permissionsSource), error, warning);
 }

@@ -16,13 +16,18 @@ struct SByteRange
     std::size_t Size;
 };
 
-// Writes the ranges one after the other as the file path. The new file takes the
-// permissions of permissionsSource when one is named. A path that exists and is no regular
-// file (a device, a pipe) cannot be replaced and is written in place. False with the reason
-// in error when a write, the flush to the disk or the replacement fails; the new file is
-// then removed.
+// Writes the ranges one after the other as the file path. A file that path leads to keeps
+// its permission bits; a new one takes those of permissionsSource when one is named, else
+// the system's default. No output is set-user-id or set-group-id. A path that leads to
+// something other than a regular file (a folder, a device, a pipe), or on Windows to a
+// read-only file, is refused. New files that earlier writes of the same target left behind
+// are removed first, unless the process that made one still runs.
+// False with the reason in error when the target is refused, or a write, the flush to the
+// disk or the replacement fails; the new file is then removed. Once the new file has
+// replaced the target the write has succeeded: a failure to put the folder's new entry on
+// the disk after that is told in warning, when one is given.
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
-                    const std::string& permissionsSource = "");
+                    const std::string& permissionsSource = "", std::string* warning = nullptr);
 
 // From now on a write past the process's file-size limit fails with an error instead of
 // ending the process, so that the tool can say why and clean up. Nothing on Windows.

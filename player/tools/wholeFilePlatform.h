@@ -6,19 +6,37 @@
 
 #include "player/tools/wholeFile.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace wholefile {
 
-// Creates path as a new file, never opening a file or link that has the name already (then
-// nameTaken is set), writes the ranges, puts them on the disk and closes it. False with the
-// reason otherwise; a file it created is then removed.
-bool writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges, bool& nameTaken,
-                  std::string& reason);
+enum ENewFile
+{
+    ENF_WRITTEN,
+    // A file or link has the name already; nothing was created.
+    ENF_NAME_TAKEN,
+    ENF_NOT_CREATED,
+    // The file was created but not written whole: the caller removes it.
+    ENF_NOT_WRITTEN
+};
 
-// Writes the ranges into a file that exists and is no regular file (a device, a pipe).
-bool writeInPlace(const std::string& path, const std::vector<SByteRange>& ranges, std::string& reason);
+// Creates path as a new file, never opening a file or link that has the name already, gives
+// it the permission bits when there are any (POSIX only), writes the ranges, puts them on the
+// disk and closes it. The reason of a failure in reason.
+ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
+                      const std::optional<std::filesystem::perms>& permissions, std::string& reason);
 
-// Renames from over to, which it replaces in one step, and puts the new name on the disk.
-bool replaceFile(const std::string& from, const std::string& to, std::string& reason);
+// Why the existing regular file path may not be replaced (on Windows: it is read-only), or "".
+std::string refusalToReplace(const std::string& path);
+
+// Renames from over to, which it replaces in one step: false with the reason when that
+// fails. Then puts the new name on the disk; the reason of a failure there in folderReason.
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string& folderReason);
+
+unsigned long currentProcessId();
+// True also when the system does not say, so that only files of ended writers are removed.
+bool isProcessRunning(unsigned long id);
 
 } // namespace wholefile
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,20 +33,6 @@ bool writeAll(int file, const std::vector<SByteRange>& ranges)
     return true;
 }
 
-// Writes the ranges, puts them on the disk when asked, and closes the file; the reason of
-// the first failure.
-bool writeAndClose(int file, const std::vector<SByteRange>& ranges, bool toDisk, std::string& reason)
-{
-    bool written = writeAll(file, ranges) && (!toDisk || ::fsync(file) == 0);
-    if (!written)
-        reason = systemReason();
-    if (::close(file) != 0 && written) {
-        reason = systemReason();
-        written = false;
-    }
-    return written;
-}
-
 std::string folderOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
@@ -54,55 +41,64 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A file system that cannot sync a folder says so with EINVAL; its entries are then as safe
-// as it makes them.
-bool syncFolder(const std::string& folder, std::string& reason)
+// Puts the folder's entries on the disk; the reason of a failure in reason. A file system
+// that cannot sync a folder says so with EINVAL; its entries are then as safe as it makes them.
+void syncFolder(const std::string& folder, std::string& reason)
 {
     const int handle = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = handle >= 0 && (::fsync(handle) == 0 || errno == EINVAL);
-    if (!synced)
+    if (handle < 0 || (::fsync(handle) != 0 && errno != EINVAL))
         reason = systemReason();
     if (handle >= 0)
         ::close(handle);
-    return synced;
 }
 
 } // namespace
 
 namespace wholefile {
 
-bool writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges, bool& nameTaken,
-                  std::string& reason)
+ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
+                      const std::optional<std::filesystem::perms>& permissions, std::string& reason)
 {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    nameTaken = file < 0 && errno == EEXIST;
+    // A file that gets given bits is private until it has them.
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions ? 0600 : 0666);
     if (file < 0) {
+        const bool taken = errno == EEXIST;
         reason = systemReason();
-        return false;
+        return taken ? ENF_NAME_TAKEN : ENF_NOT_CREATED;
     }
-    if (writeAndClose(file, ranges, true, reason))
-        return true;
-    ::unlink(path.c_str());
-    return false;
+    const mode_t mode = permissions ? static_cast<mode_t>(*permissions & std::filesystem::perms::mask) : 0;
+    const bool written = writeAll(file, ranges) && (!permissions || ::fchmod(file, mode) == 0) && ::fsync(file) == 0;
+    if (!written)
+        reason = systemReason();
+    const bool closed = ::close(file) == 0;
+    if (written && !closed)
+        reason = systemReason();
+    return written && closed ? ENF_WRITTEN : ENF_NOT_WRITTEN;
 }
 
-bool writeInPlace(const std::string& path, const std::vector<SByteRange>& ranges, std::string& reason)
+std::string refusalToReplace(const std::string&)
 {
-    const int file = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (file < 0) {
-        reason = systemReason();
-        return false;
-    }
-    return writeAndClose(file, ranges, false, reason);
+    return "";
 }
 
-bool replaceFile(const std::string& from, const std::string& to, std::string& reason)
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string& folderReason)
 {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         reason = systemReason();
         return false;
     }
-    return syncFolder(folderOf(to), reason);
+    syncFolder(folderOf(to), folderReason);
+    return true;
+}
+
+unsigned long currentProcessId()
+{
+    return static_cast<unsigned long>(::getpid());
+}
+
+bool isProcessRunning(unsigned long id)
+{
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH;
 }
 
 } // namespace wholefile

@@ -51,60 +51,59 @@ bool writeAll(HANDLE file, const std::vector<SByteRange>& ranges)
     return true;
 }
 
-// Writes the ranges, puts them on the disk when asked, and closes the file; the reason of
-// the first failure.
-bool writeAndClose(HANDLE file, const std::vector<SByteRange>& ranges, bool toDisk, std::string& reason)
-{
-    bool written = writeAll(file, ranges) && (!toDisk || FlushFileBuffers(file));
-    if (!written)
-        reason = systemReason();
-    if (!CloseHandle(file) && written) {
-        reason = systemReason();
-        written = false;
-    }
-    return written;
-}
-
 } // namespace
 
 namespace wholefile {
 
-bool writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges, bool& nameTaken,
-                  std::string& reason)
+// Windows keeps no permission bits of the kind the tools give.
+ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
+                      const std::optional<std::filesystem::perms>&, std::string& reason)
 {
-    const std::wstring name = widePath(path);
-    const HANDLE file
-        = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        nameTaken = GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
+        const bool taken = GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS;
         reason = systemReason();
-        return false;
+        return taken ? ENF_NAME_TAKEN : ENF_NOT_CREATED;
     }
-    nameTaken = false;
-    if (writeAndClose(file, ranges, true, reason))
-        return true;
-    DeleteFileW(name.c_str());
-    return false;
+    const bool written = writeAll(file, ranges) && FlushFileBuffers(file);
+    if (!written)
+        reason = systemReason();
+    const bool closed = CloseHandle(file) != FALSE;
+    if (written && !closed)
+        reason = systemReason();
+    return written && closed ? ENF_WRITTEN : ENF_NOT_WRITTEN;
 }
 
-bool writeInPlace(const std::string& path, const std::vector<SByteRange>& ranges, std::string& reason)
+std::string refusalToReplace(const std::string& path)
 {
-    const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        reason = systemReason();
-        return false;
-    }
-    return writeAndClose(file, ranges, false, reason);
+    const DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) ? "it is read-only" : "";
 }
 
-bool replaceFile(const std::string& from, const std::string& to, std::string& reason)
+// The rename reaches the disk with the file.
+bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string&)
 {
     if (MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     reason = systemReason();
     return false;
+}
+
+unsigned long currentProcessId()
+{
+    return GetCurrentProcessId();
+}
+
+bool isProcessRunning(unsigned long id)
+{
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 }
 
 } // namespace wholefile

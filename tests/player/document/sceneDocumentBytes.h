@@ -97,6 +97,32 @@ inline ByteBuilder startSceneChunk(s32 index)
     return ByteBuilder().chunk(EDC_START_SCENE, ByteBuilder().s32le(index));
 }
 
+// Damage that only a reader of the scenes' nodes finds: a document whose one 3D scene, the
+// start scene, holds a root node whose chunk claims 0x7FFFFFFF bytes.
+struct SSceneDamage
+{
+    Bytes Document;
+    // The damage as the reader words it.
+    std::string Damage;
+};
+
+inline SSceneDamage sceneDamagedDocument()
+{
+    SSceneDamage damaged;
+    const ByteBuilder content = scene3D("damaged", 0xFF102030, rootNode(ByteBuilder())).bytes(startSceneChunk(0).Data);
+    damaged.Document = documentBytes(content);
+    const std::string text(damaged.Document.begin(), damaged.Document.end());
+    // The root's chunk header lies in front of its type code.
+    const size_t header = text.find("unkn") - 6;
+    const size_t claimed = 0x7FFFFFFF;
+    for (size_t i = 0; i < 4; ++i)
+        damaged.Document[header + 2 + i] = static_cast<u8>(claimed >> (8 * i));
+    damaged.Damage = "chunk " + std::to_string(EDC_NODE) + " from byte " + std::to_string(header) + " runs to byte "
+        + std::to_string(header + 6 + claimed) + ", past the end of the document at byte "
+        + std::to_string(damaged.Document.size());
+    return damaged;
+}
+
 inline ByteBuilder embeddedFile(s32 flags, const std::string& name, const Bytes& content)
 {
     return ByteBuilder().chunk(EDC_EMBEDDED_FILE,

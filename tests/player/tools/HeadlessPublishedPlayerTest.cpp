@@ -2,6 +2,7 @@
 // frames: its document's first-frame trigger sets a variable and runs a script action, the
 // script file's frame handler counts frames and ends the program, which exits with 0. One
 // that cannot run says why and exits with 1.
+#include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/publishedProcess.h"
 #include "tests/player/tools/sceneDocument.h"
@@ -233,6 +234,35 @@ TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
         ASSERT_TRUE(slept) << "the player did not sleep " << IDLE_SLEEPS_MEASURED << " times";
         expectSleptBetween(first, last);
     }
+}
+
+// A document damaged inside a scene plays, and the player says so; the publisher's check
+// refuses it with the player's words for the damage.
+TEST_F(HeadlessPublishedPlayer, ThePublisherRefusesWhatThePlayerReportsAsDamaged)
+{
+    const doctest::SSceneDamage damaged = doctest::sceneDamagedDocument();
+    const std::vector<char> bytes(damaged.Document.begin(), damaged.Document.end());
+    SPublishRequest request;
+    request.PlayerPath = RUNVALE_PROGRAM;
+    request.DocumentPath = Folder.write("damaged.qelt", std::string(bytes.begin(), bytes.end()));
+    request.OutputPath = Folder.file("runvale-damaged");
+    request.Settings = makeDefaultPublishSettings();
+    request.Settings.DriverType = video::DRIVER_OPENGL;
+    std::string error;
+    ASSERT_TRUE(publishPlayer(request, error)) << error;
+    const pid_t player = startHeadless(request.OutputPath, {"-windowed"}, Folder);
+    ASSERT_GT(player, 0);
+    const std::string report = "The document is damaged: " + damaged.Damage + ".\n";
+    for (int waited = 0; Folder.read("errors.txt").find(report) == std::string::npos && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << "it played";
+    EXPECT_NE(std::string::npos, end.Errors.find(report)) << end.Errors;
+
+    EXPECT_FALSE(checkDocument(bytes, "the document", error));
+    EXPECT_EQ("the document is damaged: " + damaged.Damage, error);
 }
 
 TEST_F(HeadlessPublishedPlayer, NullDriverSaysItDrawsNothing)

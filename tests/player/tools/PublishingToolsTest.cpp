@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -45,13 +47,14 @@ class PublishingTools : public ::testing::Test
 {
 protected:
     // Runs the program in the test's folder; with a limit, no file it writes may grow
-    // beyond that many KiB.
-    SRun run(const char* program, const std::vector<std::string>& arguments, int fileSizeLimitKiB = 0)
+    // beyond that many KiB. A wrapper (a command and its options) runs the program.
+    SRun run(const char* program, const std::vector<std::string>& arguments, int fileSizeLimitKiB = 0,
+             const std::string& wrapper = "")
     {
         std::string line = "cd " + quoted(Folder.path().string()) + " && ";
         if (fileSizeLimitKiB > 0)
             line += "ulimit -f " + std::to_string(fileSizeLimitKiB * 2) + " && ";
-        line += quoted(program);
+        line += wrapper + " " + quoted(program);
         for (const std::string& argument : arguments)
             line += " " + quoted(argument);
         line += " > stdout.txt 2> stderr.txt";
@@ -291,10 +294,12 @@ TEST_F(PublishingTools, RepublishingInPlaceReplacesTheProgramWhole)
     EXPECT_NE(std::filesystem::perms::none, permissions & std::filesystem::perms::owner_exec) << "it still runs";
 }
 
-// The document is read as the player reads it; one it cannot read whole is not published.
+// The document is read as the player reads it, every scene with its nodes; one it cannot read
+// whole, or would report as damaged, is not published.
 TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeIsRefused)
 {
     const std::string whole = smallDocument("A SCRIPT");
+    const doctest::SSceneDamage inAScene = doctest::sceneDamagedDocument();
     const struct
     {
         std::string Bytes;
@@ -303,9 +308,12 @@ TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeIsRefused)
         {std::string(2560, '\x5a'), "the document DOC is not a scene document"},
         {"", "the document DOC is not a scene document"},
         {"qelt9999" + whole.substr(8), "the document DOC was made for a newer player"},
-        {whole.substr(0, whole.size() - 1), "the document DOC is damaged: chunk 1 from byte 12 is cut off at byte "
-                                                + std::to_string(whole.size() - 1) + " of "
-                                                + std::to_string(whole.size())},
+        {whole.substr(0, whole.size() - 1), "the document DOC is damaged: chunk 1 from byte 12 runs to byte "
+                                                + std::to_string(whole.size())
+                                                + ", past the end of the document at byte "
+                                                + std::to_string(whole.size() - 1)},
+        {std::string(inAScene.Document.begin(), inAScene.Document.end()),
+         "the document DOC is damaged: " + inAScene.Damage},
     };
     for (const auto& refusal : refusals) {
         const std::string path = Folder.write("doc.qelt", refusal.Bytes);
@@ -356,15 +364,84 @@ TEST_F(PublishingTools, DemoToolEmbedsEveryFileOfTheDemo)
     EXPECT_EQ(std::vector<std::string>(), tarn::playertest::demoFilesMissingFrom(Folder.read("demo.qelt")));
 }
 
-TEST_F(PublishingTools, DemoToolPrintsItsUsageInsteadOfWritingAnOptionAsAFile)
+// Each help word gives the usage, as the player's do; no option is written as a file.
+TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
 {
-    const SRun help = run(RUNVALE_DEMO_PROGRAM, {"--help"});
-    EXPECT_EQ(0, help.ExitCode);
-    EXPECT_NE(std::string::npos, help.Out.find("usage: runvale_demo"));
+    for (const char* program : {RUNVALE_DEMO_PROGRAM, RUNVALE_PUBLISH_PROGRAM}) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        for (const char* word : {"--help", "-h", "/?"}) {
+            const SRun help = run(program, {word});
+            EXPECT_EQ(0, help.ExitCode) << name << " " << word;
+            EXPECT_EQ(0u, help.Out.find("usage: " + name + " ")) << help.Out;
+            EXPECT_EQ("", help.Err);
+            EXPECT_FALSE(std::filesystem::exists(Folder.file(word))) << word;
+        }
+    }
     EXPECT_EQ(2, run(RUNVALE_DEMO_PROGRAM, {"-o"}).ExitCode);
     EXPECT_EQ(2, run(RUNVALE_DEMO_PROGRAM, {}).ExitCode);
-    EXPECT_FALSE(std::filesystem::exists(Folder.file("--help")));
     EXPECT_FALSE(std::filesystem::exists(Folder.file("-o")));
+}
+
+// The loading screen's font draws ASCII and Latin-1; the publisher names every other character
+// of the loading text, which the screen would leave blank, and says when it shows none.
+TEST_F(PublishingTools, WarnsOfLoadingTextTheLoadingScreenCannotDraw)
+{
+    const std::string undrawn
+        = "runvale_publish: warning: the loading screen cannot draw these characters of the loading text: ";
+    const struct
+    {
+        std::string Text;
+        std::string Errors;
+    } cases[] = {
+        {"Loading $PROGRESS$...", ""},
+        {"T\xC3\xA9l\xC3\xA9" "chargement \xC2\xBB", ""},
+        {"Prix \xE2\x82\xAC, \xE6\xBC\x94\xE7\xA4\xBA \xE2\x82\xAC",
+         undrawn + "\xE2\x82\xAC \xE6\xBC\x94 \xE7\xA4\xBA\n"},
+        {"one\ttwo\nthree\n", undrawn + "U+0009 U+000A\n"},
+        {"caf\xE9", "runvale_publish: warning: the loading text is no valid UTF-8: the loading screen shows none of it\n"},
+    };
+    for (const auto& c : cases) {
+        const SRun result = publish({"--loading-text", c.Text});
+        EXPECT_EQ(0, result.ExitCode) << c.Text;
+        EXPECT_EQ(c.Errors, result.Err) << c.Text;
+    }
+}
+
+// A replaced file keeps the bits its user gave it, and no output is set-user-id or
+// set-group-id.
+TEST_F(PublishingTools, AReplacedFileKeepsWhatItsUserSet)
+{
+    namespace fs = std::filesystem;
+    const std::string document = Folder.write("doc.qelt", "EARLIER");
+    fs::permissions(document, fs::perms(0600));
+    ASSERT_EQ(0, run(RUNVALE_DEMO_PROGRAM, {document}).ExitCode);
+    EXPECT_EQ(fs::perms(0600), fs::status(document).permissions()) << "a private document stays private";
+
+    const std::string player = Folder.file("set-id player");
+    fs::copy_file(RUNVALE_PROGRAM, player);
+    fs::permissions(player, fs::perms(06755));
+    ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {player, Folder.file("out")}).ExitCode);
+    EXPECT_EQ(fs::perms(0755), fs::status(Folder.file("out")).permissions());
+}
+
+// Once the new file has replaced the target the write has succeeded: a folder whose new entry
+// cannot be put on the disk (here: one its user cannot read) gives a warning, not a failure.
+TEST_F(PublishingTools, AFolderThatCannotBeSyncedAfterTheRenameIsAWarning)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = Folder.path() / "unreadable";
+    fs::create_directory(folder);
+    fs::permissions(Folder.path(), fs::perms(0711));
+    fs::permissions(folder, fs::perms(0333));
+    // Root reads every folder: the tool then runs as a user that the missing bit stops.
+    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+    const std::string document = (folder / "demo.qelt").string();
+    const SRun demo = run(RUNVALE_DEMO_PROGRAM, {document}, 0, asUser);
+    EXPECT_EQ(0, demo.ExitCode);
+    EXPECT_EQ("runvale_demo: warning: wrote " + document + ", but cannot put its folder's new entry on the disk: "
+                  + std::strerror(EACCES) + "\n",
+              demo.Err);
+    EXPECT_TRUE(tarn::playertest::demoFilesMissingFrom(Folder.read("unreadable/demo.qelt")).empty());
 }
 
 } // namespace

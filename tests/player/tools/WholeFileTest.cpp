@@ -1,8 +1,18 @@
 // The tools' whole-file write: it replaces the file its path leads to, through links, with a
 // new file of its own beside it, never writing through a file or link that has the name
-// it tries; writers of one target do not collide, and a failure gives the system's reason.
+// it tries; writers of one target do not collide, and a failure gives the system's reason and
+// removes the new file. A replaced file keeps its permission bits, no output is set-user-id,
+// a target that is no regular file (or a read-only one on Windows) is refused, and the new
+// files that ended writers left behind are removed at the next write.
 #ifdef _WIN32
 #include "engine/core/tarnWindows.h"
+#else
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "player/tools/wholeFile.h"
@@ -14,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -137,6 +148,234 @@ TEST(WholeFile, WritersOfOneTargetDoNotCollide)
     EXPECT_NE(contents.end(), std::find(contents.begin(), contents.end(), folder.read("shared")));
     EXPECT_EQ(std::vector<std::string>(), temporaryFilesIn(folder.path()));
 }
+
+// The ids of a process that runs, and of one that has ended, while the object lives.
+class CProcesses
+{
+public:
+    CProcesses()
+    {
+#ifdef _WIN32
+        // A program started suspended runs until it is ended.
+        Running = startSuspended(Suspended);
+        PROCESS_INFORMATION ended = {};
+        Ended = startSuspended(ended);
+        TerminateProcess(ended.hProcess, 0);
+        WaitForSingleObject(ended.hProcess, INFINITE);
+        CloseHandle(ended.hThread);
+        CloseHandle(ended.hProcess);
+#else
+        Running = static_cast<unsigned long>(getppid());
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(0);
+        waitpid(child, nullptr, 0);
+        Ended = static_cast<unsigned long>(child);
+#endif
+    }
+
+    ~CProcesses()
+    {
+#ifdef _WIN32
+        TerminateProcess(Suspended.hProcess, 0);
+        WaitForSingleObject(Suspended.hProcess, INFINITE);
+        CloseHandle(Suspended.hThread);
+        CloseHandle(Suspended.hProcess);
+#endif
+    }
+
+    unsigned long Running = 0;
+    unsigned long Ended = 0;
+
+private:
+#ifdef _WIN32
+    static unsigned long startSuspended(PROCESS_INFORMATION& process)
+    {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof(startup);
+        std::string commandLine = "\"" RUNVALE_DEMO_PROGRAM "\"";
+        CreateProcessA(RUNVALE_DEMO_PROGRAM, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                       nullptr, &startup, &process);
+        return process.dwProcessId;
+    }
+
+    PROCESS_INFORMATION Suspended = {};
+#endif
+};
+
+// Only new files of the target's own name and of writers that have ended are removed.
+TEST(WholeFile, RemovesWhatEndedWritersOfTheTargetLeftBehind)
+{
+    TempFolder folder;
+    const CProcesses processes;
+    ASSERT_NE(0u, processes.Running);
+    ASSERT_NE(0u, processes.Ended);
+    const std::string ended = std::to_string(processes.Ended);
+    const std::string running = std::to_string(processes.Running);
+    const std::string removed[] = {"out." + ended + ".0123abcd.writing", "out." + ended + ".ffffffff.writing"};
+    const std::string kept[] = {
+        "out." + running + ".0123abcd.writing", // its writer may still rename it
+        "other." + ended + ".0123abcd.writing", // another target's
+        "out.writing",
+        "out.0123abcd.writing",
+        "out." + ended + ".0123abcd.writing.txt",
+        "out." + ended + ".0123abcg.writing",
+        "out." + ended + ".123abcd.writing",
+        "out.x" + ended + ".0123abcd.writing",
+        "out..0123abcd.writing",
+        "out.99999999999.0123abcd.writing",
+        "ut." + ended + ".0123abcd.writing",
+    };
+    for (const std::string& name : removed)
+        folder.write(name, "LEFT BEHIND");
+    for (const std::string& name : kept)
+        folder.write(name, "KEPT");
+
+    std::string error;
+    ASSERT_TRUE(write(folder.file("out"), "NEW", error)) << error;
+    EXPECT_EQ("NEW", folder.read("out"));
+    for (const std::string& name : removed)
+        EXPECT_FALSE(fs::exists(folder.path() / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ("KEPT", folder.read(name)) << name;
+}
+
+// A write that fails once its new file exists leaves the target as it was and removes the
+// new file.
+TEST(WholeFile, AFailedWriteRemovesItsNewFile)
+{
+    TempFolder folder;
+    const std::string target = folder.write("out", "EARLIER");
+    std::string error;
+#ifdef _WIN32
+    // The replacement fails while the target is open without sharing its deletion.
+    const HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const bool written = write(target, "NEW CONTENT", error);
+    CloseHandle(held);
+    EXPECT_EQ(0u, error.find("cannot replace " + target + ": ")) << error;
+#else
+    // The writes stop at the file-size limit.
+    rlimit previous;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &previous));
+    rlimit limited = previous;
+    limited.rlim_cur = 4096;
+    void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limited));
+    const bool written = write(target, std::string(64 * 1024, 'x'), error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ("cannot write " + target + ": " + std::strerror(EFBIG), error);
+#endif
+    EXPECT_FALSE(written);
+    EXPECT_EQ("EARLIER", folder.read("out"));
+    EXPECT_EQ(std::vector<std::string>(), temporaryFilesIn(folder.path()));
+}
+
+// Nothing is written through a target that is no regular file: a pipe would keep the writer
+// waiting for a reader.
+TEST(WholeFile, RefusesATargetThatIsNoRegularFile)
+{
+    struct SCase
+    {
+        const char* Name;
+        void (*Make)(const fs::path& target);
+        const char* Reason;
+    };
+    const SCase cases[] = {
+        {"a folder", [](const fs::path& target) { fs::create_directory(target); }, "it is not a regular file"},
+#ifdef _WIN32
+        {"a read-only file",
+         [](const fs::path& target) {
+             std::ofstream(target) << "EARLIER";
+             SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+         },
+         "it is read-only"},
+#else
+        {"a pipe", [](const fs::path& target) { mkfifo(target.c_str(), 0600); }, "it is not a regular file"},
+        {"a link to a pipe",
+         [](const fs::path& target) {
+             mkfifo((target.parent_path() / "pipe").c_str(), 0600);
+             fs::create_symlink("pipe", target);
+         },
+         "it is not a regular file"},
+#endif
+    };
+    for (const SCase& test : cases) {
+        TempFolder folder;
+        const fs::path target = folder.path() / "out";
+        test.Make(target);
+#ifndef _WIN32
+        // With a reader waiting, a write through to a pipe would not block but succeed.
+        const int reader = ::open(target.c_str(), O_RDONLY | O_NONBLOCK);
+#endif
+        std::string error;
+        EXPECT_FALSE(write(target.string(), "NEW", error)) << test.Name;
+        EXPECT_EQ("cannot write " + target.string() + ": " + test.Reason, error) << test.Name;
+        EXPECT_EQ(std::vector<std::string>(), temporaryFilesIn(folder.path())) << test.Name;
+#ifdef _WIN32
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+        if (reader >= 0)
+            ::close(reader);
+#endif
+    }
+}
+
+#ifndef _WIN32
+// The bits of the file that path names.
+fs::perms permissionsOf(const std::string& path)
+{
+    return fs::status(path).permissions();
+}
+
+// A replaced file keeps its bits, a new one takes the source's; neither is set-user-id or
+// set-group-id.
+TEST(WholeFile, KeepsTheTargetsPermissionBitsAndSetsNoSetIds)
+{
+    using fs::perms;
+    const struct
+    {
+        const char* Name;
+        // none: no target, or no source.
+        perms Target;
+        perms Source;
+        perms Written;
+    } cases[] = {
+        {"a private file", perms(0600), perms::none, perms(0600)},
+        {"a file and a source", perms(0640), perms(0755), perms(0640)},
+        {"a read-only file", perms(0444), perms::none, perms(0444)},
+        {"a set-id file", perms(06755), perms::none, perms(0755)},
+        {"a new file of a set-id source", perms::none, perms(06755), perms(0755)},
+        {"a new file of a source", perms::none, perms(0700), perms(0700)},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        const std::string target = folder.file("out");
+        if (c.Target != perms::none) {
+            folder.write("out", "EARLIER");
+            fs::permissions(target, c.Target);
+        }
+        std::string source;
+        if (c.Source != perms::none) {
+            source = folder.write("source", "SOURCE");
+            fs::permissions(source, c.Source);
+        }
+        std::string error;
+        ASSERT_TRUE(writeWholeFile(target, {{"NEW", 3}}, error, source)) << c.Name << ": " << error;
+        EXPECT_EQ(c.Written, permissionsOf(target)) << c.Name;
+        EXPECT_EQ("NEW", folder.read("out")) << c.Name;
+    }
+
+    // Without either, a new file gets the system's default, as any other new file does.
+    TempFolder folder;
+    std::string error;
+    ASSERT_TRUE(write(folder.file("out"), "NEW", error)) << error;
+    folder.write("plain", "PLAIN");
+    EXPECT_EQ(permissionsOf(folder.file("plain")), permissionsOf(folder.file("out")));
+}
+#endif
 
 TEST(WholeFile, AFailureGivesTheSystemsReason)
 {
