@@ -311,12 +311,17 @@ bool CPlayer::loadEmbeddedDocument()
     return failStart(refusal.c_str());
 }
 
+std::string CPlayer::getDocumentDamage() const
+{
+    return Document && Document->getDamage().size() > 0 ? describeDamage(*Document) : "";
+}
+
 // A damaged document plays what could be read, and says so.
 void CPlayer::reportDocumentDamage()
 {
-    if (Document->getDamage().size() == 0)
+    const std::string damage = getDocumentDamage();
+    if (damage.empty())
         return;
-    const std::string damage = describeDamage(*Document);
     std::fprintf(stderr, "%s\n", damage.c_str());
     logText(damage.c_str(), LOG_ERROR);
 }

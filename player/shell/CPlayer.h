@@ -85,6 +85,9 @@ public:
     // Why the player cannot run, one line each (the first says what failed, the others are
     // the logged reasons); empty when it can.
     const std::string& getStartFailure() const { return StartFailure; }
+    // The damage found in a document that plays all the same ("The document is damaged:
+    // ..."); empty when there is none.
+    std::string getDocumentDamage() const;
 
     // Log lines go to the debug console and are always consumed. In close-on-Escape mode
     // Escape closes the device and goes no further. Other events go on to the current scene;

@@ -68,6 +68,11 @@ void releaseVideoOutput();
 // says it.
 void showStartFailure(const std::string& title, const std::string& reason);
 
+// Shows the damage found in a document that plays all the same where its user sees it: on
+// Windows a message box with the title, which returns once it is closed; nothing elsewhere,
+// where the standard error says it.
+void showDocumentDamage(const std::string& title, const std::string& damage);
+
 // Shows the usage where its user sees it: on the standard output where it leads to a
 // console, a file or a pipe; on Windows, where the program has none, in a message box.
 void showUsage(const char* usage);

@@ -146,6 +146,10 @@ void showStartFailure(const std::string&, const std::string&)
 {
 }
 
+void showDocumentDamage(const std::string&, const std::string&)
+{
+}
+
 void showUsage(const char* usage)
 {
     std::fputs(usage, stdout);

@@ -37,6 +37,12 @@ std::string utf8FromWide(const wchar_t* text, std::size_t length)
     return narrow;
 }
 
+// Returns when the user has closed the box.
+void showMessageBox(const std::string& title, const std::string& text, UINT icon)
+{
+    MessageBoxW(nullptr, wideFromUTF8(text).c_str(), wideFromUTF8(title).c_str(), MB_OK | icon | MB_SETFOREGROUND);
+}
+
 } // namespace
 
 std::vector<std::string> getCommandLineArguments(int, char**)
@@ -81,11 +87,14 @@ void releaseVideoOutput()
 {
 }
 
-// Returns when the user has closed the box.
 void showStartFailure(const std::string& title, const std::string& reason)
 {
-    MessageBoxW(nullptr, wideFromUTF8(reason).c_str(), wideFromUTF8(title).c_str(),
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    showMessageBox(title, reason, MB_ICONERROR);
+}
+
+void showDocumentDamage(const std::string& title, const std::string& damage)
+{
+    showMessageBox(title, damage, MB_ICONWARNING);
 }
 
 // A program started from a console window has no handle of it: the standard output is
@@ -97,7 +106,7 @@ void showUsage(const char* usage)
         std::fputs(usage, stdout);
         return;
     }
-    MessageBoxW(nullptr, wideFromUTF8(usage).c_str(), L"runvale", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+    showMessageBox("runvale", usage, MB_ICONINFORMATION);
 }
 
 void endOnTerminationRequests(void (*)())

@@ -1,7 +1,8 @@
 // runvale, the scene player: reads its command line, runs the player until its window
 // closes or the process is asked to end, and returns 0; when the player cannot run it says
-// why on the standard error (on Windows also in a message box) and returns 1. Asked for
-// help, it shows its usage and returns 0.
+// why on the standard error (on Windows also in a message box) and returns 1. The damage of a
+// document that plays all the same is shown on Windows in a message box too, before it plays.
+// Asked for help, it shows its usage and returns 0.
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
@@ -21,6 +22,9 @@ bool runPlayer(const SPlayerCommandLine& options, std::string& failure, std::str
         caption = player.getCaption();
         return false;
     }
+    const std::string damage = player.getDocumentDamage();
+    if (!damage.empty())
+        tarn::player::platform::showDocumentDamage(player.getCaption(), damage);
     player.run();
     return true;
 }

@@ -12,6 +12,7 @@
 #include "engine/video/EDriverTypes.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
+#include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/embeddedDemoFiles.h"
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/stillDocument.h"
@@ -374,6 +375,42 @@ TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
         EXPECT_EQ(-1, program.waitForExit(0)) << "the program waits for the box";
         EXPECT_EQ(1, program.close());
     }
+}
+
+// A document that plays with damage says so in a message box, once, before it plays; the
+// program plays on once the box is closed.
+TEST(PublishedDamage, IsShownInAMessageBoxOnceAndThenThePlayerPlays)
+{
+    TempFolder folder;
+    const doctest::SSceneDamage damaged = doctest::sceneDamagedDocument();
+    SPublishRequest request;
+    request.PlayerPath = RUNVALE_PROGRAM;
+    request.DocumentPath = folder.write("damaged.qelt", damaged.Document);
+    request.OutputPath = folder.file("damaged.exe");
+    request.Settings = makeDefaultPublishSettings();
+    request.Settings.DriverType = video::DRIVER_OPENGL;
+    request.Settings.WindowWidth = STILL_SCREEN_WIDTH;
+    request.Settings.WindowHeight = STILL_SCREEN_HEIGHT;
+    std::string error;
+    // Published here, since runvale_publish.exe refuses the damage.
+    ASSERT_TRUE(publishPlayer(request, error)) << error;
+
+    CRunningProgram program(request.OutputPath);
+    ASSERT_TRUE(program.isStarted());
+    HWND box = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (box = program.findWindowOfClass("#32770")) != nullptr; }));
+    EXPECT_NE(std::string::npos, staticTextsOf(box).find("The document is damaged: " + damaged.Damage + "."))
+        << staticTextsOf(box);
+    Sleep(500);
+    EXPECT_EQ(-1, program.waitForExit(0)) << "the program waits for the box";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(waitFor([&] {
+        const HWND window = program.findWindow();
+        return window && window != box && !program.findWindowOfClass("#32770");
+    })) << "the player's window plays without a box";
+    Sleep(500);
+    EXPECT_EQ(nullptr, program.findWindowOfClass("#32770")) << "the damage is shown once";
+    EXPECT_EQ(0, program.close());
 }
 
 void invalidateWindow(HWND window)
