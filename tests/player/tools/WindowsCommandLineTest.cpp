@@ -192,6 +192,10 @@ TEST(UnicodeNames, PublishToolTakesPathsAndTextsInAnyLetters)
             RUNVALE_PUBLISH_PROGRAM, {player, published, "--document", document, "--loading-text", LOADING_TEXT},
             scratch.path());
         ASSERT_EQ(0, publish.ExitCode) << publish.Errors;
+        // The standard error is a text stream: its lines end in CR LF.
+        EXPECT_EQ("runvale_publish: warning: the loading screen cannot draw these characters of the loading text: "
+                  "\xE2\x82\xAC \xE6\xBC\x94 \xE7\xA4\xBA\r\n",
+                  publish.Errors);
 
         const std::string republished = folder + name + " 2.exe";
         const SProgramRun from
@@ -261,6 +265,26 @@ TEST(RunvaleUsage, GoesToTheStandardOutputOrElseIntoAMessageBox)
     }
 }
 
+// The tools are console programs: every help word prints the usage, and the player's usage
+// names the Windows programs in its example.
+TEST(ToolsUsage, EveryHelpWordPrintsTheUsage)
+{
+    TempFolder scratch;
+    for (const char* program : {RUNVALE_PUBLISH_PROGRAM, RUNVALE_DEMO_PROGRAM}) {
+        const std::string name = fs::u8path(program).stem().u8string();
+        for (const char* help : {"/?", "-h", "--help"}) {
+            SCOPED_TRACE(name + " " + help);
+            const SProgramRun printed = runToEnd(program, {help}, scratch.path());
+            EXPECT_EQ(0, printed.ExitCode) << printed.Errors;
+            EXPECT_EQ(0u, printed.Output.find("usage: " + name + " ")) << printed.Output;
+            EXPECT_EQ("", printed.Errors);
+        }
+    }
+    EXPECT_NE(std::string::npos, runToEnd(RUNVALE_DEMO_PROGRAM, {"/?"}, scratch.path()).Output.find("runvale.exe"));
+    EXPECT_NE(std::string::npos, runToEnd(RUNVALE_PROGRAM, {"/?"}, scratch.path())
+                                     .Output.find("runvale_publish runvale.exe my-demo.exe --document demo.qelt"));
+}
+
 // A script file is read by its wide name; one that does not open is named on the standard
 // error while the player runs.
 TEST(RunvaleNotes, AScriptFileOfAnyNameOpensOrIsNamed)
@@ -276,8 +300,9 @@ TEST(RunvaleNotes, AScriptFileOfAnyNameOpensOrIsNamed)
         for (const std::string& path : {script, missing}) {
             const CStartedProgram player(program, {"-script:" + path}, scratch.path());
             const std::string warning = "Warning: could not open script file " + path;
-            if (path == missing)
+            if (path == missing) {
                 EXPECT_TRUE(player.waitForErrors(warning)) << player.errors();
+            }
             EXPECT_EQ(0, closeWindow(player));
             EXPECT_EQ(path == missing, player.errors().find(warning) != std::string::npos) << player.errors();
         }
