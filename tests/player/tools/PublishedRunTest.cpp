@@ -334,6 +334,30 @@ std::string windowTextOf(HWND window)
     return text;
 }
 
+// The document published into a copy of runvale.exe here, as runvale_publish.exe refuses the
+// sizes and the damage that these tests play; the window is width x the still picture's height.
+std::string publishUnchecked(const TempFolder& folder, const std::string& document, s32 width)
+{
+    SPublishRequest request;
+    request.PlayerPath = RUNVALE_PROGRAM;
+    request.DocumentPath = document;
+    request.OutputPath = folder.file("unchecked.exe");
+    request.Settings = makeDefaultPublishSettings();
+    request.Settings.WindowWidth = width;
+    request.Settings.WindowHeight = STILL_SCREEN_HEIGHT;
+    std::string error;
+    EXPECT_TRUE(publishPlayer(request, error)) << error;
+    return request.OutputPath;
+}
+
+// The program's message box, once it shows; null when none comes.
+HWND waitForMessageBox(const CRunningProgram& program)
+{
+    HWND box = nullptr;
+    waitFor([&] { return (box = program.findWindowOfClass("#32770")) != nullptr; });
+    return box;
+}
+
 // A program that cannot run is a window-less failure no more: a message box with the
 // player's caption as its title says why, and the program ends with 1 once it is closed.
 TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
@@ -353,21 +377,10 @@ TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Reason);
-        // Published here, since runvale_publish.exe refuses such a size.
-        SPublishRequest request;
-        request.PlayerPath = RUNVALE_PROGRAM;
-        request.DocumentPath = c.Document;
-        request.OutputPath = folder.file("refused.exe");
-        request.Settings = makeDefaultPublishSettings();
-        request.Settings.WindowWidth = c.Width;
-        request.Settings.WindowHeight = STILL_SCREEN_HEIGHT;
-        std::string error;
-        ASSERT_TRUE(publishPlayer(request, error)) << error;
-
-        CRunningProgram program(request.OutputPath);
+        CRunningProgram program(publishUnchecked(folder, c.Document, c.Width));
         ASSERT_TRUE(program.isStarted());
-        HWND box = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (box = program.findWindowOfClass("#32770")) != nullptr; }));
+        const HWND box = waitForMessageBox(program);
+        ASSERT_NE(nullptr, box);
         EXPECT_EQ("Velquard Engine, Loading...", windowTextOf(box));
         EXPECT_NE(std::string::npos, staticTextsOf(box).find(c.Reason)) << staticTextsOf(box);
         EXPECT_EQ(box, program.findWindow()) << "the player's own window is gone";
@@ -383,22 +396,11 @@ TEST(PublishedDamage, IsShownInAMessageBoxOnceAndThenThePlayerPlays)
 {
     TempFolder folder;
     const doctest::SSceneDamage damaged = doctest::sceneDamagedDocument();
-    SPublishRequest request;
-    request.PlayerPath = RUNVALE_PROGRAM;
-    request.DocumentPath = folder.write("damaged.qelt", damaged.Document);
-    request.OutputPath = folder.file("damaged.exe");
-    request.Settings = makeDefaultPublishSettings();
-    request.Settings.DriverType = video::DRIVER_OPENGL;
-    request.Settings.WindowWidth = STILL_SCREEN_WIDTH;
-    request.Settings.WindowHeight = STILL_SCREEN_HEIGHT;
-    std::string error;
-    // Published here, since runvale_publish.exe refuses the damage.
-    ASSERT_TRUE(publishPlayer(request, error)) << error;
-
-    CRunningProgram program(request.OutputPath);
+    CRunningProgram program(
+        publishUnchecked(folder, folder.write("damaged.qelt", damaged.Document), STILL_SCREEN_WIDTH));
     ASSERT_TRUE(program.isStarted());
-    HWND box = nullptr;
-    ASSERT_TRUE(waitFor([&] { return (box = program.findWindowOfClass("#32770")) != nullptr; }));
+    const HWND box = waitForMessageBox(program);
+    ASSERT_NE(nullptr, box);
     EXPECT_NE(std::string::npos, staticTextsOf(box).find("The document is damaged: " + damaged.Damage + "."))
         << staticTextsOf(box);
     Sleep(500);
