@@ -7,72 +7,78 @@ namespace gui {
 
 namespace {
 
+// The pending line, white space and word are index ranges of a copy of the text in which
+// line breaks read as spaces: each word is measured once and each line copied out once,
+// so the work stays linear in the length of the text.
 class CLineBreaker
 {
 public:
-    CLineBreaker(IGUIFont* font, const SLineBreaking& rule, core::array<core::stringw>& lines,
-                 core::array<s32>* starts)
-        : Font(font), Rule(rule), Lines(lines), Starts(starts)
+    CLineBreaker(const core::stringw& text, IGUIFont* font, const SLineBreaking& rule,
+                 core::array<core::stringw>& lines, core::array<s32>* starts)
+        : Shown(text), Font(font), Rule(rule), Lines(lines), Starts(starts)
     {
+        Shown.replace(L'\r', L' ');
+        Shown.replace(L'\n', L' ');
         Lines.set_used(0);
         if (Starts)
             Starts->set_used(0);
     }
 
-    void addToWord(wchar_t c) { Word += c; }
-
-    // Places the pending word after the pending white space, on a new line when it does
-    // not fit; c then becomes white space.
-    void endWord(wchar_t c, s32 position)
+    // Places the word that ends before position after the pending white space, on a new
+    // line when it does not fit; the character at position then becomes white space.
+    void endWord(u32 position)
     {
-        if (Word.size()) {
-            const s32 whitespaceWidth = Font->getDimension(Whitespace.c_str()).Width;
-            const s32 wordWidth = Font->getDimension(Word.c_str()).Width;
+        if (WordBegin < position) {
+            const s32 whitespaceWidth = widthOf(LineEnd, WordBegin);
+            const s32 wordWidth = widthOf(WordBegin, position);
             if (Rule.WordWrap && Length + wordWidth + whitespaceWidth > Rule.Width) {
-                pushLine();
-                LineStart = position - static_cast<s32>(Word.size());
-                Line = Word;
+                pushLine(LineEnd);
+                LineBegin = WordBegin;
                 Length = wordWidth;
             } else {
-                Line += Whitespace;
-                Line += Word;
                 Length += whitespaceWidth + wordWidth;
             }
-            Word = L"";
-            Whitespace = L"";
+            LineEnd = position;
         }
-        Whitespace += c;
+        WordBegin = position + 1;
     }
 
-    void endLine(s32 nextLineStart)
+    // Ends the line after everything read so far.
+    void endLine()
     {
-        Line += Whitespace;
-        Line += Word;
-        pushLine();
-        LineStart = nextLineStart;
-        Line = L"";
-        Word = L"";
-        Whitespace = L"";
+        pushLine(WordBegin);
+        LineBegin = LineEnd = WordBegin;
         Length = 0;
     }
 
 private:
-    void pushLine()
+    // Measured in place behind a terminator that stands in for the moment.
+    s32 widthOf(u32 begin, u32 end)
     {
-        Lines.push_back(Line);
-        if (Starts)
-            Starts->push_back(LineStart);
+        const wchar_t kept = Shown[end];
+        Shown[end] = 0;
+        const s32 width = Font->getDimension(&Shown[begin]).Width;
+        Shown[end] = kept;
+        return width;
     }
 
+    void pushLine(u32 end)
+    {
+        Lines.push_back(core::stringw(&Shown[LineBegin], end - LineBegin));
+        if (Starts)
+            Starts->push_back(static_cast<s32>(LineBegin));
+    }
+
+    core::stringw Shown;
     IGUIFont* Font;
     const SLineBreaking& Rule;
     core::array<core::stringw>& Lines;
     core::array<s32>* Starts;
-    core::stringw Line;
-    core::stringw Word;
-    core::stringw Whitespace;
+    // The line is [LineBegin, LineEnd), white space follows up to WordBegin, then the word.
+    u32 LineBegin = 0;
+    u32 LineEnd = 0;
+    u32 WordBegin = 0;
     s32 Length = 0;
-    s32 LineStart = 0;
 };
 
 } // namespace
@@ -80,33 +86,20 @@ private:
 void breakTextIntoLines(core::stringw& text, IGUIFont* font, const SLineBreaking& rule,
                         core::array<core::stringw>& lines, core::array<s32>* starts)
 {
-    CLineBreaker breaker(font, rule, lines, starts);
-    s32 size = static_cast<s32>(text.size());
-    for (s32 i = 0; i < size; ++i) {
-        wchar_t c = text[static_cast<u32>(i)];
-        bool lineBreak = false;
-        if (c == L'\r') {
-            lineBreak = true;
-            c = L' ';
-            if (text[static_cast<u32>(i + 1)] == L'\n') {
-                text.erase(static_cast<u32>(i + 1));
-                --size;
-            }
-        } else if (c == L'\n') {
-            lineBreak = true;
-            c = L' ';
-        }
-
+    text.replace(core::stringw(L"\r\n"), core::stringw(L"\r"));
+    CLineBreaker breaker(text, font, rule, lines, starts);
+    const u32 size = text.size();
+    for (u32 i = 0; i < size; ++i) {
+        const wchar_t c = text[i];
+        const bool lineBreak = c == L'\r' || c == L'\n';
         // The last character ends the word whatever it is.
-        if (c != L' ' && c != 0 && i != size - 1) {
-            breaker.addToWord(c);
+        if (!lineBreak && c != L' ' && c != 0 && i + 1 != size)
             continue;
-        }
-        breaker.endWord(c, i);
+        breaker.endWord(i);
         if (lineBreak && rule.HonourLineBreaks)
-            breaker.endLine(i + 1);
+            breaker.endLine();
     }
-    breaker.endLine(0);
+    breaker.endLine();
 }
 
 } // namespace gui

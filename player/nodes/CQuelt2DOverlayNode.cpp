@@ -4,6 +4,7 @@
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
+#include "engine/gui/breakTextIntoLines.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
@@ -33,7 +34,7 @@ CQuelt2DOverlayNode::CQuelt2DOverlayNode(scene::ISceneNode* parent, scene::IScen
       Image(nullptr), HoverImage(nullptr), KeepAspectRatio(false), DrawText(false), Alignment(EOTA_CENTER),
       FontDescriptor(DEFAULT_FONT_DESCRIPTOR), TextColor(0xFFFFFFFF), Font(nullptr), HoverAnimate(false),
       HoverSetTextColor(true), HoverTextColor(0xFF808080), HoverSetBackgroundColor(true),
-      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakWidth(-1), LastBreakFont(nullptr)
+      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakWidth(-1), LinesStale(true)
 {
     AutomaticCulling = scene::EAC_OFF;
     if (CursorControl)
@@ -68,6 +69,8 @@ void CQuelt2DOverlayNode::setHoverImage(video::ITexture* texture)
 
 void CQuelt2DOverlayNode::setFont(gui::IGUIFont* font)
 {
+    if (font != Font)
+        LinesStale = true;
     replaceGrabbed(Font, font);
 }
 
@@ -187,17 +190,17 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 {
     if (!DrawText || !Font || Text.size() == 0)
         return;
-    const bool textChanged = Text != LastText;
-    if (textChanged) {
+    if (Text != LastText) {
         WideText = Text;
         LastText = Text;
+        LinesStale = true;
     }
     const video::SColor colour = (frame.Hovered && HoverSetTextColor) ? HoverTextColor : TextColor;
     const core::rect<s32>& plain = frame.Plain;
     driver->setScale2DToViewport(true);
     if (Alignment == EOTA_MULTILINE) {
         const s32 width = plain.getWidth();
-        if (textChanged || width != LastBreakWidth || Font != LastBreakFont)
+        if (LinesStale || width != LastBreakWidth)
             breakLines(width);
         core::rect<s32> destination = plain;
         for (u32 i = 0; i < Lines.size(); ++i) {
@@ -212,62 +215,16 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 }
 
 // Words go on a line while they fit into width - 6; a carriage return or line feed ends
-// the line. The last character joins the last line unmeasured. Each line's height is
-// measured once here for the frames that draw it.
+// the line. Each line's height is measured once here for the frames that draw it.
 void CQuelt2DOverlayNode::breakLines(s32 width)
 {
-    Lines.clear();
-    LineHeights.clear();
-    if (!Font)
-        return;
     LastBreakWidth = width;
-    LastBreakFont = Font;
-    const s32 maxWidth = width - MULTILINE_MARGIN;
-    core::stringw line, word, space;
-    s32 length = 0;
-    for (u32 i = 0; i < WideText.size(); ++i) {
-        wchar_t c = WideText[i];
-        bool lineBreak = false;
-        if (c == L'\r') {
-            lineBreak = true;
-            c = L' ';
-            if (i + 1 < WideText.size() && WideText[i + 1] == L'\n')
-                WideText.erase(i + 1);
-        } else if (c == L'\n') {
-            lineBreak = true;
-            c = L' ';
-        }
-        if (c != L' ' && c != 0 && i + 1 != WideText.size()) {
-            word.append(c);
-            continue;
-        }
-        if (word.size() > 0) {
-            const s32 spaceWidth = Font->getDimension(space.c_str()).Width;
-            const s32 wordWidth = Font->getDimension(word.c_str()).Width;
-            if (length + spaceWidth + wordWidth > maxWidth) {
-                Lines.push_back(line);
-                line = word;
-                length = wordWidth;
-            } else {
-                line += space;
-                line += word;
-                length += spaceWidth + wordWidth;
-            }
-            word = L"";
-            space = L"";
-        }
-        space.append(c);
-        if (lineBreak) {
-            line += space;
-            line += word;
-            Lines.push_back(line);
-            line = word = space = L"";
-            length = 0;
-        }
-    }
-    line += space;
-    line += word;
-    Lines.push_back(line);
+    LinesStale = false;
+    // Breaking drops the line feed after a carriage return from the text it is given; a copy
+    // leaves WideText whole for the next break.
+    core::stringw text = WideText;
+    gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
+    LineHeights.set_used(0);
     for (u32 i = 0; i < Lines.size(); ++i)
         LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
 }

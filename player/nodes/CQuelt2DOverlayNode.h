@@ -160,8 +160,9 @@ private:
     // Derived from Text, rebuilt by render when it changed.
     tarn::core::stringc LastText;
     tarn::core::stringw WideText;
+    // The lines are broken anew when the text or the font changed since, or the width differs.
     tarn::s32 LastBreakWidth;
-    const tarn::gui::IGUIFont* LastBreakFont;
+    bool LinesStale;
     tarn::core::array<tarn::core::stringw> Lines;
     tarn::core::array<tarn::s32> LineHeights;
 };

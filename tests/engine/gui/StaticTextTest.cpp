@@ -5,6 +5,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/io/CAttributes.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace tarn;
 using namespace guitest;
@@ -48,6 +49,37 @@ TEST_F(StaticTextFixture, WordsFillLinesUpToTheAvailableWidth)
     EXPECT_STREQ(text->getBrokenText()[0].c_str(), L"ab cd");
     EXPECT_STREQ(text->getBrokenText()[1].c_str(), L"ef");
     EXPECT_EQ(text->getTextWidth(), 30);
+}
+
+// Building lines a character or a word at a time grows each line once per character or word.
+TEST_F(StaticTextFixture, LongTextsBreakWithAFewAllocationsPerLine)
+{
+    auto repeated = [](const std::wstring& piece, u32 times) {
+        std::wstring text;
+        for (u32 i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const struct
+    {
+        const char* Name;
+        std::wstring Text;
+        u32 Lines;
+    } cases[] = {
+        {"one long word", std::wstring(1000000, L'W'), 1},
+        {"one long line", repeated(L"ef ", 100000), 1},
+        {"many short lines", repeated(L"ab cd\r\n", 50000), 50001},
+    };
+    for (const auto& c : cases) {
+        gui::CGUIStaticText* text = addText(L"", core::rect<s32>(0, 0, 1 << 30, 40), true);
+        test::Allocations = 0;
+        test::CountAllocations = true;
+        text->setText(c.Text.c_str());
+        test::CountAllocations = false;
+        EXPECT_EQ(text->getBrokenText().size(), c.Lines) << c.Name;
+        EXPECT_LT(test::Allocations, static_cast<s32>(4 * c.Lines + 64)) << c.Name;
+        text->remove();
+    }
 }
 
 TEST_F(StaticTextFixture, WithoutWordWrapTheTextIsOneLineHigh)

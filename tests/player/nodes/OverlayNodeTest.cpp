@@ -209,6 +209,51 @@ TEST_F(OverlayNodeTest, LinesAreRebuiltOnlyWhenTheTextChanges)
     EXPECT_EQ(linesOf(node), std::vector<std::wstring>{L"aaa"});
 }
 
+TEST_F(OverlayNodeTest, LinesFollowTheTextTheWidthAndTheAlignment)
+{
+    // The blank line between the two line feeds stays however often the lines are broken.
+    CQuelt2DOverlayNode* node = addMultilineOverlay("aaa bbb\r\n\nccc", 1000);
+    const std::vector<std::wstring> wide{L"aaa bbb ", L" ", L"ccc"};
+    drawFrame();
+    EXPECT_EQ(linesOf(node), wide);
+
+    io::CAttributes attributes;
+    node->serializeAttributes(&attributes);
+    attributes.setAttribute("Width (pixels)", widthOf(L"aaa") + 6);
+    node->deserializeAttributes(&attributes);
+    drawFrame();
+    EXPECT_EQ(linesOf(node), (std::vector<std::wstring>{L"aaa", L"bbb ", L" ", L"ccc"})) << "narrower";
+
+    attributes.setAttribute("Width (pixels)", 1000);
+    node->deserializeAttributes(&attributes);
+    drawFrame();
+    EXPECT_EQ(linesOf(node), wide) << "wide again";
+
+    // A text drawn on one line meanwhile still counts as a change for the multiline layout.
+    const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+    attributes.setAttribute("Text", "ddd");
+    attributes.setAttribute("Alignment", "top left", alignments);
+    node->deserializeAttributes(&attributes);
+    drawFrame();
+    attributes.setAttribute("Alignment", "multiline", alignments);
+    node->deserializeAttributes(&attributes);
+    drawFrame();
+    EXPECT_EQ(linesOf(node), std::vector<std::wstring>{L"ddd"});
+}
+
+TEST_F(OverlayNodeTest, AMillionCharacterWordIsBrokenWithAFewAllocations)
+{
+    const std::string word(1000000, 'W');
+    CQuelt2DOverlayNode* node = addMultilineOverlay(word.c_str(), 100);
+    test::Allocations = 0;
+    test::CountAllocations = true;
+    drawFrame();
+    test::CountAllocations = false;
+    // Appending the word a character at a time would allocate once per character.
+    EXPECT_LT(test::Allocations, 100);
+    EXPECT_EQ(linesOf(node), (std::vector<std::wstring>{L"", std::wstring(word.begin(), word.end())}));
+}
+
 TEST_F(OverlayNodeTest, DrawnTextLoadsItsSystemFont)
 {
     CQuelt2DOverlayNode* node = addOverlay();
