@@ -10,6 +10,8 @@
 #include "engine/gui/heldReference.h"
 #include "engine/io/IAttributes.h"
 
+#include <cstring>
+
 namespace tarn {
 namespace gui {
 
@@ -40,6 +42,7 @@ bool overlaps(const core::rect<s32>& a, const core::rect<s32>& b)
 core::stringw widenLatin1(const c8* text)
 {
     core::stringw wide;
+    wide.reallocate(static_cast<u32>(std::strlen(text)) + 1);
     for (; *text; ++text)
         wide.append(static_cast<wchar_t>(static_cast<u8>(*text)));
     return wide;
@@ -669,10 +672,10 @@ const core::stringw& CGUIEditBox::passwordLine()
         BrokenText.push_back(core::stringw());
     }
     if (BrokenText[0].size() != Text.size()) {
-        core::stringw stars;
-        for (u32 i = 0; i < Text.size(); ++i)
-            stars.append(PasswordChar);
-        BrokenText[0] = stars;
+        core::stringw& stars = BrokenText[0];
+        stars = Text;
+        for (u32 i = 0; i < stars.size(); ++i)
+            stars[i] = PasswordChar;
     }
     return BrokenText[0];
 }

@@ -188,6 +188,8 @@ void CStringAttribute::setBinary(const void* data, s32 size)
     static const c8 digits[] = "0123456789abcdef";
     const u8* bytes = static_cast<const u8*>(data);
     Value = "";
+    if (bytes && size > 0)
+        Value.reallocate(2 * static_cast<u32>(size) + 1);
     for (s32 i = 0; bytes && i < size; ++i) {
         Value.append(digits[bytes[i] >> 4]);
         Value.append(digits[bytes[i] & 0x0F]);

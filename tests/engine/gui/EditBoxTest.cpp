@@ -5,6 +5,7 @@
 #include "engine/gui/IGUICheckBox.h"
 #include "engine/gui/IGUISkin.h"
 #include "engine/io/CAttributes.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace tarn;
 using namespace guitest;
@@ -171,6 +172,26 @@ TEST_F(EditBoxFixture, APasswordBoxCopiesNothingAndDrawsItsCharacter)
     EXPECT_EQ(drawnGlyphs(Box).size(), 6u); // the cursor is off for 350 of every 700 ms
     setVirtualTime(1000 + 700);
     EXPECT_EQ(drawnGlyphs(Box).size(), 7u);
+}
+
+// A text widened or starred a character at a time would grow once per character.
+TEST_F(EditBoxFixture, ALongPasteAndItsStarsAreBuiltWithAFewAllocations)
+{
+    Box->setText(L"");
+    Clipboard->Clipboard = std::string(100000, 'x');
+    test::Allocations = 0;
+    test::CountAllocations = true;
+    control(KeyV);
+    test::CountAllocations = false;
+    EXPECT_EQ(Box->getText(), std::wstring(100000, L'x'));
+    EXPECT_LT(test::Allocations, 100);
+
+    Box->setPasswordBox(true);
+    test::Allocations = 0;
+    test::CountAllocations = true;
+    Box->draw();
+    test::CountAllocations = false;
+    EXPECT_LT(test::Allocations, 100);
 }
 
 TEST_F(EditBoxFixture, EnterReportsInOneLineAndBreaksAMultiLineBox)

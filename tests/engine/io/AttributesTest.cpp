@@ -2,6 +2,7 @@
 #include "engine/io/CAttributes.h"
 #include "engine/video/ITexture.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/support/allocationCounting.h"
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,21 @@ TEST_F(Attributes, BinaryDataIsKeptAsLowerCaseHex)
     Set->setAttribute("s", "0fa");
     Set->getAttributeAsBinaryData("s", decoded, 2);
     EXPECT_EQ(std::vector<u8>(decoded, decoded + 2), (std::vector<u8>{0x0F, 0xA0}));
+}
+
+TEST_F(Attributes, LongBinaryDataTakesAFewAllocations)
+{
+    const std::vector<u8> bytes(100000, 0x5A);
+    test::Allocations = 0;
+    test::CountAllocations = true;
+    Set->addBinary("b", bytes.data(), static_cast<s32>(bytes.size()));
+    test::CountAllocations = false;
+    // Two digits appended at a time to an exactly sized text would allocate twice per byte.
+    EXPECT_LT(test::Allocations, 20);
+    std::string digits;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        digits += "5a";
+    EXPECT_EQ(narrow(Set->getAttributeAsString("b")), digits);
 }
 
 TEST_F(Attributes, StringArraysAreCopied)
