@@ -3,20 +3,25 @@
 #include "player/document/IVQControlInterface.h"
 #include "player/document/IVQVariable.h"
 
+#include <string>
+
 using namespace tarn;
 
+// The result grows in storage of its own, by the unchanged runs and the values between them,
+// and becomes an engine string once.
 core::stringc substituteVariables(const core::stringc& text, IVQControlInterface* control)
 {
-    core::stringc result = text;
+    std::string result;
+    u32 copied = 0;
     u32 scan = 0;
     for (;;) {
-        const s32 open = result.findNext('$', scan);
+        const s32 open = text.findNext('$', scan);
         if (open < 0)
             break;
-        const s32 close = result.findNext('$', static_cast<u32>(open) + 1);
+        const s32 close = text.findNext('$', static_cast<u32>(open) + 1);
         if (close < 0)
             break;
-        const core::stringc name = result.subString(static_cast<u32>(open) + 1, close - open - 1);
+        const core::stringc name = text.subString(static_cast<u32>(open) + 1, close - open - 1);
         IVQVariable* variable = control->getVariable(name.c_str(), false);
         if (!variable) {
             scan = static_cast<u32>(open) + 1;
@@ -24,9 +29,10 @@ core::stringc substituteVariables(const core::stringc& text, IVQControlInterface
         }
         const core::stringc value = variable->getString();
         variable->drop();
-        result = result.subString(0, open) + value
-            + result.subString(static_cast<u32>(close) + 1, static_cast<s32>(result.size()) - close - 1);
-        scan = static_cast<u32>(open) + value.size();
+        result.append(text.c_str() + copied, static_cast<u32>(open) - copied);
+        result.append(value.c_str(), value.size());
+        copied = scan = static_cast<u32>(close) + 1;
     }
-    return result;
+    result.append(text.c_str() + copied, text.size() - copied);
+    return core::stringc(result.data(), static_cast<u32>(result.size()));
 }

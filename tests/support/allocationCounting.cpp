@@ -12,19 +12,23 @@ namespace test {
 
 std::atomic<bool> CountAllocations(false);
 std::atomic<int> Allocations(0);
+std::atomic<long long> AllocatedBytes(0);
 
 } // namespace test
 } // namespace tarn
 
 namespace {
 
+using tarn::test::AllocatedBytes;
 using tarn::test::Allocations;
 using tarn::test::CountAllocations;
 
 void* countedAllocation(std::size_t size)
 {
-    if (CountAllocations)
+    if (CountAllocations) {
         ++Allocations;
+        AllocatedBytes += static_cast<long long>(size);
+    }
     return std::malloc(size ? size : 1);
 }
 

@@ -11,6 +11,8 @@ namespace test {
 
 extern std::atomic<bool> CountAllocations;
 extern std::atomic<int> Allocations;
+// The bytes those allocations asked for.
+extern std::atomic<long long> AllocatedBytes;
 
 } // namespace test
 } // namespace tarn

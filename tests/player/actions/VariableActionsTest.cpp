@@ -2,6 +2,8 @@
 // substitution of $name$ references.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "player/actions/CVQActionIf.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionSetOverlayText.h"
@@ -12,6 +14,7 @@
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/documentDevice.h"
+#include "tests/support/allocationCounting.h"
 
 namespace {
 
@@ -204,6 +207,24 @@ TEST_F(VariableActions, ReferencesAreReplacedLeftToRightOnce)
     for (const Case& c : cases)
         EXPECT_STREQ(c.result, substituteVariables(c.text, &Services.Control).c_str()) << c.text;
     EXPECT_FALSE(Services.Control.hasVariable("missing"));
+}
+
+TEST_F(VariableActions, ManyReferencesInALongTextAreReplacedInOnePass)
+{
+    Services.Control.setText("a", "1");
+    std::string text;
+    for (u32 i = 0; i < 10000; ++i)
+        text += "$a$ ";
+    test::AllocatedBytes = 0;
+    test::CountAllocations = true;
+    const core::stringc result = substituteVariables(text.c_str(), &Services.Control);
+    test::CountAllocations = false;
+    // A text put together anew for every reference would take 10,000 copies of 40,000 bytes.
+    EXPECT_LT(test::AllocatedBytes, 2000000);
+    std::string expected;
+    for (u32 i = 0; i < 10000; ++i)
+        expected += "1 ";
+    EXPECT_EQ(result.c_str(), expected);
 }
 
 class OverlayText : public doctest::NullDeviceTest
