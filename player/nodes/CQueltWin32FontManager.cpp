@@ -79,11 +79,13 @@ void drawMarkers(ISystemFontRasterizer& bitmap, const std::vector<SGlyphCell>& c
 // characters become '_'.
 core::stringc safeFileNamePart(const c8* face)
 {
-    core::stringc safe;
-    for (const c8* c = face; c && *c; ++c) {
-        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9')
-            || *c == ' ' || *c == '-' || *c == '_';
-        safe.append(plain ? *c : '_');
+    core::stringc safe(face);
+    for (u32 i = 0; i < safe.size(); ++i) {
+        const c8 c = safe[i];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' '
+            || c == '-' || c == '_';
+        if (!plain)
+            safe[i] = '_';
     }
     return safe;
 }

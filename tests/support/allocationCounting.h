@@ -14,6 +14,17 @@ extern std::atomic<int> Allocations;
 // The bytes those allocations asked for.
 extern std::atomic<long long> AllocatedBytes;
 
+// The allocations that run makes.
+template <typename TRun>
+int allocationsOf(const TRun& run)
+{
+    Allocations = 0;
+    CountAllocations = true;
+    run();
+    CountAllocations = false;
+    return Allocations;
+}
+
 } // namespace test
 } // namespace tarn
 

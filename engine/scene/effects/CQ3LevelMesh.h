@@ -186,7 +186,8 @@ private:
     void readAfterSlash();
     void skipLineComment();
     void skipBlockComment();
-    void readWord(c8 first);
+    void readQuoted();
+    void readWord();
     void resetShaders();
     void forgetShaders();
     void forgetEntities();

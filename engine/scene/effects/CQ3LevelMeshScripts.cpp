@@ -73,14 +73,9 @@ void CQ3LevelMesh::readToken()
         case '\n': TokenType = EST_END_OF_LINE; break;
         case '{': TokenType = EST_OPEN_BRACE; break;
         case '}': TokenType = EST_CLOSE_BRACE; break;
-        case '"':
-            while (ScriptPos < ScriptSize && ScriptData[ScriptPos] != '"')
-                Token.append(ScriptData[ScriptPos++]);
-            TokenType = ScriptPos < ScriptSize ? EST_QUOTED : EST_END;
-            ++ScriptPos;
-            break;
+        case '"': readQuoted(); break;
         case '/': readAfterSlash(); break;
-        default: readWord(c); break;
+        default: readWord(); break;
         }
     }
 }
@@ -106,7 +101,7 @@ void CQ3LevelMesh::readAfterSlash()
     else if (next == '*')
         skipBlockComment();
     else
-        readWord(next);
+        readWord();
 }
 
 // Up to the line end, which still ends the line.
@@ -131,25 +126,36 @@ void CQ3LevelMesh::skipBlockComment()
     TokenType = EST_END;
 }
 
-// A word ends at a blank, which is consumed, or before a line end; one cut off by the end
-// of the data is lost.
-void CQ3LevelMesh::readWord(c8 first)
+// Up to the closing quote, which is consumed.
+void CQ3LevelMesh::readQuoted()
 {
-    Token.append(first);
+    const u32 begin = ScriptPos;
+    while (ScriptPos < ScriptSize && ScriptData[ScriptPos] != '"')
+        ++ScriptPos;
+    Token = core::stringc(ScriptData + begin, ScriptPos - begin);
+    TokenType = ScriptPos < ScriptSize ? EST_QUOTED : EST_END;
+    ++ScriptPos;
+}
+
+// A word starts at the character just read and ends at a blank, which is consumed, or before
+// a line end; one cut off by the end of the data is lost.
+void CQ3LevelMesh::readWord()
+{
+    const u32 begin = ScriptPos - 1;
     while (ScriptPos < ScriptSize) {
         const c8 c = ScriptData[ScriptPos];
         if (isLineEnd(c)) {
+            Token = core::stringc(ScriptData + begin, ScriptPos - begin);
             TokenType = EST_WORD;
             return;
         }
         ++ScriptPos;
         if (isBlank(c)) {
+            Token = core::stringc(ScriptData + begin, ScriptPos - 1 - begin);
             TokenType = EST_WORD;
             return;
         }
-        Token.append(c);
     }
-    Token = "";
     TokenType = EST_END;
 }
 
@@ -161,7 +167,10 @@ void CQ3LevelMesh::parseScript(const c8* data, u32 size, const tBlockCallback& c
     quake3::SVarGroupList* list = newBlockList();
     u32 active = 0;
     u32 previous = 0;
+    // The line's first word is the key; the others, joined by single blanks, the value, which
+    // grows in storage of its own and becomes the entry's text once at the line end.
     quake3::SVariable pending;
+    std::string value;
 
     for (readToken(); TokenType != EST_END; readToken()) {
         switch (TokenType) {
@@ -170,6 +179,7 @@ void CQ3LevelMesh::parseScript(const c8* data, u32 size, const tBlockCallback& c
             previous = active;
             active = list->Groups.size() - 1;
             pending = quake3::SVariable();
+            value.clear();
             break;
         case EST_CLOSE_BRACE:
             if (active == 1) {
@@ -181,23 +191,26 @@ void CQ3LevelMesh::parseScript(const c8* data, u32 size, const tBlockCallback& c
                 active = previous;
             }
             pending = quake3::SVariable();
+            value.clear();
             break;
         case EST_WORD:
         case EST_QUOTED:
             Token.makeLower();
             if (pending.Key.size() == 0) {
                 pending.Key = Token;
-                pending.Value = "";
             } else {
-                if (pending.Value.size() != 0)
-                    pending.Value.append(' ');
-                pending.Value.append(Token);
+                if (!value.empty())
+                    value += ' ';
+                value.append(Token.c_str(), Token.size());
             }
             break;
         case EST_END_OF_LINE:
-            if (pending.Key.size() != 0)
+            if (pending.Key.size() != 0) {
+                pending.Value = core::stringc(value.data(), static_cast<u32>(value.size()));
                 list->Groups[active].Entries.push_back(pending);
+            }
             pending = quake3::SVariable();
+            value.clear();
             break;
         default: break;
         }

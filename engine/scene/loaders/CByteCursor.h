@@ -90,30 +90,31 @@ public:
     // Bytes up to a zero byte (consumed) or the end.
     core::stringc readZeroTerminated()
     {
-        core::stringc text;
-        while (!atEnd()) {
-            const c8 c = static_cast<c8>(Bytes[Position++]);
-            if (!c)
-                break;
-            text.append(c);
-        }
+        const u32 length = textLength(left());
+        core::stringc text(reinterpret_cast<const c8*>(here()), length);
+        skip(length + 1);
         return text;
     }
 
     // A field of length bytes holding a zero-terminated text (all of it when it has no zero).
     core::stringc readFixedText(u32 length)
     {
-        const u32 present = length < left() ? length : left();
-        const u8* start = here();
-        u32 textLength = 0;
-        while (textLength < present && start[textLength])
-            ++textLength;
-        core::stringc text(reinterpret_cast<const c8*>(start), textLength);
+        core::stringc text(reinterpret_cast<const c8*>(here()), textLength(length < left() ? length : left()));
         skip(length);
         return text;
     }
 
 private:
+    // The bytes before the first zero among the next present ones.
+    u32 textLength(u32 present) const
+    {
+        const u8* start = here();
+        u32 length = 0;
+        while (length < present && start[length])
+            ++length;
+        return length;
+    }
+
     core::array<u8> Bytes;
     u32 Position;
     bool ByteSwap;

@@ -157,10 +157,8 @@ u32 hexOf(const core::stringc& text)
 
 core::stringc withSlashes(const core::stringc& name)
 {
-    core::stringc result;
-    for (u32 i = 0; i < name.size(); ++i)
-        result.append(name[i] == '\\' ? '/' : name[i]);
-    return result;
+    core::stringc result = name;
+    return result.replace('\\', '/');
 }
 
 // The file's lines with their meaning. A count that names lines the file does not have

@@ -15,6 +15,7 @@
 #include "player/nodes/CQueltWin32FontManager.h"
 #include "player/nodes/fontDescriptor.h"
 #include "tests/player/nodes/nodeTestSupport.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace tarn;
 using namespace doctest;
@@ -63,6 +64,15 @@ TEST(FontManagerFileName, UnsafeFaceCharactersAreReplaced)
         EXPECT_STREQ(CQueltWin32FontManager::makeFileName("/t/", c.Face, 10, false, false).c_str(), c.Expected);
     EXPECT_STREQ(CQueltWin32FontManager::makeFileName("/t/", "Arial", 12, true, false).c_str(),
                  "/t/velquard_Arial_12_t_f.bmp");
+
+    // A face of a document's making may be long; its safe form is not built a character at a time.
+    const std::string longFace(100000, '.');
+    test::Allocations = 0;
+    test::CountAllocations = true;
+    const core::stringc name = CQueltWin32FontManager::makeFileName("/t/", longFace.c_str(), 10, false, false);
+    test::CountAllocations = false;
+    EXPECT_LT(test::Allocations, 20);
+    EXPECT_EQ(std::string(name.c_str()), "/t/velquard_" + std::string(100000, '_') + "_10_f_f.bmp");
 }
 
 // Runs each test with its own temporary folder.

@@ -115,6 +115,36 @@ TEST(Quake3Script, UnfinishedTextIsLost)
     EXPECT_EQ(closed[0][0], std::vector<tEntry>({{"s", ""}}));
 }
 
+// A word or a value grown by appends to an exactly sized text is copied whole for every
+// character or word it takes, so that its allocations add up to the square of its length.
+TEST(Quake3Script, LongWordsAndLinesAllocateInProportionToTheirLength)
+{
+    std::string words;
+    for (u32 i = 0; i < 20000; ++i)
+        words += "ab ";
+    const struct
+    {
+        const char* Name;
+        std::string Value;
+    } cases[] = {
+        {"long word", std::string(100000, 'w')},
+        {"long line", words},
+    };
+    for (const auto& c : cases) {
+        const std::string script = "s\n{\nmap " + c.Value + "\n}\n";
+        tarn::test::AllocatedBytes = 0;
+        CountAllocations = true;
+        const tParsedBlocks blocks = parse(script);
+        CountAllocations = false;
+        ASSERT_EQ(blocks.size(), 1u) << c.Name;
+        std::string value = c.Value;
+        while (!value.empty() && value.back() == ' ')
+            value.pop_back();
+        EXPECT_EQ(blocks[0][1], std::vector<tEntry>({{"map", value}})) << c.Name;
+        EXPECT_LT(tarn::test::AllocatedBytes, static_cast<long long>(20 * script.size())) << c.Name;
+    }
+}
+
 TEST(Quake3Script, ShaderFileNameComesFromTheFolderAboveTheShader)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -13,6 +13,7 @@
 #include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace meshfiletest;
 using namespace leveltest;
@@ -153,6 +154,17 @@ TEST_F(CSMLoaderTest, CountsAndSizesTheFileCannotHoldRefuseIt)
         scenetest::set32(bytes, at, 1000000);
         EXPECT_EQ(load(bytes), nullptr);
     }
+}
+
+TEST_F(CSMLoaderTest, ALongTextureNameIsReadWithAFewAllocations)
+{
+    CSMLevel level = triangleCSM();
+    level.meshes[0][0].texture = std::string(100000, 't');
+    const Bytes longName = buildCSM(level);
+    const Bytes plain = buildCSM(triangleCSM());
+    const int longNameAllocations = tarn::test::allocationsOf([&] { EXPECT_TRUE(load(longName)); });
+    // Read a character at a time, the name alone would take 100,000 allocations.
+    EXPECT_LT(longNameAllocations, tarn::test::allocationsOf([&] { EXPECT_TRUE(load(plain)); }) + 1000);
 }
 
 TEST_F(CSMLoaderTest, CutFilesReadZerosAndBadTrianglesAreDropped)

@@ -12,6 +12,7 @@
 #include "tests/engine/scene/loaders/levelLoaderTestSupport.h"
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
+#include "tests/support/allocationCounting.h"
 
 using namespace meshfiletest;
 using namespace leveltest;
@@ -157,6 +158,15 @@ TEST_F(DMFLoaderTest, MaterialsWithoutLightmapsAndBlendedOnes)
     EXPECT_FLOAT_EQ(glass->getMaterial().MaterialTypeParam, 0.25f);
     EXPECT_FLOAT_EQ(lightmapVertexOf(glass, 0).TCoords.Y, -0.5f) << "DMF_FlipAlpha";
     EXPECT_TRUE(Scene.Driver->getTextureCreationFlag(video::ETCF_ALWAYS_32_BIT));
+}
+
+TEST_F(DMFLoaderTest, ALongTextureNameIsReadWithAFewAllocations)
+{
+    DMFMap longName;
+    longName.materials = {"0;wall;x;1;x;0," + std::string(100000, 't') + ",0;x;x;0,light\\lm.bmp"};
+    const int longNameAllocations = tarn::test::allocationsOf([&] { EXPECT_TRUE(load(longName)); });
+    // Its slashes turned a character at a time, the name alone would take 100,000 allocations.
+    EXPECT_LT(longNameAllocations, tarn::test::allocationsOf([&] { EXPECT_TRUE(load(DMFMap())); }) + 1000);
 }
 
 TEST_F(DMFLoaderTest, PicturesOfFilesBeforeOnePointOneAreTurnedOverOnce)
