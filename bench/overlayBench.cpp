@@ -1,9 +1,13 @@
 // Multiline 2D overlays drawn per millisecond on the null driver, against a plain loop that
-// draws the same lines with the same font into precomputed rectangles. The closing ratio
-// line says what an overlay adds per frame once its lines are laid out: the rectangle, the
-// background and the check that text, width and font are unchanged.
+// draws the same lines with the same font into precomputed rectangles. The first ratio line
+// says what an overlay adds per frame once its lines are laid out: the rectangle, the
+// background and the check that text, width and font are unchanged. The second compares an
+// overlay whose one long word changes every frame, at 100,000 and at 10,000 characters: about
+// 10 while breaking and drawing stay linear in the length of the text.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <string>
 #include <vector>
 
 #include "bench/ratioReporter.h"
@@ -26,15 +30,15 @@ const c8 TEXT[] = "The quick brown fox jumps over the lazy dog and runs on throu
 class COverlayBench
 {
 public:
-    COverlayBench()
+    explicit COverlayBench(u32 count = OVERLAYS, const c8* text = TEXT)
     {
         SDeviceCreationParameters params;
         params.DriverType = video::DRIVER_NULL;
         params.WindowSize = core::dimension2d<s32>(640, 480);
         Device = createDevice(params);
         scene::ISceneManager* manager = Device->getSceneManager();
-        for (u32 i = 0; i < OVERLAYS; ++i)
-            Overlays.push_back(addOverlay(manager, i));
+        for (u32 i = 0; i < count; ++i)
+            Overlays.push_back(addOverlay(manager, i, text));
         Device->getVideoDriver()->beginScene(true, true, video::SColor(0));
         drawOverlays();
     }
@@ -56,7 +60,7 @@ public:
 
 private:
     // Multiline text in the built-in font: the descriptor does not parse, so no system font.
-    CQuelt2DOverlayNode* addOverlay(scene::ISceneManager* manager, u32 index)
+    CQuelt2DOverlayNode* addOverlay(scene::ISceneManager* manager, u32 index, const c8* text)
     {
         CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(manager->getRootSceneNode(), manager, -1,
                                                                Device->getGUIEnvironment(), nullptr,
@@ -68,7 +72,9 @@ private:
         overlay->deserializeAttributes(&attributes);
         attributes.clear();
         overlay->serializeAttributes(&attributes);
-        attributes.setAttribute("Text", TEXT);
+        attributes.setAttribute("Text", text);
+        const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+        attributes.setAttribute("Alignment", "multiline", alignments);
         attributes.setAttribute("Font", "built-in");
         attributes.setAttribute("Pos Y (percent)", static_cast<f32>(index % 10) * 8.f);
         overlay->deserializeAttributes(&attributes);
@@ -124,11 +130,34 @@ void BM_PlainLineLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLineLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// One multiline overlay whose text, a single word of the argument's length, changes every
+// frame, so that each frame converts, breaks and draws it anew.
+void BM_ChangingLongWord(benchmark::State& state)
+{
+    const std::string word(static_cast<size_t>(state.range(0)), 'W');
+    const std::string words[2] = {word, word.substr(1) + "M"};
+    COverlayBench bench(1, word.c_str());
+    u32 frame = 0;
+    for (auto _ : state) {
+        bench.Overlays[0]->setText(words[++frame % 2].c_str());
+        bench.drawOverlays();
+    }
+}
+BENCHMARK(BM_ChangingLongWord)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Large blocks come from the heap and stay there. Otherwise the C library maps a block of
+    // the long word's size afresh from the kernel for every copy of every frame, and the page
+    // faults of 100,000 characters, though they too grow only with the length, outweigh the
+    // work that the ratio is to compare.
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     return bench::runWithRatios(argc, argv,
-        {{"BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop"}},
+        {{"BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop"},
+         {"BM_ChangingLongWord/100000", "BM_ChangingLongWord/10000",
+          "changing long word, 100,000 / 10,000 characters"}},
         bench::ManyShortRepetitions);
 }
