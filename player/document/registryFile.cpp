@@ -1,6 +1,9 @@
 #include "player/document/registryFile.h"
 
 #include <cstring>
+#include <unordered_map>
+
+#include "player/document/asciiFold.h"
 
 namespace tarn {
 namespace morvik {
@@ -9,20 +12,26 @@ namespace {
 
 const c8 REGISTRY_MAGIC[4] = {'T', 'R', 'G', '1'};
 
-c8 lowerAscii(c8 c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<c8>(c - 'A' + 'a') : c;
-}
-
 bool equalsIgnoringAsciiCase(const std::string& a, const c8* b)
 {
     const std::size_t length = std::strlen(b);
     if (a.size() != length)
         return false;
     for (std::size_t i = 0; i < length; ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+        if (core::lowerAscii(a[i]) != core::lowerAscii(b[i]))
             return false;
     return true;
+}
+
+// The index key of a value: its key's length, then the folded key and name, so that no two
+// pairs of key and name share one.
+std::string indexKeyOf(const SRegistryValue& value, std::string& folded)
+{
+    std::string indexKey = std::to_string(value.Key.size()) + ':';
+    foldAsciiCase(value.Key.data(), value.Key.size(), folded);
+    indexKey += folded;
+    foldAsciiCase(value.Name.data(), value.Name.size(), folded);
+    return indexKey + folded;
 }
 
 // Reads the file front to back; every length is checked against the bytes left.
@@ -122,6 +131,24 @@ SRegistryValue* findRegistryValue(std::vector<SRegistryValue>& values, const c8*
         if (equalsIgnoringAsciiCase(value.Key, key) && equalsIgnoringAsciiCase(value.Name, name))
             return &value;
     return nullptr;
+}
+
+void putRegistryValues(std::vector<SRegistryValue>& values, const std::vector<SRegistryValue>& changes)
+{
+    std::unordered_map<std::string, std::size_t> index;
+    index.reserve(values.size() + changes.size());
+    std::string folded;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        index.emplace(indexKeyOf(values[i], folded), i);
+    for (const SRegistryValue& change : changes) {
+        const auto added = index.emplace(indexKeyOf(change, folded), values.size());
+        if (added.second) {
+            values.push_back(change);
+        } else {
+            values[added.first->second].Kind = change.Kind;
+            values[added.first->second].Data = change.Data;
+        }
+    }
 }
 
 } // namespace morvik

@@ -33,6 +33,11 @@ std::string formatRegistryFile(const std::vector<SRegistryValue>& values);
 // The value of that key and name, or null.
 SRegistryValue* findRegistryValue(std::vector<SRegistryValue>& values, const c8* key, const c8* name);
 
+// Gives each change's kind and data to the first value of its key and name, or adds the change
+// at the end. Values are found through an index: the cost grows with the count of values plus
+// the count of changes.
+void putRegistryValues(std::vector<SRegistryValue>& values, const std::vector<SRegistryValue>& changes);
+
 } // namespace morvik
 } // namespace tarn
 

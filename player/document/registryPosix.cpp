@@ -1,15 +1,20 @@
 // The registry as one file per user: $XDG_CONFIG_HOME/tarnwick/registry (or
 // ~/.config/tarnwick/registry). A write replaces the file atomically through a temporary
 // file in the same folder; it never replaces a file it cannot read whole, nor makes the file
-// larger than 64 MiB.
+// larger than 64 MiB. Writers take turns through a lock on "registry.lock" beside it, held
+// from the read to the rename, so that no process loses another's values; the kernel lets go
+// of the lock of a writer that dies. Reads need no lock: the file is only ever replaced whole.
 #include "player/document/registry.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +28,11 @@ namespace {
 
 // A larger file is not read, and no store makes the file larger.
 const std::size_t MAX_REGISTRY_FILE_SIZE = 64 * 1024 * 1024;
+
+// A write's temporary file is "registry." + six letters or digits + ".tmp".
+const char TEMPORARY_PREFIX[] = "registry.";
+const char TEMPORARY_SUFFIX[] = ".tmp";
+const std::size_t TEMPORARY_UNIQUE_LENGTH = 6;
 
 bool getRegistryFolder(std::string& folder)
 {
@@ -112,8 +122,8 @@ bool storeValues(const std::string& folder, const std::vector<SRegistryValue>& v
     const std::string bytes = formatRegistryFile(values);
     if (bytes.size() > MAX_REGISTRY_FILE_SIZE)
         return false;
-    std::string temporary = folder + "/registry.XXXXXX";
-    const int fd = mkstemp(&temporary[0]);
+    std::string temporary = folder + "/" + TEMPORARY_PREFIX + "XXXXXX" + TEMPORARY_SUFFIX;
+    const int fd = mkostemps(&temporary[0], sizeof(TEMPORARY_SUFFIX) - 1, O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
@@ -124,28 +134,75 @@ bool storeValues(const std::string& folder, const std::vector<SRegistryValue>& v
     return false;
 }
 
-void putValue(std::vector<SRegistryValue>& values, const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind,
-              const std::string& bytes)
+bool isTemporaryName(const char* name)
 {
-    if (SRegistryValue* value = findRegistryValue(values, subKey, valueName)) {
-        value->Kind = kind;
-        value->Data = bytes;
-    } else {
-        values.push_back(SRegistryValue{subKey, valueName, kind, bytes});
-    }
+    const std::size_t prefix = sizeof(TEMPORARY_PREFIX) - 1;
+    const std::size_t suffix = sizeof(TEMPORARY_SUFFIX) - 1;
+    if (std::strlen(name) != prefix + TEMPORARY_UNIQUE_LENGTH + suffix
+        || std::strncmp(name, TEMPORARY_PREFIX, prefix) != 0
+        || std::strcmp(name + prefix + TEMPORARY_UNIQUE_LENGTH, TEMPORARY_SUFFIX) != 0)
+        return false;
+    for (std::size_t i = prefix; i < prefix + TEMPORARY_UNIQUE_LENGTH; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
 }
 
-// Loads the stored values, lets change alter them and stores them in one write.
-template <class Change>
-bool changeValues(const c8* subKey, Change change)
+// The temporaries of writers that died before their rename. Called under the lock: no living
+// writer has one then.
+void removeLeftoverTemporaries(const std::string& folder)
+{
+    DIR* entries = opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = readdir(entries))
+        if (isTemporaryName(entry->d_name))
+            unlinkat(dirfd(entries), entry->d_name, 0);
+    closedir(entries);
+}
+
+// The lock on "registry.lock" in the folder, held for the object's life; not held when the
+// lock file cannot be opened or locked.
+class CRegistryLock
+{
+public:
+    explicit CRegistryLock(const std::string& folder)
+        : File(open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        int locked = -1;
+        while (File >= 0 && (locked = flock(File, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (File >= 0 && locked != 0) {
+            close(File);
+            File = -1;
+        }
+    }
+    ~CRegistryLock()
+    {
+        if (File >= 0)
+            close(File);
+    }
+    CRegistryLock(const CRegistryLock&) = delete;
+    CRegistryLock& operator=(const CRegistryLock&) = delete;
+
+    bool isHeld() const { return File >= 0; }
+
+private:
+    int File;
+};
+
+// Under the lock: loads the stored values, applies the changes and stores them in one write.
+bool changeValues(const c8* subKey, const std::vector<SRegistryValue>& changes)
 {
     std::string folder;
     if (!subKey || !getRegistryFolder(folder) || !makeFolders(folder))
         return false;
+    const CRegistryLock lock(folder);
     std::vector<SRegistryValue> values;
-    if (!loadValues(folder, values))
+    if (!lock.isHeld() || !loadValues(folder, values))
         return false;
-    change(values);
+    removeLeftoverTemporaries(folder);
+    putRegistryValues(values, changes);
     return storeValues(folder, values);
 }
 
@@ -168,20 +225,20 @@ bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32
 
 bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind, const void* data, u32 size)
 {
-    if (!valueName)
+    if (!subKey || !valueName)
         return false;
-    const std::string bytes(static_cast<const c8*>(data), size);
-    return changeValues(subKey, [&](std::vector<SRegistryValue>& values) {
-        putValue(values, subKey, valueName, kind, bytes);
-    });
+    return changeValues(subKey, {{subKey, valueName, kind, std::string(static_cast<const c8*>(data), size)}});
 }
 
 bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings)
 {
-    return changeValues(subKey, [&](std::vector<SRegistryValue>& values) {
-        for (const SRegistryString& string : strings)
-            putValue(values, subKey, string.Name.c_str(), ERVK_STRING, string.Text);
-    });
+    if (!subKey)
+        return false;
+    std::vector<SRegistryValue> changes;
+    changes.reserve(strings.size());
+    for (const SRegistryString& string : strings)
+        changes.push_back({subKey, string.Name, ERVK_STRING, string.Text});
+    return changeValues(subKey, changes);
 }
 
 } // namespace morvik

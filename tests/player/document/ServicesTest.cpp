@@ -1,13 +1,18 @@
 // The editor services: the process-wide instance, the physics operation and the current
 // user's registry, kept in a file under a temporary $XDG_CONFIG_HOME, or the Windows
-// registry with the player's key removed around each test.
+// registry with the player's key removed around each test. Processes that write the registry
+// at once are this test program again, started with a filter and a role.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "player/document/CMorvikServices.h"
 #include "player/document/registry.h"
@@ -19,6 +24,12 @@
 
 #ifdef _WIN32
 #include "engine/core/tarnWindows.h"
+#else
+#include <climits>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -90,6 +101,102 @@ protected:
 };
 #endif
 
+// A child process's role, the file whose appearance starts its writes, and how many values a
+// writing child writes.
+const char ROLE_VARIABLE[] = "TARN_REGISTRY_TEST_ROLE";
+const char START_VARIABLE[] = "TARN_REGISTRY_TEST_START";
+const int VALUES_PER_WRITER = 100;
+
+#ifdef _WIN32
+typedef HANDLE ChildProcess;
+
+// This test program again, running the child test of the filter in this environment; null
+// when it does not start.
+ChildProcess startChild(const char* filter)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string line = std::string("\"") + path + "\" --gtest_filter=" + filter;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(path, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+// The child's exit code once it ended.
+int waitForChild(ChildProcess child)
+{
+    DWORD code = 1;
+    WaitForSingleObject(child, INFINITE);
+    GetExitCodeProcess(child, &code);
+    CloseHandle(child);
+    return static_cast<int>(code);
+}
+#else
+typedef pid_t ChildProcess;
+
+ChildProcess startChild(const char* filter)
+{
+    char path[PATH_MAX] = {};
+    if (readlink("/proc/self/exe", path, sizeof(path) - 1) <= 0)
+        return -1;
+    std::string filterArgument = std::string("--gtest_filter=") + filter;
+    char* arguments[] = {path, &filterArgument[0], nullptr};
+    pid_t child = -1;
+    return posix_spawn(&child, path, nullptr, nullptr, arguments, environ) == 0 ? child : -1;
+}
+
+// The child's exit code once it ended, -1 when a signal ended it.
+int waitForChild(ChildProcess child)
+{
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+// Polls for the file for up to two minutes; false when it did not appear.
+bool waitForFile(const std::string& path)
+{
+    for (int waited = 0; waited < 120000; ++waited) {
+        if (std::filesystem::exists(path))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+std::string writerValueName(const std::string& role, int index)
+{
+    return role + "-" + std::to_string(index);
+}
+
+// The children of the tests below; skipped when not started as one.
+TEST(RegistryChild, WritesItsValuesOneWriteEach)
+{
+    const char* role = std::getenv(ROLE_VARIABLE);
+    const char* start = std::getenv(START_VARIABLE);
+    if (!role || !start)
+        GTEST_SKIP() << "runs as a child of TwoProcessesWritingAtOnceLoseNoValue";
+    ASSERT_TRUE(waitForFile(start));
+    for (int i = 0; i < VALUES_PER_WRITER; ++i)
+        ASSERT_TRUE(writeRegistryStrings(KEY, {{writerValueName(role, i), std::to_string(i)}})) << i;
+}
+
+#ifndef _WIN32
+TEST(RegistryChild, WritesUntilKilled)
+{
+    if (!std::getenv(ROLE_VARIABLE))
+        GTEST_SKIP() << "runs as a child of AKilledWriterLeavesNothingBehindAtTheNextWrite";
+    const std::string large(1 << 20, 'x');
+    for (;;)
+        writeRegistryString(KEY, "Large", large.c_str());
+}
+#endif
+
 TEST_F(RegistryTest, StringsRoundTripAsTheirBytesWithoutTerminator)
 {
     const char text[] = "caf\xe9 \x01 end";
@@ -154,10 +261,20 @@ TEST_F(RegistryTest, NoStoreLosesTheStoredValues)
     EXPECT_FALSE(writeRegistryString(KEY, "Other", "1"));
     EXPECT_EQ(Folder.read("tarnwick/registry"), garbled);
 
-    const std::uintmax_t tooLarge = (64 << 20) + 1;
-    std::filesystem::resize_file(Folder.file("tarnwick/registry"), tooLarge);
+    // A well-formed file past 64 MiB is not read at all: a value, then one of 64 MiB of zeros
+    // (its length replaces the last value's empty length; growing the file adds the zeros).
+    const u32 padSize = 64 << 20;
+    std::string tooLarge = formatRegistryFile({{KEY, "Score", ERVK_STRING, "12"}, {KEY, "Pad", ERVK_STRING, ""}});
+    tooLarge.resize(tooLarge.size() - 4);
+    for (u32 shift = 0; shift < 32; shift += 8)
+        tooLarge.push_back(static_cast<char>(padSize >> shift));
+    writeRegistryFile(tooLarge);
+    const std::uintmax_t tooLargeSize = tooLarge.size() + padSize;
+    std::filesystem::resize_file(Folder.file("tarnwick/registry"), tooLargeSize);
+    char score[4];
+    EXPECT_FALSE(readRegistryString(KEY, "Score", score, sizeof(score)));
     EXPECT_FALSE(writeRegistryString(KEY, "Other", "1"));
-    EXPECT_EQ(std::filesystem::file_size(Folder.file("tarnwick/registry")), tooLarge);
+    EXPECT_EQ(std::filesystem::file_size(Folder.file("tarnwick/registry")), tooLargeSize);
 
     std::filesystem::remove(Folder.file("tarnwick/registry"));
     ASSERT_TRUE(writeRegistryString(KEY, "Small", "1"));
@@ -166,7 +283,67 @@ TEST_F(RegistryTest, NoStoreLosesTheStoredValues)
     EXPECT_TRUE(readRegistryString(KEY, "Small", buffer, sizeof(buffer)));
     EXPECT_FALSE(readRegistryString(KEY, "Huge", buffer, sizeof(buffer)));
 }
+
+// A writer killed in the middle of its writes holds the lock no more, and the next write
+// removes the temporaries that such writers leave; other files beside the registry stay.
+TEST_F(RegistryTest, AKilledWriterLeavesNothingBehindAtTheNextWrite)
+{
+    ChildProcess writer = -1;
+    {
+        const ScopedEnvironment role(ROLE_VARIABLE, "endless");
+        writer = startChild("RegistryChild.WritesUntilKilled");
+    }
+    ASSERT_GT(writer, 0);
+    const bool wrote = waitForFile(Folder.file("tarnwick/registry"));
+    kill(writer, SIGKILL);
+    EXPECT_EQ(-1, waitForChild(writer));
+    ASSERT_TRUE(wrote);
+
+    const std::vector<std::string> kept
+        = {"registry.lock", "registry.backup", "registry.a1B2c3", "registry.a1B2c.tmp", "registry.a1-2c3.tmp"};
+    for (const std::string& name : kept)
+        Folder.write("tarnwick/" + name, "kept");
+    Folder.write("tarnwick/registry.Zz09aQ.tmp", "left by a writer that died");
+    ASSERT_TRUE(writeRegistryString(KEY, "After", "1"));
+    std::vector<std::string> present;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.file("tarnwick")))
+        present.push_back(entry.path().filename().string());
+    std::sort(present.begin(), present.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("registry");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, present);
+}
 #endif
+
+// Each process reads, changes and replaces the registry in turn: two processes storing at once
+// lose none of each other's values.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoValue)
+{
+    const TempFolder startFolder;
+    const ScopedEnvironment start(START_VARIABLE, startFolder.file("start"));
+    // The children's results are their exit codes.
+    const ScopedEnvironment resultFile("TARN_TEST_RESULT_FILE", nullptr);
+    const std::vector<std::string> roles = {"first", "second"};
+    std::vector<ChildProcess> children;
+    for (const std::string& role : roles) {
+        const ScopedEnvironment roleVariable(ROLE_VARIABLE, role);
+        children.push_back(startChild("RegistryChild.WritesItsValuesOneWriteEach"));
+    }
+    startFolder.write("start", "");
+    for (ChildProcess child : children)
+        EXPECT_EQ(0, waitForChild(child));
+    int lost = 0;
+    for (const std::string& role : roles)
+        for (int i = 0; i < VALUES_PER_WRITER; ++i) {
+            char text[8] = {};
+            lost += readRegistryString(KEY, writerValueName(role, i).c_str(), text, sizeof(text) - 1)
+                        && text == std::to_string(i)
+                    ? 0
+                    : 1;
+        }
+    EXPECT_EQ(0, lost);
+}
 
 TEST_F(RegistryTest, TheServicesUseTheSameStore)
 {
