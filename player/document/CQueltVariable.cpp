@@ -13,6 +13,9 @@ namespace {
 // The part of a float below 1 that still counts as none.
 const f64 WHOLE_NUMBER_TOLERANCE = 1e-6;
 
+// Variables live on the main thread only.
+u32 RenameCount = 0;
+
 void writeInt(core::stringc& text, s32 value)
 {
     char digits[16];
@@ -105,5 +108,13 @@ void CQueltVariable::setFloat(f32 value)
 
 void CQueltVariable::setName(const char* name)
 {
+    if (Named)
+        ++RenameCount;
+    Named = true;
     Name = name ? name : "";
+}
+
+u32 CQueltVariable::getRenameCount()
+{
+    return RenameCount;
 }

@@ -33,7 +33,12 @@ public:
     void setString(const char* text) override;
     void setInt(tarn::s32 value) override;
     void setFloat(tarn::f32 value) override;
+    // Naming a variable that was named before is a rename.
     void setName(const char* name) override;
+
+    // The renames of this process so far: an index of variables by name is stale once this
+    // changed since it was built.
+    static tarn::u32 getRenameCount();
 
 private:
     tarn::core::stringc Name;
@@ -41,6 +46,7 @@ private:
     tarn::core::stringc Text;
     tarn::s32 IntValue;
     tarn::f32 FloatValue;
+    bool Named = false;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_VARIABLE_H

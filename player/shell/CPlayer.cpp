@@ -146,7 +146,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 
 CPlayer::~CPlayer()
 {
-    writeStoredVariables();
+    finishStoredVariables();
     releaseSceneData();
     releaseVariables();
     if (SoundEngine)

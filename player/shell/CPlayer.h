@@ -12,12 +12,13 @@
 #include "engine/video/SColor.h"
 #include "player/device/createPlayerDevice.h"
 #include "player/document/IVQControlInterface.h"
-#include "player/document/registry.h"
 #include "player/script/IScriptEngine.h"
+#include "player/shell/CStoredVariables.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CQueltDocument;
@@ -199,10 +200,15 @@ private:
     void activatePendingCamera();
     void releaseSceneData();
     void releaseVariables();
+    // The first variable of the list with the name, ASCII case ignored, or null.
+    IVQVariable* findListedVariable(const char* name);
+    void indexVariables();
     void storeVariable(IVQVariable* variable);
-    bool loadStoredText(const char* name, std::string& text);
-    tarn::morvik::SRegistryString* findPendingStore(const char* name);
+    // Now and then a write of the stored variables starts; at the player's end the rest is
+    // written. Every store left undone is logged.
     void writeStoredVariables();
+    void finishStoredVariables();
+    void logStoresNotMade(const std::vector<std::string>& names);
     void logStoreFailure(const char* reason, const char* name);
     void releaseDocument();
     void releaseServices();
@@ -242,8 +248,9 @@ private:
         tarn::u32 IdleSleeps = 0;
     } LoopCounts;
     std::string LoopCountsPath;
-    // The variables stored since the last frame: the end of a frame writes them all at once.
-    std::vector<tarn::morvik::SRegistryString> PendingStores;
+    // The ends of frames write the stored variables, at most about once a second.
+    static const tarn::u32 STORE_INTERVAL_MS = 1000;
+    CStoredVariables StoredVariables{STORE_INTERVAL_MS};
     // The caption last passed to the device, and the one being composed (both keep their
     // storage, so a frame that recomputes an unchanged caption allocates nothing).
     std::string LastCaption;
@@ -258,6 +265,10 @@ private:
     tarn::scene::ICameraSceneNode* PendingCamera;
     // Each holds one reference, in creation order.
     tarn::core::array<IVQVariable*> Variables;
+    // The first variable of each folded name; rebuilt once a variable was renamed.
+    std::unordered_map<std::string, IVQVariable*> VariableIndex;
+    tarn::u32 IndexedRenames = 0;
+    std::string FoldedName;
     std::string ScriptHandlers[EPSH_COUNT];
     // The name of the handler being called: a handler may register another one while it
     // runs, and the engine must not see its name change under it.

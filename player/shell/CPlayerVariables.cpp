@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/ILogger.h"
+#include "engine/core/ITimer.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNode.h"
@@ -17,15 +18,12 @@
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltVariable.h"
-#include "player/document/registry.h"
+#include "player/document/asciiFold.h"
 
 using namespace tarn;
 
 namespace {
 
-const c8 VARIABLE_KEY[] = "Software\\Kestrane\\VelquardApp";
-// The longest stored text that is read back, and so stored.
-const u32 STORED_VARIABLE_SIZE = 4083;
 const c8 MOVEMENT_SPEED[] = "movementspeed";
 const c8 HEALTH[] = "health";
 const c8 DAMAGE[] = "damage";
@@ -94,22 +92,41 @@ IVQVariable* CPlayer::getVariable(const char* name, bool createIfMissing)
 {
     if (!name)
         return nullptr;
-    const core::stringc wanted(name);
-    for (u32 i = 0; i < Variables.size(); ++i) {
-        if (Variables[i]->getNameString().equalsIgnoreCase(wanted)) {
-            Variables[i]->grab();
-            return Variables[i];
-        }
+    if (IVQVariable* listed = findListedVariable(name)) {
+        listed->grab();
+        return listed;
     }
-    if (IVQVariable* property = createNodePropertyVariable(wanted))
+    if (IVQVariable* property = createNodePropertyVariable(core::stringc(name)))
         return property;
     if (!createIfMissing)
         return nullptr;
     IVQVariable* variable = new CQueltVariable();
     variable->setName(name);
     Variables.push_back(variable);
+    foldAsciiCase(name, std::strlen(name), FoldedName);
+    VariableIndex.emplace(FoldedName, variable);
     variable->grab();
     return variable;
+}
+
+IVQVariable* CPlayer::findListedVariable(const char* name)
+{
+    if (IndexedRenames != CQueltVariable::getRenameCount())
+        indexVariables();
+    foldAsciiCase(name, std::strlen(name), FoldedName);
+    const auto known = VariableIndex.find(FoldedName);
+    return known == VariableIndex.end() ? nullptr : known->second;
+}
+
+void CPlayer::indexVariables()
+{
+    VariableIndex.clear();
+    for (u32 i = 0; i < Variables.size(); ++i) {
+        const core::stringc& name = Variables[i]->getNameString();
+        foldAsciiCase(name.c_str(), name.size(), FoldedName);
+        VariableIndex.emplace(FoldedName, Variables[i]);
+    }
+    IndexedRenames = CQueltVariable::getRenameCount();
 }
 
 bool CPlayer::parseNodePropertyVariableName(const core::stringc& name, scene::ISceneNode** node,
@@ -165,54 +182,31 @@ void CPlayer::onVariableChanged(IVQVariable* variable)
         forEachShootAction(node, [variable](CVQActionShoot* shoot) { shoot->setDamage(variable->getInt()); });
 }
 
-// A value too long to be read back is not stored. The others wait for the end of the frame,
-// so that a document storing again and again writes the store once a frame.
+// A value too long to be read back is not stored; the others are written later.
 void CPlayer::storeVariable(IVQVariable* variable)
 {
-    const c8* text = variable->getString();
-    if (std::strlen(text) > STORED_VARIABLE_SIZE) {
+    if (!StoredVariables.store(variable->getName(), variable->getString()))
         logStoreFailure("Variable not stored, its value is longer than 4083 bytes", variable->getName());
-        return;
-    }
-    if (morvik::SRegistryString* pending = findPendingStore(variable->getName()))
-        pending->Text = text;
-    else
-        PendingStores.push_back({variable->getName(), text});
 }
 
-// Names are compared as the store compares them, without regard to ASCII case.
-morvik::SRegistryString* CPlayer::findPendingStore(const char* name)
-{
-    for (morvik::SRegistryString& pending : PendingStores)
-        if (core::stringc(pending.Name.c_str()).equalsIgnoreCase(name))
-            return &pending;
-    return nullptr;
-}
-
-bool CPlayer::loadStoredText(const char* name, std::string& text)
-{
-    if (const morvik::SRegistryString* pending = findPendingStore(name)) {
-        text = pending->Text;
-        return true;
-    }
-    c8 bytes[STORED_VARIABLE_SIZE];
-    u32 length = 0;
-    if (!morvik::queryRegistryValue(VARIABLE_KEY, name, bytes, STORED_VARIABLE_SIZE, length))
-        return false;
-    text.assign(bytes, length);
-    return true;
-}
-
-// Every store left undone is logged.
 void CPlayer::writeStoredVariables()
 {
-    if (PendingStores.empty())
-        return;
-    if (!morvik::writeRegistryStrings(VARIABLE_KEY, PendingStores))
-        for (const morvik::SRegistryString& pending : PendingStores)
-            logStoreFailure("Variable not stored, the stored variables cannot be read or would pass 64 MiB",
-                            pending.Name.c_str());
-    PendingStores.clear();
+    std::vector<std::string> notMade;
+    StoredVariables.update(Device->getTimer()->getRealTime(), notMade);
+    logStoresNotMade(notMade);
+}
+
+void CPlayer::finishStoredVariables()
+{
+    std::vector<std::string> notMade;
+    StoredVariables.finish(notMade);
+    logStoresNotMade(notMade);
+}
+
+void CPlayer::logStoresNotMade(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        logStoreFailure("Variable not stored, the stored variables cannot be read or would pass 64 MiB", name.c_str());
 }
 
 void CPlayer::logStoreFailure(const char* reason, const char* name)
@@ -228,7 +222,7 @@ void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)
     std::string text;
     if (!load)
         storeVariable(variable);
-    else if (loadStoredText(variable->getName(), text))
+    else if (StoredVariables.load(variable->getName(), text))
         variable->setString(text.c_str());
 }
 
@@ -237,4 +231,5 @@ void CPlayer::releaseVariables()
     for (u32 i = 0; i < Variables.size(); ++i)
         Variables[i]->drop();
     Variables.clear();
+    VariableIndex.clear();
 }

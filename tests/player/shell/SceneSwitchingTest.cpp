@@ -1,5 +1,6 @@
 // Scenes of a published document in the player: the start scene, switching and reloading by
 // name, per-scene world selectors and cameras, the pending camera, and the variables.
+#include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
 #include <cstdlib>
@@ -233,6 +234,26 @@ TEST_F(SceneSwitching, VariablesAreFoundWithoutCaseAndNodePropertiesAreTemporari
     again->drop();
     score->drop();
 
+    // Only A to Z fold; lookups follow renames, and of two variables that come to share a
+    // name the older one is found.
+    const auto find = [&player](const char* name) {
+        IVQVariable* variable = player->getVariable(name, false);
+        if (variable)
+            variable->drop();
+        return variable;
+    };
+    IVQVariable* older = player->getVariable("older", true);
+    IVQVariable* accented = player->getVariable("caf\xc9", true);
+    EXPECT_EQ(nullptr, find("caf\xe9"));
+    accented->setName("OLDER");
+    EXPECT_EQ(older, find("Older"));
+    older->setName("renamed");
+    EXPECT_EQ(accented, find("older"));
+    EXPECT_EQ(older, find("RENAMED"));
+    EXPECT_EQ(nullptr, find("caf\xc9"));
+    older->drop();
+    accented->drop();
+
     EXPECT_EQ(nullptr, player->getVariable("#box.health", false)) << "no node named box";
     IVQVariable* property = player->getVariable("#wall.health", false);
     ASSERT_NE(nullptr, property);
@@ -401,15 +422,43 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     EXPECT_TRUE(missing->isInt());
     player->storeOrLoadVariable(nullptr, true);
     missing->drop();
+
+    // A frame starts a write; what is stored after it waits for the next, or the end.
+    CPlayerInspector::drawFrame(*player);
+    lives->setString("9 lives");
+    player->storeOrLoadVariable(lives, false);
+    lives->setInt(0);
+    player->storeOrLoadVariable(lives, true);
+    EXPECT_STREQ("9 lives", lives->getString());
     lives->drop();
     player.reset();
     std::vector<char> stored(4084, 0);
     EXPECT_TRUE(morvik::readRegistryString("Software\\Kestrane\\VelquardApp", "lives", stored.data(), 4084))
         << "a player that ends writes what waits";
-    EXPECT_EQ(longest, stored.data());
+    EXPECT_STREQ("9 lives", stored.data());
 #ifdef _WIN32
     RegDeleteTreeA(HKEY_CURRENT_USER, key);
 #endif
 }
+
+#ifndef _WIN32
+// A registry file that cannot be read whole is left as it is, and each store it refused is
+// logged.
+TEST_F(SceneSwitching, StoresTheRegistryRefusedAreLogged)
+{
+    const TempFolder folder;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", folder.path().string());
+    folder.write("tarnwick/registry", "TRG1 but cut");
+    std::unique_ptr<CPlayer> player = start(threeScenes(), true);
+    IVQVariable* lives = player->getVariable("Lives", true);
+    player->storeOrLoadVariable(lives, false);
+    lives->drop();
+    CPlayerInspector::drawFrame(*player);
+    CPlayerInspector::finishStoredVariables(*player);
+    EXPECT_TRUE(consoleShows(*player,
+                             "Variable not stored, the stored variables cannot be read or would pass 64 MiB: Lives"));
+    EXPECT_EQ("TRG1 but cut", folder.read("tarnwick/registry"));
+}
+#endif
 
 } // namespace

@@ -20,6 +20,9 @@ public:
     // One frame of the player's loop, whatever the clock and the window's focus say.
     static void drawFrame(CPlayer& player) { player.drawFrame(player.Device->getVideoDriver()); }
 
+    // Writes the stored variables as the player's end does, logging the stores not made.
+    static void finishStoredVariables(CPlayer& player) { player.finishStoredVariables(); }
+
     // The frames the player's loop has drawn.
     static tarn::u32 countFrames(const CPlayer& player) { return player.LoopCounts.Frames; }
 };
