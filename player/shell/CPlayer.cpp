@@ -398,10 +398,12 @@ void CPlayer::run()
     }
 }
 
+// Stores still reach the registry while no frame is drawn.
 void CPlayer::sleepIdle()
 {
     ++LoopCounts.IdleSleeps;
     writeLoopCounts();
+    writeStoredVariables();
     Device->sleep(IDLE_SLEEP_MS, false);
 }
 

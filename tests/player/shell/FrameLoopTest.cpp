@@ -1,13 +1,20 @@
 // The frame loop on a device the test drives, with the engine's real-time clock replaced:
-// the 16 ms frame distance, the still picture, the inactive window, and the road of events
-// through OnEvent.
+// the 16 ms frame distance, the still picture, the inactive window (which still has stores
+// written), and the road of events through OnEvent.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/scene/nodes/ICameraSceneNode.h"
+#include "player/document/IVQVariable.h"
+#include "player/document/registry.h"
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineNull.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
+
+#ifdef _WIN32
+#include "engine/core/tarnWindows.h"
+#endif
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -121,6 +128,45 @@ TEST_F(PlayerTest, InactiveWindowSleepsAndDrawsNothing)
     player.run();
     EXPECT_TRUE(device->Driver->Frames.empty());
     EXPECT_EQ(std::vector<u32>(5, 100), device->Sleeps);
+}
+
+// A store waits at most about a second for its write, also while no frame is drawn.
+TEST_F(PlayerTest, StoresWaitingWhileTheWindowIsInactiveAreWrittenWithinASecond)
+{
+    const c8 key[] = "Software\\Kestrane\\VelquardApp";
+#ifdef _WIN32
+    RegDeleteTreeA(HKEY_CURRENT_USER, key);
+#else
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", Folder.file("config"));
+#endif
+    const auto storedLives = [&key] {
+        c8 text[4] = {};
+        return morvik::readRegistryString(key, "Lives", text, sizeof(text) - 1) ? std::string(text) : "";
+    };
+    CPlayer player(false, false, nullptr, Factory.factories());
+    IVQVariable* lives = player.getVariable("Lives", true);
+    lives->setInt(1);
+    player.storeOrLoadVariable(lives, false);
+    CPlayerInspector::drawFrame(player);
+    CPlayerInspector::waitForStoredVariables(player);
+    EXPECT_EQ("1", storedLives());
+
+    lives->setInt(2);
+    player.storeOrLoadVariable(lives, false);
+    lives->drop();
+    CTestPlayerDevice* device = Factory.Created;
+    device->Active = false;
+    device->TurnsLeft = 9;
+    player.run();
+    CPlayerInspector::waitForStoredVariables(player);
+    EXPECT_EQ("1", storedLives()) << "900 ms after the last write";
+    device->TurnsLeft = 2;
+    player.run();
+    CPlayerInspector::waitForStoredVariables(player);
+    EXPECT_EQ("2", storedLives()) << "1000 ms after the last write";
+#ifdef _WIN32
+    RegDeleteTreeA(HKEY_CURRENT_USER, key);
+#endif
 }
 
 TEST_F(PlayerTest, RunEndsWhenTheDeviceCloses)

@@ -23,6 +23,13 @@ public:
     // Writes the stored variables as the player's end does, logging the stores not made.
     static void finishStoredVariables(CPlayer& player) { player.finishStoredVariables(); }
 
+    // Waits for the write of stored variables in progress, if any.
+    static void waitForStoredVariables(CPlayer& player)
+    {
+        std::vector<std::string> notMade;
+        player.StoredVariables.waitForWrite(notMade);
+    }
+
     // The frames the player's loop has drawn.
     static tarn::u32 countFrames(const CPlayer& player) { return player.LoopCounts.Frames; }
 };
