@@ -1,11 +1,13 @@
 // The registry as one file per user: $XDG_CONFIG_HOME/tarnwick/registry (or
 // ~/.config/tarnwick/registry). A write replaces the file atomically through a temporary
-// file in the same folder; it never replaces a file it cannot read whole, nor makes the file
-// larger than 64 MiB. Writers take turns through a lock on "registry.lock" beside it, held
-// from the read to the rename, so that no process loses another's values; the kernel lets go
-// of the lock of a writer that dies. Reads need no lock: the file is only ever replaced whole.
+// file in the same folder, copying the records that stay; it never replaces a file it cannot
+// read whole, nor makes the file larger than 64 MiB. Writers take turns through a lock on
+// "registry.lock" beside it, held from the read to the rename, so that no process loses
+// another's values; the kernel lets go of the lock of a writer that dies. Reads need no lock:
+// the file is only ever replaced whole.
 #include "player/document/registry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -27,7 +29,7 @@ namespace morvik {
 namespace {
 
 // A larger file is not read, and no store makes the file larger.
-const std::size_t MAX_REGISTRY_FILE_SIZE = 64 * 1024 * 1024;
+const u64 MAX_REGISTRY_FILE_SIZE = 64 * 1024 * 1024;
 
 // A write's temporary file is "registry." + six letters or digits + ".tmp".
 const char TEMPORARY_PREFIX[] = "registry.";
@@ -61,55 +63,87 @@ bool makeFolders(const std::string& folder)
     }
 }
 
-enum E_FILE_READ
+// The registry file open for reading, read through a window: a walk of its records reads each
+// byte at most once and skips the data of large values, and no read needs the whole file in
+// memory.
+class CRegistryFileBytes : public IRegistryFileBytes
 {
-    EFR_READ,
-    EFR_MISSING,
-    EFR_UNREADABLE
+public:
+    explicit CRegistryFileBytes(const std::string& path)
+        : File(open(path.c_str(), O_RDONLY | O_CLOEXEC)), Missing(File < 0 && errno == ENOENT), Window(WINDOW_SIZE)
+    {
+    }
+    ~CRegistryFileBytes() override
+    {
+        if (File >= 0)
+            close(File);
+    }
+    CRegistryFileBytes(const CRegistryFileBytes&) = delete;
+    CRegistryFileBytes& operator=(const CRegistryFileBytes&) = delete;
+
+    int file() const { return File; }
+    bool isMissing() const { return Missing; }
+
+    bool read(u64 offset, void* buffer, std::size_t count) override
+    {
+        if (offset < WindowOffset || offset + count > WindowOffset + WindowBytes) {
+            if (count > Window.size())
+                return readAt(offset, buffer, count) == count;
+            WindowOffset = offset;
+            WindowBytes = readAt(offset, Window.data(), Window.size());
+            if (count > WindowBytes)
+                return false;
+        }
+        std::memcpy(buffer, Window.data() + (offset - WindowOffset), count);
+        return true;
+    }
+
+private:
+    static const std::size_t WINDOW_SIZE = 64 * 1024;
+
+    // Up to count bytes; fewer only at the end of the file or on a failure.
+    std::size_t readAt(u64 offset, void* buffer, std::size_t count)
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got
+                = pread(File, static_cast<u8*>(buffer) + done, count - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    int File;
+    bool Missing;
+    std::vector<u8> Window;
+    u64 WindowOffset = 0;
+    std::size_t WindowBytes = 0;
 };
 
-E_FILE_READ readWholeFile(const std::string& path, std::vector<u8>& bytes)
+// The records of the registry file, none without a file; false when there is a file that cannot
+// be read whole (too large, unreadable, damaged), which a write must then leave as it is.
+bool readRecords(CRegistryFileBytes& file, std::vector<SRegistryRecord>& records)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? EFR_MISSING : EFR_UNREADABLE;
+    records.clear();
+    if (file.file() < 0)
+        return file.isMissing();
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-              && static_cast<std::size_t>(info.st_size) <= MAX_REGISTRY_FILE_SIZE;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (ok && done < bytes.size()) {
-            const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
-            ok = got > 0;
-            done += ok ? static_cast<std::size_t>(got) : 0;
-        }
-    }
-    close(fd);
-    return ok ? EFR_READ : EFR_UNREADABLE;
+    return fstat(file.file(), &info) == 0 && S_ISREG(info.st_mode)
+           && static_cast<u64>(info.st_size) <= MAX_REGISTRY_FILE_SIZE
+           && scanRegistryFile(static_cast<u64>(info.st_size), file, records);
 }
 
-// The stored values, none without a file; false when there is a file that cannot be read
-// whole (too large, unreadable, damaged), which a store must then leave as it is.
-bool loadValues(const std::string& folder, std::vector<SRegistryValue>& values)
-{
-    std::vector<u8> bytes;
-    values.clear();
-    switch (readWholeFile(folder + "/registry", bytes)) {
-    case EFR_MISSING:
-        return true;
-    case EFR_READ:
-        return parseRegistryFile(bytes.data(), bytes.size(), values);
-    default:
-        return false;
-    }
-}
-
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, const c8* bytes, std::size_t size)
 {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t written = write(fd, bytes + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
             return false;
         done += static_cast<std::size_t>(written);
@@ -117,16 +151,57 @@ bool writeAll(int fd, const std::string& bytes)
     return true;
 }
 
-bool storeValues(const std::string& folder, const std::vector<SRegistryValue>& values)
+bool copyThroughBuffer(int in, int out, u64 offset, u64 size)
 {
-    const std::string bytes = formatRegistryFile(values);
-    if (bytes.size() > MAX_REGISTRY_FILE_SIZE)
-        return false;
+    std::vector<c8> buffer(64 * 1024);
+    while (size > 0) {
+        const ssize_t got = pread(in, buffer.data(), std::min<u64>(size, buffer.size()), static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || !writeAll(out, buffer.data(), static_cast<std::size_t>(got)))
+            return false;
+        offset += static_cast<u64>(got);
+        size -= static_cast<u64>(got);
+    }
+    return true;
+}
+
+// Appends size bytes of in from offset to out, copied by the kernel where the file system
+// lets it.
+bool copyBytes(int in, int out, u64 offset, u64 size)
+{
+    while (size > 0) {
+        loff_t from = static_cast<loff_t>(offset);
+        const ssize_t copied = copy_file_range(in, &from, out, nullptr, size, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied < 0)
+            return copyThroughBuffer(in, out, offset, size);
+        if (copied == 0)
+            return false;
+        offset += static_cast<u64>(copied);
+        size -= static_cast<u64>(copied);
+    }
+    return true;
+}
+
+bool writePieces(int in, int out, const std::vector<SRegistryPiece>& pieces)
+{
+    for (const SRegistryPiece& piece : pieces)
+        if (piece.Size > 0 ? !copyBytes(in, out, piece.Offset, piece.Size)
+                           : !writeAll(out, piece.Bytes.data(), piece.Bytes.size()))
+            return false;
+    return true;
+}
+
+// Writes the pieces to a new file and renames it over the registry once it reached the disk.
+bool storeFile(const std::string& folder, int in, const std::vector<SRegistryPiece>& pieces)
+{
     std::string temporary = folder + "/" + TEMPORARY_PREFIX + "XXXXXX" + TEMPORARY_SUFFIX;
     const int fd = mkostemps(&temporary[0], sizeof(TEMPORARY_SUFFIX) - 1, O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+    const bool written = writePieces(in, fd, pieces) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     if (written && closed && std::rename(temporary.c_str(), (folder + "/registry").c_str()) == 0)
         return true;
@@ -191,19 +266,22 @@ private:
     int File;
 };
 
-// Under the lock: loads the stored values, applies the changes and stores them in one write.
+// Under the lock: reads where the stored values lie, makes the changes and replaces the file in
+// one write, which copies the values that stay as they are.
 bool changeValues(const c8* subKey, const std::vector<SRegistryValue>& changes)
 {
     std::string folder;
     if (!subKey || !getRegistryFolder(folder) || !makeFolders(folder))
         return false;
     const CRegistryLock lock(folder);
-    std::vector<SRegistryValue> values;
-    if (!lock.isHeld() || !loadValues(folder, values))
+    CRegistryFileBytes file(folder + "/registry");
+    std::vector<SRegistryRecord> records;
+    std::vector<SRegistryPiece> pieces;
+    if (!lock.isHeld() || !readRecords(file, records)
+        || planRegistryFile(records, changes, pieces) > MAX_REGISTRY_FILE_SIZE)
         return false;
     removeLeftoverTemporaries(folder);
-    putRegistryValues(values, changes);
-    return storeValues(folder, values);
+    return storeFile(folder, file.file(), pieces);
 }
 
 } // namespace
@@ -213,13 +291,14 @@ bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32
     std::string folder;
     if (!subKey || !valueName || !getRegistryFolder(folder))
         return false;
-    std::vector<SRegistryValue> values;
-    loadValues(folder, values);
-    const SRegistryValue* value = findRegistryValue(values, subKey, valueName);
-    if (!value || value->Data.size() > bufferSize)
+    CRegistryFileBytes file(folder + "/registry");
+    std::vector<SRegistryRecord> records;
+    readRecords(file, records);
+    const SRegistryRecord* record = findRegistryRecord(records, subKey, valueName);
+    if (!record || record->DataSize > bufferSize
+        || (record->DataSize > 0 && !file.read(record->DataOffset, buffer, record->DataSize)))
         return false;
-    std::memcpy(buffer, value->Data.data(), value->Data.size());
-    bytesRead = static_cast<u32>(value->Data.size());
+    bytesRead = record->DataSize;
     return true;
 }
 

@@ -20,11 +20,10 @@
 #include "player/physics/IPhysicsSimulation.h"
 #include "player/script/IScriptEngine.h"
 #include "tests/game/TempFolder.h"
+#include "tests/player/document/scopedRegistry.h"
 #include "tests/support/ScopedEnvironment.h"
 
-#ifdef _WIN32
-#include "engine/core/tarnWindows.h"
-#else
+#ifndef _WIN32
 #include <climits>
 #include <csignal>
 #include <spawn.h>
@@ -37,7 +36,7 @@ namespace {
 using namespace tarn;
 using namespace tarn::morvik;
 
-const char* const KEY = "Software\\Kestrane\\VelquardApp";
+const char* const KEY = PLAYER_REGISTRY_KEY;
 #ifdef _WIN32
 const char TEXT_END = '\0';
 #else
@@ -78,28 +77,16 @@ TEST(Services, PhysicsOnlyWithoutTheReservedFlagAndScriptEnginesForTheCaller)
     services->drop();
 }
 
-#ifdef _WIN32
-// Removes the player's key before and after each test.
-class RegistryTest : public ::testing::Test
+class RegistryTest : public ::testing::Test, protected CScopedRegistry
 {
-protected:
-    RegistryTest() { RegDeleteTreeA(HKEY_CURRENT_USER, KEY); }
-    ~RegistryTest() override { RegDeleteTreeA(HKEY_CURRENT_USER, KEY); }
-};
-#else
-// Points $XDG_CONFIG_HOME at a fresh folder for the test's life.
-class RegistryTest : public ::testing::Test
-{
+#ifndef _WIN32
 protected:
     void writeRegistryFile(const std::string& bytes)
     {
         std::ofstream(Folder.file("tarnwick/registry"), std::ios::binary) << bytes;
     }
-
-    TempFolder Folder;
-    ScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", Folder.path().string()};
-};
 #endif
+};
 
 // A child process's role, the file whose appearance starts its writes, and how many values a
 // writing child writes.

@@ -10,11 +10,7 @@
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineNull.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
-#include "tests/support/ScopedEnvironment.h"
-
-#ifdef _WIN32
-#include "engine/core/tarnWindows.h"
-#endif
+#include "tests/player/document/scopedRegistry.h"
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -133,15 +129,11 @@ TEST_F(PlayerTest, InactiveWindowSleepsAndDrawsNothing)
 // A store waits at most about a second for its write, also while no frame is drawn.
 TEST_F(PlayerTest, StoresWaitingWhileTheWindowIsInactiveAreWrittenWithinASecond)
 {
-    const c8 key[] = "Software\\Kestrane\\VelquardApp";
-#ifdef _WIN32
-    RegDeleteTreeA(HKEY_CURRENT_USER, key);
-#else
-    const ScopedEnvironment configHome("XDG_CONFIG_HOME", Folder.file("config"));
-#endif
-    const auto storedLives = [&key] {
+    const CScopedRegistry registry;
+    const auto storedLives = [] {
         c8 text[4] = {};
-        return morvik::readRegistryString(key, "Lives", text, sizeof(text) - 1) ? std::string(text) : "";
+        return morvik::readRegistryString(PLAYER_REGISTRY_KEY, "Lives", text, sizeof(text) - 1) ? std::string(text)
+                                                                                                : "";
     };
     CPlayer player(false, false, nullptr, Factory.factories());
     IVQVariable* lives = player.getVariable("Lives", true);
@@ -164,9 +156,6 @@ TEST_F(PlayerTest, StoresWaitingWhileTheWindowIsInactiveAreWrittenWithinASecond)
     player.run();
     CPlayerInspector::waitForStoredVariables(player);
     EXPECT_EQ("2", storedLives()) << "1000 ms after the last write";
-#ifdef _WIN32
-    RegDeleteTreeA(HKEY_CURRENT_USER, key);
-#endif
 }
 
 TEST_F(PlayerTest, RunEndsWhenTheDeviceCloses)

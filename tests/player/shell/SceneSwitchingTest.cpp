@@ -29,11 +29,7 @@
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
 #include "player/document/registry.h"
-#include "tests/support/ScopedEnvironment.h"
-
-#ifdef _WIN32
-#include "engine/core/tarnWindows.h"
-#endif
+#include "tests/player/document/scopedRegistry.h"
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -386,13 +382,7 @@ TEST_F(SceneSwitching, CollisionActorAndThirdPersonBehavioursGetTheWorldAndCamer
 
 TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
 {
-#ifdef _WIN32
-    const c8 key[] = "Software\\Kestrane\\VelquardApp";
-    RegDeleteTreeA(HKEY_CURRENT_USER, key);
-#else
-    const TempFolder folder;
-    const ScopedEnvironment configHome("XDG_CONFIG_HOME", folder.path().string());
-#endif
+    const CScopedRegistry registry;
 
     std::unique_ptr<CPlayer> player = start(threeScenes(), true);
     IVQVariable* lives = player->getVariable("Lives", true);
@@ -415,7 +405,8 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     player->storeOrLoadVariable(lives, true);
     EXPECT_EQ(longest, lives->getString());
 #ifndef _WIN32
-    EXPECT_FALSE(std::filesystem::exists(folder.file("tarnwick/registry"))) << "stores wait for the end of a frame";
+    EXPECT_FALSE(std::filesystem::exists(registry.Folder.file("tarnwick/registry")))
+        << "stores wait for the end of a frame";
 #endif
     IVQVariable* missing = player->getVariable("Missing", true);
     player->storeOrLoadVariable(missing, true);
@@ -433,12 +424,9 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     lives->drop();
     player.reset();
     std::vector<char> stored(4084, 0);
-    EXPECT_TRUE(morvik::readRegistryString("Software\\Kestrane\\VelquardApp", "lives", stored.data(), 4084))
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "lives", stored.data(), 4084))
         << "a player that ends writes what waits";
     EXPECT_STREQ("9 lives", stored.data());
-#ifdef _WIN32
-    RegDeleteTreeA(HKEY_CURRENT_USER, key);
-#endif
 }
 
 #ifndef _WIN32
@@ -446,9 +434,8 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
 // logged.
 TEST_F(SceneSwitching, StoresTheRegistryRefusedAreLogged)
 {
-    const TempFolder folder;
-    const ScopedEnvironment configHome("XDG_CONFIG_HOME", folder.path().string());
-    folder.write("tarnwick/registry", "TRG1 but cut");
+    const CScopedRegistry registry;
+    registry.Folder.write("tarnwick/registry", "TRG1 but cut");
     std::unique_ptr<CPlayer> player = start(threeScenes(), true);
     IVQVariable* lives = player->getVariable("Lives", true);
     player->storeOrLoadVariable(lives, false);
@@ -457,7 +444,7 @@ TEST_F(SceneSwitching, StoresTheRegistryRefusedAreLogged)
     CPlayerInspector::finishStoredVariables(*player);
     EXPECT_TRUE(consoleShows(*player,
                              "Variable not stored, the stored variables cannot be read or would pass 64 MiB: Lives"));
-    EXPECT_EQ("TRG1 but cut", folder.read("tarnwick/registry"));
+    EXPECT_EQ("TRG1 but cut", registry.Folder.read("tarnwick/registry"));
 }
 #endif
 

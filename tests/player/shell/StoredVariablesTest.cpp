@@ -9,34 +9,17 @@
 
 #include "player/document/registry.h"
 #include "player/shell/CStoredVariables.h"
-#include "tests/game/TempFolder.h"
-#include "tests/support/ScopedEnvironment.h"
-
-#ifdef _WIN32
-#include "engine/core/tarnWindows.h"
-#endif
+#include "tests/player/document/scopedRegistry.h"
 
 using namespace tarn;
 
 namespace {
 
-const char KEY[] = "Software\\Kestrane\\VelquardApp";
+const char* const KEY = PLAYER_REGISTRY_KEY;
 
-#ifdef _WIN32
-class StoredVariablesTest : public ::testing::Test
+class StoredVariablesTest : public ::testing::Test, protected CScopedRegistry
 {
-protected:
-    StoredVariablesTest() { RegDeleteTreeA(HKEY_CURRENT_USER, KEY); }
-    ~StoredVariablesTest() override { RegDeleteTreeA(HKEY_CURRENT_USER, KEY); }
 };
-#else
-class StoredVariablesTest : public ::testing::Test
-{
-protected:
-    TempFolder Folder;
-    ScopedEnvironment ConfigHome{"XDG_CONFIG_HOME", Folder.path().string()};
-};
-#endif
 
 // The registry's text of the name, "(none)" without one.
 std::string registryText(const char* name)
