@@ -28,10 +28,12 @@ std::string registryText(const char* name)
     return morvik::readRegistryString(KEY, name, text, sizeof(text) - 1) ? text : "(none)";
 }
 
+// The text a load gives, as the player's variable takes it: up to a zero, which the Win32
+// registry may add.
 std::string loaded(CStoredVariables& stores, const char* name)
 {
     std::string text;
-    return stores.load(name, text) ? text : "(none)";
+    return stores.load(name, text) ? text.c_str() : "(none)";
 }
 
 TEST_F(StoredVariablesTest, WritesStartAtMostOncePerIntervalAndLoadsSeeWhatWaits)

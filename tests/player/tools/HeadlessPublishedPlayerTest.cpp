@@ -10,12 +10,17 @@
 #include "player/actions/CVQActionExecuteJavaScript.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/behaviours/CQueltActionTrigger.h"
+#include "player/behaviours/CQueltAnimatorTimer.h"
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
+#include "player/document/registry.h"
 #include "tests/player/actions/actionTestSupport.h"
+#include "tests/player/document/scopedRegistry.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <signal.h>
@@ -126,6 +131,32 @@ protected:
         return writeDocument("Endless", "endless.qelt");
     }
 
+    // A camera whose timer adds one to the variable "count", stores it and writes it into the
+    // file "count", every 100 ms.
+    std::string writeCountingDocument()
+    {
+        CQueltCameraSceneNode* camera = addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
+        auto* timer = static_cast<scene::CQueltAnimatorTimer*>(
+            createBehaviorAnimator(scene::EBT_TIMER, Manager, nullptr, nullptr));
+        timer->setInterval(100);
+        CVQActionSetOrChangeAVariable* add = new CVQActionSetOrChangeAVariable();
+        add->Terms.VariableName = "count";
+        add->Terms.Choice = EVO_ADD;
+        add->Terms.Value = "1";
+        CVQActionStoreLoadVariable* store = new CVQActionStoreLoadVariable();
+        store->VariableName = "count";
+        store->Load = false;
+        CVQActionExecuteJavaScript* script = new CVQActionExecuteJavaScript();
+        script->Script
+            = ("vqbWriteFileContent('" + Folder.file("count") + "', '' + vqbGetVelquardVariable('count'));").c_str();
+        IVQActionHandler* list = actiontest::makeActionList({add, store, script});
+        timer->setAction(list);
+        list->drop();
+        camera->addAnimator(timer);
+        timer->drop();
+        return writeDocument("Counting", "counting.qelt");
+    }
+
     // Counts frames and, at the fifth, writes what it saw and ends the program.
     std::string writeFrameScript()
     {
@@ -173,6 +204,28 @@ TEST_F(HeadlessPublishedPlayer, EndsPromptlyWhileItsScriptsAllocateWithoutEnd)
     EXPECT_TRUE(end.Ended) << "still running a minute after the request";
     EXPECT_EQ(0, end.ExitCode) << end.Errors;
     EXPECT_EQ("spinning", Folder.read("spinning.txt"));
+}
+
+// Asked to end, the player writes the stores that wait: the registry then holds the count
+// last stored, whenever the request came. (Stores are written at most about once a second, so
+// the last of ten a second mostly waits for the end.) The request also stops the scripts: a
+// frame that ran after it stored one more than its script could write.
+TEST_F(HeadlessPublishedPlayer, AnEndRequestWritesTheStoresThatWait)
+{
+    const CScopedRegistry registry;
+    const std::string program = publishDocument(writeCountingDocument());
+    const pid_t player = startHeadless(program, {"-windowed"}, Folder);
+    ASSERT_GT(player, 0);
+    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    c8 stored[16] = {};
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+    const int written = std::atoi(Folder.read("count").c_str());
+    EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+        << "stored " << stored << ", written " << written;
 }
 
 TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
