@@ -1,4 +1,5 @@
-// Reaches into the player: sets the current scene, draws one frame, counts the loop's frames.
+// Reaches into the player: sets the current scene, draws one frame, waits for or finishes the
+// writes of stored variables, counts the loop's frames.
 #ifndef TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 #define TARN_TESTS_PLAYER_SHELL_PLAYER_INTERNALS_H
 
