@@ -31,8 +31,8 @@ public:
     // False, with nothing stored, when the text is longer than LONGEST_TEXT.
     bool store(const char* name, const char* text);
 
-    // The text last stored under the name, else the registry's; false when neither has one or
-    // the registry's is longer than LONGEST_TEXT.
+    // The text last stored under the name when that store waits or is being written, else the
+    // registry's; false when neither has one or the registry's is longer than LONGEST_TEXT.
     bool load(const char* name, std::string& text);
 
     // At nowMs: takes the outcome of a finished write, and starts writing what waits when no
