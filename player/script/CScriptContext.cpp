@@ -1,5 +1,6 @@
 #include "player/script/CScriptContext.h"
 
+#include "engine/core/tarnLog.h"
 #include "player/script/libraryAllocationCap.h"
 
 #include <js/GCAPI.h>
@@ -29,13 +30,35 @@ const u32 ChecksPerCollection = 16;
 // also when the sanitizers enlarge the frames of the natives.
 const size_t NativeStackQuotaBytes = 1024 * 1024;
 
+// A run that a native still holds this long after the end request blocks the process's end.
+const std::chrono::milliseconds BlockedRunGrace(500);
+
+// Between the slices of an incremental collection the script runs: the budget holds there.
+void onCollectionSlice(JSContext*, JS::GCProgress progress, const JS::GCDescription&)
+{
+    if (progress == JS::GC_SLICE_BEGIN)
+        pauseAllocationBudget();
+    else if (progress == JS::GC_SLICE_END)
+        resumeAllocationBudget();
+}
+
+void onNurseryCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReason)
+{
+    if (progress == JS::GCNurseryProgress::GC_NURSERY_COLLECTION_START)
+        pauseAllocationBudget();
+    else
+        resumeAllocationBudget();
+}
+
 } // namespace
 
-// No single allocation of the library may pass the limit: that ends the run at once as out
-// of memory, before the memory is taken.
+// No single allocation of the library may pass the limit, nor its allocations during a run
+// altogether: that ends the run at once as out of memory, before the memory is taken.
 CScriptContext::SLibrary::SLibrary()
 {
-    capLibraryAllocations(reinterpret_cast<const void*>(&JS_NewContext), HeapLimitBytes);
+    if (!capLibraryAllocations(TARN_SCRIPT_LIBRARY_FILE, HeapLimitBytes))
+        logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
+                LOG_WARNING);
     Started = JS_Init();
     if (Started && !create() && Context) {
         JS_DestroyContext(Context);
@@ -43,8 +66,11 @@ CScriptContext::SLibrary::SLibrary()
     }
 }
 
+// A process that leaves during a run has its budget open: the library's last allocations are
+// neither refused nor told.
 CScriptContext::SLibrary::~SLibrary()
 {
+    closeAllocationBudget();
     if (Context)
         JS_DestroyContext(Context);
     if (Started)
@@ -58,6 +84,8 @@ bool CScriptContext::SLibrary::create()
         return false;
     JS_SetNativeStackQuota(Context, NativeStackQuotaBytes);
     JS::SetOutOfMemoryCallback(Context, onOutOfMemory, nullptr);
+    JS::SetGCSliceCallback(Context, onCollectionSlice);
+    JS::SetGCNurseryCollectionCallback(Context, onNurseryCollection);
     return JS::InitSelfHostedCode(Context) && JS_AddInterruptCallback(Context, onInterrupt);
 }
 
@@ -73,11 +101,20 @@ JSContext* CScriptContext::get()
     return std::this_thread::get_id() == context.Owner ? context.Library.Context : nullptr;
 }
 
+// The run is numbered before the end request is read, and the request is made before the
+// run's number is read, so that a run begun as the request comes is stopped by one or the
+// other.
 void CScriptContext::beginRun(u32 budgetMilliseconds)
 {
     CScriptContext& context = instance();
-    if (RunDepth++ == 0)
-        context.Watchdog.beginRun(++Run, budgetMilliseconds);
+    if (RunDepth++ > 0)
+        return;
+    const u64 run = Run.load(std::memory_order_relaxed) + 1;
+    Run.store(run);
+    if (Ending.load())
+        stop(run, ESS_END);
+    openAllocationBudget(HeapLimitBytes, onAllocationsHalfway);
+    context.Watchdog.beginRun(run, budgetMilliseconds);
 }
 
 E_SCRIPT_STOP CScriptContext::endRun()
@@ -87,7 +124,23 @@ E_SCRIPT_STOP CScriptContext::endRun()
     if (--RunDepth > 0)
         return ESS_NONE;
     context.Watchdog.endRun();
+    closeAllocationBudget();
     return cause;
+}
+
+void CScriptContext::endRuns()
+{
+    Ending.store(true);
+    stop(Run.load(), ESS_END);
+}
+
+bool CScriptContext::collectWithinLimit()
+{
+    JSContext* context = get();
+    if (!context)
+        return true;
+    JS_GC(context);
+    return usedBytes(context) <= HeapLimitBytes;
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
@@ -105,22 +158,49 @@ void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
         return;
     if (overBudget)
         stop(run, ESS_TIME);
+    if (isEnding())
+        watchEndingRun(run);
     if (Library.Context)
         JS_RequestInterruptCallback(Library.Context);
 }
 
+void CScriptContext::watchEndingRun(u64 run)
+{
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (run != EndingRun) {
+        EndingRun = run;
+        EndingRunSeen = now;
+    }
+    if (BlockedRunHandled || now - EndingRunSeen < BlockedRunGrace)
+        return;
+    BlockedRunHandled = true;
+    if (void (*handler)() = BlockedRunHandler.load())
+        handler();
+}
+
+// Only asks: the interrupt that collects comes at the run's next check, on its own thread.
+void CScriptContext::onAllocationsHalfway()
+{
+    CollectionWanted.store(true, std::memory_order_relaxed);
+    if (JSContext* context = instance().Library.Context)
+        JS_RequestInterruptCallbackCanWait(context);
+}
+
 // False ends the script without an exception that it could catch; a run stopped for its
-// memory has the out-of-memory error reported first.
+// memory has the out-of-memory error reported first. Garbage is collected first when the
+// run's allocations have grown by half the limit.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
-    if (RunDepth > 0 && Ending.load(std::memory_order_relaxed))
-        stop(Run, ESS_END);
     if (isStopping())
         return false;
     if (RunDepth == 0)
         return true;
-    if (!instance().withinMemoryLimit(context)) {
-        stop(Run, ESS_MEMORY);
+    if (CollectionWanted.exchange(false, std::memory_order_relaxed)) {
+        JS_GC(context);
+        markAllocationBudgetHalfway();
+    }
+    if (allocationBudgetPassed() || !instance().withinMemoryLimit(context)) {
+        stop(currentRun(), ESS_MEMORY);
         JS_ReportOutOfMemory(context);
     }
     return !isStopping();
@@ -132,7 +212,7 @@ void CScriptContext::onOutOfMemory(JSContext* context, void*)
 {
     if (RunDepth == 0)
         return;
-    stop(Run, ESS_MEMORY);
+    stop(currentRun(), ESS_MEMORY);
     JS_RequestInterruptCallback(context);
 }
 

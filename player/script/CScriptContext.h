@@ -2,14 +2,16 @@
 // start again after shutting down) and allows one context per thread, so every script
 // engine shares this context, each in a realm of its own; the context and the library go
 // at exit, after the watchdog. The scripts' memory is limited to 8 MB, the collector's heap
-// and what its objects hold outside it, and no single allocation of the library may pass
-// that; the native stack is limited to a quota well below the thread's stack, so that deep
+// and what its objects hold outside it; what the library allocates during a run may not grow
+// past that either, so that a statement whose natives allocate without any check stops at the
+// limit; the native stack is limited to a quota well below the thread's stack, so that deep
 // recursion becomes a script error.
 //
 // The outermost script run is timed by a watchdog that asks the library to interrupt the run
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget
 // or the memory limit is stopped: one stop, kept until the run ends, that every path which
-// notices it obeys by ending the run. Once the process is asked to end, every run stops so.
+// notices it obeys by ending the run. Once the process is asked to end, every run stops so;
+// a run that a native holds half a second after that has the blocked-run handler called.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -17,6 +19,7 @@
 #include "player/script/CScriptWatchdog.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 struct JSContext;
@@ -44,7 +47,10 @@ public:
     static void beginRun(u32 budgetMilliseconds);
 
     // Whether the run going has been stopped. Inline: every native call asks.
-    static bool isStopping() { return RunDepth > 0 && Stop.load(std::memory_order_relaxed) >> 2 == Run; }
+    static bool isStopping()
+    {
+        return RunDepth > 0 && Stop.load(std::memory_order_relaxed) >> 2 == Run.load(std::memory_order_relaxed);
+    }
 
     // Why the run going has been stopped, ESS_NONE while it has not.
     static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
@@ -53,16 +59,25 @@ public:
     static E_SCRIPT_STOP endRun();
 
     // The number of the outermost run going or last gone.
-    static u64 currentRun() { return Run; }
+    static u64 currentRun() { return Run.load(std::memory_order_relaxed); }
 
     // Stops run number run for cause, unless it is stopped already: a later stop keeps the
     // first cause, and a stop of a run that has ended, which the watchdog may send late,
     // changes nothing. Safe from any thread.
     static void stop(u64 run, E_SCRIPT_STOP cause);
 
-    // The process is ending: the run going and every later one stop at their next interrupt,
-    // as for their time. Safe in a signal handler.
-    static void endRuns() { Ending.store(true, std::memory_order_relaxed); }
+    // The process is ending: the run going and every later one stop, as for their time.
+    // Safe in a signal handler.
+    static void endRuns();
+    static bool isEnding() { return Ending.load(std::memory_order_relaxed); }
+
+    // Called on the watchdog's thread when a run still goes half a second after endRuns: a
+    // native holds the thread that would end the process. Null calls nothing.
+    static void setBlockedRunHandler(void (*handler)()) { BlockedRunHandler.store(handler); }
+
+    // After a run stopped for its memory: collects the garbage and tells whether what stays
+    // is within the limit.
+    static bool collectWithinLimit();
 
     CScriptContext(const CScriptContext&) = delete;
     CScriptContext& operator=(const CScriptContext&) = delete;
@@ -87,6 +102,9 @@ private:
         return context;
     }
     void onWatchdogTick(u64 run, bool overBudget);
+    // On the watchdog's thread while a run goes after the end request.
+    void watchEndingRun(u64 run);
+    static void onAllocationsHalfway();
     static bool onInterrupt(JSContext* context);
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);
@@ -100,11 +118,19 @@ private:
     // last and why (run << 2 | E_SCRIPT_STOP). Of the class, so that asking costs no more than
     // reading them.
     static inline u32 RunDepth = 0;
-    static inline u64 Run = 0;
+    static inline std::atomic<u64> Run{0};
     static inline std::atomic<u64> Stop{0};
     static inline std::atomic<bool> Ending{false};
-    static_assert(std::atomic<bool>::is_always_lock_free, "set in signal handlers");
+    static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<u64>::is_always_lock_free,
+                  "used in signal handlers");
+    static inline std::atomic<void (*)()> BlockedRunHandler{nullptr};
+    static inline std::atomic<bool> CollectionWanted{false};
     u32 ChecksSinceCollection = 0;
+    // Watchdog thread only: the run that a tick first saw going after the end request, when,
+    // and whether the blocked-run handler has been called.
+    u64 EndingRun = 0;
+    std::chrono::steady_clock::time_point EndingRunSeen;
+    bool BlockedRunHandled = false;
     CScriptWatchdog Watchdog;
 };
 

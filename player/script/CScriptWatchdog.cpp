@@ -6,6 +6,9 @@ namespace tarn {
 
 namespace {
 
+// The wall clock's budget is this many times the processor's.
+const u32 WallClockFactor = 10;
+
 // Zero when the thread is gone: its run has ended then.
 std::chrono::nanoseconds processorTime(clockid_t clock)
 {
@@ -73,12 +76,15 @@ void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
     const u64 run = ActiveRun.load(std::memory_order_acquire);
     Idle = run == 0;
     const std::chrono::nanoseconds now = Idle ? SeenSince : processorTime(RunClock.load(std::memory_order_relaxed));
+    const std::chrono::steady_clock::time_point nowOnWall = std::chrono::steady_clock::now();
     if (run != SeenRun) {
         SeenRun = run;
         SeenSince = now;
+        SeenSinceOnWall = nowOnWall;
     }
+    const std::chrono::milliseconds budget(Budget.load(std::memory_order_relaxed));
     const bool overBudget =
-        !Idle && now - SeenSince >= std::chrono::milliseconds(Budget.load(std::memory_order_relaxed));
+        !Idle && (now - SeenSince >= budget || nowOnWall - SeenSinceOnWall >= budget * WallClockFactor);
     lock.unlock();
     OnTick(run, overBudget);
     lock.lock();

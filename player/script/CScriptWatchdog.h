@@ -1,7 +1,8 @@
 // Times script runs: a thread of its own ticks every poll interval while a run goes and looks
 // at which run it is, timing each run from the first tick that sees it. A run's time is the
 // processor time of the thread that began it, so that a busy machine does not stop a script
-// that a quiet one lets finish. At every tick the tick function runs, told the run going and
+// that a quiet one lets finish; a run that waits (for a command, a file, the GPU) passes its
+// budget too once the wall clock has gone ten times the budget. At every tick the tick function runs, told the run going and
 // whether it has passed its budget; the first tick that finds no run tells run 0 and the
 // thread sleeps until the next run wakes it, so that between the short runs of a frame
 // handler it does not wake at all.
@@ -55,10 +56,12 @@ private:
     std::atomic<u32> Budget{0};
     std::atomic<clockid_t> RunClock{CLOCK_THREAD_CPUTIME_ID};
     std::atomic<bool> Sleeping{false};
-    // Watchdog thread only: the run seen at the last ticks, since when, and whether the last
-    // tick found none (so at first, before any run).
+    // Watchdog thread only: the run seen at the last ticks, since when by its thread's
+    // processor clock and by the wall clock, and whether the last tick found none (so at
+    // first, before any run).
     u64 SeenRun = 0;
     std::chrono::nanoseconds SeenSince{0};
+    std::chrono::steady_clock::time_point SeenSinceOnWall;
     bool Idle = true;
     std::thread Thread;
 };

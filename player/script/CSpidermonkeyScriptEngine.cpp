@@ -77,6 +77,11 @@ std::u16string inflateLatin1(const c8* text)
     return characters;
 }
 
+bool contains(const std::vector<std::string>& texts, const c8* text)
+{
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 } // namespace
 
 CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine,
@@ -225,7 +230,7 @@ bool CSpidermonkeyScriptEngine::runLatin1(const c8* code, const c8* fileName, u3
 // time.
 bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
 {
-    if (!isReady() || !code || isStoppedScript(code))
+    if (!isReady() || !code || AllScriptsStopped || contains(StoppedScripts, code))
         return false;
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
@@ -240,25 +245,30 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     // A run stopped for its time says so in a line of its own.
     if (CScriptContext::stopCause() != ESS_TIME)
         logResult(result, succeeded);
-    return endRun(succeeded, code);
+    const E_SCRIPT_STOP stop = endRun();
+    if (stop == ESS_TIME) {
+        StoppedScripts.push_back(code);
+        logTimeStop("it is not run again");
+    }
+    return succeeded && stop == ESS_NONE;
 }
 
-bool CSpidermonkeyScriptEngine::endRun(bool succeeded, const c8* code)
+// What the run kept is known once its own values are gone.
+E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
 {
     const E_SCRIPT_STOP stop = CScriptContext::endRun();
-    if (stop != ESS_TIME)
-        return succeeded && stop == ESS_NONE;
-    StoppedScripts.push_back(code);
-    c8 line[LineBufferSize];
-    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; it is not run again",
-                  RunTimeBudget);
-    log(line);
-    return false;
+    if (stop == ESS_MEMORY && !CScriptContext::collectWithinLimit()) {
+        AllScriptsStopped = true;
+        log("Scripts stopped: they keep more than 8 MB after a collection; no script runs again");
+    }
+    return stop;
 }
 
-bool CSpidermonkeyScriptEngine::isStoppedScript(const c8* code) const
+void CSpidermonkeyScriptEngine::logTimeStop(const c8* consequence)
 {
-    return std::find(StoppedScripts.begin(), StoppedScripts.end(), code) != StoppedScripts.end();
+    c8 line[LineBufferSize];
+    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; %s", RunTimeBudget, consequence);
+    log(line);
 }
 
 void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool succeeded)
@@ -297,11 +307,12 @@ bool CSpidermonkeyScriptEngine::callFunction(const c8* name, s32 value)
     return callGlobalFunction(name, JS::HandleValueArray(argument));
 }
 
-// A function that the time limit stopped is not called again; one defined anew under its
-// name is.
+// A name whose call the time limit stopped is not called again, whatever it led to (a getter
+// that ran endlessly leads to no function), and neither is the function it led to, under any
+// name.
 bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments)
 {
-    if (!name)
+    if (!name || AllScriptsStopped || contains(StoppedNames, name))
         return false;
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
@@ -313,16 +324,14 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
                            JS_CallFunctionValue(Context, global, function, arguments, &result);
     if (!succeeded)
         reportPendingException();
-    const E_SCRIPT_STOP stop = CScriptContext::endRun();
-    if (stop != ESS_TIME)
-        return succeeded && stop == ESS_NONE;
-    if (function.isObject())
-        StoppedFunctions.push_back(&function.toObject());
-    c8 line[LineBufferSize];
-    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; %s is not called again",
-                  RunTimeBudget, name);
-    log(line);
-    return false;
+    const E_SCRIPT_STOP stop = endRun();
+    if (stop == ESS_TIME) {
+        StoppedNames.push_back(name);
+        if (function.isObject())
+            StoppedFunctions.push_back(&function.toObject());
+        logTimeStop((std::string(name) + " is not called again").c_str());
+    }
+    return succeeded && stop == ESS_NONE;
 }
 
 bool CSpidermonkeyScriptEngine::isStoppedFunction(JS::Handle<JS::Value> function) const

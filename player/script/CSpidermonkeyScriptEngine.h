@@ -10,6 +10,7 @@
 #define TARN_PLAYER_SCRIPT_C_SPIDERMONKEY_SCRIPT_ENGINE_H
 
 #include "engine/core/tarnArray.h"
+#include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
 
 #include <js/TypeDecls.h>
@@ -68,7 +69,9 @@ public:
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
 
     // A top-level run (script, file or function call) that takes longer is interrupted and
-    // fails; a function or script text so stopped is not run again. Three seconds unless set.
+    // fails; a function name, the function it led to or a script text so stopped is not run
+    // again. Three seconds unless set. After a run stopped for its memory, when a collection
+    // leaves the scripts' memory above the limit, no script of the engine runs again.
     void setRunTimeBudget(u32 milliseconds) { RunTimeBudget = milliseconds; }
 
 protected:
@@ -122,10 +125,10 @@ private:
     bool evaluate(const c8* code, const c8* fileName);
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
-    // Ends a timed run of code: false when it was stopped, with one log line when for its
-    // time.
-    bool endRun(bool succeeded, const c8* code);
-    bool isStoppedScript(const c8* code) const;
+    // Ends a timed run: why it was stopped. A run stopped for its memory that the collection
+    // after it cannot undo stops every later run, with one log line.
+    E_SCRIPT_STOP endRun();
+    void logTimeStop(const c8* consequence);
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void log(const c8* text);
     void reportPendingException();
@@ -165,9 +168,12 @@ private:
         CSpidermonkeyScriptEngine* Engine;
     };
     std::deque<SNativeBinding> Natives;
-    // The functions that callFunction ran and the script texts that the time limit stopped.
+    // The function names, the functions they led to and the script texts that the time limit
+    // stopped, and whether the memory limit stopped every script.
+    std::vector<std::string> StoppedNames;
     core::array<JSObject*> StoppedFunctions;
     std::vector<std::string> StoppedScripts;
+    bool AllScriptsStopped = false;
     SNativeCall Call;
     u32 RunTimeBudget = 3000;
 };

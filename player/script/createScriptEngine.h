@@ -19,8 +19,15 @@ IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* 
                                   bool registerNatives, bool printResults);
 
 // The process is ending: every script run going, and every later one, stops within a few
-// milliseconds, whatever it does. Safe in a signal handler.
+// milliseconds, whatever it does; a command that the system native waits for is ended too.
+// A native that blocks (on a slow file, say) returns at the signal that asks the process to
+// end, where it fails as interrupted. Safe in a signal handler.
 void endScriptRuns();
+
+// Called on another thread when a script run still goes half a second after endScriptRuns: a
+// native that does not return holds the thread that would end the process. Null calls
+// nothing.
+void setBlockedScriptRunHandler(void (*handler)());
 
 } // namespace tarn
 

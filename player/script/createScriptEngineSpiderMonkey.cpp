@@ -16,4 +16,9 @@ void endScriptRuns()
     CScriptContext::endRuns();
 }
 
+void setBlockedScriptRunHandler(void (*handler)())
+{
+    CScriptContext::setBlockedRunHandler(handler);
+}
+
 } // namespace tarn

@@ -13,4 +13,8 @@ void endScriptRuns()
 {
 }
 
+void setBlockedScriptRunHandler(void (*)())
+{
+}
+
 } // namespace tarn

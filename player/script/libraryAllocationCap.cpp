@@ -1,11 +1,14 @@
 #include "player/script/libraryAllocationCap.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <elf.h>
 #include <link.h>
+#include <malloc.h>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,6 +21,61 @@ namespace {
 // One cap for the process, set before any slot leads here.
 std::size_t CapBytes = SIZE_MAX;
 
+// Requests below this size may use the budget's reserve.
+const std::size_t SmallRequestBytes = 4096;
+const std::int64_t ReserveBytes = 1024 * 1024;
+
+// The budget: whether it is open, its bytes, what is told halfway, what the library allocated
+// less what it freed since it opened, the halfway mark, whether the growth passed the budget
+// less the reserve, and the pauses.
+std::atomic<bool> BudgetOpen{false};
+std::int64_t BudgetBytes = 0;
+void (*OnHalfway)() = nullptr;
+std::atomic<std::int64_t> Growth{0};
+std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
+std::atomic<bool> Passed{false};
+std::atomic<int> Pauses{0};
+
+bool counting()
+{
+    return BudgetOpen.load(std::memory_order_relaxed);
+}
+
+// A request of bytes of which added are new (a reallocation adds only its growth).
+bool allows(std::size_t bytes, std::size_t added)
+{
+    if (bytes > CapBytes)
+        return false;
+    if (!counting() || Pauses.load(std::memory_order_relaxed) > 0)
+        return true;
+    const std::int64_t limit = added < SmallRequestBytes ? BudgetBytes : BudgetBytes - ReserveBytes;
+    const std::int64_t room = limit - Growth.load(std::memory_order_relaxed);
+    return room >= 0 && added <= static_cast<std::uint64_t>(room);
+}
+
+void count(std::int64_t bytes)
+{
+    const std::int64_t growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::int64_t mark = HalfwayMark.load(std::memory_order_relaxed);
+    if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed) && OnHalfway)
+        OnHalfway();
+    if (growth > BudgetBytes - ReserveBytes)
+        Passed.store(true, std::memory_order_relaxed);
+}
+
+void* counted(void* memory)
+{
+    if (memory && counting())
+        count(static_cast<std::int64_t>(malloc_usable_size(memory)));
+    return memory;
+}
+
+void uncount(void* memory)
+{
+    if (memory && counting())
+        count(-static_cast<std::int64_t>(malloc_usable_size(memory)));
+}
+
 void* refuse()
 {
     errno = ENOMEM;
@@ -26,24 +84,219 @@ void* refuse()
 
 void* cappedMalloc(std::size_t bytes)
 {
-    return bytes <= CapBytes ? std::malloc(bytes) : refuse();
+    return allows(bytes, bytes) ? counted(std::malloc(bytes)) : refuse();
 }
 
 void* cappedCalloc(std::size_t count, std::size_t size)
 {
-    return size == 0 || count <= CapBytes / size ? std::calloc(count, size) : refuse();
+    if (size != 0 && count > SIZE_MAX / size)
+        return refuse();
+    return allows(count * size, count * size) ? counted(std::calloc(count, size)) : refuse();
 }
 
 void* cappedRealloc(void* memory, std::size_t bytes)
 {
-    return bytes <= CapBytes ? std::realloc(memory, bytes) : refuse();
+    const std::size_t old = memory && counting() ? malloc_usable_size(memory) : 0;
+    if (!allows(bytes, bytes > old ? bytes - old : 0))
+        return refuse();
+    void* moved = std::realloc(memory, bytes);
+    // Zero bytes free the memory; a failure keeps it.
+    if (moved || bytes == 0) {
+        if (counting())
+            count(-static_cast<std::int64_t>(old));
+        counted(moved);
+    }
+    return moved;
 }
+
+void cappedFree(void* memory)
+{
+    uncount(memory);
+    std::free(memory);
+}
+
+int cappedPosixMemalign(void** memory, std::size_t alignment, std::size_t bytes)
+{
+    if (!allows(bytes, bytes))
+        return ENOMEM;
+    const int result = posix_memalign(memory, alignment, bytes);
+    if (result == 0)
+        counted(*memory);
+    return result;
+}
+
+void* cappedMemalign(std::size_t alignment, std::size_t bytes)
+{
+    return allows(bytes, bytes) ? counted(memalign(alignment, bytes)) : refuse();
+}
+
+void* cappedAlignedAlloc(std::size_t alignment, std::size_t bytes)
+{
+    return allows(bytes, bytes) ? counted(aligned_alloc(alignment, bytes)) : refuse();
+}
+
+void* copyText(const char* text, std::size_t length)
+{
+    char* copy = static_cast<char*>(cappedMalloc(length + 1));
+    if (copy) {
+        std::memcpy(copy, text, length);
+        copy[length] = '\0';
+    }
+    return copy;
+}
+
+void* cappedStrdup(const char* text)
+{
+    return copyText(text, std::strlen(text));
+}
+
+void* cappedStrndup(const char* text, std::size_t maxLength)
+{
+    return copyText(text, strnlen(text, maxLength));
+}
+
+void* cappedNew(std::size_t bytes)
+{
+    if (!allows(bytes, bytes))
+        throw std::bad_alloc();
+    return counted(::operator new(bytes));
+}
+
+void* cappedNewArray(std::size_t bytes)
+{
+    if (!allows(bytes, bytes))
+        throw std::bad_alloc();
+    return counted(::operator new[](bytes));
+}
+
+void* cappedAlignedNew(std::size_t bytes, std::align_val_t alignment)
+{
+    if (!allows(bytes, bytes))
+        throw std::bad_alloc();
+    return counted(::operator new(bytes, alignment));
+}
+
+void* cappedAlignedNewArray(std::size_t bytes, std::align_val_t alignment)
+{
+    if (!allows(bytes, bytes))
+        throw std::bad_alloc();
+    return counted(::operator new[](bytes, alignment));
+}
+
+void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t& nothrow)
+{
+    return allows(bytes, bytes) ? counted(::operator new(bytes, nothrow)) : nullptr;
+}
+
+void* cappedNothrowNewArray(std::size_t bytes, const std::nothrow_t& nothrow)
+{
+    return allows(bytes, bytes) ? counted(::operator new[](bytes, nothrow)) : nullptr;
+}
+
+void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t& nothrow)
+{
+    return allows(bytes, bytes) ? counted(::operator new(bytes, alignment, nothrow)) : nullptr;
+}
+
+void* cappedAlignedNothrowNewArray(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t& nothrow)
+{
+    return allows(bytes, bytes) ? counted(::operator new[](bytes, alignment, nothrow)) : nullptr;
+}
+
+void cappedDelete(void* memory)
+{
+    uncount(memory);
+    ::operator delete(memory);
+}
+
+void cappedDeleteArray(void* memory)
+{
+    uncount(memory);
+    ::operator delete[](memory);
+}
+
+void cappedSizedDelete(void* memory, std::size_t bytes)
+{
+    uncount(memory);
+    ::operator delete(memory, bytes);
+}
+
+void cappedSizedDeleteArray(void* memory, std::size_t bytes)
+{
+    uncount(memory);
+    ::operator delete[](memory, bytes);
+}
+
+void cappedAlignedDelete(void* memory, std::align_val_t alignment)
+{
+    uncount(memory);
+    ::operator delete(memory, alignment);
+}
+
+void cappedAlignedDeleteArray(void* memory, std::align_val_t alignment)
+{
+    uncount(memory);
+    ::operator delete[](memory, alignment);
+}
+
+void cappedSizedAlignedDelete(void* memory, std::size_t bytes, std::align_val_t alignment)
+{
+    uncount(memory);
+    ::operator delete(memory, bytes, alignment);
+}
+
+void cappedSizedAlignedDeleteArray(void* memory, std::size_t bytes, std::align_val_t alignment)
+{
+    uncount(memory);
+    ::operator delete[](memory, bytes, alignment);
+}
+
+// Every entry that allocates or frees, by the name that the library's symbol table gives it.
+struct SReplacement
+{
+    const char* Name;
+    void* Function;
+};
+
+template <typename Function>
+SReplacement entry(const char* name, Function* function)
+{
+    return {name, reinterpret_cast<void*>(function)};
+}
+
+const SReplacement Replacements[] = {
+    entry("malloc", cappedMalloc),
+    entry("calloc", cappedCalloc),
+    entry("realloc", cappedRealloc),
+    entry("free", cappedFree),
+    entry("posix_memalign", cappedPosixMemalign),
+    entry("memalign", cappedMemalign),
+    entry("aligned_alloc", cappedAlignedAlloc),
+    entry("strdup", cappedStrdup),
+    entry("strndup", cappedStrndup),
+    entry("_Znwm", cappedNew),
+    entry("_Znam", cappedNewArray),
+    entry("_ZnwmSt11align_val_t", cappedAlignedNew),
+    entry("_ZnamSt11align_val_t", cappedAlignedNewArray),
+    entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew),
+    entry("_ZnamRKSt9nothrow_t", cappedNothrowNewArray),
+    entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
+    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNewArray),
+    entry("_ZdlPv", cappedDelete),
+    entry("_ZdaPv", cappedDeleteArray),
+    entry("_ZdlPvm", cappedSizedDelete),
+    entry("_ZdaPvm", cappedSizedDeleteArray),
+    entry("_ZdlPvSt11align_val_t", cappedAlignedDelete),
+    entry("_ZdaPvSt11align_val_t", cappedAlignedDeleteArray),
+    entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete),
+    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDeleteArray),
+};
 
 // What the loader says of the library: where it lies, its dynamic section and the range it
 // made read-only after relocating (whole pages).
 struct SLoadedLibrary
 {
-    const void* Address = nullptr;
+    const char* Name = nullptr;
     std::uintptr_t Base = 0;
     const ElfW(Dyn)* Dynamic = nullptr;
     std::uintptr_t ReadOnlyStart = 0;
@@ -60,21 +313,19 @@ std::uintptr_t pageOf(std::uintptr_t address)
     return address & ~(pageSize() - 1);
 }
 
-bool holdsAddress(const dl_phdr_info* info, std::uintptr_t address)
+// "libx.so" names "libx.so" and "libx.so.1" in any folder.
+bool isNamed(const char* path, const char* name)
 {
-    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-        const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
-        if (segment.p_type == PT_LOAD && address >= start && address - start < segment.p_memsz)
-            return true;
-    }
-    return false;
+    const char* slash = std::strrchr(path, '/');
+    const char* file = slash ? slash + 1 : path;
+    const std::size_t length = std::strlen(name);
+    return std::strncmp(file, name, length) == 0 && (file[length] == '\0' || file[length] == '.');
 }
 
 int findLibrary(dl_phdr_info* info, std::size_t, void* data)
 {
     SLoadedLibrary& library = *static_cast<SLoadedLibrary*>(data);
-    if (!holdsAddress(info, reinterpret_cast<std::uintptr_t>(library.Address)))
+    if (!info->dlpi_name || !isNamed(info->dlpi_name, library.Name))
         return 0;
     library.Base = info->dlpi_addr;
     for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
@@ -138,12 +389,9 @@ SRelocationTables readTables(const SLoadedLibrary& library)
 
 void* replacementFor(const char* name)
 {
-    if (std::strcmp(name, "malloc") == 0)
-        return reinterpret_cast<void*>(cappedMalloc);
-    if (std::strcmp(name, "calloc") == 0)
-        return reinterpret_cast<void*>(cappedCalloc);
-    if (std::strcmp(name, "realloc") == 0)
-        return reinterpret_cast<void*>(cappedRealloc);
+    for (const SReplacement& replacement : Replacements)
+        if (std::strcmp(name, replacement.Name) == 0)
+            return replacement.Function;
     return nullptr;
 }
 
@@ -181,10 +429,10 @@ int redirectSlots(const SLoadedLibrary& library, const SRelocationTables& tables
 
 } // namespace
 
-bool capLibraryAllocations(const void* libraryFunction, std::size_t maxBytes)
+bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 {
     SLoadedLibrary library;
-    library.Address = libraryFunction;
+    library.Name = libraryName;
     if (!dl_iterate_phdr(findLibrary, &library) || !library.Dynamic)
         return false;
     const SRelocationTables tables = readTables(library);
@@ -196,11 +444,73 @@ bool capLibraryAllocations(const void* libraryFunction, std::size_t maxBytes)
     return data >= 0 && calls >= 0 && data + calls > 0;
 }
 
+// Growth counted before the budget opened belongs to no budget.
+void openAllocationBudget(std::size_t bytes, void (*onHalfway)())
+{
+    BudgetBytes = static_cast<std::int64_t>(bytes);
+    OnHalfway = onHalfway;
+    Growth.store(0, std::memory_order_relaxed);
+    markAllocationBudgetHalfway();
+    Passed.store(false, std::memory_order_relaxed);
+    BudgetOpen.store(true, std::memory_order_release);
+}
+
+void markAllocationBudgetHalfway()
+{
+    const std::int64_t growth = Growth.load(std::memory_order_relaxed);
+    HalfwayMark.store(growth + (BudgetBytes - growth) / 2, std::memory_order_relaxed);
+}
+
+void closeAllocationBudget()
+{
+    BudgetOpen.store(false, std::memory_order_release);
+}
+
+bool allocationBudgetPassed()
+{
+    return Passed.load(std::memory_order_relaxed);
+}
+
+void pauseAllocationBudget()
+{
+    Pauses.fetch_add(1, std::memory_order_relaxed);
+}
+
+void resumeAllocationBudget()
+{
+    Pauses.fetch_sub(1, std::memory_order_relaxed);
+}
+
 #else
 
-bool capLibraryAllocations(const void*, std::size_t)
+bool capLibraryAllocations(const char*, std::size_t)
 {
     return false;
+}
+
+void openAllocationBudget(std::size_t, void (*)())
+{
+}
+
+void markAllocationBudgetHalfway()
+{
+}
+
+void closeAllocationBudget()
+{
+}
+
+bool allocationBudgetPassed()
+{
+    return false;
+}
+
+void pauseAllocationBudget()
+{
+}
+
+void resumeAllocationBudget()
+{
 }
 
 #endif

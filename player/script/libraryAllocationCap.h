@@ -1,10 +1,18 @@
-// A cap on each single allocation of a shared library. SpiderMonkey has a limit for its
-// collector's heap, but the characters of strings, the contents of array buffers and its own
-// tables come from malloc, calloc and realloc without one: it counts them only once they are
-// made, so one statement could take a gigabyte before any check. The cap redirects the
-// library's own references to those three functions (its global offset table), so nothing
-// else in the process is touched: a request larger than the cap fails as when the system has
-// no memory left, which the library reports as out of memory. ELF on x86-64 only.
+// Limits what one shared library allocates. SpiderMonkey has a limit for its collector's
+// heap, but the characters of strings, the contents of array buffers and its own tables come
+// from the C and C++ allocation functions without one: it counts them only once they are
+// made, and one statement could take a gigabyte before any check. The cap redirects the
+// library's own references to those functions (its global offset table), so nothing else in
+// the process is touched. A refused request fails as when the system has no memory left,
+// which the library reports as out of memory (operator new throws std::bad_alloc). Two
+// limits hold:
+// - no single request may pass the cap;
+// - while a budget is open, what the library allocates less what it frees may grow by the
+//   budget at most. Requests of a few kilobytes or more are refused once the growth would
+//   pass the budget less a reserve; the reserve is left to the small requests of the
+//   library's own bookkeeping, some of which it cannot do without. While the budget is
+//   paused (the library's collector runs) nothing is refused for it, but everything counts.
+// ELF on x86-64 only.
 #ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 
@@ -12,10 +20,26 @@
 
 namespace tarn {
 
-// Caps the allocations of the library that holds the function at maxBytes each, before any
-// thread of the library allocates. False when the library's tables cannot be read: it then
-// allocates as before.
-bool capLibraryAllocations(const void* libraryFunction, std::size_t maxBytes);
+// Caps the allocations of the loaded library whose file has the name (a version may follow
+// it: "libx.so" finds "libx.so.1"), before any thread of the library allocates. The cap and
+// the budget are the process's, shared by every library capped. False when no such library
+// is loaded or its tables cannot be read: it then allocates as before.
+bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);
+
+// One budget at a time, opened and closed on one thread. onHalfway (may be null) is called
+// once the growth rises past a mark halfway to the budget, so that garbage can be collected
+// before the budget refuses: on the allocating thread, inside the allocation, where it may
+// only ask for work to be done later. The mark then waits until it is set again, halfway
+// from the growth at that time; it is set when the budget opens.
+void openAllocationBudget(std::size_t bytes, void (*onHalfway)());
+void markAllocationBudgetHalfway();
+void closeAllocationBudget();
+
+// Whether the growth has passed the budget less its reserve since it was opened. Safe from
+// any thread, as are the pauses, which may nest.
+bool allocationBudgetPassed();
+void pauseAllocationBudget();
+void resumeAllocationBudget();
 
 } // namespace tarn
 

@@ -12,10 +12,9 @@
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/engineNatives.h"
 #include "player/script/returnAttributeValue.h"
+#include "player/script/shellCommand.h"
 #include "sound/ISoundEngine.h"
 #include "sound/ISoundSource.h"
-
-#include <cstdlib>
 
 namespace tarn {
 
@@ -176,12 +175,12 @@ s32 vqbWriteFileContent(IScriptEngine* engine)
     return 0;
 }
 
-// Waits for the command to end.
+// Waits for the command to end; when the process is asked to end, the command is ended too.
 s32 system(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (hasOneArgument(engine, arguments, "Could not call system(), wrong amount of parameters."))
-        std::system(arguments.text(0).c_str());
+        runShellCommand(arguments.text(0).c_str());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // What keeps a bad script or a failed start from taking the program down: an engine
-// without a context or global, over-long texts, deep recursion, endless runs, hostile input.
+// without a context or global, over-long texts, deep recursion, endless or waiting runs,
+// runs that take or keep too much memory, hostile input.
 #include "tests/player/script/scriptTestSupport.h"
 
 #include "engine/io/CMemoryReadFile.h"
@@ -10,8 +11,10 @@
 #include "tests/seedCorpus.h"
 
 #include <js/RealmIterators.h>
+#include <jsapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -168,25 +171,54 @@ TEST_F(ScriptTest, EndlessRunInsideANativeIsStoppedOnce)
     EXPECT_TRUE(holds("typeof after === 'undefined'"));
 }
 
+// A stop is recorded against the name called and the function it led to: neither runs again,
+// whatever the name leads to later, nor does the function under another name.
 TEST_F(ScriptTest, FunctionStoppedByTheTimeLimitIsNotCalledAgain)
 {
     ASSERT_TRUE(Engine->executeCode("var calls = 0;\nfunction onFrame() { ++calls; for (;;) {} }\n"
-                                    "function other() { ++calls; }"));
+                                    "var alias = onFrame;\nfunction other() { ++calls; }"));
     Engine->setRunTimeBudget(20);
     EXPECT_FALSE(Engine->callFunction("onFrame"));
     EXPECT_EQ(Log.Lines,
               std::vector<std::string>{"Script stopped: it ran longer than 20 ms; onFrame is not called again"});
     Engine->setRunTimeBudget(GenerousBudget);
     Log.Lines.clear();
+    ASSERT_TRUE(Engine->executeCode("function onFrame() { ++calls; }"));
     EXPECT_FALSE(Engine->callFunction("onFrame"));
     EXPECT_FALSE(Engine->callFunction("onFrame", 1));
+    EXPECT_FALSE(Engine->callFunction("alias"));
     EXPECT_TRUE(Engine->callFunction("other", 1));
     EXPECT_TRUE(holds("calls === 2"));
     EXPECT_TRUE(Log.Lines.empty());
+}
 
-    ASSERT_TRUE(Engine->executeCode("function onFrame() { ++calls; }"));
-    EXPECT_TRUE(Engine->callFunction("onFrame"));
-    EXPECT_TRUE(holds("calls === 3"));
+// A handler name whose getter runs endlessly leads to no function: the name itself stays
+// stopped, so the getter runs once, not at every frame.
+TEST_F(ScriptTest, HandlerNameWhoseGetterRunsEndlesslyIsNotCalledAgain)
+{
+    ASSERT_TRUE(Engine->executeCode("var runs = 0;\n"
+                                    "Object.defineProperty(this, 'slow', { get() { ++runs; for (;;) {} } });"));
+    Engine->setRunTimeBudget(20);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_FALSE(Engine->callFunction("slow"));
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms; slow is not called again"});
+    Engine->setRunTimeBudget(GenerousBudget);
+    EXPECT_TRUE(holds("runs === 1"));
+}
+
+// Time spent waiting counts too, on the wall clock: a loop over a native that sleeps takes
+// far less processor time than its budget, yet stops ten times the budget later.
+TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
+{
+    Engine->registerFunction(
+        [](IScriptEngine*) -> s32 {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return 0;
+        },
+        "nap");
+    Engine->setRunTimeBudget(100);
+    EXPECT_FALSE(Engine->executeCode("for (;;) nap();"));
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 100 ms; it is not run again"});
 }
 
 // Array elements and typed array data count against the 8 MB limit as the objects do, also
@@ -209,7 +241,8 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
 }
 
-// The most memory this process has held so far, in kB (0 when the system does not tell).
+// The most memory this process has held so far, or since the peak was last reset, in kB (0
+// when the system does not tell).
 long peakResidentKilobytes()
 {
     std::ifstream status("/proc/self/status");
@@ -218,6 +251,21 @@ long peakResidentKilobytes()
         if (line.compare(0, 6, "VmHWM:") == 0)
             return std::stol(line.substr(6));
     return 0;
+}
+
+// Where the system allows, the peak starts anew from the memory held now.
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// count copies of the item, separated by commas.
+std::string listOf(const std::string& item, int count)
+{
+    std::string list = item;
+    for (int i = 1; i < count; ++i)
+        list += ", " + item;
+    return list;
 }
 
 // A gigabyte asked for at once, of characters or of a buffer, is refused before it is taken:
@@ -239,6 +287,84 @@ TEST_F(ScriptTest, OneAllocationBeyondTheLimitIsRefusedBeforeItIsMade)
         EXPECT_TRUE(holds("typeof reached === 'undefined'")) << c.first;
     }
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 256 * 1024);
+}
+
+// A statement whose natives allocate one after the other makes no check between them: its run
+// is refused at the limit, not after, and the document goes on.
+TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
+{
+    const std::string copies[] = {
+        "var a = new Uint8Array(4 * 1024 * 1024).fill(1); var kept = [" + listOf("new Uint8Array(a)", 400) + "];",
+        "var a = new Uint8Array(4 * 1024 * 1024).fill(1); var kept = [" + listOf("a.slice()", 400) + "];",
+        "var t = 'x'.repeat(4 * 1024 * 1024); var kept = [" + listOf("t.toUpperCase()", 400) + "];",
+    };
+    for (const std::string& statement : copies) {
+        const std::string code = "(function () {" + statement + "})();";
+        resetPeakResident();
+        const long peakBefore = peakResidentKilobytes();
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode(code.c_str())) << statement.substr(0, 80);
+        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], "<no filename>:0:uncaught exception: out of memory\n");
+        EXPECT_LT(peakResidentKilobytes() - peakBefore, 64 * 1024) << statement.substr(0, 80);
+        EXPECT_TRUE(Engine->executeCode("var after = 1;"));
+    }
+}
+
+// The limit counts what a run's allocations add less what the collector frees: a loop may
+// make far more garbage than the limit in all.
+TEST_F(ScriptTest, RunMayMakeFarMoreGarbageThanTheLimit)
+{
+    const c8* churning[] = {
+        "for (var i = 0; i < 600; ++i) new Uint8Array(65536);",
+        "for (var i = 0; i < 600; ++i) ('x'.repeat(65536) + i).indexOf('y');",
+        "var big = new Array(100000).fill(0); for (var i = 0; i < 60; ++i) big.slice();",
+    };
+    // Slow under the sanitizers: the time limit is not what is tested.
+    Engine->setRunTimeBudget(GenerousBudget);
+    for (const c8* code : churning)
+        EXPECT_TRUE(Engine->executeCode(code)) << code;
+    EXPECT_TRUE(Log.Lines.empty());
+}
+
+// The library's own reallocation is capped like its other entries; the program's own is not.
+TEST_F(ScriptTest, ScriptLibrarysReallocationBeyondTheLimitIsRefused)
+{
+    JSContext* context = Engine->getContext();
+    void* memory = JS_malloc(context, 16);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(JS_realloc(context, memory, 16, 9 * 1024 * 1024), nullptr);
+    memory = JS_realloc(context, memory, 16, 1024 * 1024);
+    EXPECT_NE(memory, nullptr);
+    JS_free(context, memory);
+    void* own = std::malloc(9 * 1024 * 1024);
+    EXPECT_NE(own, nullptr);
+    std::free(own);
+}
+
+// A run stopped for its memory after which a collection still leaves too much stops every
+// later run of the engine, with one line: no run is made to fail after a collection each.
+TEST_F(ScriptTest, MemoryKeptBeyondTheLimitStopsEveryLaterRun)
+{
+    static u32 runs = 0;
+    Engine->registerFunction(
+        [](IScriptEngine*) -> s32 {
+            ++runs;
+            return 0;
+        },
+        "count");
+    // A run may add less than the limit: the second one passes it.
+    ASSERT_TRUE(Engine->executeCode("function onFrame() { count(); }\n"
+                                    "var kept = []; for (var i = 0; i < 6; ++i) kept.push(new Float64Array(100000));"));
+    Log.Lines.clear();
+    EXPECT_FALSE(Engine->executeCode("for (;;) kept.push(new Float64Array(100000));"));
+    ASSERT_FALSE(Log.Lines.empty());
+    EXPECT_EQ(Log.Lines.back(), "Scripts stopped: they keep more than 8 MB after a collection; no script runs again");
+    Log.Lines.clear();
+    runs = 0;
+    EXPECT_FALSE(Engine->callFunction("onFrame"));
+    EXPECT_FALSE(Engine->executeCode("count();"));
+    EXPECT_EQ(runs, 0u);
+    EXPECT_TRUE(Log.Lines.empty());
 }
 
 // Stops the run going for its memory, then again for its time, and sends a late time stop of
@@ -329,6 +455,29 @@ TEST(ScriptShutdown, LeavingDuringARunEndsTheWatchdogFirst)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitInsideARun(), ::testing::ExitedWithCode(0), "");
+}
+
+// Ends the process's script runs from inside a native that then blocks for a minute, as one
+// waiting on a slow file might; exits through the blocked-run handler with 3.
+void blockAfterTheEnd()
+{
+    setBlockedScriptRunHandler([] { std::_Exit(3); });
+    CTestScriptEngine* engine = new CTestScriptEngine(nullptr, false);
+    engine->registerFunction(
+        [](IScriptEngine*) -> s32 {
+            endScriptRuns();
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+            return 0;
+        },
+        "block");
+    engine->executeCode("block();");
+    std::_Exit(0);
+}
+
+TEST(ScriptShutdown, RunThatANativeHoldsAfterTheEndHasTheBlockedRunHandlerCalled)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(blockAfterTheEnd(), ::testing::ExitedWithCode(3), "");
 }
 
 // Ends the process's script runs from inside one that would spin for a minute, then starts

@@ -1,11 +1,13 @@
 // The watchdog that times script runs: ticks for the run going, over its budget or not, until
-// the run ends, and sleeps between runs.
+// the run ends, and sleeps between runs; a run's time is its thread's processor time, with
+// the wall clock as a backstop.
 #include <gtest/gtest.h>
 
 #include "player/script/CScriptWatchdog.h"
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -77,14 +79,14 @@ TEST(ScriptWatchdog, TicksOnlyWhileARunGoes)
     EXPECT_EQ(recorder.ticks(0, true), 0u) << "no run is over its budget";
 }
 
-// A run is timed by the processor time of its thread: a run that waits, however long, stays
-// within its budget, and one that works passes it.
+// A run is timed by the processor time of its thread: a run that waits stays within its
+// budget (until the wall clock has gone ten times the budget), and one that works passes it.
 TEST(ScriptWatchdog, ARunIsTimedByItsThreadsProcessorTime)
 {
     CTickRecorder recorder;
     CScriptWatchdog watchdog(recorder.function(), 1);
-    watchdog.beginRun(1, 20);
-    EXPECT_TRUE(recorder.waitFor(1, false, 100)) << "a hundred ticks, each a millisecond or more apart";
+    watchdog.beginRun(1, 500);
+    EXPECT_TRUE(recorder.waitFor(1, false, 50)) << "fifty ticks, each a millisecond or more apart";
     EXPECT_EQ(recorder.ticks(1, true), 0u);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     volatile u64 work = 0;
@@ -93,6 +95,25 @@ TEST(ScriptWatchdog, ARunIsTimedByItsThreadsProcessorTime)
             work = work + i;
     watchdog.endRun();
     EXPECT_GT(recorder.ticks(1, true), 0u);
+}
+
+// A run that only waits passes its budget all the same once the wall clock has gone ten times
+// the budget, and not before. The run's thread waits without being woken by the ticks.
+TEST(ScriptWatchdog, ARunThatWaitsPassesItsBudgetAtTenTimesItOnTheWallClock)
+{
+    CTickRecorder recorder;
+    CScriptWatchdog watchdog(recorder.function(), 1);
+    std::promise<void> done;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread run([&] {
+        watchdog.beginRun(1, 20);
+        done.get_future().wait();
+    });
+    EXPECT_TRUE(recorder.waitFor(1, true, 1));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    done.set_value();
+    run.join();
+    watchdog.endRun();
 }
 
 } // namespace

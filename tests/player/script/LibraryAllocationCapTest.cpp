@@ -1,0 +1,99 @@
+// The allocation cap on a library of the tests' own, found by its file name in this program,
+// which is linked without position-independent code (where a library function's address is
+// the program's own entry to it): every entry refuses a request beyond the cap and serves one
+// within it while the program's own entries stay free, and a budget bounds what the library's
+// allocations add. In a process of its own, where no thread of the script library allocates
+// meanwhile.
+#include <gtest/gtest.h>
+
+#include "player/script/libraryAllocationCap.h"
+#include "tests/player/script/allocatingLibrary.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tarn;
+
+namespace {
+
+const std::size_t Cap = 8 * 1024 * 1024;
+
+void capTheLibrary()
+{
+    ASSERT_TRUE(capLibraryAllocations(ALLOCATING_LIBRARY_FILE, Cap));
+}
+
+TEST(LibraryAllocationCap, EveryEntryRefusesARequestBeyondTheCap)
+{
+    capTheLibrary();
+    const std::string beyond(Cap + 1, 'x');
+    const std::string within(1024, 'x');
+    for (int entry = 0; entry < EAE_COUNT; ++entry) {
+        SCOPED_TRACE(entry);
+        EXPECT_EQ(allocateThrough(entry, beyond.size(), beyond.c_str()), nullptr);
+        void* memory = allocateThrough(entry, within.size(), within.c_str());
+        EXPECT_NE(memory, nullptr);
+        releaseFrom(entry, memory);
+    }
+    void* own = std::malloc(beyond.size());
+    EXPECT_NE(own, nullptr);
+    std::free(own);
+}
+
+TEST(LibraryAllocationCap, OnlyALoadedLibraryOfThatNameIsCapped)
+{
+    EXPECT_FALSE(capLibraryAllocations("libtarn_not_loaded.so", Cap));
+    EXPECT_FALSE(capLibraryAllocations("libtarn_allocating", Cap)) << "a part of a name names nothing";
+}
+
+int HalfwayCalls = 0;
+
+// Allocates blocks of that size until one is refused; how many were given.
+int fill(std::vector<void*>& kept, std::size_t bytes)
+{
+    int given = 0;
+    while (void* memory = allocateThrough(EAE_MALLOC, bytes, nullptr)) {
+        kept.push_back(memory);
+        ++given;
+    }
+    return given;
+}
+
+// Large requests stop at the budget less its 1 MB reserve, small ones at the budget; freeing
+// gives room back; paused or closed, the budget refuses nothing. The counts allow for the
+// allocator's rounding.
+TEST(LibraryAllocationCap, BudgetBoundsWhatTheLibrarysAllocationsAdd)
+{
+    capTheLibrary();
+    const std::size_t large = 64 * 1024;
+    const std::size_t small = 1024;
+    std::vector<void*> kept;
+    openAllocationBudget(2 * 1024 * 1024, [] { ++HalfwayCalls; });
+    const int larges = fill(kept, large);
+    EXPECT_GE(larges, 15);
+    EXPECT_LE(larges, 16);
+    EXPECT_FALSE(allocationBudgetPassed());
+    const int smalls = fill(kept, small);
+    EXPECT_GE(smalls, 1000);
+    EXPECT_LE(smalls, 1100);
+    EXPECT_TRUE(allocationBudgetPassed());
+    EXPECT_EQ(HalfwayCalls, 1) << "once, until marked again";
+
+    releaseFrom(EAE_MALLOC, kept.back());
+    kept.pop_back();
+    EXPECT_EQ(fill(kept, small), 1);
+
+    pauseAllocationBudget();
+    kept.push_back(allocateThrough(EAE_MALLOC, large, nullptr));
+    resumeAllocationBudget();
+    EXPECT_NE(kept.back(), nullptr);
+    EXPECT_EQ(allocateThrough(EAE_MALLOC, large, nullptr), nullptr);
+    closeAllocationBudget();
+    kept.push_back(allocateThrough(EAE_MALLOC, large, nullptr));
+    EXPECT_NE(kept.back(), nullptr);
+    for (void* memory : kept)
+        releaseFrom(EAE_MALLOC, memory);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "tests/player/script/allocatingLibrary.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <new>
+
+namespace {
+
+const std::size_t Alignment = 64;
+
+// A failed reallocation keeps the block it was given.
+void* reallocate(std::size_t bytes)
+{
+    void* small = std::malloc(16);
+    void* grown = std::realloc(small, bytes);
+    if (!grown)
+        std::free(small);
+    return grown;
+}
+
+void* alignedPosix(std::size_t bytes)
+{
+    void* memory = nullptr;
+    return posix_memalign(&memory, Alignment, bytes) == 0 ? memory : nullptr;
+}
+
+template <typename Allocate>
+void* unlessThrown(Allocate allocate)
+{
+    try {
+        return allocate();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void* allocateThrough(int entry, std::size_t bytes, const char* text)
+{
+    switch (entry) {
+    case EAE_MALLOC:
+        return std::malloc(bytes);
+    case EAE_CALLOC:
+        return std::calloc(bytes, 1);
+    case EAE_REALLOC:
+        return reallocate(bytes);
+    case EAE_POSIX_MEMALIGN:
+        return alignedPosix(bytes);
+    case EAE_MEMALIGN:
+        return memalign(Alignment, bytes);
+    case EAE_ALIGNED_ALLOC:
+        return aligned_alloc(Alignment, (bytes + Alignment - 1) / Alignment * Alignment);
+    case EAE_STRDUP:
+        return strdup(text);
+    case EAE_STRNDUP:
+        return strndup(text, bytes);
+    case EAE_NEW:
+        return unlessThrown([bytes] { return ::operator new(bytes); });
+    case EAE_NEW_ARRAY:
+        return unlessThrown([bytes] { return ::operator new[](bytes); });
+    case EAE_NOTHROW_NEW:
+        return ::operator new(bytes, std::nothrow);
+    case EAE_ALIGNED_NEW:
+        return unlessThrown([bytes] { return ::operator new(bytes, std::align_val_t(Alignment)); });
+    }
+    return nullptr;
+}
+
+void releaseFrom(int entry, void* memory)
+{
+    switch (entry) {
+    case EAE_NEW:
+    case EAE_NOTHROW_NEW:
+        ::operator delete(memory);
+        break;
+    case EAE_NEW_ARRAY:
+        ::operator delete[](memory);
+        break;
+    case EAE_ALIGNED_NEW:
+        ::operator delete(memory, std::align_val_t(Alignment));
+        break;
+    default:
+        std::free(memory);
+        break;
+    }
+}

@@ -1,0 +1,34 @@
+// A shared library of the tests' own that allocates through each C and C++ entry a library
+// may import, for the tests of the allocation cap, which finds it by its file name.
+#ifndef TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
+#define TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
+
+#include <cstddef>
+
+enum E_ALLOCATION_ENTRY
+{
+    EAE_MALLOC,
+    EAE_CALLOC,
+    EAE_REALLOC,
+    EAE_POSIX_MEMALIGN,
+    EAE_MEMALIGN,
+    EAE_ALIGNED_ALLOC,
+    EAE_STRDUP,
+    EAE_STRNDUP,
+    EAE_NEW,
+    EAE_NEW_ARRAY,
+    EAE_NOTHROW_NEW,
+    EAE_ALIGNED_NEW,
+    EAE_COUNT
+};
+
+extern "C" {
+
+// bytes through the entry, null when refused; the text entries copy bytes characters of text.
+void* allocateThrough(int entry, std::size_t bytes, const char* text);
+
+// Frees what the entry gave through its own counterpart.
+void releaseFrom(int entry, void* memory);
+}
+
+#endif // TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
