@@ -81,7 +81,14 @@ void showUsage(const char* usage);
 // as closing the window does, also one made before the video output starts; Windows has no
 // such requests. onRequest (may be null) runs at once at each request, inside the signal
 // handler, so that work that keeps the loop from turning can stop: it must be safe there.
+// The request also reaches the thread that called this, where it interrupts a system call
+// that waits (reading a slow file, say), which then fails as interrupted.
 void endOnTerminationRequests(void (*onRequest)());
+
+// Ends the process at once, without its normal end, as the last request to end it would have
+// without a handler: for when the thread that ends it normally does not come back. Windows,
+// which sends no such requests, exits with 1.
+void endAtOnce();
 
 } // namespace platform
 } // namespace player

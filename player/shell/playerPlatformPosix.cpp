@@ -50,6 +50,11 @@ typedef void (*SignalHandler)(int);
 // Runs first at each request.
 void (*OnRequest)() = nullptr;
 
+// The thread that asked for the requests, which a request interrupts wherever it lands, and
+// the signal of the last request.
+pthread_t RequestingThread;
+volatile std::sig_atomic_t LastRequest = 0;
+
 // Until SDL takes the termination signals over, the player notes them itself.
 bool NotingTerminations = false;
 volatile std::sig_atomic_t TerminationNoted = 0;
@@ -57,32 +62,49 @@ volatile std::sig_atomic_t TerminationNoted = 0;
 // SDL's handlers, which the player's own runs first.
 SignalHandler VideoHandlers[NSIG] = {};
 
-void tellRequest()
+void tellRequest(int signal)
 {
+    LastRequest = signal;
     if (OnRequest)
         OnRequest();
 }
 
-void noteTermination(int)
+// A request that lands on another thread is sent on to the requesting one, where the handler
+// runs again and ends a system call that waits there. Last in a handler, once the handlers
+// are in place for it.
+void passToRequestingThread(int signal)
 {
-    tellRequest();
-    TerminationNoted = 1;
+    if (!pthread_equal(pthread_self(), RequestingThread))
+        pthread_kill(RequestingThread, signal);
 }
 
-// SDL's handler puts itself back in place of this one. Once SDL's events have stopped, SDL
-// would have left the request to the system: it then ends the process.
+void noteTermination(int signal)
+{
+    tellRequest(signal);
+    TerminationNoted = 1;
+    passToRequestingThread(signal);
+}
+
+void forwardTerminationsToVideo();
+
+// SDL's handler puts itself back in place of this one, with signal(), which would restart a
+// system call that a later request interrupts: the player's goes before it again. Once SDL's
+// events have stopped, SDL would have left the request to the system: it then ends the
+// process.
 void tellThenForward(int signal)
 {
-    tellRequest();
+    tellRequest(signal);
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
         VideoHandlers[signal](signal);
+        forwardTerminationsToVideo();
+        passToRequestingThread(signal);
         return;
     }
     std::signal(signal, SIG_DFL);
     raise(signal);
 }
 
-// Where SDL has set its handler, the player's goes before it.
+// Where SDL has set its handler, the player's goes before it, without SA_RESTART.
 void forwardTerminationsToVideo()
 {
     for (int signal : TERMINATION_SIGNALS) {
@@ -92,10 +114,12 @@ void forwardTerminationsToVideo()
             continue;
         VideoHandlers[signal] = action.sa_handler;
         action.sa_handler = tellThenForward;
+        action.sa_flags &= ~SA_RESTART;
         sigaction(signal, &action, nullptr);
     }
 }
 
+// Without SA_RESTART: a system call that a request interrupts fails instead of waiting on.
 void setTerminationHandlers(void (*handler)(int))
 {
     struct sigaction action = {};
@@ -158,11 +182,21 @@ void showUsage(const char* usage)
 void endOnTerminationRequests(void (*onRequest)())
 {
     OnRequest = onRequest;
+    RequestingThread = pthread_self();
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
     NotingTerminations = true;
     setTerminationHandlers(noteTermination);
+}
+
+void endAtOnce()
+{
+    const int signal = LastRequest != 0 ? LastRequest : SIGTERM;
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+    // Only where this thread holds the signal back.
+    _exit(128 + signal);
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <vector>
 
@@ -111,6 +112,11 @@ void showUsage(const char* usage)
 
 void endOnTerminationRequests(void (*)())
 {
+}
+
+void endAtOnce()
+{
+    std::_Exit(1);
 }
 
 } // namespace platform

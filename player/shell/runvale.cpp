@@ -35,8 +35,10 @@ int main(int argc, char** argv)
 {
     // Each line reaches a file or pipe at once, also while the player runs.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    // A script going stops at once: the loop can then turn and end.
+    // A script going stops at once: the loop can then turn and end. A native that keeps the
+    // loop from turning all the same leaves the process no normal end.
     tarn::player::platform::endOnTerminationRequests(tarn::endScriptRuns);
+    tarn::setBlockedScriptRunHandler(tarn::player::platform::endAtOnce);
     const tarn::player::CCommandLine commandLine(argc, argv);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
     if (options.Help) {

@@ -12,10 +12,13 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
+#include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/document/sceneTestNodes.h"
+
+#include <js/GCAPI.h>
 
 #include <memory>
 
@@ -306,6 +309,31 @@ TEST_F(PlayerNatives, ArgumentGettersCannotPullEngineDataFromUnderANative)
                                          + hostileCall(call, replaced) + "; if (!ran) throw new Error('not read');";
                 EXPECT_TRUE(run(code)) << hostileCall(call, replaced) << " with " << action;
             }
+}
+
+// Scripts that keep more than their memory limit are stopped once, for good: every later frame
+// draws the scene without calling the frame handler and without the collection that a run
+// stopped for its memory would cost.
+TEST_F(PlayerNatives, AfterItsScriptsKeepTooMuchTheSceneGoesOnWithoutThem)
+{
+    start();
+    ASSERT_TRUE(run("var frames = 0; function frame() { vqbSetVelquardVariable('frames', ++frames); }"
+                    "vqbRegisterOnFrameEvent('frame');"
+                    "var kept = []; for (var i = 0; i < 6; ++i) kept.push(new Float64Array(100000));"));
+    runFrames(20);
+    ASSERT_TRUE(holds("frames > 0"));
+    EXPECT_FALSE(run("for (;;) kept.push(new Float64Array(100000));"));
+    IVQVariable* frames = Player->getVariable("frames", false);
+    ASSERT_NE(frames, nullptr);
+    const f32 framesBefore = frames->getFloat();
+    JSContext* context = CScriptContext::get();
+    const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER);
+    Factory.Created->Driver->Frames.clear();
+    runFrames(100);
+    EXPECT_GT(Factory.Created->Driver->Frames.size(), 0u);
+    EXPECT_EQ(frames->getFloat(), framesBefore) << "the frame handler ran";
+    EXPECT_EQ(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER), collectionsBefore);
+    frames->drop();
 }
 
 } // namespace
