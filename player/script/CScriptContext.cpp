@@ -3,6 +3,7 @@
 #include "engine/core/tarnLog.h"
 #include "player/script/libraryAllocationCap.h"
 
+#include <js/CompilationAndEvaluation.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
 #include <js/Interrupt.h>
@@ -115,6 +116,15 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
         stop(run, ESS_END);
     openAllocationBudget(HeapLimitBytes, onAllocationsHalfway);
     context.Watchdog.beginRun(run, budgetMilliseconds);
+}
+
+JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileOptions& options,
+                                  JS::SourceText<char16_t>& source)
+{
+    pauseAllocationBudget();
+    JSScript* script = JS::Compile(context, options, source);
+    resumeAllocationBudget();
+    return script;
 }
 
 E_SCRIPT_STOP CScriptContext::endRun()

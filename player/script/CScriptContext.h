@@ -22,7 +22,13 @@
 #include <chrono>
 #include <thread>
 
-struct JSContext;
+#include <js/TypeDecls.h>
+
+namespace JS {
+class ReadOnlyCompileOptions;
+template <typename Unit>
+class SourceText;
+} // namespace JS
 
 namespace tarn {
 
@@ -54,6 +60,11 @@ public:
 
     // Why the run going has been stopped, ESS_NONE while it has not.
     static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
+
+    // Compiles script text; within a run, outside its allocation budget: what the compiler
+    // takes grows with the text, which comes with the document, and goes once it is compiled.
+    static JSScript* compile(JSContext* context, const JS::ReadOnlyCompileOptions& options,
+                             JS::SourceText<char16_t>& source);
 
     // A script run ends; for the outermost run, why it was stopped, else ESS_NONE.
     static E_SCRIPT_STOP endRun();

@@ -214,16 +214,15 @@ bool CSpidermonkeyScriptEngine::executeFile(const c8* fileName)
     return succeeded;
 }
 
-bool CSpidermonkeyScriptEngine::runLatin1(const c8* code, const c8* fileName, u32 line,
-                                          JS::MutableHandle<JS::Value> result)
+JSScript* CSpidermonkeyScriptEngine::compileLatin1(const c8* code, const c8* fileName, u32 line)
 {
     const std::u16string characters = inflateLatin1(code);
     JS::SourceText<char16_t> source;
     if (!source.init(Context, characters.data(), characters.size(), JS::SourceOwnership::Borrowed))
-        return false;
+        return nullptr;
     JS::CompileOptions options(Context);
     options.setFileAndLine(fileName, line);
-    return JS::Evaluate(Context, options, source, result);
+    return CScriptContext::compile(Context, options, source);
 }
 
 // A script that the time limit stopped is not run again: an action runs the same text each
@@ -234,9 +233,11 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
         return false;
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
+    // The run's time and memory are those of running the text, which is compiled first.
+    JS::RootedScript script(Context, compileLatin1(code, fileName, 1));
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedValue result(Context, JS::NullValue());
-    const bool succeeded = runLatin1(code, fileName, 1, &result);
+    const bool succeeded = script && JS_ExecuteScript(Context, script, &result);
     if (!succeeded) {
         // The failed run leaves the result null, which is logged below.
         reportPendingException();

@@ -121,7 +121,7 @@ private:
 
     bool isReady() const { return Context && Global; }
     bool createGlobal(E_CREATION_STEP failingStep);
-    bool runLatin1(const c8* code, const c8* fileName, u32 line, JS::MutableHandle<JS::Value> result);
+    JSScript* compileLatin1(const c8* code, const c8* fileName, u32 line);
     bool evaluate(const c8* code, const c8* fileName);
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;

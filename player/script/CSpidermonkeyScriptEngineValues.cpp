@@ -9,6 +9,7 @@
 #include "engine/scene/nodes/ISceneNode.h"
 
 #include <js/CharacterEncoding.h>
+#include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
 #include <js/Object.h>
 #include <jsapi.h>
@@ -180,7 +181,8 @@ void CSpidermonkeyScriptEngine::buildVector(JS::MutableHandle<JS::Value> result,
     text.append("); ");
     // NaN and infinite components make a text that does not run; that error is reported
     // here, and the result stays undefined.
-    if (!runLatin1(text.c_str(), "script", 0, result)) {
+    JS::RootedScript script(Context, compileLatin1(text.c_str(), "script", 0));
+    if (!script || !JS_ExecuteScript(Context, script, result)) {
         result.setUndefined();
         reportPendingException();
     }

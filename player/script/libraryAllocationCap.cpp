@@ -59,7 +59,7 @@ void count(std::int64_t bytes)
     std::int64_t mark = HalfwayMark.load(std::memory_order_relaxed);
     if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed) && OnHalfway)
         OnHalfway();
-    if (growth > BudgetBytes - ReserveBytes)
+    if (growth > BudgetBytes - ReserveBytes && Pauses.load(std::memory_order_relaxed) == 0)
         Passed.store(true, std::memory_order_relaxed);
 }
 

@@ -11,7 +11,8 @@
 //   budget at most. Requests of a few kilobytes or more are refused once the growth would
 //   pass the budget less a reserve; the reserve is left to the small requests of the
 //   library's own bookkeeping, some of which it cannot do without. While the budget is
-//   paused (the library's collector runs) nothing is refused for it, but everything counts.
+//   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
+//   everything counts.
 // ELF on x86-64 only.
 #ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
@@ -35,8 +36,8 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)());
 void markAllocationBudgetHalfway();
 void closeAllocationBudget();
 
-// Whether the growth has passed the budget less its reserve since it was opened. Safe from
-// any thread, as are the pauses, which may nest.
+// Whether the growth has passed the budget less its reserve, outside the pauses, since it was
+// opened. Safe from any thread, as are the pauses, which may nest.
 bool allocationBudgetPassed();
 void pauseAllocationBudget();
 void resumeAllocationBudget();

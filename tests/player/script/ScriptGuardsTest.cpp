@@ -341,6 +341,23 @@ TEST_F(ScriptTest, ScriptLibrarysReallocationBeyondTheLimitIsRefused)
     std::free(own);
 }
 
+// What the compiler takes grows with the text and goes once it is compiled: a long text runs
+// whatever compiling it took, also from inside a run.
+TEST_F(ScriptTest, LongTextRunsWhateverCompilingItTakes)
+{
+    static std::string text;
+    text = "var data = [" + listOf("0", 200000) + "]; data.length === 200000;";
+    EXPECT_TRUE(Engine->executeCode(text.c_str()));
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->returnBool(engine->executeCode(text.c_str()));
+            return 0;
+        },
+        "runLongText");
+    EXPECT_TRUE(holds("runLongText()"));
+    EXPECT_TRUE(Log.Lines.empty());
+}
+
 // A run stopped for its memory after which a collection still leaves too much stops every
 // later run of the engine, with one line: no run is made to fail after a collection each.
 TEST_F(ScriptTest, MemoryKeptBeyondTheLimitStopsEveryLaterRun)
