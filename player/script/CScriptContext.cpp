@@ -114,6 +114,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
     Run.store(run);
     if (Ending.load())
         stop(run, ESS_END);
+    CollectionWanted.store(false, std::memory_order_relaxed);
     openAllocationBudget(HeapLimitBytes, onAllocationsHalfway);
     context.Watchdog.beginRun(run, budgetMilliseconds);
 }
@@ -198,7 +199,7 @@ void CScriptContext::onAllocationsHalfway()
 
 // False ends the script without an exception that it could catch; a run stopped for its
 // memory has the out-of-memory error reported first. Garbage is collected first when the
-// run's allocations have grown by half the limit.
+// run's allocations have grown halfway to the limit since the last collection.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
     if (isStopping())

@@ -18,11 +18,11 @@
 #include "engine/core/tarnTypes.h"
 #include "player/script/CScriptWatchdog.h"
 
+#include <js/TypeDecls.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include <js/TypeDecls.h>
 
 namespace JS {
 class ReadOnlyCompileOptions;

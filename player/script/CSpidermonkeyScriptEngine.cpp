@@ -254,7 +254,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     return succeeded && stop == ESS_NONE;
 }
 
-// What the run kept is known once its own values are gone.
+// The collection after the run tells what the document keeps.
 E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
 {
     const E_SCRIPT_STOP stop = CScriptContext::endRun();
