@@ -300,7 +300,7 @@ void CGUIContextMenu::setVisible(bool visible)
     HighLighted = -1;
     ChangeTime = getVirtualTime();
     closeAllSubMenus();
-    IsVisible = visible;
+    IGUIElement::setVisible(visible);
 }
 
 // ---- events -------------------------------------------------------------------------------------

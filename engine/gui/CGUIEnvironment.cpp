@@ -111,7 +111,7 @@ CGUIEnvironment::CGUIEnvironment(io::IFileSystem* fileSystem, video::IVideoDrive
     core::rect<s32> screen;
     screenRect(screen);
     DesiredRect = RelativeRect = AbsoluteRect = AbsoluteClippingRect = screen;
-    IsTabGroup = true;
+    setTabGroup(true);
 
     IGUIElementFactory* factory = new CDefaultGUIElementFactory(this);
     registerGUIElementFactory(factory);

@@ -3,6 +3,7 @@
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
 
+#include <climits>
 #include <utility>
 
 namespace tarn {
@@ -43,6 +44,9 @@ E_GUI_ALIGNMENT alignmentAttribute(io::IAttributes* in, const c8* name)
 {
     return static_cast<E_GUI_ALIGNMENT>(in->getAttributeAsEnumeration(name, GUIAlignmentNames));
 }
+
+// The order a reverse search from -1 asks for: only an order set to it ends that search early.
+const s32 ReverseSearchOrder = 0x40000000;
 
 } // namespace
 
@@ -147,14 +151,20 @@ void IGUIElement::addChild(IGUIElement* child)
     child->LastParentRect = getAbsolutePosition();
     child->Parent = this;
     Children.push_back(child);
+    if (child->Children.empty())
+        child->raiseAncestorsTabOrders();
+    else
+        forgetTabOrders();
 }
 
+// From the back: clear removes the last child, and a child is in the list once.
 void IGUIElement::removeChild(IGUIElement* child)
 {
-    for (auto it = Children.begin(); it != Children.end(); ++it) {
+    for (auto it = Children.getLast(); it != Children.end(); --it) {
         if (*it == child) {
             child->Parent = nullptr;
             Children.erase(it);
+            forgetTabOrders();
             child->drop();
             return;
         }
@@ -165,6 +175,15 @@ void IGUIElement::remove()
 {
     if (Parent)
         Parent->removeChild(this);
+}
+
+void IGUIElement::setVisible(bool visible)
+{
+    // The parent's search takes its children hidden or not; searches from further up skip
+    // hidden elements with their subtrees.
+    if (visible != IsVisible && Parent && Parent->Parent)
+        Parent->Parent->forgetTabOrders();
+    IsVisible = visible;
 }
 
 void IGUIElement::draw()
@@ -284,7 +303,7 @@ bool IGUIElement::getNextElement(s32 startOrder, bool reverse, bool group, IGUIE
 {
     s32 wanted = reverse ? startOrder - 1 : startOrder + 1;
     if (wanted == -2)
-        wanted = 0x40000000;
+        wanted = ReverseSearchOrder;
 
     for (IGUIElement* child : Children) {
         if (!(child->isVisible() || includeInvisible) || (child->isTabGroup() && !group))
@@ -320,22 +339,87 @@ IGUIElement* IGUIElement::getTabGroup()
 void IGUIElement::setTabOrder(s32 index)
 {
     if (index >= 0) {
-        TabOrder = index;
+        setTabFields(IsTabStop, IsTabGroup, index);
         return;
     }
     // The element itself takes part in the search with order -1, so that the first tab
     // stop of a group gets 0.
-    TabOrder = -1;
+    setTabFields(IsTabStop, IsTabGroup, -1);
     IGUIElement* searchElement = getTabGroup();
     if (IsTabGroup) {
         while (searchElement && searchElement->getParent())
             searchElement = searchElement->getParent();
     }
-    IGUIElement* first = nullptr;
-    IGUIElement* closest = nullptr;
-    if (searchElement)
-        searchElement->getNextElement(-1, true, IsTabGroup, first, closest, true);
-    TabOrder = first ? first->getTabOrder() + 1 : 0;
+    setTabFields(IsTabStop, IsTabGroup, searchElement ? searchElement->nextTabOrderBelow(IsTabGroup) : 0);
+}
+
+void IGUIElement::setTabStop(bool tabStop)
+{
+    setTabFields(tabStop, IsTabGroup, TabOrder);
+}
+
+void IGUIElement::setTabGroup(bool tabGroup)
+{
+    setTabFields(IsTabStop, tabGroup, TabOrder);
+}
+
+void IGUIElement::SHighestTabOrder::raise(s32 order)
+{
+    if (Known && (!Found || order > Order)) {
+        Found = true;
+        Order = order;
+    }
+}
+
+s32 IGUIElement::nextTabOrderBelow(bool group)
+{
+    SHighestTabOrder& highest = HighestTabOrders[group];
+    // Past ReverseSearchOrder an element may hold exactly that order, where the search stops.
+    if (!highest.Known || (highest.Found && highest.Order >= ReverseSearchOrder)) {
+        IGUIElement* first = nullptr;
+        IGUIElement* closest = nullptr;
+        const bool stoppedEarly = getNextElement(-1, true, group, first, closest, true);
+        highest.Known = !stoppedEarly;
+        highest.Found = first != nullptr;
+        highest.Order = first ? first->getTabOrder() : 0;
+    }
+    if (!highest.Found)
+        return 0;
+    return highest.Order < INT_MAX ? highest.Order + 1 : INT_MAX;
+}
+
+void IGUIElement::setTabFields(bool tabStop, bool tabGroup, s32 order)
+{
+    const bool onlyRaised = tabGroup == IsTabGroup && (!IsTabStop || (tabStop && order >= TabOrder));
+    IsTabStop = tabStop;
+    IsTabGroup = tabGroup;
+    TabOrder = order;
+    if (onlyRaised)
+        raiseAncestorsTabOrders();
+    else if (Parent)
+        Parent->forgetTabOrders();
+}
+
+void IGUIElement::raiseAncestorsTabOrders() const
+{
+    if (!IsTabStop)
+        return;
+    // An ancestor's search reaches this element when every element below the ancestor's own
+    // child on the way is visible and, for a plain tab stop, no element on the way is a tab group.
+    const IGUIElement* child = this;
+    for (IGUIElement* ancestor = Parent; ancestor; child = ancestor, ancestor = ancestor->Parent) {
+        ancestor->HighestTabOrders[IsTabGroup].raise(TabOrder);
+        if (!child->isVisible() || (!IsTabGroup && ancestor->IsTabGroup))
+            return;
+    }
+}
+
+void IGUIElement::forgetTabOrders()
+{
+    for (IGUIElement* element = this; element; element = element->Parent) {
+        element->HighestTabOrders[0].Known = false;
+        element->HighestTabOrders[1].Known = false;
+    }
 }
 
 void IGUIElement::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions*) const
@@ -363,9 +447,8 @@ void IGUIElement::deserializeAttributes(io::IAttributes* in, io::SAttributeExcha
     setText(in->getAttributeAsStringW("Caption").c_str());
     setVisible(in->getAttributeAsBool("Visible"));
     setEnabled(in->getAttributeAsBool("Enabled"));
-    IsTabStop = in->getAttributeAsBool("TabStop");
-    IsTabGroup = in->getAttributeAsBool("TabGroup");
-    TabOrder = in->getAttributeAsInt("TabOrder");
+    setTabFields(in->getAttributeAsBool("TabStop"), in->getAttributeAsBool("TabGroup"),
+                 in->getAttributeAsInt("TabOrder"));
 
     setMaxSize(sizeAttribute(in, "MaxSize"));
     setMinSize(sizeAttribute(in, "MinSize"));

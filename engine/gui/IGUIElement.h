@@ -39,7 +39,7 @@ public:
     virtual void OnPostRender(u32 timeMs);
     virtual void move(const core::position2d<s32>& offset);
     virtual bool isVisible() const { return IsVisible; }
-    virtual void setVisible(bool visible) { IsVisible = visible; }
+    virtual void setVisible(bool visible);
     virtual bool isSubElement() const { return IsSubElement; }
     virtual void setSubElement(bool subElement) { IsSubElement = subElement; }
     virtual bool isEnabled() const { return IsEnabled; }
@@ -63,7 +63,6 @@ public:
     E_GUI_ELEMENT_TYPE getType() const { return Type; }
     IGUIEnvironment* getEnvironment() const { return Environment; }
     IGUIElement* getParent() const { return Parent; }
-    void setParent(IGUIElement* parent) { Parent = parent; }
 
     const core::rect<s32>& getRelativePosition() const { return RelativeRect; }
     void setRelativePosition(const core::rect<s32>& rectangle);
@@ -95,9 +94,9 @@ public:
     // A negative index asks for the next free number of the tab group.
     void setTabOrder(s32 index);
     s32 getTabOrder() const { return TabOrder; }
-    void setTabStop(bool tabStop) { IsTabStop = tabStop; }
+    void setTabStop(bool tabStop);
     bool isTabStop() const { return IsTabStop; }
-    void setTabGroup(bool tabGroup) { IsTabGroup = tabGroup; }
+    void setTabGroup(bool tabGroup);
     bool isTabGroup() const { return IsTabGroup; }
     // This element when it is a tab group, else its nearest such ancestor; null when none.
     IGUIElement* getTabGroup();
@@ -105,6 +104,9 @@ public:
 protected:
     // The scale rectangle's "scale" edges from a rectangle and the parent's size.
     void recalculateScaleRect(const core::rect<s32>& rectangle);
+
+    // The children, the visible flag and the tab fields change only through the operations
+    // above, which keep the ancestors' highest tab orders true.
 
     core::list<IGUIElement*> Children;
     IGUIElement* Parent;
@@ -132,6 +134,31 @@ protected:
     E_GUI_ALIGNMENT AlignBottom;
     IGUIEnvironment* Environment;
     E_GUI_ELEMENT_TYPE Type;
+
+private:
+    // The highest tab order that the search of setTabOrder(-1) from this element finds among
+    // the tab stops below it, one for plain tab stops and one for tab groups.
+    struct SHighestTabOrder
+    {
+        bool Known = false; // false: the next use searches the tree
+        bool Found = false; // false: no tab stop was found
+        s32 Order = 0;
+
+        void raise(s32 order);
+    };
+
+    // The next free tab order of the search from this element for tab stops that are (or are
+    // not) tab groups.
+    s32 nextTabOrderBelow(bool group);
+    // Sets the tab fields; a tab stop added or its order raised raises the ancestors' highest
+    // orders, any other change makes them search again.
+    void setTabFields(bool tabStop, bool tabGroup, s32 order);
+    // This tab stop's order counts for every ancestor whose search reaches it.
+    void raiseAncestorsTabOrders() const;
+    // This element and its ancestors search again at their next use.
+    void forgetTabOrders();
+
+    SHighestTabOrder HighestTabOrders[2];
 };
 
 } // namespace gui
