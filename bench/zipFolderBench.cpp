@@ -1,13 +1,14 @@
 // Listing the folders of a zip archive: an archive of 100,000 stored entries in 1,000
 // folders of 100, its entries spread over the archive (every folder's entries interleaved
-// with the others'). Listing every folder once against reading the archive's entries (the
-// reader made over the archive in memory); the ratio line says how many archive reads a
-// listing of every folder costs.
+// with the others'). Listing every folder once against mounting the archive from a file on
+// disk (the reader made over the opened file, which reads every local header); the ratio line
+// says how many mounts a listing of every folder costs.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
 #include "engine/io/CZipReader.h"
 #include "tests/engine/io/archiveBuilders.h"
+#include "tests/engine/io/testFiles.h"
 
 #include <string>
 
@@ -36,29 +37,41 @@ const test::Bytes& archiveBytes()
     return bytes;
 }
 
-io::CZipReader* readArchive(const test::Bytes& bytes)
+// The archive in a scratch folder on disk, written once.
+std::string archivePath()
 {
-    io::IReadFile* file = io::createMemoryReadFile(const_cast<u8*>(bytes.data()), static_cast<s32>(bytes.size()),
-                                                   "folders.zip", false);
+    static const test::ScratchFolder folder;
+    static const std::string path = [] {
+        folder.writeFile("folders.zip", archiveBytes());
+        return (folder.path() / "folders.zip").string();
+    }();
+    return path;
+}
+
+io::CZipReader* mountArchive()
+{
+    io::IReadFile* file = io::createReadFile(archivePath().c_str());
     io::CZipReader* reader = new io::CZipReader(file, true, true);
-    file->drop();
+    if (file)
+        file->drop();
     return reader;
 }
 
-void BM_ReadZipArchive(benchmark::State& state)
+void BM_MountZipArchive(benchmark::State& state)
 {
-    const test::Bytes& bytes = archiveBytes();
+    archivePath();
     for (auto _ : state) {
-        io::CZipReader* reader = readArchive(bytes);
-        benchmark::DoNotOptimize(reader->getEntryCount());
+        io::CZipReader* reader = mountArchive();
+        if (reader->getEntryCount() != FolderCount * EntriesPerFolder)
+            state.SkipWithError("the archive lost entries");
         reader->drop();
     }
 }
-BENCHMARK(BM_ReadZipArchive)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MountZipArchive)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_ListEveryZipFolder(benchmark::State& state)
 {
-    io::CZipReader* reader = readArchive(archiveBytes());
+    io::CZipReader* reader = mountArchive();
     std::vector<std::string> folders;
     for (u32 folder = 0; folder < FolderCount; ++folder)
         folders.push_back(folderName(folder));
@@ -78,6 +91,6 @@ BENCHMARK(BM_ListEveryZipFolder)->MeasureProcessCPUTime()->Unit(benchmark::kMill
 int main(int argc, char** argv)
 {
     return tarn::bench::runWithRatios(argc, argv,
-                                      {{"BM_ListEveryZipFolder", "BM_ReadZipArchive",
-                                        "listing every folder of a 100,000-entry zip archive / reading the archive"}});
+                                      {{"BM_ListEveryZipFolder", "BM_MountZipArchive",
+                                        "listing every folder of a 100,000-entry zip archive / mounting it from disk"}});
 }

@@ -71,6 +71,11 @@ bool inflateRaw(u8* input, u32 inputSize, u8* output, u32 outputSize)
     return result == Z_STREAM_END && stream.total_out == outputSize;
 }
 
+// Blocks in which the local headers are read: large ones while the headers follow each other,
+// small ones after a jump over an entry's data.
+const u32 SEQUENTIAL_BLOCK_SIZE = 64 * 1024;
+const u32 JUMP_BLOCK_SIZE = 4096;
+
 // Folder keys in byte order.
 bool pathBefore(const core::stringc& path, const c8* other)
 {
@@ -79,13 +84,51 @@ bool pathBefore(const core::stringc& path, const c8* other)
 
 } // namespace
 
+// The bytes of the archive around the scan's position: one seek and read per block instead of
+// several per entry. Each refill seeks, as the central directory may be read in between.
+class CZipReader::CScanBlock
+{
+public:
+    explicit CScanBlock(IReadFile* file) : File(file), Start(file->getPos()) {}
+
+    // The bytes from position on, null when the archive ends before length bytes; valid until
+    // the next call.
+    const u8* bytesAt(s64 position, u32 length)
+    {
+        const s64 end = Start + static_cast<s64>(Held);
+        if (position < Start || position + length > end)
+            refill(position, std::max(length, position <= end ? SEQUENTIAL_BLOCK_SIZE : JUMP_BLOCK_SIZE));
+        if (position < Start || position + length > Start + static_cast<s64>(Held))
+            return nullptr;
+        return Bytes.data() + (position - Start);
+    }
+
+private:
+    void refill(s64 position, u32 size)
+    {
+        Start = position;
+        Held = 0;
+        if (position > INT_MAX || !File->seek(static_cast<s32>(position)))
+            return;
+        Bytes.resize(std::max<size_t>(Bytes.size(), size));
+        Held = static_cast<u32>(std::max(File->read(Bytes.data(), size), 0));
+    }
+
+    IReadFile* File;
+    std::vector<u8> Bytes;
+    s64 Start;
+    u32 Held = 0;
+};
+
 CZipReader::CZipReader(IReadFile* file, bool ignoreCase, bool ignorePaths)
     : File(file), IgnoreCase(ignoreCase), IgnorePaths(ignorePaths), CentralDirectoryRead(false)
 {
     if (!File)
         return;
     File->grab();
-    while (readNextLocalHeader()) {
+    CScanBlock block(File);
+    s64 position = File->getPos();
+    while (readNextLocalHeader(block, position)) {
     }
     CentralDirectory.clear();
     FileList.sort();
@@ -114,14 +157,13 @@ void CZipReader::indexEntriesByFolder()
     });
 }
 
-// Reads one local header at the file's position and places the file at the next one.
-// False ends the scan: the central directory, the end of the file, anything that is no
-// local header, or an entry that does not fit into the archive.
-bool CZipReader::readNextLocalHeader()
+// Reads the local header at position and moves position to the next one. False ends the
+// scan: the central directory, the end of the file, anything that is no local header, or an
+// entry that does not fit into the archive.
+bool CZipReader::readNextLocalHeader(CScanBlock& block, s64& position)
 {
-    const s32 headerPosition = File->getPos();
-    u8 raw[LOCAL_HEADER_SIZE];
-    if (File->read(raw, LOCAL_HEADER_SIZE) != LOCAL_HEADER_SIZE)
+    const u8* raw = block.bytesAt(position, LOCAL_HEADER_SIZE);
+    if (!raw)
         return false;
 
     SZipFileEntry entry;
@@ -129,7 +171,7 @@ bool CZipReader::readNextLocalHeader()
     if (entry.Header.Sig != LOCAL_HEADER_SIGNATURE)
         return false;
 
-    const s64 nameStart = static_cast<s64>(headerPosition) + LOCAL_HEADER_SIZE;
+    const s64 nameStart = position + LOCAL_HEADER_SIZE;
     const s64 dataPosition = nameStart + entry.Header.FilenameLength + entry.Header.ExtraFieldLength;
     if (!liesInArchive(nameStart, dataPosition - nameStart))
         return false;
@@ -137,21 +179,27 @@ bool CZipReader::readNextLocalHeader()
     c8 name[MAX_NAME_LENGTH + 1] = { 0 };
     const u32 keptLength = entry.Header.FilenameLength < MAX_NAME_LENGTH ? entry.Header.FilenameLength
                                                                          : MAX_NAME_LENGTH;
-    if (File->read(name, keptLength) != static_cast<s32>(keptLength))
+    const u8* nameBytes = block.bytesAt(nameStart, keptLength);
+    if (!nameBytes)
         return false;
+    std::memcpy(name, nameBytes, keptLength);
     static_cast<SArchiveEntryNames&>(entry) = splitEntryName(name, IgnoreCase, IgnorePaths);
 
     const bool hasDataDescriptor = (entry.Header.GeneralBitFlag & FLAG_DATA_DESCRIPTOR) != 0;
-    if (hasDataDescriptor && !takeSizesFromCentralDirectory(headerPosition, entry.Header))
+    if (hasDataDescriptor && !takeSizesFromCentralDirectory(static_cast<s32>(position), entry.Header))
         return false;
 
     if (!liesInArchive(dataPosition, entry.Header.CompressedSize))
         return false;
     entry.DataPosition = static_cast<s32>(dataPosition);
-    if (!File->seek(static_cast<s32>(dataPosition + entry.Header.CompressedSize)))
-        return false;
-    if (hasDataDescriptor)
-        skipDataDescriptor();
+    position = dataPosition + entry.Header.CompressedSize;
+    // The descriptor holds crc-32, compressed and uncompressed size, optionally preceded by
+    // its own signature.
+    if (hasDataDescriptor) {
+        const u8* descriptor = block.bytesAt(position, 4);
+        if (descriptor)
+            position += readLittleEndian32(descriptor) == DATA_DESCRIPTOR_SIGNATURE ? 16 : 12;
+    }
 
     FileList.push_back(entry);
     return true;
@@ -217,16 +265,6 @@ void CZipReader::readCentralDirectoryRecords(u32 offset, u32 size)
         p += CENTRAL_HEADER_SIZE + readLittleEndian16(record + 28) + readLittleEndian16(record + 30)
            + readLittleEndian16(record + 32);
     }
-}
-
-// The descriptor holds crc-32, compressed and uncompressed size, optionally preceded by
-// its own signature.
-void CZipReader::skipDataDescriptor()
-{
-    u8 first[4];
-    if (File->read(first, 4) != 4)
-        return;
-    File->seek(readLittleEndian32(first) == DATA_DESCRIPTOR_SIGNATURE ? 12 : 8, true);
 }
 
 IReadFile* CZipReader::openFile(const c8* fileName)

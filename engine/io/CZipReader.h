@@ -61,11 +61,12 @@ public:
     virtual core::array<core::stringc> listFolder(const c8* folder) const;
 
 private:
-    bool readNextLocalHeader();
+    class CScanBlock;
+
+    bool readNextLocalHeader(CScanBlock& block, s64& position);
     bool takeSizesFromCentralDirectory(s32 headerPosition, SZIPFileHeader& header);
     void readCentralDirectory();
     void readCentralDirectoryRecords(u32 offset, u32 size);
-    void skipDataDescriptor();
     bool liesInArchive(s64 position, s64 length) const;
     void indexEntriesByFolder();
 

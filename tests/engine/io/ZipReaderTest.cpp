@@ -131,6 +131,53 @@ TEST(ZipReader, StoredWindowsShareTheArchivePosition)
     one->drop();
 }
 
+// A memory file that counts the seeks made on it.
+class CSeekCountingFile : public io::IReadFile
+{
+public:
+    explicit CSeekCountingFile(Bytes& bytes)
+        : Memory(io::createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "counted.zip", false))
+    {
+    }
+    ~CSeekCountingFile() override { Memory->drop(); }
+
+    s32 read(void* buffer, u32 sizeToRead) override { return Memory->read(buffer, sizeToRead); }
+    bool seek(s32 finalPos, bool relativeMovement) override
+    {
+        ++Seeks;
+        return Memory->seek(finalPos, relativeMovement);
+    }
+    s32 getSize() const override { return Memory->getSize(); }
+    s32 getPos() const override { return Memory->getPos(); }
+    const c8* getFileName() const override { return Memory->getFileName(); }
+
+    u32 Seeks = 0;
+
+private:
+    io::IReadFile* Memory;
+};
+
+// The local headers are read in blocks: the scan seeks once per block, not once per entry,
+// and names that cross a block's end are read whole.
+TEST(ZipReader, ScanSeeksPerBlockOfHeaders)
+{
+    ZipBuilder builder;
+    for (u32 i = 0; i < 10000; ++i)
+        builder.add("folder" + std::to_string(i % 100) + "/entry" + std::to_string(i) + ".txt", "",
+                    ZipBuilder::STORED);
+    Bytes bytes = builder.build();
+    CSeekCountingFile* file = new CSeekCountingFile(bytes);
+    io::CZipReader* reader = new io::CZipReader(file, false, false);
+    EXPECT_EQ(reader->getEntryCount(), 10000u);
+    EXPECT_LT(file->Seeks, 20u);
+    for (u32 i = 0; i < 10000; ++i) {
+        const std::string name = "folder" + std::to_string(i % 100) + "/entry" + std::to_string(i) + ".txt";
+        ASSERT_GE(reader->findEntry(name.c_str()), 0) << name;
+    }
+    reader->drop();
+    file->drop();
+}
+
 TEST(ZipReader, EmptyArchiveHasNoEntries)
 {
     ZipArchive zip(ZipBuilder().build());
