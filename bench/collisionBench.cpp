@@ -10,11 +10,11 @@
 // takes in a selector with its pick layout. An octree pick walks the selector's pick
 // hierarchy, which the build lays out with the octree. The octree builds give their time per
 // triangle, and the build of 1M triangles is set against that of 100k, once as repeated
-// builds (at 100k the allocator hands each build the pages the last one freed, already
-// mapped; at 1M the lists are large enough to be mapped afresh every time), with the time per
-// triangle-level at both (a triangle sorted through one level of cells), and once with every
-// build in fresh memory, as a program's first build is, page faults included. The first pick
-// on a selector just built is set against the build at 1M.
+// builds (at both sizes each build reuses the pages the last one freed, already mapped: the
+// program keeps freed memory and maps no block on its own), with the time per triangle-level
+// at both (a triangle sorted through one level of cells), and once with every build in fresh
+// memory, as a program's first build is, page faults included. The first pick on a selector
+// just built is set against the build at 1M.
 #include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
 #include <malloc.h>
@@ -115,11 +115,6 @@ void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide, b
     scene::ISceneCollisionManager* collision = landscape.collision();
     core::vector3df point;
     core::triangle3df triangle;
-    // The first picks lay the octree out for picking.
-    const size_t before = heapInUse();
-    for (u32 ray = 0; ray < 2; ++ray)
-        collision->getCollisionPoint(rayAt(ray), landscape.Selector, point, triangle, false);
-    const size_t pickBytes = heapInUse() - before;
     u32 ray = 0;
     s64 hits = 0;
     for (auto _ : state) {
@@ -131,9 +126,9 @@ void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide, b
     }
     state.counters["hits"] = benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = landscape.Selector->getTriangleCount();
-    // The selector's lists and what the first picks laid out, per triangle.
+    // The selector's lists and its pick layout, per triangle.
     state.counters["bytes_per_triangle"] =
-        static_cast<double>(landscape.SelectorBytes + pickBytes) / landscape.Selector->getTriangleCount();
+        static_cast<double>(landscape.SelectorBytes) / landscape.Selector->getTriangleCount();
 }
 
 void BM_RayPickPlain(benchmark::State& state)
@@ -431,10 +426,20 @@ void printTimePerTriangleLevel(bench::CRatioReporter& reporter)
     std::printf("\n");
 }
 
+// Freed memory stays with the program and every block comes from its heap, so that a repeated
+// build finds the pages of the last one at every size (blocks mapped on their own would be
+// unmapped when freed and faulted in anew).
+void keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_MAX, 0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    keepFreedMemory();
     bench::CRatioReporter reporter;
     if (!bench::runInterleaved(argc, argv, reporter, bench::ManyShortRepetitions))
         return 1;
