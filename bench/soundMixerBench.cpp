@@ -6,7 +6,8 @@
 // resamples), and whether the voices are panned (every sample is then scaled).
 //
 // Beside it, the same second of 256 voices at half volume mixed by OpenAL Soft's loopback
-// device and by a plain loop (gain, sum, clamp); the program prints both ratios.
+// device and by a plain loop that does less than any mixer (the source's samples scaled and
+// summed in place, the sums clamped): an upper bound. The program prints both ratios.
 #include "bench/ratioReporter.h"
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineSoftware.h"
@@ -143,7 +144,22 @@ void mixOpenAL(benchmark::State& state)
     alcCloseDevice(device);
 }
 
-// The least a mixer does: every voice's samples scaled and summed, the sums clamped.
+// Adds count samples scaled by the gain to the sums, in steps of a fixed length that the
+// compiler turns into vector operations, as the mixer's own loops are.
+void addScaled(s32* sums, const s16* samples, size_t count, f32 gain)
+{
+    constexpr size_t Step = 16;
+    size_t i = 0;
+    for (; i + Step <= count; i += Step)
+        for (size_t k = 0; k < Step; ++k)
+            sums[i + k] += static_cast<s32>(samples[i + k] * gain);
+    for (; i < count; ++i)
+        sums[i] += static_cast<s32>(samples[i] * gain);
+}
+
+// The least a mixer does: every voice's samples, read in place from the looped source in runs
+// up to its end (no copy, no resampling, no per-sample clamp), scaled and summed; the sums
+// clamped.
 void mixPlainLoop(benchmark::State& state)
 {
     const std::vector<s16> tone = toneFrames(OUTPUT_RATE);
@@ -154,13 +170,14 @@ void mixPlainLoop(benchmark::State& state)
         for (s32 b = 0; b < BUFFERS_PER_SECOND; ++b) {
             std::fill(sums.begin(), sums.end(), 0);
             for (size_t& position : positions) {
-                for (s32 i = 0; i < DRIVER_BUFFER_FRAMES * 2; ++i) {
-                    sums[i] += static_cast<s32>(tone[position] * PEER_GAIN);
-                    if (++position == tone.size())
-                        position = 0;
+                for (size_t done = 0; done < sums.size();) {
+                    const size_t run = std::min(sums.size() - done, tone.size() - position);
+                    addScaled(sums.data() + done, tone.data() + position, run, PEER_GAIN);
+                    done += run;
+                    position = position + run == tone.size() ? 0 : position + run;
                 }
             }
-            for (s32 i = 0; i < DRIVER_BUFFER_FRAMES * 2; ++i)
+            for (size_t i = 0; i < sums.size(); ++i)
                 output[i] = static_cast<s16>(std::min(std::max(sums[i], -32768), 32767));
         }
         benchmark::DoNotOptimize(output.data());
@@ -183,5 +200,6 @@ int main(int argc, char** argv)
 {
     return tarn::bench::runWithRatios(argc, argv,
                                       {{"mixEngineAgainstPeers", "mixOpenAL", "mixer/openal"},
-                                       {"mixEngineAgainstPeers", "mixPlainLoop", "mixer/plain loop"}});
+                                       {"mixEngineAgainstPeers", "mixPlainLoop",
+                                        "mixer/plain loop summing the source in place, upper bound"}});
 }
