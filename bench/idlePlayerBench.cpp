@@ -1,9 +1,10 @@
-// The player's use of the processor while it shows a still picture (runvale without a document:
-// it sleeps) against the same player drawing the demo document's frames (one every 16 ms, 320 x
-// 240, OpenGL), each a process of its own on SDL's offscreen video and dummy audio drivers. Prints
-// the processor seconds (every thread) each takes in 2 s, the least of three spans after 2 s of
-// start-up, as a share of one processor, and the ratio of the two. Load on the machine stretches
-// both; the tests check only that the sleeping player draws nothing and sleeps at every turn.
+// The player's use of the processor without a document (runvale alone shows its still picture
+// and sleeps; a document, however still its scene, is drawn every frame) against the same
+// player drawing the demo document's frames (one every 16 ms, 320 x 240, OpenGL), each a
+// process of its own on SDL's offscreen video and dummy audio drivers. Prints the processor
+// seconds (every thread) each takes in 2 s, the least of three spans after 2 s of start-up, as a
+// share of one processor, and the ratio of the two. Load on the machine stretches both; the
+// tests check only that the player without a document draws nothing and sleeps at every turn.
 #include "engine/video/EDriverTypes.h"
 #include "player/tools/demoDocument.h"
 #include "player/tools/publishPlayer.h"
@@ -90,15 +91,16 @@ int main()
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_idle_player_bench";
     std::filesystem::create_directories(folder);
     const std::string demo = publishDemo(folder);
-    const double sleeping = leastShareOfProcessor(RUNVALE_PROGRAM, folder);
+    const double withoutDocument = leastShareOfProcessor(RUNVALE_PROGRAM, folder);
     const double drawing = demo.empty() ? -1 : leastShareOfProcessor(demo, folder);
     std::filesystem::remove_all(folder);
-    if (sleeping < 0 || drawing <= 0) {
+    if (withoutDocument < 0 || drawing <= 0) {
         std::fprintf(stderr, "a player did not run\n");
         return 1;
     }
-    std::printf("sleeping player (still picture): %.4f of a processor\n", sleeping);
-    std::printf("drawing player (demo document): %.4f of a processor\n", drawing);
-    std::printf("ratio sleeping player / drawing player: %.3g\n", sleeping / drawing);
+    std::printf("player without a document (sleeps on its still picture): %.4f of a processor\n", withoutDocument);
+    std::printf("player drawing the demo document: %.4f of a processor\n", drawing);
+    std::printf("ratio player without a document / player drawing the demo document: %.3g\n",
+                withoutDocument / drawing);
     return 0;
 }
