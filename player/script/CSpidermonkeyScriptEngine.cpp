@@ -377,35 +377,29 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     CSpidermonkeyScriptEngine* engine = binding->Engine;
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    engine->Call = SNativeCall();
-    engine->Call.Values = values;
-    engine->Call.ArgumentCount = argumentCount;
-    if (engine->argumentsRunScript()) {
-        io::IAttributes* arguments = engine->convertArguments();
-        engine->Call.Arguments = arguments;
-    }
-    if (!CScriptContext::isStopping())
+    SNativeCall call{JS::CallArgsFromVp(argumentCount, values)};
+    if (argumentsRunScript(call.Values))
+        call.Arguments = engine->convertArguments(call.Values);
+    if (!CScriptContext::isStopping()) {
+        // A call of the same engine's natives that this one interrupted is put back by the
+        // library use that ran this one.
+        engine->Call = &call;
         binding->Native(engine);
-    // A call of the same engine's natives that this one interrupted is put back by the
-    // library use that ran this one.
-    const SNativeCall call = engine->Call;
-    engine->Call = SNativeCall();
-    if (call.Arguments)
-        call.Arguments->drop();
-    if (call.ReturnsVector && !CScriptContext::isStopping())
-        engine->buildVector(JS::CallArgsFromVp(argumentCount, values).rval(), call.Vector);
+        engine->Call = nullptr;
+    }
+    if (call.Arguments || call.ReturnsVector)
+        return engine->endCall(call);
     // A run stopped while the native ran ends here, whatever noticed the stop.
     return !CScriptContext::isStopping();
 }
 
-CSpidermonkeyScriptEngine::CLibraryUse::CLibraryUse(CSpidermonkeyScriptEngine& engine)
-    : Engine(engine), Call(engine.Call)
+bool CSpidermonkeyScriptEngine::endCall(SNativeCall& call)
 {
-}
-
-CSpidermonkeyScriptEngine::CLibraryUse::~CLibraryUse()
-{
-    Engine.Call = Call;
+    if (call.Arguments)
+        call.Arguments->drop();
+    if (call.ReturnsVector && !CScriptContext::isStopping())
+        buildVector(call.Values.rval(), call.Vector);
+    return !CScriptContext::isStopping();
 }
 
 void CSpidermonkeyScriptEngine::reportPendingException()

@@ -13,6 +13,7 @@
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
 
+#include <js/CallArgs.h>
 #include <js/TypeDecls.h>
 
 #include <deque>
@@ -23,7 +24,6 @@ class JS_PUBLIC_API JSTracer;
 class JSErrorReport;
 
 namespace JS {
-class CallArgs;
 class HandleValueArray;
 } // namespace JS
 
@@ -90,14 +90,12 @@ protected:
     JSContext* getContext() { return Context; }
 
 private:
-    // The native call in progress: its values (result, this value, arguments), its argument
-    // count, its arguments converted before the native started (null when none of them runs
-    // script to convert) and the vector result that is built after it returns. The values
-    // are null outside a call.
+    // A native call: its values (arguments and result), its arguments converted before the
+    // native started (null when none of them runs script to convert) and the vector result
+    // that is built after it returns.
     struct SNativeCall
     {
-        JS::Value* Values = nullptr;
-        unsigned ArgumentCount = 0;
+        JS::CallArgs Values;
         io::IAttributes* Arguments = nullptr;
         bool ReturnsVector = false;
         f32 Vector[3] = {};
@@ -109,14 +107,14 @@ private:
     class CLibraryUse
     {
     public:
-        explicit CLibraryUse(CSpidermonkeyScriptEngine& engine);
-        ~CLibraryUse();
+        explicit CLibraryUse(CSpidermonkeyScriptEngine& engine) : Engine(engine), Call(engine.Call) {}
+        ~CLibraryUse() { Engine.Call = Call; }
         CLibraryUse(const CLibraryUse&) = delete;
         CLibraryUse& operator=(const CLibraryUse&) = delete;
 
     private:
         CSpidermonkeyScriptEngine& Engine;
-        SNativeCall Call;
+        SNativeCall* Call;
     };
 
     bool isReady() const { return Context && Global; }
@@ -136,16 +134,17 @@ private:
     // exception, except that the error of a stop (the run ends) is reported.
     void dropFailure();
     void reportScriptError(const JSErrorReport* report, const c8* message);
-    io::IAttributes* convertArguments();
+    io::IAttributes* convertArguments(const JS::CallArgs& call);
     void addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
     void addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
-    // Whether converting an argument of the call in progress may run script: an object's
-    // property getters.
-    bool argumentsRunScript() const;
+    // Whether converting an argument of the call may run script: an object's property
+    // getters.
+    static bool argumentsRunScript(const JS::CallArgs& call);
     // Answers the call with the vector: runs the script "new vector3d(x, y, z)".
     void buildVector(JS::MutableHandle<JS::Value> result, const f32 (&vector)[3]);
-    // The arguments and result of the native call in progress, which must exist.
-    JS::CallArgs callArgs() const;
+    // The end of a native call that converted its arguments or answers with a vector: drops
+    // the arguments and builds the vector; false when the run was stopped.
+    bool endCall(SNativeCall& call);
     // The trampoline. No script runs between the native's start and its end but what the
     // native itself runs: arguments that run script to convert are converted before, and a
     // vector result is built after.
@@ -174,7 +173,9 @@ private:
     core::array<JSObject*> StoppedFunctions;
     std::vector<std::string> StoppedScripts;
     bool AllScriptsStopped = false;
-    SNativeCall Call;
+    // The record of the native call in progress, kept by callNative where it runs; null
+    // outside a call.
+    SNativeCall* Call = nullptr;
     u32 RunTimeBudget = 3000;
 };
 

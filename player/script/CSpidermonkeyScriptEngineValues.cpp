@@ -42,22 +42,17 @@ u64 serialOf(JSObject* handle)
 
 } // namespace
 
-JS::CallArgs CSpidermonkeyScriptEngine::callArgs() const
-{
-    return JS::CallArgsFromVp(Call.ArgumentCount, Call.Values);
-}
-
 u32 CSpidermonkeyScriptEngine::getArgumentCount()
 {
-    return Call.Values ? Call.ArgumentCount : 0;
+    return Call ? Call->Values.length() : 0;
 }
 
 SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
 {
     SScriptArgument argument;
-    if (!Call.Values || index >= Call.ArgumentCount)
+    if (!Call || index >= Call->Values.length())
         return argument;
-    const JS::Value value = callArgs()[index];
+    const JS::Value value = Call->Values[index];
     if (value.isNumber()) {
         argument.Kind = SScriptArgument::ESAK_NUMBER;
         argument.Number = static_cast<f32>(value.toNumber());
@@ -75,28 +70,26 @@ SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
 // Within a call whose arguments were converted before the native started, the same list.
 io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
 {
-    if (!Call.Values)
+    if (!Call)
         return new io::CAttributes();
-    if (Call.Arguments) {
-        Call.Arguments->grab();
-        return Call.Arguments;
+    if (Call->Arguments) {
+        Call->Arguments->grab();
+        return Call->Arguments;
     }
-    return convertArguments();
+    return convertArguments(Call->Values);
 }
 
-io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
+io::IAttributes* CSpidermonkeyScriptEngine::convertArguments(const JS::CallArgs& call)
 {
     io::IAttributes* arguments = new io::CAttributes();
     CLibraryUse use(*this);
-    const JS::CallArgs call = callArgs();
     for (unsigned i = 0; i < call.length(); ++i)
         addArgument(arguments, call[i]);
     return arguments;
 }
 
-bool CSpidermonkeyScriptEngine::argumentsRunScript() const
+bool CSpidermonkeyScriptEngine::argumentsRunScript(const JS::CallArgs& call)
 {
-    const JS::CallArgs call = callArgs();
     for (unsigned i = 0; i < call.length(); ++i)
         if (call[i].isObject() && JS::GetClass(&call[i].toObject()) != &NodeClass)
             return true;
@@ -161,12 +154,12 @@ void CSpidermonkeyScriptEngine::addObjectArgument(io::IAttributes* arguments, JS
 
 void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 {
-    if (!Call.Values)
+    if (!Call)
         return;
-    Call.ReturnsVector = true;
-    Call.Vector[0] = x;
-    Call.Vector[1] = y;
-    Call.Vector[2] = z;
+    Call->ReturnsVector = true;
+    Call->Vector[0] = x;
+    Call->Vector[1] = y;
+    Call->Vector[2] = z;
 }
 
 void CSpidermonkeyScriptEngine::buildVector(JS::MutableHandle<JS::Value> result, const f32 (&vector)[3])
@@ -190,18 +183,18 @@ void CSpidermonkeyScriptEngine::buildVector(JS::MutableHandle<JS::Value> result,
 
 void CSpidermonkeyScriptEngine::returnInt(s32 value)
 {
-    if (!Call.Values)
+    if (!Call)
         return;
-    Call.ReturnsVector = false;
-    callArgs().rval().setNumber(value);
+    Call->ReturnsVector = false;
+    Call->Values.rval().setNumber(value);
 }
 
 void CSpidermonkeyScriptEngine::returnBool(bool value)
 {
-    if (!Call.Values)
+    if (!Call)
         return;
-    Call.ReturnsVector = false;
-    callArgs().rval().setBoolean(value);
+    Call->ReturnsVector = false;
+    Call->Values.rval().setBoolean(value);
 }
 
 // Wide text narrows to Latin-1 like every script string: each character keeps its low byte.
@@ -213,32 +206,34 @@ void CSpidermonkeyScriptEngine::returnString(const wchar_t* text)
 
 void CSpidermonkeyScriptEngine::returnString(const c8* text)
 {
-    if (!Call.Values)
+    if (!Call)
         return;
-    Call.ReturnsVector = false;
+    Call->ReturnsVector = false;
+    JS::MutableHandleValue result = Call->Values.rval();
     CLibraryUse use(*this);
     if (!text)
         text = "";
     JSString* string = JS_NewStringCopyN(Context, text, std::strlen(text));
     if (string)
-        callArgs().rval().setString(string);
+        result.setString(string);
     else
         dropFailure();
 }
 
 void CSpidermonkeyScriptEngine::returnFloat(f32 value)
 {
-    if (!Call.Values)
+    if (!Call)
         return;
-    Call.ReturnsVector = false;
-    callArgs().rval().setNumber(static_cast<f64>(value));
+    Call->ReturnsVector = false;
+    Call->Values.rval().setNumber(static_cast<f64>(value));
 }
 
 void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
 {
-    if (!Call.Values)
+    if (!Call)
         return;
-    Call.ReturnsVector = false;
+    Call->ReturnsVector = false;
+    JS::MutableHandleValue result = Call->Values.rval();
     CLibraryUse use(*this);
     JSObject* handle = JS_NewObject(Context, &NodeClass);
     if (!handle) {
@@ -247,7 +242,7 @@ void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
     }
     JS::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));
     JS::SetReservedSlot(handle, SerialSlot, JS::NumberValue(static_cast<f64>(node ? node->getSerial() : 0)));
-    callArgs().rval().setObject(*handle);
+    result.setObject(*handle);
 }
 
 } // namespace tarn
