@@ -3,10 +3,14 @@
 // does nothing, and one that reads three numbers and returns their sum. The first ratio line
 // is what the engine adds to a call, the second what it adds to a native reading its
 // arguments. The engine defines its natives with reserved slots; the third line is what that
-// kind of definition alone costs a plain native.
+// kind of definition alone costs a plain native. The last line is a script asking the type of
+// every node of a scene of 10,000 nodes against the same over 1,000: a node argument's check
+// that walked the whole scene would make it about 100, one that does not about 10.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
+#include "engine/device/TarnwickDevice.h"
+#include "engine/scene/ISceneManager.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
@@ -127,6 +131,34 @@ void BM_PlainReservedNativeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_PlainReservedNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// A script that asks the type of every child of the root, of a scene of state.range(0) nodes.
+void BM_NodeTypeCalls(benchmark::State& state)
+{
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_NULL;
+    TarnwickDevice* device = createDevice(params);
+    scene::ISceneManager* scene = device->getSceneManager();
+    for (s64 i = 0; i < state.range(0); ++i)
+        scene->addEmptySceneNode();
+    CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(device, nullptr, true, true, false);
+    if (!engine->executeCode("var root = vqbGetRootSceneNode(), nodes = [];\n"
+                             "for (var i = 0; i < vqbGetSceneNodeChildCount(root); ++i)\n"
+                             "    nodes.push(vqbGetChildSceneNode(root, i));\n"
+                             "function typeOfEveryNode() {\n"
+                             "    for (var i = 0; i < nodes.length; ++i)\n"
+                             "        if (vqbGetSceneNodeType(nodes[i]) != 'empty') throw 1;\n"
+                             "}"))
+        state.SkipWithError("the script failed");
+    for (auto _ : state)
+        if (!engine->callFunction("typeOfEveryNode"))
+            state.SkipWithError("the script failed");
+    state.counters["calls_per_us"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)) / 1e6,
+                                                        benchmark::Counter::kIsRate);
+    engine->drop();
+    device->drop();
+}
+BENCHMARK(BM_NodeTypeCalls)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,5 +170,7 @@ int main(int argc, char** argv)
                                   "native reading three numbers and returning their sum, engine / same native on "
                                   "the plain library"},
                                  {"BM_PlainReservedNativeCalls", "BM_PlainNativeCalls",
-                                  "plain native defined with reserved slots / plain native"}});
+                                  "plain native defined with reserved slots / plain native"},
+                                 {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000",
+                                  "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"}});
 }

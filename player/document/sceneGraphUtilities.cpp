@@ -9,26 +9,14 @@ using namespace tarn;
 
 namespace {
 
-// Compares pointers only, so node may be one that no longer exists. With visibleOnly the
-// search passes through visible nodes only.
-bool isBelow(scene::ISceneNode* node, scene::ISceneNode* start, bool visibleOnly)
-{
-    if (visibleOnly && !start->isVisible())
-        return false;
-    if (node == start)
-        return true;
-    for (scene::ISceneNode* child : start->getChildren())
-        if (isBelow(node, child, visibleOnly))
-            return true;
-    return false;
-}
-
+// node may be one that no longer exists.
 bool isInManagersTree(scene::ISceneManager* manager, scene::ISceneNode* node, scene::ISceneNode* start,
                       bool visibleOnly)
 {
     if (!start)
         start = manager ? manager->getRootSceneNode() : nullptr;
-    return node && start && isBelow(node, start, visibleOnly);
+    scene::ISceneNode* live = scene::ISceneNode::findLiveNode(node);
+    return start && live && live->isAtOrBelow(start, visibleOnly);
 }
 
 void collectWithBehaviour(core::array<scene::ISceneNode*>& out, s32 behaviourType, scene::ISceneNode* node,

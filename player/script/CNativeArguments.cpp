@@ -12,18 +12,6 @@
 
 namespace tarn {
 
-bool isSceneNodeInTree(scene::ISceneNode* root, const void* candidate)
-{
-    if (!root || !candidate)
-        return false;
-    if (root == candidate)
-        return true;
-    for (scene::ISceneNode* child : root->getChildren())
-        if (isSceneNodeInTree(child, candidate))
-            return true;
-    return false;
-}
-
 CNativeArguments::CNativeArguments(IScriptEngine* engine) : Engine(engine) {}
 
 CNativeArguments::~CNativeArguments()
@@ -99,14 +87,14 @@ core::vector3df CNativeArguments::numbersAsVector(u32 first) const
     return core::vector3df(number(first), number(first + 1), number(first + 2));
 }
 
-// Only a node in the tree is looked at: then its serial tells whether it is the handle's own.
+// The serial tells a node made where the handle's removed node was from that node.
 scene::ISceneNode* CNativeArguments::node(u32 index, scene::ISceneNode* root) const
 {
     const SScriptArgument argument = Engine->getArgument(index);
-    if (argument.Kind != SScriptArgument::ESAK_NODE || !isSceneNodeInTree(root, argument.Node))
+    if (argument.Kind != SScriptArgument::ESAK_NODE)
         return nullptr;
-    scene::ISceneNode* node = static_cast<scene::ISceneNode*>(argument.Node);
-    return node->getSerial() == argument.NodeSerial ? node : nullptr;
+    scene::ISceneNode* node = scene::ISceneNode::findLiveNode(argument.Node, argument.NodeSerial);
+    return node && node->isAtOrBelow(root) ? node : nullptr;
 }
 
 void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint)

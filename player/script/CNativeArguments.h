@@ -22,9 +22,6 @@ namespace scene {
 class ISceneNode;
 } // namespace scene
 
-// Whether candidate is root or lies below it; candidate is only compared, never followed.
-bool isSceneNodeInTree(scene::ISceneNode* root, const void* candidate);
-
 class CNativeArguments
 {
 public:

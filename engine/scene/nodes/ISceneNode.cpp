@@ -2,6 +2,7 @@
 
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/nodes/CLiveSceneNodeTable.h"
 #include "engine/scene/prefetchSceneNode.h"
 
 #include <algorithm>
@@ -16,6 +17,13 @@ namespace {
 // Nodes may be made on any thread.
 std::atomic<u64> LastSerial{0};
 
+// Never destroyed: nodes may outlive the other static objects.
+CLiveSceneNodeTable& liveNodes()
+{
+    static CLiveSceneNodeTable* nodes = new CLiveSceneNodeTable();
+    return *nodes;
+}
+
 } // namespace
 
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
@@ -24,6 +32,7 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const
       DebugDataVisible(EDD_OFF), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
       TriangleSelector(nullptr), Serial(++LastSerial), MoveTarget(nullptr)
 {
+    liveNodes().add(this, Serial);
     if (parent)
         parent->addChild(this, listener);
     updateAbsolutePosition();
@@ -31,6 +40,7 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const
 
 ISceneNode::~ISceneNode()
 {
+    liveNodes().remove(this);
     ISceneNode::removeAll();
     for (ISceneNodeAnimator* animator : Animators)
         animator->drop();
@@ -255,6 +265,28 @@ void ISceneNode::remove(ISceneChangeListener* listener)
 {
     if (Parent)
         Parent->removeChild(this, listener);
+}
+
+ISceneNode* ISceneNode::findLiveNode(const void* address)
+{
+    return liveNodes().find(address).Node;
+}
+
+ISceneNode* ISceneNode::findLiveNode(const void* address, u64 serial)
+{
+    const CLiveSceneNodeTable::SEntry entry = liveNodes().find(address);
+    return entry.Serial == serial ? entry.Node : nullptr;
+}
+
+bool ISceneNode::isAtOrBelow(const ISceneNode* top, bool visibleOnly) const
+{
+    for (const ISceneNode* node = this; node; node = node->Parent) {
+        if (visibleOnly && !node->isVisible())
+            return false;
+        if (node == top)
+            return true;
+    }
+    return false;
 }
 
 ISceneNode* ISceneNode::getTreeRoot()

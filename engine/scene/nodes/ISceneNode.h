@@ -52,6 +52,15 @@ public:
     virtual s32 getID() const { return ID; }
     // A number that no other node of the process has had or will have.
     u64 getSerial() const { return Serial; }
+    // The node made at address and not yet destroyed, else null. address is only compared,
+    // so it may be anything, a freed node included. Safe from any thread.
+    static ISceneNode* findLiveNode(const void* address);
+    // As above, and only while it is the node of that serial, not one made later where that
+    // node was.
+    static ISceneNode* findLiveNode(const void* address, u64 serial);
+    // Whether the node is top or lies below it; with visibleOnly, also whether it and every
+    // node above it up to top are visible. Takes time in proportion to the node's depth.
+    bool isAtOrBelow(const ISceneNode* top, bool visibleOnly = false) const;
     virtual void setID(s32 id) { ID = id; }
     virtual void addChild(ISceneNode* child, ISceneChangeListener* listener = nullptr);
     virtual void insertChild(ISceneNode* child, s32 index, ISceneChangeListener* listener = nullptr);

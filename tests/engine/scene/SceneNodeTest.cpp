@@ -7,6 +7,7 @@
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
 #include <cstring>
+#include <thread>
 
 using namespace tarn;
 using namespace scenetest;
@@ -480,6 +481,99 @@ TEST_F(SceneNodeTest, CloneWithoutAnyParentBelongsToTheCaller)
     EXPECT_EQ(copy->getParent(), nullptr);
     copy->drop();
     loose->drop();
+}
+
+// Only a node that lives is found, however its address came; its place is its parent chain.
+TEST_F(SceneNodeTest, LiveNodesAreFoundByAddressAndPlacedByTheirParents)
+{
+    scene::ISceneNode* upper = Manager->addEmptySceneNode();
+    scene::ISceneNode* lower = Manager->addEmptySceneNode(upper);
+    scene::ISceneNode* removed = Manager->addEmptySceneNode();
+    removed->grab();
+    removed->remove();
+    scene::ISceneManager* other = Manager->createNewSceneManager(false);
+    scene::ISceneNode* elsewhere = other->addEmptySceneNode();
+    scene::ISceneNode* loose = new scene::CEmptySceneNode(nullptr, nullptr, 1);
+    scene::ISceneNode* freed = Manager->addEmptySceneNode();
+    const void* freedAddress = freed;
+    freed->remove();
+    const int notANode = 0;
+
+    const struct SCase
+    {
+        const c8* Name;
+        const void* Address;
+        scene::ISceneNode* Found;
+        bool InTree;
+    } cases[] = {
+        {"root", root(), root(), true},
+        {"lower", lower, lower, true},
+        {"removed but held", removed, removed, false},
+        {"of another manager", elsewhere, elsewhere, false},
+        {"made without manager", loose, loose, false},
+        {"freed", freedAddress, nullptr, false},
+        {"no node", &notANode, nullptr, false},
+        {"null", nullptr, nullptr, false},
+    };
+    for (const SCase& c : cases) {
+        scene::ISceneNode* found = scene::ISceneNode::findLiveNode(c.Address);
+        EXPECT_EQ(found, c.Found) << c.Name;
+        EXPECT_EQ(found && found->isAtOrBelow(root()), c.InTree) << c.Name;
+    }
+    EXPECT_TRUE(lower->isAtOrBelow(upper));
+    EXPECT_FALSE(upper->isAtOrBelow(lower));
+    EXPECT_TRUE(elsewhere->isAtOrBelow(other->getRootSceneNode()));
+    EXPECT_FALSE(lower->isAtOrBelow(nullptr));
+
+    EXPECT_EQ(scene::ISceneNode::findLiveNode(lower, lower->getSerial()), lower);
+    EXPECT_EQ(scene::ISceneNode::findLiveNode(lower, upper->getSerial()), nullptr);
+
+    // Visible only: the node and every node above it up to the top.
+    upper->setVisible(false);
+    EXPECT_FALSE(lower->isAtOrBelow(root(), true));
+    EXPECT_TRUE(lower->isAtOrBelow(root()));
+    EXPECT_TRUE(lower->isAtOrBelow(lower, true));
+    lower->setVisible(false);
+    EXPECT_FALSE(lower->isAtOrBelow(lower, true));
+
+    loose->drop();
+    other->drop();
+    removed->drop();
+}
+
+// Thousands of nodes made and destroyed in mixed order, on several threads at once: every
+// node that lives is found, none that was destroyed.
+TEST_F(SceneNodeTest, LiveNodesStayFoundThroughManyMadeAndDestroyed)
+{
+    const auto churn = [](std::vector<std::string>& faults) {
+        std::vector<scene::ISceneNode*> nodes;
+        for (int i = 0; i < 3000; ++i)
+            nodes.push_back(new scene::CEmptySceneNode(nullptr, nullptr, i));
+        // Another thread may make a node where one of these was: the serial tells them apart.
+        std::vector<std::pair<const void*, u64>> gone;
+        for (size_t i = 0; i < nodes.size(); i += 2) {
+            gone.emplace_back(nodes[i], nodes[i]->getSerial());
+            nodes[i]->drop();
+            nodes[i] = nullptr;
+        }
+        for (scene::ISceneNode* node : nodes)
+            if (node && scene::ISceneNode::findLiveNode(node, node->getSerial()) != node)
+                faults.push_back("a live node is not found");
+        for (const auto& node : gone)
+            if (scene::ISceneNode::findLiveNode(node.first, node.second))
+                faults.push_back("a destroyed node is found");
+        for (scene::ISceneNode* node : nodes)
+            if (node)
+                node->drop();
+    };
+    std::vector<std::vector<std::string>> faults(4);
+    std::vector<std::thread> threads;
+    for (std::vector<std::string>& threadFaults : faults)
+        threads.emplace_back(churn, std::ref(threadFaults));
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<std::string>& threadFaults : faults)
+        EXPECT_EQ(threadFaults, std::vector<std::string>());
 }
 
 } // namespace

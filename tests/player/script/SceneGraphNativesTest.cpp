@@ -117,17 +117,24 @@ TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
         {"vqbGetChildSceneNode(b, 2)", "undefined", "Could not get child, provided index is invalid."},
     });
 
-    // A number, a null handle, the handle of a removed node, and one of another scene.
+    // A number, the handle of a removed node, of one removed that lives on, and of nodes of
+    // another scene, one that lives and one that went with its scene.
     scene::ISceneManager* other = Manager->createNewSceneManager(false);
     other->addEmptySceneNode()->setName("elsewhere");
+    scene::ISceneManager* departed = Manager->createNewSceneManager(false);
+    departed->addEmptySceneNode()->setName("goneWithItsScene");
     Engine->setSceneManager(other);
     ASSERT_TRUE(Engine->executeCode("var elsewhere = vqbGetSceneNodeFromName('elsewhere');"));
+    Engine->setSceneManager(departed);
+    ASSERT_TRUE(Engine->executeCode("var goneWithItsScene = vqbGetSceneNodeFromName('goneWithItsScene');"));
     Engine->setSceneManager(nullptr);
-    other->drop();
+    departed->drop();
+    scene::ISceneNode* kept = Manager->getSceneNodeFromName("second");
+    kept->grab();
     ASSERT_TRUE(Engine->executeCode("var gone = vqbGetSceneNodeFromName('first'); vqbRemoveSceneNode(gone);"
-                                    "var none = vqbGetSceneNodeFromName('eye');"));
+                                    "var kept = vqbGetSceneNodeFromName('second'); vqbRemoveSceneNode(kept);"));
     Manager->setActiveCamera(nullptr);
-    for (const char* node : {"7", "gone", "elsewhere"}) {
+    for (const char* node : {"7", "gone", "kept", "elsewhere", "goneWithItsScene"}) {
         EXPECT_EQ(logOf(std::string("if (vqbGetSceneNodeChildCount(") + node + ") !== 0) throw 1;"),
                   std::vector<std::string>{"Could not get child count, provided scene node is invalid."})
             << node;
@@ -135,7 +142,10 @@ TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
                   std::vector<std::string>{"Could not set property, provided scene node is invalid."})
             << node;
     }
-    EXPECT_EQ(Box->getChildren().size(), 1u);
+    EXPECT_TRUE(Box->getChildren().empty());
+    EXPECT_STREQ(kept->getName(), "second");
+    kept->drop();
+    other->drop();
 }
 
 // The node and its subtree leave the scene at once; the frame draws on.

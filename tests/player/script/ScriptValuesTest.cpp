@@ -83,8 +83,8 @@ TEST_F(ScriptValues, ReadsInPlaceGiveWhatTheListGives)
                 const f32 number = list->getAttributeAsFloat(index);
                 EXPECT_TRUE(inPlace.number(i) == number || (std::isnan(inPlace.number(i)) && std::isnan(number))) << i;
                 EXPECT_EQ(inPlace.flag(i), list->getAttributeAsBool(index)) << i;
-                void* handle = list->getAttributeAsUserPointer(index);
-                EXPECT_EQ(inPlace.node(i, root), isSceneNodeInTree(root, handle) ? handle : nullptr) << i;
+                // The one node handle is the root's.
+                EXPECT_EQ(inPlace.node(i, root), list->getAttributeAsUserPointer(index)) << i;
             }
             list->drop();
             return 0;
