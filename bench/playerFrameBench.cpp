@@ -152,10 +152,12 @@ struct SBenchPlayer
         std::filesystem::remove_all(benchFolder(), ignored);
     }
 
-    // Starts the next 1,000 turns.
+    // Starts the next 1,000 turns. What the driver records is dropped: kept, it would grow
+    // through every iteration and move in memory as it grows.
     CTestPlayerDevice* nextTurns()
     {
         Device->Driver->Frames.clear();
+        Device->Driver->Rectangles.clear();
         Device->TurnsLeft = TURNS_PER_ITERATION;
         return Device;
     }

@@ -6,9 +6,11 @@
 #include "engine/io/utfConversion.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace tarn {
 namespace io {
@@ -22,17 +24,44 @@ f32 parseFloatText(const c8* text)
     return value;
 }
 
-// "%.06f" with the trailing zeros removed down to one decimal: 1 gives "1.0", 2.25
-// gives "2.25". The buffer holds the longest float (39 digits, sign, point, decimals).
-core::stringc formatFloat(f32 value)
+// "%.06f" into text, which holds the longest float (39 digits, sign, point, decimals). A
+// float times 10^6 is exact in a double (at most 24 + 14 significant bits): the whole number
+// nearest to it gives printf's digits. Ties, which C libraries may round apart, and values
+// from 10^9 on are printf's.
+s32 printSixDecimals(c8 (&text)[64], f32 value)
 {
-    c8 text[64];
-    const s32 printed = std::snprintf(text, sizeof(text), "%.06f", value);
-    if (printed > 1 && std::strchr(text, '.')) {
-        for (s32 i = printed - 1; i > 1 && text[i] == '0' && text[i - 1] != '.'; --i)
-            text[i] = 0;
+    const f64 scaled = std::fabs(static_cast<f64>(value) * 1e6);
+    const f64 whole = std::floor(scaled);
+    if (!(scaled < 1e15) || scaled - whole == 0.5)
+        return std::snprintf(text, sizeof(text), "%.06f", value);
+    c8 digits[24];
+    s32 count = 0;
+    // At least seven digits: one before the point.
+    for (u64 rest = static_cast<u64>(whole) + (scaled - whole > 0.5 ? 1 : 0); count < 7 || rest; rest /= 10)
+        digits[count++] = static_cast<c8>('0' + rest % 10);
+    s32 length = 0;
+    if (std::signbit(value))
+        text[length++] = '-';
+    while (count > 6)
+        text[length++] = digits[--count];
+    text[length++] = '.';
+    while (count > 0)
+        text[length++] = digits[--count];
+    text[length] = 0;
+    return length;
+}
+
+// "%.06f" with the trailing zeros removed down to one decimal into text: 1 gives "1.0",
+// 2.25 gives "2.25". Returns the length.
+s32 formatFloat(c8 (&text)[64], f32 value)
+{
+    s32 length = printSixDecimals(text, value);
+    if (length > 1 && std::strchr(text, '.')) {
+        while (length > 2 && text[length - 1] == '0' && text[length - 2] != '.')
+            --length;
+        text[length] = 0;
     }
-    return core::stringc(text);
+    return length;
 }
 
 // The value of a hexadecimal digit, -1 for any other character.
@@ -367,13 +396,10 @@ s32 CRefCountedUserPointerAttribute::getInt() const
 
 // ---- numbers --------------------------------------------------------------------------
 
-CNumbersAttribute::CNumbersAttribute(const c8* name, u32 count, bool isFloat) : Count(count), IsFloat(isFloat)
+CNumbersAttribute::CNumbersAttribute(const c8* name, u32 count, bool isFloat)
+    : Count(count < MaxCount ? count : MaxCount), IsFloat(isFloat)
 {
     Name = name;
-    if (IsFloat)
-        ValueF.set_used(Count);
-    else
-        ValueI.set_used(Count);
     clearValues();
 }
 
@@ -443,15 +469,19 @@ video::SColorf CNumbersAttribute::getColorf() const
                           getFloatValue(3) * scale);
 }
 
+// Built in one piece: the text would grow at every number appended.
 core::stringc CNumbersAttribute::getString() const
 {
-    core::stringc text;
+    std::vector<c8> text;
     for (u32 i = 0; i < Count; ++i) {
         if (i > 0)
-            text.append(", ");
-        text.append(IsFloat ? formatFloat(ValueF[i]) : core::stringc(ValueI[i]));
+            text.insert(text.end(), {',', ' '});
+        c8 number[64];
+        const s32 length = IsFloat ? formatFloat(number, ValueF[i])
+                                   : std::snprintf(number, sizeof(number), "%d", ValueI[i]);
+        text.insert(text.end(), number, number + length);
     }
-    return text;
+    return core::stringc(text.data(), static_cast<u32>(text.size()));
 }
 
 core::vector3df CNumbersAttribute::getVector() const

@@ -277,8 +277,11 @@ public:
     E_ATTRIBUTE_TYPE getType() const override { return IsFloat ? EAT_FLOATARRAY : EAT_INTARRAY; }
     const wchar_t* getTypeString() const override { return IsFloat ? L"floatlist" : L"intlist"; }
 
-    core::array<s32> ValueI;
-    core::array<f32> ValueF;
+    // The most values of any shape: a matrix's.
+    static const u32 MaxCount = 16;
+    // Kept in the attribute: a list of attributes is made for every property exchange.
+    s32 ValueI[MaxCount];
+    f32 ValueF[MaxCount];
     u32 Count;
     bool IsFloat;
 

@@ -9,7 +9,10 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::io;
@@ -366,6 +369,33 @@ TEST(AttributeValues, ListTextFormatsFloatsShortAndIntsDecimal)
               "340282346638528859811704183484516925440.0, -340282346638528859811704183484516925440.0, 0.0");
     CRectAttribute r("r", core::recti(-1, 2, 30, 400));
     EXPECT_EQ(narrow(r.getString()), "-1, 2, 30, 400");
+}
+
+// The digits of a list are printf's "%.06f" for every float: ties, small negatives that print as
+// "-0.0", the largest and non-finite values, and floats spread over every exponent.
+TEST(AttributeValues, FloatTextIsPrintfsSixDecimals)
+{
+    std::vector<f32> values = {0.0078125f, -0.0078125f, 2.5e-6f, 3.5e-6f, 0.0234375f, -1e-7f, -0.f, 0.4999995f,
+                               999999.9375f, 1e9f, -1e9f, 4294967296.f, 1e15f, FLT_MIN, FLT_MAX, INFINITY, -INFINITY,
+                               NAN};
+    u32 bits = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        f32 value;
+        std::memcpy(&value, &bits, sizeof(value));
+        values.push_back(value);
+        values.push_back(static_cast<f32>(i) / 128.f + static_cast<f32>(i % 7) * 1e-6f);
+    }
+    for (const f32 value : values) {
+        char printed[64];
+        std::snprintf(printed, sizeof(printed), "%.06f", value);
+        std::string expected = printed;
+        if (expected.find('.') != std::string::npos)
+            while (expected.size() > 2 && expected.back() == '0' && expected[expected.size() - 2] != '.')
+                expected.pop_back();
+        CVector3DAttribute attribute("v", core::vector3df(value, 0.f, 0.f));
+        ASSERT_EQ(narrow(attribute.getString()), expected + ", 0.0, 0.0") << printed;
+    }
 }
 
 TEST(AttributeValues, ListParserSkipsEverythingButSignsAndDigits)
