@@ -377,7 +377,7 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     CSpidermonkeyScriptEngine* engine = binding->Engine;
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    SNativeCall call{JS::CallArgsFromVp(argumentCount, values)};
+    SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
     if (argumentsRunScript(call.Values))
         call.Arguments = engine->convertArguments(call.Values);
     if (!CScriptContext::isStopping()) {

@@ -95,10 +95,13 @@ private:
     // that is built after it returns.
     struct SNativeCall
     {
+        explicit SNativeCall(const JS::CallArgs& values) : Values(values) {}
+
         JS::CallArgs Values;
         io::IAttributes* Arguments = nullptr;
         bool ReturnsVector = false;
-        f32 Vector[3] = {};
+        // Set with ReturnsVector.
+        f32 Vector[3];
     };
 
     // A stretch of an engine method that uses the library. As the library may run script
