@@ -378,15 +378,17 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
-    if (argumentsRunScript(call.Values))
+    if (argumentsRunScript(call.Values)) {
         call.Arguments = engine->convertArguments(call.Values);
-    if (!CScriptContext::isStopping()) {
-        // A call of the same engine's natives that this one interrupted is put back by the
-        // library use that ran this one.
-        engine->Call = &call;
-        binding->Native(engine);
-        engine->Call = nullptr;
+        // A getter that the conversion ran may have stopped the run: the native does not run.
+        if (CScriptContext::isStopping())
+            return engine->endCall(call);
     }
+    // A call of the same engine's natives that this one interrupted is put back by the
+    // library use that ran this one.
+    engine->Call = &call;
+    binding->Native(engine);
+    engine->Call = nullptr;
     if (call.Arguments || call.ReturnsVector)
         return engine->endCall(call);
     // A run stopped while the native ran ends here, whatever noticed the stop.
