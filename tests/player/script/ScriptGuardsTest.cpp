@@ -413,9 +413,13 @@ TEST_F(ScriptTest, AStopKeepsItsFirstCauseAndALateStopOfAnEndedRunChangesNothing
     EXPECT_TRUE(holds("after === 1"));
 }
 
+// How often readArguments ran.
+int ArgumentReads = 0;
+
 // Reads its arguments the way natives do, through the argument list and in place.
 s32 readArguments(IScriptEngine* engine)
 {
+    ++ArgumentReads;
     CNativeArguments arguments(engine);
     arguments.vector(0);
     arguments.number(0);
@@ -445,7 +449,9 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
     for (const auto& c : cases) {
         Engine->setRunTimeBudget(c.second == overTime ? 20 : GenerousBudget);
         Log.Lines.clear();
+        ArgumentReads = 0;
         EXPECT_FALSE(Engine->executeCode((c.first + "\nvar after = 1;").c_str())) << c.first;
+        EXPECT_EQ(ArgumentReads, 0) << "a native whose arguments stopped the run ran: " << c.first;
         EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], c.second) << c.first;
         Engine->setRunTimeBudget(GenerousBudget);
         EXPECT_TRUE(holds("typeof after === 'undefined'")) << c.first;
