@@ -7,6 +7,11 @@ endif()
 
 # Numbers are printed and parsed with '.' only; no fast-math anywhere.
 add_compile_options(-Wall -Wextra -fno-fast-math)
+# The tests' builds fail on a warning. No other project's files compile here: the libraries
+# built from source for Windows are built apart (scripts/windows/build-deps.sh).
+if(TARN_WERROR)
+    add_compile_options(-Werror)
+endif()
 
 # <windows.h> must not define min and max as macros. pkg-config sees only the packages
 # built for the Windows target.
@@ -85,6 +90,9 @@ set(TARN_TEST_TIMEOUT 3600)
 function(tarn_add_test_suite name)
     cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    if(TARN_BATCH_TESTS)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")
     # Tests replace the allocation functions; freeing with the wrong one is undefined behaviour.

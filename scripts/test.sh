@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: with AddressSanitizer and UndefinedBehaviorSanitizer
-# (build/sanitize) and optimised as released (build/release-tests).
+# (build/sanitize) and optimised as released (build/release-tests). Both fail on a compiler
+# warning. The sanitizer build compiles in batches of files (a unity build), which is faster;
+# the Release build compiles each file on its own, as the programs ship, and so shows that
+# every file compiles alone.
 #
 #   scripts/test.sh [sanitize|release]
 #
@@ -29,11 +32,12 @@ test_build() {
     local kind=$1 build
     if [ "$kind" = sanitize ]; then
         build=build/sanitize
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON || return
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
+              -DTARN_WERROR=ON || return
     else
         build=build/release-tests
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-              -DTARN_BENCH=OFF || return
+              -DTARN_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF -DTARN_WERROR=ON || return
     fi
     cmake --build "$build" || return
     echo "== $kind tests"

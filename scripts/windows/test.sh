@@ -4,8 +4,10 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# Both build optimised and stripped (Release), as the programs are shipped. x86_64 (the
-# default) builds the shipped programs and the tests and runs the core, io, device,
+# Both build optimised and stripped (Release), as the programs are shipped, each file compiled
+# on its own; only the test programs compile in batches of files. Both fail on a compiler
+# warning in the project's own files. x86_64 (the default) builds the shipped programs and the
+# tests and runs the core, io, device,
 # Direct3D 9 (also without the shader extension library), Direct3D 8 texture, game and sound
 # tests, the player's tests (document, nodes, actions, behaviours, physics, shell, its script
 # engine without scripts) and the published-run tests, which play still documents published
@@ -41,7 +43,8 @@ export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
-      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests
+      -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests \
+      -DCMAKE_UNITY_BUILD=OFF -DTARN_BATCH_TESTS=ON -DTARN_WERROR=ON
 if [ "$arch" != x86_64 ]; then
     cmake --build "$build"
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
