@@ -113,7 +113,15 @@ function(tarn_add_test_suite name)
     endif()
 endfunction()
 
+# tarn_add_test_run(<test> <program> <environment> [<argument> ...])
+# On Windows the program runs under wine through the exit witness (scripts/windows/wine-run.sh).
 function(tarn_add_test_run test program environment)
-    add_test(NAME ${test} COMMAND ${program} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set(command ${program})
+    if(WIN32)
+        set(command ${PROJECT_SOURCE_DIR}/scripts/windows/wine-run.sh --test $<TARGET_FILE:tarn_exit_witness>
+            $<TARGET_FILE:${program}>)
+        add_dependencies(${program} tarn_exit_witness)
+    endif()
+    add_test(NAME ${test} COMMAND ${command} ${ARGN} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES TIMEOUT ${TARN_TEST_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

@@ -11,11 +11,12 @@
 // leak check at exit; the record is off by default (scripts/test.sh turns it off for the
 // programs the tests start too). Leaks are still found without it.
 //
-// A program that runs the tests under an emulator which may kill a process slow to exit names
-// a file in TARN_TEST_RESULT_FILE: the result goes there before the program ends.
+// Under wine (scripts/windows/wine-run.sh) a program whose tests passed ends with the code
+// TARN_TEST_PASSED_CODE gives, as wine ends a process killed before its end with 0. The
+// variable is taken out of the environment, so that the programs the tests start (this one
+// among them) end with 0 as always.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -31,15 +32,16 @@ void setDefaultEnvironment(const char* name, const char* value)
 #endif
 }
 
-void writeResultFile(int result)
+int takePassedCode()
 {
-    const char* path = std::getenv("TARN_TEST_RESULT_FILE");
-    if (!path)
-        return;
-    if (std::FILE* file = std::fopen(path, "wb")) {
-        std::fprintf(file, "%d\n", result);
-        std::fclose(file);
-    }
+    const char* text = std::getenv("TARN_TEST_PASSED_CODE");
+    const int code = text ? std::atoi(text) : 0;
+#ifdef _WIN32
+    _putenv_s("TARN_TEST_PASSED_CODE", "");
+#else
+    unsetenv("TARN_TEST_PASSED_CODE");
+#endif
+    return code;
 }
 
 } // namespace
@@ -51,12 +53,12 @@ extern "C" const char* __asan_default_options()
 
 int main(int argc, char** argv)
 {
+    const int passedCode = takePassedCode();
     setDefaultEnvironment("SDL_VIDEODRIVER", "offscreen");
     setDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
     setDefaultEnvironment("LP_NUM_THREADS", "0");
     setDefaultEnvironment("MESA_SHADER_CACHE_DISABLE", "true");
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    writeResultFile(result);
-    return result;
+    return result == 0 ? passedCode : result;
 }

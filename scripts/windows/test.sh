@@ -7,15 +7,15 @@
 # Both build optimised and stripped (Release), as the programs are shipped, each file compiled
 # on its own; only the test programs compile in batches of files. Both fail on a compiler
 # warning in the project's own files. x86_64 (the default) builds the shipped programs and the
-# tests and runs the core, io, device,
-# Direct3D 9 (also without the shader extension library), Direct3D 8 texture, game and sound
-# tests, the player's tests (document, nodes, actions, behaviours, physics, shell, its script
-# engine without scripts) and the published-run tests, which play still documents published
-# into runvale.exe on every driver type and compare their pictures with the Linux player's.
-# i686 compiles and links the shipped programs and every library but runs nothing: this
-# kernel cannot run 32-bit programs. The dependencies, the compiler cache and the wine prefix
-# are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so repeated runs build
-# only what changed.
+# tests and runs the core, io, device, Direct3D 9 (also without the shader extension library),
+# Direct3D 8 texture, game and sound tests, the player's tests (document, nodes, actions,
+# behaviours, physics, shell, its script engine without scripts), the published-run tests,
+# which play still documents published into runvale.exe on every driver type and compare their
+# pictures with the Linux player's, and the check that a test passes only when its program
+# ended well (wine-run.sh). i686 compiles and links the shipped programs and every library but
+# runs nothing: this kernel cannot run 32-bit programs. The dependencies, the compiler cache
+# and the wine prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so
+# repeated runs build only what changed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -26,7 +26,7 @@ targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests t
          tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests
          runvale runvale_publish runvale_demo game tarn_player_document_tests
          tarn_player_nodes_tests tarn_player_actions_tests tarn_player_behaviours_tests tarn_physics_tests
-         tarn_player_shell_tests tarn_player_script_tests tarn_player_published_tests)
+         tarn_player_shell_tests tarn_player_script_tests tarn_player_published_tests wine_run_fixture)
 
 # Only x86_64 builds tests; i686 builds the programs alone.
 tests=OFF
@@ -52,15 +52,13 @@ if [ "$arch" != x86_64 ]; then
 fi
 
 # Rarely wine fails to start a program at all (it ends at once and prints nothing, seen once in
-# some thousand starts): such a program, a test or a test program listing its tests as it is
-# built, runs once more. Rarely too, wine kills a test program after it ended, when its exit
-# takes the wine server more than a second: the result the program wrote stands (wine-run.sh).
-# The stage names every such program at its end, however it ends.
+# some thousand starts): such a program runs once more (wine-run.sh). The stage names every
+# such program at its end, however it ends.
 export TARN_WINE_RETRY_LOG=$PWD/$build/wine-retried.txt
 : > "$TARN_WINE_RETRY_LOG"
 name_retried() {
     [ -s "$TARN_WINE_RETRY_LOG" ] || return 0
-    echo "windows stage ($arch): programs that wine failed to start or killed after they ended:"
+    echo "windows stage ($arch): programs that wine failed to start:"
     sed 's/^/    /' "$TARN_WINE_RETRY_LOG"
 }
 trap name_retried EXIT
@@ -95,7 +93,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
     trap "scripts/windows/wine-run.sh --end-session" EXIT
     for folder in engine/core engine/io player/document player/actions player/behaviours player/physics \
                   player/script engine/device engine/video/d3d9 engine/video/d3d8 player/device player/nodes \
-                  player/shell player/tools game sound; do
+                  player/shell player/tools game sound scripts; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
-# Runs a Windows program under wine64: the emulator through which CMake and ctest start the
-# cross-built test programs. The wine prefix lives outside the build tree (TARN_WINE_PREFIX,
+# Runs a Windows program under wine64: the emulator through which CMake starts the
+# cross-built programs. The wine prefix lives outside the build tree (TARN_WINE_PREFIX,
 # default wine-prefix in TARN_WINDOWS_CACHE, itself ~/.cache/tarn-windows by default) and is
 # made on first use. Windows need an X display; scripts/windows/test.sh starts Xvfb for them.
+# TARN_WINE names another wine (the tests of this script give a stand-in).
 #
 #   wine-run.sh --start-session   keeps a wine server with its services and desktop running
 #   wine-run.sh --end-session     ends it
+#   wine-run.sh --test WITNESS PROGRAM [ARGUMENTS]
+#                                 runs a test program (ctest does so) through the exit
+#                                 witness (tests/support/exitWitness.cpp)
 #
-# Between the two, programs start fast, and none of them starts the long-lived service
+# Between the first two, programs start fast, and none of them starts the long-lived service
 # processes, which would inherit its output and keep it open (ctest waits for that).
+#
+# A test passes only when its program ended well: the witness starts it and, once the
+# program's process has ended whole (exit handlers, static destructors, library detach, its
+# last thread gone), writes the exit code it ended with. The program ends with the code that
+# TARN_TEST_PASSED_CODE gives it when its tests passed, never with 0: wine gives 0 to a process
+# killed before its end. The wine server kills a process that takes more than a second to
+# finish its exit after its end, which on a busy machine can hit a program that ended well:
+# its code is written by then and stands.
 #
 # Rarely wine fails to start a program at all: it ends at once with an error and prints
 # nothing. With TARN_WINE_RETRY_LOG set (scripts/windows/test.sh sets it for the tests), a
 # program that failed without printing anything runs once more, and its command line is
 # added to that file; one that printed anything keeps its result.
-#
-# Once a program has ended, the wine server gives its process a second to finish its exit and
-# then kills it, which on a busy machine can hit a program that ended well. The test programs
-# write their result into the file TARN_TEST_RESULT_FILE names before they end: when wine was
-# killed after that, the program's own result stands, and the log names the program.
 set -euo pipefail
 
-wine=/usr/lib/wine/wine64
+wine=${TARN_WINE:-/usr/lib/wine/wine64}
 [ -x "$wine" ] || wine=$(command -v wine64 || command -v wine)
 wineserver=$(dirname "$wine")/wineserver
 [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
@@ -38,9 +45,11 @@ if [ -n "${TARN_WINE_DISABLED_DLLS:-}" ]; then
 fi
 export WINEDLLOVERRIDES
 
-# Made once, also when several programs start at the same time. Without a window manager
-# wine waits 2 s for each managed window to be withdrawn; unmanaged windows need no wait.
-ready=$WINEPREFIX/.tarn-ready
+# Made once, also when several programs start at the same time (the marker's number changes
+# with the set-up, so that an older prefix is set up anew). Without a window manager wine waits
+# 2 s for each managed window to be withdrawn; unmanaged windows need no wait. A program that
+# crashes prints its backtrace instead of waiting for a crash dialog that nobody closes.
+ready=$WINEPREFIX/.tarn-ready-2
 if [ ! -f "$ready" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     exec 9>"$WINEPREFIX.lock"
@@ -48,12 +57,51 @@ if [ ! -f "$ready" ]; then
     if [ ! -f "$ready" ]; then
         "$wine" wineboot --init >/dev/null 2>&1
         "$wine" reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f >/dev/null 2>&1
+        "$wine" reg add "HKCU\\Software\\Wine\\WineDbg" /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
         "$wineserver" -w
         touch "$ready"
     fi
     flock -u 9
     exec 9>&-
 fi
+
+# The exit code of a test program whose tests passed.
+passed_code=32343
+
+# Runs wine with both outputs passing through as they come, each also into its file; sets
+# status.
+run() {
+    status=0
+    { { "$wine" "$@" | tee "$output"; } 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1 || status=$?
+}
+
+# The test program through the witness; the exit code that the witness wrote decides, and
+# without one (the witness did not end) wine's status stands.
+run_test() {
+    : > "$exit_code"
+    run "$witness" "$program" "${arguments[@]}"
+    local ended
+    ended=$(cat "$exit_code")
+    if ! [[ $ended =~ ^[0-9]+$ ]]; then
+        [ "$status" -ne 0 ] || status=1
+        return
+    fi
+    status=0
+    [ "$ended" = "$passed_code" ] && return
+    echo "wine-run: $(basename "$program") ended with exit code $ended; only $passed_code shows that its tests passed and it ended well" >&2
+    status=$((ended % 256))
+    [ "$status" -ne 0 ] || status=1
+}
+
+# A run that failed and printed nothing was not started by wine: it runs once more.
+not_started() {
+    [ -n "${TARN_WINE_RETRY_LOG:-}" ] && [ "$status" -ne 0 ] && [ ! -s "$output" ] && [ ! -s "$errors" ]
+}
+
+note_retry() {
+    echo "not started by wine, so run once more: $(basename "$program") ${arguments[*]}" >> "$TARN_WINE_RETRY_LOG"
+    echo "wine-run: wine did not start $program (exit code $status, no output); running it once more" >&2
+}
 
 case "${1:-}" in
     --start-session)
@@ -64,28 +112,36 @@ case "${1:-}" in
         "$wineserver" -k || true
         ;;
     *)
-        [ -n "${TARN_WINE_RETRY_LOG:-}" ] || exec "$wine" "$@"
+        [ "${1:-}" = --test ] || [ -n "${TARN_WINE_RETRY_LOG:-}" ] || exec "$wine" "$@"
         output=$(mktemp)
         errors=$(mktemp)
-        result=$(mktemp)
-        trap 'rm -f "$output" "$errors" "$result"' EXIT
-        # Wine's drive Z: is the root of the file system.
-        export TARN_TEST_RESULT_FILE="Z:$result"
-        # Both outputs pass through as they come, each also into its file.
-        status=0
-        { { "$wine" "$@" | tee "$output"; } 2>&1 1>&3 3>&- | tee "$errors" >&2; } 3>&1 || status=$?
-        killed=137
-        if [ "$status" -eq "$killed" ] && grep -qx '[0-9]\+' "$result"; then
-            status=$(cat "$result")
-            echo "killed by wine after it ended with exit code $status: $(basename "$1") ${*:2}" >> "$TARN_WINE_RETRY_LOG"
-            echo "wine-run: wine killed $1 after it ended with exit code $status; that result stands" >&2
-            exit "$status"
+        exit_code=$(mktemp)
+        trap 'rm -f "$output" "$errors" "$exit_code"' EXIT
+        if [ "$1" = --test ]; then
+            if [ $# -lt 3 ]; then
+                echo "usage: $0 --test WITNESS PROGRAM [ARGUMENTS]" >&2
+                exit 2
+            fi
+            witness=$2
+            program=$3
+            arguments=("${@:4}")
+            # Wine's drive Z: is the root of the file system.
+            export TARN_WINE_EXIT_CODE_FILE="Z:$exit_code"
+            export TARN_TEST_PASSED_CODE=$passed_code
+            run_test
+            if not_started; then
+                note_retry
+                run_test
+            fi
+        else
+            program=$1
+            arguments=("${@:2}")
+            run "$@"
+            if not_started; then
+                note_retry
+                run "$@"
+            fi
         fi
-        if [ "$status" -eq 0 ] || [ -s "$output" ] || [ -s "$errors" ]; then
-            exit "$status"
-        fi
-        echo "not started by wine, so run once more: $(basename "$1") ${*:2}" >> "$TARN_WINE_RETRY_LOG"
-        echo "wine-run: wine did not start $1 (exit code $status, no output); running it once more" >&2
-        "$wine" "$@"
+        exit "$status"
         ;;
 esac

@@ -309,8 +309,6 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoValue)
 {
     const TempFolder startFolder;
     const ScopedEnvironment start(START_VARIABLE, startFolder.file("start"));
-    // The children's results are their exit codes.
-    const ScopedEnvironment resultFile("TARN_TEST_RESULT_FILE", nullptr);
     const std::vector<std::string> roles = {"first", "second"};
     std::vector<ChildProcess> children;
     for (const std::string& role : roles) {
