@@ -16,20 +16,16 @@
 namespace tarn {
 namespace video {
 
-namespace {
-
-// The handles of one window the context has been current on.
-struct SWindowContext
-{
-    HDC DeviceContext;
-    HGLRC Context;
-    HWND Window;
-};
-
-} // namespace
-
 struct COpenGLContext::SPlatformData
 {
+    // The handles of one window the context has been current on.
+    struct SWindowContext
+    {
+        HDC DeviceContext;
+        HGLRC Context;
+        HWND Window;
+    };
+
     HWND CreationWindow = nullptr;
     HDC CreationDeviceContext = nullptr;
     HGLRC Context = nullptr;
@@ -307,9 +303,9 @@ bool COpenGLContext::makeCurrent(void* windowId)
         return true;
     }
 
-    core::array<SWindowContext>& windows = Data->WindowContexts;
-    const SWindowContext current = {static_cast<HDC>(exposed.OpenGLWin32.HDc), Data->Context,
-                                    static_cast<HWND>(exposed.OpenGLWin32.HWnd)};
+    core::array<SPlatformData::SWindowContext>& windows = Data->WindowContexts;
+    const SPlatformData::SWindowContext current = {static_cast<HDC>(exposed.OpenGLWin32.HDc), Data->Context,
+                                                   static_cast<HWND>(exposed.OpenGLWin32.HWnd)};
     s32 found = -1;
     bool currentListed = false;
     for (u32 i = 0; i < windows.size(); ++i) {
@@ -333,7 +329,7 @@ bool COpenGLContext::makeCurrent(void* windowId)
         found = static_cast<s32>(windows.size() - 1);
     }
 
-    const SWindowContext& target = windows[static_cast<u32>(found)];
+    const SPlatformData::SWindowContext& target = windows[static_cast<u32>(found)];
     if (!wglMakeCurrent(target.DeviceContext, target.Context))
         return false;
     exposed.OpenGLWin32.HDc = target.DeviceContext;
@@ -373,7 +369,7 @@ void COpenGLContext::destroy()
             logText("Release of rendering context failed.", LOG_WARNING);
     }
     for (u32 i = 0; i < Data->WindowContexts.size(); ++i) {
-        const SWindowContext& entry = Data->WindowContexts[i];
+        const SPlatformData::SWindowContext& entry = Data->WindowContexts[i];
         if (entry.DeviceContext != Data->CreationDeviceContext)
             ReleaseDC(entry.Window, entry.DeviceContext);
     }

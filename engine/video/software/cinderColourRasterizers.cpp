@@ -56,8 +56,6 @@ struct SColourPixel : SCinderPixel
     }
 };
 
-} // namespace
-
 // Every material without a texture.
 class CTRGouraud2 : public CCinderPixelRasterizer<COLOUR, CINDER_DEPTH_TEST_WRITE, SColourPixel>
 {
@@ -177,6 +175,8 @@ private:
 
     core::dimension2d<s32> Size;
 };
+
+} // namespace
 
 ICinderShader* createTRGouraud2(IDepthBuffer* depthBuffer)
 {

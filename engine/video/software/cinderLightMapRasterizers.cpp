@@ -92,8 +92,6 @@ template <u32 Shift>
 using CModulateRasterizer =
     CCinderPixelRasterizer<TWO_TEXTURES, CINDER_DEPTH_TEST_WRITE, SModulatePixel<Shift, true>, true>;
 
-} // namespace
-
 class CTRTextureLightMap2_M1 : public CModulateRasterizer<13>
 {
 public:
@@ -148,6 +146,8 @@ class CTRTextureDetailMap2 : public CCinderPixelRasterizer<TWO_TEXTURES_COLOUR, 
 public:
     using CCinderPixelRasterizer::CCinderPixelRasterizer;
 };
+
+} // namespace
 
 ICinderShader* createTRTextureLightMap2_M1(IDepthBuffer* depthBuffer)
 {

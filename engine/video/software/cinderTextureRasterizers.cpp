@@ -100,8 +100,6 @@ struct SDepthEqual
     static bool depthPasses(f32 stored, f32 q) { return stored == q; }
 };
 
-} // namespace
-
 // The renderer's default.
 class CTRTextureGouraud2 : public CCinderPixelRasterizer<TEXTURE_COLOUR, CINDER_DEPTH_TEST_WRITE, STextureGouraudPixel>
 {
@@ -224,6 +222,8 @@ class CCinderShader_Raster_Reference : public CTRTextureGouraud2
 public:
     using CTRTextureGouraud2::CTRTextureGouraud2;
 };
+
+} // namespace
 
 ICinderShader* createTRTextureGouraud2(IDepthBuffer* depthBuffer)
 {
