@@ -67,7 +67,7 @@ const SAnimationNameRule DIE_NAMES[] = {{"die", false, 1}};
 const SAnimationNameRule ATTACK_NAMES[] = {
     {"attack", true, 100}, {"pistol_shot", true, 90}, {"shoot", false, 80}, {"attack", false, 10}};
 
-core::quaternion quaternionOfDegrees(const core::vector3df& degrees)
+core::quaternion orientationOfDegrees(const core::vector3df& degrees)
 {
     const core::vector3df radians = degrees * core::DEGTORAD;
     return core::quaternion(radians.X, radians.Y, radians.Z);
@@ -368,7 +368,7 @@ void CQueltAnimatorGameAI::turnTowards(u32 elapsedMs, core::vector3df direction,
                                    / static_cast<f32>(durationMs),
                                0.f, 1.f);
     core::quaternion turned;
-    turned.slerp(quaternionOfDegrees(Node->getRotation()), quaternionOfDegrees(wanted), fraction);
+    turned.slerp(orientationOfDegrees(Node->getRotation()), orientationOfDegrees(wanted), fraction);
     core::vector3df radians;
     turned.toEulerRadians(radians);
     Node->setRotation(radians * RADIANS_TO_DEGREES);

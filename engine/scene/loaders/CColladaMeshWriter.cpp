@@ -62,7 +62,7 @@ core::stringc pairText(const core::vector2df& v)
     return floatsText({v.X, v.Y});
 }
 
-core::stringc vectorLine(const core::vector3df& v)
+core::stringc tripleText(const core::vector3df& v)
 {
     return floatsText({v.X, v.Y, v.Z});
 }
@@ -316,11 +316,11 @@ void CColladaMeshWriter::writeGeometry(const IMesh* mesh)
     });
 
     writeSource(L"Pos", vertexCount, XYZ, 3, mesh, false,
-                [](const CDrawnMeshBuffer& drawn, u32 v) { return vectorLine(drawn.position(v)); });
+                [](const CDrawnMeshBuffer& drawn, u32 v) { return tripleText(drawn.position(v)); });
     writeSource(L"TexCoord0", vertexCount, UV, 2, mesh, false,
                 [](const CDrawnMeshBuffer& drawn, u32 v) { return pairText(drawn.buffer()->getTCoords(v)); });
     writeSource(L"Normal", vertexCount, XYZ, 3, mesh, false,
-                [](const CDrawnMeshBuffer& drawn, u32 v) { return vectorLine(drawn.normal(v)); });
+                [](const CDrawnMeshBuffer& drawn, u32 v) { return tripleText(drawn.normal(v)); });
     if (secondTCoordCount > 0)
         writeSource(L"TexCoord1", secondTCoordCount, UV, 2, mesh, true, [](const CDrawnMeshBuffer& drawn, u32 v) {
             return pairText(static_cast<const video::S3DVertex2TCoords*>(drawn.buffer()->getVertices())[v].TCoords2);
