@@ -53,8 +53,6 @@ protected:
 
 const c8* const cullingLiterals[] = {"box", "frustum_box", nullptr};
 
-} // namespace
-
 // ---- the set ----------------------------------------------------------------------------
 
 TEST_F(Attributes, NamesAreNotUniqueAndTheFirstMatchWins)
@@ -530,3 +528,5 @@ TEST(AttributeValues, BareNumberListsNameTheirKind)
     ints.setString("1 2");
     EXPECT_FALSE(ints.getBool());
 }
+
+} // namespace

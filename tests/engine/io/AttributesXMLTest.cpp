@@ -29,7 +29,7 @@ std::vector<u8> writeSet(IAttributes* set, bool header = true, const wchar_t* el
     return bytes;
 }
 
-IXMLReader* createReader(const std::vector<u8>& bytes)
+IXMLReader* createWideReader(const std::vector<u8>& bytes)
 {
     IReadFile* file = createMemoryFile(bytes);
     IXMLReader* reader = createWideXMLReader(file);
@@ -40,7 +40,7 @@ IXMLReader* createReader(const std::vector<u8>& bytes)
 // Reads a set from bytes with the reader at the start of the stream.
 bool readSet(IAttributes* set, const std::vector<u8>& bytes, const wchar_t* element = nullptr)
 {
-    IXMLReader* reader = createReader(bytes);
+    IXMLReader* reader = createWideReader(bytes);
     const bool result = set->read(reader, false, element);
     reader->drop();
     return result;
@@ -73,8 +73,6 @@ protected:
 };
 
 const c8* const literals[] = {"off", "box", nullptr};
-
-} // namespace
 
 TEST_F(AttributesXML, WritesTheExactBytes)
 {
@@ -237,7 +235,7 @@ TEST_F(AttributesXML, ReadingStopsAtTheFirstEndTagOfTheElementName)
                                 U"<int name='a' value='1'/><other><float name='nested' value='2'/></other>"
                                 U"<unknown name='u' value='3'/><int value='4'/>"
                                 U"</attributes><int name='after' value='5'/></scene>";
-    IXMLReader* reader = createReader(encodeText(text, TEXT_UTF8));
+    IXMLReader* reader = createWideReader(encodeText(text, TEXT_UTF8));
     ASSERT_TRUE(In->read(reader));
     ASSERT_EQ(In->getAttributeCount(), 3u);
     EXPECT_STREQ(In->getAttributeName(1), "nested");
@@ -251,7 +249,7 @@ TEST_F(AttributesXML, ReadingStopsAtTheFirstEndTagOfTheElementName)
 TEST_F(AttributesXML, ReadingTheCurrentElementOnly)
 {
     Out->addInt("a", 1);
-    IXMLReader* reader = createReader(writeSet(Out, true, L"props"));
+    IXMLReader* reader = createWideReader(writeSet(Out, true, L"props"));
     ASSERT_TRUE(reader->read()); // the header
     ASSERT_TRUE(reader->read());
 
@@ -278,3 +276,5 @@ TEST_F(AttributesXML, NullReaderOrWriterFails)
     EXPECT_FALSE(Out->read(nullptr));
     EXPECT_EQ(Out->getAttributeCount(), 1u);
 }
+
+} // namespace

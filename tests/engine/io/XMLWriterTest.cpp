@@ -26,8 +26,6 @@ protected:
     CXMLWriter* Writer;
 };
 
-} // namespace
-
 TEST_F(XMLWriter, HeaderIsSignatureDeclarationAndLineBreakInUTF16LE)
 {
     Writer->writeXMLHeader();
@@ -127,3 +125,5 @@ TEST(XMLWriterWithoutFile, AcceptsEveryCall)
     writer.writeClosingTag(L"a");
     writer.writeLineBreak();
 }
+
+} // namespace

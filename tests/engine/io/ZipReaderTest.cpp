@@ -295,6 +295,7 @@ TEST(ZipReader, DamagedDeflateStreamIsRefused)
     const u32 data = ZipBuilder::LOCAL_HEADER_SIZE + 5;
     for (u8 pattern : { 0x00, 0xFF, 0x5A }) {
         Bytes bytes = good;
+        ASSERT_GE(bytes.size(), data + 4);
         for (u32 i = data; i < data + 4; ++i)
             bytes[i] = pattern;
         ZipArchive zip(bytes);
