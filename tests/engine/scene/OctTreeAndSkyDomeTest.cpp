@@ -28,7 +28,7 @@ void addTriangles(scene::SMeshBuffer* buffer, const core::vector3df& p, u32 coun
     }
 }
 
-scene::SMesh* meshOfBuffers(std::initializer_list<scene::SMeshBuffer*> buffers)
+scene::SMesh* meshOfBoundedBuffers(std::initializer_list<scene::SMeshBuffer*> buffers)
 {
     scene::SMesh* mesh = new scene::SMesh;
     for (scene::SMeshBuffer* buffer : buffers) {
@@ -55,7 +55,7 @@ TEST_F(OctTreeNodeTest, SplitsWhenTheIndexCountExceedsTheMinimum)
     scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
     for (u32 i = 0; i < 50; ++i)
         addTriangles(buffer, core::vector3df((i % 2) * 50.0f, ((i / 2) % 2) * 50.0f, ((i / 4) % 2) * 50.0f), 1);
-    scene::SMesh* mesh = meshOfBuffers({buffer});
+    scene::SMesh* mesh = meshOfBoundedBuffers({buffer});
 
     EXPECT_GT(addOctTree(mesh, 128)->getBranchCount(), 1);
     EXPECT_EQ(addOctTree(mesh, 150)->getBranchCount(), 1);
@@ -74,7 +74,7 @@ TEST_F(OctTreeNodeTest, DrawsStraddlingTrianglesAndCullsBranchesOutOfView)
     buffer->Vertices.push_back(vertexAt(core::vector3df(60, -60, 60)));
     for (u16 k = 0; k < 3; ++k)
         buffer->Indices.push_back(static_cast<u16>(first + k));
-    scene::SMesh* mesh = meshOfBuffers({buffer});
+    scene::SMesh* mesh = meshOfBoundedBuffers({buffer});
     scene::COctTreeSceneNode* node = addOctTree(mesh, 6);
     mesh->drop();
     EXPECT_GT(node->getBranchCount(), 2);
@@ -111,7 +111,7 @@ TEST_F(OctTreeNodeTest, RotatedNodeCullsWithTheTrueFrustum)
     scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
     addTriangles(buffer, ahead, 4);
     addTriangles(buffer, above, 4);
-    scene::SMesh* mesh = meshOfBuffers({buffer});
+    scene::SMesh* mesh = meshOfBoundedBuffers({buffer});
     scene::COctTreeSceneNode* node = addOctTree(mesh, 12);
     mesh->drop();
     node->setRotation(core::vector3df(0, 45, 0));
@@ -128,7 +128,7 @@ TEST_F(OctTreeNodeTest, MaterialsAreDrawnInTheirPassesAndDebugBoxesOnce)
     scene::SMeshBuffer* glass = new scene::SMeshBuffer;
     addTriangles(glass, core::vector3df(50, 50, 50), 3);
     glass->Material.MaterialType = video::EMT_TRANSPARENT_ADD_COLOR;
-    scene::SMesh* mesh = meshOfBuffers({glass, solid});
+    scene::SMesh* mesh = meshOfBoundedBuffers({glass, solid});
     scene::COctTreeSceneNode* node = addOctTree(mesh, 3);
     node->setDebugDataVisible(scene::EDD_BUFFER_BBOXES | scene::EDD_BBOX);
 
@@ -155,7 +155,7 @@ TEST_F(OctTreeNodeTest, BuffersWithoutTrianglesOrWithBadIndicesAreSafe)
     noIndices->Vertices.push_back(vertexAt(core::vector3df(0, 0, 0)));
     scene::SMeshBuffer* badIndex = bufferOf({core::vector3df(0, 0, 0), core::vector3df(1, 0, 0), core::vector3df(0, 1, 0)},
                                            {0, 1, 2, 0, 1, 99, 2, 1});
-    scene::SMesh* mesh = meshOfBuffers({noIndices, badIndex});
+    scene::SMesh* mesh = meshOfBoundedBuffers({noIndices, badIndex});
     scene::COctTreeSceneNode* node = addOctTree(mesh, 128);
     mesh->drop();
     EXPECT_EQ(node->getMaterialCount(), 1u);
@@ -163,7 +163,7 @@ TEST_F(OctTreeNodeTest, BuffersWithoutTrianglesOrWithBadIndicesAreSafe)
     drawFrameAt(1016);
     EXPECT_EQ(node->getLastDrawnTriangleCount(), 1u);
 
-    scene::SMesh* empty = meshOfBuffers({new scene::SMeshBuffer});
+    scene::SMesh* empty = meshOfBoundedBuffers({new scene::SMeshBuffer});
     EXPECT_TRUE(node->buildTree(empty));
     empty->drop();
     EXPECT_EQ(node->getMaterialCount(), 0u);
@@ -198,7 +198,7 @@ TEST_F(OctTreeNodeTest, ReadingTheSameMeshAndMinimumKeepsTheTree)
     scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
     addTriangles(buffer, core::vector3df(0, 0, 0), 4);
     scene::SAnimatedMesh* room = new scene::SAnimatedMesh;
-    room->addMesh(meshOfBuffers({buffer}));
+    room->addMesh(meshOfBoundedBuffers({buffer}));
     room->getMesh(0)->drop();
     room->recalculateBoundingBox();
     Manager->getMeshCache()->addMesh("room", room);

@@ -75,8 +75,6 @@ Bytes manyVertices(u32 count)
     return b3dFile(nodeWithMesh(joined({b3dVertices(0, 0, 0, positions), b3dTriangles(-1, indices)})));
 }
 
-} // namespace
-
 TEST_F(B3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
 {
     const Bytes triangle = b3dTriangleFile(Bytes(), -1);
@@ -334,3 +332,5 @@ TEST_F(B3DMeshFileLoaderTest, TexturesAreLoadedBesideTheFile)
     EXPECT_EQ(layer.TextureWrap, static_cast<u32>(video::ETC_CLAMP));
     EXPECT_FALSE(Scene.Driver->getTextureCreationFlag(video::ETCF_ALWAYS_32_BIT)) << "the flags are restored";
 }
+
+} // namespace

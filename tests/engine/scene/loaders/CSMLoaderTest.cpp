@@ -43,8 +43,6 @@ bool logged(const CLogCapture& log, const std::string& text)
     return std::find(log.Texts.begin(), log.Texts.end(), text) != log.Texts.end();
 }
 
-} // namespace
-
 TEST_F(CSMLoaderTest, VersionsFourAndFiveGiveTheSameSurfaceBuffer)
 {
     for (s32 version : {4, 5, 3}) {
@@ -192,3 +190,5 @@ TEST_F(CSMLoaderTest, ASurfacePastSixteenBitIndicesIsLeftOut)
     ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
     expectValidIndices(mesh);
 }
+
+} // namespace

@@ -147,8 +147,6 @@ std::filesystem::path offlineSchema(const tarn::test::ScratchFolder& folder)
     return folder.path() / "collada.xsd";
 }
 
-} // namespace
-
 TEST_F(ColladaMeshWriterTest, AssetLibrariesAndFixedDates)
 {
     scene::SMesh* mesh = sampleQuadMesh();
@@ -316,3 +314,5 @@ TEST_F(ColladaMeshWriterTest, ValidatesAgainstTheSchema)
         m.second->drop();
     }
 }
+
+} // namespace

@@ -62,8 +62,6 @@ u16 topPixel(video::ITexture* texture)
     return pixel;
 }
 
-} // namespace
-
 TEST_F(DMFLoaderTest, ATriangleFaceIsBuiltInItsMaterialsBuffer)
 {
     writePicture("wall.bmp");
@@ -249,3 +247,5 @@ TEST_F(DMFLoaderTest, AMaterialPastSixteenBitIndicesContinuesInAnotherBuffer)
     EXPECT_EQ(mesh->getMeshBuffer(1u)->getMaterial().MaterialType, mesh->getMeshBuffer(0u)->getMaterial().MaterialType);
     expectValidIndices(mesh);
 }
+
+} // namespace

@@ -51,7 +51,7 @@ protected:
     leveltest::CKeptMeshes Loaded;
 };
 
-void expectSameMesh(const scene::IMesh* a, const scene::IMesh* b)
+void expectSameLightmapMesh(const scene::IMesh* a, const scene::IMesh* b)
 {
     ASSERT_EQ(a->getMeshBufferCount(), b->getMeshBufferCount());
     for (u32 i = 0; i < a->getMeshBufferCount(); ++i) {
@@ -69,8 +69,6 @@ void expectSameMesh(const scene::IMesh* a, const scene::IMesh* b)
         EXPECT_EQ(x->getMaterial().getTexture(1), y->getMaterial().getTexture(1));
     }
 }
-
-} // namespace
 
 TEST_F(LMTSLoaderTest, SubsetsBecomeLightmappedBuffers)
 {
@@ -121,7 +119,7 @@ TEST_F(LMTSLoaderTest, LongerHeadersAndRecordsAndTheByteSwappedTwinReadTheSame)
         c.Change(file);
         scene::IAnimatedMesh* mesh = load(file);
         ASSERT_TRUE(mesh);
-        expectSameMesh(mesh, plain);
+        expectSameLightmapMesh(mesh, plain);
     }
 }
 
@@ -191,3 +189,5 @@ TEST_F(LMTSLoaderTest, ASubsetPastSixteenBitIndicesContinuesInAnotherBuffer)
     EXPECT_TRUE(mesh->getMeshBuffer(1u)->getMaterial().getTexture(1));
     expectValidIndices(mesh);
 }
+
+} // namespace

@@ -58,8 +58,6 @@ MS3DModel jointedMS3D()
     return model;
 }
 
-} // namespace
-
 TEST_F(MS3DMeshFileLoaderTest, RefusedAndAcceptedFiles)
 {
     MS3DModel version2 = triangleMS3D();
@@ -329,3 +327,5 @@ TEST_F(MS3DMeshFileLoaderTest, TexturesAreLoadedBesideTheFile)
     EXPECT_NE(texture->getName().find("skin.bmp"), -1);
     EXPECT_FALSE(mesh->getMeshBuffer(0u)->getMaterial().TextureLayer[2].Texture) << "no alpha map";
 }
+
+} // namespace

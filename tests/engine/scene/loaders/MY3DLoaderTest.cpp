@@ -58,8 +58,6 @@ MY3DFile withEmbedded(const MY3DTexture& image)
     return file;
 }
 
-} // namespace
-
 TEST_F(MY3DLoaderTest, TextureNamesAndMaterialNamesChooseTheMaterialType)
 {
     struct SCase
@@ -297,3 +295,5 @@ TEST_F(MY3DLoaderTest, MergedBuffersStopBeforeSixteenBitIndicesWrap)
     EXPECT_EQ(mesh->getMeshBuffer(1u)->getVertexCount(), 120000u - 65535u);
     expectValidIndices(mesh);
 }
+
+} // namespace

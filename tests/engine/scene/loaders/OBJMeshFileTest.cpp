@@ -60,8 +60,6 @@ const video::S3DVertex& objVertexOf(const scene::IMeshBuffer* buffer, u32 i)
     return static_cast<const video::S3DVertex*>(buffer->getVertices())[i];
 }
 
-} // namespace
-
 TEST_F(OBJMeshFileTest, QuadFaceIsAReversedFanWithXNegated)
 {
     scene::IAnimatedMesh* mesh = load(std::string(SquareOBJ) + "vt 0.25 0.75\nf 1/1 2/1 3/1 4/1\n");
@@ -279,3 +277,5 @@ TEST_F(OBJMeshFileTest, TextureLinesLoadDiffuseAndBumpMaps)
     EXPECT_FLOAT_EQ(bumpy->getMaterial().MaterialTypeParam, 0.035f);
     EXPECT_EQ(bumpy->getVertexType(), video::EVT_TANGENTS);
 }
+
+} // namespace

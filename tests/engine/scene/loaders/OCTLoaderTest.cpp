@@ -79,8 +79,6 @@ u16 texelOf(video::ITexture* texture, u32 x, u32 y)
     return texel;
 }
 
-} // namespace
-
 TEST_F(OCTLoaderTest, FacesLandInTheBufferOfTheirTextureAndLightmap)
 {
     struct SCase
@@ -200,3 +198,5 @@ TEST_F(OCTLoaderTest, BufferPastSixteenBitIndicesContinuesInAnother)
               mesh->getMeshBuffer(0u)->getMaterial().TextureLayer[0].Texture);
     expectValidIndices(mesh->getMesh(0));
 }
+
+} // namespace

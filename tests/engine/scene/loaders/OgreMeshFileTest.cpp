@@ -62,13 +62,6 @@ const scene::IMeshBuffer* firstBuffer(scene::IAnimatedMesh* mesh)
     return mesh && mesh->getMeshBufferCount() ? mesh->getMeshBuffer(0u) : nullptr;
 }
 
-ISkinnedMesh::SJoint* jointNamed(scene::IAnimatedMesh* mesh, const char* name)
-{
-    auto* skinned = static_cast<scene::CSkinnedMesh*>(mesh);
-    const s32 index = skinned->findJointIndex(name);
-    return index < 0 ? nullptr : skinned->getJointList()[index];
-}
-
 void expectSameBuffers(const scene::IMeshBuffer* a, const scene::IMeshBuffer* b)
 {
     ASSERT_TRUE(a && b);
@@ -80,8 +73,6 @@ void expectSameBuffers(const scene::IMeshBuffer* a, const scene::IMeshBuffer* b)
         EXPECT_EQ(a->getTCoords(v), b->getTCoords(v));
     }
 }
-
-} // namespace
 
 TEST_F(OgreMeshFileTest, Cases)
 {
@@ -304,3 +295,5 @@ TEST_F(OgreMeshFileTest, RefusedAndHostileFiles)
     EXPECT_EQ(jointNamed(mesh, "A")->Children.size() + jointNamed(mesh, "B")->Children.size(), 1u);
     EXPECT_EQ(jointNamed(mesh, "A")->PositionKeys.size(), 0u);
 }
+
+} // namespace

@@ -78,8 +78,6 @@ protected:
     std::vector<scene::IAnimatedMesh*> Loaded;
 };
 
-} // namespace
-
 TEST_F(STLMeshFileTest, AcceptsNamesContainingTheExtension)
 {
     EXPECT_TRUE(Loader.acceptsFileName("model.stl"));
@@ -280,3 +278,5 @@ TEST_F(STLMeshFileTest, RoundTripsKeepTrianglesWithFaceNormals)
     }
     mesh->drop();
 }
+
+} // namespace

@@ -99,8 +99,6 @@ void expectSameVertices(const scene::IMeshBuffer* loaded, const scene::IMeshBuff
         expectSameVertex(static_cast<const T*>(loaded->getVertices())[i], static_cast<const T*>(source->getVertices())[i]);
 }
 
-} // namespace
-
 TEST_F(TarnMeshFileTest, AcceptsXMLAndTarnMeshNames)
 {
     EXPECT_TRUE(Loader.acceptsFileName("a.tarnmesh"));
@@ -272,3 +270,5 @@ TEST_F(TarnMeshFileTest, WriterTexts)
         mesh->drop();
     }
 }
+
+} // namespace

@@ -68,12 +68,6 @@ size_t countOf(const CLogCapture& log, const std::string& text)
     return static_cast<size_t>(std::count(log.Texts.begin(), log.Texts.end(), text));
 }
 
-ISkinnedMesh::SJoint* jointNamed(scene::CSkinnedMesh* mesh, const char* name)
-{
-    const s32 index = mesh->findJointIndex(name);
-    return index < 0 ? nullptr : mesh->getJointList()[index];
-}
-
 // Everything the loader builds, compared field by field.
 void expectSameMesh(scene::CSkinnedMesh* a, scene::CSkinnedMesh* b)
 {
@@ -113,8 +107,6 @@ void expectSameMesh(scene::CSkinnedMesh* a, scene::CSkinnedMesh* b)
 }
 
 const char* const SingleTriangleMesh = "Mesh {\n3;\n0;0;0;,\n1;0;0;,\n0;1;0;;\n1;\n3;0,1,2;;\n";
-
-} // namespace
 
 TEST_F(XMeshFileTest, HeaderRefusalsAndTheEmptyFile)
 {
@@ -395,3 +387,5 @@ TEST_F(XMeshFileTest, ABufferNeverPassesSixteenBitIndices)
     EXPECT_EQ(mesh->getMeshBuffer(0u)->getVertexCount(), 0u);
     EXPECT_EQ(mesh->getMeshBuffer(0u)->getIndexCount(), 0u);
 }
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/scene/loaders/IMeshWriter.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/meshes/SSkinMeshBuffer.h"
 #include "engine/video/CNullDriver.h"
@@ -116,6 +117,14 @@ scene::CMeshBuffer<TVertex>* sampleQuadBuffer()
         buffer->Indices.push_back(index);
     buffer->recalculateBoundingBox();
     return buffer;
+}
+
+// The joint of that name of a skinned mesh that a loader made, or null.
+inline scene::ISkinnedMesh::SJoint* jointNamed(scene::IAnimatedMesh* mesh, const char* name)
+{
+    auto* skinned = static_cast<scene::CSkinnedMesh*>(mesh);
+    const s32 index = skinned->findJointIndex(name);
+    return index < 0 ? nullptr : skinned->getJointList()[index];
 }
 
 // Vertex i of a skinned mesh's buffer.
