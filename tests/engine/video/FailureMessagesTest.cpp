@@ -41,7 +41,7 @@ void load(const IImageLoader& loader, const Bytes& bytes)
 }
 
 // Writes a 2 x 2 image into a file that takes at most capacity bytes.
-void write(const IImageWriter& writer, const c8* name, size_t capacity)
+void writeSmallImage(const IImageWriter& writer, const c8* name, size_t capacity)
 {
     CImage* image = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(2, 2));
     CMemoryWriteFile file(name, capacity);
@@ -61,7 +61,7 @@ void openSecondEntry(const std::function<void(tarn::test::Bytes&, u32 headerOffs
     zip.contentsOf("b.txt");
 }
 
-Bytes tgaHeader(u32 type, u32 depth)
+Bytes onePixelTgaHeader(u32 type, u32 depth)
 {
     Bytes b = {0, 0, (u8)type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     putLE16(b, 1);
@@ -72,7 +72,7 @@ Bytes tgaHeader(u32 type, u32 depth)
 
 // A 2 x 1 RGB header; the section numbered missingSection (0 to 2) claims more bytes than
 // the file holds.
-Bytes psdHeader(u32 version, u32 mode, u32 compression, u32 missingSection = 3)
+Bytes onePixelPsdHeader(u32 version, u32 mode, u32 compression, u32 missingSection = 3)
 {
     Bytes b = {'8', 'B', 'P', 'S'};
     putBE16(b, version);
@@ -88,7 +88,7 @@ Bytes psdHeader(u32 version, u32 mode, u32 compression, u32 missingSection = 3)
     return b;
 }
 
-Bytes pcxHeader(u32 bitsPerPixel)
+Bytes onePixelPcxHeader(u32 bitsPerPixel)
 {
     Bytes b = {10, 5, 1, (u8)bitsPerPixel};
     b.resize(128, 0);
@@ -153,30 +153,30 @@ TEST(FailureMessages, ReadersAndWritersLogTheirOwnTextsOrNothing)
         {"BMP cut short", [] { load(CImageLoaderBMP(), Bytes{'B', 'M', 0, 0}); }, Silent},
         {"JPEG the library refuses", [] { load(CImageLoaderJPG(), Bytes(64, 0x41)); },
          {"JPEG FATAL ERROR: ", false, LOG_ERROR}},
-        {"TGA colour-mapped", [] { load(CImageLoaderTGA(), tgaHeader(1, 8)); },
+        {"TGA colour-mapped", [] { load(CImageLoaderTGA(), onePixelTgaHeader(1, 8)); },
          {"Unsupported TGA file type: pic", true, LOG_ERROR}},
-        {"TGA of 8 bits", [] { load(CImageLoaderTGA(), tgaHeader(2, 8)); },
+        {"TGA of 8 bits", [] { load(CImageLoaderTGA(), onePixelTgaHeader(2, 8)); },
          {"Unsupported TGA format: pic", true, LOG_ERROR}},
-        {"TGA cut short", [] { load(CImageLoaderTGA(), tgaHeader(2, 32)); }, Silent},
-        {"PSD version 2", [] { load(CImageLoaderPSD(), psdHeader(2, 3, 0)); },
+        {"TGA cut short", [] { load(CImageLoaderTGA(), onePixelTgaHeader(2, 32)); }, Silent},
+        {"PSD version 2", [] { load(CImageLoaderPSD(), onePixelPsdHeader(2, 3, 0)); },
          {"Unsupported PSD file version: pic", true, LOG_ERROR}},
-        {"PSD in CMYK", [] { load(CImageLoaderPSD(), psdHeader(1, 4, 0)); },
+        {"PSD in CMYK", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 4, 0)); },
          {"Unsupported PSD color mode or depth.\n: pic", true, LOG_ERROR}},
-        {"PSD colour mode data past the end", [] { load(CImageLoaderPSD(), psdHeader(1, 3, 0, 0)); },
+        {"PSD colour mode data past the end", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 3, 0, 0)); },
          {"Error seeking file pos to image resources.\n: pic", true, LOG_ERROR}},
-        {"PSD image resources past the end", [] { load(CImageLoaderPSD(), psdHeader(1, 3, 0, 1)); },
+        {"PSD image resources past the end", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 3, 0, 1)); },
          {"Error seeking file pos to layer and mask.\n: pic", true, LOG_ERROR}},
-        {"PSD layer and mask past the end", [] { load(CImageLoaderPSD(), psdHeader(1, 3, 0, 2)); },
+        {"PSD layer and mask past the end", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 3, 0, 2)); },
          {"Error seeking file pos to image data section.\n: pic", true, LOG_ERROR}},
-        {"PSD compression 2", [] { load(CImageLoaderPSD(), psdHeader(1, 3, 2)); },
+        {"PSD compression 2", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 3, 2)); },
          {"Unsupported psd compression mode.\n: pic", true, LOG_ERROR}},
-        {"PSD raw data cut short", [] { load(CImageLoaderPSD(), psdHeader(1, 3, 0)); },
+        {"PSD raw data cut short", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 3, 0)); },
          {"Error reading color channel\n: pic", true, LOG_ERROR}},
-        {"PSD run-length rows cut short", [] { load(CImageLoaderPSD(), psdHeader(1, 3, 1)); },
+        {"PSD run-length rows cut short", [] { load(CImageLoaderPSD(), onePixelPsdHeader(1, 3, 1)); },
          {"Error reading rle rows\n: pic", true, LOG_ERROR}},
-        {"PCX of 2 bits", [] { load(CImageLoaderPCX(), pcxHeader(2)); },
+        {"PCX of 2 bits", [] { load(CImageLoaderPCX(), onePixelPcxHeader(2)); },
          {"Unsupported bits per pixel in PCX file.: pic", true, LOG_WARNING}},
-        {"PCX cut short", [] { load(CImageLoaderPCX(), pcxHeader(8)); }, Silent},
+        {"PCX cut short", [] { load(CImageLoaderPCX(), onePixelPcxHeader(8)); }, Silent},
         {"PNG of four bytes", [] { load(CImageLoaderPng(), Bytes(4, 0x89)); },
          {"LOAD PNG: can't read file\n: pic", true, LOG_ERROR}},
         {"PNG without its signature", [] { load(CImageLoaderPng(), Bytes(16, 0x89)); },
@@ -193,13 +193,13 @@ TEST(FailureMessages, ReadersAndWritersLogTheirOwnTextsOrNothing)
         {"WAL cut short", [] { load(CImageLoaderWAL(), Bytes(100, 0x7F)); }, Silent},
         {"PPM cut short", [] { load(CImageLoaderPPM(), Bytes{'P', '6', ' ', '9', ' ', '9', ' ', '2', '5', '5', ' ', 1}); },
          Silent},
-        {"PSD writer", [] { write(CImageWriterPSD(), "pic.psd", (size_t)-1); },
+        {"PSD writer", [] { writeSmallImage(CImageWriterPSD(), "pic.psd", (size_t)-1); },
          {"PSD writer not yet implemented. Image not written.", true, LOG_WARNING}},
-        {"PNG writer on a full disk", [] { write(CImageWriterPNG(), "pic.png", 40); },
+        {"PNG writer on a full disk", [] { writeSmallImage(CImageWriterPNG(), "pic.png", 40); },
          {"PNG FATAL ERROR: Write Error", true, LOG_ERROR}},
-        {"JPEG writer on a full disk", [] { write(CImageWriterJPG(), "pic.jpg", 100); },
+        {"JPEG writer on a full disk", [] { writeSmallImage(CImageWriterJPG(), "pic.jpg", 100); },
          {"JPEG FATAL ERROR: ", false, LOG_ERROR}},
-        {"BMP writer on a full disk", [] { write(CImageWriterBMP(), "pic.bmp", 60); }, Silent},
+        {"BMP writer on a full disk", [] { writeSmallImage(CImageWriterBMP(), "pic.bmp", 60); }, Silent},
         {"zip entry with a damaged deflate stream",
          [] {
              openSecondEntry([](tarn::test::Bytes& bytes, u32 header) {
