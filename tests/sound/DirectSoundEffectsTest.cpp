@@ -62,8 +62,6 @@ bool sameClasses(const std::vector<GUID>& list, std::initializer_list<const GUID
     return true;
 }
 
-} // namespace
-
 TEST_F(DirectSoundEffects, OnlySoundsStartedWithEffectsHaveThem)
 {
     ISound* plain = Engine->playSource(Tone, false, true, true, false);
@@ -154,8 +152,6 @@ TEST_F(DirectSoundEffects, TheListKeepsItsOrder)
     EXPECT_FALSE(effects->isFlangerEnabled());
 }
 
-namespace {
-
 // What the system's effects read back, for the kinds whose parameters do.
 template <class TInterface, class TParameters>
 bool readBack(ISound* sound, REFGUID classId, REFIID interfaceId, TParameters& parameters)
@@ -168,8 +164,6 @@ bool readBack(ISound* sound, REFGUID classId, REFIID interfaceId, TParameters& p
     effect->Release();
     return read;
 }
-
-} // namespace
 
 // Wine 8.0's effects: chorus, distortion, flanger and gargle are missing, so setting them
 // fails, and the sound still counts them as on. The others are set; of those, only the
@@ -231,3 +225,5 @@ TEST_F(DirectSoundEffects, SystemEffects)
     EXPECT_EQ(reverb.lRoom, -1000);
     EXPECT_EQ(reverb.flDecayTime, 1.49f);
 }
+
+} // namespace

@@ -13,7 +13,7 @@ using namespace wavrel_test;
 
 namespace {
 
-std::string readAll(IByteReader* reader)
+std::string allBytesOf(IByteReader* reader)
 {
     std::string bytes(static_cast<size_t>(reader->getSize()), '\0');
     bytes.resize(static_cast<size_t>(reader->read(&bytes[0], reader->getSize())));
@@ -48,8 +48,6 @@ protected:
     CFileAccess* Access = new CFileAccess();
 };
 
-} // namespace
-
 TEST_F(FileAccess, FactoriesComeFirstAndFallBackToTheDisk)
 {
     Folder.writeFile("hidden.tone", "disk");
@@ -62,12 +60,12 @@ TEST_F(FileAccess, FactoriesComeFirstAndFallBackToTheDisk)
 
     IByteReader* hidden = Access->createFileReader("hidden.tone");
     ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(readAll(hidden), "from factory");
+    EXPECT_EQ(allBytesOf(hidden), "from factory");
     hidden->drop();
 
     IByteReader* plain = Access->createFileReader("plain.tone");
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(readAll(plain), "plain");
+    EXPECT_EQ(allBytesOf(plain), "plain");
     EXPECT_STREQ(plain->getFileName(), "plain.tone");
     plain->drop();
 
@@ -82,7 +80,7 @@ TEST_F(FileAccess, WindowsStyleNamesResolveWithoutRegardToCase)
                              "SOUND/effects/Shot.tone"}) {
         IByteReader* reader = Access->createFileReader(name);
         ASSERT_NE(reader, nullptr) << name;
-        EXPECT_EQ(readAll(reader), "bang");
+        EXPECT_EQ(allBytesOf(reader), "bang");
         EXPECT_STREQ(reader->getFileName(), name);
         reader->drop();
         EXPECT_TRUE(Access->existFile(name)) << name;
@@ -146,7 +144,7 @@ TEST_F(FileAccess, NamesInAnyLettersAreUTF8)
 
     IByteReader* reader = Access->createFileReader((folder + "\\" + file).c_str());
     ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(readAll(reader), "bang");
+    EXPECT_EQ(allBytesOf(reader), "bang");
     reader->drop();
     ASSERT_TRUE(Access->changeWorkingDirectoryTo(folder.c_str()));
     EXPECT_EQ(Access->getWorkingDirectory(), (Folder.Path / std::filesystem::u8path(folder)).u8string());
@@ -177,3 +175,5 @@ TEST(MemoryFileReader, StaysInsideItsBlock)
     EXPECT_EQ(reader->getPosition(), 10);
     reader->drop();
 }
+
+} // namespace

@@ -33,8 +33,6 @@ protected:
     ISoundSource* Source = nullptr;
 };
 
-} // namespace
-
 TEST_F(PlayCore, HandlesOnlyWhenAsked)
 {
     EXPECT_EQ(play(false), nullptr);
@@ -320,3 +318,5 @@ TEST_F(NullDriver, PcmSourcesNeverReadPastTheirBlock)
     }
     engine->drop();
 }
+
+} // namespace

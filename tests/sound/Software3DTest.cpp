@@ -45,8 +45,6 @@ protected:
     ISoundSource* Source = nullptr;
 };
 
-} // namespace
-
 TEST_F(Software3D, VolumeFallsWithDistance)
 {
     const struct
@@ -151,3 +149,5 @@ TEST_F(Software3D, UnpausingAppliesTheListenerBeforeTheFirstSample)
     EXPECT_EQ(out, std::vector<s16>(8, 5000));
     sound->drop();
 }
+
+} // namespace

@@ -76,8 +76,6 @@ protected:
     TestSoftwareEngine* Engine = nullptr;
 };
 
-} // namespace
-
 TEST_F(SoftwareMixer, PanLawTurnsOneSideDown)
 {
     ISoundSource* source = addSource("flat", constantFrames(100, 10000, 10000));
@@ -215,8 +213,6 @@ TEST_F(SoftwareMixer, LoopedPlayPositionCountsFromTheRestart)
     sound->drop();
 }
 
-namespace {
-
 // A ".endless" stream: silence that never ends, yet tells a length of the largest frame
 // count, and can be set to any frame.
 class EndlessStream : public IPcmStream
@@ -246,8 +242,6 @@ public:
     bool acceptsFileName(const c8* name) override { return std::strstr(name, ".endless"); }
     IPcmStream* createAudioStream(IByteReader*) override { return new EndlessStream(); }
 };
-
-} // namespace
 
 TEST_F(SoftwareMixer, PlayPositionStopsAtItsLargestValueInsteadOfOverflowing)
 {
@@ -289,3 +283,5 @@ TEST_F(SoftwareMixer, MixingAllocatesNothing)
     EXPECT_EQ(probe, 1) << "the counter sees allocations";
     EXPECT_EQ(tarn::test::Allocations, 0);
 }
+
+} // namespace

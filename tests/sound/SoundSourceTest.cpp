@@ -130,8 +130,6 @@ std::string stereoWav(s32 frames)
     return wavFile(2, 44100, 16, std::string(static_cast<size_t>(frames) * 4, '\0'));
 }
 
-} // namespace
-
 TEST_F(SoundSource, AutomaticModeStreamsAboveHalfAMegabyte)
 {
     ISoundSource* exact = addFile("exact.wav", stereoWav(128000), ESM_AUTOMATIC);
@@ -276,3 +274,5 @@ TEST_F(SoundSource, AnAliasPlaysTheTargetDataWithItsOwnDefaults)
     EXPECT_EQ(alias->getFormat().FrameCount, 10);
     sound->drop();
 }
+
+} // namespace

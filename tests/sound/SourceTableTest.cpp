@@ -33,8 +33,6 @@ protected:
     ISoundEngine* Engine = nullptr;
 };
 
-} // namespace
-
 TEST_F(SourceTable, SortedBySignedBytesWithPrefixesFirst)
 {
     // 0xC3 is negative as a signed character, so it sorts before every ASCII letter.
@@ -137,3 +135,5 @@ TEST_F(SourceTable, Removal)
     kept->drop();
     gone->drop();
 }
+
+} // namespace

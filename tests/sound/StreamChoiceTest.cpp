@@ -46,8 +46,6 @@ protected:
     CSoundEngine* Engine = nullptr;
 };
 
-} // namespace
-
 TEST_F(StreamChoice, BuiltInLoadersFindEveryKindByNameOrContent)
 {
     const std::string wav = wavFile(1, 8000, 8, "abc");
@@ -101,3 +99,5 @@ TEST(SoundCorpus, EverySeedReadsCleanly)
     for (const auto& seed : seeds)
         fuzz::fuzzSoundStreams(seed.data(), seed.size());
 }
+
+} // namespace

@@ -113,8 +113,6 @@ protected:
     CDirectSoundStream* Stream = nullptr;
 };
 
-} // namespace
-
 TEST_F(StreamRefill, WritesWhatWasPlayedAndKeepsClearOfTheCursor)
 {
     open(3000);
@@ -217,3 +215,5 @@ TEST_F(StreamRefill, SeekingStartsTheRingOver)
     endless->drop();
     EXPECT_FALSE(unknown.seek(Ring, 50, false)) << "a stream that cannot tell its length";
 }
+
+} // namespace

@@ -38,8 +38,6 @@ protected:
     CWavStream* Stream = nullptr;
 };
 
-} // namespace
-
 TEST_F(WavStream, DecodesEightSixteenAndTwentyFourBitData)
 {
     struct Case
@@ -176,3 +174,5 @@ TEST_F(WavStream, FrameCountIsLimitedToTheBytesPresent)
     EXPECT_TRUE(stream->setPosition(1));
     EXPECT_EQ(stream->readFrames(frames, 1000), 0) << "the partial frame is not delivered";
 }
+
+} // namespace
