@@ -98,8 +98,6 @@ protected:
     SGameProgram Game;
 };
 
-} // end anonymous namespace
-
 TEST_F(GameSmoke, loopDrawsTheMenuThenPlaysAndQuits)
 {
     ASSERT_NE(Game.font.picture.list, 0u);
@@ -149,3 +147,5 @@ TEST(GameSound, openingThroughAlsaWritesNothingToTheStandardError)
     else
         unsetenv("SDL_AUDIODRIVER");
 }
+
+} // namespace

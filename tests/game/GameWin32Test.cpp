@@ -241,8 +241,6 @@ const SPixel MENU_GREEN = {0, 128, 0};
 const SPixel BUTTON = {0, 51, 230};
 const SPixel HOVERED_BUTTON = {0, 0, 128};
 
-} // end anonymous namespace
-
 TEST(GameProgram, opensItsWindowAndEndsWithZeroOnClose)
 {
     TempFolder folder;
@@ -475,9 +473,6 @@ TEST_F(GameWin32, everyFailedReleaseIsReportedAndTheTearDownGoesOn)
     EXPECT_EQ(GamePlatformWindow(), nullptr);
 }
 
-namespace
-{
-
 // A wave-out device that keeps the buffers it is given and records their loudest sample.
 HANDLE DeviceEvent = nullptr;
 std::atomic<int> Writes{0};
@@ -507,8 +502,6 @@ MMRESULT writeToRecordingDevice(HWAVEOUT, WAVEHDR* header, UINT)
     return MMSYSERR_NOERROR;
 }
 
-} // end anonymous namespace
-
 TEST(GameSound, shotPlaysThroughTheWaveOutDevice)
 {
     SGameWin32Calls& calls = GameWin32Calls();
@@ -537,3 +530,5 @@ TEST(GameSound, shotPlaysThroughTheWaveOutDevice)
     EXPECT_GE(Writes, 2 * queued);
     EXPECT_GT(Peak, 1000);
 }
+
+} // namespace
