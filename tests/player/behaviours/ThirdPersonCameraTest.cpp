@@ -98,8 +98,6 @@ TEST_F(ThirdPersonCamera, AnInactiveCameraOnlyTurns)
     EXPECT_EQ(core::vector3df(30.f, 0.f, 0.f), View->getTarget());
 }
 
-} // namespace
-
 // A camera that follows itself or a node above it holds no reference to it (that would keep
 // the camera, its animators and the node alive for good: the leak checker sees it); a camera
 // below the hero still looks at the hero.
@@ -123,3 +121,5 @@ TEST_F(ThirdPersonCamera, FollowingItselfOrANodeAboveLeavesNothingAlive)
     step(View);
     EXPECT_EQ(Hero, Follower->getFollowedNode());
 }
+
+} // namespace

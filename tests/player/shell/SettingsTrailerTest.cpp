@@ -120,7 +120,7 @@ TEST(SettingsTrailerTest, ValidRecordIsReadAsWritten)
 }
 
 // The bytes of the document window that a record with this range opens.
-std::string readWindow(u32 offset, u32 size, bool* opened)
+std::string windowContent(u32 offset, u32 size, bool* opened)
 {
     SPlayerSettingsTrailer record = makeDefaultPublishSettings();
     record.DocumentOffset = offset;
@@ -164,7 +164,7 @@ TEST(SettingsTrailerTest, DocumentWindowOnlyInsideTheFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool opened = false;
-        EXPECT_EQ(c.content, readWindow(c.offset, c.size, &opened));
+        EXPECT_EQ(c.content, windowContent(c.offset, c.size, &opened));
         EXPECT_EQ(c.opens, opened);
     }
 }

@@ -28,8 +28,6 @@ TEST_F(StillDocument, ShowsTheKnownPixelsAndText)
     });
 }
 
-} // namespace
-
 TEST_F(StillDocument, TheCounterAddsOneToItsStoredVariableEachRun)
 {
     const ScopedEnvironment configHome("XDG_CONFIG_HOME", Folder.file("config"));
@@ -43,3 +41,5 @@ TEST_F(StillDocument, TheCounterAddsOneToItsStoredVariableEachRun)
         EXPECT_STREQ(expected, text);
     }
 }
+
+} // namespace
