@@ -507,18 +507,19 @@ private:
     // characters may lie inside this string, so the old buffer is freed last.
     void appendChars(const T* chars, u32 count)
     {
-        const u32 newUsed = used + count;
+        const u32 length = size();
+        const u32 newUsed = length + count + 1;
         if (allocated < newUsed) {
             T* old = array;
             array = allocator.allocate(newUsed);
-            std::memcpy(array, old, (used - 1) * sizeof(T));
-            std::memcpy(array + used - 1, chars, count * sizeof(T));
+            std::memcpy(array, old, length * sizeof(T));
+            std::memcpy(array + length, chars, count * sizeof(T));
             allocated = newUsed;
             allocator.deallocate(old);
         } else {
-            std::memmove(array + used - 1, chars, count * sizeof(T));
+            std::memmove(array + length, chars, count * sizeof(T));
         }
-        array[newUsed - 1] = 0;
+        array[length + count] = 0;
         used = newUsed;
     }
 
