@@ -2,6 +2,7 @@
 
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnMath.h"
+#include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/utfConversion.h"
 #include "engine/video/IVideoDriver.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 namespace tarn {
 namespace io {
@@ -64,6 +64,35 @@ s32 formatFloat(c8 (&text)[64], f32 value)
     return length;
 }
 
+s32 formatNumber(c8 (&text)[64], f32 value)
+{
+    return formatFloat(text, value);
+}
+
+s32 formatNumber(c8 (&text)[64], s32 value)
+{
+    return std::snprintf(text, sizeof(text), "%d", value);
+}
+
+// The numbers separated by ", ", built in one piece on the stack: at most MaxCount of them.
+template <class T>
+core::stringc numbersText(const T* values, u32 count)
+{
+    c8 text[CNumbersAttribute::MaxCount * 66];
+    u32 length = 0;
+    for (u32 i = 0; i < count; ++i) {
+        if (i > 0) {
+            text[length++] = ',';
+            text[length++] = ' ';
+        }
+        c8 number[64];
+        const s32 numberLength = formatNumber(number, values[i]);
+        std::memcpy(text + length, number, static_cast<std::size_t>(numberLength));
+        length += static_cast<u32>(numberLength);
+    }
+    return core::stringc(text, length);
+}
+
 // The value of a hexadecimal digit, -1 for any other character.
 s32 hexDigitValue(c8 c)
 {
@@ -91,10 +120,7 @@ u8 binaryDigitValue(c8 c)
 
 // ---- int ------------------------------------------------------------------------------
 
-CIntAttribute::CIntAttribute(const c8* name, s32 value) : Value(value)
-{
-    Name = name;
-}
+CIntAttribute::CIntAttribute(const c8* name, s32 value) : IAttribute(name), Value(value) {}
 
 void CIntAttribute::setFloat(f32 value)
 {
@@ -108,10 +134,7 @@ void CIntAttribute::setString(const c8* text)
 
 // ---- float ----------------------------------------------------------------------------
 
-CFloatAttribute::CFloatAttribute(const c8* name, f32 value) : Value(value)
-{
-    Name = name;
-}
+CFloatAttribute::CFloatAttribute(const c8* name, f32 value) : IAttribute(name), Value(value) {}
 
 s32 CFloatAttribute::getInt() const
 {
@@ -125,10 +148,7 @@ void CFloatAttribute::setString(const c8* text)
 
 // ---- bool -----------------------------------------------------------------------------
 
-CBoolAttribute::CBoolAttribute(const c8* name, bool value) : BoolValue(value)
-{
-    Name = name;
-}
+CBoolAttribute::CBoolAttribute(const c8* name, bool value) : IAttribute(name), BoolValue(value) {}
 
 void CBoolAttribute::setString(const c8* text)
 {
@@ -137,21 +157,19 @@ void CBoolAttribute::setString(const c8* text)
 
 // ---- string ---------------------------------------------------------------------------
 
-CStringAttribute::CStringAttribute(const c8* name, const c8* value) : IsStringW(false)
+CStringAttribute::CStringAttribute(const c8* name, const c8* value)
+    : IAttribute(name), IsStringW(false), Value(value)
 {
-    Name = name;
-    setString(value);
 }
 
-CStringAttribute::CStringAttribute(const c8* name, const wchar_t* value) : IsStringW(true)
+CStringAttribute::CStringAttribute(const c8* name, const wchar_t* value)
+    : IAttribute(name), IsStringW(true), ValueW(value)
 {
-    Name = name;
-    setStringW(value);
 }
 
-CStringAttribute::CStringAttribute(const c8* name, const void* data, s32 size) : IsStringW(false)
+CStringAttribute::CStringAttribute(const c8* name, const void* data, s32 size)
+    : IAttribute(name), IsStringW(false)
 {
-    Name = name;
     setBinary(data, size);
 }
 
@@ -246,8 +264,8 @@ void CStringAttribute::getBinary(void* outData, s32 maxLength) const
 // ---- enumeration ----------------------------------------------------------------------
 
 CEnumAttribute::CEnumAttribute(const c8* name, const c8* literal, const c8* const* literals)
+    : IAttribute(name)
 {
-    Name = name;
     setEnum(literal, literals);
 }
 
@@ -285,17 +303,15 @@ void CEnumAttribute::setEnum(const c8* literal, const c8* const* literals)
 // ---- string array ---------------------------------------------------------------------
 
 CStringWArrayAttribute::CStringWArrayAttribute(const c8* name, const core::array<core::stringw>& value)
-    : Value(value)
+    : IAttribute(name), Value(value)
 {
-    Name = name;
 }
 
 // ---- texture --------------------------------------------------------------------------
 
 CTextureAttribute::CTextureAttribute(const c8* name, video::ITexture* texture, video::IVideoDriver* driver)
-    : Texture(nullptr), Driver(driver)
+    : IAttribute(name), Texture(nullptr), Driver(driver)
 {
-    Name = name;
     if (Driver)
         Driver->grab();
     setTexture(texture);
@@ -347,9 +363,9 @@ void CTextureAttribute::setString(const c8* text)
 
 // ---- user pointers --------------------------------------------------------------------
 
-CUserPointerAttribute::CUserPointerAttribute(const c8* name, void* value) : PointerValue(value)
+CUserPointerAttribute::CUserPointerAttribute(const c8* name, void* value)
+    : IAttribute(name), PointerValue(value)
 {
-    Name = name;
 }
 
 s32 CUserPointerAttribute::getInt() const
@@ -368,9 +384,8 @@ void CUserPointerAttribute::setString(const c8* text)
 }
 
 CRefCountedUserPointerAttribute::CRefCountedUserPointerAttribute(const c8* name, IReferenceCounted* value)
-    : PointerValue(nullptr)
+    : IAttribute(name), PointerValue(nullptr)
 {
-    Name = name;
     setRefCountedUserPointer(value);
 }
 
@@ -397,9 +412,8 @@ s32 CRefCountedUserPointerAttribute::getInt() const
 // ---- numbers --------------------------------------------------------------------------
 
 CNumbersAttribute::CNumbersAttribute(const c8* name, u32 count, bool isFloat)
-    : Count(count < MaxCount ? count : MaxCount), IsFloat(isFloat)
+    : IAttribute(name), Count(count < MaxCount ? count : MaxCount), IsFloat(isFloat)
 {
-    Name = name;
     clearValues();
 }
 
@@ -469,19 +483,9 @@ video::SColorf CNumbersAttribute::getColorf() const
                           getFloatValue(3) * scale);
 }
 
-// Built in one piece: the text would grow at every number appended.
 core::stringc CNumbersAttribute::getString() const
 {
-    std::vector<c8> text;
-    for (u32 i = 0; i < Count; ++i) {
-        if (i > 0)
-            text.insert(text.end(), {',', ' '});
-        c8 number[64];
-        const s32 length = IsFloat ? formatFloat(number, ValueF[i])
-                                   : std::snprintf(number, sizeof(number), "%d", ValueI[i]);
-        text.insert(text.end(), number, number + length);
-    }
-    return core::stringc(text.data(), static_cast<u32>(text.size()));
+    return IsFloat ? numbersText(ValueF, Count) : numbersText(ValueI, Count);
 }
 
 core::vector3df CNumbersAttribute::getVector() const
@@ -789,6 +793,12 @@ CLine2dAttribute::CLine2dAttribute(const c8* name, const core::line2df& value) :
 CLine3dAttribute::CLine3dAttribute(const c8* name, const core::line3df& value) : CNumbersAttribute(name, 6, true)
 {
     setLine3d(value);
+}
+
+core::stringc vectorText(const core::vector3df& vector)
+{
+    const f32 values[3] = {vector.X, vector.Y, vector.Z};
+    return numbersText(values, 3);
 }
 
 } // namespace io

@@ -44,6 +44,9 @@ s32 stringArrayValueIndex(const wchar_t* attributeName, s32 count)
 
 const wchar_t* const defaultElementName = L"attributes";
 
+// Room for the properties of a node, so that a list filled with them seldom grows.
+const u32 initialCapacity = 8;
+
 // The position of literal in a null-terminated list, compared exactly; -1 when absent.
 s32 findLiteral(const c8* const* literals, const c8* literal)
 {
@@ -57,7 +60,7 @@ s32 findLiteral(const c8* const* literals, const c8* literal)
 
 } // namespace
 
-CAttributes::CAttributes(video::IVideoDriver* driver) : Driver(driver)
+CAttributes::CAttributes(video::IVideoDriver* driver) : Attributes(initialCapacity), Driver(driver)
 {
     if (Driver)
         Driver->grab();
@@ -571,9 +574,11 @@ f32 CAttributes::getAttributeAsFloat(const c8* attributeName) const
     return getAttributeAsFloat(findAttribute(attributeName));
 }
 
+// The empty text is made only for a missing attribute: texts are allocated.
 core::stringc CAttributes::getAttributeAsString(s32 index) const
 {
-    return getValue(index, &IAttribute::getString, core::stringc());
+    const IAttribute* a = getAttributeP(index);
+    return a ? a->getString() : core::stringc();
 }
 
 core::stringc CAttributes::getAttributeAsString(const c8* attributeName) const
@@ -589,7 +594,8 @@ void CAttributes::getAttributeAsString(const c8* attributeName, c8* target) cons
 
 core::stringw CAttributes::getAttributeAsStringW(s32 index) const
 {
-    return getValue(index, &IAttribute::getStringW, core::stringw());
+    const IAttribute* a = getAttributeP(index);
+    return a ? a->getStringW() : core::stringw();
 }
 
 core::stringw CAttributes::getAttributeAsStringW(const c8* attributeName) const

@@ -31,6 +31,7 @@ namespace io {
 class IAttribute : public virtual IReferenceCounted
 {
 public:
+    explicit IAttribute(const c8* name) : Name(name) {}
     virtual ~IAttribute() {}
 
     virtual s32 getInt() const { return 0; }

@@ -214,6 +214,10 @@ public:
     virtual IReferenceCounted* getAttributeAsRefCountedUserPointer(const c8* attributeName) const = 0;
 };
 
+// The text of a vector attribute: its numbers with six decimals less the trailing zeros down
+// to one, separated by ", " ("1.0, 2.25, -3.0").
+core::stringc vectorText(const core::vector3df& vector);
+
 } // namespace io
 } // namespace tarn
 

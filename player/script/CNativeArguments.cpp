@@ -60,7 +60,7 @@ bool CNativeArguments::flag(u32 index) const
 
 core::stringc CNativeArguments::text(u32 index) const
 {
-    return list() ? list()->getAttributeAsString(static_cast<s32>(index)) : core::stringc();
+    return Engine->getArgumentText(index);
 }
 
 core::stringw CNativeArguments::wideText(u32 index) const

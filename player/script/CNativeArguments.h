@@ -1,8 +1,8 @@
 // The arguments of the native call in progress, read by position; node arguments are
-// accepted only when they lie in the tree of a given root. Numbers, booleans and node handles
-// are read where the call keeps them; the argument list, for the other values and for reads
-// of one kind as another, is taken on the first such read and dropped with this. No read runs
-// script.
+// accepted only when they lie in the tree of a given root. Numbers, booleans, node handles and
+// texts are read where the call keeps them; the argument list, for the other values and for
+// reads of one kind as another, is taken on the first such read and dropped with this. No read
+// runs script.
 #ifndef TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H
 #define TARN_PLAYER_SCRIPT_C_NATIVE_ARGUMENTS_H
 

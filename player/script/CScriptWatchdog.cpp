@@ -44,11 +44,17 @@ void CScriptWatchdog::beginRun(u64 run, u32 budgetMilliseconds)
     clockid_t clock;
     if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
         RunClock.store(clock, std::memory_order_relaxed);
+    LatestRun.store(run, std::memory_order_relaxed);
     ActiveRun.store(run);
-    if (Sleeping.load()) {
-        std::lock_guard<std::mutex> lock(Mutex);
-        Changed.notify_one();
-    }
+    if (Sleeping.load() && Sleeping.exchange(false))
+        wake();
+}
+
+// Taking the lock waits until the watchdog, which set the flag under it, waits.
+void CScriptWatchdog::wake()
+{
+    { std::lock_guard<std::mutex> lock(Mutex); }
+    Changed.notify_one();
 }
 
 void CScriptWatchdog::watch()
@@ -62,11 +68,14 @@ void CScriptWatchdog::watch()
     }
 }
 
+// A run that began before the flag was set has not woken the watchdog: it stays awake for it.
 void CScriptWatchdog::sleep(std::unique_lock<std::mutex>& lock)
 {
     Sleeping.store(true);
-    Changed.wait(lock, [this] { return Quitting || ActiveRun.load() != 0; });
+    if (ActiveRun.load() == 0)
+        Changed.wait(lock, [this] { return Quitting || !Sleeping.load(); });
     Sleeping.store(false);
+    LatestSeen = LatestRun.load(std::memory_order_relaxed);
     Idle = false;
 }
 
@@ -74,8 +83,10 @@ void CScriptWatchdog::sleep(std::unique_lock<std::mutex>& lock)
 void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
 {
     const u64 run = ActiveRun.load(std::memory_order_acquire);
-    Idle = run == 0;
-    const std::chrono::nanoseconds now = Idle ? SeenSince : processorTime(RunClock.load(std::memory_order_relaxed));
+    const u64 latest = LatestRun.load(std::memory_order_relaxed);
+    Idle = run == 0 && latest == LatestSeen;
+    LatestSeen = latest;
+    const std::chrono::nanoseconds now = run == 0 ? SeenSince : processorTime(RunClock.load(std::memory_order_relaxed));
     const std::chrono::steady_clock::time_point nowOnWall = std::chrono::steady_clock::now();
     if (run != SeenRun) {
         SeenRun = run;
@@ -84,7 +95,7 @@ void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
     }
     const std::chrono::milliseconds budget(Budget.load(std::memory_order_relaxed));
     const bool overBudget =
-        !Idle && (now - SeenSince >= budget || nowOnWall - SeenSinceOnWall >= budget * WallClockFactor);
+        run != 0 && (now - SeenSince >= budget || nowOnWall - SeenSinceOnWall >= budget * WallClockFactor);
     lock.unlock();
     OnTick(run, overBudget);
     lock.lock();

@@ -2,10 +2,12 @@
 // at which run it is, timing each run from the first tick that sees it. A run's time is the
 // processor time of the thread that began it, so that a busy machine does not stop a script
 // that a quiet one lets finish; a run that waits (for a command, a file, the GPU) passes its
-// budget too once the wall clock has gone ten times the budget. At every tick the tick function runs, told the run going and
-// whether it has passed its budget; the first tick that finds no run tells run 0 and the
-// thread sleeps until the next run wakes it, so that between the short runs of a frame
-// handler it does not wake at all.
+// budget too once the wall clock has gone ten times the budget. At every tick the tick
+// function runs, told the run going (0 for none) and whether it has passed its budget. A tick
+// that finds no run going and none begun since the last tick (or the wake) puts the thread to
+// sleep until the next run wakes it: between the short runs of a frame handler it does not
+// wake at all, and runs that follow each other faster than the ticks keep it ticking instead
+// of waking it each.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -43,25 +45,31 @@ public:
 private:
     void watch();
     void tick(std::unique_lock<std::mutex>& lock);
-    // Sleeps until a run begins or the watchdog quits.
+    // Sleeps until a run wakes it or the watchdog quits.
     void sleep(std::unique_lock<std::mutex>& lock);
+    void wake();
 
     TickFunction OnTick;
     const std::chrono::milliseconds PollInterval;
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Quitting = false;
-    // The run going, 0 between runs, its budget and the processor clock of its thread.
+    // The run going, 0 between runs, the last run begun, its budget and the processor clock
+    // of its thread.
     std::atomic<u64> ActiveRun{0};
+    std::atomic<u64> LatestRun{0};
     std::atomic<u32> Budget{0};
     std::atomic<clockid_t> RunClock{CLOCK_THREAD_CPUTIME_ID};
+    // Set by the watchdog as it goes to sleep and cleared by the run that wakes it: a sleep
+    // takes one wake.
     std::atomic<bool> Sleeping{false};
     // Watchdog thread only: the run seen at the last ticks, since when by its thread's
-    // processor clock and by the wall clock, and whether the last tick found none (so at
-    // first, before any run).
+    // processor clock and by the wall clock, the last run begun at the last tick or wake, and
+    // whether the watchdog is to sleep (so at first, before any run).
     u64 SeenRun = 0;
     std::chrono::nanoseconds SeenSince{0};
     std::chrono::steady_clock::time_point SeenSinceOnWall;
+    u64 LatestSeen = 0;
     bool Idle = true;
     std::thread Thread;
 };

@@ -378,29 +378,18 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
-    if (argumentsRunScript(call.Values)) {
-        call.Arguments = engine->convertArguments(call.Values);
-        // A getter that the conversion ran may have stopped the run: the native does not run.
-        if (CScriptContext::isStopping())
-            return engine->endCall(call);
-    }
+    engine->readObjectArguments(call);
+    // A getter that reading ran may have stopped the run: the native does not run.
+    if (!call.Objects.empty() && CScriptContext::isStopping())
+        return false;
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     engine->Call = &call;
     binding->Native(engine);
     engine->Call = nullptr;
-    if (call.Arguments || call.ReturnsVector)
-        return engine->endCall(call);
-    // A run stopped while the native ran ends here, whatever noticed the stop.
-    return !CScriptContext::isStopping();
-}
-
-bool CSpidermonkeyScriptEngine::endCall(SNativeCall& call)
-{
-    if (call.Arguments)
-        call.Arguments->drop();
     if (call.ReturnsVector && !CScriptContext::isStopping())
-        buildVector(call.Values.rval(), call.Vector);
+        engine->buildVector(call.Values.rval(), call.Vector);
+    // A run stopped while the native ran ends here, whatever noticed the stop.
     return !CScriptContext::isStopping();
 }
 

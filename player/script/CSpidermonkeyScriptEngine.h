@@ -64,6 +64,7 @@ public:
                           u32 reservedSecond) override;
     u32 getArgumentCount() override;
     SScriptArgument getArgument(u32 index) override;
+    core::stringc getArgumentText(u32 index) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
@@ -90,15 +91,24 @@ protected:
     JSContext* getContext() { return Context; }
 
 private:
-    // A native call: its values (arguments and result), its arguments converted before the
-    // native started (null when none of them runs script to convert) and the vector result
-    // that is built after it returns.
+    // An object argument other than a node handle, read before the native started: its x, y
+    // and z, or, when they could not be read, none (the argument is then int 0).
+    struct SObjectArgument
+    {
+        u32 Index;
+        bool Read;
+        core::vector3df Vector;
+    };
+
+    // A native call: its values (arguments and result), its object arguments read before the
+    // native started, whose getters may run script, and the vector result that is built after
+    // it returns.
     struct SNativeCall
     {
         explicit SNativeCall(const JS::CallArgs& values) : Values(values) {}
 
         JS::CallArgs Values;
-        io::IAttributes* Arguments = nullptr;
+        std::vector<SObjectArgument> Objects;
         bool ReturnsVector = false;
         // Set with ReturnsVector.
         f32 Vector[3];
@@ -137,20 +147,25 @@ private:
     // exception, except that the error of a stop (the run ends) is reported.
     void dropFailure();
     void reportScriptError(const JSErrorReport* report, const c8* message);
-    io::IAttributes* convertArguments(const JS::CallArgs& call);
-    void addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
-    void addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value);
-    // Whether converting an argument of the call may run script: an object's property
-    // getters.
-    static bool argumentsRunScript(const JS::CallArgs& call);
+    // Reads the call's object arguments other than node handles, running their getters.
+    void readObjectArguments(SNativeCall& call);
+    // The object's x, y and z (undefined counts as 0); false when one cannot be read or
+    // converted.
+    bool readVector(JS::Handle<JS::Value> value, core::vector3df& vector);
+    // The argument list of the call in progress.
+    io::IAttributes* convertArguments();
+    // Adds the attribute of argument index of the call in progress.
+    void addArgument(io::IAttributes* arguments, u32 index);
+    // The text of that attribute.
+    core::stringc attributeText(u32 index);
+    // The object argument at index read before the native started; null for any other.
+    const SObjectArgument* findObjectArgument(u32 index) const;
+    core::stringc latin1Text(JS::Handle<JS::Value> string);
     // Answers the call with the vector: runs the script "new vector3d(x, y, z)".
     void buildVector(JS::MutableHandle<JS::Value> result, const f32 (&vector)[3]);
-    // The end of a native call that converted its arguments or answers with a vector: drops
-    // the arguments and builds the vector; false when the run was stopped.
-    bool endCall(SNativeCall& call);
     // The trampoline. No script runs between the native's start and its end but what the
-    // native itself runs: arguments that run script to convert are converted before, and a
-    // vector result is built after.
+    // native itself runs: object arguments, whose getters may run script, are read before,
+    // and a vector result is built after.
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);

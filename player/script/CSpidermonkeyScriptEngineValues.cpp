@@ -12,9 +12,11 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
 #include <js/Object.h>
+#include <js/String.h>
 #include <jsapi.h>
 
 #include <cstring>
+#include <vector>
 
 namespace tarn {
 
@@ -31,6 +33,11 @@ scene::ISceneNode* nodeOf(JSObject* handle)
 {
     const JS::Value& slot = JS::GetReservedSlot(handle, NodeSlot);
     return slot.isUndefined() ? nullptr : static_cast<scene::ISceneNode*>(slot.toPrivate());
+}
+
+bool isNodeHandle(const JS::Value& value)
+{
+    return value.isObject() && JS::GetClass(&value.toObject()) == &NodeClass;
 }
 
 // Serials stay far below 2^53, where a script number holds them exactly.
@@ -59,7 +66,7 @@ SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
     } else if (value.isBoolean()) {
         argument.Kind = SScriptArgument::ESAK_NUMBER;
         argument.Number = value.toBoolean() ? 1.f : 0.f;
-    } else if (value.isObject() && JS::GetClass(&value.toObject()) == &NodeClass) {
+    } else if (isNodeHandle(value)) {
         argument.Kind = SScriptArgument::ESAK_NODE;
         argument.Node = nodeOf(&value.toObject());
         argument.NodeSerial = serialOf(&value.toObject());
@@ -67,37 +74,98 @@ SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
     return argument;
 }
 
-// Within a call whose arguments were converted before the native started, the same list.
 io::IAttributes* CSpidermonkeyScriptEngine::getArguments()
 {
-    if (!Call)
-        return new io::CAttributes();
-    if (Call->Arguments) {
-        Call->Arguments->grab();
-        return Call->Arguments;
-    }
-    return convertArguments(Call->Values);
+    return Call ? convertArguments() : new io::CAttributes();
 }
 
-io::IAttributes* CSpidermonkeyScriptEngine::convertArguments(const JS::CallArgs& call)
+// Strings and vectors without a list.
+core::stringc CSpidermonkeyScriptEngine::getArgumentText(u32 index)
+{
+    if (!Call || index >= Call->Values.length())
+        return core::stringc();
+    if (Call->Values[index].isString())
+        return latin1Text(Call->Values[index]);
+    const SObjectArgument* object = findObjectArgument(index);
+    if (object && object->Read)
+        return io::vectorText(object->Vector);
+    return attributeText(index);
+}
+
+core::stringc CSpidermonkeyScriptEngine::attributeText(u32 index)
+{
+    io::IAttributes* argument = new io::CAttributes();
+    addArgument(argument, index);
+    core::stringc text = argument->getAttributeAsString(0);
+    argument->drop();
+    return text;
+}
+
+const CSpidermonkeyScriptEngine::SObjectArgument* CSpidermonkeyScriptEngine::findObjectArgument(u32 index) const
+{
+    for (const SObjectArgument& object : Call->Objects)
+        if (object.Index == index)
+            return &object;
+    return nullptr;
+}
+
+io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
 {
     io::IAttributes* arguments = new io::CAttributes();
-    CLibraryUse use(*this);
-    for (unsigned i = 0; i < call.length(); ++i)
-        addArgument(arguments, call[i]);
+    for (u32 i = 0; i < Call->Values.length(); ++i)
+        addArgument(arguments, i);
     return arguments;
 }
 
-bool CSpidermonkeyScriptEngine::argumentsRunScript(const JS::CallArgs& call)
+void CSpidermonkeyScriptEngine::readObjectArguments(SNativeCall& call)
 {
-    for (unsigned i = 0; i < call.length(); ++i)
-        if (call[i].isObject() && JS::GetClass(&call[i].toObject()) != &NodeClass)
-            return true;
-    return false;
+    CLibraryUse use(*this);
+    for (u32 i = 0; i < call.Values.length(); ++i) {
+        if (!call.Values[i].isObject() || isNodeHandle(call.Values[i]))
+            continue;
+        SObjectArgument object{i, false, core::vector3df()};
+        // A function is no vector: int 0, as undefined.
+        if (JS_TypeOfValue(Context, call.Values[i]) == JSTYPE_OBJECT)
+            object.Read = readVector(call.Values[i], object.Vector);
+        call.Objects.push_back(object);
+    }
 }
 
-void CSpidermonkeyScriptEngine::addArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value)
+// Undefined counts as 0.
+bool CSpidermonkeyScriptEngine::readVector(JS::Handle<JS::Value> value, core::vector3df& vector)
 {
+    JS::RootedObject object(Context, &value.toObject());
+    JS::RootedValue component(Context);
+    static const c8* const names[] = {"x", "y", "z"};
+    f64 components[3] = {};
+    u32 read = 0;
+    while (read < 3 && JS_GetProperty(Context, object, names[read], &component)
+           && (component.isUndefined() || JS::ToNumber(Context, component, &components[read])))
+        ++read;
+    if (read < 3) {
+        dropFailure();
+        return false;
+    }
+    vector.set(static_cast<f32>(components[0]), static_cast<f32>(components[1]), static_cast<f32>(components[2]));
+    return true;
+}
+
+// A node handle gives its node; any other object its vector as read before the native
+// started, or int 0 when it could not be read.
+void CSpidermonkeyScriptEngine::addArgument(io::IAttributes* arguments, u32 index)
+{
+    if (const SObjectArgument* object = findObjectArgument(index)) {
+        if (object->Read)
+            arguments->addVector3d(nullptr, object->Vector);
+        else
+            arguments->addInt(nullptr, 0);
+        return;
+    }
+    const JS::Handle<JS::Value> value = Call->Values[index];
+    if (isNodeHandle(value)) {
+        arguments->addUserPointer(nullptr, nodeOf(&value.toObject()));
+        return;
+    }
     if (value.isNull()) {
         arguments->addInt(nullptr, 0);
         return;
@@ -106,50 +174,35 @@ void CSpidermonkeyScriptEngine::addArgument(io::IAttributes* arguments, JS::Hand
     case JSTYPE_NUMBER:
         arguments->addFloat(nullptr, static_cast<f32>(value.toNumber()));
         break;
-    case JSTYPE_STRING: {
-        JS::RootedString text(Context, value.toString());
-        JS::UniqueChars bytes = JS_EncodeStringToLatin1(Context, text);
-        if (!bytes)
-            dropFailure();
-        arguments->addString(nullptr, bytes ? bytes.get() : "");
+    case JSTYPE_STRING:
+        arguments->addString(nullptr, latin1Text(value).c_str());
         break;
-    }
     case JSTYPE_BOOLEAN:
         arguments->addBool(nullptr, value.toBoolean());
         break;
-    case JSTYPE_OBJECT:
-        addObjectArgument(arguments, value);
-        break;
     default:
-        // undefined, functions, symbols and big integers
+        // undefined, symbols and big integers
         arguments->addInt(nullptr, 0);
         break;
     }
 }
 
-// A node handle gives its node; any other object is read as a vector from its x, y and z
-// (undefined counts as 0). When a property cannot be read or converted, int 0 instead.
-void CSpidermonkeyScriptEngine::addObjectArgument(io::IAttributes* arguments, JS::Handle<JS::Value> value)
+// Each character keeps its low byte; the text ends at the first zero. Text that cannot be
+// made is empty.
+core::stringc CSpidermonkeyScriptEngine::latin1Text(JS::Handle<JS::Value> string)
 {
-    JS::RootedObject object(Context, &value.toObject());
-    if (JS_InstanceOf(Context, object, &NodeClass, nullptr)) {
-        arguments->addUserPointer(nullptr, nodeOf(object));
-        return;
+    CLibraryUse use(*this);
+    JS::RootedString text(Context, string.toString());
+    const size_t length = JS_GetStringLength(text);
+    c8 shortBytes[256];
+    std::vector<c8> longBytes(length < sizeof(shortBytes) ? 0 : length + 1);
+    c8* bytes = longBytes.empty() ? shortBytes : longBytes.data();
+    if (!JS::LossyCopyStringChars(Context, bytes, text, length)) {
+        dropFailure();
+        return core::stringc();
     }
-    static const c8* const names[] = {"x", "y", "z"};
-    f32 components[3];
-    JS::RootedValue component(Context);
-    for (u32 i = 0; i < 3; ++i) {
-        f64 number = 0.0;
-        if (!JS_GetProperty(Context, object, names[i], &component)
-            || (!component.isUndefined() && !JS::ToNumber(Context, component, &number))) {
-            dropFailure();
-            arguments->addInt(nullptr, 0);
-            return;
-        }
-        components[i] = static_cast<f32>(number);
-    }
-    arguments->addVector3d(nullptr, core::vector3df(components[0], components[1], components[2]));
+    bytes[length] = 0;
+    return core::stringc(bytes);
 }
 
 void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)

@@ -37,6 +37,7 @@ public:
     bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return false; }
     u32 getArgumentCount() override { return 0; }
     SScriptArgument getArgument(u32) override { return SScriptArgument(); }
+    core::stringc getArgumentText(u32) override { return core::stringc(); }
 
 private:
     TarnwickDevice* Device;

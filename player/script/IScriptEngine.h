@@ -1,15 +1,16 @@
 // The script engine: runs the document's JavaScript, calls its handler functions by name and
 // lets scripts reach the engine through natives. A native is a plain function registered
 // under a global name; while it runs it reads its arguments with getArguments (or, for
-// numbers and node handles, getArgument) and answers through one of the return... writers.
-// No script runs while a native runs unless the native itself runs it: arguments whose
-// conversion runs script (an object's property getters) are converted before the native
-// starts, and a vector result is built after it returns, so a native may keep what it
-// resolved from its arguments until it returns.
+// numbers and node handles, getArgument, and for texts getArgumentText) and answers through
+// one of the return... writers. No script runs while a native runs unless the native itself
+// runs it: arguments whose conversion runs script (an object's property getters) are
+// converted before the native starts, and a vector result is built after it returns, so a
+// native may keep what it resolved from its arguments until it returns.
 #ifndef TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
 #define TARN_PLAYER_SCRIPT_I_SCRIPT_ENGINE_H
 
 #include "engine/core/IReferenceCounted.h"
+#include "engine/core/tarnString.h"
 #include "engine/core/tarnTypes.h"
 
 namespace tarn {
@@ -117,6 +118,11 @@ public:
 
     // The argument at index as above, without building a list.
     virtual SScriptArgument getArgument(u32 index) = 0;
+
+    // The text of the argument at index as its attribute in getArguments gives it, without
+    // building the list: a string's bytes are read where the call keeps them. Empty beyond
+    // the arguments and outside a native call.
+    virtual core::stringc getArgumentText(u32 index) = 0;
 };
 
 } // namespace tarn

@@ -67,8 +67,8 @@ TEST_F(ScriptValues, ArgumentsArriveByTheirKind)
     EXPECT_EQ(arguments->getAttributeAsInt(5), 0) << "beyond the list";
 }
 
-// Natives read numbers, booleans and node handles where the call keeps them: every read must
-// give what the argument list gives, for every kind of value and a position beyond them.
+// Natives read numbers, booleans, node handles and texts where the call keeps them: every read
+// must give what the argument list gives, for every kind of value and a position beyond them.
 TEST_F(ScriptValues, ReadsInPlaceGiveWhatTheListGives)
 {
     Engine->registerFunction(
@@ -83,6 +83,7 @@ TEST_F(ScriptValues, ReadsInPlaceGiveWhatTheListGives)
                 const f32 number = list->getAttributeAsFloat(index);
                 EXPECT_TRUE(inPlace.number(i) == number || (std::isnan(inPlace.number(i)) && std::isnan(number))) << i;
                 EXPECT_EQ(inPlace.flag(i), list->getAttributeAsBool(index)) << i;
+                EXPECT_STREQ(inPlace.text(i).c_str(), list->getAttributeAsString(index).c_str()) << i;
                 // The one node handle is the root's.
                 EXPECT_EQ(inPlace.node(i, root), list->getAttributeAsUserPointer(index)) << i;
             }
@@ -90,9 +91,11 @@ TEST_F(ScriptValues, ReadsInPlaceGiveWhatTheListGives)
             return 0;
         },
         "compareReads");
+    // Texts: Latin-1, a character beyond it, a zero inside, one longer than short texts.
     EXPECT_TRUE(Engine->executeCode("compareReads(1.5, -2.7, 3e10, -3e10, -0, NaN, Infinity, 16777217, true, false,\n"
                                     "    null, undefined, '12.5', 'x', 'true', {x: 1}, [2], vqbGetRootSceneNode(),\n"
-                                    "    function() {}, Symbol(), 10n);"));
+                                    "    function() {}, Symbol(), 10n, '', 'caf\\xe9', '\\u0141\\u20ac', 'a\\0b',\n"
+                                    "    'long'.repeat(100), new vector3d(0.1234567, -2, 1e-7), {get x() { throw 1; }});"));
     EXPECT_TRUE(Log.Lines.empty());
 }
 

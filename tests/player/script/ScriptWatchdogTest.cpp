@@ -15,7 +15,8 @@ using namespace tarn;
 
 namespace {
 
-// The ticks a watchdog made, by run and whether the run was over its budget.
+// The ticks a watchdog made, by run (runs from 3 on together) and whether the run was over its
+// budget.
 class CTickRecorder
 {
 public:
@@ -23,7 +24,7 @@ public:
     {
         return [this](u64 run, bool overBudget) {
             std::lock_guard<std::mutex> lock(Mutex);
-            ++Ticks[run][overBudget ? 1 : 0];
+            ++Ticks[run < 3 ? run : 3][overBudget ? 1 : 0];
             Changed.notify_all();
         };
     }
@@ -77,6 +78,23 @@ TEST(ScriptWatchdog, TicksOnlyWhileARunGoes)
     EXPECT_TRUE(recorder.waitFor(2, true, 1));
     watchdog.endRun();
     EXPECT_EQ(recorder.ticks(0, true), 0u) << "no run is over its budget";
+}
+
+// A run that begins while the watchdog sleeps wakes it, also when it ends before the watchdog
+// wakes: the next run finds it awake, or wakes it again, and is timed.
+TEST(ScriptWatchdog, RunsThatEndBeforeItWakesLeaveItWatching)
+{
+    CTickRecorder recorder;
+    CScriptWatchdog watchdog(recorder.function(), 1);
+    for (u64 run = 3; run < 53; ++run) {
+        // Long enough for a tick without a run: the watchdog sleeps.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        watchdog.beginRun(run, 60000);
+        watchdog.endRun();
+    }
+    watchdog.beginRun(2, 0);
+    EXPECT_TRUE(recorder.waitFor(2, true, 1));
+    watchdog.endRun();
 }
 
 // A run is timed by the processor time of its thread: a run that waits stays within its

@@ -56,6 +56,7 @@ public:
     bool registerFunction(ScriptNativeFunction, const c8*, u32, u32) override { return true; }
     u32 getArgumentCount() override { return 0; }
     SScriptArgument getArgument(u32) override { return SScriptArgument(); }
+    core::stringc getArgumentText(u32) override { return core::stringc(); }
 
     std::vector<SCall> Calls;
     std::vector<std::string> Executed;
