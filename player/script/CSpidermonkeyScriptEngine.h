@@ -10,6 +10,7 @@
 #define TARN_PLAYER_SCRIPT_C_SPIDERMONKEY_SCRIPT_ENGINE_H
 
 #include "engine/core/tarnArray.h"
+#include "engine/core/vector3d.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
 
