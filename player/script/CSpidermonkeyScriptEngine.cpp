@@ -82,6 +82,15 @@ bool contains(const std::vector<std::string>& texts, const c8* text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// A call without object arguments has none to read before its native runs.
+bool hasObjectArgument(const JS::CallArgs& values)
+{
+    for (u32 i = 0; i < values.length(); ++i)
+        if (values[i].isObject())
+            return true;
+    return false;
+}
+
 } // namespace
 
 CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine,
@@ -378,10 +387,12 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
-    engine->readObjectArguments(call);
-    // A getter that reading ran may have stopped the run: the native does not run.
-    if (!call.Objects.empty() && CScriptContext::isStopping())
-        return false;
+    if (hasObjectArgument(call.Values)) {
+        engine->readObjectArguments(call);
+        // A getter that reading ran may have stopped the run: the native does not run.
+        if (!call.Objects.empty() && CScriptContext::isStopping())
+            return false;
+    }
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     engine->Call = &call;
