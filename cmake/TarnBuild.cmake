@@ -86,11 +86,13 @@ set(TARN_TEST_TIMEOUT 3600)
 # (a device that stays open for the process): each runs as a ctest test of its own,
 # <name>.<test suite>. The shared test main makes the tests headless (SDL's offscreen video
 # and dummy audio drivers), and TARN_TEST_DATA_FOLDER names tests/data. ENVIRONMENT is set
-# for the program.
+# for the program. With TARN_BATCH_TESTS the files compile in batches, except for an ALONE
+# suite's: files that only the Windows build compiles, which compile on their own there, so
+# that every file is compiled on its own by some build (tarn_compile_alone for single files).
 function(tarn_add_test_suite name)
-    cmake_parse_arguments(ARG "" "ENVIRONMENT" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
+    cmake_parse_arguments(ARG "ALONE" "ENVIRONMENT" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    if(TARN_BATCH_TESTS)
+    if(TARN_BATCH_TESTS AND NOT ARG_ALONE)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -111,6 +113,11 @@ function(tarn_add_test_suite name)
     else()
         tarn_add_test_run(${name} ${name} "${ARG_ENVIRONMENT}")
     endif()
+endfunction()
+
+# tarn_compile_alone(<file> ...): files of a batched test program that compile on their own.
+function(tarn_compile_alone)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # tarn_add_test_run(<test> <program> <environment> [<argument> ...])

@@ -5,7 +5,8 @@
 #   scripts/windows/test.sh [x86_64|i686]
 #
 # Both build optimised and stripped (Release), as the programs are shipped, each file compiled
-# on its own; only the test programs compile in batches of files. Both fail on a compiler
+# on its own; only the test programs compile in batches of files, but for the test files that
+# only this build compiles, which compile on their own. Both fail on a compiler
 # warning in the project's own files. x86_64 (the default) builds the shipped programs and the
 # tests and runs the core, io, device, Direct3D 9 (also without the shader extension library),
 # Direct3D 8 texture, game and sound tests, the player's tests (document, nodes, actions,
