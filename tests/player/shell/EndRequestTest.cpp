@@ -21,9 +21,9 @@ using namespace tarn::playertest;
 
 namespace {
 
-// A player under the sanitizers on a busy machine may take a minute to start; once asked to
-// end it takes far less than the 35 s the command would.
-const std::chrono::seconds StartPatience(120);
+// A player under the sanitizers on an overloaded machine has taken two minutes to start; once
+// waiting and asked to end it takes far less than the 35 s the command would.
+const std::chrono::seconds StartPatience(600);
 const std::chrono::seconds EndPatience(20);
 
 bool waitUntil(const std::function<bool()>& holds, std::chrono::seconds patience)
@@ -117,9 +117,11 @@ TEST_F(EndRequest, WhileTheSystemNativeWaitsTheCommandIsEndedWithThePlayer)
                     Folder.file("sleeper.tmp") + "' '" + Folder.file("sleeper") + "'; wait\");");
     ASSERT_GT(player, 0);
     const bool sleeping = waitUntil([&] { return !Folder.read("sleeper").empty(); }, StartPatience);
+    if (!sleeping)
+        waitForExit(player, std::chrono::seconds(0)); // kills it
+    ASSERT_TRUE(sleeping) << "the command did not start";
     kill(player, SIGTERM);
     EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
-    ASSERT_TRUE(sleeping) << "the command did not start";
     const pid_t sleeper = std::stoi(Folder.read("sleeper"));
     EXPECT_TRUE(waitUntil([&] { return hasEnded(sleeper); }, EndPatience));
 }
@@ -132,10 +134,12 @@ TEST_F(EndRequest, WhileANativeWaitsToOpenAFileThePlayerEndsNormally)
     const pid_t player = startPlayer("vqbReadFileContent('" + pipe + "');");
     ASSERT_GT(player, 0);
     const bool waiting = waitUntil([&] { return waitsToOpen(player); }, StartPatience);
+    if (!waiting)
+        waitForExit(player, std::chrono::seconds(0)); // kills it
+    ASSERT_TRUE(waiting) << "the player never waited to open the pipe";
     const pid_t thread = otherThreadTaking(player, SIGTERM);
     syscall(SYS_tgkill, player, thread, SIGTERM);
     EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
-    EXPECT_TRUE(waiting) << "the player never waited to open the pipe";
     EXPECT_NE(thread, player) << "no other thread takes the request";
 }
 
