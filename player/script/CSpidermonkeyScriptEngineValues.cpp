@@ -15,6 +15,7 @@
 #include <js/String.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -101,12 +102,13 @@ core::stringc CSpidermonkeyScriptEngine::attributeText(u32 index)
     return text;
 }
 
+// The object arguments are read in the order of their indexes: a list of them costs no more
+// than the arguments' number times its logarithm, however many a script passes.
 const CSpidermonkeyScriptEngine::SObjectArgument* CSpidermonkeyScriptEngine::findObjectArgument(u32 index) const
 {
-    for (const SObjectArgument& object : Call->Objects)
-        if (object.Index == index)
-            return &object;
-    return nullptr;
+    const auto found = std::lower_bound(Call->Objects.begin(), Call->Objects.end(), index,
+                                        [](const SObjectArgument& object, u32 wanted) { return object.Index < wanted; });
+    return found != Call->Objects.end() && found->Index == index ? &*found : nullptr;
 }
 
 io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
