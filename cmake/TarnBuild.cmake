@@ -7,6 +7,10 @@ endif()
 
 # Numbers are printed and parsed with '.' only; no fast-math anywhere.
 add_compile_options(-Wall -Wextra -fno-fast-math)
+# __FILE__ names a file from the source folder, not from the root: batched files, which are
+# included by their full path, then preprocess the same in every clone, so the compiler cache
+# serves a clone in another folder (ccache leaves the map's value out of its hash).
+add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
 # The tests' builds fail on a warning. No other project's files compile here: the libraries
 # built from source for Windows are built apart (scripts/windows/build-deps.sh).
 if(TARN_WERROR)
@@ -94,6 +98,11 @@ function(tarn_add_test_suite name)
     add_executable(${name} ${ARG_SOURCES})
     if(TARN_BATCH_TESTS AND NOT ARG_ALONE)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    endif()
+    # What a test program tests is its libraries, built as the build type says; its own files,
+    # the costliest to optimise, need no optimisation to test them.
+    if(TARN_UNOPTIMISED_TESTS)
+        target_compile_options(${name} PRIVATE -O0)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")

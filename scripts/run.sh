@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the release programs, writes the demo document (generated meshes, textures and sounds),
+# Builds the player and its tools, writes the demo document (generated meshes, textures and sounds),
 # publishes it into a copy of runvale with runvale_publish and runs that copy. Arguments go to
 # the player: "-debug", "-windowed", "-script:FILE".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/build-release.sh
+bash scripts/build-release.sh runvale runvale_publish runvale_demo
 
 build=build/release
 demo="$build/demo"

@@ -2,8 +2,9 @@
 # Builds and runs every test twice: with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/sanitize) and optimised as released (build/release-tests). Both fail on a compiler
 # warning. The sanitizer build compiles in batches of files (a unity build), which is faster;
-# the Release build compiles each file on its own, as the programs ship, and so shows that
-# every file compiles alone.
+# the Release build compiles each file on its own, the libraries and programs as they ship and
+# the test programs' own files unoptimised (the costliest to optimise, and what they test is
+# the libraries), and so shows that every file compiles alone.
 #
 #   scripts/test.sh [sanitize|release]
 #
@@ -37,7 +38,7 @@ test_build() {
     else
         build=build/release-tests
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-              -DTARN_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF -DTARN_WERROR=ON || return
+              -DTARN_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF -DTARN_UNOPTIMISED_TESTS=ON -DTARN_WERROR=ON || return
     fi
     cmake --build "$build" || return
     echo "== $kind tests"

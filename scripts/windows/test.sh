@@ -4,9 +4,10 @@
 #
 #   scripts/windows/test.sh [x86_64|i686]
 #
-# Both build optimised and stripped (Release), as the programs are shipped, each file compiled
-# on its own; only the test programs compile in batches of files, but for the test files that
-# only this build compiles, which compile on their own. Both fail on a compiler
+# Both build optimised and stripped (Release), as the programs are shipped. x86_64 compiles each
+# file of the programs on its own and the test programs in batches of files, unoptimised, but
+# for the test files that only this build compiles, which compile on their own; i686 compiles
+# everything in batches. Both fail on a compiler
 # warning in the project's own files. x86_64 (the default) builds the shipped programs and the
 # tests and runs the core, io, device, Direct3D 9 (also without the shader extension library),
 # Direct3D 8 texture, game and sound tests, the player's tests (document, nodes, actions,
@@ -29,12 +30,15 @@ targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests t
          tarn_player_nodes_tests tarn_player_actions_tests tarn_player_behaviours_tests tarn_physics_tests
          tarn_player_shell_tests tarn_player_script_tests tarn_player_published_tests wine_run_fixture)
 
-# Only x86_64 builds tests; i686 builds the programs alone.
+# Only x86_64 builds tests, and each file of the programs on its own; i686 builds the programs
+# alone, in batches of files (x86_64 shows that each file compiles alone).
 tests=OFF
 test_deps=()
+batch=ON
 if [ "$arch" = x86_64 ]; then
     tests=ON
     test_deps=(tests)
+    batch=OFF
 fi
 
 bash scripts/install-deps.sh --windows
@@ -45,7 +49,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
       -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
       -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests \
-      -DCMAKE_UNITY_BUILD=OFF -DTARN_BATCH_TESTS=ON -DTARN_WERROR=ON
+      -DCMAKE_UNITY_BUILD=$batch -DTARN_BATCH_TESTS=ON -DTARN_UNOPTIMISED_TESTS=ON -DTARN_WERROR=ON
 if [ "$arch" != x86_64 ]; then
     cmake --build "$build"
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"
