@@ -290,7 +290,27 @@ protected:
     // Cache texture (the cache's reference) and drops the caller's; null stays null.
     ITexture* addTextureToCache(ITexture* texture);
 
+    // The cache is sorted by name. While every name in it is unique that order is the only
+    // one, so an entry goes straight into its place; entries sharing a name keep the order
+    // the heapsort of the whole cache gives them after each change.
+    // The first entry whose name is not below name.
+    u32 firstTextureNotBelow(const core::stringc& name) const;
+    bool isTextureNamed(u32 index, const core::stringc& name) const;
+    // True when the entry at index shares its name with a neighbour.
+    bool isNameShared(u32 index) const;
+    // The entry of texture, or -1 when it is not cached.
+    s32 cachedTextureIndex(const ITexture* texture) const;
+    // Puts texture into its place, or, when names are shared, at unsortedIndex and sorts
+    // the whole cache.
+    void insertTextureEntry(ITexture* texture, u32 unsortedIndex);
+    void insertSurface(ITexture* texture, u32 index);
+    void eraseTextureEntry(u32 index);
+    // The heapsort of the whole cache when names are shared (else it is sorted already).
+    void sortSharedNames();
+
     core::array<SSurface> Textures;
+    // Entries whose name equals the one of the entry before them.
+    u32 SharedNameEntries;
     core::array<IImageLoader*> SurfaceLoader;
     core::array<IImageWriter*> SurfaceWriter;
     core::array<SLight> Lights;

@@ -20,7 +20,7 @@ ITexture* CNullDriver::findTexture(const c8* filename)
     SSurface key;
     SDummyTexture dummy(filename ? filename : "");
     key.Surface = &dummy;
-    const s32 index = Textures.binary_search(key);
+    const s32 index = Textures.binary_search(key, 0, (s32)Textures.size() - 1);
     return index == -1 ? nullptr : Textures[(u32)index].Surface;
 }
 
@@ -100,10 +100,80 @@ void CNullDriver::addTexture(ITexture* texture)
     if (!texture)
         return;
     texture->grab();
+    insertTextureEntry(texture, Textures.size());
+}
+
+u32 CNullDriver::firstTextureNotBelow(const core::stringc& name) const
+{
+    u32 first = 0;
+    u32 count = Textures.size();
+    while (count > 0) {
+        const u32 half = count / 2;
+        if (Textures[first + half].Surface->getName() < name) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return first;
+}
+
+bool CNullDriver::isTextureNamed(u32 index, const core::stringc& name) const
+{
+    if (index >= Textures.size())
+        return false;
+    const core::stringc& entryName = Textures[index].Surface->getName();
+    return !(entryName < name) && !(name < entryName);
+}
+
+bool CNullDriver::isNameShared(u32 index) const
+{
+    const core::stringc& name = Textures[index].Surface->getName();
+    return (index > 0 && isTextureNamed(index - 1, name)) || isTextureNamed(index + 1, name);
+}
+
+s32 CNullDriver::cachedTextureIndex(const ITexture* texture) const
+{
+    const core::stringc& name = texture->getName();
+    for (u32 i = firstTextureNotBelow(name); isTextureNamed(i, name); ++i) {
+        if (Textures[i].Surface == texture)
+            return (s32)i;
+    }
+    return -1;
+}
+
+void CNullDriver::insertTextureEntry(ITexture* texture, u32 unsortedIndex)
+{
+    const u32 sortedIndex = firstTextureNotBelow(texture->getName());
+    const bool shared = isTextureNamed(sortedIndex, texture->getName());
+    insertSurface(texture, SharedNameEntries == 0 && !shared ? sortedIndex : unsortedIndex);
+    if (shared)
+        ++SharedNameEntries;
+    sortSharedNames();
+}
+
+void CNullDriver::insertSurface(ITexture* texture, u32 index)
+{
+    // Grown the way push_back grows it: insert alone adds room for one entry at a time.
+    if (Textures.size() == Textures.allocated_size())
+        Textures.reallocate(Textures.size() * 2 + 1);
     SSurface surface;
     surface.Surface = texture;
-    Textures.push_back(surface);
-    Textures.sort();
+    Textures.insert(surface, index);
+}
+
+void CNullDriver::eraseTextureEntry(u32 index)
+{
+    if (isNameShared(index))
+        --SharedNameEntries;
+    Textures.erase(index);
+}
+
+void CNullDriver::sortSharedNames()
+{
+    if (SharedNameEntries > 0)
+        core::heapsort(Textures.pointer(), (s32)Textures.size());
 }
 
 ITexture* CNullDriver::addTextureToCache(ITexture* texture)
@@ -129,10 +199,14 @@ void CNullDriver::renameTexture(ITexture* texture, const c8* newName)
 {
     if (!texture)
         return;
+    const s32 index = cachedTextureIndex(texture);
+    if (index != -1)
+        eraseTextureEntry((u32)index);
     texture->Name = newName ? newName : "";
-    // The array still counts as sorted, so the order is restored by hand.
-    if (Textures.size() > 1)
-        core::heapsort(Textures.pointer(), (s32)Textures.size());
+    if (index != -1)
+        insertTextureEntry(texture, (u32)index);
+    else
+        sortSharedNames();
 }
 
 ITexture* CNullDriver::addTexture(const c8* name, IImage* image)
@@ -170,13 +244,11 @@ void CNullDriver::removeTexture(ITexture* texture)
 {
     if (!texture)
         return;
-    for (u32 i = 0; i < Textures.size(); ++i) {
-        if (Textures[i].Surface == texture) {
-            texture->drop();
-            Textures.erase(i);
-            return;
-        }
-    }
+    const s32 index = cachedTextureIndex(texture);
+    if (index == -1)
+        return;
+    eraseTextureEntry((u32)index);
+    texture->drop();
 }
 
 void CNullDriver::removeAllTextures()
@@ -184,6 +256,7 @@ void CNullDriver::removeAllTextures()
     for (u32 i = 0; i < Textures.size(); ++i)
         Textures[i].Surface->drop();
     Textures.clear();
+    SharedNameEntries = 0;
 }
 
 // ---- image loaders and writers --------------------------------------------------------

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
+
+#include "engine/core/heapsort.h"
 
 #include "tests/engine/video/driverTestHelpers.h"
 
@@ -201,6 +205,113 @@ TEST_F(TextureCacheTest, RemovingTexturesKeepsTheOthersFindable)
     EXPECT_EQ(Driver->findTexture("kept"), nullptr);
     ITexture* again = addNamed("kept");
     EXPECT_EQ(Driver->findTexture("kept"), again);
+}
+
+// The cache as a list that is sorted again as a whole after every change, the way the
+// order among textures sharing a name has always come about.
+class CResortedCache
+{
+public:
+    struct SEntry
+    {
+        ITexture* Texture;
+        bool operator<(const SEntry& other) const { return Texture->getName() < other.Texture->getName(); }
+    };
+
+    void add(ITexture* texture)
+    {
+        Entries.push_back({texture});
+        Entries.sort();
+    }
+
+    void remove(ITexture* texture)
+    {
+        for (u32 i = 0; i < Entries.size(); ++i) {
+            if (Entries[i].Texture == texture) {
+                Entries.erase(i);
+                return;
+            }
+        }
+    }
+
+    void resort() { core::heapsort(Entries.pointer(), (s32)Entries.size()); }
+
+    ITexture* find(ITexture* key)
+    {
+        const s32 index = Entries.binary_search({key});
+        return index == -1 ? nullptr : Entries[(u32)index].Texture;
+    }
+
+    core::array<SEntry> Entries;
+};
+
+// A texture that is only a name, as a search key.
+class CNameKey : public ITexture
+{
+public:
+    explicit CNameKey(const c8* name) : ITexture(name) {}
+    void* lock(bool) override { return nullptr; }
+    void unlock() override {}
+    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+    const core::dimension2d<s32>& getSize() const override { return Size; }
+    video::E_DRIVER_TYPE getDriverType() const override { return video::DRIVER_NULL; }
+    video::E_COLOR_FORMAT getColorFormat() const override { return video::ECF_A8R8G8B8; }
+    u32 getPitch() const override { return 0; }
+    void regenerateMipMapLevels() override {}
+
+    core::dimension2d<s32> Size{0, 0};
+};
+
+// Random adds, removals and renames, with names from a pool: a small pool shares names
+// often, a large one rarely, so that the cache passes between unique and shared names.
+// After every step the order by index and the texture found by every name are those of
+// the cache sorted again as a whole.
+TEST_F(TextureCacheTest, OrderAndLookupsMatchTheWholeCacheSortedAfterEveryChange)
+{
+    struct SCase
+    {
+        u32 PoolSize;
+        u32 Seed;
+    };
+    for (const SCase& run : {SCase{6, 1}, SCase{40, 2}, SCase{400, 3}}) {
+        SCOPED_TRACE("pool of " + std::to_string(run.PoolSize));
+        std::mt19937 random(run.Seed);
+        const auto poolName = [&]() {
+            const u32 n = (u32)(random() % run.PoolSize);
+            return (n % 5 == 4 ? "Tex" : "tex") + std::to_string(n);
+        };
+        CResortedCache expected;
+        ITexture* outsider = addNamed("outsider");
+        outsider->grab();
+        Driver->removeTexture(outsider);
+
+        for (int step = 0; step < 600; ++step) {
+            const u32 count = Driver->getTextureCount();
+            const u32 action = (u32)(random() % 10);
+            if (action < 5 || count == 0) {
+                expected.add(addNamed(poolName().c_str()));
+            } else if (action < 7) {
+                ITexture* texture = Driver->getTextureByIndex((u32)(random() % count));
+                expected.remove(texture);
+                Driver->removeTexture(texture);
+            } else {
+                ITexture* texture = action == 9 ? outsider : Driver->getTextureByIndex((u32)(random() % count));
+                Driver->renameTexture(texture, poolName().c_str());
+                expected.resort();
+            }
+
+            ASSERT_EQ(Driver->getTextureCount(), expected.Entries.size()) << "step " << step;
+            for (u32 i = 0; i < expected.Entries.size(); ++i)
+                ASSERT_EQ(Driver->getTextureByIndex(i), expected.Entries[i].Texture) << "step " << step << ", index " << i;
+            for (u32 n = 0; n < run.PoolSize; ++n) {
+                const std::string name = "tex" + std::to_string(n);
+                CNameKey key(name.c_str());
+                ASSERT_EQ(Driver->findTexture(name.c_str()), expected.find(&key)) << "step " << step << ", " << name;
+            }
+        }
+        Driver->removeAllTextures();
+        outsider->drop();
+    }
 }
 
 TEST_F(TextureCacheTest, RenderTargetsAreNotAvailableInTheBase)
