@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/heapsort.h"
 #include "engine/core/tarnLog.h"
 #include "engine/video/CImage.h"
 #include "engine/video/CNullDriver.h"
@@ -17,11 +16,10 @@ namespace video {
 
 ITexture* CNullDriver::findTexture(const c8* filename)
 {
-    SSurface key;
-    SDummyTexture dummy(filename ? filename : "");
-    key.Surface = &dummy;
-    const s32 index = Textures.binary_search(key, 0, (s32)Textures.size() - 1);
-    return index == -1 ? nullptr : Textures[(u32)index].Surface;
+    core::stringc name(filename ? filename : "");
+    name.makeLower();
+    const s32 index = Textures.search(name);
+    return index == -1 ? nullptr : Textures[(u32)index];
 }
 
 ITexture* CNullDriver::getTexture(const core::stringc& filename)
@@ -103,41 +101,25 @@ void CNullDriver::addTexture(ITexture* texture)
     insertTextureEntry(texture, Textures.size());
 }
 
-u32 CNullDriver::firstTextureNotBelow(const core::stringc& name) const
-{
-    u32 first = 0;
-    u32 count = Textures.size();
-    while (count > 0) {
-        const u32 half = count / 2;
-        if (Textures[first + half].Surface->getName() < name) {
-            first += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    return first;
-}
-
 bool CNullDriver::isTextureNamed(u32 index, const core::stringc& name) const
 {
     if (index >= Textures.size())
         return false;
-    const core::stringc& entryName = Textures[index].Surface->getName();
+    const core::stringc& entryName = Textures[index]->getName();
     return !(entryName < name) && !(name < entryName);
 }
 
 bool CNullDriver::isNameShared(u32 index) const
 {
-    const core::stringc& name = Textures[index].Surface->getName();
+    const core::stringc& name = Textures[index]->getName();
     return (index > 0 && isTextureNamed(index - 1, name)) || isTextureNamed(index + 1, name);
 }
 
 s32 CNullDriver::cachedTextureIndex(const ITexture* texture) const
 {
     const core::stringc& name = texture->getName();
-    for (u32 i = firstTextureNotBelow(name); isTextureNamed(i, name); ++i) {
-        if (Textures[i].Surface == texture)
+    for (u32 i = Textures.firstNotBelow(name); isTextureNamed(i, name); ++i) {
+        if (Textures[i] == texture)
             return (s32)i;
     }
     return -1;
@@ -145,27 +127,17 @@ s32 CNullDriver::cachedTextureIndex(const ITexture* texture) const
 
 void CNullDriver::insertTextureEntry(ITexture* texture, u32 unsortedIndex)
 {
-    const u32 sortedIndex = firstTextureNotBelow(texture->getName());
+    const u32 sortedIndex = Textures.firstNotBelow(texture->getName());
     const bool shared = isTextureNamed(sortedIndex, texture->getName());
-    insertSurface(texture, SharedNameEntries == 0 && !shared ? sortedIndex : unsortedIndex);
+    Textures.insert(SharedNameEntries == 0 && !shared ? sortedIndex : unsortedIndex, texture);
     if (shared)
         ++SharedNameEntries;
     sortSharedNames();
 }
 
-void CNullDriver::insertSurface(ITexture* texture, u32 index)
-{
-    // Grown the way push_back grows it: insert alone adds room for one entry at a time.
-    if (Textures.size() == Textures.allocated_size())
-        Textures.reallocate(Textures.size() * 2 + 1);
-    SSurface surface;
-    surface.Surface = texture;
-    Textures.insert(surface, index);
-}
-
 void CNullDriver::eraseTextureEntry(u32 index)
 {
-    if (isNameShared(index))
+    if (SharedNameEntries > 0 && isNameShared(index))
         --SharedNameEntries;
     Textures.erase(index);
 }
@@ -173,7 +145,7 @@ void CNullDriver::eraseTextureEntry(u32 index)
 void CNullDriver::sortSharedNames()
 {
     if (SharedNameEntries > 0)
-        core::heapsort(Textures.pointer(), (s32)Textures.size());
+        Textures.heapsortByName();
 }
 
 ITexture* CNullDriver::addTextureToCache(ITexture* texture)
@@ -187,7 +159,7 @@ ITexture* CNullDriver::addTextureToCache(ITexture* texture)
 
 ITexture* CNullDriver::getTextureByIndex(u32 index)
 {
-    return index < Textures.size() ? Textures[index].Surface : nullptr;
+    return index < Textures.size() ? Textures[index] : nullptr;
 }
 
 u32 CNullDriver::getTextureCount() const
@@ -254,7 +226,7 @@ void CNullDriver::removeTexture(ITexture* texture)
 void CNullDriver::removeAllTextures()
 {
     for (u32 i = 0; i < Textures.size(); ++i)
-        Textures[i].Surface->drop();
+        Textures[i]->drop();
     Textures.clear();
     SharedNameEntries = 0;
 }
