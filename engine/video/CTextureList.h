@@ -1,7 +1,8 @@
-// The video driver's cached textures in the order of their names. The list is cut into
-// blocks of a few hundred entries, each knowing the index of its first entry, so that an
-// entry is put in or taken out by moving the entries of one block and counting the
-// blocks after it along, and an index is found by a binary search of the blocks.
+// The video driver's cached textures, which the driver keeps in the order of their names.
+// The list is cut into blocks of a few hundred entries, each knowing the index of its
+// first entry, so that an entry is put in or taken out by moving the entries of one block
+// and counting the blocks after it along, and an index is found by a binary search of the
+// blocks.
 #ifndef TARN_VIDEO_C_TEXTURE_LIST_H
 #define TARN_VIDEO_C_TEXTURE_LIST_H
 
