@@ -37,7 +37,7 @@ const u32 HardwareBufferMaxUnusedFrames = 20000;
 // ---- construction ---------------------------------------------------------------------
 
 CNullDriver::CNullDriver(io::IFileSystem* fileSystem, const core::dimension2d<s32>& screenSize)
-    : FileSystem(fileSystem), MeshManipulator(new scene::CMeshManipulator()),
+    : SharedNameEntries(0), FileSystem(fileSystem), MeshManipulator(new scene::CMeshManipulator()),
       ViewPort(0, 0, screenSize.Width, screenSize.Height), ScreenSize(screenSize), PrimitivesDrawn(0),
       TextureCreationFlags(0), FogStart(50.0f), FogEnd(100.0f), FogDensity(0.01f), FogColor(0x00FFFFFF),
       LinearFog(true), PixelFog(false), RangeFog(false), AllowZWriteOnTransparent(false), Scale2DToViewport(false),

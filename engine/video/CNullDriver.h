@@ -12,6 +12,7 @@
 #include "engine/core/tarnMap.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/video/CFPSCounter.h"
+#include "engine/video/CTextureList.h"
 #include "engine/video/IGPUProgrammingServices.h"
 #include "engine/video/IImageLoader.h"
 #include "engine/video/IImageWriter.h"
@@ -250,36 +251,10 @@ public:
     void logRendererName();
 
 protected:
-    struct SSurface
-    {
-        ITexture* Surface;
-
-        bool operator<(const SSurface& other) const { return Surface->getName() < other.Surface->getName(); }
-    };
-
     struct SMaterialRenderer
     {
         core::stringc Name;
         IMaterialRenderer* Renderer;
-    };
-
-    // The search key of findTexture: a texture with a name only.
-    class SDummyTexture : public ITexture
-    {
-    public:
-        explicit SDummyTexture(const c8* name) : ITexture(name), Size(0, 0) {}
-
-        void* lock(bool /*readOnly*/ = false) override { return nullptr; }
-        void unlock() override {}
-        const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-        const core::dimension2d<s32>& getSize() const override { return Size; }
-        E_DRIVER_TYPE getDriverType() const override { return DRIVER_NULL; }
-        E_COLOR_FORMAT getColorFormat() const override { return ECF_A1R5G5B5; }
-        u32 getPitch() const override { return 0; }
-        void regenerateMipMapLevels() override {}
-
-    private:
-        core::dimension2d<s32> Size;
     };
 
     // The image file loaded into a new texture owned by the caller, named name or, when
@@ -290,7 +265,24 @@ protected:
     // Cache texture (the cache's reference) and drops the caller's; null stays null.
     ITexture* addTextureToCache(ITexture* texture);
 
-    core::array<SSurface> Textures;
+    // The cache is sorted by name. While every name in it is unique that order is the only
+    // one, so an entry goes straight into its place; entries sharing a name keep the order
+    // the heapsort of the whole cache gives them after each change.
+    bool isTextureNamed(u32 index, const core::stringc& name) const;
+    // True when the entry at index shares its name with a neighbour.
+    bool isNameShared(u32 index) const;
+    // The entry of texture, or -1 when it is not cached.
+    s32 cachedTextureIndex(const ITexture* texture) const;
+    // Puts texture into its place, or, when names are shared, at unsortedIndex and sorts
+    // the whole cache.
+    void insertTextureEntry(ITexture* texture, u32 unsortedIndex);
+    void eraseTextureEntry(u32 index);
+    // The heapsort of the whole cache when names are shared (else it is sorted already).
+    void sortSharedNames();
+
+    CTextureList Textures;
+    // Entries whose name equals the one of the entry before them.
+    u32 SharedNameEntries;
     core::array<IImageLoader*> SurfaceLoader;
     core::array<IImageWriter*> SurfaceWriter;
     core::array<SLight> Lights;

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/heapsort.h"
 #include "engine/core/tarnLog.h"
 #include "engine/video/CImage.h"
 #include "engine/video/CNullDriver.h"
@@ -17,11 +16,10 @@ namespace video {
 
 ITexture* CNullDriver::findTexture(const c8* filename)
 {
-    SSurface key;
-    SDummyTexture dummy(filename ? filename : "");
-    key.Surface = &dummy;
-    const s32 index = Textures.binary_search(key);
-    return index == -1 ? nullptr : Textures[(u32)index].Surface;
+    core::stringc name(filename ? filename : "");
+    name.makeLower();
+    const s32 index = Textures.search(name);
+    return index == -1 ? nullptr : Textures[(u32)index];
 }
 
 ITexture* CNullDriver::getTexture(const core::stringc& filename)
@@ -100,10 +98,54 @@ void CNullDriver::addTexture(ITexture* texture)
     if (!texture)
         return;
     texture->grab();
-    SSurface surface;
-    surface.Surface = texture;
-    Textures.push_back(surface);
-    Textures.sort();
+    insertTextureEntry(texture, Textures.size());
+}
+
+bool CNullDriver::isTextureNamed(u32 index, const core::stringc& name) const
+{
+    if (index >= Textures.size())
+        return false;
+    const core::stringc& entryName = Textures[index]->getName();
+    return !(entryName < name) && !(name < entryName);
+}
+
+bool CNullDriver::isNameShared(u32 index) const
+{
+    const core::stringc& name = Textures[index]->getName();
+    return (index > 0 && isTextureNamed(index - 1, name)) || isTextureNamed(index + 1, name);
+}
+
+s32 CNullDriver::cachedTextureIndex(const ITexture* texture) const
+{
+    const core::stringc& name = texture->getName();
+    for (u32 i = Textures.firstNotBelow(name); isTextureNamed(i, name); ++i) {
+        if (Textures[i] == texture)
+            return (s32)i;
+    }
+    return -1;
+}
+
+void CNullDriver::insertTextureEntry(ITexture* texture, u32 unsortedIndex)
+{
+    const u32 sortedIndex = Textures.firstNotBelow(texture->getName());
+    const bool shared = isTextureNamed(sortedIndex, texture->getName());
+    Textures.insert(SharedNameEntries == 0 && !shared ? sortedIndex : unsortedIndex, texture);
+    if (shared)
+        ++SharedNameEntries;
+    sortSharedNames();
+}
+
+void CNullDriver::eraseTextureEntry(u32 index)
+{
+    if (SharedNameEntries > 0 && isNameShared(index))
+        --SharedNameEntries;
+    Textures.erase(index);
+}
+
+void CNullDriver::sortSharedNames()
+{
+    if (SharedNameEntries > 0)
+        Textures.heapsortByName();
 }
 
 ITexture* CNullDriver::addTextureToCache(ITexture* texture)
@@ -117,7 +159,7 @@ ITexture* CNullDriver::addTextureToCache(ITexture* texture)
 
 ITexture* CNullDriver::getTextureByIndex(u32 index)
 {
-    return index < Textures.size() ? Textures[index].Surface : nullptr;
+    return index < Textures.size() ? Textures[index] : nullptr;
 }
 
 u32 CNullDriver::getTextureCount() const
@@ -129,10 +171,14 @@ void CNullDriver::renameTexture(ITexture* texture, const c8* newName)
 {
     if (!texture)
         return;
+    const s32 index = cachedTextureIndex(texture);
+    if (index != -1)
+        eraseTextureEntry((u32)index);
     texture->Name = newName ? newName : "";
-    // The array still counts as sorted, so the order is restored by hand.
-    if (Textures.size() > 1)
-        core::heapsort(Textures.pointer(), (s32)Textures.size());
+    if (index != -1)
+        insertTextureEntry(texture, (u32)index);
+    else
+        sortSharedNames();
 }
 
 ITexture* CNullDriver::addTexture(const c8* name, IImage* image)
@@ -170,20 +216,19 @@ void CNullDriver::removeTexture(ITexture* texture)
 {
     if (!texture)
         return;
-    for (u32 i = 0; i < Textures.size(); ++i) {
-        if (Textures[i].Surface == texture) {
-            texture->drop();
-            Textures.erase(i);
-            return;
-        }
-    }
+    const s32 index = cachedTextureIndex(texture);
+    if (index == -1)
+        return;
+    eraseTextureEntry((u32)index);
+    texture->drop();
 }
 
 void CNullDriver::removeAllTextures()
 {
     for (u32 i = 0; i < Textures.size(); ++i)
-        Textures[i].Surface->drop();
+        Textures[i]->drop();
     Textures.clear();
+    SharedNameEntries = 0;
 }
 
 // ---- image loaders and writers --------------------------------------------------------

@@ -154,8 +154,8 @@ protected:
     void forEachRenderTarget(TAction action)
     {
         for (u32 i = 0; i < Textures.size(); ++i)
-            if (Textures[i].Surface->isRenderTarget())
-                action(static_cast<TTexture*>(Textures[i].Surface));
+            if (Textures[i]->isRenderTarget())
+                action(static_cast<TTexture*>(Textures[i]));
     }
     // False, with the error logged, for a texture that cannot be a render target here.
     bool acceptsRenderTarget(const ITexture* texture) const;

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
+
+#include "engine/core/heapsort.h"
 
 #include "tests/engine/video/driverTestHelpers.h"
 
@@ -203,6 +208,151 @@ TEST_F(TextureCacheTest, RemovingTexturesKeepsTheOthersFindable)
     EXPECT_EQ(Driver->findTexture("kept"), again);
 }
 
+// A texture over its own pixel store, of any format, that can refuse to lock.
+class CPlainTexture : public ITexture
+{
+public:
+    CPlainTexture(video::E_COLOR_FORMAT format, s32 width, s32 height, const c8* name = "plain")
+        : ITexture(name), Format(format), Size(width, height),
+          Pitch((u32)width * video::getBitsPerPixelFromFormat(format) / 8), Pixels(Pitch * (u32)height)
+    {
+    }
+
+    void* lock(bool) override { return Lockable ? Pixels.data() : nullptr; }
+    void unlock() override {}
+    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
+    const core::dimension2d<s32>& getSize() const override { return Size; }
+    video::E_DRIVER_TYPE getDriverType() const override { return video::DRIVER_NULL; }
+    video::E_COLOR_FORMAT getColorFormat() const override { return Format; }
+    u32 getPitch() const override { return Pitch; }
+    void regenerateMipMapLevels() override { ++Regenerated; }
+
+    u32 pixel32(u32 i) const
+    {
+        u32 p;
+        std::memcpy(&p, &Pixels[i * 4], 4);
+        return p;
+    }
+    void setPixel32(u32 i, u32 p) { std::memcpy(&Pixels[i * 4], &p, 4); }
+
+    video::E_COLOR_FORMAT Format;
+    core::dimension2d<s32> Size;
+    u32 Pitch;
+    std::vector<u8> Pixels;
+    bool Lockable = true;
+    int Regenerated = 0;
+};
+
+// The cache as a list that is sorted again as a whole after every change, the way the
+// order among textures sharing a name has always come about.
+class CResortedCache
+{
+public:
+    struct SEntry
+    {
+        ITexture* Texture;
+        bool operator<(const SEntry& other) const { return Texture->getName() < other.Texture->getName(); }
+    };
+
+    void add(ITexture* texture)
+    {
+        Entries.push_back({texture});
+        Entries.sort();
+    }
+
+    void remove(ITexture* texture)
+    {
+        for (u32 i = 0; i < Entries.size(); ++i) {
+            if (Entries[i].Texture == texture) {
+                Entries.erase(i);
+                return;
+            }
+        }
+    }
+
+    void resort() { core::heapsort(Entries.pointer(), (s32)Entries.size()); }
+
+    ITexture* find(ITexture* key)
+    {
+        const s32 index = Entries.binary_search({key});
+        return index == -1 ? nullptr : Entries[(u32)index].Texture;
+    }
+
+    core::array<SEntry> Entries;
+};
+
+class TextureCacheOrderTest : public TextureCacheTest
+{
+protected:
+    // The count, the order by index and the texture found by some of the pool's names are
+    // those of the cache sorted again as a whole.
+    void expectSameAs(CResortedCache& expected, u32 poolSize)
+    {
+        ASSERT_EQ(Driver->getTextureCount(), expected.Entries.size());
+        for (u32 i = 0; i < expected.Entries.size(); ++i)
+            ASSERT_EQ(Driver->getTextureByIndex(i), expected.Entries[i].Texture) << "index " << i;
+        for (u32 n = 0; n < std::min(poolSize, 60u); ++n) {
+            const std::string name = "tex" + std::to_string((u32)(Random() % poolSize));
+            CPlainTexture key(video::ECF_A8R8G8B8, 0, 0, name.c_str());
+            ASSERT_EQ(Driver->findTexture(name.c_str()), expected.find(&key)) << name;
+        }
+    }
+
+    std::string poolName(u32 poolSize)
+    {
+        const u32 n = (u32)(Random() % poolSize);
+        return (n % 5 == 4 ? "Tex" : "tex") + std::to_string(n);
+    }
+
+    std::mt19937 Random;
+};
+
+// Random adds, removals and renames with names from a pool, then every texture removed: a
+// small pool shares names often and a large one rarely, so that the cache passes between
+// unique and shared names, and the two largest grow the cache to some 800 textures.
+TEST_F(TextureCacheOrderTest, OrderAndLookupsMatchTheWholeCacheSortedAfterEveryChange)
+{
+    struct SCase
+    {
+        u32 PoolSize;
+        u32 Steps;
+        u32 AddsInTwenty;
+    };
+    for (const SCase& run : {SCase{6, 600, 10}, SCase{40, 600, 10}, SCase{400, 600, 10}, SCase{1000000, 1500, 14},
+                             SCase{3000, 1500, 14}}) {
+        SCOPED_TRACE("pool of " + std::to_string(run.PoolSize));
+        Random.seed(run.PoolSize);
+        CResortedCache expected;
+        ITexture* outsider = addNamed("outsider");
+        outsider->grab();
+        Driver->removeTexture(outsider);
+
+        for (u32 step = 0; step < run.Steps; ++step) {
+            const u32 count = Driver->getTextureCount();
+            const u32 action = (u32)(Random() % 20);
+            if (action < run.AddsInTwenty || count == 0) {
+                expected.add(addNamed(poolName(run.PoolSize).c_str()));
+            } else if (action < run.AddsInTwenty + (20 - run.AddsInTwenty) / 2) {
+                ITexture* texture = Driver->getTextureByIndex((u32)(Random() % count));
+                expected.remove(texture);
+                Driver->removeTexture(texture);
+            } else {
+                ITexture* texture = action == 19 ? outsider : Driver->getTextureByIndex((u32)(Random() % count));
+                Driver->renameTexture(texture, poolName(run.PoolSize).c_str());
+                expected.resort();
+            }
+            ASSERT_NO_FATAL_FAILURE(expectSameAs(expected, run.PoolSize)) << "step " << step;
+        }
+        while (Driver->getTextureCount() > 0) {
+            ITexture* texture = Driver->getTextureByIndex((u32)(Random() % Driver->getTextureCount()));
+            expected.remove(texture);
+            Driver->removeTexture(texture);
+            ASSERT_NO_FATAL_FAILURE(expectSameAs(expected, run.PoolSize)) << expected.Entries.size() << " left";
+        }
+        outsider->drop();
+    }
+}
+
 TEST_F(TextureCacheTest, RenderTargetsAreNotAvailableInTheBase)
 {
     CLogRecorder log;
@@ -259,41 +409,6 @@ TEST_F(TextureCacheTest, ImagesAreWrittenOnlyByAWriterForTheExtension)
 }
 
 // ---- colour key and normal map --------------------------------------------------------
-
-// A texture over its own pixel store, of any format, that can refuse to lock.
-class CPlainTexture : public ITexture
-{
-public:
-    CPlainTexture(video::E_COLOR_FORMAT format, s32 width, s32 height)
-        : ITexture("plain"), Format(format), Size(width, height),
-          Pitch((u32)width * video::getBitsPerPixelFromFormat(format) / 8), Pixels(Pitch * (u32)height)
-    {
-    }
-
-    void* lock(bool) override { return Lockable ? Pixels.data() : nullptr; }
-    void unlock() override {}
-    const core::dimension2d<s32>& getOriginalSize() const override { return Size; }
-    const core::dimension2d<s32>& getSize() const override { return Size; }
-    video::E_DRIVER_TYPE getDriverType() const override { return video::DRIVER_NULL; }
-    video::E_COLOR_FORMAT getColorFormat() const override { return Format; }
-    u32 getPitch() const override { return Pitch; }
-    void regenerateMipMapLevels() override { ++Regenerated; }
-
-    u32 pixel32(u32 i) const
-    {
-        u32 p;
-        std::memcpy(&p, &Pixels[i * 4], 4);
-        return p;
-    }
-    void setPixel32(u32 i, u32 p) { std::memcpy(&Pixels[i * 4], &p, 4); }
-
-    video::E_COLOR_FORMAT Format;
-    core::dimension2d<s32> Size;
-    u32 Pitch;
-    std::vector<u8> Pixels;
-    bool Lockable = true;
-    int Regenerated = 0;
-};
 
 TEST_F(TextureCacheTest, ColorKeyMakesTheKeyTransparentAndEverythingElseOpaque)
 {
