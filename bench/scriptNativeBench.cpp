@@ -2,8 +2,8 @@
 // them, against the same loops calling plain SpiderMonkey natives on the same global: one that
 // does nothing, and one that reads three numbers and returns their sum. The first ratio line
 // is what the engine adds to a call, the second what it adds to a native reading its
-// arguments. The engine defines its natives with reserved slots; the third line is what that
-// kind of definition alone costs a plain native. The last line is a script asking the type of
+// arguments. The engine gives each of its natives jit information that leads to its binding;
+// the third line is what that kind of definition alone costs a plain native. The last line is a script asking the type of
 // every node of a scene of 10,000 nodes against the same over 1,000: a node argument's check
 // that walked the whole scene would make it about 100, one that does not about 10.
 #include <benchmark/benchmark.h>
@@ -73,7 +73,7 @@ public:
         executeCode("definePlainNative();\n"
                     "function callNoop(n) { for (var i = 0; i < n; ++i) noop(); }\n"
                     "function callPlainNoop(n) { for (var i = 0; i < n; ++i) plainNoop(); }\n"
-                    "function callPlainReservedNoop(n) { for (var i = 0; i < n; ++i) plainReservedNoop(); }\n"
+                    "function callPlainInfoNoop(n) { for (var i = 0; i < n; ++i) plainInfoNoop(); }\n"
                     "function callSum(n) { var s = 0; for (var i = 0; i < n; ++i) s += sum(i, 0.5, 2); }\n"
                     "function callPlainSum(n) { var s = 0; for (var i = 0; i < n; ++i) s += plainSum(i, 0.5, 2); }\n");
     }
@@ -84,7 +84,9 @@ private:
         JSContext* context = static_cast<CBenchScriptEngine*>(engine)->getContext();
         JS::RootedObject global(context, JS::CurrentGlobalOrNull(context));
         JS_DefineFunction(context, global, "plainNoop", plainDoNothing, 0, 0);
-        js::DefineFunctionWithReserved(context, global, "plainReservedNoop", plainDoNothing, 0, 0);
+        static const JSJitInfo info = nativeInformation(plainDoNothing);
+        if (JSFunction* function = JS_DefineFunction(context, global, "plainInfoNoop", plainDoNothing, 0, 0))
+            SET_JITINFO(function, &info);
         JS_DefineFunction(context, global, "plainSum", plainSumThree, 0, 0);
         return 0;
     }
@@ -125,11 +127,11 @@ void BM_PlainSumCalls(benchmark::State& state)
 }
 BENCHMARK(BM_PlainSumCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-void BM_PlainReservedNativeCalls(benchmark::State& state)
+void BM_PlainInfoNativeCalls(benchmark::State& state)
 {
-    callLoop(state, "callPlainReservedNoop");
+    callLoop(state, "callPlainInfoNoop");
 }
-BENCHMARK(BM_PlainReservedNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainInfoNativeCalls)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // A script that asks the type of every child of the root, of a scene of state.range(0) nodes.
 void BM_NodeTypeCalls(benchmark::State& state)
@@ -169,8 +171,8 @@ int main(int argc, char** argv)
                                  {"BM_EngineSumCalls", "BM_PlainSumCalls",
                                   "native reading three numbers and returning their sum, engine / same native on "
                                   "the plain library"},
-                                 {"BM_PlainReservedNativeCalls", "BM_PlainNativeCalls",
-                                  "plain native defined with reserved slots / plain native"},
+                                 {"BM_PlainInfoNativeCalls", "BM_PlainNativeCalls",
+                                  "plain native defined with jit information / plain native"},
                                  {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000",
                                   "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"}});
 }

@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace tarn {
@@ -59,10 +60,6 @@ const c8 VectorScript[] =
     "vector3d.prototype.toString = function() {\n"
     "    return \"(\" + this.x + \", \" + this.y + \", \" + this.z + \")\";\n"
     "};\n";
-
-// The reserved slot of a native's function object that holds its binding. Only
-// registerFunction writes it.
-const size_t NativeBindingSlot = 0;
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
 const std::size_t LineBufferSize = 2048;
@@ -359,20 +356,38 @@ void CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
     registerFunction(native, name, 0, 0);
 }
 
+JSJitInfo CSpidermonkeyScriptEngine::nativeInformation(JSNative native)
+{
+    JSJitInfo info = {};
+    info.staticMethod = native;
+    info.type_ = JSJitInfo::StaticMethod;
+    info.aliasSet_ = JSJitInfo::AliasEverything;
+    info.returnType_ = JSVAL_TYPE_UNKNOWN;
+    return info;
+}
+
+CSpidermonkeyScriptEngine::SNativeBinding::SNativeBinding(ScriptNativeFunction native,
+                                                          CSpidermonkeyScriptEngine* engine)
+    : Info(nativeInformation(callNative)), Native(native), Engine(engine)
+{
+    // The trampoline finds the binding from its jit information, its first member.
+    static_assert(std::is_standard_layout<SNativeBinding>::value, "the information starts the binding");
+}
+
 bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, const c8* name, u32, u32)
 {
     if (!isReady() || !name)
         return false;
     JSAutoRealm realm(Context, Global);
     JS::RootedObject global(Context, Global);
-    JSFunction* function = js::DefineFunctionWithReserved(Context, global, name, callNative, 0, 0);
+    JSFunction* function = JS_DefineFunction(Context, global, name, callNative, 0, 0);
     if (!function) {
         dropFailure();
         return false;
     }
     // A name registered again is defined anew; the earlier function object keeps its native.
-    Natives.push_back({native, this});
-    js::SetFunctionNativeReserved(JS_GetFunctionObject(function), NativeBindingSlot, JS::PrivateValue(&Natives.back()));
+    Natives.emplace_back(native, this);
+    SET_JITINFO(function, &Natives.back().Info);
     return true;
 }
 
@@ -381,26 +396,40 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     // The first value is the called function until the result replaces it.
-    const SNativeBinding* binding = static_cast<const SNativeBinding*>(
-        js::GetFunctionNativeReserved(&values[0].toObject(), NativeBindingSlot).toPrivate());
-    CSpidermonkeyScriptEngine* engine = binding->Engine;
+    const SNativeBinding& binding = *reinterpret_cast<const SNativeBinding*>(FUNCTION_VALUE_TO_JITINFO(values[0]));
     // A native that writes no result gives undefined.
     values[0].setUndefined();
     SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
-    if (hasObjectArgument(call.Values)) {
-        engine->readObjectArguments(call);
-        // A getter that reading ran may have stopped the run: the native does not run.
-        if (!call.Objects.empty() && CScriptContext::isStopping())
-            return false;
-    }
+    if (hasObjectArgument(call.Values))
+        return binding.Engine->runReadingObjects(binding.Native, call);
+    return binding.Engine->runNative(binding.Native, call);
+}
+
+bool CSpidermonkeyScriptEngine::runReadingObjects(ScriptNativeFunction native, SNativeCall& call)
+{
+    const std::vector<SObjectArgument> objects = readObjectArguments(call.Values);
+    // A getter that reading ran may have stopped the run: the native does not run.
+    if (!objects.empty() && CScriptContext::isStopping())
+        return false;
+    call.Objects = objects.data();
+    call.ObjectCount = static_cast<u32>(objects.size());
+    return runNative(native, call);
+}
+
+// Inline: it is most of the trampoline's work.
+inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SNativeCall& call)
+{
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
-    engine->Call = &call;
-    binding->Native(engine);
-    engine->Call = nullptr;
-    if (call.ReturnsVector && !CScriptContext::isStopping())
-        engine->buildVector(call.Values.rval(), call.Vector);
+    Call = &call;
+    native(this);
+    Call = nullptr;
     // A run stopped while the native ran ends here, whatever noticed the stop.
+    if (CScriptContext::isStopping())
+        return false;
+    if (!call.ReturnsVector)
+        return true;
+    buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
 }
 

@@ -16,6 +16,7 @@
 
 #include <js/CallArgs.h>
 #include <js/TypeDecls.h>
+#include <js/experimental/JitInfo.h>
 
 #include <deque>
 #include <string>
@@ -91,6 +92,10 @@ protected:
 
     JSContext* getContext() { return Context; }
 
+    // The jit information of a native's function object: a static method that may fail,
+    // returns any value and may change anything, which the library calls as any native.
+    static JSJitInfo nativeInformation(JSNative native);
+
 private:
     // An object argument other than a node handle, read before the native started: its x, y
     // and z, or, when they could not be read, none (the argument is then int 0).
@@ -102,14 +107,15 @@ private:
     };
 
     // A native call: its values (arguments and result), its object arguments read before the
-    // native started, whose getters may run script, and the vector result that is built after
-    // it returns.
+    // native started, whose getters may run script (in the order of their indexes, kept by
+    // the caller), and the vector result that is built after it returns.
     struct SNativeCall
     {
         explicit SNativeCall(const JS::CallArgs& values) : Values(values) {}
 
         JS::CallArgs Values;
-        std::vector<SObjectArgument> Objects;
+        const SObjectArgument* Objects = nullptr;
+        u32 ObjectCount = 0;
         bool ReturnsVector = false;
         // Set with ReturnsVector.
         f32 Vector[3];
@@ -148,8 +154,9 @@ private:
     // exception, except that the error of a stop (the run ends) is reported.
     void dropFailure();
     void reportScriptError(const JSErrorReport* report, const c8* message);
-    // Reads the call's object arguments other than node handles, running their getters.
-    void readObjectArguments(SNativeCall& call);
+    // The call's object arguments other than node handles, read in the order of their indexes
+    // (their getters run).
+    std::vector<SObjectArgument> readObjectArguments(const JS::CallArgs& values);
     // The object's x, y and z (undefined counts as 0); false when one cannot be read or
     // converted.
     bool readVector(JS::Handle<JS::Value> value, core::vector3df& vector);
@@ -168,6 +175,11 @@ private:
     // native itself runs: object arguments, whose getters may run script, are read before,
     // and a vector result is built after.
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
+    // The trampoline's part for a call with object arguments: reads them, then runs the
+    // native unless a getter stopped the run.
+    bool runReadingObjects(ScriptNativeFunction native, SNativeCall& call);
+    // Runs the native on the call, then builds its vector result; false when the run stopped.
+    bool runNative(ScriptNativeFunction native, SNativeCall& call);
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
@@ -179,9 +191,13 @@ private:
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
     // What the function object of a registered native leads to, in registration order; a
-    // name registered again adds a binding and the earlier one stays.
+    // name registered again adds a binding and the earlier one stays. The function object
+    // keeps its binding as its jit information, which the trampoline reads inline.
     struct SNativeBinding
     {
+        SNativeBinding(ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine);
+
+        JSJitInfo Info;
         ScriptNativeFunction Native;
         CSpidermonkeyScriptEngine* Engine;
     };

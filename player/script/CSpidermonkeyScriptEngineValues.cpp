@@ -106,9 +106,10 @@ core::stringc CSpidermonkeyScriptEngine::attributeText(u32 index)
 // than the arguments' number times its logarithm, however many a script passes.
 const CSpidermonkeyScriptEngine::SObjectArgument* CSpidermonkeyScriptEngine::findObjectArgument(u32 index) const
 {
-    const auto found = std::lower_bound(Call->Objects.begin(), Call->Objects.end(), index,
-                                        [](const SObjectArgument& object, u32 wanted) { return object.Index < wanted; });
-    return found != Call->Objects.end() && found->Index == index ? &*found : nullptr;
+    const SObjectArgument* end = Call->Objects + Call->ObjectCount;
+    const SObjectArgument* found = std::lower_bound(
+        Call->Objects, end, index, [](const SObjectArgument& object, u32 wanted) { return object.Index < wanted; });
+    return found != end && found->Index == index ? found : nullptr;
 }
 
 io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
@@ -119,18 +120,21 @@ io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
     return arguments;
 }
 
-void CSpidermonkeyScriptEngine::readObjectArguments(SNativeCall& call)
+std::vector<CSpidermonkeyScriptEngine::SObjectArgument>
+CSpidermonkeyScriptEngine::readObjectArguments(const JS::CallArgs& values)
 {
     CLibraryUse use(*this);
-    for (u32 i = 0; i < call.Values.length(); ++i) {
-        if (!call.Values[i].isObject() || isNodeHandle(call.Values[i]))
+    std::vector<SObjectArgument> objects;
+    for (u32 i = 0; i < values.length(); ++i) {
+        if (!values[i].isObject() || isNodeHandle(values[i]))
             continue;
         SObjectArgument object{i, false, core::vector3df()};
         // A function is no vector: int 0, as undefined.
-        if (JS_TypeOfValue(Context, call.Values[i]) == JSTYPE_OBJECT)
-            object.Read = readVector(call.Values[i], object.Vector);
-        call.Objects.push_back(object);
+        if (JS_TypeOfValue(Context, values[i]) == JSTYPE_OBJECT)
+            object.Read = readVector(values[i], object.Vector);
+        objects.push_back(object);
     }
+    return objects;
 }
 
 // Undefined counts as 0.

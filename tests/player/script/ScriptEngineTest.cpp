@@ -4,6 +4,7 @@
 
 #include "engine/io/CMemoryReadFile.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/script/CNativeArguments.h"
 
 #include <cstring>
 #include <fstream>
@@ -207,6 +208,28 @@ TEST_F(ScriptTest, LaterRegistrationWinsAlsoAfterCollection)
     EXPECT_TRUE(holds("answer() === 2 && first() === 1"));
     // Natives are found however they are called.
     EXPECT_TRUE(holds("({ method: answer }).method() === 2 && answer.call(null) === 2"));
+}
+
+// The library compiles code that calls natives often: there each function still answers with
+// its own native, also when one call site calls several, and with object arguments and
+// vector results.
+TEST_F(ScriptTest, NativesAnswerAlikeFromCompiledLoops)
+{
+    Engine->registerFunction(answerOne, "one");
+    Engine->registerFunction(answerTwo, "two");
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            const core::vector3df vector = CNativeArguments(engine).vector(0);
+            engine->returnVector3d(vector.X * 2, vector.Y * 2, vector.Z * 2);
+            return 0;
+        },
+        "doubled");
+    EXPECT_TRUE(holds("(function() {\n"
+                      "    var natives = [one, two], sum = 0;\n"
+                      "    for (var i = 0; i < 20000; ++i) sum += natives[i % 2]() + one();\n"
+                      "    for (var i = 0; i < 1000; ++i) if (doubled({x: i, y: 1, z: -1}).x !== 2 * i) return false;\n"
+                      "    return sum === 50000;\n"
+                      "})()"));
 }
 
 TEST_F(ScriptTest, NativeWithoutResultGivesUndefined)
