@@ -13,9 +13,9 @@ namespace {
 
 // Each frame handler takes grow(kilobytes) and makes about that much that stays until the
 // handler returns; the targets step across the 8 MB budget.
-const int FirstTargetKilobytes = 6 * 1024;
+const int FirstTargetKilobytes = 4 * 1024;
 const int LastTargetKilobytes = 14 * 1024;
-const int TargetStepKilobytes = 64;
+const int TargetStepKilobytes = 160;
 
 struct SGrowth
 {
