@@ -22,9 +22,10 @@ namespace {
 std::size_t CapBytes = SIZE_MAX;
 
 // Past the budget the run is told, to be stopped at its next check. Only the budget's own
-// thread meets refusals, and only once its growth passes the budget by far (a statement that
-// allocates without any check between): large requests first, the rest after a reserve that
-// the library's bookkeeping never takes.
+// thread meets refusals (the library's collecting and compiling threads never do), and only
+// once its growth passes the budget by far, in a statement that allocates without any check
+// between: large requests first, the rest after a reserve far beyond what the library's
+// bookkeeping takes between two checks.
 const std::size_t LargeRequestBytes = 1024 * 1024;
 const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 const std::int64_t HeadroomBytes = 16 * 1024 * 1024;

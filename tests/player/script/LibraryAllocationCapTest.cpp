@@ -71,6 +71,8 @@ TEST(LibraryAllocationCap, BudgetBoundsWhatTheLibrarysAllocationsAdd)
     const std::size_t large = 1024 * 1024;
     const std::size_t small = 64 * 1024;
     std::vector<void*> kept;
+    HalfwayCalls = 0;
+    PassedCalls = 0;
     openAllocationBudget(2 * 1024 * 1024, [] { ++HalfwayCalls; }, [] { ++PassedCalls; });
     kept.push_back(allocateThrough(EAE_MALLOC, 3 * large / 2, nullptr));
     EXPECT_FALSE(allocationBudgetPassed());
