@@ -53,8 +53,8 @@ void onNurseryCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReaso
 
 } // namespace
 
-// No single allocation of the library may pass the limit, nor its allocations during a run
-// altogether: that ends the run at once as out of memory, before the memory is taken.
+// No single allocation of the library may pass the limit; a run whose allocations pass it
+// altogether is stopped as out of memory at its next check.
 CScriptContext::SLibrary::SLibrary()
 {
     if (!capLibraryAllocations(TARN_SCRIPT_LIBRARY_FILE, HeapLimitBytes))
@@ -115,7 +115,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
     if (Ending.load())
         stop(run, ESS_END);
     CollectionWanted.store(false, std::memory_order_relaxed);
-    openAllocationBudget(HeapLimitBytes, onAllocationsHalfway);
+    openAllocationBudget(HeapLimitBytes, onAllocationsHalfway, onAllocationsPassed);
     context.Watchdog.beginRun(run, budgetMilliseconds);
 }
 
@@ -193,6 +193,17 @@ void CScriptContext::watchEndingRun(u64 run)
 void CScriptContext::onAllocationsHalfway()
 {
     CollectionWanted.store(true, std::memory_order_relaxed);
+    requestCheck();
+}
+
+// The run is stopped at its next check: refusing the allocation could crash the library.
+void CScriptContext::onAllocationsPassed()
+{
+    requestCheck();
+}
+
+void CScriptContext::requestCheck()
+{
     if (JSContext* context = instance().Library.Context)
         JS_RequestInterruptCallbackCanWait(context);
 }

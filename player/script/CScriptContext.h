@@ -3,9 +3,10 @@
 // engine shares this context, each in a realm of its own; the context and the library go
 // at exit, after the watchdog. The scripts' memory is limited to 8 MB, the collector's heap
 // and what its objects hold outside it; what the library allocates during a run may not grow
-// past that either, so that a statement whose natives allocate without any check stops at the
-// limit; the native stack is limited to a quota well below the thread's stack, so that deep
-// recursion becomes a script error.
+// past that either: the run is stopped at its next check, and a statement whose natives
+// allocate without any check is refused a bounded amount past the limit; the native stack is
+// limited to a quota well below the thread's stack, so that deep recursion becomes a script
+// error.
 //
 // The outermost script run is timed by a watchdog that asks the library to interrupt the run
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget
@@ -116,6 +117,9 @@ private:
     // On the watchdog's thread while a run goes after the end request.
     void watchEndingRun(u64 run);
     static void onAllocationsHalfway();
+    static void onAllocationsPassed();
+    // Asks for the interrupt, from any thread, also inside an allocation.
+    static void requestCheck();
     static bool onInterrupt(JSContext* context);
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);

@@ -21,24 +21,36 @@ namespace {
 // One cap for the process, set before any slot leads here.
 std::size_t CapBytes = SIZE_MAX;
 
-// Requests below this size may use the budget's reserve.
-const std::size_t SmallRequestBytes = 4096;
-const std::int64_t ReserveBytes = 1024 * 1024;
+// Past the budget the run is told, to be stopped at its next check. Only the budget's own
+// thread meets refusals (the library's collecting and compiling threads never do), and only
+// once its growth passes the budget by far, in a statement that allocates without any check
+// between: large requests first, the rest after a reserve far beyond what the library's
+// bookkeeping takes between two checks.
+const std::size_t LargeRequestBytes = 1024 * 1024;
+const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
+const std::int64_t HeadroomBytes = 16 * 1024 * 1024;
 
-// The budget: whether it is open, its bytes, what is told halfway, what the library allocated
-// less what it freed since it opened, the halfway mark, whether the growth passed the budget
-// less the reserve, and the pauses.
+// The budget: whether it is open, its bytes, what is told halfway and on passing it, what the
+// library allocated less what it freed since it opened, the halfway mark, whether the growth
+// passed the budget, and the pauses.
 std::atomic<bool> BudgetOpen{false};
 std::int64_t BudgetBytes = 0;
 void (*OnHalfway)() = nullptr;
+void (*OnPassed)() = nullptr;
 std::atomic<std::int64_t> Growth{0};
 std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
+thread_local bool OnBudgetThread = false;
 
 bool counting()
 {
     return BudgetOpen.load(std::memory_order_relaxed);
+}
+
+bool paused()
+{
+    return Pauses.load(std::memory_order_relaxed) > 0;
 }
 
 // A request of bytes of which added are new (a reallocation adds only its growth).
@@ -46,21 +58,28 @@ bool allows(std::size_t bytes, std::size_t added)
 {
     if (bytes > CapBytes)
         return false;
-    if (!counting() || Pauses.load(std::memory_order_relaxed) > 0)
+    if (!OnBudgetThread || !counting() || paused())
         return true;
-    const std::int64_t limit = added < SmallRequestBytes ? BudgetBytes : BudgetBytes - ReserveBytes;
-    const std::int64_t room = limit - Growth.load(std::memory_order_relaxed);
+    const std::int64_t headroom = added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes;
+    const std::int64_t room = BudgetBytes + headroom - Growth.load(std::memory_order_relaxed);
     return room >= 0 && added <= static_cast<std::uint64_t>(room);
+}
+
+void tell(void (*onMark)())
+{
+    if (onMark)
+        onMark();
 }
 
 void count(std::int64_t bytes)
 {
     const std::int64_t growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
     std::int64_t mark = HalfwayMark.load(std::memory_order_relaxed);
-    if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed) && OnHalfway)
-        OnHalfway();
-    if (growth > BudgetBytes - ReserveBytes && Pauses.load(std::memory_order_relaxed) == 0)
-        Passed.store(true, std::memory_order_relaxed);
+    if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed))
+        tell(OnHalfway);
+    if (growth > BudgetBytes && !paused() && !Passed.load(std::memory_order_relaxed) &&
+        !Passed.exchange(true, std::memory_order_relaxed))
+        tell(OnPassed);
 }
 
 void* counted(void* memory)
@@ -445,10 +464,12 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 }
 
 // Growth counted before the budget opened belongs to no budget.
-void openAllocationBudget(std::size_t bytes, void (*onHalfway)())
+void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPassed)())
 {
     BudgetBytes = static_cast<std::int64_t>(bytes);
     OnHalfway = onHalfway;
+    OnPassed = onPassed;
+    OnBudgetThread = true;
     Growth.store(0, std::memory_order_relaxed);
     markAllocationBudgetHalfway();
     Passed.store(false, std::memory_order_relaxed);
@@ -464,6 +485,7 @@ void markAllocationBudgetHalfway()
 void closeAllocationBudget()
 {
     BudgetOpen.store(false, std::memory_order_release);
+    OnBudgetThread = false;
 }
 
 bool allocationBudgetPassed()
@@ -488,7 +510,7 @@ bool capLibraryAllocations(const char*, std::size_t)
     return false;
 }
 
-void openAllocationBudget(std::size_t, void (*)())
+void openAllocationBudget(std::size_t, void (*)(), void (*)())
 {
 }
 

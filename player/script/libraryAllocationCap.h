@@ -7,10 +7,13 @@
 // which the library reports as out of memory (operator new throws std::bad_alloc). Two
 // limits hold:
 // - no single request may pass the cap;
-// - while a budget is open, what the library allocates less what it frees may grow by the
-//   budget at most. Requests of a few kilobytes or more are refused once the growth would
-//   pass the budget less a reserve; the reserve is left to the small requests of the
-//   library's own bookkeeping, some of which it cannot do without. While the budget is
+// - while a budget is open, what the library allocates less what it frees is counted against
+//   the budget. Passing it is told, so that the run can be stopped at its next check: some of
+//   the library's own bookkeeping (its collector's record of old objects that point at new
+//   ones) cannot survive a refusal. Only requests from the thread that opened the budget are
+//   refused for it, and only once the growth passes the budget by far, which a run reaches
+//   only in a statement that allocates without any check between: large requests (a
+//   megabyte and more) beyond 8 MB past the budget, others beyond 16 MB. While the budget is
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
 //   everything counts.
 // ELF on x86-64 only.
@@ -29,15 +32,16 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);
 
 // One budget at a time, opened and closed on one thread. onHalfway (may be null) is called
 // once the growth rises past a mark halfway to the budget, so that garbage can be collected
-// before the budget refuses: on the allocating thread, inside the allocation, where it may
-// only ask for work to be done later. The mark then waits until it is set again, halfway
-// from the growth at that time; it is set when the budget opens.
-void openAllocationBudget(std::size_t bytes, void (*onHalfway)());
+// before the budget is passed; onPassed (may be null) once the growth passes the budget. Both
+// are called on the allocating thread, inside the allocation, where they may only ask for work
+// to be done later. The mark then waits until it is set again, halfway from the growth at that
+// time; it is set when the budget opens.
+void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPassed)());
 void markAllocationBudgetHalfway();
 void closeAllocationBudget();
 
-// Whether the growth has passed the budget less its reserve, outside the pauses, since it was
-// opened. Safe from any thread, as are the pauses, which may nest.
+// Whether the growth has passed the budget, outside the pauses, since it was opened. Safe from
+// any thread, as are the pauses, which may nest.
 bool allocationBudgetPassed();
 void pauseAllocationBudget();
 void resumeAllocationBudget();

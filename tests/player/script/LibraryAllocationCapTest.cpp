@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tarn;
@@ -48,6 +49,7 @@ TEST(LibraryAllocationCap, OnlyALoadedLibraryOfThatNameIsCapped)
 }
 
 int HalfwayCalls = 0;
+int PassedCalls = 0;
 
 // Allocates blocks of that size until one is refused; how many were given.
 int fill(std::vector<void*>& kept, std::size_t bytes)
@@ -60,26 +62,35 @@ int fill(std::vector<void*>& kept, std::size_t bytes)
     return given;
 }
 
-// Large requests stop at the budget less its 1 MB reserve, small ones at the budget; freeing
-// gives room back; paused or closed, the budget refuses nothing. The counts allow for the
-// allocator's rounding.
+// Passing the 2 MB budget is told once; the budget's thread is refused megabytes only 8 MB
+// past it and smaller requests 16 MB past it, other threads nothing; freeing gives room back;
+// paused or closed, the budget refuses nothing. The counts allow for the allocator's rounding.
 TEST(LibraryAllocationCap, BudgetBoundsWhatTheLibrarysAllocationsAdd)
 {
     capTheLibrary();
-    const std::size_t large = 64 * 1024;
-    const std::size_t small = 1024;
+    const std::size_t large = 1024 * 1024;
+    const std::size_t small = 64 * 1024;
     std::vector<void*> kept;
-    openAllocationBudget(2 * 1024 * 1024, [] { ++HalfwayCalls; });
-    const int larges = fill(kept, large);
-    EXPECT_GE(larges, 15);
-    EXPECT_LE(larges, 16);
+    HalfwayCalls = 0;
+    PassedCalls = 0;
+    openAllocationBudget(2 * 1024 * 1024, [] { ++HalfwayCalls; }, [] { ++PassedCalls; });
+    kept.push_back(allocateThrough(EAE_MALLOC, 3 * large / 2, nullptr));
     EXPECT_FALSE(allocationBudgetPassed());
-    const int smalls = fill(kept, small);
-    EXPECT_GE(smalls, 1000);
-    EXPECT_LE(smalls, 1100);
+    EXPECT_EQ(PassedCalls, 0);
+    const int larges = fill(kept, large);
+    EXPECT_GE(larges, 7);
+    EXPECT_LE(larges, 8);
     EXPECT_TRUE(allocationBudgetPassed());
+    EXPECT_EQ(PassedCalls, 1) << "once";
     EXPECT_EQ(HalfwayCalls, 1) << "once, until marked again";
+    const int smalls = fill(kept, small);
+    EXPECT_GE(smalls, 133);
+    EXPECT_LE(smalls, 136);
 
+    void* fromOtherThread = nullptr;
+    std::thread([&] { fromOtherThread = allocateThrough(EAE_MALLOC, large, nullptr); }).join();
+    EXPECT_NE(fromOtherThread, nullptr);
+    releaseFrom(EAE_MALLOC, fromOtherThread);
     releaseFrom(EAE_MALLOC, kept.back());
     kept.pop_back();
     EXPECT_EQ(fill(kept, small), 1);
@@ -94,6 +105,7 @@ TEST(LibraryAllocationCap, BudgetBoundsWhatTheLibrarysAllocationsAdd)
     EXPECT_NE(kept.back(), nullptr);
     for (void* memory : kept)
         releaseFrom(EAE_MALLOC, memory);
+    EXPECT_EQ(PassedCalls, 1);
 }
 
 } // namespace

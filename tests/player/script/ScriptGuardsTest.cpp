@@ -290,7 +290,8 @@ TEST_F(ScriptTest, OneAllocationBeyondTheLimitIsRefusedBeforeItIsMade)
 }
 
 // A statement whose natives allocate one after the other makes no check between them: its run
-// is refused at the limit, not after, and the document goes on.
+// is refused a bounded amount past the limit, far below the gigabyte and more it asks for,
+// and the document goes on.
 TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
 {
     const std::string copies[] = {
