@@ -57,6 +57,15 @@ std::string inFolder(const std::string& folder, const std::string& relative)
     return GamePathText((GameFilePath(folder) / GameFilePath(relative)).lexically_normal());
 }
 
+// Where the program's files belong: the installed data folder where there is one, else the
+// program's folder.
+std::string dataFolder(const std::string& programFolder)
+{
+    std::error_code error;
+    const std::string installed = inFolder(programFolder, GAME_INSTALLED_DATA_FOLDER);
+    return fs::is_directory(GameFilePath(installed), error) ? installed : programFolder;
+}
+
 } // end anonymous namespace
 
 std::string FindGamePathIn(const std::string& folder, const std::string& name)
@@ -86,5 +95,5 @@ std::string ResolveGamePath(const std::string& name, const std::string& programF
         if (!found.empty())
             return found;
     }
-    return programFolder.empty() ? relative : inFolder(programFolder, relative);
+    return programFolder.empty() ? relative : inFolder(dataFolder(programFolder), relative);
 }

@@ -12,9 +12,11 @@ const std::size_t SCRIPT_OPTION_LENGTH = sizeof(SCRIPT_OPTION) - 1;
 
 const char USAGE_LINE[] = "usage: runvale [-debug] [-windowed] [-script:FILE]\n";
 const char USAGE_LINE_WITHOUT_SCRIPTS[] = "usage: runvale [-debug] [-windowed]\n";
-const char DEBUG_OPTION_TEXT[] = "  -debug         a console of log lines and script prints in the upper right corner;\n";
+const char DEBUG_OPTION_TEXT[] =
+    "  -debug         a console of log lines and script prints in the upper right corner;\n";
 const char DEBUG_OPTION_TEXT_WITHOUT_SCRIPTS[] = "  -debug         a console of log lines in the upper right corner;\n";
-const char SCRIPT_OPTION_TEXT[] = "  -script:FILE   the JavaScript file FILE runs in place of the document's own script\n";
+const char SCRIPT_OPTION_TEXT[] =
+    "  -script:FILE   the JavaScript file FILE runs in place of the document's own script\n";
 
 const char OTHER_OPTIONS_TEXT[] =
     "                 Escape closes the player\n"

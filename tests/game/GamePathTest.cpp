@@ -41,8 +41,9 @@ TEST(GamePath, theProgramFolderServesWhenTheCurrentDirectoryLacksTheFile)
     EXPECT_TRUE(namesFile(ResolveGamePath("picture\\FONT.TGA", folder.path().string()), inProgramFolder));
 }
 
-// A missing file is named where the program's folder would hold it, which a report then shows;
-// without a known program folder it keeps its relative name.
+// A missing file is named where the program's folder would hold it, which a report then shows
+// (an installed program's in its data folder); without a known program folder it keeps its
+// relative name.
 TEST(GamePath, aMissingFileIsNamedInTheProgramFolder)
 {
     TempFolder folder;
@@ -64,6 +65,8 @@ TEST(GamePath, anInstalledProgramFindsItsFilesInTheSharedDataFolder)
     EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(installed).lexically_normal());
     EXPECT_EQ(found.find("//"), std::string::npos) << found;
     EXPECT_EQ(found.find(".."), std::string::npos) << found;
+    EXPECT_EQ(std::filesystem::path(ResolveGamePath("sound\\Gone.wav", prefix.file("bin") + "/")),
+              prefix.path() / "share" / "tarnwick" / "game" / "sound" / "Gone.wav");
 }
 
 // Folder names in Latin and CJK letters; the game's paths are UTF-8 on every platform.

@@ -394,11 +394,15 @@ TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
     } cases[] = {
         {RUNVALE_DEMO_PROGRAM, {}, "runvale_demo: OUTPUT is missing"},
         {RUNVALE_DEMO_PROGRAM, {"-o"}, "runvale_demo: unknown option -o"},
-        {RUNVALE_DEMO_PROGRAM, {"a.qelt", "b.qelt"}, "runvale_demo: unexpected argument b.qelt: only OUTPUT is given"},
+        {RUNVALE_DEMO_PROGRAM,
+         {"a.qelt", "b.qelt"},
+         "runvale_demo: unexpected argument b.qelt: only OUTPUT is given"},
         {RUNVALE_PUBLISH_PROGRAM, {}, "runvale_publish: PLAYER is missing"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM}, "runvale_publish: OUTPUT is missing"},
         {RUNVALE_PUBLISH_PROGRAM, {"--width", "800"}, "runvale_publish: --width: PLAYER comes before the options"},
-        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "--vsync"}, "runvale_publish: --vsync: OUTPUT comes before the options"},
+        {RUNVALE_PUBLISH_PROGRAM,
+         {RUNVALE_PROGRAM, "--vsync"},
+         "runvale_publish: --vsync: OUTPUT comes before the options"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--vsinc"}, "runvale_publish: unknown option --vsinc"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--width"}, "runvale_publish: --width needs a value"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "again"},
@@ -431,8 +435,8 @@ TEST_F(PublishingTools, TheUsageSaysWhatEachOptionDoes)
 TEST_F(PublishingTools, ASuccessfulPublishPrintsNothing)
 {
     Folder.write("doc.qelt", smallDocument("QUIET"));
-    const std::vector<std::string> arguments = {RUNVALE_PROGRAM, Folder.file("out"), "--document", Folder.file("doc.qelt"),
-                                                "--driver", "5"};
+    const std::vector<std::string> arguments = {RUNVALE_PROGRAM, Folder.file("out"), "--document",
+                                                Folder.file("doc.qelt"), "--driver", "5"};
     for (const char* wrapper : {"", "env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u DISPLAY WAYLAND_DISPLAY=wayland-9"}) {
         const SRun published = run(RUNVALE_PUBLISH_PROGRAM, arguments, 0, wrapper);
         EXPECT_EQ(0, published.ExitCode) << wrapper;
