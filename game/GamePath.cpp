@@ -51,6 +51,21 @@ fs::path matchEntry(const fs::path& folder, const std::string& component)
     return {};
 }
 
+// The relative path under folder, without empty, "." or ".." components where the path allows.
+std::string inFolder(const std::string& folder, const std::string& relative)
+{
+    return GamePathText((GameFilePath(folder) / GameFilePath(relative)).lexically_normal());
+}
+
+// Where the program's files belong: the installed data folder where there is one, else the
+// program's folder.
+std::string dataFolder(const std::string& programFolder)
+{
+    std::error_code error;
+    const std::string installed = inFolder(programFolder, GAME_INSTALLED_DATA_FOLDER);
+    return fs::is_directory(GameFilePath(installed), error) ? installed : programFolder;
+}
+
 } // end anonymous namespace
 
 std::string FindGamePathIn(const std::string& folder, const std::string& name)
@@ -63,7 +78,7 @@ std::string FindGamePathIn(const std::string& folder, const std::string& name)
         if (found.empty())
             return {};
     }
-    return GamePathText(found);
+    return GamePathText(found.lexically_normal());
 }
 
 std::string ResolveGamePath(const std::string& name, const std::string& programFolder)
@@ -71,13 +86,14 @@ std::string ResolveGamePath(const std::string& name, const std::string& programF
     const std::string relative = withSlashes(name);
     if (GameFilePath(relative).is_absolute())
         return relative;
-    const std::string installed
-        = programFolder.empty() ? std::string() : programFolder + "/" + GAME_INSTALLED_DATA_FOLDER;
-    for (const std::string& folder : {std::string(), programFolder, installed})
+    std::vector<std::string> folders{std::string()};
+    if (!programFolder.empty())
+        folders = {std::string(), programFolder, inFolder(programFolder, GAME_INSTALLED_DATA_FOLDER)};
+    for (const std::string& folder : folders)
     {
         const std::string found = FindGamePathIn(folder, relative);
         if (!found.empty())
             return found;
     }
-    return relative;
+    return programFolder.empty() ? relative : inFolder(dataFolder(programFolder), relative);
 }

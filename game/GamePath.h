@@ -10,7 +10,10 @@ const char GAME_INSTALLED_DATA_FOLDER[] = "../share/tarnwick/game";
 // '/' separators under each folder in turn (the current directory first, then the
 // program's folder, then the installed data folder GAME_INSTALLED_DATA_FOLDER relative to
 // the program's folder); where the exact spelling is missing each component is matched
-// without regard to case. Returns the first path found, else the name with '/' separators.
+// without regard to case. Returns the first path found, else the name's path in the installed
+// data folder where there is one, else in the program's folder (the name with '/' separators
+// when that folder is unknown), so that a report names the place the file belongs. Joined paths are normalised: no empty, "." or ".."
+// components where the path allows.
 std::string ResolveGamePath(const std::string& name, const std::string& programFolder);
 
 // Same lookup in one folder only; an empty result when nothing matches.

@@ -18,6 +18,9 @@ class TarnwickDevice;
 IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine, bool flag,
                                   bool registerNatives, bool printResults);
 
+// Whether this build's engine runs scripts (false without SpiderMonkey).
+bool thisBuildRunsScripts();
+
 // The process is ending: every script run going, and every later one, stops within a few
 // milliseconds, whatever it does; a command that the system native waits for is ended too.
 // A native that blocks (on a slow file, say) returns at the signal that asks the process to

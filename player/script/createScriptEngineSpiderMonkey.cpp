@@ -11,6 +11,11 @@ IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* 
     return new CSpidermonkeyScriptEngine(device, soundEngine, flag, registerNatives, printResults);
 }
 
+bool thisBuildRunsScripts()
+{
+    return true;
+}
+
 void endScriptRuns()
 {
     CScriptContext::endRuns();

@@ -9,6 +9,11 @@ IScriptEngine* createScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine*,
     return new CUnavailableScriptEngine(device);
 }
 
+bool thisBuildRunsScripts()
+{
+    return false;
+}
+
 void endScriptRuns()
 {
 }

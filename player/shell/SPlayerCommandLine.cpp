@@ -1,5 +1,6 @@
 #include "player/shell/SPlayerCommandLine.h"
 
+#include "player/script/createScriptEngine.h"
 #include "player/shell/playerPlatform.h"
 
 #include <cstring>
@@ -9,12 +10,19 @@ namespace {
 const char SCRIPT_OPTION[] = "-script:";
 const std::size_t SCRIPT_OPTION_LENGTH = sizeof(SCRIPT_OPTION) - 1;
 
-const char USAGE[] =
-    "usage: runvale [-debug] [-windowed] [-script:FILE]\n"
-    "  -debug         a console of log lines and script prints in the upper right corner;\n"
+const char USAGE_LINE[] = "usage: runvale [-debug] [-windowed] [-script:FILE]\n";
+const char USAGE_LINE_WITHOUT_SCRIPTS[] = "usage: runvale [-debug] [-windowed]\n";
+const char DEBUG_OPTION_TEXT[] =
+    "  -debug         a console of log lines and script prints in the upper right corner;\n";
+const char DEBUG_OPTION_TEXT_WITHOUT_SCRIPTS[] = "  -debug         a console of log lines in the upper right corner;\n";
+const char SCRIPT_OPTION_TEXT[] =
+    "  -script:FILE   the JavaScript file FILE runs in place of the document's own script\n";
+
+const char OTHER_OPTIONS_TEXT[] =
     "                 Escape closes the player\n"
-    "  -windowed      a window even where the program was published for full screen\n"
-    "  -script:FILE   the JavaScript file FILE runs in place of the document's own script\n"
+    "  -windowed      a window even where the program was published for full screen\n";
+
+const char REST_OF_USAGE[] =
     "Other arguments are ignored.\n"
     "\n"
     "runvale plays the scene document published into its own program file. A published\n"
@@ -24,12 +32,51 @@ const char USAGE[] =
     "(runvale_publish --help lists its options). Without a document runvale shows an empty\n"
     "window.\n";
 
+const char WITHOUT_SCRIPTS_NOTE[] = "This build of the player runs no scripts.\n";
+
+// The name behind its dashes: "width" of "--width".
+std::string withoutDashes(const std::string& name)
+{
+    return name.substr(name.find_first_not_of('-'));
+}
+
+// The argument spelt with the option's dashes when it names the option behind a "/".
+bool respell(const std::string& argument, const std::string& name, std::string& spelt)
+{
+    const std::string bare = "/" + withoutDashes(name);
+    const bool takesValue = name.back() == ':';
+    if (takesValue ? argument.compare(0, bare.size(), bare) != 0 : argument != bare)
+        return false;
+    spelt = name + argument.substr(bare.size());
+    return true;
+}
+
 } // namespace
+
+const std::vector<std::string> HELP_OPTION_NAMES = {"--help", "-h"};
+
+const std::vector<std::string> PLAYER_OPTION_NAMES = {"-debug", "-windowed", SCRIPT_OPTION};
 
 bool asksForHelp(const char* argument)
 {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0
         || std::strcmp(argument, "/?") == 0;
+}
+
+std::string spellSlashOption(const std::string& argument, const std::vector<std::string>& optionNames,
+                             bool slashStartsOptions)
+{
+    std::string spelt;
+    if (slashStartsOptions)
+        for (const std::string& name : optionNames)
+            if (respell(argument, name, spelt))
+                return spelt;
+    return argument;
+}
+
+bool startsOption(const char* argument, bool slashStartsOptions)
+{
+    return argument[0] == '-' || (slashStartsOptions && argument[0] == '/');
 }
 
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
@@ -49,7 +96,15 @@ SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
     return options;
 }
 
-const char* getPlayerUsage()
+std::string makePlayerUsage(bool runsScripts)
 {
-    return USAGE;
+    if (!runsScripts)
+        return std::string(USAGE_LINE_WITHOUT_SCRIPTS) + DEBUG_OPTION_TEXT_WITHOUT_SCRIPTS + OTHER_OPTIONS_TEXT
+            + REST_OF_USAGE + WITHOUT_SCRIPTS_NOTE;
+    return std::string(USAGE_LINE) + DEBUG_OPTION_TEXT + OTHER_OPTIONS_TEXT + SCRIPT_OPTION_TEXT + REST_OF_USAGE;
+}
+
+std::string getPlayerUsage()
+{
+    return makePlayerUsage(tarn::thisBuildRunsScripts());
 }

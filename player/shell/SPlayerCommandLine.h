@@ -1,10 +1,13 @@
 // The player's command line: "-debug", "-windowed" and "-script:" directly followed by the
 // path of a script file; "--help", "-h" and "/?" ask for the usage. Comparisons are exact (a
-// capital letter makes another argument); every other argument is ignored.
+// capital letter makes another argument); every other argument is ignored. On Windows the
+// player and the tools also take their options with "/" for the dashes ("/debug",
+// "/width"), as Windows programs do (see spellSlashOption).
 #ifndef TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H
 #define TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H
 
 #include <string>
+#include <vector>
 
 struct SPlayerCommandLine
 {
@@ -22,10 +25,29 @@ struct SPlayerCommandLine
 // "--help", "-h" or "/?": the player and the tools answer each with their usage.
 bool asksForHelp(const char* argument);
 
+// The help options other than "/?" and the player's options, as spellSlashOption takes them.
+extern const std::vector<std::string> HELP_OPTION_NAMES;
+extern const std::vector<std::string> PLAYER_OPTION_NAMES;
+
+// With slashStartsOptions, an argument "/" followed by an option's name without its dashes
+// is that option: "/debug" gives "-debug", "/width" gives "--width", and for a name that ends
+// with ":" the value follows ("/script:a.js" gives "-script:a.js"). Any other argument, and
+// every argument without slashStartsOptions, is given back as it is.
+std::string spellSlashOption(const std::string& argument, const std::vector<std::string>& optionNames,
+                             bool slashStartsOptions);
+
+// Whether the argument is an option rather than a path: it starts with "-", or with "/"
+// where slashStartsOptions (on Windows, where a rooted path is written with a backslash).
+bool startsOption(const char* argument, bool slashStartsOptions);
+
 // Reads the arguments behind the program name (argv[0] is skipped).
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv);
 
 // The usage: the options, what a published program is and how runvale_publish makes one.
-const char* getPlayerUsage();
+// Without scripts it offers no script file and no script prints.
+std::string makePlayerUsage(bool runsScripts);
+
+// The usage of this build.
+std::string getPlayerUsage();
 
 #endif // TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H

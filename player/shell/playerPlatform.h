@@ -28,11 +28,13 @@ typedef bool (*ExecutablePathSource)(std::string& path);
 void setOwnExecutablePathSource(ExecutablePathSource source);
 
 // The program's arguments as getCommandLineArguments gives them, with pointers to them as
-// argv has them: runvale and the tools read their command line here.
+// argv has them: runvale and the tools read their command line here. Where "/" starts an
+// option, an argument that names one of the program's options (or a help option) that way
+// is spelt with the option's dashes (see spellSlashOption).
 class CCommandLine
 {
 public:
-    CCommandLine(int argc, char** argv);
+    CCommandLine(int argc, char** argv, const std::vector<std::string>& optionNames);
     CCommandLine(const CCommandLine&) = delete;
     CCommandLine& operator=(const CCommandLine&) = delete;
 
@@ -49,6 +51,9 @@ namespace platform {
 // The program's arguments as UTF-8, its name first: argv as given, or on Windows the
 // process's wide command line split by the shell.
 std::vector<std::string> getCommandLineArguments(int argc, char** argv);
+
+// Whether "/" starts an option, as on Windows; elsewhere it starts a path.
+bool slashStartsOptions();
 
 // The file system's path for a UTF-8 path; on Windows an invalid sequence becomes a
 // replacement character.

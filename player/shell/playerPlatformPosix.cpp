@@ -13,6 +13,11 @@ namespace tarn {
 namespace player {
 namespace platform {
 
+bool slashStartsOptions()
+{
+    return false;
+}
+
 std::vector<std::string> getCommandLineArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);

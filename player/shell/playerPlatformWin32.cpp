@@ -46,6 +46,11 @@ void showMessageBox(const std::string& title, const std::string& text, UINT icon
 
 } // namespace
 
+bool slashStartsOptions()
+{
+    return true;
+}
+
 std::vector<std::string> getCommandLineArguments(int, char**)
 {
     std::vector<std::string> arguments;

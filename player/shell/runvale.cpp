@@ -39,10 +39,10 @@ int main(int argc, char** argv)
     // loop from turning all the same leaves the process no normal end.
     tarn::player::platform::endOnTerminationRequests(tarn::endScriptRuns);
     tarn::setBlockedScriptRunHandler(tarn::player::platform::endAtOnce);
-    const tarn::player::CCommandLine commandLine(argc, argv);
+    const tarn::player::CCommandLine commandLine(argc, argv, PLAYER_OPTION_NAMES);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
     if (options.Help) {
-        tarn::player::platform::showUsage(getPlayerUsage());
+        tarn::player::platform::showUsage(getPlayerUsage().c_str());
         return 0;
     }
     std::string failure;

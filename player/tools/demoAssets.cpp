@@ -68,6 +68,9 @@ const f32 BLADE_HALF_WIDTH = 1.5f;
 const s32 TURN_FRAMES = 40;
 // One turn in eight seconds. The animated mesh node takes its speed in frames per millisecond.
 const f32 TURN_FRAMES_PER_MS = 0.005f;
+// The node plays up to the frame before the mesh's last key, so the keys run one frame past
+// the turn: frame 40 shows the pose of frame 0 and the loop goes round without a jump.
+const s32 KEYED_FRAMES = TURN_FRAMES + 1;
 
 // Four blades, each a quad from the hub outwards, white at the hub and red at the tip.
 void writeRotorBuffer(CQueltSerializer& writer)
@@ -105,8 +108,20 @@ void writeMatrix(CQueltSerializer& writer, const core::matrix4& matrix)
         writer.writeF32(matrix[i]);
 }
 
+// A rotation about Z by the part of a turn the frame has reached.
+void writeTurnKey(CQueltSerializer& writer, s32 frame)
+{
+    const f32 halfAngle = FULL_TURN * static_cast<f32>(frame) / static_cast<f32>(2 * TURN_FRAMES);
+    writer.writeF32(static_cast<f32>(frame));
+    writer.writeF32(std::cos(halfAngle));
+    writer.writeF32(0);
+    writer.writeF32(0);
+    writer.writeF32(std::sin(halfAngle));
+}
+
 // The joint "hub": no parent, no attached buffers, no position or scale keys; a rotation key
-// every quarter turn and every blade vertex weighted to it in full.
+// every quarter turn and one a frame past the turn, and every blade vertex weighted to it in
+// full.
 void writeHubJoint(CQueltSerializer& writer, u32 vertexCount)
 {
     writer.openChunk(EDC_SKIN_JOINT);
@@ -117,15 +132,10 @@ void writeHubJoint(CQueltSerializer& writer, u32 vertexCount)
     writer.writeS32(0);
     writer.writeS32(0);
     writer.writeS32(0);
-    writer.writeS32(5);
-    for (s32 quarter = 0; quarter <= 4; ++quarter) {
-        const f32 halfAngle = FULL_TURN * static_cast<f32>(quarter) / 8.f;
-        writer.writeF32(static_cast<f32>(quarter * TURN_FRAMES / 4));
-        writer.writeF32(std::cos(halfAngle));
-        writer.writeF32(0);
-        writer.writeF32(0);
-        writer.writeF32(std::sin(halfAngle));
-    }
+    writer.writeS32(6);
+    for (s32 quarter = 0; quarter <= 4; ++quarter)
+        writeTurnKey(writer, quarter * TURN_FRAMES / 4);
+    writeTurnKey(writer, KEYED_FRAMES);
     writer.writeS32(static_cast<s32>(vertexCount));
     for (u32 vertex = 0; vertex < vertexCount; ++vertex) {
         writer.writeU16(0);

@@ -34,9 +34,10 @@ struct SToneSettings
 std::vector<tarn::u8> makeToneWave(const SToneSettings& tone);
 
 // The embedded skinned mesh of a four-bladed windmill rotor in the XY plane facing -Z, its
-// blades weighted to one joint "hub" that turns once about Z over frames 0 to 40, played
-// at 0.005 frames per millisecond (a turn in eight seconds); the named range "turn" holds the
-// whole turn.
+// blades weighted to one joint "hub" that turns once about Z over frames 0 to 40 (its keys
+// run on to frame 41, so that a node, which plays up to the frame before the last key, shows
+// frame 40), played at 0.005 frames per millisecond (a turn in eight seconds); the named range
+// "turn" holds the whole turn.
 std::vector<tarn::u8> makeWindmillMeshBytes();
 
 // A box around the origin with outward normals, texture coordinates repeated per unit of

@@ -6,6 +6,7 @@
 #include "player/document/CQueltDocument.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerPlatform.h"
+#include "player/tools/CQuietStandardStreams.h"
 #include "player/tools/wholeFile.h"
 
 #include <cstdint>
@@ -52,7 +53,7 @@ void cutToPlayer(std::vector<char>& program)
         program.resize(settings.DocumentOffset);
 }
 
-// Keeps the checking device's log lines off the tool's streams.
+// Keeps the checking device's log lines out of its log.
 class CSilentLog : public tarn::IEventReceiver
 {
 public:
@@ -60,9 +61,11 @@ public:
 };
 
 // Loads the document as the player does, every scene with its nodes on a device of the null
-// driver; an E_LOAD_RESULT, and the damage found in damage.
+// driver; an E_LOAD_RESULT, and the damage found in damage. Nothing that the device or its
+// libraries print reaches the tool's streams.
 tarn::s32 loadAsThePlayerDoes(const std::vector<char>& document, std::string& damage)
 {
+    const CQuietStandardStreams quiet;
     CSilentLog silentLog;
     tarn::SDeviceCreationParameters params;
     params.DriverType = tarn::video::DRIVER_NULL;

@@ -1,4 +1,5 @@
-// runvale_publish: appends a document and a settings record to a copy of runvale.
+// runvale_publish: appends a document and a settings record to a copy of runvale. On Windows
+// "/width" stands for "--width", and so on.
 //
 //   runvale_publish PLAYER OUTPUT [--document FILE | --from PUBLISHED] [--width N] [--height N]
 //       [--driver N] [--fullscreen] [--stencil] [--vsync] [--antialias] [--depth-bits N]
@@ -32,15 +33,23 @@ const char USAGE_FORMAT[] =
     "usage: runvale_publish PLAYER OUTPUT [--document FILE | --from PUBLISHED] [--width N] [--height N]\n"
     "       [--driver N] [--fullscreen] [--stencil] [--vsync] [--antialias] [--depth-bits N]\n"
     "       [--color-bits N] [--loading-color 0xAARRGGBB] [--loading-text TEXT]\n"
+    "PLAYER is the runvale program to copy (of a published program, only its player is copied);\n"
+    "OUTPUT the published program to write. The options set the settings record:\n"
     "  --document FILE      the document to append (without it: none)\n"
     "  --from PUBLISHED     the document and settings of a published program\n"
     "  --width, --height    window size in pixels, 1 to %ld (default 640 x 480)\n"
     "  --driver N           0 null (draws nothing, shows no window), 1 software, 2 Cinder, 3 Direct3D 8,\n"
     "                       4 Direct3D 9, 5 OpenGL (default 4)\n"
+    "  --fullscreen         full screen at the window size instead of a window (the player's\n"
+    "                       -windowed keeps a window)\n"
+    "  --stencil            a stencil buffer, which shadows need\n"
+    "  --vsync              each frame waits for the screen's refresh\n"
+    "  --antialias          smooths edges by multisampling where the driver can\n"
     "  --depth-bits N       depth buffer bits, 0 to 255 (default 16)\n"
     "  --color-bits N       colour bits per pixel, 0 to 255 (default 16)\n"
     "  --loading-color C    ARGB colour of the loading screen, 0 to 0xFFFFFFFF (default 0)\n"
-    "  --loading-text TEXT  text of the loading screen, at most 255 bytes\n";
+    "  --loading-text TEXT  text of the loading screen, at most 255 bytes; the marker $PROGRESS$\n"
+    "                       in it is left out when shown (the screen shows no progress)\n";
 
 void printUsage(FILE* stream)
 {
@@ -130,6 +139,17 @@ const Option* findOption(const Option (&options)[Count], const char* name)
     return nullptr;
 }
 
+// Every option's name, as the command line spells "/" options.
+std::vector<std::string> optionNames()
+{
+    std::vector<std::string> names = {"--document", "--from", "--loading-text"};
+    for (const SFlagOption& option : FLAG_OPTIONS)
+        names.push_back(option.Name);
+    for (const SNumberOption& option : NUMBER_OPTIONS)
+        names.push_back(option.Name);
+    return names;
+}
+
 // Where the published program's document comes from.
 struct SDocumentSource
 {
@@ -169,6 +189,13 @@ std::string applyNumber(SPlayerSettingsTrailer& settings, const SNumberOption& n
     return "";
 }
 
+// Options begin with "--", on Windows also with "/".
+bool isOption(const char* argument)
+{
+    return std::strncmp(argument, "--", 2) == 0
+        || (tarn::player::platform::slashStartsOptions() && argument[0] == '/');
+}
+
 // Applies one option with its value (null for a flag or when the value is missing); the
 // reason when it is unknown or its value cannot be taken, else "".
 std::string applyOption(SPlayerSettingsTrailer& settings, SDocumentSource& source, const char* name,
@@ -180,6 +207,8 @@ std::string applyOption(SPlayerSettingsTrailer& settings, SDocumentSource& sourc
     }
     const SNumberOption* number = findOption(NUMBER_OPTIONS, name);
     const bool isLoadingText = std::strcmp(name, "--loading-text") == 0;
+    if (!isOption(name))
+        return std::string("unexpected argument ") + name + ": only PLAYER and OUTPUT are given without an option";
     if (!number && !isLoadingText && !isDocumentOption(name))
         return std::string("unknown option ") + name;
     if (!value)
@@ -280,9 +309,17 @@ void warn(const std::string& warning)
         std::fprintf(stderr, "runvale_publish: warning: %s\n", warning.c_str());
 }
 
-bool isOption(const char* argument)
+// Why PLAYER and OUTPUT are not the first two arguments, or "".
+std::string missingFileArguments(int argc, const char* const* argv)
 {
-    return std::strncmp(argument, "--", 2) == 0;
+    for (int i = 1; i <= 2; ++i) {
+        const char* what = i == 1 ? "PLAYER" : "OUTPUT";
+        if (i >= argc)
+            return std::string(what) + " is missing";
+        if (isOption(argv[i]))
+            return std::string(argv[i]) + ": " + what + " comes before the options";
+    }
+    return "";
 }
 
 int refuse(const std::string& reason)
@@ -325,21 +362,17 @@ int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& setti
 int main(int count, char** given)
 {
     ignoreFileSizeLimitSignal();
-    const tarn::player::CCommandLine commandLine(count, given);
+    const tarn::player::CCommandLine commandLine(count, given, optionNames());
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
     if (argc == 2 && asksForHelp(argv[1])) {
         printUsage(stdout);
         return 0;
     }
-    if (argc < 3 || isOption(argv[1]) || isOption(argv[2])) {
-        printUsage(stderr);
-        return 2;
-    }
-
     SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
     SDocumentSource source;
-    const std::string refusal = applyOptions(argc, argv, settings, source);
+    const std::string missing = missingFileArguments(argc, argv);
+    const std::string refusal = missing.empty() ? applyOptions(argc, argv, settings, source) : missing;
     if (!refusal.empty())
         return refuse(refusal);
 

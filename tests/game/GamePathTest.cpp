@@ -39,7 +39,18 @@ TEST(GamePath, theProgramFolderServesWhenTheCurrentDirectoryLacksTheFile)
     TempFolder folder;
     const std::string inProgramFolder = folder.write("picture/font.tga", "x");
     EXPECT_TRUE(namesFile(ResolveGamePath("picture\\FONT.TGA", folder.path().string()), inProgramFolder));
-    EXPECT_EQ(ResolveGamePath("picture\\none.tga", folder.path().string()), "picture/none.tga");
+}
+
+// A missing file is named where the program's folder would hold it, which a report then shows
+// (an installed program's in its data folder); without a known program folder it keeps its
+// relative name.
+TEST(GamePath, aMissingFileIsNamedInTheProgramFolder)
+{
+    TempFolder folder;
+    const std::filesystem::path expected = folder.path() / "picture" / "none.tga";
+    EXPECT_EQ(std::filesystem::path(ResolveGamePath("picture\\none.tga", folder.path().string())), expected);
+    EXPECT_EQ(std::filesystem::path(ResolveGamePath("picture\\none.tga", folder.path().string() + "/")), expected);
+    EXPECT_EQ(ResolveGamePath("picture\\none.tga", ""), "picture/none.tga");
 }
 
 TEST(GamePath, anInstalledProgramFindsItsFilesInTheSharedDataFolder)
@@ -48,6 +59,14 @@ TEST(GamePath, anInstalledProgramFindsItsFilesInTheSharedDataFolder)
     std::filesystem::create_directories(prefix.path() / "bin");
     const std::string installed = prefix.write("share/tarnwick/game/sound/Blast.wav", "x");
     EXPECT_TRUE(namesFile(ResolveGamePath("sound\\Blast.wav", prefix.file("bin")), installed));
+    // The program's folder as the platform gives it, with a closing separator: the path
+    // reported holds neither "//" nor "..".
+    const std::string found = ResolveGamePath("sound\\Blast.wav", prefix.file("bin") + "/");
+    EXPECT_EQ(std::filesystem::path(found), std::filesystem::path(installed).lexically_normal());
+    EXPECT_EQ(found.find("//"), std::string::npos) << found;
+    EXPECT_EQ(found.find(".."), std::string::npos) << found;
+    EXPECT_EQ(std::filesystem::path(ResolveGamePath("sound\\Gone.wav", prefix.file("bin") + "/")),
+              prefix.path() / "share" / "tarnwick" / "game" / "sound" / "Gone.wav");
 }
 
 // Folder names in Latin and CJK letters; the game's paths are UTF-8 on every platform.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "player/script/createScriptEngine.h"
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 
@@ -46,6 +47,65 @@ TEST(CommandLineTest, Options)
         else
             EXPECT_EQ(nullptr, options.getScriptPath());
     }
+}
+
+// Where "/" starts an option (Windows), "/NAME" is the option NAME of the program, whatever
+// its dashes; everything else, and every argument elsewhere, stays as given.
+TEST(CommandLineTest, SlashOptions)
+{
+    const std::vector<std::string> names = {"-debug", "-script:", "--width", "--help", "-h"};
+    const struct
+    {
+        const char* argument;
+        const char* onWindows;
+    } cases[] = {
+        {"/debug", "-debug"},
+        {"/width", "--width"},
+        {"/help", "--help"},
+        {"/h", "-h"},
+        {"/script:a b.js", "-script:a b.js"},
+        {"/script:", "-script:"},
+        {"/script", "/script"},
+        {"/x", "/x"},
+        {"/Debug", "/Debug"},
+        {"/debugx", "/debugx"},
+        {"/width/800", "/width/800"},
+        {"//width", "//width"},
+        {"debug", "debug"},
+        {"-debug", "-debug"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        EXPECT_EQ(c.onWindows, spellSlashOption(c.argument, names, true));
+        EXPECT_EQ(c.argument, spellSlashOption(c.argument, names, false));
+    }
+    EXPECT_TRUE(startsOption("/x", true));
+    EXPECT_FALSE(startsOption("/x", false));
+    EXPECT_TRUE(startsOption("-x", false));
+    EXPECT_FALSE(startsOption("x/-", true));
+    EXPECT_FALSE(startsOption("", true));
+}
+
+// The usage offers the script file and the script prints only where scripts run, and says
+// so where they do not.
+TEST(CommandLineTest, UsageOffersOnlyWhatTheBuildDoes)
+{
+    const std::string withScripts = makePlayerUsage(true);
+    const std::string withoutScripts = makePlayerUsage(false);
+    EXPECT_EQ(0u, withScripts.find("usage: runvale [-debug] [-windowed] [-script:FILE]\n"));
+    EXPECT_NE(std::string::npos, withScripts.find("  -script:FILE "));
+    EXPECT_NE(std::string::npos, withScripts.find("script prints"));
+    EXPECT_EQ(0u, withoutScripts.find("usage: runvale [-debug] [-windowed]\n"));
+    EXPECT_EQ(std::string::npos, withoutScripts.find("-script:"));
+    EXPECT_EQ(std::string::npos, withoutScripts.find("script prints"));
+    EXPECT_NE(std::string::npos, withoutScripts.find("runs no scripts"));
+    for (const std::string& usage : {withScripts, withoutScripts}) {
+        EXPECT_NE(std::string::npos, usage.find("  -debug ")) << usage;
+        EXPECT_NE(std::string::npos, usage.find("  -windowed ")) << usage;
+    }
+    EXPECT_EQ(makePlayerUsage(tarn::thisBuildRunsScripts()), getPlayerUsage());
 }
 
 // The arguments behind the program's name are the ones it was started with (on Windows split

@@ -20,6 +20,7 @@
 
 #include "engine/io/IWriteFile.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/collision/COctTreeTriangleSelector.h"
@@ -604,6 +605,39 @@ TEST_F(DemoDocumentFile, ReadWrittenAndReadAgainGivesEqualBytesAndNodeTrees)
     CQueltDocument* unscripted = load(original);
     EXPECT_EQ(0u, unscripted->getScript().size());
     unscripted->drop();
+}
+
+// The angle in degrees between a blade tip's direction at frame 0 and at the frame.
+f32 bladeTurnAt(scene::IAnimatedMesh* mesh, s32 frame)
+{
+    const u32 tip = 1;
+    const core::vector3df start = mesh->getMesh(0)->getMeshBuffer(0)->getPosition(tip);
+    const core::vector3df now = mesh->getMesh(frame)->getMeshBuffer(0)->getPosition(tip);
+    const f64 cosine = core::clamp(start.dotProduct(now) / (start.getLength() * now.getLength()), -1.f, 1.f);
+    return static_cast<f32>(std::acos(cosine) * core::RADTODEG64);
+}
+
+// The windmill's loop, as the player plays it, is one turn in eight seconds whose last frame
+// has the first frame's pose: no jump where it starts again.
+TEST_F(DemoDocumentFile, TheWindmillTurnsOnceInEightSecondsWithoutAJump)
+{
+    const std::string path = Folder.file("demo.qelt");
+    std::string error;
+    ASSERT_TRUE(writeDemoDocument(path, SDemoDocumentOptions(), error)) << error;
+    CQueltDocument* document = load(path);
+    auto* rotor = dynamic_cast<scene::IAnimatedMeshSceneNode*>(
+        document->getScene(0)->getSceneManager()->getSceneNodeFromId(EDN_WINDMILL));
+    ASSERT_NE(nullptr, rotor);
+    const s32 start = rotor->getStartFrame();
+    const s32 end = rotor->getEndFrame();
+    EXPECT_NEAR(8000.f, static_cast<f32>(end - start) / rotor->getAnimationSpeed(), 1.f);
+
+    scene::IAnimatedMesh* mesh = rotor->getMesh();
+    const f32 step = 360.f / static_cast<f32>(end - start);
+    EXPECT_NEAR(90.f, bladeTurnAt(mesh, start + (end - start) / 4), 0.1f);
+    EXPECT_NEAR(step, bladeTurnAt(mesh, end - 1), 0.1f) << "the frame before the loop's end";
+    EXPECT_NEAR(0.f, bladeTurnAt(mesh, end), 0.1f) << "the loop's end, frame " << end;
+    document->drop();
 }
 
 // A generated mesh of one buffer with the given number of triangles.

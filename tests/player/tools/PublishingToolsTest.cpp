@@ -382,6 +382,69 @@ TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
     EXPECT_FALSE(std::filesystem::exists(Folder.file("-o")));
 }
 
+// A refused command line says which argument is wrong and why before the usage, and ends
+// with exit code 2 without writing anything.
+TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
+{
+    const struct
+    {
+        const char* program;
+        std::vector<std::string> arguments;
+        std::string reason;
+    } cases[] = {
+        {RUNVALE_DEMO_PROGRAM, {}, "runvale_demo: OUTPUT is missing"},
+        {RUNVALE_DEMO_PROGRAM, {"-o"}, "runvale_demo: unknown option -o"},
+        {RUNVALE_DEMO_PROGRAM,
+         {"a.qelt", "b.qelt"},
+         "runvale_demo: unexpected argument b.qelt: only OUTPUT is given"},
+        {RUNVALE_PUBLISH_PROGRAM, {}, "runvale_publish: PLAYER is missing"},
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM}, "runvale_publish: OUTPUT is missing"},
+        {RUNVALE_PUBLISH_PROGRAM, {"--width", "800"}, "runvale_publish: --width: PLAYER comes before the options"},
+        {RUNVALE_PUBLISH_PROGRAM,
+         {RUNVALE_PROGRAM, "--vsync"},
+         "runvale_publish: --vsync: OUTPUT comes before the options"},
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--vsinc"}, "runvale_publish: unknown option --vsinc"},
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--width"}, "runvale_publish: --width needs a value"},
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "again"},
+         "runvale_publish: unexpected argument again: only PLAYER and OUTPUT are given without an option"},
+    };
+    for (const auto& c : cases) {
+        const SRun refused = run(c.program, c.arguments);
+        SCOPED_TRACE(refused.Err);
+        EXPECT_EQ(2, refused.ExitCode);
+        const std::string name = std::filesystem::path(c.program).filename().string();
+        EXPECT_EQ(0u, refused.Err.find(c.reason + "\nusage: " + name + " "));
+        EXPECT_EQ("", refused.Out);
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
+    }
+}
+
+// Each option of the usage says what it does, the loading text's marker too.
+TEST_F(PublishingTools, TheUsageSaysWhatEachOptionDoes)
+{
+    const std::string usage = run(RUNVALE_PUBLISH_PROGRAM, {"--help"}).Out;
+    for (const char* option : {"--document FILE ", "--from PUBLISHED ", "--width, --height ", "--driver N ",
+                               "--fullscreen ", "--stencil ", "--vsync ", "--antialias ", "--depth-bits N ",
+                               "--color-bits N ", "--loading-color C ", "--loading-text TEXT "})
+        EXPECT_NE(std::string::npos, usage.find("\n  " + std::string(option) + " ")) << option << "\n" << usage;
+    EXPECT_NE(std::string::npos, usage.find("$PROGRESS$\n                       in it is left out")) << usage;
+}
+
+// The document is checked on a device whose libraries may print (without a desktop session
+// a display library complains of XDG_RUNTIME_DIR): none of it reaches the tool's streams.
+TEST_F(PublishingTools, ASuccessfulPublishPrintsNothing)
+{
+    Folder.write("doc.qelt", smallDocument("QUIET"));
+    const std::vector<std::string> arguments = {RUNVALE_PROGRAM, Folder.file("out"), "--document",
+                                                Folder.file("doc.qelt"), "--driver", "5"};
+    for (const char* wrapper : {"", "env -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER -u DISPLAY WAYLAND_DISPLAY=wayland-9"}) {
+        const SRun published = run(RUNVALE_PUBLISH_PROGRAM, arguments, 0, wrapper);
+        EXPECT_EQ(0, published.ExitCode) << wrapper;
+        EXPECT_EQ("", published.Out) << wrapper;
+        EXPECT_EQ("", published.Err) << wrapper;
+    }
+}
+
 // The loading screen's font draws ASCII and Latin-1; the publisher names every other character
 // of the loading text, which the screen would leave blank, and says when it shows none.
 TEST_F(PublishingTools, WarnsOfLoadingTextTheLoadingScreenCannotDraw)

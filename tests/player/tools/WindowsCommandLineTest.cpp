@@ -252,14 +252,16 @@ TEST(RunvaleUsage, GoesToTheStandardOutputOrElseIntoAMessageBox)
         SCOPED_TRACE(help);
         const SProgramRun printed = runToEnd(RUNVALE_PROGRAM, {help}, scratch.path());
         EXPECT_EQ(0, printed.ExitCode);
-        EXPECT_EQ(0u, printed.Output.find("usage: runvale [-debug] [-windowed] [-script:FILE]")) << printed.Output;
+        EXPECT_EQ(0u, printed.Output.find("usage: runvale [-debug] [-windowed]\r\n")) << printed.Output;
+        EXPECT_EQ(std::string::npos, printed.Output.find("-script:")) << printed.Output;
 
         const CStartedProgram shown(RUNVALE_PROGRAM, {help}, scratch.path(), false);
         const HWND box = shown.waitForWindow(L"#32770");
         ASSERT_NE(nullptr, box);
         wchar_t text[2048] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 2048);
-        EXPECT_EQ(0u, std::wstring(text).find(L"usage: runvale [-debug] [-windowed] [-script:FILE]"));
+        EXPECT_EQ(0u, std::wstring(text).find(L"usage: runvale [-debug] [-windowed]"));
+        EXPECT_EQ(std::wstring::npos, std::wstring(text).find(L"-script:"));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(0, shown.waitForExit());
     }
@@ -283,6 +285,35 @@ TEST(ToolsUsage, EveryHelpWordPrintsTheUsage)
     EXPECT_NE(std::string::npos, runToEnd(RUNVALE_DEMO_PROGRAM, {"/?"}, scratch.path()).Output.find("runvale.exe"));
     EXPECT_NE(std::string::npos, runToEnd(RUNVALE_PROGRAM, {"/?"}, scratch.path())
                                      .Output.find("runvale_publish runvale.exe my-demo.exe --document demo.qelt"));
+}
+
+// As Windows programs do, the tools take "/" for the dashes of their options, and refuse any
+// other argument that starts with "/" as an unknown option instead of writing at the drive's
+// root.
+TEST(ToolsUsage, SlashStartsAnOption)
+{
+    TempFolder scratch;
+    const bool rootFileExisted = fs::exists(scratch.path().root_path() / "x");
+    const SProgramRun unknown = runToEnd(RUNVALE_DEMO_PROGRAM, {"/x"}, scratch.path());
+    EXPECT_EQ(2, unknown.ExitCode);
+    EXPECT_EQ(0u, unknown.Errors.find("runvale_demo: unknown option /x\r\nusage: runvale_demo ")) << unknown.Errors;
+    EXPECT_EQ(rootFileExisted, fs::exists(scratch.path().root_path() / "x"));
+    EXPECT_EQ(0u, runToEnd(RUNVALE_DEMO_PROGRAM, {"/help"}, scratch.path()).Output.find("usage: runvale_demo "));
+
+    const std::string folder = scratch.path().u8string() + "\\";
+    CStillDocumentWriter().writeStill(folder + "still.qelt");
+    const SProgramRun publish = runToEnd(RUNVALE_PUBLISH_PROGRAM,
+                                         {RUNVALE_PROGRAM, folder + "still.exe", "/document", folder + "still.qelt",
+                                          "/width", "320", "/vsync"},
+                                         scratch.path());
+    ASSERT_EQ(0, publish.ExitCode) << publish.Errors;
+    SPlayerSettingsTrailer record;
+    std::vector<char> bytes;
+    std::string error;
+    ASSERT_TRUE(readPublishedProgram(folder + "still.exe", record, bytes, error)) << error;
+    EXPECT_EQ(320, record.WindowWidth);
+    EXPECT_EQ(1, record.Vsync);
+    EXPECT_EQ(readFile(fs::u8path(folder + "still.qelt")), std::string(bytes.begin(), bytes.end()));
 }
 
 // A script file is read by its wide name; one that does not open is named on the standard
