@@ -2,9 +2,13 @@
 
 #include "player/script/CScriptContext.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -135,10 +139,43 @@ void waitAWhile(int endNotice, int milliseconds)
     nanosleep(&nap, nullptr);
 }
 
-// A group whose processes have all ended and been reaped.
+// Whether the process that /proc names runs in the group: its stat's state and group follow
+// its name in brackets.
+bool runsInGroup(const c8* name, pid_t group)
+{
+    if (!std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    c8 path[64];
+    std::snprintf(path, sizeof(path), "/proc/%s/stat", name);
+    std::FILE* stat = std::fopen(path, "r");
+    if (!stat)
+        return false;
+    c8 line[256];
+    const bool read = std::fgets(line, sizeof(line), stat) != nullptr;
+    std::fclose(stat);
+    const c8* nameEnd = read ? std::strrchr(line, ')') : nullptr;
+    c8 state = 0;
+    int parent = 0;
+    int memberGroup = 0;
+    return nameEnd && std::sscanf(nameEnd + 1, " %c %d %d", &state, &parent, &memberGroup) == 3 &&
+           memberGroup == group && state != 'Z' && state != 'X';
+}
+
+// A group whose processes have all ended. Where /proc lists the processes, those that have
+// ended but wait for a parent that does not reap them (as a container's first process may
+// not) do not count.
 bool isGone(pid_t group)
 {
-    return kill(-group, 0) != 0 && errno == ESRCH;
+    if (kill(-group, 0) != 0 && errno == ESRCH)
+        return true;
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return false;
+    bool running = false;
+    while (const dirent* entry = running ? nullptr : readdir(processes))
+        running = runsInGroup(entry->d_name, group);
+    closedir(processes);
+    return !running;
 }
 
 bool runWaitEnds()
