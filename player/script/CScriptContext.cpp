@@ -162,7 +162,8 @@ void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
 }
 
 // On the watchdog's thread. Asking at every tick also ends a run over its time whose first
-// interrupt some path of the library passed over.
+// interrupt some path of the library passed over; a stopped run that a native holds in a
+// system call is interrupted there at every tick, until the native returns.
 void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
 {
     if (run == 0)
@@ -171,6 +172,8 @@ void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
         stop(run, ESS_TIME);
     if (isEnding())
         watchEndingRun(run);
+    if (Stop.load() >> 2 == run)
+        Watchdog.interruptRun(run);
     if (Library.Context)
         JS_RequestInterruptCallback(Library.Context);
 }

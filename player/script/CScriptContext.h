@@ -11,7 +11,8 @@
 // The outermost script run is timed by a watchdog that asks the library to interrupt the run
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget
 // or the memory limit is stopped: one stop, kept until the run ends, that every path which
-// notices it obeys by ending the run. Once the process is asked to end, every run stops so;
+// notices it obeys by ending the run; a native that waits in a system call is interrupted
+// there. Once the process is asked to end, every run stops so;
 // a run that a native holds half a second after that has the blocked-run handler called.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H

@@ -1,5 +1,7 @@
 #include "player/script/CScriptWatchdog.h"
 
+#include "player/script/runThreadInterrupt.h"
+
 #include <pthread.h>
 
 namespace tarn {
@@ -23,6 +25,7 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds)
     : OnTick(std::move(onTick)), PollInterval(pollMilliseconds), Thread(&CScriptWatchdog::watch, this)
 {
+    installRunThreadInterrupt();
 }
 
 CScriptWatchdog::~CScriptWatchdog()
@@ -44,10 +47,26 @@ void CScriptWatchdog::beginRun(u64 run, u32 budgetMilliseconds)
     clockid_t clock;
     if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
         RunClock.store(clock, std::memory_order_relaxed);
+    RunThread.store(pthread_self(), std::memory_order_relaxed);
+    acceptRunThreadInterrupt();
     LatestRun.store(run, std::memory_order_relaxed);
     ActiveRun.store(run);
     if (Sleeping.load() && Sleeping.exchange(false))
         wake();
+}
+
+// The thread holds the interrupt back before the run ends: one sent later waits for the next
+// run, which takes it as it begins, before any call that it could cut short.
+void CScriptWatchdog::endRun()
+{
+    holdRunThreadInterrupt();
+    ActiveRun.store(0, std::memory_order_release);
+}
+
+void CScriptWatchdog::interruptRun(u64 run)
+{
+    if (ActiveRun.load(std::memory_order_acquire) == run)
+        interruptRunThread(RunThread.load(std::memory_order_relaxed));
 }
 
 // Taking the lock waits until the watchdog, which set the flag under it, waits.

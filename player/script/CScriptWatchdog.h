@@ -7,7 +7,7 @@
 // that finds no run going and none begun since the last tick (or the wake) puts the thread to
 // sleep until the next run wakes it: between the short runs of a frame handler it does not
 // wake at all, and runs that follow each other faster than the ticks keep it ticking instead
-// of waking it each.
+// of waking it each. A run's thread can be interrupted in a system call while the run goes.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -40,7 +40,11 @@ public:
 
     // Run number run (never 0, new for every run) begins with the given budget.
     void beginRun(u64 run, u32 budgetMilliseconds);
-    void endRun() { ActiveRun.store(0, std::memory_order_release); }
+    void endRun();
+
+    // Cuts short the system call that the thread of run number run waits in, while that run
+    // goes.
+    void interruptRun(u64 run);
 
 private:
     void watch();
@@ -60,6 +64,7 @@ private:
     std::atomic<u64> LatestRun{0};
     std::atomic<u32> Budget{0};
     std::atomic<clockid_t> RunClock{CLOCK_THREAD_CPUTIME_ID};
+    std::atomic<std::thread::native_handle_type> RunThread{};
     // Set by the watchdog as it goes to sleep and cleared by the run that wakes it: a sleep
     // takes one wake.
     std::atomic<bool> Sleeping{false};

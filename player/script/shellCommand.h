@@ -1,8 +1,12 @@
 // Runs a command with the system's shell and waits for it, as the system native does. The
-// command gets a process group of its own, so that when this process is asked to end
-// (CScriptContext::isEnding) the whole command can be asked to end too: the wait then ends,
-// after the command, which is killed when it has not ended within a moment. POSIX only, as
-// the script binding is: the Windows build has none.
+// command gets a process group of its own, so that when the run is stopped (its time, or this
+// process asked to end: CScriptContext::isStopping) the whole command can be asked to end too:
+// the wait then ends, after the command's group, which is killed when it has not ended within
+// a moment. When this process is its terminal's foreground group, the command's group is that
+// while it runs, as a shell gives a job the terminal, so that it reads what is typed; the
+// terminal comes back after. A command left running in the background once the shell has ended
+// and one that leaves the group are not waited for nor ended. POSIX only, as the script binding
+// is: the Windows build has none.
 #ifndef TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 #define TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 

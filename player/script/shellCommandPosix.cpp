@@ -2,9 +2,16 @@
 
 #include "player/script/CScriptContext.h"
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -17,14 +24,39 @@ namespace tarn {
 
 namespace {
 
-// How often the wait looks for the end request, and how long the command has to end once
-// asked before it is killed.
+// How often the wait looks for the run's stop, and how long the command's group has to end
+// once asked before it is killed.
 const int LookMilliseconds = 20;
-const int GraceMilliseconds = 200;
+const std::chrono::milliseconds Grace(200);
+
+// This process's controlling terminal while this process's group is its foreground one, else
+// -1.
+int foregroundTerminal()
+{
+    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (terminal >= 0 && tcgetpgrp(terminal) != getpgrp()) {
+        close(terminal);
+        return -1;
+    }
+    return terminal;
+}
+
+// The new group is the terminal's foreground one before the shell starts, so that it never
+// reads as a background group, which would stop it. Where the system cannot do that the
+// command runs in the background of the terminal.
+void giveTerminal(posix_spawn_file_actions_t* actions, int terminal)
+{
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 35)
+    posix_spawn_file_actions_addtcsetpgrp_np(actions, terminal);
+#else
+    (void)actions;
+    (void)terminal;
+#endif
+}
 
 // The shell in a new process group, with the default handling of the signals that end a
-// program from its terminal or its system.
-pid_t startInGroup(const c8* command)
+// program from its terminal or its system, given the terminal unless that is -1.
+pid_t startInGroup(const c8* command, int terminal)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -35,13 +67,34 @@ pid_t startInGroup(const c8* command)
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (terminal >= 0)
+        giveTerminal(&actions, terminal);
     char shell[] = "sh";
     char option[] = "-c";
     char* const arguments[] = {shell, option, const_cast<c8*>(command), nullptr};
     pid_t child = -1;
-    const int started = posix_spawn(&child, "/bin/sh", nullptr, &attributes, arguments, environ);
+    const int started = posix_spawn(&child, "/bin/sh", &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return started == 0 ? child : -1;
+}
+
+// Where the command's group still has the terminal, this process's group takes it back. As a
+// background group it would be stopped for asking (SIGTTOU): this thread holds that back
+// meanwhile.
+void takeTerminalBack(int terminal, pid_t group)
+{
+    if (tcgetpgrp(terminal) != group)
+        return;
+    sigset_t stopSignal;
+    sigset_t previous;
+    sigemptyset(&stopSignal);
+    sigaddset(&stopSignal, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
+    tcsetpgrp(terminal, getpgrp());
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // A descriptor that becomes readable when the child ends, or -1 where the system has none.
@@ -67,6 +120,13 @@ bool hasEnded(pid_t child)
     return result != 0;
 }
 
+void reap(pid_t child)
+{
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
 // Returns at the child's end, at a signal or after the time.
 void waitAWhile(int endNotice, int milliseconds)
 {
@@ -79,32 +139,76 @@ void waitAWhile(int endNotice, int milliseconds)
     nanosleep(&nap, nullptr);
 }
 
-// A stopped command is woken to receive the request.
+// Whether the process that /proc names runs in the group: its stat's state and group follow
+// its name in brackets.
+bool runsInGroup(const c8* name, pid_t group)
+{
+    if (!std::isdigit(static_cast<unsigned char>(name[0])))
+        return false;
+    c8 path[64];
+    std::snprintf(path, sizeof(path), "/proc/%s/stat", name);
+    std::FILE* stat = std::fopen(path, "r");
+    if (!stat)
+        return false;
+    c8 line[256];
+    const bool read = std::fgets(line, sizeof(line), stat) != nullptr;
+    std::fclose(stat);
+    const c8* nameEnd = read ? std::strrchr(line, ')') : nullptr;
+    c8 state = 0;
+    int parent = 0;
+    int memberGroup = 0;
+    return nameEnd && std::sscanf(nameEnd + 1, " %c %d %d", &state, &parent, &memberGroup) == 3 &&
+           memberGroup == group && state != 'Z' && state != 'X';
+}
+
+// A group whose processes have all ended. Where /proc lists the processes, those that have
+// ended but wait for a parent that does not reap them (as a container's first process may
+// not) do not count.
+bool isGone(pid_t group)
+{
+    if (kill(-group, 0) != 0 && errno == ESRCH)
+        return true;
+    DIR* processes = opendir("/proc");
+    if (!processes)
+        return false;
+    bool running = false;
+    while (const dirent* entry = running ? nullptr : readdir(processes))
+        running = runsInGroup(entry->d_name, group);
+    closedir(processes);
+    return !running;
+}
+
+bool runWaitEnds()
+{
+    return CScriptContext::isStopping() || CScriptContext::isEnding();
+}
+
+// Every process of the group is asked to end, a stopped one woken to receive the request, and
+// what is left of the group after the grace time is killed, also when the shell has ended
+// first. The shell is reaped as soon as it ends: until then the group is never gone.
 void endGroup(pid_t child, int endNotice)
 {
     kill(-child, SIGTERM);
     kill(-child, SIGCONT);
-    for (int waited = 0; waited < GraceMilliseconds; waited += LookMilliseconds) {
-        waitAWhile(endNotice, LookMilliseconds);
-        if (hasEnded(child))
+    const std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::now() + Grace;
+    bool shellEnded = false;
+    while (std::chrono::steady_clock::now() < giveUp) {
+        shellEnded = shellEnded || hasEnded(child);
+        if (shellEnded && isGone(child))
             return;
+        waitAWhile(shellEnded ? -1 : endNotice, LookMilliseconds);
     }
     kill(-child, SIGKILL);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    if (!shellEnded)
+        reap(child);
 }
 
-} // namespace
-
-void runShellCommand(const c8* command)
+// Until the shell ends, or the run stops: the command's group is ended then.
+void waitForCommand(pid_t child)
 {
-    const pid_t child = startInGroup(command);
-    if (child < 0)
-        return;
     const int endNotice = openEndNotice(child);
     bool ended = hasEnded(child);
-    while (!ended && !CScriptContext::isEnding()) {
+    while (!ended && !runWaitEnds()) {
         waitAWhile(endNotice, LookMilliseconds);
         ended = hasEnded(child);
     }
@@ -112,6 +216,21 @@ void runShellCommand(const c8* command)
         endGroup(child, endNotice);
     if (endNotice >= 0)
         close(endNotice);
+}
+
+} // namespace
+
+void runShellCommand(const c8* command)
+{
+    const int terminal = foregroundTerminal();
+    const pid_t child = startInGroup(command, terminal);
+    if (child >= 0)
+        waitForCommand(child);
+    if (terminal < 0)
+        return;
+    if (child >= 0)
+        takeTerminalBack(terminal, child);
+    close(terminal);
 }
 
 } // namespace tarn

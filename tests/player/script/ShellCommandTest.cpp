@@ -1,0 +1,149 @@
+// The system native's command: a stopped run ends the command's whole group, also what the
+// shell leaves behind; on a terminal where the player is the foreground, the command reads what
+// is typed and the terminal comes back after, also after an end request.
+#include "tests/player/script/scriptTestSupport.h"
+
+#include "player/script/CScriptContext.h"
+#include "tests/engine/io/testFiles.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <pty.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tarn;
+using namespace tarn::test;
+
+namespace {
+
+// Far beyond what the commands take to start on an overloaded machine.
+const std::chrono::seconds Patience(120);
+
+bool holdsWithin(const std::function<bool()>& condition, std::chrono::seconds patience)
+{
+    const std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string contentOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The processes of the group that have not ended, from /proc/PID/stat: the state and the
+// group follow the name in brackets.
+int runningMembers(pid_t group)
+{
+    int running = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        pid_t memberGroup = 0;
+        fields >> state >> parent >> memberGroup;
+        running += memberGroup == group && state != 'Z' ? 1 : 0;
+    }
+    return running;
+}
+
+TEST_F(ScriptTest, AStopEndsWhatTheShellLeavesOfItsGroup)
+{
+    ScratchFolder folder(true);
+    std::thread stopper([] {
+        if (holdsWithin([] { return std::filesystem::exists("ignoring"); }, Patience))
+            CScriptContext::stop(CScriptContext::currentRun(), ESS_TIME);
+    });
+    EXPECT_FALSE(Engine->executeCode("system(\"echo $$ > group; (trap '' TERM; : > ignoring; sleep 600)\");"));
+    stopper.join();
+    const pid_t group = std::stoi(contentOf("group"));
+    const bool ended = holdsWithin([group] { return runningMembers(group) == 0; }, Patience);
+    EXPECT_TRUE(ended);
+    if (!ended)
+        kill(-group, SIGKILL);
+}
+
+// The probe runs a command as the foreground process of a new pseudo-terminal's session.
+class CommandInTerminal : public ::testing::Test
+{
+protected:
+    // A probe left by a failed test is killed; closing the terminal hangs its command up.
+    ~CommandInTerminal() override
+    {
+        if (Probe > 0) {
+            kill(Probe, SIGKILL);
+            waitpid(Probe, nullptr, 0);
+        }
+        if (Master >= 0)
+            close(Master);
+    }
+
+    void start(const std::string& command)
+    {
+        std::string program = SHELL_COMMAND_PROBE;
+        std::string argument = command;
+        char* const arguments[] = {&program[0], &argument[0], nullptr};
+        Probe = forkpty(&Master, nullptr, nullptr, nullptr);
+        if (Probe == 0) {
+            execv(arguments[0], arguments);
+            _exit(127);
+        }
+        ASSERT_GT(Probe, 0);
+    }
+
+    // The terminal's foreground group is another than the probe's.
+    bool commandHasTheTerminal() const
+    {
+        const pid_t foreground = tcgetpgrp(Master);
+        return foreground > 0 && foreground != Probe;
+    }
+
+    // The probe's exit code, -1 when a signal ended it, -2 when it did not end in time.
+    int exitCode()
+    {
+        int status = 0;
+        if (!holdsWithin([&] { return waitpid(Probe, &status, WNOHANG) == Probe; }, Patience))
+            return -2;
+        Probe = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int Master = -1;
+    pid_t Probe = -1;
+};
+
+TEST_F(CommandInTerminal, TheCommandReadsWhatIsTypedAndTheTerminalComesBack)
+{
+    ScratchFolder folder;
+    const std::filesystem::path line = folder.path() / "line";
+    start("read typed; echo \"$typed\" > '" + line.string() + "'");
+    ASSERT_EQ(write(Master, "words\n", 6), 6);
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_EQ(contentOf(line), "words\n");
+}
+
+TEST_F(CommandInTerminal, AnEndRequestTakesTheTerminalBack)
+{
+    start("sleep 60");
+    ASSERT_TRUE(holdsWithin([this] { return commandHasTheTerminal(); }, Patience));
+    kill(Probe, SIGTERM);
+    EXPECT_EQ(exitCode(), 0);
+}
+
+} // namespace
