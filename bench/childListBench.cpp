@@ -8,6 +8,7 @@
 #include "bench/ratioReporter.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 using namespace tarn;

@@ -2,7 +2,8 @@
 // transformation nodes under the scene's root, written with the document writer into memory
 // and read by the player's document loader with the player's node types. The first ratio line
 // compares the two loads: a load linear in its nodes reads 10. The second compares dropping a
-// loaded document of 100,000 mesh nodes (each with a mesh of one triangle) with one of 10,000. Each load reuses the memory the
+// loaded document of 100,000 mesh nodes (each with a mesh of one triangle and, as a player
+// leaves them, a selector of its triangles) with one of 10,000. Each load reuses the memory the
 // one before it freed: the allocator is told to keep freed memory, so that the line times the
 // loader and not the first touches of fresh pages (tens of microseconds each on a virtual
 // machine, whose number would follow the allocator's choices rather than the nodes).
@@ -14,6 +15,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
@@ -115,6 +117,9 @@ void BM_DropMeshNodes(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CQueltDocument* document = loadDocument(state, device, bytes);
+        // As a player leaves it: every mesh node holds a selector of its triangles.
+        if (CQueltScene* scene = document->getStartScene())
+            scene->createWorldSelector(true)->drop();
         state.ResumeTiming();
         document->drop();
     }

@@ -80,6 +80,17 @@ namespace {
 // How many children ahead the passes start loading a child's first lines.
 const u32 PrefetchDistance = 4;
 
+// The slot of children that holds child (looked for at hint first), or slotCount() if none.
+u32 slotHolding(const CChildSequence& children, const ISceneNode* child, u32 hint)
+{
+    if (children.atSlot(hint) == child)
+        return hint;
+    u32 slot = 0;
+    while (slot < children.slotCount() && children.atSlot(slot) != child)
+        ++slot;
+    return slot;
+}
+
 } // namespace
 
 template <class TPrefetch, class TVisit>
@@ -100,9 +111,13 @@ void ISceneNode::visitChildren(TPrefetch prefetch, TVisit visit)
         if (ChildSequence.changeCount() == changes) {
             ++slot;
             ++index;
-        } else if (ChildSequence.holds(child)) {
-            // Children added or removed meanwhile: go on after the child's place as it is now.
-            slot = child->SlotInParent + 1;
+            continue;
+        }
+        // Children added or removed meanwhile: go on after the child's place as it is now. The
+        // child may be gone, so only its address is compared.
+        const u32 place = slotHolding(ChildSequence, child, slot);
+        if (place < ChildSequence.slotCount()) {
+            slot = place + 1;
             index = ChildSequence.indexAtSlot(slot);
         } else {
             slot = ChildSequence.slotOf(index); // it left: the one now at its place comes next
