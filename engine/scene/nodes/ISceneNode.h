@@ -95,6 +95,8 @@ public:
                               ISceneChangeListener* listener = nullptr);
 
     ISceneNode* getParent() const { return Parent; }
+    // A node that has never had a child gives an empty list that all such nodes share: ask
+    // again after adding one.
     const core::list<ISceneNode*>& getChildren() const { return ChildSequence.list(); }
     // The child at index in the order of getChildren, or null past the last; takes time
     // logarithmic in the children's number.
