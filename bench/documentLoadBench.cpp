@@ -1,7 +1,9 @@
 // Loading a document whose scene holds many sibling nodes: 10,000 and 100,000 dummy
 // transformation nodes under the scene's root, written with the document writer into memory
-// and read by the player's document loader with the player's node types. The ratio line
-// compares the two loads: a load linear in its nodes reads 10. Each load reuses the memory the
+// and read by the player's document loader with the player's node types. The first ratio line
+// compares the two loads: a load linear in its nodes reads 10. The second compares dropping a
+// loaded document of 100,000 mesh nodes (each with a mesh of one triangle and, as a player
+// leaves them, a selector of its triangles) with one of 10,000. Each load reuses the memory the
 // one before it freed: the allocator is told to keep freed memory, so that the line times the
 // loader and not the first touches of fresh pages (tens of microseconds each on a virtual
 // machine, whose number would follow the allocator's choices rather than the nodes).
@@ -13,7 +15,11 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"
+#include "engine/scene/collision/IMetaTriangleSelector.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "player/nodes/CQueltDummyTransformationSceneNode.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/tools/CByteWriteFile.h"
 #include "player/tools/documentFile.h"
@@ -36,14 +42,40 @@ TarnwickDevice* createNullDevice()
     return createDevice(params);
 }
 
-// The bytes of a document with one scene of siblingCount dummy nodes under its root.
-std::vector<u8> siblingDocument(TarnwickDevice* device, s32 siblingCount)
+void addDummyNode(scene::ISceneManager* manager, s32 id)
+{
+    (new CQueltDummyTransformationSceneNode(nullptr, manager->getRootSceneNode(), manager, id))->drop();
+}
+
+scene::SMesh* triangleMesh()
+{
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    buffer->Vertices.set_used(3);
+    for (u16 i = 0; i < 3; ++i)
+        buffer->Indices.push_back(i);
+    scene::SMesh* mesh = new scene::SMesh();
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    return mesh;
+}
+
+void addMeshNode(scene::ISceneManager* manager, s32 id)
+{
+    CQueltMeshSceneNode* node = new CQueltMeshSceneNode(nullptr, nullptr, manager->getRootSceneNode(), manager, id);
+    scene::SMesh* mesh = triangleMesh();
+    node->setGeneratedMesh(mesh);
+    mesh->drop();
+    node->drop();
+}
+
+// The bytes of a document with one scene of nodeCount nodes under its root, made by addNode.
+std::vector<u8> siblingDocument(TarnwickDevice* device, s32 nodeCount, void (*addNode)(scene::ISceneManager*, s32))
 {
     scene::ISceneManager* manager = device->getSceneManager()->createNewSceneManager(false);
     CQuelt3DScene* scene = new CQuelt3DScene(manager);
     scene->setName("Siblings");
-    for (s32 i = 0; i < siblingCount; ++i)
-        (new CQueltDummyTransformationSceneNode(nullptr, manager->getRootSceneNode(), manager, i))->drop();
+    for (s32 i = 0; i < nodeCount; ++i)
+        addNode(manager, i);
     CByteWriteFile file;
     writeDocumentFile(&file, SDocumentContent{"Siblings", {scene}, 0, nullptr});
     scene->drop();
@@ -51,26 +83,50 @@ std::vector<u8> siblingDocument(TarnwickDevice* device, s32 siblingCount)
     return file.getBytes();
 }
 
+CQueltDocument* loadDocument(benchmark::State& state, TarnwickDevice* device, std::vector<u8>& bytes)
+{
+    io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "siblings.qelt",
+                                                   false);
+    CQueltDocument* document = new CQueltDocument(device, nullptr);
+    document->setCreationTable(&getPlayerCreationTable());
+    if (document->load(file) != ELR_OK || !document->getStartScene())
+        state.SkipWithError("the document did not load");
+    file->drop();
+    return document;
+}
+
 void BM_LoadSiblingNodes(benchmark::State& state)
 {
     TarnwickDevice* device = createNullDevice();
-    std::vector<u8> bytes = siblingDocument(device, static_cast<s32>(state.range(0)));
+    std::vector<u8> bytes = siblingDocument(device, static_cast<s32>(state.range(0)), addDummyNode);
     for (auto _ : state) {
-        io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), "siblings.qelt",
-                                                       false);
-        CQueltDocument* document = new CQueltDocument(device, nullptr);
-        document->setCreationTable(&getPlayerCreationTable());
-        if (document->load(file) != ELR_OK || !document->getStartScene())
-            state.SkipWithError("the document did not load");
+        CQueltDocument* document = loadDocument(state, device, bytes);
         state.PauseTiming();
         document->drop();
-        file->drop();
         state.ResumeTiming();
     }
     state.counters["nodes"] = static_cast<double>(state.range(0));
     device->drop();
 }
 BENCHMARK(BM_LoadSiblingNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void BM_DropMeshNodes(benchmark::State& state)
+{
+    TarnwickDevice* device = createNullDevice();
+    std::vector<u8> bytes = siblingDocument(device, static_cast<s32>(state.range(0)), addMeshNode);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CQueltDocument* document = loadDocument(state, device, bytes);
+        // As a player leaves it: every mesh node holds a selector of its triangles.
+        if (CQueltScene* scene = document->getStartScene())
+            scene->createWorldSelector(true)->drop();
+        state.ResumeTiming();
+        document->drop();
+    }
+    state.counters["nodes"] = static_cast<double>(state.range(0));
+    device->drop();
+}
+BENCHMARK(BM_DropMeshNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void keepFreedMemory()
 {
@@ -88,6 +144,8 @@ int main(int argc, char** argv)
     return tarn::bench::runWithRatios(
         argc, argv,
         {{"BM_LoadSiblingNodes/100000", "BM_LoadSiblingNodes/10000",
-          "loading 100,000 sibling nodes / 10,000 (linear in the nodes: 10)"}},
+          "loading 100,000 sibling nodes / 10,000 (linear in the nodes: 10)"},
+         {"BM_DropMeshNodes/100000", "BM_DropMeshNodes/10000",
+          "dropping a document of 100,000 mesh nodes / 10,000 (linear in the nodes: 10)"}},
         tarn::bench::ManyShortRepetitions);
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/CSceneManager.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnTimer.h"
@@ -66,25 +67,32 @@ TNode* attached(TNode* node)
     return node;
 }
 
+// The first of start and the nodes below it that matches, or null; parents come before their
+// children, and children in their order. Walks without recursion: a tree of any depth takes
+// no more of the stack than a flat one.
 template <class TMatch>
 ISceneNode* findFirst(ISceneNode* start, const TMatch& matches)
 {
-    if (matches(start))
-        return start;
-    for (ISceneNode* child : start->getChildren()) {
-        ISceneNode* found = findFirst(child, matches);
-        if (found)
-            return found;
+    std::vector<ISceneNode*> ahead{start};
+    while (!ahead.empty()) {
+        ISceneNode* node = ahead.back();
+        ahead.pop_back();
+        if (matches(node))
+            return node;
+        const core::list<ISceneNode*>& children = node->getChildren();
+        for (auto child = children.getLast(); child != children.end(); --child)
+            ahead.push_back(*child);
     }
     return nullptr;
 }
 
 void collectOfType(ISceneNode* start, E_SCENE_NODE_TYPE type, core::array<ISceneNode*>& out)
 {
-    if (start->getType() == type || type == ESNT_ANY)
-        out.push_back(start);
-    for (ISceneNode* child : start->getChildren())
-        collectOfType(child, type, out);
+    findFirst(start, [type, &out](ISceneNode* node) {
+        if (node->getType() == type || type == ESNT_ANY)
+            out.push_back(node);
+        return false;
+    });
 }
 
 } // namespace

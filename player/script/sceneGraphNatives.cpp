@@ -87,15 +87,12 @@ s32 vqbGetChildSceneNode(IScriptEngine* engine)
     if (!node)
         return 0;
     const s32 index = arguments.integer(1);
-    const core::list<scene::ISceneNode*>& children = node->getChildren();
-    if (index < 0 || index >= static_cast<s32>(children.size())) {
+    scene::ISceneNode* child = index >= 0 ? node->getChild(static_cast<u32>(index)) : nullptr;
+    if (!child) {
         logNativeMessage(engine, "Could not get child, provided index is invalid.");
         return 0;
     }
-    auto child = children.begin();
-    for (s32 i = 0; i < index; ++i)
-        ++child;
-    engine->returnSceneNode(*child);
+    engine->returnSceneNode(child);
     return 0;
 }
 

@@ -2,33 +2,44 @@
 
 #include "engine/scene/collision/CTriangleSelector.h"
 
+#include <vector>
+
 namespace tarn {
 namespace scene {
 
 void CTriangleSelectorRegistry::add(CTriangleSelector* selector)
 {
-    Selectors.push_back(selector);
+    ISceneNode* node = selector->getSceneNode();
+    if (NodeOf.emplace(selector, node).second)
+        SelectorsOf.emplace(node, selector);
 }
 
 void CTriangleSelectorRegistry::remove(CTriangleSelector* selector)
 {
-    const s32 index = Selectors.linear_search(selector);
-    if (index < 0)
+    const auto listed = NodeOf.find(selector);
+    if (listed == NodeOf.end())
         return;
-    // Order does not matter: the last entry takes the free place.
-    Selectors[static_cast<u32>(index)] = Selectors.getLast();
-    Selectors.set_used(Selectors.size() - 1);
+    const auto range = SelectorsOf.equal_range(listed->second);
+    for (auto entry = range.first; entry != range.second; ++entry) {
+        if (entry->second == selector) {
+            SelectorsOf.erase(entry);
+            break;
+        }
+    }
+    NodeOf.erase(listed);
 }
 
 void CTriangleSelectorRegistry::reportNodesLeaving(const core::array<ISceneNode*>& leavingNodes)
 {
-    // Backwards: a marked selector leaves the list, and the entry that takes its place has
-    // been looked at already.
-    for (u32 i = Selectors.size(); i-- > 0;) {
-        CTriangleSelector* selector = Selectors[i];
-        if (leavingNodes.binary_search(selector->getSceneNode(), 0, static_cast<s32>(leavingNodes.size()) - 1) >= 0)
-            selector->setSceneNodeDeleted(true);
+    // Gathered first: a marked selector leaves the lists.
+    std::vector<CTriangleSelector*> marked;
+    for (u32 i = 0; i < leavingNodes.size(); ++i) {
+        const auto range = SelectorsOf.equal_range(leavingNodes[i]);
+        for (auto entry = range.first; entry != range.second; ++entry)
+            marked.push_back(entry->second);
     }
+    for (CTriangleSelector* selector : marked)
+        selector->setSceneNodeDeleted(true);
 }
 
 } // namespace scene

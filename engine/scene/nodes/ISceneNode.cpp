@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace tarn {
 namespace scene {
@@ -22,6 +24,27 @@ CLiveSceneNodeTable& liveNodes()
 {
     static CLiveSceneNodeTable* nodes = new CLiveSceneNodeTable();
     return *nodes;
+}
+
+// The nodes that the innermost removeAll running on this thread has yet to drop, the next
+// last. A node destroyed meanwhile hands its children over to it rather than dropping them
+// itself, so that a tree of any depth is destroyed on a stack of fixed depth.
+thread_local std::vector<ISceneNode*>* NodesToDrop = nullptr;
+
+// Drops the nodes, and the children that a node destroyed hands over right after it, in
+// their order: the order in which nested destructors would destroy them, parents first.
+void dropInOrder(std::vector<ISceneNode*>& nodes)
+{
+    std::vector<ISceneNode*>* const outer = NodesToDrop;
+    NodesToDrop = &nodes;
+    while (!nodes.empty()) {
+        ISceneNode* node = nodes.back();
+        nodes.pop_back();
+        const size_t handedOver = nodes.size();
+        node->drop();
+        std::reverse(nodes.begin() + static_cast<std::ptrdiff_t>(handedOver), nodes.end());
+    }
+    NodesToDrop = outer;
 }
 
 } // namespace
@@ -41,7 +64,10 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const
 ISceneNode::~ISceneNode()
 {
     liveNodes().remove(this);
-    ISceneNode::removeAll();
+    if (NodesToDrop)
+        handChildrenOver();
+    else
+        ISceneNode::removeAll();
     for (ISceneNodeAnimator* animator : Animators)
         animator->drop();
     Animators.clear();
@@ -54,26 +80,48 @@ namespace {
 // How many children ahead the passes start loading a child's first lines.
 const u32 PrefetchDistance = 4;
 
+// The slot of children that holds child (looked for at hint first), or slotCount() if none.
+u32 slotHolding(const CChildSequence& children, const ISceneNode* child, u32 hint)
+{
+    if (children.atSlot(hint) == child)
+        return hint;
+    u32 slot = 0;
+    while (slot < children.slotCount() && children.atSlot(slot) != child)
+        ++slot;
+    return slot;
+}
+
 } // namespace
 
 template <class TPrefetch, class TVisit>
 void ISceneNode::visitChildren(TPrefetch prefetch, TVisit visit)
 {
-    size_t i = 0;
-    while (i < ChildSequence.size()) {
-        if (i + PrefetchDistance < ChildSequence.size())
-            prefetch(ChildSequence[i + PrefetchDistance]);
-        ISceneNode* child = ChildSequence[i];
-        visit(child);
-        // Children added or removed meanwhile: go on after the child's place in the list as
-        // it is now.
-        if (i >= ChildSequence.size() || ChildSequence[i] != child) {
-            const auto place = std::find(ChildSequence.begin(), ChildSequence.end(), child);
-            if (place == ChildSequence.end())
-                continue; // it left: the one now at its index comes next
-            i = static_cast<size_t>(place - ChildSequence.begin());
+    u32 slot = 0;
+    u32 index = 0; // the child's place among the children
+    while (slot < ChildSequence.slotCount()) {
+        ISceneNode* child = ChildSequence.atSlot(slot);
+        if (!child) {
+            ++slot;
+            continue;
         }
-        ++i;
+        if (const ISceneNode* ahead = ChildSequence.atSlot(slot + PrefetchDistance))
+            prefetch(ahead);
+        const u64 changes = ChildSequence.changeCount();
+        visit(child);
+        if (ChildSequence.changeCount() == changes) {
+            ++slot;
+            ++index;
+            continue;
+        }
+        // Children added or removed meanwhile: go on after the child's place as it is now. The
+        // child may be gone, so only its address is compared.
+        const u32 place = slotHolding(ChildSequence, child, slot);
+        if (place < ChildSequence.slotCount()) {
+            slot = place + 1;
+            index = ChildSequence.indexAtSlot(slot);
+        } else {
+            slot = ChildSequence.slotOf(index); // it left: the one now at its place comes next
+        }
     }
 }
 
@@ -188,9 +236,8 @@ void ISceneNode::addChild(ISceneNode* child, ISceneChangeListener* listener)
     child->grab();
     child->detachTowards(this, listener);
     if (listener)
-        listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(Children.size()));
-    Children.push_back(child);
-    ChildSequence.push_back(child);
+        listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(ChildSequence.size()));
+    ChildSequence.append(child);
     child->Parent = this;
 }
 
@@ -201,37 +248,18 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
 
     child->grab();
     child->detachTowards(this, listener);
-    if (index <= 0 || static_cast<u32>(index) > Children.size()) {
-        Children.push_front(child);
-        ChildSequence.insert(ChildSequence.begin(), child);
-    } else {
-        Children.insert_after(Children.begin() + (index - 1), child);
-        ChildSequence.insert(ChildSequence.begin() + index, child);
-    }
+    if (index <= 0 || static_cast<u32>(index) > ChildSequence.size())
+        ChildSequence.insert(0, child);
+    else
+        ChildSequence.insert(static_cast<u32>(index), child);
     child->Parent = this;
     if (listener)
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, index);
 }
 
-// From the back: a child added again to its own parent, as the document reader does with
-// every node it creates, is the last.
-s32 ISceneNode::childIndex(const ISceneNode* child) const
-{
-    const auto found = std::find(ChildSequence.rbegin(), ChildSequence.rend(), child);
-    return static_cast<s32>(ChildSequence.rend() - found) - 1;
-}
-
-core::list<ISceneNode*>::Iterator ISceneNode::childLink(s32 index)
-{
-    const s32 count = static_cast<s32>(ChildSequence.size());
-    if (index < count / 2)
-        return Children.begin() + index;
-    return Children.getLast() - (count - 1 - index);
-}
-
 bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 {
-    const s32 index = childIndex(child);
+    const s32 index = ChildSequence.indexOf(child);
     if (index < 0)
         return false;
     if (listener)
@@ -240,11 +268,9 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
     ISceneNode* root = getTreeRoot();
     if (!child->MoveTarget || child->MoveTarget->getTreeRoot() != root)
         root->reportNodesLeaving(child);
-    core::list<ISceneNode*>::Iterator link = childLink(index);
     child->Parent = nullptr;
     // Unlinked before the drop, which may destroy the child and its subtree.
-    Children.erase(link);
-    ChildSequence.erase(ChildSequence.begin() + index);
+    ChildSequence.remove(child);
     child->drop();
     return true;
 }
@@ -252,12 +278,23 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 void ISceneNode::removeAll()
 {
     ISceneNode* root = getTreeRoot();
-    for (ISceneNode* child : Children) {
+    std::vector<ISceneNode*> toDrop;
+    for (ISceneNode* child : ChildSequence.list()) {
         root->reportNodesLeaving(child);
         child->Parent = nullptr;
-        child->drop();
+        toDrop.push_back(child);
+        dropInOrder(toDrop);
     }
-    Children.clear();
+    ChildSequence.clear();
+}
+
+// A node being destroyed is the head of its tree, and no other tree reports nodes leaving.
+void ISceneNode::handChildrenOver()
+{
+    for (ISceneNode* child : ChildSequence.list()) {
+        child->Parent = nullptr;
+        NodesToDrop->push_back(child);
+    }
     ChildSequence.clear();
 }
 
@@ -446,7 +483,7 @@ void ISceneNode::setMaterialTexture(u32 layer, video::ITexture* texture)
 void ISceneNode::setSceneManagerRecursive(ISceneManager* manager)
 {
     SceneManager = manager;
-    for (ISceneNode* child : Children)
+    for (ISceneNode* child : ChildSequence.list())
         child->setSceneManagerRecursive(manager);
 }
 
@@ -496,7 +533,7 @@ void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
     IsDebugObject = source->IsDebugObject;
     SceneManager = newManager ? newManager : source->SceneManager;
 
-    for (ISceneNode* child : source->Children)
+    for (ISceneNode* child : source->getChildren())
         child->clone(this, newManager);
 
     for (ISceneNodeAnimator* animator : source->Animators) {

@@ -11,14 +11,13 @@
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnList.h"
 #include "engine/core/tarnString.h"
+#include "engine/scene/nodes/CChildSequence.h"
 #include "engine/scene/nodes/ESceneNodeTypes.h"
 #include "engine/scene/nodes/ISceneChangeListener.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/scene/ITriangleSelector.h"
 #include "engine/scene/prefetchSceneNode.h"
 #include "engine/video/SMaterial.h"
-
-#include <vector>
 
 namespace tarn {
 namespace scene {
@@ -96,7 +95,12 @@ public:
                               ISceneChangeListener* listener = nullptr);
 
     ISceneNode* getParent() const { return Parent; }
-    const core::list<ISceneNode*>& getChildren() const { return Children; }
+    // A node that has never had a child gives an empty list that all such nodes share: ask
+    // again after adding one.
+    const core::list<ISceneNode*>& getChildren() const { return ChildSequence.list(); }
+    // The child at index in the order of getChildren, or null past the last; takes time
+    // logarithmic in the children's number.
+    ISceneNode* getChild(u32 index) const { return ChildSequence.at(index); }
     const core::list<ISceneNodeAnimator*>& getAnimators() const { return Animators; }
     ISceneManager* getSceneManager() const { return SceneManager; }
     u32 getAutomaticCulling() const { return AutomaticCulling; }
@@ -163,10 +167,9 @@ protected:
     }
 
 private:
-    // The children once more, in the same order, as one array: the frame passes walk it
-    // rather than the list's links spread over the heap, and can look ahead in it. Every
-    // change of Children is made here too.
-    std::vector<ISceneNode*> ChildSequence;
+    // The children, also as one array: the frame passes walk it rather than the list's links
+    // spread over the heap, and can look ahead in it.
+    CChildSequence ChildSequence;
 
 protected:
     core::matrix4 AbsoluteTransformation;
@@ -188,20 +191,24 @@ private:
 
 protected:
     core::stringc Name;
-    core::list<ISceneNode*> Children;
     s32 ID;
+
+private:
+    friend class CChildSequence;
+    // The node's slot in its parent's children.
+    u32 SlotInParent = 0;
+
+protected:
     ITriangleSelector* TriangleSelector;
 
 private:
     const u64 Serial;
 
     void setVectorNotified(core::vector3df& field, const core::vector3df& value, ISceneChangeListener* listener);
-    // The position of child in the children list, or -1.
-    s32 childIndex(const ISceneNode* child) const;
-    // The link of the child at index, walked to from the nearer end of the list.
-    core::list<ISceneNode*>::Iterator childLink(s32 index);
     // The node at the top of this node's parent chain.
     ISceneNode* getTreeRoot();
+    // Gives the children to the removeAll in progress on this thread, which drops them.
+    void handChildrenOver();
     // Takes the node from its parent on its way to newParent (null: nowhere). It leaves its
     // tree unless newParent is in the same tree.
     void detachTowards(ISceneNode* newParent, ISceneChangeListener* listener);

@@ -137,6 +137,68 @@ TEST_F(SceneNodeTest, RemovingOrAddingAgainAChildAtAnyPlaceKeepsTheOthersInOrder
     }
 }
 
+// Many changes at every place, against a plain array of the same children: the list, the
+// child at every index and the place the listener hears stay those of the array.
+TEST_F(SceneNodeTest, ChildrenByIndexFollowEveryAddInsertMoveAndRemoval)
+{
+    CProbeNode* parent = probe("parent", scene::ERP_NONE);
+    CProbeNode* elsewhere = probe("elsewhere", scene::ERP_NONE);
+    std::vector<scene::ISceneNode*> expected;
+    u32 random = 12345;
+    const auto next = [&random](u32 below) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 16) % below;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const u32 count = static_cast<u32>(expected.size());
+        const u32 place = next(count + 1);
+        const u32 kind = count < 20 ? 0 : next(5);
+        if (kind == 0) {
+            expected.push_back(probe("c" + std::to_string(step), scene::ERP_NONE, parent));
+        } else if (kind == 1 && place < count) {
+            CProbeNode* node = probe("i" + std::to_string(step), scene::ERP_NONE, elsewhere);
+            parent->insertChild(node, static_cast<s32>(place));
+            expected.insert(expected.begin() + place, node);
+        } else if (kind == 2 && place < count) {
+            scene::ISceneNode* moved = expected[place];
+            expected.erase(expected.begin() + place);
+            parent->addChild(moved);
+            expected.push_back(moved);
+        } else if (place < count) {
+            CRecordingListener listener;
+            EXPECT_TRUE(parent->removeChild(expected[place], &listener));
+            EXPECT_EQ(listener.Log, CallLog({"child 2 at " + std::to_string(place)}));
+            expected.erase(expected.begin() + place);
+        }
+    }
+    ASSERT_GT(expected.size(), 50u);
+    std::vector<scene::ISceneNode*> listed;
+    for (scene::ISceneNode* child : parent->getChildren())
+        listed.push_back(child);
+    EXPECT_EQ(listed, expected);
+    for (u32 i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(parent->getChild(i), expected[i]) << "index " << i;
+    EXPECT_EQ(parent->getChild(static_cast<u32>(expected.size())), nullptr);
+    EXPECT_FALSE(parent->removeChild(elsewhere));
+    EXPECT_FALSE(elsewhere->removeChild(expected[0]));
+    parent->remove();
+    elsewhere->remove();
+}
+
+// A chain made through the engine's interface, dropped with its scene manager: the drop does
+// not walk the chain on the stack.
+TEST_F(SceneNodeTest, ChainOfAHundredThousandNestedNodesIsDestroyedWithoutRecursion)
+{
+    scene::ISceneManager* manager = Manager->createNewSceneManager(false);
+    scene::ISceneNode* deepest = manager->getRootSceneNode();
+    for (int i = 0; i < 100000; ++i)
+        deepest = manager->addEmptySceneNode(deepest);
+    deepest->grab();
+    manager->drop();
+    EXPECT_EQ(deepest->getParent(), nullptr) << "a node held elsewhere outlives its chain";
+    deepest->drop();
+}
+
 TEST_F(SceneNodeTest, SetParentAndRemoveKeepTheTreeConsistent)
 {
     CProbeNode* a = probe("a");
@@ -300,6 +362,8 @@ TEST_F(SceneNodeTest, ChildChangingItsSiblingsWhileAnimatedLeavesTheWalkInListOr
         {"append", {"a", "b", "c", "new"}},
         {"remove a", {"a", "b", "c"}},
         {"remove c", {"a", "b"}},
+        {"remove b", {"a", "b", "c"}},
+        {"remove a and c", {"a", "b"}},
         {"remove a, append", {"a", "b", "c", "new"}},
     };
     for (const Case& c : cases) {
@@ -331,7 +395,12 @@ TEST_F(SceneNodeTest, ChildChangingItsSiblingsWhileAnimatedLeavesTheWalkInListOr
                 parent->removeChild(a);
             else if (change == "remove c")
                 parent->removeChild(last);
-            else {
+            else if (change == "remove b")
+                parent->removeChild(b);
+            else if (change == "remove a and c") {
+                parent->removeChild(a);
+                parent->removeChild(last);
+            } else {
                 parent->removeChild(a);
                 parent->addChild(added);
             }

@@ -96,6 +96,27 @@ TEST_F(SceneGraphNatives, WalkTheTreeByNameRootAndChildIndex)
     EXPECT_TRUE(Log.Lines.empty());
 }
 
+// The script's answers by index follow the children as removals and moves leave them.
+TEST_F(SceneGraphNatives, ChildIndexesFollowRemovalsAndMoves)
+{
+    for (const char* name : {"third", "fourth", "fifth"})
+        Manager->addEmptySceneNode(Box)->setName(name);
+    ASSERT_TRUE(Engine->executeCode("var box = vqbGetSceneNodeFromName('box');\n"
+                    "function names() {\n"
+                    "    var out = [];\n"
+                    "    for (var i = 0; i < vqbGetSceneNodeChildCount(box); ++i)\n"
+                    "        out.push(vqbGetSceneNodeProperty(vqbGetChildSceneNode(box, i), 'Name'));\n"
+                    "    return out.join();\n"
+                    "}\n"
+                    "vqbRemoveSceneNode(vqbGetChildSceneNode(box, 0));\n"
+                    "vqbRemoveSceneNode(vqbGetChildSceneNode(box, 2));"));
+    EXPECT_TRUE(holds("names() == 'second,third,fifth'"));
+    Box->addChild(Manager->getSceneNodeFromName("second"));
+    Box->insertChild(Manager->getSceneNodeFromName("fifth"), 0);
+    EXPECT_TRUE(holds("names() == 'fifth,third,second'"));
+    EXPECT_TRUE(holds("vqbGetChildSceneNode(box, 3) === undefined"));
+}
+
 // Each native called with a wrong argument count, then with a bad node where one belongs.
 TEST_F(SceneGraphNatives, WrongCountsAndBadNodesAreNamedAndGiveNoResult)
 {
