@@ -23,6 +23,12 @@ bool readRegistryString(const c8* subKey, const c8* valueName, c8* buffer, u32 b
     return buffer && queryRegistryValue(subKey, valueName, buffer, bufferSize, read);
 }
 
+bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings)
+{
+    SRegistryFailure failure;
+    return writeRegistryStrings(subKey, strings, failure);
+}
+
 bool writeRegistryDword(const c8* subKey, const c8* valueName, u32 value)
 {
     return setRegistryValue(subKey, valueName, ERVK_DWORD, &value, sizeof(value));

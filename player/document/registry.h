@@ -1,7 +1,7 @@
 // The current user's registry: values of two kinds under key paths such as
 // "Software\Kestrane\VelquardApp". One source file per platform implements the two store
 // functions: registryPosix.cpp (a per-user file under $XDG_CONFIG_HOME), registryWin32.cpp.
-// No operation logs anything; every failure is a false result.
+// No operation logs anything; every failure is a false result, which a write can explain.
 #ifndef PLAYER_DOCUMENT_REGISTRY_H
 #define PLAYER_DOCUMENT_REGISTRY_H
 
@@ -34,9 +34,25 @@ struct SRegistryString
     std::string Text;
 };
 
+// Why a write failed.
+struct SRegistryFailure
+{
+    // Another writer held the store's lock for as long as the write waits for it (a second and
+    // a half), or interruptRegistryWaits cut the wait short: a later write may succeed.
+    bool LockTaken = false;
+    // In words, naming the file and the system's error where the system refused.
+    std::string Reason;
+};
+
 // Sets the string values under the key as writeRegistryString does, all in one write of the
 // store; false, with nothing changed, as setRegistryValue.
 bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings);
+// The same; failure says why when it fails.
+bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings, SRegistryFailure& failure);
+
+// The writes waiting for the store's lock now give up at once, as though it stayed taken;
+// later writes wait as usual. Safe in a signal handler.
+void interruptRegistryWaits();
 
 // The four value operations of the editor services. A string is read without adding a
 // terminator and written as strlen(text) bytes without one; a number is four bytes.

@@ -3,13 +3,16 @@
 // file in the same folder, copying the records that stay; it never replaces a file it cannot
 // read whole, nor makes the file larger than 64 MiB. Writers take turns through a lock on
 // "registry.lock" beside it, held from the read to the rename, so that no process loses
-// another's values; the kernel lets go of the lock of a writer that dies. Reads need no lock:
-// the file is only ever replaced whole.
+// another's values; the kernel lets go of the lock of a writer that dies, and a writer waits
+// for it a bounded time only, as its holder may be stopped or hang on a network folder. Reads
+// need no lock: the file is only ever replaced whole.
 #include "player/document/registry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +40,28 @@ const char TEMPORARY_PREFIX[] = "registry.";
 const char TEMPORARY_SUFFIX[] = ".tmp";
 const std::size_t TEMPORARY_UNIQUE_LENGTH = 6;
 
+// The longest a write waits for another writer to let go of the lock, and how often it asks.
+const std::chrono::milliseconds LOCK_PATIENCE(1500);
+const std::chrono::milliseconds LOCK_POLL_INTERVAL(5);
+
+// Counts the calls of interruptRegistryWaits: a wait that sees the count change gives up.
+std::atomic<unsigned> WaitInterruptions{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "interruptRegistryWaits runs in signal handlers");
+
+const char UNREADABLE_REASON[] = "the stored variables cannot be read or would pass 64 MiB";
+
+bool failWith(SRegistryFailure& failure, const std::string& reason)
+{
+    failure.Reason = reason;
+    return false;
+}
+
+// The file and the system's error of the call that just failed.
+bool failWithError(SRegistryFailure& failure, const std::string& file)
+{
+    return failWith(failure, file + ": " + std::strerror(errno));
+}
+
 bool getRegistryFolder(std::string& folder)
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
@@ -52,12 +78,12 @@ bool getRegistryFolder(std::string& folder)
 }
 
 // Creates the folder and its parents; true when it exists afterwards.
-bool makeFolders(const std::string& folder)
+bool makeFolders(const std::string& folder, SRegistryFailure& failure)
 {
     for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            return false;
+            return failWithError(failure, part);
         if (slash == std::string::npos)
             return true;
     }
@@ -70,7 +96,8 @@ class CRegistryFileBytes : public IRegistryFileBytes
 {
 public:
     explicit CRegistryFileBytes(const std::string& path)
-        : File(open(path.c_str(), O_RDONLY | O_CLOEXEC)), Missing(File < 0 && errno == ENOENT), Window(WINDOW_SIZE)
+        : Path(path), File(open(path.c_str(), O_RDONLY | O_CLOEXEC)), OpenError(File < 0 ? errno : 0),
+          Window(WINDOW_SIZE)
     {
     }
     ~CRegistryFileBytes() override
@@ -81,8 +108,10 @@ public:
     CRegistryFileBytes(const CRegistryFileBytes&) = delete;
     CRegistryFileBytes& operator=(const CRegistryFileBytes&) = delete;
 
+    const std::string& path() const { return Path; }
     int file() const { return File; }
-    bool isMissing() const { return Missing; }
+    // Why the file could not be opened; 0 when it is open.
+    int openError() const { return OpenError; }
 
     bool read(u64 offset, void* buffer, std::size_t count) override
     {
@@ -117,24 +146,32 @@ private:
         return done;
     }
 
+    std::string Path;
     int File;
-    bool Missing;
+    int OpenError;
     std::vector<u8> Window;
     u64 WindowOffset = 0;
     std::size_t WindowBytes = 0;
 };
 
-// The records of the registry file, none without a file; false when there is a file that cannot
-// be read whole (too large, unreadable, damaged), which a write must then leave as it is.
-bool readRecords(CRegistryFileBytes& file, std::vector<SRegistryRecord>& records)
+// The records of the registry file, none without a file; false with the reason when there is a
+// file that cannot be read whole (too large, unreadable, damaged), which a write must then leave
+// as it is.
+bool readRecords(CRegistryFileBytes& file, std::vector<SRegistryRecord>& records, SRegistryFailure& failure)
 {
     records.clear();
-    if (file.file() < 0)
-        return file.isMissing();
+    if (file.file() < 0) {
+        errno = file.openError();
+        return errno == ENOENT || failWithError(failure, file.path());
+    }
     struct stat info;
-    return fstat(file.file(), &info) == 0 && S_ISREG(info.st_mode)
-           && static_cast<u64>(info.st_size) <= MAX_REGISTRY_FILE_SIZE
-           && scanRegistryFile(static_cast<u64>(info.st_size), file, records);
+    if (fstat(file.file(), &info) != 0)
+        return failWithError(failure, file.path());
+    if (!S_ISREG(info.st_mode))
+        return failWith(failure, file.path() + " is not a regular file");
+    return (static_cast<u64>(info.st_size) <= MAX_REGISTRY_FILE_SIZE
+            && scanRegistryFile(static_cast<u64>(info.st_size), file, records))
+           || failWith(failure, UNREADABLE_REASON);
 }
 
 bool writeAll(int fd, const c8* bytes, std::size_t size)
@@ -144,6 +181,8 @@ bool writeAll(int fd, const c8* bytes, std::size_t size)
         const ssize_t written = write(fd, bytes + done, size - done);
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO;
         if (written <= 0)
             return false;
         done += static_cast<std::size_t>(written);
@@ -177,8 +216,11 @@ bool copyBytes(int in, int out, u64 offset, u64 size)
             continue;
         if (copied < 0)
             return copyThroughBuffer(in, out, offset, size);
-        if (copied == 0)
+        if (copied == 0) {
+            // The file ended before the record.
+            errno = EIO;
             return false;
+        }
         offset += static_cast<u64>(copied);
         size -= static_cast<u64>(copied);
     }
@@ -194,16 +236,26 @@ bool writePieces(int in, int out, const std::vector<SRegistryPiece>& pieces)
     return true;
 }
 
+// Writes the pieces into the temporary file, puts them on the disk and closes it.
+bool writeTemporary(int in, int out, const std::string& temporary, const std::vector<SRegistryPiece>& pieces,
+                    SRegistryFailure& failure)
+{
+    const bool written = (writePieces(in, out, pieces) && fsync(out) == 0) || failWithError(failure, temporary);
+    const bool closed = close(out) == 0 || !written || failWithError(failure, temporary);
+    return written && closed;
+}
+
 // Writes the pieces to a new file and renames it over the registry once it reached the disk.
-bool storeFile(const std::string& folder, int in, const std::vector<SRegistryPiece>& pieces)
+bool storeFile(const std::string& folder, int in, const std::vector<SRegistryPiece>& pieces,
+               SRegistryFailure& failure)
 {
     std::string temporary = folder + "/" + TEMPORARY_PREFIX + "XXXXXX" + TEMPORARY_SUFFIX;
     const int fd = mkostemps(&temporary[0], sizeof(TEMPORARY_SUFFIX) - 1, O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const bool written = writePieces(in, fd, pieces) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (written && closed && std::rename(temporary.c_str(), (folder + "/registry").c_str()) == 0)
+        return failWithError(failure, folder);
+    const std::string registry = folder + "/registry";
+    if (writeTemporary(in, fd, temporary, pieces, failure)
+        && (std::rename(temporary.c_str(), registry.c_str()) == 0 || failWithError(failure, registry)))
         return true;
     unlink(temporary.c_str());
     return false;
@@ -236,18 +288,18 @@ void removeLeftoverTemporaries(const std::string& folder)
     closedir(entries);
 }
 
-// The lock on "registry.lock" in the folder, held for the object's life; not held when the
-// lock file cannot be opened or locked.
+// The lock on "registry.lock" in the folder, held for the object's life; not held, with the
+// reason, when the lock file cannot be opened or locked, or another writer holds the lock past
+// the patience or an interruption.
 class CRegistryLock
 {
 public:
-    explicit CRegistryLock(const std::string& folder)
-        : File(open((folder + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    CRegistryLock(const std::string& folder, SRegistryFailure& failure)
+        : Path(folder + "/registry.lock"), File(open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
     {
-        int locked = -1;
-        while (File >= 0 && (locked = flock(File, LOCK_EX)) != 0 && errno == EINTR) {
-        }
-        if (File >= 0 && locked != 0) {
+        if (File < 0) {
+            failWithError(failure, Path);
+        } else if (!waitForLock(failure)) {
             close(File);
             File = -1;
         }
@@ -263,25 +315,48 @@ public:
     bool isHeld() const { return File >= 0; }
 
 private:
+    // Asks again and again: a wait in the kernel would end only at a signal.
+    bool waitForLock(SRegistryFailure& failure)
+    {
+        const unsigned interruptions = WaitInterruptions.load();
+        const std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::now() + LOCK_PATIENCE;
+        while (flock(File, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return failWithError(failure, Path);
+            if (WaitInterruptions.load() != interruptions || std::chrono::steady_clock::now() >= giveUp) {
+                failure.LockTaken = true;
+                return failWith(failure, Path + " stayed locked by another writer");
+            }
+            std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
+        }
+        return true;
+    }
+
+    std::string Path;
     int File;
 };
 
 // Under the lock: reads where the stored values lie, makes the changes and replaces the file in
 // one write, which copies the values that stay as they are.
-bool changeValues(const c8* subKey, const std::vector<SRegistryValue>& changes)
+bool changeValues(const std::vector<SRegistryValue>& changes, SRegistryFailure& failure)
 {
     std::string folder;
-    if (!subKey || !getRegistryFolder(folder) || !makeFolders(folder))
+    if (!getRegistryFolder(folder))
+        return failWith(failure, "neither XDG_CONFIG_HOME nor HOME names a folder");
+    if (!makeFolders(folder, failure))
         return false;
-    const CRegistryLock lock(folder);
+    const CRegistryLock lock(folder, failure);
+    if (!lock.isHeld())
+        return false;
     CRegistryFileBytes file(folder + "/registry");
     std::vector<SRegistryRecord> records;
     std::vector<SRegistryPiece> pieces;
-    if (!lock.isHeld() || !readRecords(file, records)
-        || planRegistryFile(records, changes, pieces) > MAX_REGISTRY_FILE_SIZE)
+    if (!readRecords(file, records, failure))
         return false;
+    if (planRegistryFile(records, changes, pieces) > MAX_REGISTRY_FILE_SIZE)
+        return failWith(failure, UNREADABLE_REASON);
     removeLeftoverTemporaries(folder);
-    return storeFile(folder, file.file(), pieces);
+    return storeFile(folder, file.file(), pieces, failure);
 }
 
 } // namespace
@@ -293,7 +368,8 @@ bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32
         return false;
     CRegistryFileBytes file(folder + "/registry");
     std::vector<SRegistryRecord> records;
-    readRecords(file, records);
+    SRegistryFailure unread;
+    readRecords(file, records, unread);
     const SRegistryRecord* record = findRegistryRecord(records, subKey, valueName);
     if (!record || record->DataSize > bufferSize
         || (record->DataSize > 0 && !file.read(record->DataOffset, buffer, record->DataSize)))
@@ -306,10 +382,11 @@ bool setRegistryValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KI
 {
     if (!subKey || !valueName)
         return false;
-    return changeValues(subKey, {{subKey, valueName, kind, std::string(static_cast<const c8*>(data), size)}});
+    SRegistryFailure failure;
+    return changeValues({{subKey, valueName, kind, std::string(static_cast<const c8*>(data), size)}}, failure);
 }
 
-bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings)
+bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings, SRegistryFailure& failure)
 {
     if (!subKey)
         return false;
@@ -317,7 +394,12 @@ bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& 
     changes.reserve(strings.size());
     for (const SRegistryString& string : strings)
         changes.push_back({subKey, string.Name, ERVK_STRING, string.Text});
-    return changeValues(subKey, changes);
+    return changeValues(changes, failure);
+}
+
+void interruptRegistryWaits()
+{
+    WaitInterruptions.fetch_add(1);
 }
 
 } // namespace morvik

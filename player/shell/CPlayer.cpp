@@ -17,6 +17,7 @@
 #include "sound/wavrel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +26,7 @@ using namespace tarn;
 
 namespace {
 
-CPlayer* ThePlayer = nullptr;
+std::atomic<CPlayer*> ThePlayer{nullptr};
 
 // At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
 // at every 100 ms.
@@ -164,8 +165,8 @@ CPlayer::~CPlayer()
     releaseServices();
     if (ExecutableFile)
         ExecutableFile->drop();
-    if (ThePlayer == this)
-        ThePlayer = nullptr;
+    CPlayer* self = this;
+    ThePlayer.compare_exchange_strong(self, nullptr);
 }
 
 CPlayer* CPlayer::getPlayer()
@@ -374,7 +375,9 @@ void CPlayer::run()
     ITimer* timer = Device->getTimer();
     // Unsigned arithmetic throughout, as the clock wraps.
     u32 lastFrame = timer->getRealTime() - FRAME_INTERVAL_MS;
-    while (Device->run()) {
+    // A request to end also ends the loop where the device's events missed it (one that came
+    // while the window was being made).
+    while (Device->run() && !player::platform::isEndRequested()) {
         ++LoopCounts.Turns;
         if (!Device->isWindowActive()) {
             // Once active again, the window may need its picture anew.

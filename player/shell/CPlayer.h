@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CQueltDocument;
@@ -76,7 +77,7 @@ public:
     CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlayerFactories& factories = SPlayerFactories());
     ~CPlayer() override;
 
-    // The player under construction or running; null when none exists.
+    // The player under construction or running; null when none exists. Any thread may ask.
     static CPlayer* getPlayer();
 
     // The frame loop: returns when the device's message loop reports the window closed, at
@@ -148,6 +149,10 @@ public:
     // A temporary variable holding the node's property, or null.
     IVQVariable* createNodePropertyVariable(const tarn::core::stringc& name);
 
+    // For a process that ends at once, on another thread while a native holds the frame loop's:
+    // writes the stores that wait and says on the standard error which could not be written.
+    void finishStoredVariablesAtOnce();
+
     tarn::IScriptEngine* getScriptEngine() override { return ScriptEngine; }
     CQueltDocument* getDocument() const { return Document; }
     tarn::scene::ISceneManager* getCurrentSceneManager() const { return CurrentSceneManager; }
@@ -205,11 +210,13 @@ private:
     void indexVariables();
     void storeVariable(IVQVariable* variable);
     // Now and then a write of the stored variables starts; at the player's end the rest is
-    // written. Every store left undone is logged.
+    // written. While the player plays, a reason for refused stores is logged the first time
+    // only; at its end every store left undone is named on the standard error and in the log.
     void writeStoredVariables();
     void finishStoredVariables();
-    void logStoresNotMade(const std::vector<std::string>& names);
-    void logStoreFailure(const char* reason, const char* name);
+    void logRefusedStores(const std::vector<CStoredVariables::SRefusal>& refusals);
+    // Logs the line unless a line of the same key was logged before.
+    void logStoreLineOnce(const std::string& key, const std::string& line);
     void releaseDocument();
     void releaseServices();
     tarn::video::SColor getFrameClearColor() const;
@@ -251,6 +258,7 @@ private:
     // The ends of frames write the stored variables, at most about once a second.
     static const tarn::u32 STORE_INTERVAL_MS = 1000;
     CStoredVariables StoredVariables{STORE_INTERVAL_MS};
+    std::unordered_set<std::string> LoggedStoreLines;
     // The caption last passed to the device, and the one being composed (both keep their
     // storage, so a frame that recomputes an unchanged caption allocates nothing).
     std::string LastCaption;

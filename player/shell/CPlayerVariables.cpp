@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/ILogger.h"
@@ -27,6 +28,20 @@ namespace {
 const c8 MOVEMENT_SPEED[] = "movementspeed";
 const c8 HEALTH[] = "health";
 const c8 DAMAGE[] = "damage";
+const c8 TOO_LONG_REASON[] = "its value is longer than 4083 bytes";
+
+// "Variable not stored, REASON: NAME", or with the names of several "Variables not stored".
+std::string describeRefusal(const CStoredVariables::SRefusal& refusal)
+{
+    std::string line = refusal.Names.size() == 1 ? "Variable" : "Variables";
+    line += " not stored, " + refusal.Reason;
+    const c8* separator = ": ";
+    for (const std::string& name : refusal.Names) {
+        line += separator + name;
+        separator = ", ";
+    }
+    return line;
+}
 
 scene::CQueltAnimatorCameraFPS* firstPersonCameraOf(scene::ISceneNode* node)
 {
@@ -182,37 +197,50 @@ void CPlayer::onVariableChanged(IVQVariable* variable)
         forEachShootAction(node, [variable](CVQActionShoot* shoot) { shoot->setDamage(variable->getInt()); });
 }
 
-// A value too long to be read back is not stored; the others are written later.
+// A value too long to be read back is not stored, and said so once for each name; the others
+// are written later.
 void CPlayer::storeVariable(IVQVariable* variable)
 {
-    if (!StoredVariables.store(variable->getName(), variable->getString()))
-        logStoreFailure("Variable not stored, its value is longer than 4083 bytes", variable->getName());
+    if (StoredVariables.store(variable->getName(), variable->getString()))
+        return;
+    const std::string line = describeRefusal({TOO_LONG_REASON, {variable->getName()}});
+    logStoreLineOnce(line, line);
 }
 
 void CPlayer::writeStoredVariables()
 {
-    std::vector<std::string> notMade;
-    StoredVariables.update(Device->getTimer()->getRealTime(), notMade);
-    logStoresNotMade(notMade);
+    std::vector<CStoredVariables::SRefusal> refusals;
+    StoredVariables.update(Device->getTimer()->getRealTime(), refusals);
+    logRefusedStores(refusals);
 }
 
 void CPlayer::finishStoredVariables()
 {
-    std::vector<std::string> notMade;
-    StoredVariables.finish(notMade);
-    logStoresNotMade(notMade);
+    std::vector<CStoredVariables::SRefusal> refusals;
+    StoredVariables.finish(refusals);
+    for (const CStoredVariables::SRefusal& refusal : refusals)
+        tellUser(describeRefusal(refusal));
 }
 
-void CPlayer::logStoresNotMade(const std::vector<std::string>& names)
+// The log and the debug console belong to the frame loop's thread: only the standard error.
+void CPlayer::finishStoredVariablesAtOnce()
 {
-    for (const std::string& name : names)
-        logStoreFailure("Variable not stored, the stored variables cannot be read or would pass 64 MiB", name.c_str());
+    std::vector<CStoredVariables::SRefusal> refusals;
+    StoredVariables.finish(refusals);
+    for (const CStoredVariables::SRefusal& refusal : refusals)
+        std::fprintf(stderr, "%s\n", describeRefusal(refusal).c_str());
 }
 
-void CPlayer::logStoreFailure(const char* reason, const char* name)
+void CPlayer::logRefusedStores(const std::vector<CStoredVariables::SRefusal>& refusals)
 {
-    if (Device && Device->getLogger())
-        Device->getLogger()->log(reason, name, LOG_WARNING);
+    for (const CStoredVariables::SRefusal& refusal : refusals)
+        logStoreLineOnce(refusal.Reason, describeRefusal(refusal));
+}
+
+void CPlayer::logStoreLineOnce(const std::string& key, const std::string& line)
+{
+    if (LoggedStoreLines.insert(key).second && Device && Device->getLogger())
+        Device->getLogger()->log(line.c_str(), LOG_WARNING);
 }
 
 void CPlayer::storeOrLoadVariable(IVQVariable* variable, bool load)

@@ -24,17 +24,24 @@ bool CStoredVariables::store(const char* name, const char* text)
 {
     if (std::strlen(text) > LONGEST_TEXT)
         return false;
-    foldAsciiCase(name, std::strlen(name), FoldedScratch);
-    const auto known = Waiting.Index.try_emplace(FoldedScratch, Waiting.List.size());
-    if (known.second)
-        Waiting.List.push_back({name, text});
-    else
-        Waiting.List[known.first->second].Text = text;
+    const std::lock_guard<std::mutex> hold(Lock);
+    add(Waiting, name, text);
     return true;
+}
+
+void CStoredVariables::add(SStores& stores, const char* name, const char* text)
+{
+    foldAsciiCase(name, std::strlen(name), FoldedScratch);
+    const auto known = stores.Index.try_emplace(FoldedScratch, stores.List.size());
+    if (known.second)
+        stores.List.push_back({name, text});
+    else
+        stores.List[known.first->second].Text = text;
 }
 
 bool CStoredVariables::load(const char* name, std::string& text)
 {
+    const std::lock_guard<std::mutex> hold(Lock);
     const morvik::SRegistryString* stored = find(Waiting, name);
     if (!stored)
         stored = find(Writing, name);
@@ -57,10 +64,11 @@ const morvik::SRegistryString* CStoredVariables::find(const SStores& stores, con
     return known == stores.Index.end() ? nullptr : &stores.List[known->second];
 }
 
-void CStoredVariables::update(u32 nowMs, std::vector<std::string>& failed)
+void CStoredVariables::update(u32 nowMs, std::vector<SRefusal>& refused)
 {
+    const std::lock_guard<std::mutex> hold(Lock);
     if (WriteDone)
-        waitForWrite(failed);
+        takeWrite(refused);
     if (Writer.joinable() || Waiting.List.empty() || (Started && nowMs - LastStartMs < IntervalMs))
         return;
     Started = true;
@@ -68,36 +76,64 @@ void CStoredVariables::update(u32 nowMs, std::vector<std::string>& failed)
     startWrite();
 }
 
-void CStoredVariables::waitForWrite(std::vector<std::string>& failed)
+void CStoredVariables::waitForWrite(std::vector<SRefusal>& refused)
 {
-    if (!Writer.joinable())
-        return;
-    Writer.join();
-    WriteDone = false;
-    takeFailures(WriteSucceeded, Writing, failed);
+    const std::lock_guard<std::mutex> hold(Lock);
+    takeWrite(refused);
 }
 
-void CStoredVariables::finish(std::vector<std::string>& failed)
+void CStoredVariables::finish(std::vector<SRefusal>& refused)
 {
-    waitForWrite(failed);
-    if (!Waiting.List.empty())
-        takeFailures(morvik::writeRegistryStrings(VARIABLE_KEY, Waiting.List), Waiting, failed);
+    const std::lock_guard<std::mutex> hold(Lock);
+    takeWrite(refused);
+    if (Waiting.List.empty())
+        return;
+    morvik::SRegistryFailure failure;
+    const bool written = morvik::writeRegistryStrings(VARIABLE_KEY, Waiting.List, failure);
+    takeOutcome(written, failure.Reason, Waiting, refused);
 }
 
 void CStoredVariables::startWrite()
 {
     Writing = std::move(Waiting);
     Waiting = SStores();
+    WriteFailure = morvik::SRegistryFailure();
     Writer = std::thread([this] {
-        WriteSucceeded = morvik::writeRegistryStrings(VARIABLE_KEY, Writing.List);
+        WriteSucceeded = morvik::writeRegistryStrings(VARIABLE_KEY, Writing.List, WriteFailure);
         WriteDone = true;
     });
 }
 
-void CStoredVariables::takeFailures(bool written, SStores& stores, std::vector<std::string>& failed)
+void CStoredVariables::takeWrite(std::vector<SRefusal>& refused)
 {
-    if (!written)
+    if (!Writer.joinable())
+        return;
+    Writer.join();
+    WriteDone = false;
+    if (!WriteSucceeded && WriteFailure.LockTaken)
+        requeueWriting();
+    else
+        takeOutcome(WriteSucceeded, WriteFailure.Reason, Writing, refused);
+}
+
+void CStoredVariables::requeueWriting()
+{
+    SStores later = std::move(Waiting);
+    Waiting = std::move(Writing);
+    Writing = SStores();
+    for (const morvik::SRegistryString& stored : later.List)
+        add(Waiting, stored.Name.c_str(), stored.Text.c_str());
+}
+
+// A refusal for the reason of the one before joins it.
+void CStoredVariables::takeOutcome(bool written, const std::string& reason, SStores& stores,
+                                   std::vector<SRefusal>& refused)
+{
+    if (!written && !stores.List.empty()) {
+        if (refused.empty() || refused.back().Reason != reason)
+            refused.push_back({reason, {}});
         for (const morvik::SRegistryString& stored : stores.List)
-            failed.push_back(stored.Name);
+            refused.back().Names.push_back(stored.Name);
+    }
     stores = SStores();
 }

@@ -87,8 +87,18 @@ void showUsage(const char* usage);
 // such requests. onRequest (may be null) runs at once at each request, inside the signal
 // handler, so that work that keeps the loop from turning can stop: it must be safe there.
 // The request also reaches the thread that called this, where it interrupts a system call
-// that waits (reading a slow file, say), which then fails as interrupted.
+// that waits (reading a slow file, say), which then fails as interrupted. A request noted
+// before runs onRequest at once.
 void endOnTerminationRequests(void (*onRequest)());
+
+// Whether a request to end the process came since endOnTerminationRequests or
+// noteTerminationRequests; never on Windows.
+bool isEndRequested();
+
+// POSIX only: notes the requests to end the process from now on, also those the starting
+// process held back, for endOnTerminationRequests to act on, so that one that comes before it
+// ends the player all the same. Safe before the shared libraries are initialised.
+void noteTerminationRequests();
 
 // Ends the process at once, without its normal end, as the last request to end it would have
 // without a handler: for when the thread that ends it normally does not come back. Windows,

@@ -93,20 +93,17 @@ void noteTermination(int signal)
 void forwardTerminationsToVideo();
 
 // SDL's handler puts itself back in place of this one, with signal(), which would restart a
-// system call that a later request interrupts: the player's goes before it again. Once SDL's
-// events have stopped, SDL would have left the request to the system: it then ends the
-// process.
+// system call that a later request interrupts: the player's goes before it again. SDL's events
+// stop only as the player ends (or cannot start): a request then lets that end go on, which
+// writes the stores and ends with 0, however many requests come.
 void tellThenForward(int signal)
 {
     tellRequest(signal);
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
         VideoHandlers[signal](signal);
         forwardTerminationsToVideo();
-        passToRequestingThread(signal);
-        return;
     }
-    std::signal(signal, SIG_DFL);
-    raise(signal);
+    passToRequestingThread(signal);
 }
 
 // Where SDL has set its handler, the player's goes before it, without SA_RESTART.
@@ -124,6 +121,15 @@ void forwardTerminationsToVideo()
     }
 }
 
+sigset_t terminationSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (int signal : TERMINATION_SIGNALS)
+        sigaddset(&signals, signal);
+    return signals;
+}
+
 // Without SA_RESTART: a system call that a request interrupts fails instead of waiting on.
 void setTerminationHandlers(void (*handler)(int))
 {
@@ -138,11 +144,8 @@ void setTerminationHandlers(void (*handler)(int))
 // them. The signals wait meanwhile, so that none finds no handler at all.
 void startVideoTakingTerminations()
 {
-    sigset_t signals;
+    const sigset_t signals = terminationSignals();
     sigset_t previous;
-    sigemptyset(&signals);
-    for (int signal : TERMINATION_SIGNALS)
-        sigaddset(&signals, signal);
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     setTerminationHandlers(SIG_DFL);
     VideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
@@ -184,15 +187,31 @@ void showUsage(const char* usage)
     std::fputs(usage, stdout);
 }
 
+// Only what the C library gives: the other libraries may not be initialised yet. Requests held
+// back by the starting process come in now.
+void noteTerminationRequests()
+{
+    RequestingThread = pthread_self();
+    NotingTerminations = true;
+    setTerminationHandlers(noteTermination);
+    const sigset_t signals = terminationSignals();
+    pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
 void endOnTerminationRequests(void (*onRequest)())
 {
     OnRequest = onRequest;
-    RequestingThread = pthread_self();
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.
     SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
-    NotingTerminations = true;
-    setTerminationHandlers(noteTermination);
+    noteTerminationRequests();
+    if (TerminationNoted && onRequest)
+        onRequest();
+}
+
+bool isEndRequested()
+{
+    return LastRequest != 0;
 }
 
 void endAtOnce()

@@ -119,6 +119,11 @@ void endOnTerminationRequests(void (*)())
 {
 }
 
+bool isEndRequested()
+{
+    return false;
+}
+
 void endAtOnce()
 {
     std::_Exit(1);

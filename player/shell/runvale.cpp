@@ -3,6 +3,7 @@
 // why on the standard error (on Windows also in a message box) and returns 1. The damage of a
 // document that plays all the same is shown on Windows in a message box too, before it plays.
 // Asked for help, it shows its usage and returns 0.
+#include "player/document/registry.h"
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
@@ -11,6 +12,23 @@
 #include <cstdio>
 
 namespace {
+
+// A script going stops at once, and so does a write of the stores that waits for another
+// writer: the loop can then turn and end, writing the stores.
+void onEndRequest()
+{
+    tarn::endScriptRuns();
+    tarn::morvik::interruptRegistryWaits();
+}
+
+// A native keeps the loop from turning all the same: the stores are written from here, and the
+// process has no normal end.
+void endBlockedPlayer()
+{
+    if (CPlayer* player = CPlayer::getPlayer())
+        player->finishStoredVariablesAtOnce();
+    tarn::player::platform::endAtOnce();
+}
 
 // Runs the player to its end; false with the reason and the player's caption when it
 // cannot run. The player and its window are gone when this returns.
@@ -35,10 +53,8 @@ int main(int argc, char** argv)
 {
     // Each line reaches a file or pipe at once, also while the player runs.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    // A script going stops at once: the loop can then turn and end. A native that keeps the
-    // loop from turning all the same leaves the process no normal end.
-    tarn::player::platform::endOnTerminationRequests(tarn::endScriptRuns);
-    tarn::setBlockedScriptRunHandler(tarn::player::platform::endAtOnce);
+    tarn::player::platform::endOnTerminationRequests(onEndRequest);
+    tarn::setBlockedScriptRunHandler(endBlockedPlayer);
     const tarn::player::CCommandLine commandLine(argc, argv, PLAYER_OPTION_NAMES);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
     if (options.Help) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +25,9 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #ifndef _WIN32
+#include "tests/player/document/heldRegistryLock.h"
+
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <spawn.h>
@@ -169,8 +173,15 @@ TEST(RegistryChild, WritesItsValuesOneWriteEach)
     if (!role || !start)
         GTEST_SKIP() << "runs as a child of TwoProcessesWritingAtOnceLoseNoValue";
     ASSERT_TRUE(waitForFile(start));
-    for (int i = 0; i < VALUES_PER_WRITER; ++i)
-        ASSERT_TRUE(writeRegistryStrings(KEY, {{writerValueName(role, i), std::to_string(i)}})) << i;
+    for (int i = 0; i < VALUES_PER_WRITER; ++i) {
+        // The other writer may keep the lock past a write's patience: the write is then made again.
+        SRegistryFailure failure;
+        bool written = false;
+        while (!(written = writeRegistryStrings(KEY, {{writerValueName(role, i), std::to_string(i)}}, failure))
+               && failure.LockTaken) {
+        }
+        ASSERT_TRUE(written) << i << ": " << failure.Reason;
+    }
 }
 
 #ifndef _WIN32
@@ -300,6 +311,61 @@ TEST_F(RegistryTest, AKilledWriterLeavesNothingBehindAtTheNextWrite)
     expected.push_back("registry");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, present);
+}
+
+// A write waits for another writer's lock a bounded time only, then fails as a lock still
+// taken; one whose holder lets go while it waits makes its value.
+TEST_F(RegistryTest, AWriteWaitsForAHeldLockABoundedTime)
+{
+    const std::string lockPath = Folder.file("tarnwick/registry.lock");
+    std::filesystem::create_directories(Folder.file("tarnwick"));
+    CHeldRegistryLock holder(lockPath);
+    ASSERT_TRUE(holder.isHeld());
+    SRegistryFailure failure;
+    EXPECT_FALSE(writeRegistryStrings(KEY, {{"Score", "1"}}, failure));
+    EXPECT_TRUE(failure.LockTaken);
+    EXPECT_EQ(lockPath + " stayed locked by another writer", failure.Reason);
+
+    std::thread letGo([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder.release();
+    });
+    EXPECT_TRUE(writeRegistryStrings(KEY, {{"Score", "2"}}));
+    letGo.join();
+    char score[4] = {};
+    EXPECT_TRUE(readRegistryString(KEY, "Score", score, sizeof(score) - 1));
+    EXPECT_STREQ("2", score);
+}
+
+// A refused write says why: the file and the system's error where the system refused, causes
+// that hold for root too.
+TEST_F(RegistryTest, ARefusedWriteNamesItsCause)
+{
+    const std::string folder = Folder.file("tarnwick");
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Prepare;
+        std::string Reason;
+    } cases[] = {
+        {"the lock is a folder", [&] { std::filesystem::create_directories(folder + "/registry.lock"); },
+         folder + "/registry.lock: " + std::strerror(EISDIR)},
+        {"the folder is a file", [&] { Folder.write("tarnwick", "a file"); },
+         folder + "/registry.lock: " + std::strerror(ENOTDIR)},
+        {"the registry is a folder", [&] { std::filesystem::create_directories(folder + "/registry"); },
+         folder + "/registry is not a regular file"},
+        {"the registry is damaged", [&] { Folder.write("tarnwick/registry", "TRG1 but cut"); },
+         "the stored variables cannot be read or would pass 64 MiB"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.Name);
+        std::filesystem::remove_all(folder);
+        refused.Prepare();
+        SRegistryFailure failure;
+        EXPECT_FALSE(writeRegistryStrings(KEY, {{"Score", "1"}}, failure));
+        EXPECT_EQ(refused.Reason, failure.Reason);
+        EXPECT_FALSE(failure.LockTaken);
+    }
 }
 #endif
 

@@ -1,7 +1,7 @@
 // runvale asked to end (SIGTERM) while its script waits: for a command that the system native
 // runs, which is ended with it, or in a native that opens a file that gives nothing, also when
-// the request lands on another thread. The player ends through its normal end, with exit
-// code 0, long before the command would have ended.
+// the request lands on another thread; and asked as it starts. The player ends through its
+// normal end, with exit code 0, long before the command would have ended.
 #include <gtest/gtest.h>
 
 #include "tests/game/TempFolder.h"
@@ -141,6 +141,19 @@ TEST_F(EndRequest, WhileANativeWaitsToOpenAFileThePlayerEndsNormally)
     syscall(SYS_tgkill, player, thread, SIGTERM);
     EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
     EXPECT_NE(thread, player) << "no other thread takes the request";
+}
+
+// A request that waits as the program starts (held back by the process that started it) comes
+// in before the player's libraries initialise, as early as the program can take one.
+TEST_F(EndRequest, ARequestAtTheStartEndsThePlayerNormally)
+{
+    sigset_t requests;
+    sigemptyset(&requests);
+    sigaddset(&requests, SIGTERM);
+    const pid_t player = spawnHeadless(RUNVALE_PROGRAM, {"-windowed"}, Folder.file("errors.txt"), {}, &requests);
+    ASSERT_GT(player, 0);
+    kill(player, SIGTERM);
+    EXPECT_EQ(waitForExit(player, StartPatience), 0) << Folder.read("errors.txt");
 }
 
 } // namespace

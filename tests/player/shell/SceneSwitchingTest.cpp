@@ -3,7 +3,9 @@
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -402,6 +404,9 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     gui::IGUIListBox* console = player->getDebugConsole();
     EXPECT_STREQ(L"Variable not stored, its value is longer than 4083 bytes: Lives",
                  console->getListItem(console->getItemCount() - 1));
+    const u32 linesAfterFirstRefusal = console->getItemCount();
+    player->storeOrLoadVariable(lives, false);
+    EXPECT_EQ(linesAfterFirstRefusal, console->getItemCount()) << "said once";
     player->storeOrLoadVariable(lives, true);
     EXPECT_EQ(longest, lives->getString());
 #ifndef _WIN32
@@ -445,6 +450,33 @@ TEST_F(SceneSwitching, StoresTheRegistryRefusedAreLogged)
     EXPECT_TRUE(consoleShows(*player,
                              "Variable not stored, the stored variables cannot be read or would pass 64 MiB: Lives"));
     EXPECT_EQ("TRG1 but cut", registry.Folder.read("tarnwick/registry"));
+}
+
+// A refusal names its true cause, once while the player plays however many writes it refuses;
+// the end names what it could not write.
+TEST_F(SceneSwitching, ARefusedStoreNamesItsCauseOnceWhileThePlayerPlays)
+{
+    const CScopedRegistry registry;
+    const std::string lock = registry.Folder.file("tarnwick/registry.lock");
+    std::filesystem::create_directories(lock);
+    std::unique_ptr<CPlayer> player = start(threeScenes(), true);
+    const auto store = [&player](const char* name) {
+        IVQVariable* variable = player->getVariable(name, true);
+        player->storeOrLoadVariable(variable, false);
+        variable->drop();
+    };
+    for (const char* name : {"Lives", "Score"}) {
+        store(name);
+        testClock() += 2000;
+        CPlayerInspector::drawFrame(*player);
+        CPlayerInspector::waitForStoredVariables(*player);
+    }
+    store("Level");
+    CPlayerInspector::finishStoredVariables(*player);
+    const std::string reason = "not stored, " + lock + ": " + std::strerror(EISDIR) + ": ";
+    EXPECT_TRUE(consoleShows(*player, "Variable " + reason + "Lives"));
+    EXPECT_FALSE(consoleShows(*player, "Variable " + reason + "Score"));
+    EXPECT_TRUE(consoleShows(*player, "Variable " + reason + "Level"));
 }
 #endif
 

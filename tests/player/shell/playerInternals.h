@@ -24,11 +24,13 @@ public:
     // Writes the stored variables as the player's end does, logging the stores not made.
     static void finishStoredVariables(CPlayer& player) { player.finishStoredVariables(); }
 
-    // Waits for the write of stored variables in progress, if any.
+    // Waits for the write of stored variables in progress, if any, and logs its refusals as
+    // the frame loop does.
     static void waitForStoredVariables(CPlayer& player)
     {
-        std::vector<std::string> notMade;
-        player.StoredVariables.waitForWrite(notMade);
+        std::vector<CStoredVariables::SRefusal> refusals;
+        player.StoredVariables.waitForWrite(refusals);
+        player.logRefusedStores(refusals);
     }
 
     // The frames the player's loop has drawn.

@@ -17,6 +17,7 @@
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/registry.h"
 #include "tests/player/actions/actionTestSupport.h"
+#include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
 
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <string>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,23 +85,40 @@ class HeadlessPublishedPlayer : public SceneDocumentTest
 protected:
     HeadlessPublishedPlayer() : SceneDocumentTest(video::SColor(0xFF203040)) {}
 
-    // A camera whose first-frame trigger sets "fired" to 7 and writes the trigger file.
-    std::string writeTriggeredDocument()
+    // A camera whose first-frame trigger runs the actions.
+    void addFirstFrameActions(std::initializer_list<IVQAction*> actions)
     {
         CQueltCameraSceneNode* camera = addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
         auto* trigger = static_cast<scene::CQueltActionTrigger*>(
             createBehaviorAnimator(scene::EBT_ON_FIRST_FRAME, Manager, nullptr, nullptr));
-        CVQActionSetOrChangeAVariable* set = new CVQActionSetOrChangeAVariable();
-        set->Terms.VariableName = "fired";
-        set->Terms.Choice = EVO_SET;
-        set->Terms.Value = "7";
-        CVQActionExecuteJavaScript* script = new CVQActionExecuteJavaScript();
-        script->Script = ("vqbWriteFileContent('" + Folder.file("trigger.txt") + "', 'fired');").c_str();
-        IVQActionHandler* list = actiontest::makeActionList({set, script});
+        IVQActionHandler* list = actiontest::makeActionList(actions);
         trigger->setAction(list);
         list->drop();
         camera->addAnimator(trigger);
         trigger->drop();
+    }
+
+    static IVQAction* setVariable(const char* name, const char* value)
+    {
+        CVQActionSetOrChangeAVariable* set = new CVQActionSetOrChangeAVariable();
+        set->Terms.VariableName = name;
+        set->Terms.Choice = EVO_SET;
+        set->Terms.Value = value;
+        return set;
+    }
+
+    static IVQAction* runScript(const std::string& text)
+    {
+        CVQActionExecuteJavaScript* script = new CVQActionExecuteJavaScript();
+        script->Script = text.c_str();
+        return script;
+    }
+
+    // A camera whose first-frame trigger sets "fired" to 7 and writes the trigger file.
+    std::string writeTriggeredDocument()
+    {
+        addFirstFrameActions(
+            {setVariable("fired", "7"), runScript("vqbWriteFileContent('" + Folder.file("trigger.txt") + "', 'fired');")});
         return writeDocument("Headless", "headless.qelt");
     }
 
@@ -155,6 +175,29 @@ protected:
         camera->addAnimator(timer);
         timer->drop();
         return writeDocument("Counting", "counting.qelt");
+    }
+
+    // A camera whose first-frame trigger sets "kept" to 5, stores it and then writes a
+    // megabyte into the pipe, which blocks while nobody reads it.
+    std::string writeStoreThenBlockDocument(const std::string& pipe)
+    {
+        CVQActionStoreLoadVariable* store = new CVQActionStoreLoadVariable();
+        store->VariableName = "kept";
+        store->Load = false;
+        addFirstFrameActions(
+            {setVariable("kept", "5"), store, runScript("vqbWriteFileContent('" + pipe + "', 'x'.repeat(1 << 20));")});
+        return writeDocument("Blocking", "blocking.qelt");
+    }
+
+    // The published counting document, once it has counted to three; -1 when it did not start.
+    pid_t startCounting(const std::string& program)
+    {
+        std::remove(Folder.file("count").c_str());
+        const pid_t player = startHeadless(program, {"-windowed"}, Folder);
+        for (int waited = 0; player > 0 && std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS;
+             waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        return player;
     }
 
     // Counts frames and, at the fifth, writes what it saw and ends the program.
@@ -226,6 +269,90 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWritesTheStoresThatWait)
     const int written = std::atoi(Folder.read("count").c_str());
     EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
         << "stored " << stored << ", written " << written;
+}
+
+// Another writer that holds the registry's lock for ever delays the end a bounded time only: the
+// player ends with 0 and names the stores it could not write and why. A holder that lets go in
+// time loses nothing.
+TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileAnotherWriterHoldsTheLock)
+{
+    const CScopedRegistry registry;
+    const std::string lock = registry.Folder.file("tarnwick/registry.lock");
+    std::filesystem::create_directories(registry.Folder.file("tarnwick"));
+    const std::string program = publishDocument(writeCountingDocument());
+    for (const bool letsGo : {false, true}) {
+        SCOPED_TRACE(letsGo ? "the holder lets go" : "the holder keeps it");
+        CHeldRegistryLock holder(lock);
+        ASSERT_TRUE(holder.isHeld());
+        const pid_t player = startCounting(program);
+        ASSERT_GT(player, 0);
+        kill(player, SIGTERM);
+        if (letsGo) {
+            usleep(200 * 1000);
+            holder.release();
+        }
+        const SProcessEnd end = waitForEnd(player, Folder, 60000);
+        EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        const std::string refusal = "Variable not stored, " + lock + " stayed locked by another writer: count\n";
+        c8 stored[16] = {};
+        if (letsGo) {
+            EXPECT_EQ(std::string::npos, end.Errors.find("not stored")) << end.Errors;
+            EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+            const int written = std::atoi(Folder.read("count").c_str());
+            EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+                << "stored " << stored << ", written " << written;
+        } else {
+            EXPECT_NE(std::string::npos, end.Errors.find(refusal)) << end.Errors;
+        }
+    }
+}
+
+// A native that does not return after the end request (a write into a pipe nobody reads) has
+// the process end at once: the stores that wait are written first.
+TEST_F(HeadlessPublishedPlayer, TheEndAtOnceWritesTheStoresThatWait)
+{
+    const CScopedRegistry registry;
+    const std::string pipe = Folder.file("pipe");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const pid_t player = startHeadless(publishDocument(writeStoreThenBlockDocument(pipe)), {"-windowed"}, Folder);
+    ASSERT_GT(player, 0);
+    int waiting = 0;
+    for (int waited = 0; waiting < 65536 && waited < PATIENCE_MS; waited += POLL_MS) {
+        usleep(POLL_MS * 1000);
+        ioctl(reader, FIONREAD, &waiting);
+    }
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder, 60000);
+    close(reader);
+    ASSERT_GE(waiting, 65536) << "the script never filled the pipe";
+    EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+    c8 stored[16] = {};
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "kept", stored, sizeof(stored) - 1)) << end.Errors;
+    EXPECT_STREQ("5", stored);
+}
+
+// Requests that come while the player ends let its end go on: it ends with 0 however many come.
+TEST_F(HeadlessPublishedPlayer, RepeatedRequestsEndThePlayerWithZero)
+{
+    const CScopedRegistry registry;
+    const pid_t player = startCounting(publishDocument(writeCountingDocument()));
+    ASSERT_GT(player, 0);
+    int status = 0;
+    bool ended = false;
+    for (int waited = 0; !ended && waited < PATIENCE_MS; waited += 2) {
+        kill(player, SIGINT);
+        usleep(2000);
+        ended = waitpid(player, &status, WNOHANG) == player;
+    }
+    if (!ended) {
+        kill(player, SIGKILL);
+        waitpid(player, &status, 0);
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << Folder.read("errors.txt");
 }
 
 TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)

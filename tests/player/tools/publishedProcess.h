@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <unistd.h>
@@ -42,10 +43,11 @@ inline std::vector<char*> pointersTo(std::vector<std::string>& strings)
 }
 
 // Starts the program headless with the arguments and the extra environment variables
-// ("NAME=value"), its standard output discarded and its standard error into the file; -1 when
-// it does not start.
+// ("NAME=value"), its standard output discarded and its standard error into the file, holding
+// back the signals given as it starts; -1 when it does not start.
 inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> arguments,
-                           const std::string& errorsPath, const std::vector<std::string>& extraEnvironment = {})
+                           const std::string& errorsPath, const std::vector<std::string>& extraEnvironment = {},
+                           const sigset_t* heldBack = nullptr)
 {
     std::vector<std::string> settings = headlessEnvironment();
     settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
@@ -56,8 +58,15 @@ inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> 
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (heldBack) {
+        posix_spawnattr_setsigmask(&attributes, heldBack);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environment.data());
+    const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environment.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? child : -1;
 }
