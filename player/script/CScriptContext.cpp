@@ -31,8 +31,9 @@ const u32 ChecksPerCollection = 16;
 // also when the sanitizers enlarge the frames of the natives.
 const size_t NativeStackQuotaBytes = 1024 * 1024;
 
-// A run that a native still holds this long after the end request blocks the process's end.
-const std::chrono::milliseconds BlockedRunGrace(500);
+// A run that a native still holds this long after the end request blocks the process's end:
+// longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
+const std::chrono::milliseconds BlockedRunGrace(2000);
 
 // Between the slices of an incremental collection the script runs: the budget holds there.
 void onCollectionSlice(JSContext*, JS::GCProgress progress, const JS::GCDescription&)
