@@ -69,21 +69,29 @@ TNode* attached(TNode* node)
 
 // The first of start and the nodes below it that matches, or null; parents come before their
 // children, and children in their order. Walks without recursion: a tree of any depth takes
-// no more of the stack than a flat one.
+// no more of the stack than a flat one. The nodes ahead stay on one list a thread, kept from
+// search to search, so that a search made each frame allocates nothing; a search started from
+// matches works above the part of the list that the search which called it uses.
 template <class TMatch>
 ISceneNode* findFirst(ISceneNode* start, const TMatch& matches)
 {
-    std::vector<ISceneNode*> ahead{start};
-    while (!ahead.empty()) {
+    thread_local std::vector<ISceneNode*> ahead;
+    const size_t base = ahead.size();
+    ahead.push_back(start);
+    ISceneNode* found = nullptr;
+    while (ahead.size() > base) {
         ISceneNode* node = ahead.back();
         ahead.pop_back();
-        if (matches(node))
-            return node;
+        if (matches(node)) {
+            found = node;
+            break;
+        }
         const core::list<ISceneNode*>& children = node->getChildren();
         for (auto child = children.getLast(); child != children.end(); --child)
             ahead.push_back(*child);
     }
-    return nullptr;
+    ahead.resize(base);
+    return found;
 }
 
 void collectOfType(ISceneNode* start, E_SCENE_NODE_TYPE type, core::array<ISceneNode*>& out)
