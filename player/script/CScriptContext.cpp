@@ -12,6 +12,8 @@
 #include <js/Stack.h>
 #include <jsapi.h>
 
+#include <utility>
+
 namespace tarn {
 
 namespace {
@@ -137,7 +139,24 @@ E_SCRIPT_STOP CScriptContext::endRun()
         return ESS_NONE;
     context.Watchdog.endRun();
     closeAllocationBudget();
+    context.settleUndos(cause != ESS_NONE);
     return cause;
+}
+
+void CScriptContext::undoIfStopped(std::function<void()> undo)
+{
+    if (RunDepth > 0)
+        instance().Undos.push_back(std::move(undo));
+}
+
+// The list is taken first: the next run starts without undos whatever these do.
+void CScriptContext::settleUndos(bool stopped)
+{
+    std::vector<std::function<void()>> undos;
+    undos.swap(Undos);
+    if (stopped)
+        for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo)
+            (*undo)();
 }
 
 void CScriptContext::endRuns()

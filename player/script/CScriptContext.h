@@ -24,7 +24,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace JS {
 class ReadOnlyCompileOptions;
@@ -68,8 +70,13 @@ public:
     static JSScript* compile(JSContext* context, const JS::ReadOnlyCompileOptions& options,
                              JS::SourceText<char16_t>& source);
 
-    // A script run ends; for the outermost run, why it was stopped, else ESS_NONE.
+    // A script run ends; for the outermost run, why it was stopped, else ESS_NONE. An
+    // outermost run that was stopped has its undos called, newest first, before it returns.
     static E_SCRIPT_STOP endRun();
+
+    // Keeps undo for the outermost run going, to be called should that run be stopped; drops
+    // it outside a run.
+    static void undoIfStopped(std::function<void()> undo);
 
     // The number of the outermost run going or last gone.
     static u64 currentRun() { return Run.load(std::memory_order_relaxed); }
@@ -114,6 +121,8 @@ private:
         static CScriptContext context;
         return context;
     }
+    // Calls the undos of the run that ended when it was stopped; drops them either way.
+    void settleUndos(bool stopped);
     void onWatchdogTick(u64 run, bool overBudget);
     // On the watchdog's thread while a run goes after the end request.
     void watchEndingRun(u64 run);
@@ -142,6 +151,7 @@ private:
     static inline std::atomic<void (*)()> BlockedRunHandler{nullptr};
     static inline std::atomic<bool> CollectionWanted{false};
     u32 ChecksSinceCollection = 0;
+    std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,
     // and whether the blocked-run handler has been called.
     u64 EndingRun = 0;

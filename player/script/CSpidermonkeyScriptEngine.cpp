@@ -25,10 +25,14 @@
 #include <jsfriendapi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tarn {
@@ -63,6 +67,17 @@ const c8 VectorScript[] =
 
 // Log lines are formatted into buffers of this size; longer texts are cut.
 const std::size_t LineBufferSize = 2048;
+
+// A line repeated within this time is counted, not logged again, and the count logged this
+// long after the line.
+const u64 RepeatedLineQuietMilliseconds = 10000;
+
+u64 millisecondsNow()
+{
+    return static_cast<u64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count());
+}
 
 // Script bytes are Latin-1: each byte is one character.
 std::u16string inflateLatin1(const c8* text)
@@ -99,7 +114,8 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wav
 CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wavrel::ISoundEngine* soundEngine,
                                                      bool registerNatives, bool printResults,
                                                      E_CREATION_STEP failingStep)
-    : Device(device), SoundEngine(soundEngine), PrintResults(printResults)
+    : Device(device), SoundEngine(soundEngine), PrintResults(printResults),
+      LogFilter([this](const std::string& line) { writeLog(line); }, RepeatedLineQuietMilliseconds)
 {
     if (SoundEngine)
         SoundEngine->grab();
@@ -239,6 +255,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
         return false;
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
+    CRunSource source(*this, code);
     // The run's time and memory are those of running the text, which is compiled first.
     JS::RootedScript script(Context, compileLatin1(code, fileName, 1));
     CScriptContext::beginRun(RunTimeBudget);
@@ -264,6 +281,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
 E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
 {
     const E_SCRIPT_STOP stop = CScriptContext::endRun();
+    LogFilter.writeDueCounts(millisecondsNow());
     if (stop == ESS_MEMORY && !CScriptContext::collectWithinLimit()) {
         AllScriptsStopped = true;
         log("Scripts stopped: they keep more than 8 MB after a collection; no script runs again");
@@ -295,8 +313,13 @@ void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool suc
 
 void CSpidermonkeyScriptEngine::log(const c8* text)
 {
+    LogFilter.log(std::hash<std::string_view>()(RunSource), text, millisecondsNow());
+}
+
+void CSpidermonkeyScriptEngine::writeLog(const std::string& line)
+{
     if (Device && Device->getLogger())
-        Device->getLogger()->log(text, LOG_INFORMATION);
+        Device->getLogger()->log(line.c_str(), LOG_INFORMATION);
 }
 
 bool CSpidermonkeyScriptEngine::callFunction(const c8* name)
@@ -323,6 +346,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
         return false;
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
+    CRunSource source(*this, name);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
     JS::RootedValue function(Context);
@@ -339,6 +363,11 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
         logTimeStop((std::string(name) + " is not called again").c_str());
     }
     return succeeded && stop == ESS_NONE;
+}
+
+void CSpidermonkeyScriptEngine::undoIfRunStops(std::function<void()> undo)
+{
+    CScriptContext::undoIfStopped(std::move(undo));
 }
 
 bool CSpidermonkeyScriptEngine::isStoppedFunction(JS::Handle<JS::Value> function) const

@@ -11,6 +11,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/vector3d.h"
+#include "player/script/CRepeatedLineFilter.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
 
@@ -67,6 +68,7 @@ public:
     u32 getArgumentCount() override;
     SScriptArgument getArgument(u32 index) override;
     core::stringc getArgumentText(u32 index) override;
+    void undoIfRunStops(std::function<void()> undo) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
@@ -137,6 +139,24 @@ private:
         SNativeCall* Call;
     };
 
+    // What a run ran, the source of its log lines, while it goes: a run nested in another
+    // has its own.
+    class CRunSource
+    {
+    public:
+        CRunSource(CSpidermonkeyScriptEngine& engine, const c8* source) : Engine(engine), Outer(engine.RunSource)
+        {
+            engine.RunSource = source;
+        }
+        ~CRunSource() { Engine.RunSource = Outer; }
+        CRunSource(const CRunSource&) = delete;
+        CRunSource& operator=(const CRunSource&) = delete;
+
+    private:
+        CSpidermonkeyScriptEngine& Engine;
+        const c8* Outer;
+    };
+
     bool isReady() const { return Context && Global; }
     bool createGlobal(E_CREATION_STEP failingStep);
     JSScript* compileLatin1(const c8* code, const c8* fileName, u32 line);
@@ -144,11 +164,14 @@ private:
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
     // Ends a timed run: why it was stopped. A run stopped for its memory that the collection
-    // after it cannot undo stops every later run, with one log line.
+    // after it cannot undo stops every later run, with one log line. The counts of repeated
+    // lines that are due are logged.
     E_SCRIPT_STOP endRun();
     void logTimeStop(const c8* consequence);
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
+    // Logs through the filter of repeated lines, the source being what the run going ran.
     void log(const c8* text);
+    void writeLog(const std::string& line);
     void reportPendingException();
     // After a library call that failed and whose failure the engine handles: clears the
     // exception, except that the error of a stop (the run ends) is reported.
@@ -188,6 +211,10 @@ private:
     wavrel::ISoundEngine* SoundEngine;
     scene::ISceneManager* SceneManager = nullptr;
     bool PrintResults;
+    // A handler failing every frame logs its line once, and later how often it came again.
+    CRepeatedLineFilter LogFilter;
+    // The function name or script text that the run going ran; "" outside a run.
+    const c8* RunSource = "";
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
     // What the function object of a registered native leads to, in registration order; a

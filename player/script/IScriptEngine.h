@@ -13,6 +13,8 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/tarnTypes.h"
 
+#include <functional>
+
 namespace tarn {
 
 class TarnwickDevice;
@@ -123,6 +125,11 @@ public:
     // building the list: a string's bytes are read where the call keeps them. Empty beyond
     // the arguments and outside a native call.
     virtual core::stringc getArgumentText(u32 index) = 0;
+
+    // Takes back what a native did for the script (a handler it registered, say) should the
+    // run in progress be stopped: the undos are called, newest first, when the outermost run
+    // ends stopped, and dropped when it ends otherwise. Outside a run the undo is dropped.
+    virtual void undoIfRunStops(std::function<void()> undo) = 0;
 };
 
 } // namespace tarn

@@ -118,6 +118,8 @@ public:
     // Names the script function called for the event; null or "" calls none. Key handlers
     // get the key code, mouse handlers 0, 1 or 2 for the left, right and middle button.
     void setScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, const char* functionName);
+    // The function name called for the event; "" for none.
+    const std::string& getScriptHandler(E_PLAYER_SCRIPT_HANDLER handler) const { return ScriptHandlers[handler]; }
 
     // True exactly while the per-frame script handler runs; drawing from scripts is only
     // allowed then.

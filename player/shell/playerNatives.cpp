@@ -15,6 +15,8 @@
 #include "player/script/IScriptEngine.h"
 #include "player/shell/CPlayer.h"
 
+#include <string>
+
 using namespace tarn;
 
 namespace {
@@ -130,11 +132,19 @@ s32 vqbCloneSceneNode(IScriptEngine* engine)
     return 0;
 }
 
+// A run stopped after registering leaves the handler it found: otherwise a handler that
+// registers a new copy of itself before it runs too long would cost a stop every frame.
 void registerHandler(IScriptEngine* engine, E_PLAYER_SCRIPT_HANDLER handler)
 {
     CNativeArguments arguments(engine);
-    if (arguments.count() >= 1 && player())
-        player()->setScriptHandler(handler, arguments.text(0).c_str());
+    if (arguments.count() < 1 || !player())
+        return;
+    const std::string previous = player()->getScriptHandler(handler);
+    player()->setScriptHandler(handler, arguments.text(0).c_str());
+    engine->undoIfRunStops([handler, previous] {
+        if (CPlayer* current = player())
+            current->setScriptHandler(handler, previous.c_str());
+    });
 }
 
 s32 vqbRegisterKeyDownEvent(IScriptEngine* engine)

@@ -186,11 +186,12 @@ TEST_F(ScriptTest, CallOfUnknownOrFailingFunctionIsFalseAndLogged)
         {"notAFunction", "<no filename>:0:"},
         {"fails", "script:2:"},
     };
+    // The second call's line repeats the first: it is counted, not logged again.
     for (const SCase& c : cases) {
         Log.Lines.clear();
         EXPECT_FALSE(Engine->callFunction(c.Name)) << c.Name;
         EXPECT_FALSE(Engine->callFunction(c.Name, 1)) << c.Name;
-        ASSERT_EQ(Log.Lines.size(), 2u) << c.Name;
+        ASSERT_EQ(Log.Lines.size(), 1u) << c.Name;
         EXPECT_TRUE(startsWith(Log.Lines[0], c.Prefix)) << Log.Lines[0];
     }
     EXPECT_FALSE(Engine->callFunction(nullptr));

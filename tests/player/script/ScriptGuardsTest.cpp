@@ -555,6 +555,73 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
     }
 }
 
+// The texts whose undos remember() registered have been undone, in this order.
+std::vector<std::string> Undone;
+
+s32 remember(IScriptEngine* engine)
+{
+    const std::string text = engine->getArgumentText(0).c_str();
+    engine->undoIfRunStops([text] { Undone.push_back(text); });
+    return 0;
+}
+
+// What natives did for a run is undone, newest first, when the run ends stopped, for its time
+// or its memory, also from a run nested in it; a run that ends otherwise keeps it.
+TEST_F(ScriptTest, AStoppedRunHasWhatItsNativesDidUndone)
+{
+    const std::string grow = "(function () { var k = []; for (;;) k.push(new Float64Array(100000)); })();";
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"remember('a'); remember('b'); for (;;) {}", {"b", "a"}},
+        {"remember('c'); runInside('remember(\\'d\\')'); " + grow, {"d", "c"}},
+        {"remember('e'); throw new Error('failed');", {}},
+        {"remember('f');", {}},
+    };
+    Engine->registerFunction(remember, "remember");
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->executeCode(engine->getArgumentText(0).c_str());
+            return 0;
+        },
+        "runInside");
+    Engine->setRunTimeBudget(20);
+    for (const auto& c : cases) {
+        Undone.clear();
+        Engine->executeCode(c.first.c_str());
+        EXPECT_EQ(Undone, c.second) << c.first;
+    }
+    Undone.clear();
+    Engine->undoIfRunStops([] { Undone.push_back("outside"); });
+    EXPECT_FALSE(Engine->executeCode("for (;;) {}"));
+    EXPECT_TRUE(Undone.empty()) << "an undo given outside a run is kept";
+}
+
+// A handler that fails at every frame logs its line once and its repeats later as a count, at
+// the latest when the engine goes; another handler failing alike logs its own line.
+TEST_F(ScriptTest, AHandlerFailingEveryFrameLogsItsLineOnceAndItsCountLater)
+{
+    CTestScriptEngine* engine = new CTestScriptEngine(Device, false);
+    ASSERT_TRUE(engine->executeCode("function onFrame() { throw new Error('again'); } function onKey(key) { throw new Error('again'); }"));
+    for (int frame = 0; frame < 300; ++frame)
+        engine->callFunction("onFrame");
+    engine->callFunction("onKey", 1);
+    engine->drop();
+    const std::string line = "script:1:Error: again\n";
+    ASSERT_GE(Log.Lines.size(), 3u);
+    EXPECT_EQ(Log.Lines[0], line);
+    EXPECT_EQ(std::count(Log.Lines.begin(), Log.Lines.end(), line), 2) << "one line each handler";
+    // Each further line counts the repeats since the one before; a busy machine may take
+    // longer than the quiet time and count them in more than one line.
+    int repeats = 0;
+    for (size_t i = 1; i < Log.Lines.size(); ++i) {
+        int count = 0;
+        const char* format = "script:1:Error: again (repeated %d more time";
+        if (std::sscanf(Log.Lines[i].c_str(), format, &count) == 1)
+            repeats += count;
+    }
+    EXPECT_EQ(repeats, 299);
+    EXPECT_LE(Log.Lines.size(), 10u);
+}
+
 // Kept reachable so that the leak check of a process that leaves from inside a run does not
 // count it.
 CTestScriptEngine* EngineLeftRunning = nullptr;

@@ -13,6 +13,7 @@
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
 #include "player/script/CScriptContext.h"
+#include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/IScriptEngine.h"
 #include "tests/engine/scene/skinnedMeshTestSupport.h"
 #include "tests/player/document/sceneDocumentBytes.h"
@@ -334,6 +335,39 @@ TEST_F(PlayerNatives, AfterItsScriptsKeepTooMuchTheSceneGoesOnWithoutThem)
     EXPECT_EQ(frames->getFloat(), framesBefore) << "the frame handler ran";
     EXPECT_EQ(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER), collectionsBefore);
     frames->drop();
+}
+
+// A run stopped for its time or its memory takes the handlers it registered with it: a frame
+// handler that registers a copy of itself under a new name before it runs too long is stopped
+// once, not at every frame, and a key handler's stop leaves the handlers it found. A run that
+// fails otherwise keeps what it registered.
+TEST_F(PlayerNatives, AStoppedRunLeavesNoHandlerItRegisteredBehind)
+{
+    start();
+    static_cast<CSpidermonkeyScriptEngine*>(Player->getScriptEngine())->setRunTimeBudget(100);
+    ASSERT_TRUE(run("var frames = 0, spins = 0;"
+                    "function frame() { ++frames; }"
+                    "function spin() { var name = 'copy' + ++spins; globalThis[name] = spin.bind(null);"
+                    " vqbRegisterOnFrameEvent(name); for (;;) {} }"
+                    "function spinOnKey(key) { vqbRegisterOnFrameEvent('spin'); vqbRegisterKeyDownEvent('spin');"
+                    " for (;;) {} }"
+                    "vqbRegisterOnFrameEvent('frame'); vqbRegisterKeyDownEvent('spinOnKey');"));
+    Player->OnEvent(keyEvent(KEY_KEY_A, true));
+    EXPECT_EQ(Player->getScriptHandler(EPSH_FRAME), "frame");
+    EXPECT_EQ(Player->getScriptHandler(EPSH_KEY_DOWN), "spinOnKey");
+    runFrames(3);
+    EXPECT_TRUE(holds("frames > 0 && spins === 0"));
+
+    ASSERT_TRUE(run("vqbRegisterOnFrameEvent('spin');"));
+    runFrames(6);
+    EXPECT_TRUE(holds("spins === 1")) << "the copies ran";
+    EXPECT_EQ(Player->getScriptHandler(EPSH_FRAME), "spin");
+
+    EXPECT_FALSE(run("vqbRegisterOnFrameEvent('grow');"
+                     "(function () { var kept = []; for (;;) kept.push(new Float64Array(100000)); })();"));
+    EXPECT_EQ(Player->getScriptHandler(EPSH_FRAME), "spin");
+    EXPECT_FALSE(run("vqbRegisterOnFrameEvent('frame'); throw new Error('failed');"));
+    EXPECT_EQ(Player->getScriptHandler(EPSH_FRAME), "frame");
 }
 
 } // namespace

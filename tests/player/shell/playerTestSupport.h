@@ -57,6 +57,7 @@ public:
     u32 getArgumentCount() override { return 0; }
     SScriptArgument getArgument(u32) override { return SScriptArgument(); }
     core::stringc getArgumentText(u32) override { return core::stringc(); }
+    void undoIfRunStops(std::function<void()>) override {}
 
     std::vector<SCall> Calls;
     std::vector<std::string> Executed;
