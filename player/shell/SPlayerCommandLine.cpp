@@ -76,7 +76,12 @@ std::string spellSlashOption(const std::string& argument, const std::vector<std:
 
 bool startsOption(const char* argument, bool slashStartsOptions)
 {
-    return argument[0] == '-' || (slashStartsOptions && argument[0] == '/');
+    if (argument[0] == '-')
+        return true;
+    if (!slashStartsOptions || argument[0] != '/')
+        return false;
+    const char* nameEnd = argument + 1 + std::strcspn(argument + 1, ":/\\");
+    return *nameEnd != '/' && *nameEnd != '\\';
 }
 
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)

@@ -36,8 +36,10 @@ extern const std::vector<std::string> PLAYER_OPTION_NAMES;
 std::string spellSlashOption(const std::string& argument, const std::vector<std::string>& optionNames,
                              bool slashStartsOptions);
 
-// Whether the argument is an option rather than a path: it starts with "-", or with "/"
-// where slashStartsOptions (on Windows, where a rooted path is written with a backslash).
+// Whether the argument is an option rather than a path: it starts with "-", or, where
+// slashStartsOptions (on Windows), with "/" and a name that no further "/" or "\\" follows
+// before its value: "/x" and "/script:C:/a.js" are options, "/home/a.exe" (a path as wine
+// passes it) is not.
 bool startsOption(const char* argument, bool slashStartsOptions);
 
 // Reads the arguments behind the program name (argv[0] is skipped).

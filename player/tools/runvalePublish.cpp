@@ -189,11 +189,11 @@ std::string applyNumber(SPlayerSettingsTrailer& settings, const SNumberOption& n
     return "";
 }
 
-// Options begin with "--", on Windows also with "/".
+// Options begin with "--", on Windows also with "/" (see startsOption).
 bool isOption(const char* argument)
 {
     return std::strncmp(argument, "--", 2) == 0
-        || (tarn::player::platform::slashStartsOptions() && argument[0] == '/');
+        || (argument[0] == '/' && startsOption(argument, tarn::player::platform::slashStartsOptions()));
 }
 
 // Applies one option with its value (null for a flag or when the value is missing); the

@@ -85,6 +85,10 @@ TEST(CommandLineTest, SlashOptions)
     EXPECT_FALSE(startsOption("/x", false));
     EXPECT_TRUE(startsOption("-x", false));
     EXPECT_FALSE(startsOption("x/-", true));
+    EXPECT_TRUE(startsOption("/script:C:/a.js", true));
+    EXPECT_FALSE(startsOption("/home/a.exe", true));
+    EXPECT_FALSE(startsOption("/x\\a.exe", true));
+    EXPECT_FALSE(startsOption("//x", true));
     EXPECT_FALSE(startsOption("", true));
 }
 
