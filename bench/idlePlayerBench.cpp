@@ -9,6 +9,7 @@
 #include "player/tools/demoDocument.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/player/tools/publishedProcess.h"
+#include "tests/support/buildPaths.h"
 
 #include <algorithm>
 #include <csignal>

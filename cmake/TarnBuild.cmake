@@ -105,7 +105,6 @@ function(tarn_add_test_suite name)
         target_compile_options(${name} PRIVATE -O0)
     endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_compile_definitions(${name} PRIVATE TARN_TEST_DATA_FOLDER="${PROJECT_SOURCE_DIR}/tests/data")
     # Tests replace the allocation functions; freeing with the wrong one is undefined behaviour.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${name} PRIVATE -Werror=mismatched-new-delete)
@@ -122,6 +121,24 @@ function(tarn_add_test_suite name)
     else()
         tarn_add_test_run(${name} ${name} "${ARG_ENVIRONMENT}")
     endif()
+endfunction()
+
+# tarn_build_paths(<target> <NAME> <path> ...)
+# Defines each NAME, declared in tests/support/buildPaths.h, as its path (generator expressions
+# allowed) in a source file generated for the target. A path of the clone in a compile
+# definition would make every file of the target compile differently in each clone, and the
+# compiler cache serve none of them to another.
+function(tarn_build_paths target)
+    set(content "#include \"tests/support/buildPaths.h\"\n\n")
+    set(pairs ${ARGN})
+    while(pairs)
+        list(POP_FRONT pairs name path)
+        string(APPEND content "const char ${name}[] = \"${path}\";\n")
+    endwhile()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}BuildPaths.cpp)
+    file(GENERATE OUTPUT ${file} CONTENT "${content}")
+    target_sources(${target} PRIVATE ${file})
+    set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # tarn_compile_alone(<file> ...): files of a batched test program that compile on their own.

@@ -3,6 +3,8 @@
 #ifndef TARN_TESTS_SEED_CORPUS_H
 #define TARN_TESTS_SEED_CORPUS_H
 
+#include "tests/support/buildPaths.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

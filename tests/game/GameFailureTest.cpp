@@ -3,6 +3,7 @@
 #include "game/GameProgram.h"
 
 #include "tests/game/TempFolder.h"
+#include "tests/support/buildPaths.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

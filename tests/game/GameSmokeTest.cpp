@@ -5,6 +5,7 @@
 #include "game/GameProgram.h"
 
 #include "tests/game/TempFolder.h"
+#include "tests/support/buildPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 
 #include "tests/game/ScriptedGame.h"
 #include "tests/game/TempFolder.h"
+#include "tests/support/buildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -516,7 +517,7 @@ TEST(GameSound, shotPlaysThroughTheWaveOutDevice)
     EXPECT_EQ(Peak, 0); // silence until something plays
 
     EXPECT_EQ(BASS_StreamCreateFile(false, "no such file.wav", 0, 0, 0), 0u);
-    const HSTREAM shot = BASS_StreamCreateFile(false, GAME_FILES_FOLDER "sound/Blast.wav", 0, 0, 0);
+    const HSTREAM shot = BASS_StreamCreateFile(false, (std::string(GAME_FILES_FOLDER) + "sound/Blast.wav").c_str(), 0, 0, 0);
     ASSERT_NE(shot, 0u);
     EXPECT_TRUE(BASS_ChannelPlay(shot, false));
 

@@ -2,6 +2,7 @@
 #include "sound/wavrel.h"
 #include "sound/wavrelPlatform.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "tests/support/buildPaths.h"
 
 #include <cctype>
 

@@ -1,6 +1,7 @@
 // GUI files: writing and reading element trees, the element factory, and hostile files.
 #include "tests/engine/gui/guiTestSupport.h"
 #include "tests/engine/video/logRecorder.h"
+#include "tests/support/buildPaths.h"
 
 #include "engine/gui/CGUIEnvironment.h"
 #include "engine/gui/IGUIContextMenu.h"

@@ -9,6 +9,7 @@
 #include "fuzz/fuzzActionList.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/seedCorpus.h"
+#include "tests/support/buildPaths.h"
 
 TEST(ActionSeedCorpus, EverySeedAndEveryCutReadsCleanly)
 {

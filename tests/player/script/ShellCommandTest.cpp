@@ -5,6 +5,7 @@
 
 #include "player/script/CScriptContext.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/support/buildPaths.h"
 
 #include <chrono>
 #include <csignal>

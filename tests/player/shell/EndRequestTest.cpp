@@ -6,6 +6,7 @@
 
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/publishedProcess.h"
+#include "tests/support/buildPaths.h"
 
 #include <chrono>
 #include <filesystem>

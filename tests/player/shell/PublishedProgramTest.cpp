@@ -2,6 +2,7 @@
 // program says so and ends with 1; asked for help it prints its usage and ends with 0; the
 // published copy still runs and carries its record behind the program image.
 #include "tests/player/shell/playerTestSupport.h"
+#include "tests/support/buildPaths.h"
 
 #include "engine/io/IReadFile.h"
 

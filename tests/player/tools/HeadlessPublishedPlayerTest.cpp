@@ -19,6 +19,7 @@
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
+#include "tests/support/buildPaths.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -17,6 +17,7 @@
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/stillDocument.h"
 #include "tests/player/tools/windowsProcess.h"
+#include "tests/support/buildPaths.h"
 
 #include <gtest/gtest.h>
 

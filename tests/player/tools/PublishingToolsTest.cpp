@@ -6,6 +6,7 @@
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/embeddedDemoFiles.h"
+#include "tests/support/buildPaths.h"
 
 #include <gtest/gtest.h>
 

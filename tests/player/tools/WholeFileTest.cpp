@@ -17,6 +17,7 @@
 
 #include "player/tools/wholeFile.h"
 #include "tests/game/TempFolder.h"
+#include "tests/support/buildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ private:
     {
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
-        std::string commandLine = "\"" RUNVALE_DEMO_PROGRAM "\"";
+        std::string commandLine = std::string("\"") + RUNVALE_DEMO_PROGRAM + "\"";
         CreateProcessA(RUNVALE_DEMO_PROGRAM, &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                        nullptr, &startup, &process);
         return process.dwProcessId;

@@ -11,6 +11,7 @@
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/stillDocument.h"
 #include "tests/player/tools/windowsProcess.h"
+#include "tests/support/buildPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 
 #include "tests/player/shell/playerTestSupport.h"
 #include "tests/player/tools/quadMesh.h"
+#include "tests/support/buildPaths.h"
 
 #include "engine/device/CTarnDeviceSDL.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
