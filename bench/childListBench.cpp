@@ -2,12 +2,17 @@
 // (vqbGetChildSceneNode for every index), the same through the engine (getChild), a script and
 // the engine removing every child, the first each time, and dropping a scene manager holding
 // the nodes as siblings or as one chain of nested nodes. Each ratio line divides the time at
-// 100,000 by the time at 10,000: work linear in the children reads 10.
+// 100,000 by the time at 10,000: work linear in the children reads 10. Freeing 100,000 nodes
+// costs more than ten times 10,000 also in a plain loop (its blocks no longer fit the caches,
+// and the allocator merges what is freed), so the drops are also compared with a plain loop
+// freeing blocks of a node's size and of a child list's link at each count.
 #include <benchmark/benchmark.h>
 
+#include "bench/plainFreeLoop.h"
 #include "bench/ratioReporter.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/nodes/CEmptySceneNode.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
@@ -150,6 +155,29 @@ void BM_DropChain(benchmark::State& state)
 }
 BENCHMARK(BM_DropChain)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// An empty node and the link that holds it in its parent's list of children.
+class CNodeBlocks
+{
+public:
+    void make()
+    {
+        Node = bench::makeBlock<scene::CEmptySceneNode>();
+        Link = bench::makeBlock<bench::SLink>();
+    }
+    void freeFirst() { delete Node; }
+    void freeLast() { delete Link; }
+
+private:
+    bench::SBlock<scene::CEmptySceneNode>* Node = nullptr;
+    bench::SBlock<bench::SLink>* Link = nullptr;
+};
+
+void BM_FreePlainNodes(benchmark::State& state)
+{
+    bench::freeGroupsLoop<CNodeBlocks>(state);
+}
+BENCHMARK(BM_FreePlainNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -167,5 +195,13 @@ int main(int argc, char** argv)
          {"BM_DropSiblings/100000", "BM_DropSiblings/10000",
           "dropping a scene of 100,000 sibling nodes / 10,000 (linear: 10)"},
          {"BM_DropChain/100000", "BM_DropChain/10000",
-          "dropping a scene of a chain of 100,000 nested nodes / 10,000 (linear: 10)"}});
+          "dropping a scene of a chain of 100,000 nested nodes / 10,000 (linear: 10)"},
+         {"BM_FreePlainNodes/100000", "BM_FreePlainNodes/10000",
+          "a plain loop freeing the blocks of 100,000 nodes / 10,000 (what the heap itself costs)"},
+         {"BM_DropSiblings/10000", "BM_FreePlainNodes/10000", "dropping 10,000 siblings / the plain loop's 10,000"},
+         {"BM_DropSiblings/100000", "BM_FreePlainNodes/100000",
+          "dropping 100,000 siblings / the plain loop's 100,000 (in proportion: as at 10,000)"},
+         {"BM_DropChain/10000", "BM_FreePlainNodes/10000", "dropping a chain of 10,000 / the plain loop's 10,000"},
+         {"BM_DropChain/100000", "BM_FreePlainNodes/100000",
+          "dropping a chain of 100,000 / the plain loop's 100,000 (in proportion: as at 10,000)"}});
 }

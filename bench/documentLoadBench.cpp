@@ -6,15 +6,21 @@
 // leaves them, a selector of its triangles) with one of 10,000. Each load reuses the memory the
 // one before it freed: the allocator is told to keep freed memory, so that the line times the
 // loader and not the first touches of fresh pages (tens of microseconds each on a virtual
-// machine, whose number would follow the allocator's choices rather than the nodes).
+// machine, whose number would follow the allocator's choices rather than the nodes). Freeing
+// what 100,000 mesh nodes hold costs more than ten times 10,000 also in a plain loop (the heap
+// no longer fits the caches, and the allocator merges the small blocks freed only once a large
+// one is freed), so the drop is also compared with a plain loop freeing blocks of the sizes of
+// what each mesh node holds, at each count.
 #include <benchmark/benchmark.h>
 
+#include "bench/plainFreeLoop.h"
 #include "bench/ratioReporter.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"
+#include "engine/scene/collision/CTriangleSelector.h"
 #include "engine/scene/collision/IMetaTriangleSelector.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/SMesh.h"
@@ -128,6 +134,65 @@ void BM_DropMeshNodes(benchmark::State& state)
 }
 BENCHMARK(BM_DropMeshNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
+// What a mesh node of the document holds: the node, its material, its mesh of one buffer of one
+// triangle, its selector with the triangle and the selector's two entries in the scene's
+// registry; the link in its parent's children last, as the parent frees its list after the
+// nodes.
+class CMeshNodeBlocks
+{
+public:
+    void make()
+    {
+        Node = bench::makeBlock<CQueltMeshSceneNode>();
+        Material = bench::makeBlock<video::SMaterial>();
+        Mesh = bench::makeBlock<scene::SMesh>();
+        BufferList = bench::makeBlock<void*>();
+        Buffer = bench::makeBlock<scene::SMeshBuffer>();
+        Vertices = bench::makeBlock<video::S3DVertex[3]>();
+        Indices = bench::makeBlock<u16[3]>();
+        Selector = bench::makeBlock<scene::CTriangleSelector>();
+        Triangle = bench::makeBlock<core::triangle3df>();
+        SelectorEntry = bench::makeBlock<bench::SLink>();
+        NodeEntry = bench::makeBlock<bench::SLink>();
+        Link = bench::makeBlock<bench::SLink>();
+    }
+    void freeFirst()
+    {
+        delete SelectorEntry;
+        delete NodeEntry;
+        delete Vertices;
+        delete Indices;
+        delete Buffer;
+        delete BufferList;
+        delete Mesh;
+        delete Material;
+        delete Triangle;
+        delete Selector;
+        delete Node;
+    }
+    void freeLast() { delete Link; }
+
+private:
+    bench::SBlock<CQueltMeshSceneNode>* Node = nullptr;
+    bench::SBlock<video::SMaterial>* Material = nullptr;
+    bench::SBlock<scene::SMesh>* Mesh = nullptr;
+    bench::SBlock<void*>* BufferList = nullptr;
+    bench::SBlock<scene::SMeshBuffer>* Buffer = nullptr;
+    bench::SBlock<video::S3DVertex[3]>* Vertices = nullptr;
+    bench::SBlock<u16[3]>* Indices = nullptr;
+    bench::SBlock<scene::CTriangleSelector>* Selector = nullptr;
+    bench::SBlock<core::triangle3df>* Triangle = nullptr;
+    bench::SBlock<bench::SLink>* SelectorEntry = nullptr;
+    bench::SBlock<bench::SLink>* NodeEntry = nullptr;
+    bench::SBlock<bench::SLink>* Link = nullptr;
+};
+
+void BM_FreePlainMeshNodes(benchmark::State& state)
+{
+    bench::freeGroupsLoop<CMeshNodeBlocks>(state);
+}
+BENCHMARK(BM_FreePlainMeshNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
 void keepFreedMemory()
 {
 #ifdef __GLIBC__
@@ -146,6 +211,12 @@ int main(int argc, char** argv)
         {{"BM_LoadSiblingNodes/100000", "BM_LoadSiblingNodes/10000",
           "loading 100,000 sibling nodes / 10,000 (linear in the nodes: 10)"},
          {"BM_DropMeshNodes/100000", "BM_DropMeshNodes/10000",
-          "dropping a document of 100,000 mesh nodes / 10,000 (linear in the nodes: 10)"}},
+          "dropping a document of 100,000 mesh nodes / 10,000 (linear in the nodes: 10)"},
+         {"BM_FreePlainMeshNodes/100000", "BM_FreePlainMeshNodes/10000",
+          "a plain loop freeing the blocks of 100,000 mesh nodes / 10,000 (what the heap itself costs)"},
+         {"BM_DropMeshNodes/10000", "BM_FreePlainMeshNodes/10000",
+          "dropping a document of 10,000 mesh nodes / the plain loop's 10,000"},
+         {"BM_DropMeshNodes/100000", "BM_FreePlainMeshNodes/100000",
+          "dropping a document of 100,000 mesh nodes / the plain loop's 100,000 (in proportion: as at 10,000)"}},
         tarn::bench::ManyShortRepetitions);
 }

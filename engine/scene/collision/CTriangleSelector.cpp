@@ -71,9 +71,9 @@ void CTriangleSelector::setSceneNodeDeleted(bool deleted)
     NodeDeleted = deleted;
     if (!deleted)
         return;
-    SceneNode = nullptr;
-    // Nothing is left to report to this selector.
+    // Nothing is left to report to this selector. It leaves under the node it was listed with.
     leaveRegistry();
+    SceneNode = nullptr;
 }
 
 void CTriangleSelector::readTriangles(const IMesh* mesh)

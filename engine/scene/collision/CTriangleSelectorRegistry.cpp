@@ -9,24 +9,18 @@ namespace scene {
 
 void CTriangleSelectorRegistry::add(CTriangleSelector* selector)
 {
-    ISceneNode* node = selector->getSceneNode();
-    if (NodeOf.emplace(selector, node).second)
-        SelectorsOf.emplace(node, selector);
+    SelectorsOf.emplace(selector->getSceneNode(), selector);
 }
 
 void CTriangleSelectorRegistry::remove(CTriangleSelector* selector)
 {
-    const auto listed = NodeOf.find(selector);
-    if (listed == NodeOf.end())
-        return;
-    const auto range = SelectorsOf.equal_range(listed->second);
+    const auto range = SelectorsOf.equal_range(selector->getSceneNode());
     for (auto entry = range.first; entry != range.second; ++entry) {
         if (entry->second == selector) {
             SelectorsOf.erase(entry);
-            break;
+            return;
         }
     }
-    NodeOf.erase(listed);
 }
 
 void CTriangleSelectorRegistry::reportNodesLeaving(const core::array<ISceneNode*>& leavingNodes)

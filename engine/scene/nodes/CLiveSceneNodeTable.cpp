@@ -21,6 +21,8 @@ void CLiveSceneNodeTable::add(ISceneNode* node, u64 serial)
     const std::lock_guard<std::mutex> hold(Lock);
     if ((Count + 1) * 2 > Slots.size())
         rehash(Slots.size() * 2);
+    else if (Count * 8 < Slots.size() && Slots.size() > (size_t(1) << SmallestCapacityBits))
+        rehash(fittingCapacity(Count + 1));
     Slots[slotOf(node)] = SEntry{node, serial};
     ++Count;
 }
@@ -33,8 +35,6 @@ void CLiveSceneNodeTable::remove(const ISceneNode* node)
         return;
     clearSlot(slot);
     --Count;
-    if (Count * 8 < Slots.size() && Slots.size() > (size_t(1) << SmallestCapacityBits))
-        rehash(Slots.size() / 2);
 }
 
 CLiveSceneNodeTable::SEntry CLiveSceneNodeTable::find(const void* address)
@@ -58,6 +58,15 @@ size_t CLiveSceneNodeTable::slotOf(const void* address) const
     while (Slots[slot].Node && Slots[slot].Node != address)
         slot = (slot + 1) & mask;
     return slot;
+}
+
+// As far from growing as from shrinking again.
+size_t CLiveSceneNodeTable::fittingCapacity(size_t count)
+{
+    size_t capacity = size_t(1) << SmallestCapacityBits;
+    while (capacity < count * 4)
+        capacity *= 2;
+    return capacity;
 }
 
 void CLiveSceneNodeTable::rehash(size_t capacity)

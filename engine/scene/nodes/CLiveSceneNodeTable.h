@@ -1,6 +1,8 @@
 // Every scene node made and not yet destroyed, with its serial, found by address in time
-// that does not grow with their number: an open-addressing table with linear probing, kept
-// between an eighth and a half full. Safe from any thread.
+// that does not grow with their number: an open-addressing table with linear probing, at most
+// half full. Only adding resizes it: a table less than an eighth full shrinks at the next add,
+// so that destroying a large scene never rehashes (nor allocates) on the way. Safe from any
+// thread.
 #ifndef TARN_SCENE_C_LIVE_SCENE_NODE_TABLE_H
 #define TARN_SCENE_C_LIVE_SCENE_NODE_TABLE_H
 
@@ -37,6 +39,8 @@ private:
     size_t homeSlot(const void* address) const;
     // The slot that holds address, or the empty slot where its probe ends.
     size_t slotOf(const void* address) const;
+    // The capacity at which count entries fill a quarter of the slots.
+    static size_t fittingCapacity(size_t count);
     void rehash(size_t capacity);
     // Empties slot and moves later entries of its probe run back into the hole.
     void clearSlot(size_t slot);
