@@ -135,9 +135,8 @@ void BM_DropMeshNodes(benchmark::State& state)
 BENCHMARK(BM_DropMeshNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // What a mesh node of the document holds: the node, its material, its mesh of one buffer of one
-// triangle, its selector with the triangle and the selector's two entries in the scene's
-// registry; the link in its parent's children last, as the parent frees its list after the
-// nodes.
+// triangle, its selector with the triangle and the selector's entry in the scene's registry;
+// the link in its parent's children last, as the parent frees its list after the nodes.
 class CMeshNodeBlocks
 {
 public:
@@ -153,13 +152,11 @@ public:
         Selector = bench::makeBlock<scene::CTriangleSelector>();
         Triangle = bench::makeBlock<core::triangle3df>();
         SelectorEntry = bench::makeBlock<bench::SLink>();
-        NodeEntry = bench::makeBlock<bench::SLink>();
         Link = bench::makeBlock<bench::SLink>();
     }
     void freeFirst()
     {
         delete SelectorEntry;
-        delete NodeEntry;
         delete Vertices;
         delete Indices;
         delete Buffer;
@@ -183,7 +180,6 @@ private:
     bench::SBlock<scene::CTriangleSelector>* Selector = nullptr;
     bench::SBlock<core::triangle3df>* Triangle = nullptr;
     bench::SBlock<bench::SLink>* SelectorEntry = nullptr;
-    bench::SBlock<bench::SLink>* NodeEntry = nullptr;
     bench::SBlock<bench::SLink>* Link = nullptr;
 };
 
