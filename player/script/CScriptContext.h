@@ -66,7 +66,8 @@ public:
     static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
 
     // Compiles script text; within a run, outside its allocation budget: what the compiler
-    // takes grows with the text, which comes with the document, and goes once it is compiled.
+    // takes grows with the text, which comes with the document, and goes at the library's next
+    // collection.
     static JSScript* compile(JSContext* context, const JS::ReadOnlyCompileOptions& options,
                              JS::SourceText<char16_t>& source);
 

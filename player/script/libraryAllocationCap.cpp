@@ -503,6 +503,20 @@ void resumeAllocationBudget()
     Pauses.fetch_sub(1, std::memory_order_relaxed);
 }
 
+std::int64_t pauseAllocationBudgetToCompile()
+{
+    pauseAllocationBudget();
+    return Growth.load(std::memory_order_relaxed);
+}
+
+void resumeAllocationBudgetAfterCompiling(std::int64_t growthAtPause)
+{
+    const std::int64_t kept = Growth.load(std::memory_order_relaxed) - growthAtPause;
+    if (kept > 0)
+        Growth.fetch_sub(kept, std::memory_order_relaxed);
+    resumeAllocationBudget();
+}
+
 #else
 
 bool capLibraryAllocations(const char*, std::size_t)
@@ -532,6 +546,15 @@ void pauseAllocationBudget()
 }
 
 void resumeAllocationBudget()
+{
+}
+
+std::int64_t pauseAllocationBudgetToCompile()
+{
+    return 0;
+}
+
+void resumeAllocationBudgetAfterCompiling(std::int64_t)
 {
 }
 

@@ -15,12 +15,13 @@
 //   only in a statement that allocates without any check between: large requests (a
 //   megabyte and more) beyond 8 MB past the budget, others beyond 16 MB. While the budget is
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
-//   everything counts.
+//   everything counts, except what a compile keeps at its end.
 // ELF on x86-64 only.
 #ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tarn {
 
@@ -45,6 +46,11 @@ void closeAllocationBudget();
 bool allocationBudgetPassed();
 void pauseAllocationBudget();
 void resumeAllocationBudget();
+// Compiling: paused as above, and on resuming what the library allocated less what it freed
+// meanwhile, where that is more than nothing, is left out of the growth: the compiler's memory
+// goes at the library's next collection, not with the run. Resuming takes what pausing gave.
+std::int64_t pauseAllocationBudgetToCompile();
+void resumeAllocationBudgetAfterCompiling(std::int64_t growthAtPause);
 
 } // namespace tarn
 

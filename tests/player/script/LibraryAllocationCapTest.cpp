@@ -108,4 +108,25 @@ TEST(LibraryAllocationCap, BudgetBoundsWhatTheLibrarysAllocationsAdd)
     EXPECT_EQ(PassedCalls, 1);
 }
 
+// What the library keeps from a compile (its memory goes at the next collection, after the
+// run may have gone on) does not count against the run; what the run allocates afterwards does.
+TEST(LibraryAllocationCap, WhatACompileKeepsIsLeftOutOfTheBudget)
+{
+    capTheLibrary();
+    const std::size_t large = 1024 * 1024;
+    PassedCalls = 0;
+    openAllocationBudget(2 * large, nullptr, [] { ++PassedCalls; });
+    const std::int64_t growthAtPause = pauseAllocationBudgetToCompile();
+    void* compiled = allocateThrough(EAE_MALLOC, 3 * large, nullptr);
+    resumeAllocationBudgetAfterCompiling(growthAtPause);
+    void* ran = allocateThrough(EAE_MALLOC, 3 * large / 2, nullptr);
+    EXPECT_FALSE(allocationBudgetPassed());
+    void* more = allocateThrough(EAE_MALLOC, large, nullptr);
+    EXPECT_TRUE(allocationBudgetPassed());
+    closeAllocationBudget();
+    for (void* memory : {compiled, ran, more})
+        releaseFrom(EAE_MALLOC, memory);
+    EXPECT_EQ(PassedCalls, 1);
+}
+
 } // namespace

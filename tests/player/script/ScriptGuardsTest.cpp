@@ -452,7 +452,7 @@ TEST_F(ScriptTest, LongTextRunsWhateverCompilingItTakes)
         },
         "runLongText");
     EXPECT_TRUE(holds("runLongText()"));
-    EXPECT_TRUE(Log.Lines.empty());
+    EXPECT_TRUE(Log.Lines.empty()) << ::testing::PrintToString(Log.Lines);
 }
 
 // A run stopped for its memory after which a collection still leaves too much stops every
