@@ -3,10 +3,11 @@
 // process asked to end: CScriptContext::isStopping) the whole command can be asked to end too:
 // the wait then ends, after the command's group, which is killed when it has not ended within
 // a moment. When this process is its terminal's foreground group, the command's group is that
-// while it runs, as a shell gives a job the terminal, so that it reads what is typed; the
-// terminal comes back after. A command left running in the background once the shell has ended
-// and one that leaves the group are not waited for nor ended. POSIX only, as the script binding
-// is: the Windows build has none.
+// while it runs, as a shell gives a job the terminal, so that it reads what is typed; however
+// the command ends (also when it cannot start), the terminal comes back after, in the modes it
+// had before. A command left running in the background once the shell has ended and one that
+// leaves the group are not waited for nor ended. POSIX only, as the script binding is: the
+// Windows build has none.
 #ifndef TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 #define TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 

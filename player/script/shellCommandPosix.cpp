@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,17 +30,53 @@ namespace {
 const int LookMilliseconds = 20;
 const std::chrono::milliseconds Grace(200);
 
-// This process's controlling terminal while this process's group is its foreground one, else
-// -1.
-int foregroundTerminal()
+// This process's controlling terminal while this process's group is its foreground one, with
+// the terminal's modes then. However the command ends, the terminal is given back as it was:
+// to this process's group, in those modes, as a shell gives it back after a job.
+class CForegroundTerminal
 {
-    const int terminal = open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (terminal >= 0 && tcgetpgrp(terminal) != getpgrp()) {
-        close(terminal);
-        return -1;
+public:
+    CForegroundTerminal() : Descriptor(open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
+    {
+        if (Descriptor >= 0 && (tcgetpgrp(Descriptor) != getpgrp() || tcgetattr(Descriptor, &Modes) != 0)) {
+            close(Descriptor);
+            Descriptor = -1;
+        }
     }
-    return terminal;
-}
+
+    ~CForegroundTerminal()
+    {
+        if (Descriptor < 0)
+            return;
+        giveBack();
+        close(Descriptor);
+    }
+
+    CForegroundTerminal(const CForegroundTerminal&) = delete;
+    CForegroundTerminal& operator=(const CForegroundTerminal&) = delete;
+
+    // -1 when this process's group is not the terminal's foreground one.
+    int descriptor() const { return Descriptor; }
+
+private:
+    // As a background group this process would be stopped for changing the terminal
+    // (SIGTTOU): this thread holds that back meanwhile.
+    void giveBack()
+    {
+        sigset_t stopSignal;
+        sigset_t previous;
+        sigemptyset(&stopSignal);
+        sigaddset(&stopSignal, SIGTTOU);
+        pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
+        tcsetpgrp(Descriptor, getpgrp());
+        while (tcsetattr(Descriptor, TCSANOW, &Modes) != 0 && errno == EINTR) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    }
+
+    int Descriptor;
+    termios Modes = {};
+};
 
 // The new group is the terminal's foreground one before the shell starts, so that it never
 // reads as a background group, which would stop it. Where the system cannot do that the
@@ -79,22 +116,6 @@ pid_t startInGroup(const c8* command, int terminal)
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     return started == 0 ? child : -1;
-}
-
-// Where the command's group still has the terminal, this process's group takes it back. As a
-// background group it would be stopped for asking (SIGTTOU): this thread holds that back
-// meanwhile.
-void takeTerminalBack(int terminal, pid_t group)
-{
-    if (tcgetpgrp(terminal) != group)
-        return;
-    sigset_t stopSignal;
-    sigset_t previous;
-    sigemptyset(&stopSignal);
-    sigaddset(&stopSignal, SIGTTOU);
-    pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
-    tcsetpgrp(terminal, getpgrp());
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // A descriptor that becomes readable when the child ends, or -1 where the system has none.
@@ -222,15 +243,10 @@ void waitForCommand(pid_t child)
 
 void runShellCommand(const c8* command)
 {
-    const int terminal = foregroundTerminal();
-    const pid_t child = startInGroup(command, terminal);
+    const CForegroundTerminal terminal;
+    const pid_t child = startInGroup(command, terminal.descriptor());
     if (child >= 0)
         waitForCommand(child);
-    if (terminal < 0)
-        return;
-    if (child >= 0)
-        takeTerminalBack(terminal, child);
-    close(terminal);
 }
 
 } // namespace tarn

@@ -1,6 +1,6 @@
 // The system native's command: a stopped run ends the command's whole group, also what the
 // shell leaves behind; on a terminal where the player is the foreground, the command reads what
-// is typed and the terminal comes back after, also after an end request.
+// is typed and the terminal comes back as it was, however the command ends.
 #include "tests/player/script/scriptTestSupport.h"
 
 #include "player/script/CScriptContext.h"
@@ -13,11 +13,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -95,17 +98,42 @@ protected:
             close(Master);
     }
 
-    void start(const std::string& command)
+    // The probe's options, then the command.
+    void start(std::vector<std::string> arguments)
     {
-        std::string program = SHELL_COMMAND_PROBE;
-        std::string argument = command;
-        char* const arguments[] = {&program[0], &argument[0], nullptr};
+        arguments.insert(arguments.begin(), SHELL_COMMAND_PROBE);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(&argument[0]);
+        pointers.push_back(nullptr);
         Probe = forkpty(&Master, nullptr, nullptr, nullptr);
         if (Probe == 0) {
-            execv(arguments[0], arguments);
+            execv(pointers[0], pointers.data());
             _exit(127);
         }
         ASSERT_GT(Probe, 0);
+    }
+
+    // Whether the probe writes the text to its terminal in time.
+    bool writes(const std::string& text)
+    {
+        std::string written;
+        return holdsWithin(
+            [&] {
+                pollfd output = {Master, POLLIN, 0};
+                char part[256];
+                const ssize_t length = poll(&output, 1, 0) == 1 ? read(Master, part, sizeof(part)) : 0;
+                written.append(part, length > 0 ? static_cast<std::size_t>(length) : 0);
+                return written.find(text) != std::string::npos;
+            },
+            Patience);
+    }
+
+    // Whether the terminal echoes what is typed and reads it by lines.
+    bool echoesLines() const
+    {
+        termios modes = {};
+        return tcgetattr(Master, &modes) == 0 && (modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
     }
 
     // The terminal's foreground group is another than the probe's.
@@ -133,17 +161,36 @@ TEST_F(CommandInTerminal, TheCommandReadsWhatIsTypedAndTheTerminalComesBack)
 {
     ScratchFolder folder;
     const std::filesystem::path line = folder.path() / "line";
-    start("read typed; echo \"$typed\" > '" + line.string() + "'");
+    start({"read typed; echo \"$typed\" > '" + line.string() + "'"});
     ASSERT_EQ(write(Master, "words\n", 6), 6);
     EXPECT_EQ(exitCode(), 0);
     EXPECT_EQ(contentOf(line), "words\n");
 }
 
-TEST_F(CommandInTerminal, AnEndRequestTakesTheTerminalBack)
+// The probe's exit code tells that its group has the terminal and its modes are as before.
+TEST_F(CommandInTerminal, ACommandThatChangesTheModesLeavesThemAsTheyWere)
 {
-    start("sleep 60");
-    ASSERT_TRUE(holdsWithin([this] { return commandHasTheTerminal(); }, Patience));
+    start({"stty -echo -icanon"});
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_TRUE(echoesLines());
+}
+
+TEST_F(CommandInTerminal, AnEndRequestTakesTheTerminalBackAsItWas)
+{
+    start({"stty -echo -icanon; sleep 60"});
+    ASSERT_TRUE(holdsWithin([this] { return commandHasTheTerminal() && !echoesLines(); }, Patience));
     kill(Probe, SIGTERM);
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_TRUE(echoesLines());
+}
+
+// Started, the command's group would have had the terminal: the shell cannot take a command
+// longer than the system's limit for one argument.
+TEST_F(CommandInTerminal, AfterACommandThatCannotStartCtrlCReachesThePlayer)
+{
+    start({"-p", "200000", "-w", "echo never"});
+    ASSERT_TRUE(writes("returned"));
+    ASSERT_EQ(write(Master, "\x03", 1), 1);
     EXPECT_EQ(exitCode(), 0);
 }
 

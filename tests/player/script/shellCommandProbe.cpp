@@ -1,10 +1,21 @@
-// Runs its one argument as the system native does, in a script run that SIGTERM ends as the
-// player's end request does. Ends with 0 when this process's group has its terminal again
-// afterwards, 1 when not, 2 when not given one argument.
+// Runs a command as the system native does, in a script run that SIGTERM or SIGINT ends as the
+// player's end request does:
+//   tarn_shell_command_probe [-p BYTES] [-w] COMMAND
+// -p pads the command with spaces to BYTES bytes (past the system's limit for one argument it
+// cannot start); -w writes "returned" to the terminal after the command and waits for an end
+// request. Ends with 0 when this process's group has its terminal again afterwards, with the
+// terminal's modes from before the command, 1 when not, 2 when the arguments are wrong.
 #include "player/script/CScriptContext.h"
 #include "player/script/shellCommand.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -12,23 +23,61 @@ namespace {
 // Far beyond the tests' commands: only the end request stops them.
 const tarn::u32 Budget = 6000;
 
-void onTermination(int)
+void onEndRequest(int)
 {
     tarn::CScriptContext::endRuns();
+}
+
+void takeEndRequests()
+{
+    struct sigaction action = {};
+    action.sa_handler = onEndRequest;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGINT})
+        sigaction(signal, &action, nullptr);
+}
+
+void waitForEndRequest()
+{
+    const char returned[] = "returned\n";
+    if (write(STDOUT_FILENO, returned, sizeof(returned) - 1) < 0)
+        return;
+    while (!tarn::CScriptContext::isEnding())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool sameModes(const termios& one, const termios& other)
+{
+    return one.c_iflag == other.c_iflag && one.c_oflag == other.c_oflag && one.c_cflag == other.c_cflag &&
+           one.c_lflag == other.c_lflag && std::equal(one.c_cc, one.c_cc + NCCS, other.c_cc);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    std::size_t padTo = 0;
+    bool waits = false;
+    for (int option; (option = getopt(argc, argv, "p:w")) != -1;) {
+        if (option == '?')
+            return 2;
+        if (option == 'p')
+            padTo = std::strtoul(optarg, nullptr, 10);
+        waits = waits || option == 'w';
+    }
+    if (optind + 1 != argc)
         return 2;
-    struct sigaction action = {};
-    action.sa_handler = onTermination;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, nullptr);
+    std::string command = argv[optind];
+    command.resize(std::max(padTo, command.size()), ' ');
+    takeEndRequests();
+    termios before = {};
+    termios after = {};
+    tcgetattr(STDIN_FILENO, &before);
     tarn::CScriptContext::beginRun(Budget);
-    tarn::runShellCommand(argv[1]);
+    tarn::runShellCommand(command.c_str());
     tarn::CScriptContext::endRun();
-    return tcgetpgrp(STDIN_FILENO) == getpgrp() ? 0 : 1;
+    if (waits)
+        waitForEndRequest();
+    tcgetattr(STDIN_FILENO, &after);
+    return tcgetpgrp(STDIN_FILENO) == getpgrp() && sameModes(before, after) ? 0 : 1;
 }
