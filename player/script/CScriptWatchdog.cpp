@@ -22,8 +22,9 @@ std::chrono::nanoseconds processorTime(clockid_t clock)
 
 } // namespace
 
-CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds)
-    : OnTick(std::move(onTick)), PollInterval(pollMilliseconds), Thread(&CScriptWatchdog::watch, this)
+CScriptWatchdog::CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, InterruptFunction interrupt)
+    : OnTick(std::move(onTick)), Interrupt(std::move(interrupt)), PollInterval(pollMilliseconds),
+      Thread(&CScriptWatchdog::watch, this)
 {
     installRunThreadInterrupt();
 }
@@ -55,18 +56,21 @@ void CScriptWatchdog::beginRun(u64 run, u32 budgetMilliseconds)
         wake();
 }
 
-// The thread holds the interrupt back before the run ends: one sent later waits for the next
+// The thread holds the interrupt back before the run ends, and the run ends only once an
+// interrupt being sent for it has been sent: one that has not landed yet waits for the next
 // run, which takes it as it begins, before any call that it could cut short.
 void CScriptWatchdog::endRun()
 {
     holdRunThreadInterrupt();
+    std::lock_guard<std::mutex> lock(InterruptMutex);
     ActiveRun.store(0, std::memory_order_release);
 }
 
 void CScriptWatchdog::interruptRun(u64 run)
 {
+    std::lock_guard<std::mutex> lock(InterruptMutex);
     if (ActiveRun.load(std::memory_order_acquire) == run)
-        interruptRunThread(RunThread.load(std::memory_order_relaxed));
+        Interrupt(RunThread.load(std::memory_order_relaxed));
 }
 
 // Taking the lock waits until the watchdog, which set the flag under it, waits.

@@ -7,11 +7,13 @@
 // that finds no run going and none begun since the last tick (or the wake) puts the thread to
 // sleep until the next run wakes it: between the short runs of a frame handler it does not
 // wake at all, and runs that follow each other faster than the ticks keep it ticking instead
-// of waking it each. A run's thread can be interrupted in a system call while the run goes.
+// of waking it each. A run's thread can be interrupted in a system call while the run goes, and
+// never by an interrupt sent for a run that has ended.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
 #include "engine/core/tarnTypes.h"
+#include "player/script/runThreadInterrupt.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,8 +32,10 @@ public:
     // onTick(run, overBudget) runs on the watchdog's thread at each tick; run is 0 when the
     // tick found no run going, and a run may have ended since, which the run number tells.
     typedef std::function<void(u64 run, bool overBudget)> TickFunction;
+    // Sends the interrupt to a run's thread.
+    typedef std::function<void(std::thread::native_handle_type thread)> InterruptFunction;
 
-    CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds);
+    CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, InterruptFunction interrupt = interruptRunThread);
     // Stops and joins the thread.
     ~CScriptWatchdog();
 
@@ -54,7 +58,11 @@ private:
     void wake();
 
     TickFunction OnTick;
+    const InterruptFunction Interrupt;
     const std::chrono::milliseconds PollInterval;
+    // Held by an interrupt from its look at the run going until it is sent, and by the run's
+    // end: an interrupt is sent only while its run goes.
+    std::mutex InterruptMutex;
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Quitting = false;

@@ -1,15 +1,22 @@
 // The watchdog that times script runs: ticks for the run going, over its budget or not, until
 // the run ends, and sleeps between runs; a run's time is its thread's processor time, with
-// the wall clock as a backstop.
+// the wall clock as a backstop. An interrupt reaches only the run it was sent for.
 #include <gtest/gtest.h>
 
 #include "player/script/CScriptWatchdog.h"
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tarn;
 
@@ -132,6 +139,80 @@ TEST(ScriptWatchdog, ARunThatWaitsPassesItsBudgetAtTenTimesItOnTheWallClock)
     done.set_value();
     run.join();
     watchdog.endRun();
+}
+
+// The system call that the thread of this process waits in, -1 when it runs.
+long callWaitedIn(pid_t thread)
+{
+    std::ifstream calls("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long call = -1;
+    return calls >> call ? call : -1;
+}
+
+// Whether a signal sent to the thread of this process waits to be taken.
+bool hasSignalWaiting(pid_t thread)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 7, "SigPnd:") == 0)
+            return std::stoull(line.substr(7), nullptr, 16) != 0;
+    return false;
+}
+
+bool holdsWithinTenSeconds(const std::function<bool()>& condition)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::yield();
+    return condition();
+}
+
+// The interrupt for run 1 is sent only once the run's thread waits: in a read of run 2 when
+// nothing holds run 1's end until the interrupt has been sent, else for run 1's end. The read
+// of run 2 gets its byte once the interrupt has landed, and must not be cut short.
+TEST(ScriptWatchdog, AnInterruptNeverCutsACallOfTheNextRun)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::atomic<pid_t> runThread{0};
+    // 1: run 1 goes, 2: its interrupt is being sent, 3: run 2 goes.
+    std::atomic<int> stage{0};
+    std::atomic<bool> sent{false};
+    const auto sendWhenTheRunWaits = [&](std::thread::native_handle_type thread) {
+        sent = true;
+        stage = 2;
+        holdsWithinTenSeconds([&] {
+            const long call = callWaitedIn(runThread);
+            return call == SYS_read || (call == SYS_futex && stage == 2);
+        });
+        interruptRunThread(thread);
+    };
+    CScriptWatchdog watchdog([](u64, bool) {}, 1000, sendWhenTheRunWaits);
+    ssize_t readLength = 0;
+    int readError = 0;
+    std::thread runs([&] {
+        runThread = static_cast<pid_t>(syscall(SYS_gettid));
+        watchdog.beginRun(1, 60000);
+        stage = 1;
+        holdsWithinTenSeconds([&] { return stage == 2; });
+        watchdog.endRun();
+        watchdog.beginRun(2, 60000);
+        stage = 3;
+        char byte = 0;
+        readLength = read(pipeEnds[0], &byte, 1);
+        readError = errno;
+        watchdog.endRun();
+    });
+    EXPECT_TRUE(holdsWithinTenSeconds([&] { return stage == 1; }));
+    watchdog.interruptRun(1);
+    EXPECT_TRUE(holdsWithinTenSeconds([&] { return !hasSignalWaiting(runThread); }));
+    EXPECT_EQ(write(pipeEnds[1], "x", 1), 1);
+    runs.join();
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    EXPECT_TRUE(sent) << "the interrupt was not sent";
+    EXPECT_EQ(readLength, 1) << "the read ended with errno " << readError;
 }
 
 } // namespace
