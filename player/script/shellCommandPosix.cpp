@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -166,7 +167,7 @@ bool runsInGroup(const c8* name, pid_t group)
 {
     if (!std::isdigit(static_cast<unsigned char>(name[0])))
         return false;
-    c8 path[64];
+    c8 path[sizeof("/proc//stat") + NAME_MAX];
     std::snprintf(path, sizeof(path), "/proc/%s/stat", name);
     std::FILE* stat = std::fopen(path, "r");
     if (!stat)
