@@ -407,8 +407,73 @@ TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
     }
 }
 
-// The limit counts what a run's allocations add less what the collector frees: a loop may
-// make far more garbage than the limit in all.
+// The number a script noted last.
+int Noted = 0;
+
+s32 note(IScriptEngine* engine)
+{
+    Noted = static_cast<int>(engine->getArgument(0).Number);
+    return 0;
+}
+
+// A vector result is made by compiling inside the run; so is a text run from a native, whose
+// compiled script the collection frees. None of that, nor evals, gives a run room: one
+// statement that copies a megabyte 300 times is refused after about as many copies as when
+// nothing ran before it.
+TEST_F(ScriptTest, NothingThatRanBeforeGivesAStatementMoreRoom)
+{
+    static std::string text;
+    text = "[" + listOf("0", 10000) + "].length;";
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->returnVector3d(1, 2, 3);
+            return 0;
+        },
+        "vector");
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->executeCode(text.c_str());
+            return 0;
+        },
+        "compile");
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            static_cast<CTestScriptEngine*>(engine)->collectGarbage();
+            return 0;
+        },
+        "collect");
+    Engine->registerFunction(note, "note");
+    const std::string copy = "(++copies, new Uint8Array(a))";
+    ASSERT_TRUE(Engine->executeCode(("var copies = 0;\n"
+                                     "function copyMegabytes() {\n"
+                                     "  var a = new Uint8Array(1024 * 1024);\n"
+                                     "  var kept = [" + listOf(copy, 300) + "];\n"
+                                     "}\n"
+                                     "function runBefore() {\n"
+                                     "  for (var round = 0; round < 20; ++round) {\n"
+                                     "    for (var i = 0; i < 200; ++i) vector();\n"
+                                     "    compile(); compile();\n"
+                                     "    eval('[' + new Array(2000).fill(round).join() + '].length');\n"
+                                     "    collect();\n"
+                                     "  }\n"
+                                     "  copyMegabytes();\n"
+                                     "}").c_str()));
+    Engine->setRunTimeBudget(GenerousBudget);
+    // The copies of one statement, alone or after the rest.
+    const std::vector<std::string> runs = {"copyMegabytes", "runBefore"};
+    std::vector<int> copies;
+    for (const std::string& run : runs) {
+        ASSERT_TRUE(Engine->executeCode("copies = 0;"));
+        EXPECT_FALSE(Engine->callFunction(run.c_str())) << run;
+        ASSERT_TRUE(Engine->executeCode("note(copies);"));
+        copies.push_back(Noted);
+    }
+    EXPECT_GT(copies[1], 0);
+    EXPECT_LE(copies[1], copies[0] + 2) << copies[0] << " alone";
+}
+
+// The limit counts what a run's allocations hold: what the collector frees of them gives room
+// back, and a loop may make far more garbage than the limit in all.
 TEST_F(ScriptTest, RunMayMakeFarMoreGarbageThanTheLimit)
 {
     const c8* churning[] = {
