@@ -13,7 +13,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <unordered_map>
+#include <vector>
 
 namespace tarn {
 
@@ -47,10 +47,103 @@ std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
 thread_local bool Compiling = false;
 
+// Blocks and the bytes counted for each, by address: open addressing with linear probing,
+// where a removal moves the later entries of its cluster back, so that no marks stay behind.
+class CCountedBlocks
+{
+public:
+    // The bytes counted for the block, which is counted no more; 0 for one never counted.
+    std::int64_t take(void* block)
+    {
+        if (Used == 0)
+            return 0;
+        std::size_t slot = find(block);
+        if (!Slots[slot].Block)
+            return 0;
+        const std::int64_t bytes = Slots[slot].Bytes;
+        for (std::size_t next = following(slot); Slots[next].Block; next = following(next))
+            if (!between(slot, home(Slots[next].Block), next)) {
+                Slots[slot] = Slots[next];
+                slot = next;
+            }
+        Slots[slot] = SSlot();
+        --Used;
+        return bytes;
+    }
+
+    // The block is counted for bytes; what it was counted for before (0 for nothing). Throws
+    // std::bad_alloc when there is no memory for more slots.
+    std::int64_t put(void* block, std::int64_t bytes)
+    {
+        if ((Used + 1) * 2 > Slots.size())
+            grow();
+        SSlot& slot = Slots[find(block)];
+        const std::int64_t before = slot.Bytes;
+        Used += slot.Block ? 0 : 1;
+        slot = {block, bytes};
+        return before;
+    }
+
+    // A table grown past its first slots gives its memory back.
+    void clear()
+    {
+        if (Slots.size() > FirstSlots)
+            std::vector<SSlot>().swap(Slots);
+        else if (Used > 0)
+            std::fill(Slots.begin(), Slots.end(), SSlot());
+        Used = 0;
+    }
+
+private:
+    struct SSlot
+    {
+        void* Block = nullptr;
+        std::int64_t Bytes = 0;
+    };
+
+    static constexpr std::size_t FirstSlots = 1024;
+
+    // Blocks are aligned to 16 bytes; the high bits of the product go to the low ones.
+    std::size_t home(void* block) const
+    {
+        const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed ^ (mixed >> 32)) & (Slots.size() - 1);
+    }
+
+    std::size_t following(std::size_t slot) const { return (slot + 1) & (Slots.size() - 1); }
+
+    // Whether slot, on the way from first to last, wrapping, comes after first.
+    static bool between(std::size_t first, std::size_t slot, std::size_t last)
+    {
+        return first <= last ? first < slot && slot <= last : first < slot || slot <= last;
+    }
+
+    // The block's slot, or the empty one where it would go.
+    std::size_t find(void* block) const
+    {
+        std::size_t slot = home(block);
+        while (Slots[slot].Block && Slots[slot].Block != block)
+            slot = following(slot);
+        return slot;
+    }
+
+    void grow()
+    {
+        std::vector<SSlot> old(std::max(FirstSlots, Slots.size() * 2));
+        old.swap(Slots);
+        for (const SSlot& slot : old)
+            if (slot.Block)
+                Slots[find(slot.Block)] = slot;
+    }
+
+    std::vector<SSlot> Slots;
+    std::size_t Used = 0;
+};
+
 // The blocks counted since the budget opened and the bytes counted for each: only their frees
 // give room back. The growth is their sum, changed with them under the lock.
 std::mutex CountedLock;
-std::unordered_map<void*, std::int64_t> CountedBlocks;
+CCountedBlocks CountedBlocks;
 
 bool counting()
 {
@@ -96,11 +189,7 @@ void tellMarksPassed(std::int64_t growth)
 std::int64_t takeCounted(void* block)
 {
     std::lock_guard<std::mutex> lock(CountedLock);
-    const auto counted = CountedBlocks.find(block);
-    if (counted == CountedBlocks.end())
-        return 0;
-    const std::int64_t bytes = counted->second;
-    CountedBlocks.erase(counted);
+    const std::int64_t bytes = CountedBlocks.take(block);
     Growth.fetch_sub(bytes, std::memory_order_relaxed);
     return bytes;
 }
@@ -115,9 +204,7 @@ void countBlock(void* block, std::int64_t bytes)
     try {
         std::lock_guard<std::mutex> lock(CountedLock);
         // A block that the program freed outside the library is gone when its place returns.
-        std::int64_t& counted = CountedBlocks[block];
-        const std::int64_t change = bytes - counted;
-        counted = bytes;
+        const std::int64_t change = bytes - CountedBlocks.put(block, bytes);
         growth = Growth.fetch_add(change, std::memory_order_relaxed) + change;
     } catch (const std::bad_alloc&) {
         growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
@@ -526,7 +613,7 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
     OnBudgetThread = true;
     {
         std::lock_guard<std::mutex> lock(CountedLock);
-        std::unordered_map<void*, std::int64_t>().swap(CountedBlocks);
+        CountedBlocks.clear();
         Growth.store(0, std::memory_order_relaxed);
     }
     markAllocationBudgetHalfway();

@@ -9,7 +9,9 @@
 #include "player/script/libraryAllocationCap.h"
 #include "tests/player/script/allocatingLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +197,30 @@ TEST(LibraryAllocationCap, OnlyFreesOfWhatTheBudgetCountedGiveRoom)
         releaseFrom(EAE_MALLOC, ran);
         releaseFrom(EAE_MALLOC, more);
     }
+}
+
+// Tens of thousands of small blocks, freed in a shuffled order, twice, give all their room
+// back: the budget is passed only by what follows them, to within a few kilobytes.
+TEST(LibraryAllocationCap, EveryCountedBlockFreedGivesItsRoomBack)
+{
+    capTheLibrary();
+    openTwoMegabyteBudget();
+    std::mt19937 shuffling(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 12000; ++i)
+            blocks.push_back(allocateThrough(EAE_MALLOC, 48, nullptr));
+        std::shuffle(blocks.begin(), blocks.end(), shuffling);
+        for (void* block : blocks)
+            releaseFrom(EAE_MALLOC, block);
+    }
+    void* ran = allocateThrough(EAE_MALLOC, 2 * Megabyte - 8 * 1024, nullptr);
+    EXPECT_FALSE(allocationBudgetPassed());
+    void* more = allocateThrough(EAE_MALLOC, 16 * 1024, nullptr);
+    EXPECT_TRUE(allocationBudgetPassed());
+    closeAllocationBudget();
+    releaseFrom(EAE_MALLOC, ran);
+    releaseFrom(EAE_MALLOC, more);
 }
 
 } // namespace
