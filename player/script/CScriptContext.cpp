@@ -125,9 +125,9 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
 JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileOptions& options,
                                   JS::SourceText<char16_t>& source)
 {
-    const std::int64_t growthAtPause = pauseAllocationBudgetToCompile();
+    pauseAllocationBudgetToCompile();
     JSScript* script = JS::Compile(context, options, source);
-    resumeAllocationBudgetAfterCompiling(growthAtPause);
+    resumeAllocationBudgetAfterCompiling();
     return script;
 }
 

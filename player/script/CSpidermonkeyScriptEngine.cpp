@@ -263,7 +263,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     const bool succeeded = script && JS_ExecuteScript(Context, script, &result);
     if (!succeeded) {
         // The failed run leaves the result null, which is logged below.
-        reportPendingException();
+        reportRunFailure();
         result.setNull();
     }
     // A run stopped for its time says so in a line of its own.
@@ -354,7 +354,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     const bool succeeded = JS_GetProperty(Context, global, name, &function) && !isStoppedFunction(function) &&
                            JS_CallFunctionValue(Context, global, function, arguments, &result);
     if (!succeeded)
-        reportPendingException();
+        reportRunFailure();
     const E_SCRIPT_STOP stop = endRun();
     if (stop == ESS_TIME) {
         StoppedNames.push_back(name);
@@ -475,6 +475,14 @@ void CSpidermonkeyScriptEngine::reportPendingException()
     JS_ClearPendingException(Context);
 }
 
+void CSpidermonkeyScriptEngine::reportRunFailure()
+{
+    if (!JS_IsExceptionPending(Context) && CScriptContext::stopCause() == ESS_MEMORY &&
+        MemoryStopReportedRun != CScriptContext::currentRun())
+        JS_ReportOutOfMemory(Context);
+    reportPendingException();
+}
+
 void CSpidermonkeyScriptEngine::dropFailure()
 {
     if (CScriptContext::isStopping())
@@ -494,6 +502,8 @@ void CSpidermonkeyScriptEngine::reportWarning(JSContext* context, JSErrorReport*
 
 void CSpidermonkeyScriptEngine::reportScriptError(const JSErrorReport* report, const c8* message)
 {
+    if (CScriptContext::stopCause() == ESS_MEMORY)
+        MemoryStopReportedRun = CScriptContext::currentRun();
     if (!Device)
         return;
     c8 line[LineBufferSize];

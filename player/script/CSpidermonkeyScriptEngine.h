@@ -173,6 +173,9 @@ private:
     void log(const c8* text);
     void writeLog(const std::string& line);
     void reportPendingException();
+    // After a run that failed: its error, and the out-of-memory error of a run stopped for its
+    // memory where the script caught it, once a run.
+    void reportRunFailure();
     // After a library call that failed and whose failure the engine handles: clears the
     // exception, except that the error of a stop (the run ends) is reported.
     void dropFailure();
@@ -235,6 +238,8 @@ private:
     core::array<JSObject*> StoppedFunctions;
     std::vector<std::string> StoppedScripts;
     bool AllScriptsStopped = false;
+    // The run whose stop for memory has had its error logged.
+    u64 MemoryStopReportedRun = 0;
     // The record of the native call in progress, kept by callNative where it runs; null
     // outside a call.
     SNativeCall* Call = nullptr;

@@ -1,5 +1,6 @@
 #include "player/script/libraryAllocationCap.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -8,9 +9,11 @@
 #include <elf.h>
 #include <link.h>
 #include <malloc.h>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tarn {
 
@@ -31,21 +34,120 @@ const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 const std::int64_t HeadroomBytes = 16 * 1024 * 1024;
 
 // The budget: whether it is open, its bytes, what is told halfway and on passing it, what the
-// library allocated less what it freed since it opened, the halfway mark, whether the growth
+// library holds of what it allocated since it opened, the halfway mark, whether the growth
 // passed the budget, and the pauses.
 std::atomic<bool> BudgetOpen{false};
-std::int64_t BudgetBytes = 0;
-void (*OnHalfway)() = nullptr;
-void (*OnPassed)() = nullptr;
+std::atomic<std::int64_t> BudgetBytes{0};
+std::atomic<void (*)()> OnHalfway{nullptr};
+std::atomic<void (*)()> OnPassed{nullptr};
 std::atomic<std::int64_t> Growth{0};
 std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
+thread_local bool Compiling = false;
+
+// Blocks and the bytes counted for each, by address: open addressing with linear probing,
+// where a removal moves the later entries of its cluster back, so that no marks stay behind.
+class CCountedBlocks
+{
+public:
+    // The bytes counted for the block, which is counted no more; 0 for one never counted.
+    std::int64_t take(void* block)
+    {
+        if (Used == 0)
+            return 0;
+        std::size_t slot = find(block);
+        if (!Slots[slot].Block)
+            return 0;
+        const std::int64_t bytes = Slots[slot].Bytes;
+        for (std::size_t next = following(slot); Slots[next].Block; next = following(next))
+            if (!between(slot, home(Slots[next].Block), next)) {
+                Slots[slot] = Slots[next];
+                slot = next;
+            }
+        Slots[slot] = SSlot();
+        --Used;
+        return bytes;
+    }
+
+    // The block is counted for bytes; what it was counted for before (0 for nothing). Throws
+    // std::bad_alloc when there is no memory for more slots.
+    std::int64_t put(void* block, std::int64_t bytes)
+    {
+        if ((Used + 1) * 2 > Slots.size())
+            grow();
+        SSlot& slot = Slots[find(block)];
+        const std::int64_t before = slot.Bytes;
+        Used += slot.Block ? 0 : 1;
+        slot = {block, bytes};
+        return before;
+    }
+
+    // A table grown past its first slots gives its memory back.
+    void clear()
+    {
+        if (Slots.size() > FirstSlots)
+            std::vector<SSlot>().swap(Slots);
+        else if (Used > 0)
+            std::fill(Slots.begin(), Slots.end(), SSlot());
+        Used = 0;
+    }
+
+private:
+    struct SSlot
+    {
+        void* Block = nullptr;
+        std::int64_t Bytes = 0;
+    };
+
+    static constexpr std::size_t FirstSlots = 1024;
+
+    // Blocks are aligned to 16 bytes; the high bits of the product go to the low ones.
+    std::size_t home(void* block) const
+    {
+        const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(mixed ^ (mixed >> 32)) & (Slots.size() - 1);
+    }
+
+    std::size_t following(std::size_t slot) const { return (slot + 1) & (Slots.size() - 1); }
+
+    // Whether slot, on the way from first to last, wrapping, comes after first.
+    static bool between(std::size_t first, std::size_t slot, std::size_t last)
+    {
+        return first <= last ? first < slot && slot <= last : first < slot || slot <= last;
+    }
+
+    // The block's slot, or the empty one where it would go.
+    std::size_t find(void* block) const
+    {
+        std::size_t slot = home(block);
+        while (Slots[slot].Block && Slots[slot].Block != block)
+            slot = following(slot);
+        return slot;
+    }
+
+    void grow()
+    {
+        std::vector<SSlot> old(std::max(FirstSlots, Slots.size() * 2));
+        old.swap(Slots);
+        for (const SSlot& slot : old)
+            if (slot.Block)
+                Slots[find(slot.Block)] = slot;
+    }
+
+    std::vector<SSlot> Slots;
+    std::size_t Used = 0;
+};
+
+// The blocks counted since the budget opened and the bytes counted for each: only their frees
+// give room back. The growth is their sum, changed with them under the lock.
+std::mutex CountedLock;
+CCountedBlocks CountedBlocks;
 
 bool counting()
 {
-    return BudgetOpen.load(std::memory_order_relaxed);
+    return BudgetOpen.load(std::memory_order_acquire);
 }
 
 bool paused()
@@ -61,38 +163,73 @@ bool allows(std::size_t bytes, std::size_t added)
     if (!OnBudgetThread || !counting() || paused())
         return true;
     const std::int64_t headroom = added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes;
-    const std::int64_t room = BudgetBytes + headroom - Growth.load(std::memory_order_relaxed);
+    const std::int64_t room =
+        BudgetBytes.load(std::memory_order_relaxed) + headroom - Growth.load(std::memory_order_relaxed);
     return room >= 0 && added <= static_cast<std::uint64_t>(room);
 }
 
-void tell(void (*onMark)())
+void tell(const std::atomic<void (*)()>& onMark)
 {
-    if (onMark)
-        onMark();
+    if (void (*told)() = onMark.load(std::memory_order_relaxed))
+        told();
 }
 
-void count(std::int64_t bytes)
+// Told outside the lock: what is told may allocate.
+void tellMarksPassed(std::int64_t growth)
 {
-    const std::int64_t growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
     std::int64_t mark = HalfwayMark.load(std::memory_order_relaxed);
     if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed))
         tell(OnHalfway);
-    if (growth > BudgetBytes && !paused() && !Passed.load(std::memory_order_relaxed) &&
-        !Passed.exchange(true, std::memory_order_relaxed))
+    if (growth > BudgetBytes.load(std::memory_order_relaxed) && !paused() &&
+        !Passed.load(std::memory_order_relaxed) && !Passed.exchange(true, std::memory_order_relaxed))
         tell(OnPassed);
 }
 
+// The bytes counted for the block, which is counted no more; 0 for one never counted.
+std::int64_t takeCounted(void* block)
+{
+    std::lock_guard<std::mutex> lock(CountedLock);
+    const std::int64_t bytes = CountedBlocks.take(block);
+    Growth.fetch_sub(bytes, std::memory_order_relaxed);
+    return bytes;
+}
+
+// The block is counted for bytes, where that is more than nothing. A block whose record cannot
+// be made is counted for good.
+void countBlock(void* block, std::int64_t bytes)
+{
+    if (bytes <= 0)
+        return;
+    std::int64_t growth = 0;
+    try {
+        std::lock_guard<std::mutex> lock(CountedLock);
+        // A block that the program freed outside the library is gone when its place returns.
+        const std::int64_t change = bytes - CountedBlocks.put(block, bytes);
+        growth = Growth.fetch_add(change, std::memory_order_relaxed) + change;
+    } catch (const std::bad_alloc&) {
+        growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    }
+    tellMarksPassed(growth);
+}
+
+std::int64_t usableBytes(void* memory)
+{
+    return static_cast<std::int64_t>(malloc_usable_size(memory));
+}
+
+// What a compile allocates is not counted: it goes at the library's next collection, not with
+// the run.
 void* counted(void* memory)
 {
-    if (memory && counting())
-        count(static_cast<std::int64_t>(malloc_usable_size(memory)));
+    if (memory && counting() && !Compiling)
+        countBlock(memory, usableBytes(memory));
     return memory;
 }
 
 void uncount(void* memory)
 {
     if (memory && counting())
-        count(-static_cast<std::int64_t>(malloc_usable_size(memory)));
+        takeCounted(memory);
 }
 
 void* refuse()
@@ -113,17 +250,21 @@ void* cappedCalloc(std::size_t count, std::size_t size)
     return allows(count * size, count * size) ? counted(std::calloc(count, size)) : refuse();
 }
 
+// A moved block is counted for what its old place was, with its growth (none while compiling).
 void* cappedRealloc(void* memory, std::size_t bytes)
 {
-    const std::size_t old = memory && counting() ? malloc_usable_size(memory) : 0;
+    const bool counts = memory && counting();
+    const std::size_t old = counts ? malloc_usable_size(memory) : 0;
     if (!allows(bytes, bytes > old ? bytes - old : 0))
         return refuse();
+    const std::int64_t kept = counts ? takeCounted(memory) : 0;
     void* moved = std::realloc(memory, bytes);
     // Zero bytes free the memory; a failure keeps it.
-    if (moved || bytes == 0) {
-        if (counting())
-            count(-static_cast<std::int64_t>(old));
-        counted(moved);
+    if (!moved && bytes != 0)
+        countBlock(memory, kept);
+    else if (moved && counting()) {
+        const std::int64_t grown = usableBytes(moved) - static_cast<std::int64_t>(old);
+        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
     }
     return moved;
 }
@@ -463,14 +604,18 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
     return data >= 0 && calls >= 0 && data + calls > 0;
 }
 
-// Growth counted before the budget opened belongs to no budget.
+// What was counted before the budget opened belongs to no budget: its frees give no room.
 void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPassed)())
 {
-    BudgetBytes = static_cast<std::int64_t>(bytes);
-    OnHalfway = onHalfway;
-    OnPassed = onPassed;
+    BudgetBytes.store(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
+    OnHalfway.store(onHalfway, std::memory_order_relaxed);
+    OnPassed.store(onPassed, std::memory_order_relaxed);
     OnBudgetThread = true;
-    Growth.store(0, std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(CountedLock);
+        CountedBlocks.clear();
+        Growth.store(0, std::memory_order_relaxed);
+    }
     markAllocationBudgetHalfway();
     Passed.store(false, std::memory_order_relaxed);
     BudgetOpen.store(true, std::memory_order_release);
@@ -479,7 +624,7 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
 void markAllocationBudgetHalfway()
 {
     const std::int64_t growth = Growth.load(std::memory_order_relaxed);
-    HalfwayMark.store(growth + (BudgetBytes - growth) / 2, std::memory_order_relaxed);
+    HalfwayMark.store(growth + (BudgetBytes.load(std::memory_order_relaxed) - growth) / 2, std::memory_order_relaxed);
 }
 
 void closeAllocationBudget()
@@ -503,17 +648,15 @@ void resumeAllocationBudget()
     Pauses.fetch_sub(1, std::memory_order_relaxed);
 }
 
-std::int64_t pauseAllocationBudgetToCompile()
+void pauseAllocationBudgetToCompile()
 {
     pauseAllocationBudget();
-    return Growth.load(std::memory_order_relaxed);
+    Compiling = true;
 }
 
-void resumeAllocationBudgetAfterCompiling(std::int64_t growthAtPause)
+void resumeAllocationBudgetAfterCompiling()
 {
-    const std::int64_t kept = Growth.load(std::memory_order_relaxed) - growthAtPause;
-    if (kept > 0)
-        Growth.fetch_sub(kept, std::memory_order_relaxed);
+    Compiling = false;
     resumeAllocationBudget();
 }
 
@@ -549,12 +692,11 @@ void resumeAllocationBudget()
 {
 }
 
-std::int64_t pauseAllocationBudgetToCompile()
+void pauseAllocationBudgetToCompile()
 {
-    return 0;
 }
 
-void resumeAllocationBudgetAfterCompiling(std::int64_t)
+void resumeAllocationBudgetAfterCompiling()
 {
 }
 

@@ -7,21 +7,22 @@
 // which the library reports as out of memory (operator new throws std::bad_alloc). Two
 // limits hold:
 // - no single request may pass the cap;
-// - while a budget is open, what the library allocates less what it frees is counted against
-//   the budget. Passing it is told, so that the run can be stopped at its next check: some of
-//   the library's own bookkeeping (its collector's record of old objects that point at new
-//   ones) cannot survive a refusal. Only requests from the thread that opened the budget are
+// - while a budget is open, what the library holds of what it allocated since then is counted
+//   against the budget: each block is counted as it is allocated, and only its own free gives
+//   its bytes back (a free of memory allocated before, or never counted, gives no room).
+//   Passing it is told, so that the run can be stopped at its next check: some of the
+//   library's own bookkeeping (its collector's record of old objects that point at new ones)
+//   cannot survive a refusal. Only requests from the thread that opened the budget are
 //   refused for it, and only once the growth passes the budget by far, which a run reaches
 //   only in a statement that allocates without any check between: large requests (a
 //   megabyte and more) beyond 8 MB past the budget, others beyond 16 MB. While the budget is
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
-//   everything counts, except what a compile keeps at its end.
+//   everything counts, except what a compile allocates.
 // ELF on x86-64 only.
 #ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 
 #include <cstddef>
-#include <cstdint>
 
 namespace tarn {
 
@@ -46,11 +47,10 @@ void closeAllocationBudget();
 bool allocationBudgetPassed();
 void pauseAllocationBudget();
 void resumeAllocationBudget();
-// Compiling: paused as above, and on resuming what the library allocated less what it freed
-// meanwhile, where that is more than nothing, is left out of the growth: the compiler's memory
-// goes at the library's next collection, not with the run. Resuming takes what pausing gave.
-std::int64_t pauseAllocationBudgetToCompile();
-void resumeAllocationBudgetAfterCompiling(std::int64_t growthAtPause);
+// Compiling on the budget's thread: paused as above, and what it allocates is not counted, as
+// the compiler's memory goes at the library's next collection, not with the run.
+void pauseAllocationBudgetToCompile();
+void resumeAllocationBudgetAfterCompiling();
 
 } // namespace tarn
 

@@ -9,7 +9,9 @@
 #include "player/script/libraryAllocationCap.h"
 #include "tests/player/script/allocatingLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -116,9 +118,9 @@ TEST(LibraryAllocationCap, WhatACompileKeepsIsLeftOutOfTheBudget)
     const std::size_t large = 1024 * 1024;
     PassedCalls = 0;
     openAllocationBudget(2 * large, nullptr, [] { ++PassedCalls; });
-    const std::int64_t growthAtPause = pauseAllocationBudgetToCompile();
+    pauseAllocationBudgetToCompile();
     void* compiled = allocateThrough(EAE_MALLOC, 3 * large, nullptr);
-    resumeAllocationBudgetAfterCompiling(growthAtPause);
+    resumeAllocationBudgetAfterCompiling();
     void* ran = allocateThrough(EAE_MALLOC, 3 * large / 2, nullptr);
     EXPECT_FALSE(allocationBudgetPassed());
     void* more = allocateThrough(EAE_MALLOC, large, nullptr);
@@ -127,6 +129,98 @@ TEST(LibraryAllocationCap, WhatACompileKeepsIsLeftOutOfTheBudget)
     for (void* memory : {compiled, ran, more})
         releaseFrom(EAE_MALLOC, memory);
     EXPECT_EQ(PassedCalls, 1);
+}
+
+const std::size_t Megabyte = 1024 * 1024;
+
+void openTwoMegabyteBudget()
+{
+    openAllocationBudget(2 * Megabyte, nullptr, nullptr);
+}
+
+// Five blocks of 3 MB.
+std::vector<void*> allocateFifteenMegabytes()
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 5; ++i)
+        blocks.push_back(allocateThrough(EAE_MALLOC, 3 * Megabyte, nullptr));
+    return blocks;
+}
+
+// A budget counts what the library holds of what it allocated since it opened: freeing memory
+// it never counted (15 MB, given before the budget opened, counted by an earlier budget or
+// given while compiling, some of it grown inside the budget first) gives no room, and the 2 MB
+// budget is passed as soon as without those frees. A block grown inside the budget counts its growth,
+// and freeing it gives that back.
+TEST(LibraryAllocationCap, OnlyFreesOfWhatTheBudgetCountedGiveRoom)
+{
+    capTheLibrary();
+    // What comes before the blocks are given and what after; the budget is open after.
+    struct SSource
+    {
+        const char* Name;
+        void (*Before)();
+        void (*After)();
+    };
+    const SSource sources[] = {
+        {"before the budget", [] {}, openTwoMegabyteBudget},
+        {"in an earlier budget",
+         [] {
+             openTwoMegabyteBudget();
+             pauseAllocationBudget();
+         },
+         [] {
+             resumeAllocationBudget();
+             closeAllocationBudget();
+             openTwoMegabyteBudget();
+         }},
+        {"while compiling",
+         [] {
+             openTwoMegabyteBudget();
+             pauseAllocationBudgetToCompile();
+         },
+         resumeAllocationBudgetAfterCompiling},
+    };
+    for (const SSource& source : sources) {
+        SCOPED_TRACE(source.Name);
+        source.Before();
+        std::vector<void*> uncounted = allocateFifteenMegabytes();
+        source.After();
+        for (std::size_t i = 0; i < uncounted.size(); ++i)
+            releaseFrom(EAE_MALLOC, i % 2 ? resize(uncounted[i], 3 * Megabyte + 64 * 1024) : uncounted[i]);
+        releaseFrom(EAE_MALLOC, resize(allocateThrough(EAE_MALLOC, Megabyte / 2, nullptr), 3 * Megabyte / 2));
+        void* ran = allocateThrough(EAE_MALLOC, 3 * Megabyte / 2, nullptr);
+        EXPECT_FALSE(allocationBudgetPassed());
+        void* more = allocateThrough(EAE_MALLOC, Megabyte, nullptr);
+        EXPECT_TRUE(allocationBudgetPassed());
+        closeAllocationBudget();
+        releaseFrom(EAE_MALLOC, ran);
+        releaseFrom(EAE_MALLOC, more);
+    }
+}
+
+// Tens of thousands of small blocks, freed in a shuffled order, twice, give all their room
+// back: the budget is passed only by what follows them, to within a few kilobytes.
+TEST(LibraryAllocationCap, EveryCountedBlockFreedGivesItsRoomBack)
+{
+    capTheLibrary();
+    openTwoMegabyteBudget();
+    std::mt19937 shuffling(1);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 12000; ++i)
+            blocks.push_back(allocateThrough(EAE_MALLOC, 48, nullptr));
+        std::shuffle(blocks.begin(), blocks.end(), shuffling);
+        for (void* block : blocks)
+            releaseFrom(EAE_MALLOC, block);
+    }
+    void* ran = allocateThrough(EAE_MALLOC, 2 * Megabyte - 8 * 1024, nullptr);
+    EXPECT_FALSE(allocationBudgetPassed());
+    void* more = allocateThrough(EAE_MALLOC, 16 * 1024, nullptr);
+    EXPECT_TRUE(allocationBudgetPassed());
+    closeAllocationBudget();
+    releaseFrom(EAE_MALLOC, ran);
+    releaseFrom(EAE_MALLOC, more);
 }
 
 } // namespace

@@ -365,7 +365,8 @@ std::string listOf(const std::string& item, int count)
 }
 
 // A gigabyte asked for at once, of characters or of a buffer, is refused before it is taken:
-// the run stops for its memory as near the limit, also where the script catches the error.
+// the run stops for its memory as near the limit and logs the error, also where the script
+// catches it.
 TEST_F(ScriptTest, OneAllocationBeyondTheLimitIsRefusedBeforeItIsMade)
 {
     const std::string outOfMemory = "<no filename>:0:uncaught exception: out of memory\n";
@@ -373,7 +374,7 @@ TEST_F(ScriptTest, OneAllocationBeyondTheLimitIsRefusedBeforeItIsMade)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"'x'.repeat(2 ** 30 - 8).indexOf('y');", outOfMemory},
         {"new ArrayBuffer(2 ** 30);", outOfMemory},
-        {"try { new Uint8Array(2 ** 30).fill(1); } catch (e) {}", "null\n"},
+        {"try { new Uint8Array(2 ** 30).fill(1); } catch (e) {}", outOfMemory},
     };
     const long peakBefore = peakResidentKilobytes();
     for (const auto& c : cases) {
@@ -407,8 +408,73 @@ TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
     }
 }
 
-// The limit counts what a run's allocations add less what the collector frees: a loop may
-// make far more garbage than the limit in all.
+// The number a script noted last.
+int Noted = 0;
+
+s32 note(IScriptEngine* engine)
+{
+    Noted = static_cast<int>(engine->getArgument(0).Number);
+    return 0;
+}
+
+// A vector result is made by compiling inside the run; so is a text run from a native, whose
+// compiled script the collection frees. None of that, nor evals, gives a run room: one
+// statement that copies a megabyte 300 times is refused after about as many copies as when
+// nothing ran before it.
+TEST_F(ScriptTest, NothingThatRanBeforeGivesAStatementMoreRoom)
+{
+    static std::string text;
+    text = "[" + listOf("0", 10000) + "].length;";
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->returnVector3d(1, 2, 3);
+            return 0;
+        },
+        "vector");
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            engine->executeCode(text.c_str());
+            return 0;
+        },
+        "compile");
+    Engine->registerFunction(
+        [](IScriptEngine* engine) -> s32 {
+            static_cast<CTestScriptEngine*>(engine)->collectGarbage();
+            return 0;
+        },
+        "collect");
+    Engine->registerFunction(note, "note");
+    const std::string copy = "(++copies, new Uint8Array(a))";
+    ASSERT_TRUE(Engine->executeCode(("var copies = 0;\n"
+                                     "function copyMegabytes() {\n"
+                                     "  var a = new Uint8Array(1024 * 1024);\n"
+                                     "  var kept = [" + listOf(copy, 300) + "];\n"
+                                     "}\n"
+                                     "function runBefore() {\n"
+                                     "  for (var round = 0; round < 20; ++round) {\n"
+                                     "    for (var i = 0; i < 200; ++i) vector();\n"
+                                     "    compile(); compile();\n"
+                                     "    eval('[' + new Array(2000).fill(round).join() + '].length');\n"
+                                     "    collect();\n"
+                                     "  }\n"
+                                     "  copyMegabytes();\n"
+                                     "}").c_str()));
+    Engine->setRunTimeBudget(GenerousBudget);
+    // The copies of one statement, alone or after the rest.
+    const std::vector<std::string> runs = {"copyMegabytes", "runBefore"};
+    std::vector<int> copies;
+    for (const std::string& run : runs) {
+        ASSERT_TRUE(Engine->executeCode("copies = 0;"));
+        EXPECT_FALSE(Engine->callFunction(run.c_str())) << run;
+        ASSERT_TRUE(Engine->executeCode("note(copies);"));
+        copies.push_back(Noted);
+    }
+    EXPECT_GT(copies[1], 0);
+    EXPECT_LE(copies[1], copies[0] + 2) << copies[0] << " alone";
+}
+
+// The limit counts what a run's allocations hold: what the collector frees of them gives room
+// back, and a loop may make far more garbage than the limit in all.
 TEST_F(ScriptTest, RunMayMakeFarMoreGarbageThanTheLimit)
 {
     const c8* churning[] = {
@@ -504,7 +570,8 @@ TEST_F(ScriptTest, AStopKeepsItsFirstCauseAndALateStopOfAnEndedRunChangesNothing
     Engine->registerFunction(stopThreeTimes, "stopThreeTimes");
     Engine->registerFunction(stopTheRunBefore, "stopTheRunBefore");
     EXPECT_FALSE(Engine->executeCode("stopThreeTimes(); var before = 1;"));
-    EXPECT_EQ(Log.Lines, std::vector<std::string>{"null\n"}) << "a memory stop is not reported as one for time";
+    EXPECT_EQ(Log.Lines, (std::vector<std::string>{"<no filename>:0:uncaught exception: out of memory\n", "null\n"}))
+        << "a memory stop is reported as one for memory, not for time";
     EXPECT_TRUE(holds("typeof before === 'undefined'"));
     EXPECT_TRUE(Engine->executeCode("stopTheRunBefore(); var after = 1;"));
     EXPECT_TRUE(holds("after === 1"));
@@ -538,9 +605,10 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
         {"readArguments({x: {valueOf() {" + grow + "}}});", outOfMemory},
         {"readArguments({get x() {" + spin + "}});", overTime},
         {"try { readArguments({x: {valueOf() {" + spin + "}}}); } catch (e) {}", overTime},
-        // The script catches the error; the stop holds all the same. Inside a function, so
-        // that what it grew is garbage when the run ends.
-        {"(function() { try {" + grow + "} catch (e) {}\n" + spin + "})();", "null\n"},
+        // The script catches the error; the stop holds all the same, and its error is logged
+        // when the run ends. Inside a function, so that what it grew is garbage by then.
+        {"(function() { try {" + grow + "} catch (e) {}\n" + spin + "})();",
+         "<no filename>:0:uncaught exception: out of memory\n"},
     };
     Engine->registerFunction(readArguments, "readArguments");
     for (const auto& c : cases) {
@@ -596,30 +664,47 @@ TEST_F(ScriptTest, AStoppedRunHasWhatItsNativesDidUndone)
 }
 
 // A handler that fails at every frame logs its line once and its repeats later as a count, at
-// the latest when the engine goes; another handler failing alike logs its own line.
+// the latest when the engine goes; another handler failing alike logs its own line. A run
+// stopped for its memory fails so also where the script catches the error.
 TEST_F(ScriptTest, AHandlerFailingEveryFrameLogsItsLineOnceAndItsCountLater)
 {
-    CTestScriptEngine* engine = new CTestScriptEngine(Device, false);
-    ASSERT_TRUE(engine->executeCode("function onFrame() { throw new Error('again'); } function onKey(key) { throw new Error('again'); }"));
-    for (int frame = 0; frame < 300; ++frame)
-        engine->callFunction("onFrame");
-    engine->callFunction("onKey", 1);
-    engine->drop();
-    const std::string line = "script:1:Error: again\n";
-    ASSERT_GE(Log.Lines.size(), 3u);
-    EXPECT_EQ(Log.Lines[0], line);
-    EXPECT_EQ(std::count(Log.Lines.begin(), Log.Lines.end(), line), 2) << "one line each handler";
-    // Each further line counts the repeats since the one before; a busy machine may take
-    // longer than the quiet time and count them in more than one line.
-    int repeats = 0;
-    for (size_t i = 1; i < Log.Lines.size(); ++i) {
-        int count = 0;
-        const char* format = "script:1:Error: again (repeated %d more time";
-        if (std::sscanf(Log.Lines[i].c_str(), format, &count) == 1)
-            repeats += count;
+    struct SFailure
+    {
+        const char* Body;
+        std::string Line;
+        int Frames;
+    };
+    const SFailure failures[] = {
+        {"throw new Error('again');", "script:1:Error: again\n", 300},
+        {"try { var k = []; for (;;) k.push(new Float64Array(100000)); } catch (e) {} for (;;) {}",
+         "<no filename>:0:uncaught exception: out of memory\n", 12},
+    };
+    for (const SFailure& failure : failures) {
+        SCOPED_TRACE(failure.Body);
+        Log.Lines.clear();
+        CTestScriptEngine* engine = new CTestScriptEngine(Device, false);
+        const std::string handlers = std::string("function onFrame() {") + failure.Body + "} function onKey(key) {" +
+                                     failure.Body + "}";
+        ASSERT_TRUE(engine->executeCode(handlers.c_str()));
+        for (int frame = 0; frame < failure.Frames; ++frame)
+            engine->callFunction("onFrame");
+        engine->callFunction("onKey", 1);
+        engine->drop();
+        ASSERT_GE(Log.Lines.size(), 3u);
+        EXPECT_EQ(Log.Lines[0], failure.Line);
+        EXPECT_EQ(std::count(Log.Lines.begin(), Log.Lines.end(), failure.Line), 2) << "one line each handler";
+        // Each further line counts the repeats since the one before; a busy machine may take
+        // longer than the quiet time and count them in more than one line.
+        const std::string format = failure.Line.substr(0, failure.Line.size() - 1) + " (repeated %d more time";
+        int repeats = 0;
+        for (size_t i = 1; i < Log.Lines.size(); ++i) {
+            int count = 0;
+            if (std::sscanf(Log.Lines[i].c_str(), format.c_str(), &count) == 1)
+                repeats += count;
+        }
+        EXPECT_EQ(repeats, failure.Frames - 1);
+        EXPECT_LE(Log.Lines.size(), 10u);
     }
-    EXPECT_EQ(repeats, 299);
-    EXPECT_LE(Log.Lines.size(), 10u);
 }
 
 // Kept reachable so that the leak check of a process that leaves from inside a run does not

@@ -86,3 +86,8 @@ void releaseFrom(int entry, void* memory)
         break;
     }
 }
+
+void* resize(void* memory, std::size_t bytes)
+{
+    return std::realloc(memory, bytes);
+}

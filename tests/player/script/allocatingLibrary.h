@@ -29,6 +29,9 @@ void* allocateThrough(int entry, std::size_t bytes, const char* text);
 
 // Frees what the entry gave through its own counterpart.
 void releaseFrom(int entry, void* memory);
+
+// Reallocates what malloc gave; null when refused, and the block is kept.
+void* resize(void* memory, std::size_t bytes);
 }
 
 #endif // TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
