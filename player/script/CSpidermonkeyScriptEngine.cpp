@@ -456,8 +456,8 @@ inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SN
     // A run stopped while the native ran ends here, whatever noticed the stop.
     if (CScriptContext::isStopping())
         return false;
-    if (!call.ReturnsVector)
-        return true;
+    if (call.Result != SNativeCall::ER_VECTOR)
+        return call.Result == SNativeCall::ER_VALUE;
     buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
 }

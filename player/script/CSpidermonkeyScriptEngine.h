@@ -11,6 +11,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/vector3d.h"
+#include "player/script/CNativeHoldings.h"
 #include "player/script/CRepeatedLineFilter.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
@@ -69,6 +70,8 @@ public:
     SScriptArgument getArgument(u32 index) override;
     core::stringc getArgumentText(u32 index) override;
     void undoIfRunStops(std::function<void()> undo) override;
+    CNativeHoldings& getNativeHoldings() override { return Holdings; }
+    void failCall(const c8* message) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
@@ -110,16 +113,24 @@ private:
 
     // A native call: its values (arguments and result), its object arguments read before the
     // native started, whose getters may run script (in the order of their indexes, kept by
-    // the caller), and the vector result that is built after it returns.
+    // the caller), what it answers and the vector result that is built after it returns.
     struct SNativeCall
     {
+        // The result value, the vector, or the script error that failCall made pending.
+        enum E_RESULT
+        {
+            ER_VALUE,
+            ER_VECTOR,
+            ER_FAILED
+        };
+
         explicit SNativeCall(const JS::CallArgs& values) : Values(values) {}
 
         JS::CallArgs Values;
         const SObjectArgument* Objects = nullptr;
         u32 ObjectCount = 0;
-        bool ReturnsVector = false;
-        // Set with ReturnsVector.
+        E_RESULT Result = ER_VALUE;
+        // Set with ER_VECTOR.
         f32 Vector[3];
     };
 
@@ -158,6 +169,8 @@ private:
     };
 
     bool isReady() const { return Context && Global; }
+    // Whether a native call is in progress that has not failed.
+    bool isAnswering() const { return Call && Call->Result != SNativeCall::ER_FAILED; }
     bool createGlobal(E_CREATION_STEP failingStep);
     JSScript* compileLatin1(const c8* code, const c8* fileName, u32 line);
     bool evaluate(const c8* code, const c8* fileName);
@@ -239,6 +252,7 @@ private:
     // outside a call.
     SNativeCall* Call = nullptr;
     u32 RunTimeBudget = 3000;
+    CNativeHoldings Holdings;
 };
 
 } // namespace tarn
