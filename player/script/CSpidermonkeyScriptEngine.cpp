@@ -94,10 +94,11 @@ bool contains(const std::vector<std::string>& texts, const c8* text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// A call without object arguments has none to read before its native runs.
-bool hasObjectArgument(const JS::CallArgs& values)
+// A call without object arguments has none to read before its native runs. The arguments
+// follow the called function and the this value.
+bool hasObjectArgument(unsigned argumentCount, const JS::Value* values)
 {
-    for (u32 i = 0; i < values.length(); ++i)
+    for (unsigned i = 2; i < argumentCount + 2; ++i)
         if (values[i].isObject())
             return true;
     return false;
@@ -428,8 +429,8 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     const SNativeBinding& binding = *reinterpret_cast<const SNativeBinding*>(FUNCTION_VALUE_TO_JITINFO(values[0]));
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
-    if (hasObjectArgument(call.Values))
+    SNativeCall call(CCallValues(argumentCount, values));
+    if (hasObjectArgument(argumentCount, values))
         return binding.Engine->runReadingObjects(binding.Native, call);
     return binding.Engine->runNative(binding.Native, call);
 }

@@ -111,22 +111,44 @@ private:
         core::vector3df Vector;
     };
 
+    // The values of a native call where the library keeps them: the called function, which
+    // the result replaces, the this value, then the arguments. A view as the library's call
+    // arguments give, without their check whether the call constructs, which natives do not
+    // look at.
+    class CCallValues
+    {
+    public:
+        CCallValues(u32 count, JS::Value* values) : Count(count), Values(values) {}
+        u32 length() const { return Count; }
+        JS::Handle<JS::Value> operator[](u32 index) const
+        {
+            return JS::Handle<JS::Value>::fromMarkedLocation(&Values[2 + index]);
+        }
+        JS::MutableHandle<JS::Value> rval() const { return JS::MutableHandle<JS::Value>::fromMarkedLocation(Values); }
+
+    private:
+        u32 Count;
+        JS::Value* Values;
+    };
+
     // A native call: its values (arguments and result), its object arguments read before the
     // native started, whose getters may run script (in the order of their indexes, kept by
     // the caller), what it answers and the vector result that is built after it returns.
     struct SNativeCall
     {
-        // The result value, the vector, or the script error that failCall made pending.
-        enum E_RESULT
+        // The result value, the vector, or the script error that failCall made pending. Eight
+        // bytes, stored on their own: it is read back right after every native, and a load from
+        // inside a wider store may wait for that store.
+        enum E_RESULT : u64
         {
             ER_VALUE,
             ER_VECTOR,
             ER_FAILED
         };
 
-        explicit SNativeCall(const JS::CallArgs& values) : Values(values) {}
+        explicit SNativeCall(const CCallValues& values) : Values(values) {}
 
-        JS::CallArgs Values;
+        CCallValues Values;
         const SObjectArgument* Objects = nullptr;
         u32 ObjectCount = 0;
         E_RESULT Result = ER_VALUE;
@@ -192,7 +214,7 @@ private:
     void reportScriptError(const JSErrorReport* report, const c8* message);
     // The call's object arguments other than node handles, read in the order of their indexes
     // (their getters run).
-    std::vector<SObjectArgument> readObjectArguments(const JS::CallArgs& values);
+    std::vector<SObjectArgument> readObjectArguments(const CCallValues& values);
     // The object's x, y and z (undefined counts as 0); false when one cannot be read or
     // converted.
     bool readVector(JS::Handle<JS::Value> value, core::vector3df& vector);

@@ -121,7 +121,7 @@ io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
 }
 
 std::vector<CSpidermonkeyScriptEngine::SObjectArgument>
-CSpidermonkeyScriptEngine::readObjectArguments(const JS::CallArgs& values)
+CSpidermonkeyScriptEngine::readObjectArguments(const CCallValues& values)
 {
     CLibraryUse use(*this);
     std::vector<SObjectArgument> objects;
