@@ -5,6 +5,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/nodes/ISceneNode.h"
 #include "player/script/CNativeHoldings.h"
 
 using namespace tarn;
