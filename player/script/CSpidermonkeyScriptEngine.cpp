@@ -421,8 +421,9 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
     return true;
 }
 
-// Returning false without a pending exception stops the running script; the script cannot
-// catch that. The this value is not looked at: natives have no use for it.
+// Returning false throws the error of a failed call, which is pending, to the script; without
+// a pending exception it stops the running script, which the script cannot catch. The this
+// value is not looked at: natives have no use for it.
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     // The first value is the called function until the result replaces it.
