@@ -94,10 +94,11 @@ bool contains(const std::vector<std::string>& texts, const c8* text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// A call without object arguments has none to read before its native runs.
-bool hasObjectArgument(const JS::CallArgs& values)
+// A call without object arguments has none to read before its native runs. The arguments
+// follow the called function and the this value.
+bool hasObjectArgument(unsigned argumentCount, const JS::Value* values)
 {
-    for (u32 i = 0; i < values.length(); ++i)
+    for (unsigned i = 2; i < argumentCount + 2; ++i)
         if (values[i].isObject())
             return true;
     return false;
@@ -420,16 +421,17 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
     return true;
 }
 
-// Returning false without a pending exception stops the running script; the script cannot
-// catch that. The this value is not looked at: natives have no use for it.
+// Returning false throws the error of a failed call, which is pending, to the script; without
+// a pending exception it stops the running script, which the script cannot catch. The this
+// value is not looked at: natives have no use for it.
 bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, JS::Value* values)
 {
     // The first value is the called function until the result replaces it.
     const SNativeBinding& binding = *reinterpret_cast<const SNativeBinding*>(FUNCTION_VALUE_TO_JITINFO(values[0]));
     // A native that writes no result gives undefined.
     values[0].setUndefined();
-    SNativeCall call(JS::CallArgsFromVp(argumentCount, values));
-    if (hasObjectArgument(call.Values))
+    SNativeCall call(CCallValues(argumentCount, values));
+    if (hasObjectArgument(argumentCount, values))
         return binding.Engine->runReadingObjects(binding.Native, call);
     return binding.Engine->runNative(binding.Native, call);
 }
@@ -456,8 +458,8 @@ inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SN
     // A run stopped while the native ran ends here, whatever noticed the stop.
     if (CScriptContext::isStopping())
         return false;
-    if (!call.ReturnsVector)
-        return true;
+    if (call.Result != SNativeCall::ER_VECTOR)
+        return call.Result == SNativeCall::ER_VALUE;
     buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
 }

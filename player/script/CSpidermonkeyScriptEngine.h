@@ -11,6 +11,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/vector3d.h"
+#include "player/script/CNativeHoldings.h"
 #include "player/script/CRepeatedLineFilter.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
@@ -69,6 +70,8 @@ public:
     SScriptArgument getArgument(u32 index) override;
     core::stringc getArgumentText(u32 index) override;
     void undoIfRunStops(std::function<void()> undo) override;
+    CNativeHoldings& getNativeHoldings() override { return Holdings; }
+    void failCall(const c8* message) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
@@ -108,18 +111,48 @@ private:
         core::vector3df Vector;
     };
 
+    // The values of a native call where the library keeps them: the called function, which
+    // the result replaces, the this value, then the arguments. A view as the library's call
+    // arguments give, without their check whether the call constructs, which natives do not
+    // look at.
+    class CCallValues
+    {
+    public:
+        CCallValues(u32 count, JS::Value* values) : Count(count), Values(values) {}
+        u32 length() const { return Count; }
+        JS::Handle<JS::Value> operator[](u32 index) const
+        {
+            return JS::Handle<JS::Value>::fromMarkedLocation(&Values[2 + index]);
+        }
+        JS::MutableHandle<JS::Value> rval() const { return JS::MutableHandle<JS::Value>::fromMarkedLocation(Values); }
+
+    private:
+        u32 Count;
+        JS::Value* Values;
+    };
+
     // A native call: its values (arguments and result), its object arguments read before the
     // native started, whose getters may run script (in the order of their indexes, kept by
-    // the caller), and the vector result that is built after it returns.
+    // the caller), what it answers and the vector result that is built after it returns.
     struct SNativeCall
     {
-        explicit SNativeCall(const JS::CallArgs& values) : Values(values) {}
+        // The result value, the vector, or the script error that failCall made pending. Eight
+        // bytes, stored on their own: it is read back right after every native, and a load from
+        // inside a wider store may wait for that store.
+        enum E_RESULT : u64
+        {
+            ER_VALUE,
+            ER_VECTOR,
+            ER_FAILED
+        };
 
-        JS::CallArgs Values;
+        explicit SNativeCall(const CCallValues& values) : Values(values) {}
+
+        CCallValues Values;
         const SObjectArgument* Objects = nullptr;
         u32 ObjectCount = 0;
-        bool ReturnsVector = false;
-        // Set with ReturnsVector.
+        E_RESULT Result = ER_VALUE;
+        // Set with ER_VECTOR.
         f32 Vector[3];
     };
 
@@ -158,6 +191,8 @@ private:
     };
 
     bool isReady() const { return Context && Global; }
+    // Whether a native call is in progress that has not failed.
+    bool isAnswering() const { return Call && Call->Result != SNativeCall::ER_FAILED; }
     bool createGlobal(E_CREATION_STEP failingStep);
     JSScript* compileLatin1(const c8* code, const c8* fileName, u32 line);
     bool evaluate(const c8* code, const c8* fileName);
@@ -182,7 +217,7 @@ private:
     void reportScriptError(const JSErrorReport* report, const c8* message);
     // The call's object arguments other than node handles, read in the order of their indexes
     // (their getters run).
-    std::vector<SObjectArgument> readObjectArguments(const JS::CallArgs& values);
+    std::vector<SObjectArgument> readObjectArguments(const CCallValues& values);
     // The object's x, y and z (undefined counts as 0); false when one cannot be read or
     // converted.
     bool readVector(JS::Handle<JS::Value> value, core::vector3df& vector);
@@ -244,6 +279,7 @@ private:
     // outside a call.
     SNativeCall* Call = nullptr;
     u32 RunTimeBudget = 3000;
+    CNativeHoldings Holdings;
 };
 
 } // namespace tarn

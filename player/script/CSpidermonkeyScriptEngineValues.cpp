@@ -121,7 +121,7 @@ io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
 }
 
 std::vector<CSpidermonkeyScriptEngine::SObjectArgument>
-CSpidermonkeyScriptEngine::readObjectArguments(const JS::CallArgs& values)
+CSpidermonkeyScriptEngine::readObjectArguments(const CCallValues& values)
 {
     CLibraryUse use(*this);
     std::vector<SObjectArgument> objects;
@@ -213,9 +213,9 @@ core::stringc CSpidermonkeyScriptEngine::latin1Text(JS::Handle<JS::Value> string
 
 void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)
 {
-    if (!Call)
+    if (!isAnswering())
         return;
-    Call->ReturnsVector = true;
+    Call->Result = SNativeCall::ER_VECTOR;
     Call->Vector[0] = x;
     Call->Vector[1] = y;
     Call->Vector[2] = z;
@@ -240,19 +240,28 @@ void CSpidermonkeyScriptEngine::buildVector(JS::MutableHandle<JS::Value> result,
     }
 }
 
+void CSpidermonkeyScriptEngine::failCall(const c8* message)
+{
+    if (!isAnswering())
+        return;
+    Call->Result = SNativeCall::ER_FAILED;
+    CLibraryUse use(*this);
+    JS_ReportErrorLatin1(Context, "%s", message);
+}
+
 void CSpidermonkeyScriptEngine::returnInt(s32 value)
 {
-    if (!Call)
+    if (!isAnswering())
         return;
-    Call->ReturnsVector = false;
+    Call->Result = SNativeCall::ER_VALUE;
     Call->Values.rval().setNumber(value);
 }
 
 void CSpidermonkeyScriptEngine::returnBool(bool value)
 {
-    if (!Call)
+    if (!isAnswering())
         return;
-    Call->ReturnsVector = false;
+    Call->Result = SNativeCall::ER_VALUE;
     Call->Values.rval().setBoolean(value);
 }
 
@@ -265,9 +274,9 @@ void CSpidermonkeyScriptEngine::returnString(const wchar_t* text)
 
 void CSpidermonkeyScriptEngine::returnString(const c8* text)
 {
-    if (!Call)
+    if (!isAnswering())
         return;
-    Call->ReturnsVector = false;
+    Call->Result = SNativeCall::ER_VALUE;
     JS::MutableHandleValue result = Call->Values.rval();
     CLibraryUse use(*this);
     if (!text)
@@ -281,17 +290,17 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
 
 void CSpidermonkeyScriptEngine::returnFloat(f32 value)
 {
-    if (!Call)
+    if (!isAnswering())
         return;
-    Call->ReturnsVector = false;
+    Call->Result = SNativeCall::ER_VALUE;
     Call->Values.rval().setNumber(static_cast<f64>(value));
 }
 
 void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
 {
-    if (!Call)
+    if (!isAnswering())
         return;
-    Call->ReturnsVector = false;
+    Call->Result = SNativeCall::ER_VALUE;
     JS::MutableHandleValue result = Call->Values.rval();
     CLibraryUse use(*this);
     JSObject* handle = JS_NewObject(Context, &NodeClass);

@@ -29,6 +29,7 @@ class ISceneManager;
 class ISceneNode;
 } // namespace scene
 
+class CNativeHoldings;
 class IScriptEngine;
 
 // One argument of the native call in progress, read where the call keeps it: a number (a
@@ -130,6 +131,13 @@ public:
     // run in progress be stopped: the undos are called, newest first, when the outermost run
     // ends stopped, and dropped when it ends otherwise. Outside a run the undo is dropped.
     virtual void undoIfRunStops(std::function<void()> undo) = 0;
+
+    // What natives hold for the document on its scripts' request.
+    virtual CNativeHoldings& getNativeHoldings() = 0;
+
+    // Fails the native call in progress as a script error with the message, which the script
+    // may catch; outside a native call nothing. No result written before or after is given.
+    virtual void failCall(const c8* message) = 0;
 };
 
 } // namespace tarn

@@ -9,6 +9,7 @@
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/script/CNativeArguments.h"
+#include "player/script/CNativeHoldings.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/engineNatives.h"
 #include "player/script/returnAttributeValue.h"
@@ -114,7 +115,7 @@ s32 vqbLoadTexture(IScriptEngine* engine)
     bool loaded = false;
     if (hasOneArgument(engine, arguments, "Could not load texture, wrong amount of parameters.")) {
         video::IVideoDriver* driver = videoDriverOf(engine);
-        loaded = driver && driver->getTexture(arguments.text(0).c_str());
+        loaded = driver && loadTextureForScript(engine, driver, arguments.text(0).c_str(), "vqbLoadTexture");
     }
     engine->returnBool(loaded);
     return 0;

@@ -4,16 +4,19 @@
 // Each logs one text, "Could not call <name>, invalid parameters.", for a wrong argument count
 // or a node that is no mesh node; a missing buffer, index or vertex is silent. Indices a
 // script writes are not checked against the vertices: drivers drop draws that name a vertex
-// a buffer does not have.
+// a buffer does not have. The buffers, vertices and indices that scripts add count towards
+// what natives hold for the mesh, and a buffer removed gives that back.
 #include "engine/core/tarnString.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/meshes/vertexTypeTraits.h"
 #include "player/script/CNativeArguments.h"
+#include "player/script/CNativeHoldings.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"
 
+#include <algorithm>
 #include <new>
 #include <type_traits>
 
@@ -164,6 +167,49 @@ void appendVertex(scene::IMeshBuffer* buffer, const core::vector3df& position)
     });
 }
 
+// What a buffer's vertices and indices take.
+u64 geometryBytes(const scene::IMeshBuffer* buffer)
+{
+    return static_cast<u64>(buffer->getVertexCount()) * scene::vertexStride(buffer->getVertexType())
+           + static_cast<u64>(buffer->getIndexCount()) * sizeof(u16);
+}
+
+// What a buffer takes besides its geometry.
+const u64 BUFFER_BYTES = sizeof(scene::SMeshBufferLightMap);
+
+// Counts bytes more for the mesh; false, failing the native's call, past the bound.
+bool holdMore(IScriptEngine* engine, scene::IMesh* mesh, u64 bytes, const c8* nativeName)
+{
+    CNativeHoldings& holdings = engine->getNativeHoldings();
+    if (holdings.holdForMesh(mesh, holdings.heldBy(mesh) + bytes))
+        return true;
+    refuseForHoldings(engine, nativeName);
+    return false;
+}
+
+// Runs grow, which adds at most mostBytes to the buffer of the mesh, when the mesh may hold
+// that much more; what it adds counts for the mesh.
+template <class Grow>
+void growBuffer(IScriptEngine* engine, scene::IMesh* mesh, scene::IMeshBuffer* buffer, u64 mostBytes,
+                const c8* nativeName, Grow grow)
+{
+    const u64 before = geometryBytes(buffer);
+    if (!holdMore(engine, mesh, mostBytes, nativeName))
+        return;
+    grow();
+    CNativeHoldings& holdings = engine->getNativeHoldings();
+    holdings.holdForMesh(mesh, holdings.heldBy(mesh) - mostBytes + (geometryBytes(buffer) - before));
+}
+
+// A removed buffer gives back what it takes, at most what the mesh holds for scripts.
+void giveBack(IScriptEngine* engine, scene::IMesh* mesh, u64 bytes)
+{
+    CNativeHoldings& holdings = engine->getNativeHoldings();
+    const u64 held = holdings.heldBy(mesh);
+    if (held > 0)
+        holdings.holdForMesh(mesh, held - std::min(held, bytes));
+}
+
 void returnVector(IScriptEngine* engine, const core::vector3df& vector)
 {
     engine->returnVector3d(vector.X, vector.Y, vector.Z);
@@ -189,8 +235,10 @@ s32 vqbRemoveMeshBuffer(IScriptEngine* engine)
     CNativeArguments arguments(engine);
     if (scene::SMesh* mesh = checkedPlainMesh(engine, arguments, 2, "vqbRemoveMeshBuffer")) {
         const s32 index = arguments.integer(1);
-        if (index >= 0)
+        if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments)) {
+            giveBack(engine, mesh, BUFFER_BYTES + geometryBytes(buffer));
             mesh->removeMeshBuffer(static_cast<u32>(index));
+        }
     }
     return 0;
 }
@@ -199,7 +247,8 @@ s32 vqbRemoveMeshBuffer(IScriptEngine* engine)
 s32 vqbAddMeshBuffer(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    if (scene::SMesh* mesh = checkedPlainMesh(engine, arguments, 1, "vqbAddMeshBuffer")) {
+    scene::SMesh* mesh = checkedPlainMesh(engine, arguments, 1, "vqbAddMeshBuffer");
+    if (mesh && holdMore(engine, mesh, BUFFER_BYTES, "vqbAddMeshBuffer")) {
         scene::IMeshBuffer* buffer = new scene::SMeshBufferLightMap();
         mesh->addMeshBuffer(buffer);
         buffer->drop();
@@ -222,9 +271,11 @@ s32 vqbGetMeshBufferIndexCount(IScriptEngine* engine)
 s32 vqbAddMeshBufferIndex(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    if (scene::IMeshBuffer* buffer = checkedBuffer(engine, arguments, 3, "vqbAddMeshBufferIndex")) {
+    scene::IMesh* mesh = checkedMesh(engine, arguments, 3, "vqbAddMeshBufferIndex");
+    if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments)) {
         const u16 index = static_cast<u16>(arguments.integer(2));
-        buffer->append(nullptr, 0, &index, 1);
+        growBuffer(engine, mesh, buffer, sizeof(u16), "vqbAddMeshBufferIndex",
+                   [&] { buffer->append(nullptr, 0, &index, 1); });
     }
     return 0;
 }
@@ -232,8 +283,10 @@ s32 vqbAddMeshBufferIndex(IScriptEngine* engine)
 s32 vqbAddMeshBufferVertex(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    if (scene::IMeshBuffer* buffer = checkedBuffer(engine, arguments, 3, "vqbLibAddMeshBufferVertex"))
-        appendVertex(buffer, arguments.vector(2));
+    scene::IMesh* mesh = checkedMesh(engine, arguments, 3, "vqbLibAddMeshBufferVertex");
+    if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments))
+        growBuffer(engine, mesh, buffer, scene::vertexStride(buffer->getVertexType()), "vqbAddMeshBufferVertex",
+                   [&] { appendVertex(buffer, arguments.vector(2)); });
     return 0;
 }
 

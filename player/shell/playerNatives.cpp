@@ -12,10 +12,12 @@
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IVQVariable.h"
 #include "player/script/CNativeArguments.h"
+#include "player/script/CNativeHoldings.h"
 #include "player/script/IScriptEngine.h"
 #include "player/shell/CPlayer.h"
 
 #include <string>
+#include <vector>
 
 using namespace tarn;
 
@@ -122,13 +124,40 @@ s32 vqbGetActiveCamera(IScriptEngine* engine)
     return 0;
 }
 
-// The copy joins the node's parent and keeps its name and id.
+// What a copy of the node with its children is counted as: each node with its materials.
+u64 copyBytes(const scene::ISceneNode* node)
+{
+    const u64 NODE_BYTES = 1024;
+    u64 bytes = 0;
+    std::vector<const scene::ISceneNode*> waiting{node};
+    while (!waiting.empty()) {
+        const scene::ISceneNode* next = waiting.back();
+        waiting.pop_back();
+        bytes += NODE_BYTES + next->getMaterialCount() * sizeof(video::SMaterial);
+        for (const scene::ISceneNode* child : next->getChildren())
+            waiting.push_back(child);
+    }
+    return bytes;
+}
+
+// The copy joins the node's parent and keeps its name and id; it counts towards what natives
+// hold until it is destroyed.
 s32 vqbCloneSceneNode(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(engine, arguments, 0) : nullptr;
-    if (scene::ISceneNode* copy = node ? node->clone(nullptr, nullptr, nullptr) : nullptr)
+    if (!node)
+        return 0;
+    const u64 bytes = copyBytes(node);
+    CNativeHoldings& holdings = engine->getNativeHoldings();
+    if (!holdings.hasRoom(nullptr, bytes)) {
+        refuseForHoldings(engine, "vqbCloneSceneNode");
+        return 0;
+    }
+    if (scene::ISceneNode* copy = node->clone(nullptr, nullptr, nullptr)) {
+        holdings.holdForNode(copy, bytes);
         engine->returnSceneNode(copy);
+    }
     return 0;
 }
 
@@ -210,7 +239,9 @@ void drawTextureRectangle(IScriptEngine* engine, bool useAlpha)
     if (arguments.count() != 5)
         return;
     video::IVideoDriver* driver = videoDriver();
-    video::ITexture* texture = driver->getTexture(arguments.text(0).c_str());
+    video::ITexture* texture = loadTextureForScript(engine, driver, arguments.text(0).c_str(),
+                                                    useAlpha ? "vqbDrawTextureRectangleWithAlpha"
+                                                             : "vqbDrawTextureRectangle");
     if (!texture)
         return;
     const core::dimension2d<s32> size = texture->getOriginalSize();
@@ -302,27 +333,27 @@ s32 vqbGetVelquardVariable(IScriptEngine* engine)
     return 0;
 }
 
-// Script numbers arrive as floats, so they make float variables; other values their text.
+// Script numbers arrive as floats, so they make float variables; other values their text. A
+// number's text replaces the text the variable held.
 s32 vqbSetVelquardVariable(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (arguments.count() != 2 || !player())
         return 0;
-    IVQVariable* variable = player()->getVariable(arguments.text(0).c_str(), true);
-    if (!variable)
-        return 0;
-    switch (arguments.list()->getAttributeType(1)) {
-    case io::EAT_INT:
-        variable->setInt(arguments.integer(1));
-        break;
-    case io::EAT_FLOAT:
-        variable->setFloat(arguments.number(1));
-        break;
-    default:
-        variable->setString(arguments.text(1).c_str());
-        break;
-    }
-    variable->drop();
+    const io::E_ATTRIBUTE_TYPE type = arguments.list()->getAttributeType(1);
+    const bool isNumber = type == io::EAT_INT || type == io::EAT_FLOAT;
+    const core::stringc text = isNumber ? core::stringc() : arguments.text(1);
+    const auto set = [&](IVQVariable* variable) {
+        if (!isNumber)
+            variable->setString(text.c_str());
+        else if (type == io::EAT_INT)
+            variable->setInt(arguments.integer(1));
+        else
+            variable->setFloat(arguments.number(1));
+        variable->getString();
+    };
+    if (!player()->setVariableForScript(arguments.text(0).c_str(), text.size(), set, engine->getNativeHoldings()))
+        refuseForHoldings(engine, "vqbSetVelquardVariable");
     return 0;
 }
 

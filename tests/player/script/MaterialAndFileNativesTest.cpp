@@ -6,6 +6,8 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
+#include "engine/video/IVideoDriver.h"
+#include "player/script/CNativeHoldings.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
 
@@ -113,6 +115,30 @@ TEST_F(MaterialAndFileNatives, TexturesLoadFromDiskAndMissingOnesGiveFalse)
     folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
     EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ") === true"));
     EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "none.ppm") + ") === false"));
+}
+
+// A texture that a script loads counts towards what natives hold; past the bound it is not
+// kept and the call fails as a script error.
+TEST_F(MaterialAndFileNatives, ATextureLoadedPastTheBoundIsNotKept)
+{
+    ScratchFolder folder;
+    folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
+    const std::string load = "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ")";
+    CNativeHoldings& holdings = Engine->getNativeHoldings();
+    const int filler = 0;
+    ASSERT_TRUE(holdings.hold(&filler, holdings.bound()));
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    const u32 textures = driver->getTextureCount();
+    EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
+    EXPECT_EQ(driver->getTextureCount(), textures);
+
+    ASSERT_TRUE(holdings.hold(&filler, 0));
+    EXPECT_TRUE(holds(load + " === true"));
+    EXPECT_EQ(driver->getTextureCount(), textures + 1);
+    const u64 held = holdings.held();
+    EXPECT_GT(held, 0u);
+    EXPECT_TRUE(holds(load + " === true"));
+    EXPECT_EQ(holdings.held(), held) << "a texture loaded before counts once";
 }
 
 TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothingHappens)

@@ -12,6 +12,7 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
+#include "player/script/CNativeHoldings.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/IScriptEngine.h"
@@ -121,6 +122,47 @@ TEST_F(PlayerNatives, VariablesTakeTheKindOfTheScriptValue)
     EXPECT_TRUE(holds("vqbGetVelquardVariable('flag') === 'true'"));
     EXPECT_TRUE(holds("vqbGetVelquardVariable('missing') === 0"));
     EXPECT_EQ(Player->getVariable("missing", false), nullptr) << "reading creates nothing";
+}
+
+// Variables that scripts make count with their names and values towards what natives hold:
+// of 840,000 of 4 KB, those past the bound are refused as a script error, logged once (all
+// but the last 4 MB of the bound are taken here, to keep the test short); a value overwritten
+// gives its room back. Copies of nodes count until they are removed.
+TEST_F(PlayerNatives, WhatScriptsMakeThroughNativesStaysWithinTheBound)
+{
+    start(true);
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    CNativeHoldings& holdings = Player->getScriptEngine()->getNativeHoldings();
+    const int filler = 0;
+    ASSERT_TRUE(holdings.hold(&filler, holdings.bound() - (4u << 20)));
+    ASSERT_TRUE(run("var text = new Array(4097).join('x'), made = 0;"
+                    "function fill() { for (; made < 840000; ++made) vqbSetVelquardVariable('v' + made, text); }"));
+    const u32 lines = console->getItemCount();
+    EXPECT_FALSE(run("fill();"));
+    const u32 linesAfterRefusal = console->getItemCount();
+    EXPECT_FALSE(run("fill();"));
+    EXPECT_EQ(console->getItemCount(), linesAfterRefusal) << "the same refusal is logged once";
+    EXPECT_TRUE(holds("made > 950 && made < 1024")) << "a variable counts its name, its value and about 128 bytes";
+    EXPECT_LE(holdings.held(), holdings.bound());
+    ASSERT_GT(linesAfterRefusal, lines);
+    EXPECT_EQ(std::wstring(console->getListItem(lines)),
+              L"script:1:Error: vqbSetVelquardVariable: what natives hold for the scripts would pass 64 MB\n");
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('v' + made) === 0"));
+
+    EXPECT_TRUE(run("vqbSetVelquardVariable('v0', 1); vqbSetVelquardVariable('v1', 'short');"
+                    "vqbSetVelquardVariable('new', text);"))
+        << "overwritten values give their room back";
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('new') === text"));
+
+    ASSERT_TRUE(run("var copies = [], wall = vqbGetSceneNodeFromName('wall');"
+                    "function copy() { try { for (;;) copies.push(vqbCloneSceneNode(wall)); } catch (e) {}"
+                    "    return copies.length; }"));
+    EXPECT_TRUE(holds("copy() > 0"));
+    EXPECT_TRUE(holds("copies.length < 16"));
+    EXPECT_TRUE(holds("(function() { var n = copies.length;"
+                      "    copies.forEach(function(c) { vqbRemoveSceneNode(c); }); copies = [];"
+                      "    return copy() === n; })()"))
+        << "removed copies give their room back";
 }
 
 TEST_F(PlayerNatives, CamerasPositionsCollisionsAndClones)
