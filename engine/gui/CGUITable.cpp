@@ -8,6 +8,8 @@
 #include "engine/io/IAttributes.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace tarn {
@@ -109,7 +111,7 @@ void CGUITable::addColumn(const wchar_t* caption, s32 columnIndex)
     } else {
         Columns.insert(column, static_cast<u32>(columnIndex));
         for (u32 i = 0; i < Rows.size(); ++i)
-            Rows[i].Items.insert(Cell(), static_cast<u32>(columnIndex));
+            Rows[i].Items.insert(Rows[i].Items.begin() + columnIndex, Cell());
     }
     if (ActiveColumn == -1)
         ActiveColumn = 0;
@@ -121,7 +123,7 @@ void CGUITable::removeColumn(u32 columnIndex)
     if (columnIndex < Columns.size()) {
         Columns.erase(columnIndex);
         for (u32 i = 0; i < Rows.size(); ++i)
-            Rows[i].Items.erase(columnIndex);
+            Rows[i].Items.erase(Rows[i].Items.begin() + columnIndex);
         if (ActiveColumn >= static_cast<s32>(columnIndex))
             ActiveColumn = Columns.empty() ? -1 : 0;
     }
@@ -189,8 +191,7 @@ void CGUITable::sendToParent(E_GUI_EVENT_TYPE kind)
 CGUITable::Row CGUITable::emptyRow() const
 {
     Row row;
-    for (u32 i = 0; i < Columns.size(); ++i)
-        row.Items.push_back(Cell());
+    row.Items.resize(Columns.size());
     return row;
 }
 
@@ -201,7 +202,7 @@ void CGUITable::addRow(u32 rowIndex)
     if (rowIndex == Rows.size())
         Rows.push_back(emptyRow());
     else
-        Rows.insert(emptyRow(), rowIndex);
+        Rows.insert(Rows.begin() + rowIndex, emptyRow());
     recalculateHeights();
 }
 
@@ -209,7 +210,7 @@ void CGUITable::removeRow(u32 rowIndex)
 {
     if (rowIndex >= Rows.size())
         return;
-    Rows.erase(rowIndex);
+    Rows.erase(Rows.begin() + rowIndex);
     if (Selected > getRowCount() - 1)
         Selected = getRowCount() - 1;
     recalculateHeights();
@@ -243,21 +244,34 @@ void CGUITable::swapRows(u32 rowIndexA, u32 rowIndexB)
         Selected = static_cast<s32>(rowIndexA);
 }
 
+std::vector<u32> CGUITable::rowOrder(u32 column, E_TABLE_ORDERING mode) const
+{
+    std::vector<u32> order(Rows.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [this, column, mode](u32 a, u32 b) {
+        const core::stringw& first = Rows[a].Items[column].Text;
+        const core::stringw& second = Rows[b].Items[column].Text;
+        return mode == ETO_ASCENDING ? isLess(first, second) : isLess(second, first);
+    });
+    return order;
+}
+
 void CGUITable::orderRows(s32 columnIndex, E_TABLE_ORDERING mode)
 {
     if (columnIndex == -1)
         columnIndex = ActiveColumn;
     if (columnIndex < 0 || columnIndex >= getColumnCount() || mode == ETO_NONE || Rows.size() < 2)
         return;
-    const u32 column = static_cast<u32>(columnIndex);
-    for (u32 pass = 0; pass + 1 < Rows.size(); ++pass) {
-        for (u32 j = 0; j + pass + 1 < Rows.size(); ++j) {
-            const core::stringw& upper = Rows[j].Items[column].Text;
-            const core::stringw& lower = Rows[j + 1].Items[column].Text;
-            if (mode == ETO_ASCENDING ? isLess(lower, upper) : isLess(upper, lower))
-                swapRows(j, j + 1);
-        }
+    const std::vector<u32> order = rowOrder(static_cast<u32>(columnIndex), mode);
+    std::deque<Row> ordered;
+    s32 selected = Selected;
+    for (u32 i = 0; i < order.size(); ++i) {
+        ordered.push_back(std::move(Rows[order[i]]));
+        if (static_cast<s32>(order[i]) == Selected)
+            selected = static_cast<s32>(i);
     }
+    Rows.swap(ordered);
+    Selected = selected;
 }
 
 CGUITable::Cell* CGUITable::cell(u32 rowIndex, u32 columnIndex)
@@ -363,7 +377,7 @@ void CGUITable::recalculateHeights()
         hold(Font, font);
         ItemHeight = Font ? Font->getDimension(L"A").Height + 2 * CellHeightPadding : 0;
     }
-    const s64 total = static_cast<s64>(ItemHeight) * Rows.size();
+    const s64 total = static_cast<s64>(ItemHeight) * getRowCount();
     TotalItemHeight = static_cast<s32>(core::min_(total, MaxTotalSize));
     checkScrollbars();
 }
@@ -711,7 +725,7 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeExchang
             breakText(item, Columns[j].Width);
             item.Color = in->getAttributeAsColor(cellKey(i, j, "color").c_str());
         }
-        Rows.push_back(row);
+        Rows.push_back(std::move(row));
     }
 
     hold(Font, static_cast<IGUIFont*>(nullptr));
