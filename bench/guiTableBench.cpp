@@ -7,6 +7,8 @@
 // first row until none is left, and ordering the rows by a column, in a random order and
 // already in order. The ratio lines set each count against a tenth of it: linear work reads
 // 10, ordering n log n reads 13.3 from 1,000 to 10,000 rows and 12.5 from 10,000 to 100,000.
+// Each reads more as the larger table outgrows the processor's caches (a row with its texts
+// takes about 450 bytes): ordering reads every row's text once, wherever it lies.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
@@ -33,10 +35,15 @@ std::wstring cellText(u32 row, u32 column)
     return L"cell " + std::to_wstring(row) + L" " + std::to_wstring(column);
 }
 
-// A number of up to six digits that looks random, drawn anew for every cell.
-std::wstring scrambledText(u32 row, u32 column)
+// The first column numbers the rows in six digits, so that the rows stand in its order; the
+// others hold numbers of up to six digits that look random.
+std::wstring numberedText(u32 row, u32 column)
 {
-    u32 hash = (row + 1) * 2654435761u ^ (column + 1) * 0x9E3779B9u;
+    if (column == 0) {
+        const std::wstring number = std::to_wstring(row);
+        return std::wstring(6 - number.size(), L'0') + number;
+    }
+    u32 hash = (row + 1) * 2654435761u ^ column * 0x9E3779B9u;
     hash ^= hash >> 15;
     hash *= 0x2C1B3C6Du;
     hash ^= hash >> 12;
@@ -120,7 +127,7 @@ u32 rowCount(const benchmark::State& state)
 
 void BM_AddTableRows(benchmark::State& state)
 {
-    CTableBench bench(rowCount(state), scrambledText);
+    CTableBench bench(rowCount(state), numberedText);
     for (auto _ : state) {
         state.PauseTiming();
         bench.Table->clearRows();
@@ -131,7 +138,7 @@ void BM_AddTableRows(benchmark::State& state)
 
 void BM_RemoveFirstTableRows(benchmark::State& state)
 {
-    CTableBench bench(rowCount(state), scrambledText);
+    CTableBench bench(rowCount(state), numberedText);
     for (auto _ : state) {
         while (bench.Table->getRowCount() > 0)
             bench.Table->removeRow(0);
@@ -141,21 +148,22 @@ void BM_RemoveFirstTableRows(benchmark::State& state)
     }
 }
 
-// Each ordering takes the rows in the order of another column, whose cells are drawn apart.
+// Ordering by a column of random numbers the rows as they were added, which the untimed
+// ordering by their numbers restores.
 void BM_OrderTableRows(benchmark::State& state)
 {
-    CTableBench bench(rowCount(state), scrambledText);
-    s32 column = 0;
+    CTableBench bench(rowCount(state), numberedText);
     for (auto _ : state) {
-        bench.Table->orderRows(column, gui::ETO_ASCENDING);
-        column = (column + 1) % static_cast<s32>(COLUMNS);
+        bench.Table->orderRows(1, gui::ETO_ASCENDING);
+        state.PauseTiming();
+        bench.Table->orderRows(0, gui::ETO_ASCENDING);
+        state.ResumeTiming();
     }
 }
 
 void BM_OrderSortedTableRows(benchmark::State& state)
 {
-    CTableBench bench(rowCount(state), scrambledText);
-    bench.Table->orderRows(0, gui::ETO_ASCENDING);
+    CTableBench bench(rowCount(state), numberedText);
     for (auto _ : state)
         bench.Table->orderRows(0, gui::ETO_ASCENDING);
 }

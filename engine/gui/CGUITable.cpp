@@ -9,7 +9,6 @@
 #include "engine/video/IVideoDriver.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace tarn {
@@ -51,6 +50,47 @@ bool isLess(const core::stringw& a, const core::stringw& b)
             return left < right;
     }
     return a.size() < b.size();
+}
+
+// A row's place in an ordering, with the first characters of its text inline: most
+// comparisons end there, in one array, instead of reaching the texts all over the heap.
+struct SOrderKey
+{
+    u64 Head;   // characters 0 to 3 as 16-bit codes, the first highest; 0 past the end
+    u64 Follow; // characters 4 to 7 alike
+    u32 Length;
+    u32 Row;
+};
+
+const u32 InlineCharacters = 8;
+
+u64 packedCharacters(const core::stringw& text, u32 first)
+{
+    u64 packed = 0;
+    for (u32 i = first; i < first + 4; ++i)
+        packed = packed << 16 | (i < text.size() ? static_cast<u16>(text[i]) : 0u);
+    return packed;
+}
+
+SOrderKey orderKey(const core::stringw& text, u32 row)
+{
+    return {packedCharacters(text, 0), packedCharacters(text, 4), text.size(), row};
+}
+
+// The inline characters decide unless both texts are longer and agree in them.
+bool headsDecide(const SOrderKey& a, const SOrderKey& b)
+{
+    return a.Head != b.Head || a.Follow != b.Follow || a.Length <= InlineCharacters || b.Length <= InlineCharacters;
+}
+
+// isLess for keys whose heads decide: with equal heads the shorter text is a prefix of the other.
+bool headsLess(const SOrderKey& a, const SOrderKey& b)
+{
+    if (a.Head != b.Head)
+        return a.Head < b.Head;
+    if (a.Follow != b.Follow)
+        return a.Follow < b.Follow;
+    return a.Length < b.Length;
 }
 
 // A count from a file: each counted entry has its own attribute, so a count beyond the
@@ -246,13 +286,24 @@ void CGUITable::swapRows(u32 rowIndexA, u32 rowIndexB)
 
 std::vector<u32> CGUITable::rowOrder(u32 column, E_TABLE_ORDERING mode) const
 {
-    std::vector<u32> order(Rows.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::stable_sort(order.begin(), order.end(), [this, column, mode](u32 a, u32 b) {
-        const core::stringw& first = Rows[a].Items[column].Text;
-        const core::stringw& second = Rows[b].Items[column].Text;
-        return mode == ETO_ASCENDING ? isLess(first, second) : isLess(second, first);
-    });
+    std::vector<SOrderKey> keys;
+    keys.reserve(Rows.size());
+    for (u32 i = 0; i < Rows.size(); ++i)
+        keys.push_back(orderKey(Rows[i].Items[column].Text, i));
+    const auto less = [this, column](const SOrderKey& a, const SOrderKey& b) {
+        if (headsDecide(a, b))
+            return headsLess(a, b);
+        return isLess(Rows[a.Row].Items[column].Text, Rows[b.Row].Items[column].Text);
+    };
+    const auto greater = [&less](const SOrderKey& a, const SOrderKey& b) { return less(b, a); };
+    if (mode == ETO_ASCENDING)
+        std::stable_sort(keys.begin(), keys.end(), less);
+    else
+        std::stable_sort(keys.begin(), keys.end(), greater);
+    std::vector<u32> order;
+    order.reserve(keys.size());
+    for (const SOrderKey& key : keys)
+        order.push_back(key.Row);
     return order;
 }
 
