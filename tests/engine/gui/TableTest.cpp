@@ -74,14 +74,16 @@ TEST_F(TableFixture, AnAscendDescendHeaderTogglesAStableOrder)
     Environment->drawAll();
 }
 
-// Enough rows for the ordering to merge runs, with few distinct names: equal names keep their
-// rows' order (ids ascending) in both directions, and the selection stays on its row.
+// Enough rows for the ordering to merge runs, with few distinct names, some alike in their
+// first eight characters: equal names keep their rows' order (ids ascending) in both
+// directions, and the selection stays on its row.
 TEST_F(TableFixture, ManyRowsWithEqualNamesOrderStablyAndTheSelectionFollows)
 {
-    const wchar_t* const names[] = {L"b", L"", L"ba", L"a", L"b\u00e9"};
+    const wchar_t* const names[] = {L"b",         L"",         L"ba",        L"a",          L"b\u00e9",
+                                    L"abcdefghX", L"abcdefgh", L"abcdefghY", L"abcdefghXZ", L"\uFF01"};
     std::vector<std::wstring> column;
     for (u32 i = 0; i < 200; ++i)
-        column.push_back(names[i * 7 % 5]);
+        column.push_back(names[i * 7 % 10]);
     fill(column);
     click(20, rowY(5));
     ASSERT_EQ(Table->getSelected(), 5);
