@@ -8,7 +8,8 @@
 // already in order. The ratio lines set each count against a tenth of it: linear work reads
 // 10, ordering n log n reads 13.3 from 1,000 to 10,000 rows and 12.5 from 10,000 to 100,000.
 // Each reads more as the larger table outgrows the processor's caches (a row with its texts
-// takes about 450 bytes): ordering reads every row's text once, wherever it lies.
+// takes about 450 bytes): ordering reads every row's text once, wherever it lies, and the last
+// two lines show what that reading alone costs at each count.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
@@ -168,6 +169,18 @@ void BM_OrderSortedTableRows(benchmark::State& state)
         bench.Table->orderRows(0, gui::ETO_ASCENDING);
 }
 
+// What every ordering reads: each row's text once, where it lies, in the order of the rows.
+void BM_ReadTableTexts(benchmark::State& state)
+{
+    CTableBench bench(rowCount(state), numberedText);
+    for (auto _ : state) {
+        u32 sum = 0;
+        for (u32 row = 0; row < bench.Rows; ++row)
+            sum += static_cast<u32>(bench.Table->getCellText(row, 1)[0]);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void tableSizes(benchmark::internal::Benchmark* bench)
 {
     bench->RangeMultiplier(10)->Range(1000, 100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
@@ -176,6 +189,7 @@ BENCHMARK(BM_AddTableRows)->Apply(tableSizes);
 BENCHMARK(BM_RemoveFirstTableRows)->Apply(tableSizes);
 BENCHMARK(BM_OrderTableRows)->Apply(tableSizes);
 BENCHMARK(BM_OrderSortedTableRows)->Apply(tableSizes);
+BENCHMARK(BM_ReadTableTexts)->Apply(tableSizes);
 
 } // namespace
 
@@ -198,5 +212,9 @@ int main(int argc, char** argv)
          {"BM_OrderSortedTableRows/10000", "BM_OrderSortedTableRows/1000",
           "ordering 10,000 table rows already in order / 1,000 (n log n: 13.3)"},
          {"BM_OrderSortedTableRows/100000", "BM_OrderSortedTableRows/10000",
-          "ordering 100,000 table rows already in order / 10,000 (n log n: 12.5)"}});
+          "ordering 100,000 table rows already in order / 10,000 (n log n: 12.5)"},
+         {"BM_ReadTableTexts/10000", "BM_ReadTableTexts/1000",
+          "reading a text of each of 10,000 table rows / 1,000 (linear: 10, and what the caches add)"},
+         {"BM_ReadTableTexts/100000", "BM_ReadTableTexts/10000",
+          "reading a text of each of 100,000 table rows / 10,000 (linear: 10, and what the caches add)"}});
 }
