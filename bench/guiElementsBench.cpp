@@ -1,17 +1,20 @@
 // Building and clearing a GUI of many elements: 1,000 and 10,000 buttons added to the root of
 // an environment on the null driver (each takes the next tab order of the root's group), and
 // the environment's clear removing them again. Then a list box of 1,000, 10,000 and 100,000
-// items: adding them one by one, and removing the first item until the list is empty. The
-// ratio lines set each count against a tenth of it: work linear in the elements reads 10, a
-// little more as the larger counts outgrow the processor's nearer caches.
+// items: adding them one by one, and removing the first item until the list is empty, beside a
+// plain loop freeing the items' texts in the same order. The ratio lines set each count against
+// a tenth of it: work linear in the elements reads 10, more as the larger counts outgrow the
+// processor's caches (the plain loop shows how much for the heap's blocks alone).
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
 #include "bench/ratioReporter.h"
+#include "engine/core/tarnString.h"
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIListBox.h"
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -119,6 +122,26 @@ BENCHMARK(BM_RemoveFirstListItems)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
+// What every removal frees: a plain loop dropping the same texts first to last.
+void BM_FreeFirstTexts(benchmark::State& state)
+{
+    CListBench bench(state.range(0));
+    std::deque<core::stringw> texts;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const std::wstring& text : bench.Texts)
+            texts.push_back(text.c_str());
+        state.ResumeTiming();
+        while (!texts.empty())
+            texts.pop_front();
+    }
+}
+BENCHMARK(BM_FreeFirstTexts)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -135,6 +158,10 @@ int main(int argc, char** argv)
          {"BM_RemoveFirstListItems/10000", "BM_RemoveFirstListItems/1000",
           "removing the first of 10,000 list items until none is left / 1,000 (linear in the items: 10)"},
          {"BM_RemoveFirstListItems/100000", "BM_RemoveFirstListItems/10000",
-          "removing the first of 100,000 list items until none is left / 10,000 (linear in the items: 10)"}},
+          "removing the first of 100,000 list items until none is left / 10,000 (linear in the items: 10)"},
+         {"BM_FreeFirstTexts/10000", "BM_FreeFirstTexts/1000",
+          "plain loop freeing 10,000 texts first to last / 1,000 (linear: 10, and what the heap adds)"},
+         {"BM_FreeFirstTexts/100000", "BM_FreeFirstTexts/10000",
+          "plain loop freeing 100,000 texts first to last / 10,000 (linear: 10, and what the heap adds)"}},
         bench::ManyShortRepetitions);
 }
