@@ -99,11 +99,6 @@ void BM_AddListItems(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AddListItems)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
 
 void BM_RemoveFirstListItems(benchmark::State& state)
 {
@@ -116,11 +111,6 @@ void BM_RemoveFirstListItems(benchmark::State& state)
             bench.List->removeItem(0);
     }
 }
-BENCHMARK(BM_RemoveFirstListItems)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
 
 // What every removal frees: a plain loop dropping the same texts first to last.
 void BM_FreeFirstTexts(benchmark::State& state)
@@ -136,11 +126,14 @@ void BM_FreeFirstTexts(benchmark::State& state)
             texts.pop_front();
     }
 }
-BENCHMARK(BM_FreeFirstTexts)
-    ->RangeMultiplier(10)
-    ->Range(1000, 100000)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+
+void listSizes(benchmark::internal::Benchmark* bench)
+{
+    bench->RangeMultiplier(10)->Range(1000, 100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_AddListItems)->Apply(listSizes);
+BENCHMARK(BM_RemoveFirstListItems)->Apply(listSizes);
+BENCHMARK(BM_FreeFirstTexts)->Apply(listSizes);
 
 } // namespace
 
