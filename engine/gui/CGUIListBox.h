@@ -83,7 +83,7 @@ private:
     void drawItem(const ListItem& item, bool highlighted, bool selected, const core::rect<s32>& frame,
                   const core::rect<s32>& clip);
 
-    // Appending an item and removing the first take constant time, as the debug console does.
+    // The debug console appends lines and drops the first: each in constant time here.
     std::deque<ListItem> Items;
     s32 Selected;
     s32 ItemHeight;

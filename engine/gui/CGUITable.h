@@ -88,7 +88,8 @@ private:
     Cell* cell(u32 rowIndex, u32 columnIndex);
     const Cell* cell(u32 rowIndex, u32 columnIndex) const;
     Row emptyRow() const;
-    // The row indices ordered by the column's texts; rows with equal texts keep their order.
+    // The row indices in the mode's order of the column's texts; rows with equal texts keep
+    // their order.
     std::vector<u32> rowOrder(u32 column, E_TABLE_ORDERING mode) const;
     s32 textWidth(const wchar_t* text) const;
     void breakText(Cell& target, s32 width) const;
