@@ -87,17 +87,17 @@ s32 CGUIListBox::getIcon(u32 index) const
 
 u32 CGUIListBox::addItem(const wchar_t* text, s32 icon)
 {
-    return insertItem(Items.size(), text, icon);
+    return insertItem(getItemCount(), text, icon);
 }
 
 u32 CGUIListBox::insertItem(u32 index, const wchar_t* text, s32 icon)
 {
     if (index > Items.size())
-        index = Items.size();
+        index = getItemCount();
     ListItem item;
     item.text = text ? text : L"";
     item.icon = icon;
-    Items.insert(item, index);
+    Items.insert(Items.begin() + index, item);
     recalculateItemHeight();
     recalculateIconWidth(icon);
     return index;
@@ -123,7 +123,7 @@ void CGUIListBox::removeItem(u32 index)
         --Selected;
         selectTime = getVirtualTime();
     }
-    Items.erase(index, 1);
+    Items.erase(Items.begin() + index);
     recalculateItemHeight();
 }
 
@@ -389,7 +389,7 @@ bool CGUIListBox::onKeyPressed(const SEvent::SKeyInput& key)
 
     if (Selected != -1 && KeyBuffer.size() > 1 && beginsWithKeyBuffer(static_cast<u32>(Selected)))
         return true;
-    if (searchFrom(static_cast<u32>(Selected + 1), Items.size(), false))
+    if (searchFrom(static_cast<u32>(Selected + 1), getItemCount(), false))
         return true;
     if (Selected != -1)
         searchFrom(0, static_cast<u32>(Selected) + 1, true);

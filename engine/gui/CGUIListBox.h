@@ -2,9 +2,10 @@
 #ifndef TARN_GUI_C_GUI_LIST_BOX_H
 #define TARN_GUI_C_GUI_LIST_BOX_H
 
-#include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
 #include "engine/gui/IGUIListBox.h"
+
+#include <deque>
 
 namespace tarn {
 namespace gui {
@@ -23,7 +24,7 @@ public:
     void draw() override;
     void updateAbsolutePosition() override;
 
-    u32 getItemCount() const override { return Items.size(); }
+    u32 getItemCount() const override { return static_cast<u32>(Items.size()); }
     const wchar_t* getListItem(u32 index) const override;
     u32 addItem(const wchar_t* text, s32 icon) override;
     u32 addItem(const wchar_t* text) override { return addItem(text, -1); }
@@ -82,7 +83,8 @@ private:
     void drawItem(const ListItem& item, bool highlighted, bool selected, const core::rect<s32>& frame,
                   const core::rect<s32>& clip);
 
-    core::array<ListItem> Items;
+    // The debug console appends lines and drops the first: each in constant time here.
+    std::deque<ListItem> Items;
     s32 Selected;
     s32 ItemHeight;
     s32 TotalItemHeight;

@@ -8,6 +8,7 @@
 #include "engine/io/IAttributes.h"
 #include "engine/video/IVideoDriver.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarn {
@@ -49,6 +50,47 @@ bool isLess(const core::stringw& a, const core::stringw& b)
             return left < right;
     }
     return a.size() < b.size();
+}
+
+// A row's place in an ordering, with the first characters of its text inline: most
+// comparisons end there, in one array, instead of reaching the texts all over the heap.
+struct SOrderKey
+{
+    u64 Head;   // characters 0 to 3 as 16-bit codes, the first highest; 0 past the end
+    u64 Follow; // characters 4 to 7 alike
+    u32 Length;
+    u32 Row;
+};
+
+const u32 InlineCharacters = 8;
+
+u64 packedCharacters(const core::stringw& text, u32 first)
+{
+    u64 packed = 0;
+    for (u32 i = first; i < first + 4; ++i)
+        packed = packed << 16 | (i < text.size() ? static_cast<u16>(text[i]) : 0u);
+    return packed;
+}
+
+SOrderKey orderKey(const core::stringw& text, u32 row)
+{
+    return {packedCharacters(text, 0), packedCharacters(text, 4), text.size(), row};
+}
+
+// The inline characters decide unless both texts are longer and agree in them.
+bool headsDecide(const SOrderKey& a, const SOrderKey& b)
+{
+    return a.Head != b.Head || a.Follow != b.Follow || a.Length <= InlineCharacters || b.Length <= InlineCharacters;
+}
+
+// isLess for keys whose heads decide: with equal heads the shorter text is a prefix of the other.
+bool headsLess(const SOrderKey& a, const SOrderKey& b)
+{
+    if (a.Head != b.Head)
+        return a.Head < b.Head;
+    if (a.Follow != b.Follow)
+        return a.Follow < b.Follow;
+    return a.Length < b.Length;
 }
 
 // A count from a file: each counted entry has its own attribute, so a count beyond the
@@ -109,7 +151,7 @@ void CGUITable::addColumn(const wchar_t* caption, s32 columnIndex)
     } else {
         Columns.insert(column, static_cast<u32>(columnIndex));
         for (u32 i = 0; i < Rows.size(); ++i)
-            Rows[i].Items.insert(Cell(), static_cast<u32>(columnIndex));
+            Rows[i].Items.insert(Rows[i].Items.begin() + columnIndex, Cell());
     }
     if (ActiveColumn == -1)
         ActiveColumn = 0;
@@ -121,7 +163,7 @@ void CGUITable::removeColumn(u32 columnIndex)
     if (columnIndex < Columns.size()) {
         Columns.erase(columnIndex);
         for (u32 i = 0; i < Rows.size(); ++i)
-            Rows[i].Items.erase(columnIndex);
+            Rows[i].Items.erase(Rows[i].Items.begin() + columnIndex);
         if (ActiveColumn >= static_cast<s32>(columnIndex))
             ActiveColumn = Columns.empty() ? -1 : 0;
     }
@@ -189,8 +231,7 @@ void CGUITable::sendToParent(E_GUI_EVENT_TYPE kind)
 CGUITable::Row CGUITable::emptyRow() const
 {
     Row row;
-    for (u32 i = 0; i < Columns.size(); ++i)
-        row.Items.push_back(Cell());
+    row.Items.resize(Columns.size());
     return row;
 }
 
@@ -201,7 +242,7 @@ void CGUITable::addRow(u32 rowIndex)
     if (rowIndex == Rows.size())
         Rows.push_back(emptyRow());
     else
-        Rows.insert(emptyRow(), rowIndex);
+        Rows.insert(Rows.begin() + rowIndex, emptyRow());
     recalculateHeights();
 }
 
@@ -209,7 +250,7 @@ void CGUITable::removeRow(u32 rowIndex)
 {
     if (rowIndex >= Rows.size())
         return;
-    Rows.erase(rowIndex);
+    Rows.erase(Rows.begin() + rowIndex);
     if (Selected > getRowCount() - 1)
         Selected = getRowCount() - 1;
     recalculateHeights();
@@ -243,21 +284,45 @@ void CGUITable::swapRows(u32 rowIndexA, u32 rowIndexB)
         Selected = static_cast<s32>(rowIndexA);
 }
 
+std::vector<u32> CGUITable::rowOrder(u32 column, E_TABLE_ORDERING mode) const
+{
+    std::vector<SOrderKey> keys;
+    keys.reserve(Rows.size());
+    for (u32 i = 0; i < Rows.size(); ++i)
+        keys.push_back(orderKey(Rows[i].Items[column].Text, i));
+    const auto less = [this, column](const SOrderKey& a, const SOrderKey& b) {
+        if (headsDecide(a, b))
+            return headsLess(a, b);
+        return isLess(Rows[a.Row].Items[column].Text, Rows[b.Row].Items[column].Text);
+    };
+    const auto greater = [&less](const SOrderKey& a, const SOrderKey& b) { return less(b, a); };
+    if (mode == ETO_ASCENDING)
+        std::stable_sort(keys.begin(), keys.end(), less);
+    else
+        std::stable_sort(keys.begin(), keys.end(), greater);
+    std::vector<u32> order;
+    order.reserve(keys.size());
+    for (const SOrderKey& key : keys)
+        order.push_back(key.Row);
+    return order;
+}
+
 void CGUITable::orderRows(s32 columnIndex, E_TABLE_ORDERING mode)
 {
     if (columnIndex == -1)
         columnIndex = ActiveColumn;
     if (columnIndex < 0 || columnIndex >= getColumnCount() || mode == ETO_NONE || Rows.size() < 2)
         return;
-    const u32 column = static_cast<u32>(columnIndex);
-    for (u32 pass = 0; pass + 1 < Rows.size(); ++pass) {
-        for (u32 j = 0; j + pass + 1 < Rows.size(); ++j) {
-            const core::stringw& upper = Rows[j].Items[column].Text;
-            const core::stringw& lower = Rows[j + 1].Items[column].Text;
-            if (mode == ETO_ASCENDING ? isLess(lower, upper) : isLess(upper, lower))
-                swapRows(j, j + 1);
-        }
+    const std::vector<u32> order = rowOrder(static_cast<u32>(columnIndex), mode);
+    std::deque<Row> ordered;
+    s32 selected = Selected;
+    for (u32 i = 0; i < order.size(); ++i) {
+        ordered.push_back(std::move(Rows[order[i]]));
+        if (static_cast<s32>(order[i]) == Selected)
+            selected = static_cast<s32>(i);
     }
+    Rows.swap(ordered);
+    Selected = selected;
 }
 
 CGUITable::Cell* CGUITable::cell(u32 rowIndex, u32 columnIndex)
@@ -363,7 +428,7 @@ void CGUITable::recalculateHeights()
         hold(Font, font);
         ItemHeight = Font ? Font->getDimension(L"A").Height + 2 * CellHeightPadding : 0;
     }
-    const s64 total = static_cast<s64>(ItemHeight) * Rows.size();
+    const s64 total = static_cast<s64>(ItemHeight) * getRowCount();
     TotalItemHeight = static_cast<s32>(core::min_(total, MaxTotalSize));
     checkScrollbars();
 }
@@ -711,7 +776,7 @@ void CGUITable::deserializeAttributes(io::IAttributes* in, io::SAttributeExchang
             breakText(item, Columns[j].Width);
             item.Color = in->getAttributeAsColor(cellKey(i, j, "color").c_str());
         }
-        Rows.push_back(row);
+        Rows.push_back(std::move(row));
     }
 
     hold(Font, static_cast<IGUIFont*>(nullptr));

@@ -7,6 +7,9 @@
 #include "engine/core/tarnString.h"
 #include "engine/gui/IGUITable.h"
 
+#include <deque>
+#include <vector>
+
 namespace tarn {
 namespace gui {
 
@@ -76,14 +79,18 @@ private:
         E_TABLE_COLUMN_ORDERING OrderingMode = ETCO_NONE;
     };
 
+    // Moves without copying its cells.
     struct Row
     {
-        core::array<Cell> Items;
+        std::vector<Cell> Items;
     };
 
     Cell* cell(u32 rowIndex, u32 columnIndex);
     const Cell* cell(u32 rowIndex, u32 columnIndex) const;
     Row emptyRow() const;
+    // The row indices in the mode's order of the column's texts; rows with equal texts keep
+    // their order.
+    std::vector<u32> rowOrder(u32 column, E_TABLE_ORDERING mode) const;
     s32 textWidth(const wchar_t* text) const;
     void breakText(Cell& target, s32 width) const;
     void recalculateHeights();
@@ -101,7 +108,8 @@ private:
     void drawHeader(IGUIFont* font, const core::rect<s32>& table, s32 headerBottom);
 
     core::array<Column> Columns;
-    core::array<Row> Rows;
+    // Rows are added and removed at either end in constant time.
+    std::deque<Row> Rows;
     IGUIFont* Font;
     IGUIScrollBar* VerticalScrollBar;
     IGUIScrollBar* HorizontalScrollBar;

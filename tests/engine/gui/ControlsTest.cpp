@@ -226,6 +226,17 @@ TEST_F(ListBoxFixture, RemovingItemsAndKeyNavigation)
     EXPECT_EQ(List->getSelected(), -1);
 }
 
+TEST_F(ListBoxFixture, InsertingPlacesTheItemBeforeTheIndexOrAtTheEnd)
+{
+    EXPECT_EQ(List->insertItem(0, L"first", -1), 0u);
+    EXPECT_EQ(List->insertItem(3, L"third", -1), 3u);
+    EXPECT_EQ(List->insertItem(99, L"last", -1), 7u);
+    std::wstring all;
+    for (u32 i = 0; i < List->getItemCount(); ++i)
+        all += std::wstring(List->getListItem(i)) + L" ";
+    EXPECT_EQ(all, L"first apple banana third avocado cherry apricot last ");
+}
+
 TEST_F(ListBoxFixture, AttributesRoundTripAndAbsurdItemCountsReadNothing)
 {
     List->setItemOverrideColor(1, gui::EGUI_LBC_TEXT, video::SColor(0xFF112233));

@@ -7,6 +7,7 @@
 #include "engine/io/CAttributes.h"
 
 #include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace guitest;
@@ -71,6 +72,51 @@ TEST_F(TableFixture, AnAscendDescendHeaderTogglesAStableOrder)
     EXPECT_EQ(Table->getSelected(), 3);
     EXPECT_EQ(count(gui::GUI_EVENT_TABLE_HEADER_CHANGED), 0);
     Environment->drawAll();
+}
+
+// Enough rows for the ordering to merge runs, with few distinct names, some alike in their
+// first eight characters: equal names keep their rows' order (ids ascending) in both
+// directions, and the selection stays on its row.
+TEST_F(TableFixture, ManyRowsWithEqualNamesOrderStablyAndTheSelectionFollows)
+{
+    const wchar_t* const names[] = {L"b",         L"",         L"ba",        L"a",          L"b\u00e9",
+                                    L"abcdefghX", L"abcdefgh", L"abcdefghY", L"abcdefghXZ", L"\uFF01"};
+    std::vector<std::wstring> column;
+    for (u32 i = 0; i < 200; ++i)
+        column.push_back(names[i * 7 % 10]);
+    fill(column);
+    click(20, rowY(5));
+    ASSERT_EQ(Table->getSelected(), 5);
+
+    for (gui::E_TABLE_ORDERING mode : {gui::ETO_ASCENDING, gui::ETO_DESCENDING}) {
+        Table->orderRows(0, mode);
+        EXPECT_STREQ(Table->getCellText(static_cast<u32>(Table->getSelected()), 1), L"5") << mode;
+        for (u32 row = 0; row + 1 < column.size(); ++row) {
+            const std::wstring upper = Table->getCellText(row, 0);
+            const std::wstring lower = Table->getCellText(row + 1, 0);
+            const bool inOrder = mode == gui::ETO_ASCENDING ? upper < lower : lower < upper;
+            ASSERT_TRUE(inOrder || (upper == lower && std::stoi(Table->getCellText(row, 1))
+                                                          < std::stoi(Table->getCellText(row + 1, 1))))
+                << mode << " row " << row;
+        }
+    }
+}
+
+TEST_F(TableFixture, RowsAndColumnsInsertedAndRemovedInsideKeepTheOtherCells)
+{
+    fill({L"a", L"b", L"c"});
+    Table->addRow(1);
+    Table->addColumn(L"middle", 1);
+    ASSERT_EQ(Table->getRowCount(), 4);
+    ASSERT_EQ(Table->getColumnCount(), 3);
+    const wchar_t* const expected[4][3] = {{L"a", L"", L"0"}, {L"", L"", L""}, {L"b", L"", L"1"}, {L"c", L"", L"2"}};
+    for (u32 row = 0; row < 4; ++row)
+        for (u32 column = 0; column < 3; ++column)
+            EXPECT_STREQ(Table->getCellText(row, column), expected[row][column]) << row << " " << column;
+
+    Table->removeColumn(1);
+    Table->removeRow(1);
+    EXPECT_EQ(ids(), L"012");
 }
 
 TEST_F(TableFixture, ACustomHeaderOnlyTellsTheParent)
