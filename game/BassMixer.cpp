@@ -1,7 +1,20 @@
 #include "game/BassMixer.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <utility>
+
+bool ReadStreamSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound)
+{
+    static std::set<std::string> named;
+    std::string refusal;
+    if (ReadWaveSound(fileName, outputRate, sound, refusal))
+        return true;
+    if (named.insert(refusal).second)
+        std::fprintf(stderr, "%s\n", refusal.c_str());
+    return false;
+}
 
 uint32_t BassMixer::addStream(WaveSound sound)
 {

@@ -4,7 +4,12 @@
 #include "game/WaveSound.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+// Reads a stream's WAV file at the output rate. A refusal is named on the standard error
+// the first time only: the game makes several streams of one file, at every set-up.
+bool ReadStreamSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound);
 
 // The platform-free half of the game's sound stand-in: decoded streams, their play state
 // and the mix into 16-bit stereo. The platform's audio output calls mix from its own

@@ -12,7 +12,7 @@ namespace
 
 BassMixer Mixer;
 SDL_AudioDeviceID Device = 0;
-uint32_t OutputRate = 0;
+uint32_t OutputRate = 0; // the device's, or the rate asked for while there is none
 
 void SDLCALL fillAudio(void*, Uint8* stream, int length)
 {
@@ -63,6 +63,7 @@ bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
 {
     if (Device != 0)
         return false;
+    OutputRate = freq;
     static const AlsaLineHandlerSetter setAlsaLineHandler = findAlsaLineHandlerSetter();
     const AlsaLineHandler previous = setAlsaLineHandler ? setAlsaLineHandler(dropAlsaLine) : nullptr;
     const bool opened = openAudio(freq);
@@ -73,10 +74,11 @@ bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
     return opened;
 }
 
+// The file is read without a device too, so that a refused one is named all the same.
 HSTREAM BASS_StreamCreateFile(bool memory, const char* file, uint64_t offset, uint64_t length, uint32_t)
 {
     WaveSound sound;
-    if (Device == 0 || memory || offset != 0 || length != 0 || !ReadWaveSound(file, OutputRate, sound))
+    if (memory || offset != 0 || length != 0 || !ReadStreamSound(file, OutputRate, sound) || Device == 0)
         return 0;
     SDL_LockAudioDevice(Device);
     const HSTREAM handle = Mixer.addStream(std::move(sound));

@@ -24,7 +24,6 @@ struct SWaveOutput
 {
     HWAVEOUT device = nullptr;
     HANDLE bufferDone = nullptr;
-    uint32_t rate = 0;
     std::mutex lock; // guards the mixer between the game and the feeder
     BassMixer mixer;
     WAVEHDR headers[BUFFER_COUNT] = {};
@@ -32,6 +31,7 @@ struct SWaveOutput
 };
 
 SWaveOutput* Output = nullptr;
+uint32_t OutputRate = 0; // asked for by the last BASS_Init, with or without a device
 
 // Mixes into the buffer and hands it to the device.
 void queueBuffer(SWaveOutput& output, int index)
@@ -75,7 +75,6 @@ bool openDevice(SWaveOutput& output, uint32_t freq)
         CloseHandle(output.bufferDone);
         return false;
     }
-    output.rate = freq;
     return true;
 }
 
@@ -100,6 +99,7 @@ bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
 {
     if (Output)
         return false;
+    OutputRate = freq;
     auto* output = new SWaveOutput;
     if (!openDevice(*output, freq))
     {
@@ -115,10 +115,11 @@ bool BASS_Init(int, uint32_t freq, uint32_t, void*, const void*)
     return true;
 }
 
+// The file is read without a device too, so that a refused one is named all the same.
 HSTREAM BASS_StreamCreateFile(bool memory, const char* file, uint64_t offset, uint64_t length, uint32_t)
 {
     WaveSound sound;
-    if (!Output || memory || offset != 0 || length != 0 || !ReadWaveSound(file, Output->rate, sound))
+    if (memory || offset != 0 || length != 0 || !ReadStreamSound(file, OutputRate, sound) || !Output)
         return 0;
     std::lock_guard<std::mutex> guard(Output->lock);
     return Output->mixer.addStream(std::move(sound));

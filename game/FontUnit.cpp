@@ -55,7 +55,7 @@ void PrintText(const SGameFont& font, int32_t viewWidth, int32_t viewHeight, int
     if (text.empty())
         return;
     glColor3f(1.0f, 1.0f, 1.0f);
-    SelectPicture(font.picture);
+    const bool glyphsShow = SelectPicture(font.picture);
 
     if (glIsEnabled(GL_DEPTH_TEST))
         glDisable(GL_DEPTH_TEST);
@@ -74,7 +74,8 @@ void PrintText(const SGameFont& font, int32_t viewWidth, int32_t viewHeight, int
 
     glListBase(font.base - FIRST_CHARACTER);
     glScalef(1.0f, -1.0f, 1.0f);
-    glCallLists(static_cast<GLsizei>(text.size()), GL_BYTE, text.data());
+    if (glyphsShow)
+        glCallLists(static_cast<GLsizei>(text.size()), GL_BYTE, text.data());
 
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

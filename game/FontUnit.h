@@ -19,7 +19,7 @@ void FreeFont(SGameFont& font);
 
 // Draws text in white with (x, y) at the left end of the baseline; glyph k - 32 for
 // character code k, 12 pixels apart. Text is drawn without the depth test and leaves it
-// enabled.
+// enabled, also when the font picture was refused and the text is left out.
 void PrintText(const SGameFont& font, int32_t viewWidth, int32_t viewHeight, int32_t x, int32_t y,
                const std::string& text);
 

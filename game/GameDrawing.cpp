@@ -68,11 +68,13 @@ void drawBars(const STurret& turret)
     glEnd();
 }
 
+// Left out when their picture was refused.
 void drawEnemies(const SGameProgram& game)
 {
     glColor3f(0.5f, 0.5f, 0.5f);
     glEnable(GL_TEXTURE_2D);
-    SelectPicture(game.pictures.enemy);
+    if (!SelectPicture(game.pictures.enemy))
+        return;
     for (auto enemy = game.state.enemies.rbegin(); enemy != game.state.enemies.rend(); ++enemy)
     {
         glBegin(GL_QUADS);
@@ -103,12 +105,13 @@ void turretQuad()
     glEnd();
 }
 
-// The gun turns with the aim (in degrees through 3.14159), the body with the heading.
+// The gun turns with the aim (in degrees through 3.14159), the body with the heading; a part
+// whose picture was refused is left out.
 void drawTurret(const SGameProgram& game)
 {
     const STurret& turret = game.state.turret;
     glColor3f(1.0f, 1.0f, 1.0f);
-    SelectPicture(game.pictures.turret);
+    const bool gunShows = SelectPicture(game.pictures.turret);
     glPushMatrix();
     glLoadIdentity();
     glTranslatef(static_cast<GLfloat>(turret.x), static_cast<GLfloat>(turret.y), 0.0f);
@@ -116,12 +119,13 @@ void drawTurret(const SGameProgram& game)
     glRotatef(turret.aimAngle / 3.14159f * 180.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.1f);
-    turretQuad();
+    if (gunShows)
+        turretQuad();
     glPopMatrix();
 
     glRotatef(std::nearbyint(turret.heading), 0.0f, 0.0f, 1.0f);
-    SelectPicture(game.pictures.body);
-    turretQuad();
+    if (SelectPicture(game.pictures.body))
+        turretQuad();
     glPopMatrix();
     glDisable(GL_TEXTURE_2D);
 }

@@ -4,6 +4,7 @@
 
 bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName, std::string& ioFault)
 {
+    texture = TgaTexture();
     TgaPicture picture;
     if (!ReadTgaPicture(fileName, picture, ioFault))
         return false;
@@ -25,7 +26,10 @@ bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName, std::strin
     return true;
 }
 
-void SelectPicture(const TgaTexture& texture)
+bool SelectPicture(const TgaTexture& texture)
 {
+    if (texture.list == 0)
+        return false;
     glCallList(texture.list);
+    return true;
 }

@@ -15,10 +15,12 @@ struct TgaTexture
     GLuint list = 0; // 0 while not loaded
 };
 
-// False when the picture was refused; ioFault then names an I/O error, if that was why.
+// False when the picture was refused, which leaves the texture unloaded; ioFault then names
+// an I/O error, if that was why.
 bool LoadTgaTexture(TgaTexture& texture, const std::string& fileName, std::string& ioFault);
 
-// Uploads the picture again as the texture image; a picture never loaded changes nothing.
-void SelectPicture(const TgaTexture& texture);
+// Uploads the picture again as the texture image. A picture not loaded changes nothing and
+// gives false: what would show it is left out.
+bool SelectPicture(const TgaTexture& texture);
 
 #endif // TARN_GAME_TGATEXTURE_H

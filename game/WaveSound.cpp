@@ -3,7 +3,6 @@
 #include "game/GameFile.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -33,24 +32,24 @@ uint16_t readU16(const uint8_t* p)
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-bool refuseSound(const std::string& name, const char* reason)
+bool refuseSound(std::string& refusal, const char* reason)
 {
-    std::fprintf(stderr, "Could not read sound %s: %s\n", name.c_str(), reason);
+    refusal = reason;
     return false;
 }
 
-bool readFormat(const std::string& name, const uint8_t* chunk, uint32_t size, SWaveFormat& format)
+bool readFormat(std::string& refusal, const uint8_t* chunk, uint32_t size, SWaveFormat& format)
 {
     if (size < 16)
-        return refuseSound(name, "format chunk too short");
+        return refuseSound(refusal, "format chunk too short");
     if (readU16(chunk) != PCM_FORMAT_TAG)
-        return refuseSound(name, "not PCM");
+        return refuseSound(refusal, "not PCM");
     format.channels = readU16(chunk + 2);
     format.rate = readU32(chunk + 4);
     format.bits = readU16(chunk + 14);
     if (format.channels < 1 || format.channels > 2 || (format.bits != 8 && format.bits != 16)
         || format.rate < MIN_SOURCE_RATE || format.rate > MAX_SOURCE_RATE)
-        return refuseSound(name, "unsupported channels, bits or rate");
+        return refuseSound(refusal, "unsupported channels, bits or rate");
     return true;
 }
 
@@ -63,12 +62,12 @@ int16_t sampleAt(const uint8_t* data, const SWaveFormat& format, std::size_t fra
 }
 
 // Linear interpolation from the file's rate to the output rate.
-bool convert(const std::string& name, const uint8_t* data, uint32_t dataSize, const SWaveFormat& format,
+bool convert(std::string& refusal, const uint8_t* data, uint32_t dataSize, const SWaveFormat& format,
              uint32_t outputRate, WaveSound& sound)
 {
     const std::size_t sourceFrames = dataSize / (format.channels * format.bits / 8u);
     if (sourceFrames / format.rate > MAX_SECONDS)
-        return refuseSound(name, "sound too long");
+        return refuseSound(refusal, "sound too long");
     const std::size_t targetFrames = static_cast<std::size_t>(static_cast<uint64_t>(sourceFrames) * outputRate / format.rate);
     sound.rate = outputRate;
     sound.samples.assign(targetFrames * 2, 0);
@@ -90,12 +89,12 @@ bool convert(const std::string& name, const uint8_t* data, uint32_t dataSize, co
 
 } // end anonymous namespace
 
-bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, const std::string& name)
+bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, std::string& refusal)
 {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        return refuseSound(name, "not a RIFF WAVE file");
+        return refuseSound(refusal, "not a RIFF WAVE file");
     if (outputRate < MIN_SOURCE_RATE || outputRate > MAX_SOURCE_RATE)
-        return refuseSound(name, "unsupported output rate");
+        return refuseSound(refusal, "unsupported output rate");
 
     SWaveFormat format;
     bool haveFormat = false;
@@ -106,35 +105,39 @@ bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, Wav
         const uint32_t size = readU32(header + 4);
         const uint8_t* body = header + 8;
         if (size > bytes.size() - offset - 8)
-            return refuseSound(name, "chunk runs past the end of the file");
+            return refuseSound(refusal, "chunk runs past the end of the file");
         if (std::memcmp(header, "fmt ", 4) == 0)
         {
-            if (!readFormat(name, body, size, format))
+            if (!readFormat(refusal, body, size, format))
                 return false;
             haveFormat = true;
         }
         else if (std::memcmp(header, "data", 4) == 0)
         {
             if (!haveFormat)
-                return refuseSound(name, "data before format");
-            return convert(name, body, size, format, outputRate, sound);
+                return refuseSound(refusal, "data before format");
+            return convert(refusal, body, size, format, outputRate, sound);
         }
         offset += 8 + static_cast<std::size_t>(size) + (size & 1); // chunks are word-aligned
         if (offset > bytes.size())
             break;
     }
-    return refuseSound(name, "no data chunk");
+    return refuseSound(refusal, "no data chunk");
 }
 
-bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound)
+bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound, std::string& refusal)
 {
     errno = 0;
     std::ifstream file(GameFilePath(fileName), std::ios::binary);
     if (!file)
     {
-        std::fprintf(stderr, "%s\n", FileFault("Could not read sound", fileName).c_str());
+        refusal = FileFault("Could not read sound", fileName);
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return DecodeWaveSound(bytes, outputRate, sound, fileName);
+    std::string reason;
+    if (DecodeWaveSound(bytes, outputRate, sound, reason))
+        return true;
+    refusal = "Could not read sound " + fileName + ": " + reason;
+    return false;
 }

@@ -15,10 +15,11 @@ struct WaveSound
 };
 
 // Reads RIFF WAVE files with 8- or 16-bit PCM, mono or stereo, and converts them to
-// outputRate. Any other format, or chunk sizes that run past the file, are refused.
-bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound);
+// outputRate. Any other format, or chunk sizes that run past the file, are refused: false,
+// and refusal names the file and the reason ("Could not read sound <file>: <reason>").
+bool ReadWaveSound(const std::string& fileName, uint32_t outputRate, WaveSound& sound, std::string& refusal);
 
-// The same from bytes already in memory; a refusal names them by name.
-bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, const std::string& name);
+// The same from bytes already in memory; refusal gives only the reason.
+bool DecodeWaveSound(const std::vector<uint8_t>& bytes, uint32_t outputRate, WaveSound& sound, std::string& refusal);
 
 #endif // TARN_GAME_WAVESOUND_H

@@ -226,7 +226,10 @@ public:
         transformVector(member);
 
         // The cofactor matrix is the inverse transpose times the determinant; only the
-        // determinant's sign matters once the result is normalised.
+        // determinant's sign matters once the result is normalised. It shrinks with the
+        // square of the scale: under a matrix that scales by less than about 1/30 it is too
+        // short for normalize, which leaves such vectors as they are, so it is divided by
+        // its length.
         const vector3d<T> axisX(M[0], M[1], M[2]);
         const vector3d<T> axisY(M[4], M[5], M[6]);
         const vector3d<T> axisZ(M[8], M[9], M[10]);
@@ -235,7 +238,9 @@ public:
             + axisX.crossProduct(axisY) * plane.Normal.Z;
         if (axisX.dotProduct(yz) < T(0))
             normal = -normal;
-        normal.normalize();
+        const T length = normal.getLength();
+        if (length > T(0))
+            normal /= length;
 
         plane.Normal = normal;
         plane.D = -member.dotProduct(normal);

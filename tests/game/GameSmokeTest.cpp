@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <vector>
 
 // The platform layer keeps the OpenGL library loaded to the end, so SDL's record of it
 // outlives SDL_Quit.
@@ -76,6 +78,29 @@ bool runFrames(SGameProgram& game, int frames)
     return true;
 }
 
+// The second frame of a new game whose first enemy enters at once, read back from OpenGL
+// (the first frame turns on the depth test that every later frame has).
+std::vector<uint32_t> playScreen(SGameProgram& game)
+{
+    game.state = SGameState();
+    ResetTurret(game.state);
+    game.state.screen = SCREEN_PLAY;
+    game.state.spawnCounter = 26;
+    PlayFrame(game);
+    PlayFrame(game);
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(game.state.viewWidth * game.state.viewHeight));
+    glReadPixels(0, 0, game.state.viewWidth, game.state.viewHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+int differentPixels(const std::vector<uint32_t>& one, const std::vector<uint32_t>& other)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < std::min(one.size(), other.size()); ++i)
+        count += one[i] != other[i];
+    return count;
+}
+
 class GameSmoke : public ::testing::Test
 {
 protected:
@@ -133,6 +158,37 @@ TEST_F(GameSmoke, loopDrawsTheMenuThenPlaysAndQuits)
     EXPECT_EQ(pass, LOOP_DONE);
 }
 
+// A picture cut short leaves out what shows it: the screen is the one that a picture of
+// nothing but transparent pixels gives, which differs from the real picture's. Loaded over
+// a picture that was there, it leaves nothing of that behind either.
+TEST_F(GameSmoke, aRefusedPictureIsLeftOut)
+{
+    const std::vector<uint8_t> transparent = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 32, 8, 0, 0, 0, 0};
+    const std::vector<uint8_t> cutShort = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 32, 0, 32, 8, 1, 2, 3};
+    const std::pair<const char*, TgaTexture*> pictures[] = {
+        {"turret.tga", &Game.pictures.turret},
+        {"poop.tga", &Game.pictures.body},
+        {"enemy.tga", &Game.pictures.enemy},
+        {"font.tga", &Game.font.picture},
+    };
+    const std::vector<uint32_t> withAll = playScreen(Game);
+    for (const auto& [name, picture] : pictures)
+    {
+        SCOPED_TRACE(name);
+        std::string ioFault;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LoadTgaTexture(*picture, Folder.write(name, cutShort), ioFault));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(name + std::string(": pixels cut short")), std::string::npos);
+        const std::vector<uint32_t> refused = playScreen(Game);
+
+        ASSERT_TRUE(LoadTgaTexture(*picture, Folder.write(name, transparent), ioFault));
+        const std::vector<uint32_t> withoutIt = playScreen(Game);
+        EXPECT_GT(differentPixels(withoutIt, withAll), 0);
+        EXPECT_EQ(differentPixels(refused, withoutIt), 0);
+        ASSERT_TRUE(LoadTgaTexture(*picture, std::string(GAME_FILES_FOLDER) + "picture/" + name, ioFault));
+    }
+}
+
 // Without a sound card, ALSA's lines about the missing card are not shown; with one (or a
 // sound server) the sound opens.
 TEST(GameSound, openingThroughAlsaWritesNothingToTheStandardError)
@@ -143,6 +199,34 @@ TEST(GameSound, openingThroughAlsaWritesNothingToTheStandardError)
     testing::internal::CaptureStderr();
     BASS_Init(-1, 44100, 0, nullptr, nullptr);
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    if (before)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+// The game makes three streams of "Blast.wav" at every set-up: a refused sound is named
+// once, without an audio device (no such driver) and with one.
+TEST(GameSoundFiles, aRefusedSoundIsNamedOnceWithOrWithoutADevice)
+{
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = before ? before : "";
+    for (const std::string driver : {"none such", "dummy"})
+    {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        EXPECT_EQ(BASS_Init(-1, 44100, 0, nullptr, nullptr), driver == "dummy");
+        TempFolder folder;
+        const std::string missing = folder.file("Blast.wav");
+        const std::string damaged = folder.write("Explosion.wav", "RIFF");
+        testing::internal::CaptureStderr();
+        for (int setUp = 0; setUp < 3; ++setUp)
+            for (const std::string& sound : {missing, damaged})
+                EXPECT_EQ(BASS_StreamCreateFile(false, sound.c_str(), 0, 0, 0), 0u);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Could not read sound " + missing + ": No such file or directory\n"
+                  "Could not read sound " + damaged + ": not a RIFF WAVE file\n");
+    }
     if (before)
         setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
     else

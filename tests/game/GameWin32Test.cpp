@@ -322,7 +322,8 @@ TEST_F(GameWin32, aProgramFolderOfAnyNameServesEveryPictureAndSound)
         for (const char* sound : {"sound\\Blast.wav", "sound\\Explosion.wav"})
         {
             WaveSound wave;
-            EXPECT_TRUE(ReadWaveSound(ResolveGamePath(sound, Game.programFolder), 44100, wave)) << sound;
+            std::string refusal;
+            EXPECT_TRUE(ReadWaveSound(ResolveGamePath(sound, Game.programFolder), 44100, wave, refusal)) << refusal;
         }
         CloseGameWindow(Game, Game.fullscreen);
     }

@@ -50,7 +50,8 @@ std::vector<uint8_t> wave(uint16_t format, uint16_t channels, uint32_t rate, uin
 TEST(WaveSound, sixteenBitMonoBecomesStereoAtTheSameRate)
 {
     WaveSound sound;
-    ASSERT_TRUE(DecodeWaveSound(wave(1, 1, 22050, 16, {0x10, 0x00, 0xF0, 0xFF}), 22050, sound, "test.wav"));
+    std::string refusal;
+    ASSERT_TRUE(DecodeWaveSound(wave(1, 1, 22050, 16, {0x10, 0x00, 0xF0, 0xFF}), 22050, sound, refusal));
     EXPECT_EQ(sound.rate, 22050u);
     EXPECT_EQ(sound.samples, (std::vector<int16_t>{16, 16, -16, -16}));
 }
@@ -58,8 +59,9 @@ TEST(WaveSound, sixteenBitMonoBecomesStereoAtTheSameRate)
 TEST(WaveSound, eightBitStereoIsCentredAndUpsampled)
 {
     WaveSound sound;
+    std::string refusal;
     // Two frames: (128, 255) then (0, 128).
-    ASSERT_TRUE(DecodeWaveSound(wave(1, 2, 22050, 8, {128, 255, 0, 128}), 44100, sound, "test.wav"));
+    ASSERT_TRUE(DecodeWaveSound(wave(1, 2, 22050, 8, {128, 255, 0, 128}), 44100, sound, refusal));
     ASSERT_EQ(sound.frameCount(), 4u);
     EXPECT_EQ(sound.samples[0], 0);
     EXPECT_EQ(sound.samples[1], 127 * 256);
@@ -89,6 +91,8 @@ TEST(WaveSound, refusesOtherFormatsAndCutFiles)
     for (const auto& [name, bytes] : cases)
     {
         WaveSound sound;
-        EXPECT_FALSE(DecodeWaveSound(bytes, 44100, sound, "test.wav")) << name;
+        std::string refusal;
+        EXPECT_FALSE(DecodeWaveSound(bytes, 44100, sound, refusal)) << name;
+        EXPECT_NE(refusal, "") << name;
     }
 }

@@ -288,6 +288,8 @@ TEST(Matrix4, TransformPlaneKeepsItsPointsOnIt)
         rotationDegrees(vector3df(0, 45, 0)),
         generalAffine(),
         scaling(vector3df(-1, 1, 1)) * translation(vector3df(0, 2, 0)),
+        // The inverse of a world that scales a sky box around the camera.
+        scaling(vector3df(1, 1, 1) / 1500.0f) * translation(vector3df(0, -15, 55)),
     };
     for (const matrix4& m : matrices) {
         plane3df moved = plane;

@@ -86,23 +86,35 @@ TEST_F(SoftwareGeometryTest, DrawsFlatGouraudAndTexturedTriangles)
     EXPECT_EQ(primitivesOfTheFrame(), 8u);
 }
 
-TEST_F(SoftwareGeometryTest, ATriangleReachingBehindTheNearPlaneIsDroppedWhole)
+// Also under a world that scales small geometry up, as a sky box around the camera is: the
+// test takes place in the geometry's own space.
+TEST_F(SoftwareGeometryTest, ATriangleReachingOutOfTheViewIsDroppedWhole)
 {
     struct SCase
     {
-        f32 NearestZ;
+        core::vector3df Apex;
         bool Drawn;
     };
-    const SCase cases[] = {{0.99f, false}, {1.0f, true}, {2.0f, true}};
-    for (const SCase& c : cases) {
-        Driver->beginScene(true, true, SColor(255, 0, 0, 0));
-        const S3DVertex vertices[3] = {S3DVertex(-1, -1, 5, 0, 0, -1, SColor(255, 255, 255, 255), 0, 0),
-                                       S3DVertex(0, 0.5f, c.NearestZ, 0, 0, -1, SColor(255, 255, 255, 255), 0, 0),
-                                       S3DVertex(1, -1, 5, 0, 0, -1, SColor(255, 255, 255, 255), 0, 0)};
-        const u16 indices[3] = {0, 1, 2};
-        setMaterial(true);
-        Driver->drawIndexedTriangleList(vertices, 3, indices, 1);
-        EXPECT_EQ(countOtherThan(Black) > 0, c.Drawn) << c.NearestZ;
+    // At depth 5 the view reaches 5 up from its centre.
+    const SCase cases[] = {{{0, 0.5f, 0.99f}, false}, {{0, 0.5f, 1.0f}, true}, {{0, 0.5f, 2.0f}, true},
+                           {{0, 5.5f, 5.0f}, false}, {{0, 4.5f, 5.0f}, true}};
+    const SColor white(255, 255, 255, 255);
+    for (f32 scale : {1.0f, 1500.0f}) {
+        core::matrix4 world;
+        world.setScale(core::vector3df(scale, scale, scale));
+        Driver->setTransform(ETS_WORLD, world);
+        for (const SCase& c : cases) {
+            Driver->beginScene(true, true, SColor(255, 0, 0, 0));
+            const core::vector3df apex = c.Apex / scale;
+            const S3DVertex vertices[3] = {S3DVertex(-1 / scale, -1 / scale, 5 / scale, 0, 0, -1, white, 0, 0),
+                                           S3DVertex(apex.X, apex.Y, apex.Z, 0, 0, -1, white, 0, 0),
+                                           S3DVertex(1 / scale, -1 / scale, 5 / scale, 0, 0, -1, white, 0, 0)};
+            const u16 indices[3] = {0, 1, 2};
+            setMaterial(true);
+            Driver->drawIndexedTriangleList(vertices, 3, indices, 1);
+            EXPECT_EQ(countOtherThan(Black) > 0, c.Drawn)
+                << "apex " << c.Apex.X << ", " << c.Apex.Y << ", " << c.Apex.Z << " scaled by " << scale;
+        }
     }
 }
 
