@@ -327,6 +327,18 @@ TEST(UnicodeNames, PublishToolTakesPathsAndTextsInAnyLetters)
     }
 }
 
+// The record of a published program, and its document when asked.
+SPlayerSettingsTrailer publishedRecord(const std::string& program, std::string* document = nullptr)
+{
+    SPlayerSettingsTrailer record = {};
+    std::vector<char> bytes;
+    std::string error;
+    EXPECT_TRUE(readPublishedProgram(program, record, bytes, error)) << error;
+    if (document)
+        document->assign(bytes.begin(), bytes.end());
+    return record;
+}
+
 // A copy of runvale.exe in the folder with the still document and the record; the record is
 // written here, as runvale_publish.exe refuses some of the values.
 std::string publishStill(const std::string& folder, const char* name, s32 driver)
@@ -417,13 +429,11 @@ TEST(ToolsUsage, SlashStartsAnOption)
                                           "/width", "320", "/vsync"},
                                          scratch.path());
     ASSERT_EQ(0, publish.ExitCode) << publish.Errors;
-    SPlayerSettingsTrailer record;
-    std::vector<char> bytes;
-    std::string error;
-    ASSERT_TRUE(readPublishedProgram(folder + "still.exe", record, bytes, error)) << error;
+    std::string document;
+    const SPlayerSettingsTrailer record = publishedRecord(folder + "still.exe", &document);
     EXPECT_EQ(320, record.WindowWidth);
     EXPECT_EQ(1, record.Vsync);
-    EXPECT_EQ(readFile(fs::u8path(folder + "still.qelt")), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(readFile(fs::u8path(folder + "still.qelt")), document);
 
     const SProgramRun unknownOption = runToEnd(RUNVALE_PUBLISH_PROGRAM, {"/x"}, scratch.path());
     EXPECT_EQ(2, unknownOption.ExitCode);
@@ -448,10 +458,7 @@ TEST(ToolsUsage, AnOptionsValueIsTakenAsWritten)
                                       {RUNVALE_PROGRAM, folder + "still.exe", "/loading-text", "/vsync"},
                                       scratch.path());
     ASSERT_EQ(0, text.ExitCode) << text.Errors;
-    SPlayerSettingsTrailer record;
-    std::vector<char> bytes;
-    std::string error;
-    ASSERT_TRUE(readPublishedProgram(folder + "still.exe", record, bytes, error)) << error;
+    const SPlayerSettingsTrailer record = publishedRecord(folder + "still.exe");
     EXPECT_STREQ("/vsync", record.LoadingText);
     EXPECT_EQ(0, record.Vsync);
 
