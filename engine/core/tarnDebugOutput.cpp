@@ -7,15 +7,28 @@
 
 namespace tarn {
 
-void printDebugLine(const c8* text)
+namespace {
+
+// One write per line, so the line and its newline are never split by other output.
+void writeLine(const c8* text, void (*write)(const c8* text))
 {
     if (!text)
         return;
-
-    // One write per line, so the line and its newline are never split by other output.
     std::string line(text);
     line += '\n';
-    platform::writeDebugOutput(line.c_str());
+    write(line.c_str());
+}
+
+} // namespace
+
+void printDebugLine(const c8* text)
+{
+    writeLine(text, platform::writeDebugOutput);
+}
+
+void printDebuggerLine(const c8* text)
+{
+    writeLine(text, platform::writeDebuggerOutput);
 }
 
 } // namespace tarn

@@ -11,6 +11,9 @@ namespace tarn {
 // A null text writes nothing.
 void printDebugLine(const c8* text);
 
+// As printDebugLine, to the debugger output alone: nothing where the platform has none.
+void printDebuggerLine(const c8* text);
+
 } // namespace tarn
 
 #endif // TARN_CORE_TARN_DEBUG_OUTPUT_H

@@ -49,6 +49,10 @@ void writeDebugOutput(const c8* text)
     std::fflush(stdout);
 }
 
+void writeDebuggerOutput(const c8*)
+{
+}
+
 bool getHighResolutionCounterFrequency(s64& countsPerSecond)
 {
     timespec now;

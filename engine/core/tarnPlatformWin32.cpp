@@ -113,9 +113,14 @@ std::string legacyVersionText(const OSVERSIONINFOEXA& info)
 
 void writeDebugOutput(const c8* text)
 {
-    OutputDebugStringA(text);
+    writeDebuggerOutput(text);
     std::fputs(text, stdout);
     std::fflush(stdout);
+}
+
+void writeDebuggerOutput(const c8* text)
+{
+    OutputDebugStringA(text);
 }
 
 bool getHighResolutionCounterFrequency(s64& countsPerSecond)

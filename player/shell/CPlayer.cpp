@@ -1,6 +1,7 @@
 #include "player/shell/CPlayer.h"
 
 #include "engine/core/ITimer.h"
+#include "engine/core/tarnDebugOutput.h"
 #include "engine/core/tarnLog.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
@@ -11,6 +12,7 @@
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDocument.h"
 #include "player/script/createScriptEngine.h"
+#include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerNatives.h"
 #include "player/shell/playerPlatform.h"
@@ -67,7 +69,7 @@ std::string describePlayRefusal(s32 result, const CQueltDocument& document)
 {
     switch (result) {
     case ELR_OK:
-        break;
+        return describeStartRefusal(document);
     case ELR_TOO_NEW:
         return "The document was made for a newer player.";
     case ELR_BAD_HEADER:
@@ -75,13 +77,6 @@ std::string describePlayRefusal(s32 result, const CQueltDocument& document)
     default:
         return "The document could not be read from the program file.";
     }
-    if (document.getStartScene())
-        return "";
-    if (document.getSceneCount() == 0)
-        return "The document holds no scene.";
-    if (!document.namesStartScene())
-        return "The document names no start scene.";
-    return "The document's start scene is " + std::to_string(document.getStartSceneIndex()) + ", which no scene has.";
 }
 
 wavrel::vector3df toSoundVector(const core::vector3df& v)
@@ -486,7 +481,8 @@ bool CPlayer::OnEvent(const SEvent& event)
     switch (event.EventType) {
     case EVENT_LOG_TEXT:
         // Consumed, console or not: while the player receives events no log line goes to
-        // the standard output.
+        // the standard output, only to the debugger output where the system has one.
+        printDebuggerLine(event.LogEvent.Text);
         if (!Device && event.LogEvent.Level == LOG_ERROR && event.LogEvent.Text)
             noteDeviceError(event.LogEvent.Text);
         if (DebugConsole && event.LogEvent.Text)

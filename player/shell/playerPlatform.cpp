@@ -2,6 +2,9 @@
 
 #include "player/shell/SPlayerCommandLine.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace tarn {
 namespace player {
 
@@ -11,13 +14,27 @@ ExecutablePathSource PathSource = nullptr;
 
 } // namespace
 
-CCommandLine::CCommandLine(int argc, char** argv, const std::vector<std::string>& optionNames)
-    : Texts(platform::getCommandLineArguments(argc, argv))
+CCommandLine::CCommandLine(int argc, char** argv, const std::vector<std::string>& optionNames,
+                           const std::vector<std::string>& valueOptionNames)
+    : CCommandLine(platform::getCommandLineArguments(argc, argv), optionNames, valueOptionNames,
+                   platform::slashStartsOptions())
+{
+}
+
+CCommandLine::CCommandLine(std::vector<std::string> arguments, const std::vector<std::string>& optionNames,
+                           const std::vector<std::string>& valueOptionNames, bool slashStartsOptions)
+    : Texts(std::move(arguments))
 {
     std::vector<std::string> names = optionNames;
+    names.insert(names.end(), valueOptionNames.begin(), valueOptionNames.end());
     names.insert(names.end(), HELP_OPTION_NAMES.begin(), HELP_OPTION_NAMES.end());
-    for (std::size_t i = 1; i < Texts.size(); ++i)
-        Texts[i] = spellSlashOption(Texts[i], names, platform::slashStartsOptions());
+    for (std::size_t i = 1; i < Texts.size(); ++i) {
+        Texts[i] = spellSlashOption(Texts[i], names, slashStartsOptions);
+        Help = Help || ::asksForHelp(Texts[i].c_str());
+        // Its value is taken as written.
+        if (std::find(valueOptionNames.begin(), valueOptionNames.end(), Texts[i]) != valueOptionNames.end())
+            ++i;
+    }
     for (const std::string& text : Texts)
         Pointers.push_back(text.c_str());
 }

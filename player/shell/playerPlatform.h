@@ -29,21 +29,31 @@ void setOwnExecutablePathSource(ExecutablePathSource source);
 
 // The program's arguments as getCommandLineArguments gives them, with pointers to them as
 // argv has them: runvale and the tools read their command line here. Where "/" starts an
-// option, an argument that names one of the program's options (or a help option) that way
-// is spelt with the option's dashes (see spellSlashOption).
+// option, an argument in an option's place that names one of the program's options (or a
+// help option) that way is spelt with the option's dashes (see spellSlashOption). Every
+// argument is in an option's place but the value behind an option of valueOptionNames, which
+// stays as written. optionNames are the options without a value behind them.
 class CCommandLine
 {
 public:
-    CCommandLine(int argc, char** argv, const std::vector<std::string>& optionNames);
+    CCommandLine(int argc, char** argv, const std::vector<std::string>& optionNames,
+                 const std::vector<std::string>& valueOptionNames = {});
+    // The arguments as given, the program's name first, read as on a system where "/" starts
+    // options or not.
+    CCommandLine(std::vector<std::string> arguments, const std::vector<std::string>& optionNames,
+                 const std::vector<std::string>& valueOptionNames, bool slashStartsOptions);
     CCommandLine(const CCommandLine&) = delete;
     CCommandLine& operator=(const CCommandLine&) = delete;
 
     int count() const { return static_cast<int>(Pointers.size()); }
     const char* const* arguments() const { return Pointers.data(); }
+    // Whether an argument in an option's place asks for help (see asksForHelp).
+    bool asksForHelp() const { return Help; }
 
 private:
     std::vector<std::string> Texts;
     std::vector<const char*> Pointers;
+    bool Help = false;
 };
 
 namespace platform {

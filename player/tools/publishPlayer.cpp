@@ -4,34 +4,33 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IReadFile.h"
 #include "player/document/CQueltDocument.h"
+#include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
-#include "player/shell/playerPlatform.h"
 #include "player/tools/CQuietStandardStreams.h"
-#include "player/tools/wholeFile.h"
+#include "player/tools/wholeFilePlatform.h"
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
 
-// Reads count bytes from offset on; false when the file is shorter.
-bool readRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes)
+// Reads count bytes from offset on; false with the reason when the file cannot be read that
+// far.
+bool readRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
+               std::string& reason)
 {
-    std::ifstream in(tarn::player::platform::pathFromUTF8(path), std::ios::binary);
-    bytes.resize(count);
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(bytes.data(), static_cast<std::streamsize>(count));
-    return in && in.gcount() == static_cast<std::streamsize>(count);
+    if (wholefile::readFileRange(path, offset, count, bytes, reason))
+        return true;
+    if (reason.empty())
+        reason = "it ends before byte " + std::to_string(offset + count);
+    return false;
 }
 
-bool readWhole(const std::string& path, std::vector<char>& bytes)
+bool readWhole(const std::string& path, std::vector<char>& bytes, std::string& reason)
 {
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(tarn::player::platform::pathFromUTF8(path), failure);
-    return !failure && readRange(path, 0, size, bytes);
+    std::uint64_t size = 0;
+    return wholefile::readFileSize(path, size, reason) && readRange(path, 0, size, bytes, reason);
 }
 
 // The record's document range lies inside a program of that size, before the record.
@@ -60,10 +59,20 @@ public:
     bool OnEvent(const tarn::SEvent& event) override { return event.EventType == tarn::EVENT_LOG_TEXT; }
 };
 
+// What the player finds in a document at its start.
+struct SDocumentFindings
+{
+    // An E_LOAD_RESULT.
+    tarn::s32 Result;
+    std::string Damage;
+    // In the player's words; empty when it starts the document.
+    std::string StartRefusal;
+};
+
 // Loads the document as the player does, every scene with its nodes on a device of the null
-// driver; an E_LOAD_RESULT, and the damage found in damage. Nothing that the device or its
+// driver, and checks it as the player does at its start. Nothing that the device or its
 // libraries print reaches the tool's streams.
-tarn::s32 loadAsThePlayerDoes(const std::vector<char>& document, std::string& damage)
+SDocumentFindings loadAsThePlayerDoes(const std::vector<char>& document)
 {
     const CQuietStandardStreams quiet;
     CSilentLog silentLog;
@@ -75,14 +84,16 @@ tarn::s32 loadAsThePlayerDoes(const std::vector<char>& document, std::string& da
     reader->setCreationTable(&getPlayerCreationTable());
     tarn::io::IReadFile* file = tarn::io::createMemoryReadFile(
         const_cast<char*>(document.data()), static_cast<tarn::s32>(document.size()), "archive", false);
-    const tarn::s32 result = reader->load(file);
-    damage = reader->getDamage().c_str();
+    SDocumentFindings findings;
+    findings.Result = reader->load(file);
+    findings.Damage = reader->getDamage().c_str();
+    findings.StartRefusal = describeStartRefusal(*reader);
     file->drop();
     // The document's scene managers hold the device's driver.
     reader->drop();
     if (device)
         device->drop();
-    return result;
+    return findings;
 }
 
 } // namespace
@@ -105,8 +116,9 @@ void setLoadingText(SPlayerSettingsTrailer& settings, const std::string& text)
 bool publishPlayer(const SPublishRequest& request, std::string& error, std::string* warning)
 {
     std::vector<char> document;
-    if (!request.DocumentPath.empty() && !readWhole(request.DocumentPath, document)) {
-        error = "cannot read the document " + request.DocumentPath;
+    std::string reason;
+    if (!request.DocumentPath.empty() && !readWhole(request.DocumentPath, document, reason)) {
+        error = "cannot read the document " + request.DocumentPath + ": " + reason;
         return false;
     }
     if (request.CheckDocument && !request.DocumentPath.empty() && !checkDocument(document, "the document " + request.DocumentPath, error))
@@ -117,14 +129,16 @@ bool publishPlayer(const SPublishRequest& request, std::string& error, std::stri
 bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
                           std::string& error)
 {
-    std::error_code failure;
-    const std::uintmax_t size = std::filesystem::file_size(tarn::player::platform::pathFromUTF8(path), failure);
-    if (failure) {
-        error = "cannot read the published program " + path;
+    std::uint64_t size = 0;
+    std::string reason;
+    std::vector<char> record;
+    if (!wholefile::readFileSize(path, size, reason)
+        || (size >= PLAYER_SETTINGS_SIZE
+            && !readRange(path, size - PLAYER_SETTINGS_SIZE, PLAYER_SETTINGS_SIZE, record, reason))) {
+        error = "cannot read the published program " + path + ": " + reason;
         return false;
     }
-    std::vector<char> record;
-    if (size < PLAYER_SETTINGS_SIZE || !readRange(path, size - PLAYER_SETTINGS_SIZE, PLAYER_SETTINGS_SIZE, record)) {
+    if (size < PLAYER_SETTINGS_SIZE) {
         error = path + " holds no settings record";
         return false;
     }
@@ -137,8 +151,8 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
         error = "the document range of the settings record lies outside " + path;
         return false;
     }
-    if (!readRange(path, settings.DocumentOffset, settings.DocumentSize, document)) {
-        error = "cannot read the document of " + path;
+    if (!readRange(path, settings.DocumentOffset, settings.DocumentSize, document, reason)) {
+        error = "cannot read the document of " + path + ": " + reason;
         return false;
     }
     return true;
@@ -149,8 +163,9 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
                           std::string* warning)
 {
     std::vector<char> player;
-    if (!readWhole(playerPath, player)) {
-        error = "cannot read the player " + playerPath;
+    std::string reason;
+    if (!readWhole(playerPath, player, reason)) {
+        error = "cannot read the player " + playerPath + ": " + reason;
         return false;
     }
     cutToPlayer(player);
@@ -174,13 +189,16 @@ bool checkDocument(const std::vector<char>& document, const std::string& what, s
         error = what + " is larger than the player reads";
         return false;
     }
-    std::string damage;
-    const tarn::s32 result = loadAsThePlayerDoes(document, damage);
-    if (result == ELR_TOO_NEW)
+    const SDocumentFindings findings = loadAsThePlayerDoes(document);
+    if (findings.Result == ELR_TOO_NEW)
         error = what + " was made for a newer player";
-    else if (result != ELR_OK)
+    else if (findings.Result != ELR_OK)
         error = what + " is not a scene document";
-    else if (!damage.empty())
-        error = what + " is damaged: " + damage;
-    return result == ELR_OK && damage.empty();
+    else if (!findings.Damage.empty())
+        error = what + " is damaged: " + findings.Damage;
+    else if (!findings.StartRefusal.empty())
+        error = what + " cannot be played: " + findings.StartRefusal;
+    else
+        return true;
+    return false;
 }

@@ -16,7 +16,7 @@ struct SPublishRequest
     std::string PlayerPath;
     // Empty: no document, the record names an empty range behind the program.
     std::string DocumentPath;
-    // Refuses a document that the player cannot read whole (see checkDocument); tests
+    // Refuses a document that the player cannot read whole or start (see checkDocument); tests
     // publish any bytes.
     bool CheckDocument = false;
     std::string OutputPath;
@@ -46,8 +46,9 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
 
 // Reads the document bytes as the player does, every scene with its nodes. False with the
 // reason in error, which begins with what ("the document demo.qelt"), when they are no scene
-// document, one for a newer player, or one that the player reports as damaged (with the
-// player's words for the damage).
+// document, one for a newer player, one that the player reports as damaged (with the
+// player's words for the damage), or one that the player does not start (with its message,
+// see describeStartRefusal).
 bool checkDocument(const std::vector<char>& document, const std::string& what, std::string& error);
 
 // Writes a copy of the player with the document bytes and the record appended; the record's

@@ -20,10 +20,11 @@ const char USAGE[] = "usage: runvale_demo OUTPUT\n"
 // Why the arguments behind the program's name are not one OUTPUT, or "".
 std::string refusalOf(int argc, const char* const* argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (startsOption(argv[i], tarn::player::platform::slashStartsOptions()))
+            return std::string("unknown option ") + argv[i];
     if (argc < 2)
         return "OUTPUT is missing";
-    if (startsOption(argv[1], tarn::player::platform::slashStartsOptions()))
-        return std::string("unknown option ") + argv[1];
     if (argc > 2)
         return std::string("unexpected argument ") + argv[2] + ": only OUTPUT is given";
     return "";
@@ -37,7 +38,7 @@ int main(int count, char** given)
     const tarn::player::CCommandLine commandLine(count, given, {});
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
-    if (argc == 2 && asksForHelp(argv[1])) {
+    if (commandLine.asksForHelp()) {
         std::fputs(USAGE, stdout);
         return 0;
     }

@@ -139,15 +139,34 @@ const Option* findOption(const Option (&options)[Count], const char* name)
     return nullptr;
 }
 
-// Every option's name, as the command line spells "/" options.
-std::vector<std::string> optionNames()
+const char LOADING_TEXT_OPTION[] = "--loading-text";
+
+std::vector<std::string> flagOptionNames()
 {
-    std::vector<std::string> names = {"--document", "--from", "--loading-text"};
+    std::vector<std::string> names;
     for (const SFlagOption& option : FLAG_OPTIONS)
         names.push_back(option.Name);
+    return names;
+}
+
+// The options that take the next argument as their value.
+std::vector<std::string> valueOptionNames()
+{
+    std::vector<std::string> names = {"--document", "--from", LOADING_TEXT_OPTION};
     for (const SNumberOption& option : NUMBER_OPTIONS)
         names.push_back(option.Name);
     return names;
+}
+
+bool takesValue(const char* name)
+{
+    const std::vector<std::string> names = valueOptionNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool isKnownOption(const char* name)
+{
+    return findOption(FLAG_OPTIONS, name) || takesValue(name);
 }
 
 // Where the published program's document comes from.
@@ -156,11 +175,6 @@ struct SDocumentSource
     const char* DocumentPath = nullptr;
     const char* PublishedPath = nullptr;
 };
-
-bool isDocumentOption(const char* name)
-{
-    return std::strcmp(name, "--document") == 0 || std::strcmp(name, "--from") == 0;
-}
 
 // --document or --from: one of them, given once or replaced by a later one of its kind.
 std::string applyDocumentOption(SDocumentSource& source, const char* name, const char* value)
@@ -205,17 +219,17 @@ std::string applyOption(SPlayerSettingsTrailer& settings, SDocumentSource& sourc
         settings.*flag->Field = 1;
         return "";
     }
-    const SNumberOption* number = findOption(NUMBER_OPTIONS, name);
-    const bool isLoadingText = std::strcmp(name, "--loading-text") == 0;
     if (!isOption(name))
         return std::string("unexpected argument ") + name + ": only PLAYER and OUTPUT are given without an option";
-    if (!number && !isLoadingText && !isDocumentOption(name))
+    if (!takesValue(name))
         return std::string("unknown option ") + name;
     if (!value)
         return std::string(name) + " needs a value";
-    if (number)
+    if (const SNumberOption* number = findOption(NUMBER_OPTIONS, name))
         return applyNumber(settings, *number, value);
-    return isLoadingText ? applyLoadingText(settings, value) : applyDocumentOption(source, name, value);
+    if (std::strcmp(name, LOADING_TEXT_OPTION) == 0)
+        return applyLoadingText(settings, value);
+    return applyDocumentOption(source, name, value);
 }
 
 // Applies every option after PLAYER and OUTPUT; the reason of the first bad one, else "".
@@ -316,6 +330,8 @@ std::string missingFileArguments(int argc, const char* const* argv)
         const char* what = i == 1 ? "PLAYER" : "OUTPUT";
         if (i >= argc)
             return std::string(what) + " is missing";
+        if (isOption(argv[i]) && !isKnownOption(argv[i]))
+            return std::string("unknown option ") + argv[i];
         if (isOption(argv[i]))
             return std::string(argv[i]) + ": " + what + " comes before the options";
     }
@@ -362,10 +378,10 @@ int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& setti
 int main(int count, char** given)
 {
     ignoreFileSizeLimitSignal();
-    const tarn::player::CCommandLine commandLine(count, given, optionNames());
+    const tarn::player::CCommandLine commandLine(count, given, flagOptionNames(), valueOptionNames());
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
-    if (argc == 2 && asksForHelp(argv[1])) {
+    if (commandLine.asksForHelp()) {
         printUsage(stdout);
         return 0;
     }

@@ -1,11 +1,12 @@
-// The file operations of the whole-file write that differ by system. One source file per
-// platform implements them: wholeFilePosix.cpp, wholeFileWin32.cpp. Paths are UTF-8; a
-// reason is the system's own message for the error.
+// The file operations of the whole-file write, and the tools' reads, that differ by system.
+// One source file per platform implements them: wholeFilePosix.cpp, wholeFileWin32.cpp. Paths
+// are UTF-8; a reason is the system's own message for the error.
 #ifndef TARN_PLAYER_TOOLS_WHOLE_FILE_PLATFORM_H
 #define TARN_PLAYER_TOOLS_WHOLE_FILE_PLATFORM_H
 
 #include "player/tools/wholeFile.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -33,6 +34,14 @@ std::string refusalToReplace(const std::string& path);
 // Renames from over to, which it replaces in one step: false with the reason when that
 // fails. Then puts the new name on the disk; the reason of a failure there in folderReason.
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string& folderReason);
+
+// The size of the file path; false with the reason when the system does not tell it.
+bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason);
+
+// Reads count bytes of the file path from offset on into bytes. False with the reason when the
+// file cannot be opened or read, and with an empty reason when it ends before.
+bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
+                   std::string& reason);
 
 unsigned long currentProcessId();
 // True also when the system does not say, so that only files of ended writers are removed.

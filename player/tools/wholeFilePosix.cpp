@@ -91,6 +91,41 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
     return true;
 }
 
+bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        reason = systemReason();
+        return false;
+    }
+    size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
+                   std::string& reason)
+{
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        reason = systemReason();
+        return false;
+    }
+    bytes.resize(count);
+    std::uint64_t done = 0;
+    while (done < count) {
+        const ssize_t read = ::pread(file, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0) {
+            reason = read < 0 ? systemReason() : "";
+            break;
+        }
+        done += static_cast<std::uint64_t>(read);
+    }
+    ::close(file);
+    return done == count;
+}
+
 unsigned long currentProcessId()
 {
     return static_cast<unsigned long>(::getpid());

@@ -31,8 +31,8 @@ std::string systemReason()
     return std::filesystem::path(wide).u8string();
 }
 
-// WriteFile takes at most 4 GB a call.
-const std::size_t MOST_BYTES_A_WRITE = 1u << 30;
+// WriteFile and ReadFile take at most 4 GB a call.
+const std::size_t MOST_BYTES_A_CALL = 1u << 30;
 
 bool writeAll(HANDLE file, const std::vector<SByteRange>& ranges)
 {
@@ -41,12 +41,32 @@ bool writeAll(HANDLE file, const std::vector<SByteRange>& ranges)
         std::size_t left = range.Size;
         while (left > 0) {
             DWORD written = 0;
-            const DWORD asked = static_cast<DWORD>(std::min(left, MOST_BYTES_A_WRITE));
+            const DWORD asked = static_cast<DWORD>(std::min(left, MOST_BYTES_A_CALL));
             if (!WriteFile(file, next, asked, &written, nullptr) || written == 0)
                 return false;
             next += written;
             left -= written;
         }
+    }
+    return true;
+}
+
+// Reads count bytes at the file's position on; false with the reason, or with an empty one
+// when the file ends before.
+bool readAll(HANDLE file, char* into, std::uint64_t count, std::string& reason)
+{
+    for (std::uint64_t done = 0; done < count;) {
+        DWORD read = 0;
+        const DWORD asked = static_cast<DWORD>(std::min<std::uint64_t>(count - done, MOST_BYTES_A_CALL));
+        if (!ReadFile(file, into + done, asked, &read, nullptr)) {
+            reason = systemReason();
+            return false;
+        }
+        if (read == 0) {
+            reason.clear();
+            return false;
+        }
+        done += read;
     }
     return true;
 }
@@ -89,6 +109,38 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
         return true;
     reason = systemReason();
     return false;
+}
+
+bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data)) {
+        reason = systemReason();
+        return false;
+    }
+    size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return true;
+}
+
+bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
+                   std::string& reason)
+{
+    const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = systemReason();
+        return false;
+    }
+    bytes.resize(count);
+    LARGE_INTEGER start;
+    start.QuadPart = static_cast<LONGLONG>(offset);
+    const bool placed = SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE;
+    if (!placed)
+        reason = systemReason();
+    const bool read = placed && readAll(file, bytes.data(), count, reason);
+    CloseHandle(file);
+    return read;
 }
 
 unsigned long currentProcessId()

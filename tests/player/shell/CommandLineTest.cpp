@@ -92,6 +92,46 @@ TEST(CommandLineTest, SlashOptions)
     EXPECT_FALSE(startsOption("", true));
 }
 
+// Only an argument in an option's place is an option: the value behind an option that takes
+// one stays as written, "/" or "--help" alike, on every system.
+TEST(CommandLineTest, ValuesAreTakenAsWritten)
+{
+    const std::vector<std::string> flags = {"--vsync", "--fullscreen"};
+    const std::vector<std::string> values = {"--document", "--loading-text", "--width"};
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::string> onWindows;
+        bool helpOnWindows;
+        bool helpElsewhere;
+    } cases[] = {
+        {{"/loading-text", "/vsync", "/document", "/fullscreen", "/vsync"},
+         {"--loading-text", "/vsync", "--document", "/fullscreen", "--vsync"},
+         false,
+         false},
+        {{"--loading-text", "--help", "/width", "/?"}, {"--loading-text", "--help", "--width", "/?"}, false, true},
+        {{"--loading-text", "/help", "/width", "800", "/help"},
+         {"--loading-text", "/help", "--width", "800", "--help"},
+         true,
+         false},
+        {{"player", "out", "--width", "800", "-h"}, {"player", "out", "--width", "800", "-h"}, true, true},
+        {{"--width"}, {"--width"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        for (const bool slashStartsOptions : {true, false}) {
+            std::vector<std::string> arguments = {"program"};
+            arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+            const tarn::player::CCommandLine commandLine(arguments, flags, values, slashStartsOptions);
+            const std::vector<std::string>& expected = slashStartsOptions ? c.onWindows : c.arguments;
+            ASSERT_EQ(static_cast<int>(expected.size()) + 1, commandLine.count());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(expected[i], commandLine.arguments()[i + 1]);
+            EXPECT_EQ(slashStartsOptions ? c.helpOnWindows : c.helpElsewhere, commandLine.asksForHelp());
+        }
+    }
+}
+
 // The usage offers the script file and the script prints only where scripts run, and says
 // so where they do not.
 TEST(CommandLineTest, UsageOffersOnlyWhatTheBuildDoes)

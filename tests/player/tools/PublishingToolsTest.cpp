@@ -296,10 +296,14 @@ TEST_F(PublishingTools, RepublishingInPlaceReplacesTheProgramWhole)
 }
 
 // The document is read as the player reads it, every scene with its nodes; one it cannot read
-// whole, or would report as damaged, is not published.
-TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeIsRefused)
+// whole, would report as damaged or would not start is not published.
+TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeOrStartIsRefused)
 {
     const std::string whole = smallDocument("A SCRIPT");
+    const auto document = [](const doctest::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); };
+    // The start scene chunk behind the document chunk, where the player does not look for it.
+    const std::string startOutside = document(doctest::oneSceneDocument())
+        + document(doctest::startSceneChunk(0).Data);
     const doctest::SSceneDamage inAScene = doctest::sceneDamagedDocument();
     const struct
     {
@@ -313,8 +317,12 @@ TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeIsRefused)
                                                 + std::to_string(whole.size())
                                                 + ", past the end of the document at byte "
                                                 + std::to_string(whole.size() - 1)},
-        {std::string(inAScene.Document.begin(), inAScene.Document.end()),
-         "the document DOC is damaged: " + inAScene.Damage},
+        {document(inAScene.Document), "the document DOC is damaged: " + inAScene.Damage},
+        {document(doctest::documentBytes(doctest::ByteBuilder())),
+         "the document DOC cannot be played: The document holds no scene."},
+        {startOutside, "the document DOC cannot be played: The document names no start scene."},
+        {document(doctest::oneSceneDocument(doctest::startSceneChunk(-2))),
+         "the document DOC cannot be played: The document's start scene is -2, which no scene has."},
     };
     for (const auto& refusal : refusals) {
         const std::string path = Folder.write("doc.qelt", refusal.Bytes);
@@ -383,6 +391,55 @@ TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
     EXPECT_FALSE(std::filesystem::exists(Folder.file("-o")));
 }
 
+// A help word among other arguments, even wrong ones, is help; as an option's value it is
+// that value.
+TEST_F(PublishingTools, HelpAmongOtherArgumentsIsHelpButAValueIsAValue)
+{
+    const struct
+    {
+        const char* Program;
+        std::vector<std::string> Arguments;
+    } helps[] = {
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, Folder.file("out"), "--width", "800", "--help"}},
+        {RUNVALE_PUBLISH_PROGRAM, {"--bogus", "-h", "--width"}},
+        {RUNVALE_DEMO_PROGRAM, {Folder.file("out"), "--help"}},
+    };
+    for (const auto& help : helps) {
+        const SRun printed = run(help.Program, help.Arguments);
+        EXPECT_EQ(0, printed.ExitCode) << printed.Err;
+        EXPECT_EQ(0u, printed.Out.find("usage: ")) << printed.Out;
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
+    }
+    ASSERT_EQ(0, publish({"--loading-text", "--help"}).ExitCode);
+    EXPECT_STREQ("--help", recordOf("out").LoadingText);
+}
+
+// A file that cannot be read is named with the system's reason.
+TEST_F(PublishingTools, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
+{
+    const std::string missing = Folder.file("missing");
+    const std::string folder = Folder.path().string();
+    const struct
+    {
+        std::vector<std::string> Arguments;
+        std::string Reason;
+    } cases[] = {
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--document", missing},
+         "cannot read the document " + missing + ": " + std::strerror(ENOENT)},
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--document", folder},
+         "cannot read the document " + folder + ": " + std::strerror(EISDIR)},
+        {{folder, Folder.file("out")}, "cannot read the player " + folder + ": " + std::strerror(EISDIR)},
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--from", missing},
+         "cannot read the published program " + missing + ": " + std::strerror(ENOENT)},
+    };
+    for (const auto& c : cases) {
+        const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, c.Arguments);
+        EXPECT_EQ(1, refused.ExitCode) << c.Reason;
+        EXPECT_EQ("runvale_publish: " + c.Reason + "\n", refused.Err);
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
+    }
+}
+
 // A refused command line says which argument is wrong and why before the usage, and ends
 // with exit code 2 without writing anything.
 TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
@@ -405,6 +462,9 @@ TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
          {RUNVALE_PROGRAM, "--vsync"},
          "runvale_publish: --vsync: OUTPUT comes before the options"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--vsinc"}, "runvale_publish: unknown option --vsinc"},
+        {RUNVALE_PUBLISH_PROGRAM, {"--bogus-option"}, "runvale_publish: unknown option --bogus-option"},
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "--x", "out"}, "runvale_publish: unknown option --x"},
+        {RUNVALE_DEMO_PROGRAM, {"a.qelt", "--bogus"}, "runvale_demo: unknown option --bogus"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--width"}, "runvale_publish: --width needs a value"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "again"},
          "runvale_publish: unexpected argument again: only PLAYER and OUTPUT are given without an option"},

@@ -46,6 +46,36 @@ std::string readFile(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+struct SWindowSearch
+{
+    DWORD ProcessId;
+    const wchar_t* ClassName;
+    HWND Found;
+};
+
+BOOL CALLBACK checkWindow(HWND window, LPARAM data)
+{
+    SWindowSearch* search = reinterpret_cast<SWindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (owner != search->ProcessId || !IsWindowVisible(window)
+        || (search->ClassName && std::wcscmp(className, search->ClassName) != 0))
+        return TRUE;
+    search->Found = window;
+    return FALSE;
+}
+
+// A visible top-level window of the process and the class ("#32770" for a message box; null
+// for any), or null.
+HWND findWindow(DWORD processId, const wchar_t* className)
+{
+    SWindowSearch search = {processId, className, nullptr};
+    EnumWindows(checkWindow, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
 // A program started with the arguments, each quoted, on its wide command line; with standard
 // handles, its output and errors go to files of its own in the folder (an earlier program may
 // still hold its files while it ends), else it has none at all. Ended by force if the test
@@ -93,13 +123,13 @@ public:
     // waited for; null when none comes.
     HWND waitForWindow(const wchar_t* className) const
     {
-        SWindowSearch search = {Process.dwProcessId, className, nullptr};
-        for (DWORD waited = 0; Started && !search.Found && waited < DEADLINE_MS; waited += POLL_MS) {
-            EnumWindows(checkWindow, reinterpret_cast<LPARAM>(&search));
-            if (!search.Found)
+        HWND found = nullptr;
+        for (DWORD waited = 0; Started && !found && waited < DEADLINE_MS; waited += POLL_MS) {
+            found = findWindow(Process.dwProcessId, className);
+            if (!found)
                 Sleep(POLL_MS);
         }
-        return search.Found;
+        return found;
     }
 
     // Waits until the standard error holds the text; false when it never does.
@@ -115,31 +145,110 @@ public:
     std::string errors() const { return readFile(ErrorFile); }
 
 private:
-    struct SWindowSearch
-    {
-        DWORD ProcessId;
-        const wchar_t* ClassName;
-        HWND Found;
-    };
-
-    static BOOL CALLBACK checkWindow(HWND window, LPARAM data)
-    {
-        SWindowSearch* search = reinterpret_cast<SWindowSearch*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t className[64] = {};
-        GetClassNameW(window, className, 64);
-        if (owner != search->ProcessId || !IsWindowVisible(window)
-            || (search->ClassName && std::wcscmp(className, search->ClassName) != 0))
-            return TRUE;
-        search->Found = window;
-        return FALSE;
-    }
-
     // Numbers the files of the programs a test program starts.
     static inline unsigned ProgramsStarted = 0;
     fs::path OutputFile;
     fs::path ErrorFile;
+};
+
+// A program started with this test as its debugger, without arguments: the debugger output
+// it writes is collected while the test handles its debug events.
+class CDebuggedProgram : private CWindowsProcess
+{
+public:
+    explicit CDebuggedProgram(const std::string& program)
+    {
+        std::wstring commandLine = L"\"" + wide(program) + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        Started = CreateProcessW(wide(program).c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                                 DEBUG_ONLY_THIS_PROCESS, nullptr, nullptr, &startup, &Process)
+            != FALSE;
+    }
+
+    // A program left running goes on without its debugger, to be ended by force.
+    ~CDebuggedProgram()
+    {
+        if (Started && !Ended)
+            DebugActiveProcessStop(Process.dwProcessId);
+    }
+
+    CDebuggedProgram(const CDebuggedProgram&) = delete;
+    CDebuggedProgram& operator=(const CDebuggedProgram&) = delete;
+
+    // Handles its debug events until its debugger output holds the text; false when it never
+    // does.
+    bool waitForOutput(const std::string& text)
+    {
+        for (DWORD waited = 0; Started && !Ended && waited < DEADLINE_MS; waited += POLL_MS)
+            if (Output.find(text) != std::string::npos || !handleEvent())
+                break;
+        return Output.find(text) != std::string::npos;
+    }
+
+    // Closes its window as the user would and handles its debug events until it ends: its exit
+    // code, or -1 when it has no window or does not end within the time.
+    long closeWindow()
+    {
+        const HWND window = findWindow(Process.dwProcessId, nullptr);
+        if (!window)
+            return -1;
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        for (DWORD waited = 0; Started && !Ended && waited < DEADLINE_MS; waited += POLL_MS)
+            if (!handleEvent())
+                break;
+        return Ended ? static_cast<long>(ExitCode) : -1;
+    }
+
+    const std::string& output() const { return Output; }
+
+private:
+    // Waits at most POLL_MS for a debug event, handles it and lets the program go on; false
+    // when waiting failed other than for the time.
+    bool handleEvent()
+    {
+        DEBUG_EVENT event;
+        if (!WaitForDebugEvent(&event, POLL_MS))
+            return GetLastError() == ERROR_SEM_TIMEOUT;
+        DWORD answer = DBG_CONTINUE;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT:
+            CloseHandle(event.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case OUTPUT_DEBUG_STRING_EVENT:
+            readDebugString(event.u.DebugString);
+            break;
+        case EXCEPTION_DEBUG_EVENT:
+            // The program's own handlers take every exception but the loader's breakpoint.
+            if (event.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                answer = DBG_EXCEPTION_NOT_HANDLED;
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            Ended = true;
+            ExitCode = event.u.ExitProcess.dwExitCode;
+            break;
+        default:
+            break;
+        }
+        return ContinueDebugEvent(event.dwProcessId, event.dwThreadId, answer) != FALSE;
+    }
+
+    void readDebugString(const OUTPUT_DEBUG_STRING_INFO& info)
+    {
+        if (info.fUnicode)
+            return;
+        std::string text(info.nDebugStringLength, '\0');
+        SIZE_T read = 0;
+        if (ReadProcessMemory(Process.hProcess, info.lpDebugStringData, &text[0], text.size(), &read))
+            Output.append(text.c_str());
+    }
+
+    std::string Output;
+    bool Ended = false;
+    DWORD ExitCode = 0;
 };
 
 struct SProgramRun
@@ -216,6 +325,18 @@ TEST(UnicodeNames, PublishToolTakesPathsAndTextsInAnyLetters)
         EXPECT_EQ(1, refused.ExitCode);
         EXPECT_EQ(0u, refused.Errors.find("runvale_publish: cannot read the document " + missing)) << refused.Errors;
     }
+}
+
+// The record of a published program, and its document when asked.
+SPlayerSettingsTrailer publishedRecord(const std::string& program, std::string* document = nullptr)
+{
+    SPlayerSettingsTrailer record = {};
+    std::vector<char> bytes;
+    std::string error;
+    EXPECT_TRUE(readPublishedProgram(program, record, bytes, error)) << error;
+    if (document)
+        document->assign(bytes.begin(), bytes.end());
+    return record;
 }
 
 // A copy of runvale.exe in the folder with the still document and the record; the record is
@@ -308,13 +429,44 @@ TEST(ToolsUsage, SlashStartsAnOption)
                                           "/width", "320", "/vsync"},
                                          scratch.path());
     ASSERT_EQ(0, publish.ExitCode) << publish.Errors;
-    SPlayerSettingsTrailer record;
-    std::vector<char> bytes;
-    std::string error;
-    ASSERT_TRUE(readPublishedProgram(folder + "still.exe", record, bytes, error)) << error;
+    std::string document;
+    const SPlayerSettingsTrailer record = publishedRecord(folder + "still.exe", &document);
     EXPECT_EQ(320, record.WindowWidth);
     EXPECT_EQ(1, record.Vsync);
-    EXPECT_EQ(readFile(fs::u8path(folder + "still.qelt")), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(readFile(fs::u8path(folder + "still.qelt")), document);
+
+    const SProgramRun unknownOption = runToEnd(RUNVALE_PUBLISH_PROGRAM, {"/x"}, scratch.path());
+    EXPECT_EQ(2, unknownOption.ExitCode);
+    EXPECT_EQ(0u, unknownOption.Errors.find("runvale_publish: unknown option /x\r\nusage: runvale_publish "))
+        << unknownOption.Errors;
+}
+
+// An option's value is taken as written, also one that starts with "/".
+TEST(ToolsUsage, AnOptionsValueIsTakenAsWritten)
+{
+    TempFolder scratch;
+    const std::string folder = scratch.path().u8string() + "\\";
+    CStillDocumentWriter().writeStill(folder + "still.qelt");
+    const SProgramRun publish = runToEnd(RUNVALE_PUBLISH_PROGRAM,
+                                         {RUNVALE_PROGRAM, folder + "still.exe", "/document", folder + "still.qelt",
+                                          "/loading-text", "/vsync", "--width", "/help"},
+                                         scratch.path());
+    EXPECT_EQ(2, publish.ExitCode);
+    EXPECT_EQ(0u, publish.Errors.find("runvale_publish: --width /help: must be 1 to 16384\r\n")) << publish.Errors;
+
+    const SProgramRun text = runToEnd(RUNVALE_PUBLISH_PROGRAM,
+                                      {RUNVALE_PROGRAM, folder + "still.exe", "/loading-text", "/vsync"},
+                                      scratch.path());
+    ASSERT_EQ(0, text.ExitCode) << text.Errors;
+    const SPlayerSettingsTrailer record = publishedRecord(folder + "still.exe");
+    EXPECT_STREQ("/vsync", record.LoadingText);
+    EXPECT_EQ(0, record.Vsync);
+
+    const SProgramRun document = runToEnd(
+        RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, folder + "other.exe", "--document", "/fullscreen"}, scratch.path());
+    EXPECT_EQ(1, document.ExitCode);
+    EXPECT_EQ(0u, document.Errors.find("runvale_publish: cannot read the document /fullscreen: ")) << document.Errors;
+    EXPECT_FALSE(fs::exists(fs::u8path(folder + "other.exe")));
 }
 
 // A script file is read by its wide name; one that does not open is named on the standard
@@ -358,6 +510,18 @@ TEST(RunvaleNotes, TheDriverThatDrawsIsNamed)
     const CStartedProgram drawsNothing(publishStill(folder, NAMES[1], video::DRIVER_NULL), {}, scratch.path());
     EXPECT_TRUE(drawsNothing.waitForErrors("The null driver (0) draws nothing: this program shows no window."))
         << drawsNothing.errors();
+}
+
+// The player's log lines reach the debugger output, each a line of its own, as the sound
+// library's do.
+TEST(RunvaleNotes, TheLogReachesTheDebuggerOutput)
+{
+    TempFolder scratch;
+    CDebuggedProgram player(publishStill(makeFolder(scratch, NAMES[0]), NAMES[0], 9));
+    for (const char* line : {"Driver 9 is unknown: the player falls back to Direct3D 8.\n",
+                             "This build of the player runs no scripts.\n"})
+        EXPECT_TRUE(player.waitForOutput(line)) << line << player.output();
+    EXPECT_EQ(0, player.closeWindow()) << player.output();
 }
 
 } // namespace
