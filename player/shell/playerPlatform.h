@@ -102,7 +102,7 @@ bool isEndRequested();
 void noteTerminationRequests();
 
 // Ends the process at once with exit code 0, without its normal end: for when the thread that
-// ends it normally does not come back.
+// ends it normally does not come back. Safe in a signal handler.
 void endAtOnce();
 
 } // namespace platform

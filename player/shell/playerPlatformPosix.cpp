@@ -68,18 +68,12 @@ volatile std::sig_atomic_t TerminationNoted = 0;
 // SDL's handlers, which the player's own runs first.
 SignalHandler VideoHandlers[NSIG] = {};
 
-// Ends the process with 0, without its normal end.
-[[noreturn]] void exitAtOnce()
-{
-    _exit(0);
-}
-
 // A request from outside the process once one came ends it at once; a signal that the process
 // sent itself (a request passed on to another thread or handler) is not a new request.
 void tellRequest(int signal, const siginfo_t* info)
 {
     if (LastRequest != 0 && info->si_pid != getpid())
-        exitAtOnce();
+        endAtOnce();
     LastRequest = signal;
     if (OnRequest)
         OnRequest();
@@ -233,7 +227,7 @@ bool isEndRequested()
 
 void endAtOnce()
 {
-    exitAtOnce();
+    _exit(0);
 }
 
 } // namespace platform
