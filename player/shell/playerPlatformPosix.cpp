@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <vector>
@@ -68,11 +69,16 @@ volatile std::sig_atomic_t TerminationNoted = 0;
 // SDL's handlers, which the player's own runs first.
 SignalHandler VideoHandlers[NSIG] = {};
 
-// A request from outside the process once one came ends it at once; a signal that the process
-// sent itself (a request passed on to another thread or handler) is not a new request.
+// The requests from outside the process so far, counted where two may come at once on two
+// threads.
+std::atomic<unsigned> OutsideRequests{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted in signal handlers");
+
+// A second request from outside the process ends it at once; a signal that the process sent
+// itself (a request passed on to another thread or handler) is not a new request.
 void tellRequest(int signal, const siginfo_t* info)
 {
-    if (LastRequest != 0 && info->si_pid != getpid())
+    if (info->si_pid != getpid() && OutsideRequests.fetch_add(1) > 0)
         endAtOnce();
     LastRequest = signal;
     if (OnRequest)
