@@ -50,6 +50,10 @@ bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& 
 // The same; failure says why when it fails.
 bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& strings, SRegistryFailure& failure);
 
+// Where the key's values are kept, in words: the registry file's path, or the key in the
+// system's registry.
+std::string getRegistryLocation(const c8* subKey);
+
 // The writes waiting for the store's lock now give up at once, as though it stayed taken;
 // later writes wait as usual. Safe in a signal handler.
 void interruptRegistryWaits();

@@ -236,12 +236,13 @@ bool writePieces(int in, int out, const std::vector<SRegistryPiece>& pieces)
     return true;
 }
 
-// Writes the pieces into the temporary file, puts them on the disk and closes it.
-bool writeTemporary(int in, int out, const std::string& temporary, const std::vector<SRegistryPiece>& pieces,
+// Writes the pieces into the temporary file, puts them on the disk and closes it. A failure
+// names the registry: the temporary's name changes at every write.
+bool writeTemporary(int in, int out, const std::string& registry, const std::vector<SRegistryPiece>& pieces,
                     SRegistryFailure& failure)
 {
-    const bool written = (writePieces(in, out, pieces) && fsync(out) == 0) || failWithError(failure, temporary);
-    const bool closed = close(out) == 0 || !written || failWithError(failure, temporary);
+    const bool written = (writePieces(in, out, pieces) && fsync(out) == 0) || failWithError(failure, registry);
+    const bool closed = close(out) == 0 || !written || failWithError(failure, registry);
     return written && closed;
 }
 
@@ -254,7 +255,7 @@ bool storeFile(const std::string& folder, int in, const std::vector<SRegistryPie
     if (fd < 0)
         return failWithError(failure, folder);
     const std::string registry = folder + "/registry";
-    if (writeTemporary(in, fd, temporary, pieces, failure)
+    if (writeTemporary(in, fd, registry, pieces, failure)
         && (std::rename(temporary.c_str(), registry.c_str()) == 0 || failWithError(failure, registry)))
         return true;
     unlink(temporary.c_str());
@@ -395,6 +396,12 @@ bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& 
     for (const SRegistryString& string : strings)
         changes.push_back({subKey, string.Name, ERVK_STRING, string.Text});
     return changeValues(changes, failure);
+}
+
+std::string getRegistryLocation(const c8*)
+{
+    std::string folder;
+    return getRegistryFolder(folder) ? folder + "/registry" : "the registry";
 }
 
 void interruptRegistryWaits()

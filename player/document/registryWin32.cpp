@@ -22,6 +22,11 @@ bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32
     return ok;
 }
 
+std::string getRegistryLocation(const c8* subKey)
+{
+    return std::string("HKEY_CURRENT_USER\\") + subKey;
+}
+
 namespace {
 
 // The key, the system's message for the error and its number.
@@ -33,7 +38,7 @@ std::string describeError(const c8* subKey, LONG error)
     std::string text(message, length);
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == '.'))
         text.pop_back();
-    return std::string("HKEY_CURRENT_USER\\") + subKey + ": " + text + " (" + std::to_string(error) + ")";
+    return getRegistryLocation(subKey) + ": " + text + " (" + std::to_string(error) + ")";
 }
 
 LONG setValue(const c8* subKey, const c8* valueName, E_REGISTRY_VALUE_KIND kind, const void* data, u32 size)

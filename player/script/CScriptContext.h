@@ -13,7 +13,7 @@
 // or the memory limit is stopped: one stop, kept until the run ends, that every path which
 // notices it obeys by ending the run; a native that waits in a system call is interrupted
 // there. Once the process is asked to end, every run stops so;
-// a run that a native holds half a second after that has the blocked-run handler called.
+// a run that a native holds two seconds after that has the blocked-run handler called.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -92,7 +92,7 @@ public:
     static void endRuns();
     static bool isEnding() { return Ending.load(std::memory_order_relaxed); }
 
-    // Called on the watchdog's thread when a run still goes half a second after endRuns: a
+    // Called on the watchdog's thread when a run still goes two seconds after endRuns: a
     // native holds the thread that would end the process. Null calls nothing.
     static void setBlockedRunHandler(void (*handler)()) { BlockedRunHandler.store(handler); }
 

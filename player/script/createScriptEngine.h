@@ -27,7 +27,7 @@ bool thisBuildRunsScripts();
 // end, where it fails as interrupted. Safe in a signal handler.
 void endScriptRuns();
 
-// Called on another thread when a script run still goes half a second after endScriptRuns: a
+// Called on another thread when a script run still goes two seconds after endScriptRuns: a
 // native that does not return holds the thread that would end the process. Null calls
 // nothing.
 void setBlockedScriptRunHandler(void (*handler)());

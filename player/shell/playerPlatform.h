@@ -98,7 +98,8 @@ void showUsage(const char* usage);
 // handler, so that work that keeps the loop from turning can stop: it must be safe there.
 // The request also reaches the thread that called this, where it interrupts a system call
 // that waits (reading a slow file, say), which then fails as interrupted. A request noted
-// before runs onRequest at once.
+// before runs onRequest at once. A further request from outside the process ends it at once,
+// with exit code 0.
 void endOnTerminationRequests(void (*onRequest)());
 
 // Whether a request to end the process came since endOnTerminationRequests or
@@ -110,9 +111,8 @@ bool isEndRequested();
 // ends the player all the same. Safe before the shared libraries are initialised.
 void noteTerminationRequests();
 
-// Ends the process at once, without its normal end, as the last request to end it would have
-// without a handler: for when the thread that ends it normally does not come back. Windows,
-// which sends no such requests, exits with 1.
+// Ends the process at once with exit code 0, without its normal end: for when the thread that
+// ends it normally does not come back. Safe in a signal handler.
 void endAtOnce();
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <vector>
@@ -51,6 +52,7 @@ bool VideoHeld = false;
 const int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT};
 
 typedef void (*SignalHandler)(int);
+typedef void (*RequestHandler)(int, siginfo_t*, void*);
 
 // Runs first at each request.
 void (*OnRequest)() = nullptr;
@@ -67,8 +69,17 @@ volatile std::sig_atomic_t TerminationNoted = 0;
 // SDL's handlers, which the player's own runs first.
 SignalHandler VideoHandlers[NSIG] = {};
 
-void tellRequest(int signal)
+// The requests from outside the process so far, counted where two may come at once on two
+// threads.
+std::atomic<unsigned> OutsideRequests{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free, "counted in signal handlers");
+
+// A second request from outside the process ends it at once; a signal that the process sent
+// itself (a request passed on to another thread or handler) is not a new request.
+void tellRequest(int signal, const siginfo_t* info)
 {
+    if (info->si_pid != getpid() && OutsideRequests.fetch_add(1) > 0)
+        endAtOnce();
     LastRequest = signal;
     if (OnRequest)
         OnRequest();
@@ -83,9 +94,9 @@ void passToRequestingThread(int signal)
         pthread_kill(RequestingThread, signal);
 }
 
-void noteTermination(int signal)
+void noteTermination(int signal, siginfo_t* info, void*)
 {
-    tellRequest(signal);
+    tellRequest(signal, info);
     TerminationNoted = 1;
     passToRequestingThread(signal);
 }
@@ -94,11 +105,10 @@ void forwardTerminationsToVideo();
 
 // SDL's handler puts itself back in place of this one, with signal(), which would restart a
 // system call that a later request interrupts: the player's goes before it again. SDL's events
-// stop only as the player ends (or cannot start): a request then lets that end go on, which
-// writes the stores and ends with 0, however many requests come.
-void tellThenForward(int signal)
+// stop only as the player ends (or cannot start).
+void tellThenForward(int signal, siginfo_t* info, void*)
 {
-    tellRequest(signal);
+    tellRequest(signal, info);
     if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
         VideoHandlers[signal](signal);
         forwardTerminationsToVideo();
@@ -112,11 +122,11 @@ void forwardTerminationsToVideo()
     for (int signal : TERMINATION_SIGNALS) {
         struct sigaction action = {};
         sigaction(signal, nullptr, &action);
-        if (action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN || action.sa_handler == tellThenForward)
+        if ((action.sa_flags & SA_SIGINFO) != 0 || action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN)
             continue;
         VideoHandlers[signal] = action.sa_handler;
-        action.sa_handler = tellThenForward;
-        action.sa_flags &= ~SA_RESTART;
+        action.sa_sigaction = tellThenForward;
+        action.sa_flags = (action.sa_flags & ~SA_RESTART) | SA_SIGINFO;
         sigaction(signal, &action, nullptr);
     }
 }
@@ -131,13 +141,20 @@ sigset_t terminationSignals()
 }
 
 // Without SA_RESTART: a system call that a request interrupts fails instead of waiting on.
-void setTerminationHandlers(void (*handler)(int))
+void setTerminationHandlers(RequestHandler handler)
 {
     struct sigaction action = {};
-    action.sa_handler = handler;
+    action.sa_sigaction = handler;
+    action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (int signal : TERMINATION_SIGNALS)
         sigaction(signal, &action, nullptr);
+}
+
+void setDefaultTerminationHandlers()
+{
+    for (int signal : TERMINATION_SIGNALS)
+        std::signal(signal, SIG_DFL);
 }
 
 // SDL installs its handlers only where none is set; a request noted before is sent again to
@@ -147,7 +164,7 @@ void startVideoTakingTerminations()
     const sigset_t signals = terminationSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
-    setTerminationHandlers(SIG_DFL);
+    setDefaultTerminationHandlers();
     VideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     forwardTerminationsToVideo();
     NotingTerminations = false;
@@ -216,11 +233,7 @@ bool isEndRequested()
 
 void endAtOnce()
 {
-    const int signal = LastRequest != 0 ? LastRequest : SIGTERM;
-    std::signal(signal, SIG_DFL);
-    raise(signal);
-    // Only where this thread holds the signal back.
-    _exit(128 + signal);
+    _exit(0);
 }
 
 } // namespace platform

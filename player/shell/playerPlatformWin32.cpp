@@ -126,7 +126,7 @@ bool isEndRequested()
 
 void endAtOnce()
 {
-    std::_Exit(1);
+    std::_Exit(0);
 }
 
 } // namespace platform

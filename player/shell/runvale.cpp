@@ -22,7 +22,7 @@ void onEndRequest()
 }
 
 // A native keeps the loop from turning all the same: the stores are written from here, and the
-// process has no normal end.
+// process ends with 0 without its normal end.
 void endBlockedPlayer()
 {
     if (CPlayer* player = CPlayer::getPlayer())

@@ -453,30 +453,48 @@ TEST_F(SceneSwitching, StoresTheRegistryRefusedAreLogged)
 }
 
 // A refusal names its true cause, once while the player plays however many writes it refuses;
-// the end names what it could not write.
-TEST_F(SceneSwitching, ARefusedStoreNamesItsCauseOnceWhileThePlayerPlays)
+// the refused stores wait and reach the registry once the cause goes away. The end names in one
+// line every store it could not write.
+TEST_F(SceneSwitching, ARefusedStoreNamesItsCauseOnceAndWaitsForTheNextWrite)
 {
     const CScopedRegistry registry;
     const std::string lock = registry.Folder.file("tarnwick/registry.lock");
     std::filesystem::create_directories(lock);
     std::unique_ptr<CPlayer> player = start(threeScenes(), true);
-    const auto store = [&player](const char* name) {
+    const auto store = [&player](const char* name, const char* text) {
         IVQVariable* variable = player->getVariable(name, true);
+        variable->setString(text);
         player->storeOrLoadVariable(variable, false);
         variable->drop();
     };
-    for (const char* name : {"Lives", "Score"}) {
-        store(name);
+    const auto write = [&player] {
         testClock() += 2000;
         CPlayerInspector::drawFrame(*player);
         CPlayerInspector::waitForStoredVariables(*player);
-    }
-    store("Level");
-    CPlayerInspector::finishStoredVariables(*player);
+    };
+    store("Lives", "1");
+    write();
+    store("Lives", "2");
+    store("Score", "3");
+    write();
     const std::string reason = "not stored, " + lock + ": " + std::strerror(EISDIR) + ": ";
     EXPECT_TRUE(consoleShows(*player, "Variable " + reason + "Lives"));
-    EXPECT_FALSE(consoleShows(*player, "Variable " + reason + "Score"));
-    EXPECT_TRUE(consoleShows(*player, "Variable " + reason + "Level"));
+    EXPECT_FALSE(consoleShows(*player, "Variables " + reason + "Lives, Score"));
+
+    std::filesystem::remove(lock);
+    write();
+    char text[8] = {};
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "Lives", text, sizeof(text) - 1));
+    EXPECT_STREQ("2", text);
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "Score", text, sizeof(text) - 1));
+    EXPECT_STREQ("3", text);
+
+    std::filesystem::remove(lock);
+    std::filesystem::create_directories(lock);
+    store("Level", "4");
+    store("Lives", "5");
+    CPlayerInspector::finishStoredVariables(*player);
+    EXPECT_TRUE(consoleShows(*player, "Variables " + reason + "Level, Lives"));
 }
 #endif
 

@@ -1,11 +1,15 @@
 // The player's stored variables on their way to the registry (a file under a temporary
 // $XDG_CONFIG_HOME, or the Windows registry with the player's key removed around each test):
 // writes start at most once per interval on a thread of their own, loads see what waits before
-// the registry, the end writes the rest, a write that finds the lock taken leaves its stores
-// waiting, and stores a write could not make are named with the reason.
+// the registry, the end writes the rest, the stores of a write that failed wait for the next
+// and are named with the reason, and a registry that does not answer holds nobody.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,11 @@
 
 #ifndef _WIN32
 #include "tests/player/document/heldRegistryLock.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace tarn;
@@ -30,8 +39,9 @@ class StoredVariablesTest : public ::testing::Test, protected CScopedRegistry
 // The registry's text of the name, "(none)" without one.
 std::string registryText(const char* name)
 {
-    char text[16] = {};
-    return morvik::readRegistryString(KEY, name, text, sizeof(text) - 1) ? text : "(none)";
+    std::vector<char> text(CStoredVariables::LONGEST_TEXT + 1, 0);
+    return morvik::readRegistryString(KEY, name, text.data(), CStoredVariables::LONGEST_TEXT) ? text.data()
+                                                                                                : "(none)";
 }
 
 // The text a load gives, as the player's variable takes it: up to a zero, which the Win32
@@ -85,7 +95,7 @@ TEST_F(StoredVariablesTest, WritesStartAtMostOncePerIntervalAndLoadsSeeWhatWaits
 
 #ifndef _WIN32
 // A registry file that cannot be read whole is never replaced: the stores of the write are
-// named as not made, and loads do not pretend they were.
+// named as not made and wait for the next write; the end names every store it could not make.
 TEST_F(StoredVariablesTest, StoresAWriteCouldNotMakeAreNamed)
 {
     const std::string garbled = "TRG1 but cut";
@@ -99,14 +109,107 @@ TEST_F(StoredVariablesTest, StoresAWriteCouldNotMakeAreNamed)
     ASSERT_EQ(1u, failed.size());
     EXPECT_EQ("the stored variables cannot be read or would pass 64 MiB", failed[0].Reason);
     EXPECT_EQ((std::vector<std::string>{"Lives", "Score"}), failed[0].Names);
-    EXPECT_EQ("(none)", loaded(stores, "Lives"));
+    EXPECT_EQ("1", loaded(stores, "Lives")) << "waits for the next write";
 
     failed.clear();
     stores.store("Level", "3");
     stores.finish(failed);
     ASSERT_EQ(1u, failed.size());
-    EXPECT_EQ(std::vector<std::string>{"Level"}, failed[0].Names);
+    EXPECT_EQ((std::vector<std::string>{"Lives", "Score", "Level"}), failed[0].Names);
     EXPECT_EQ(garbled, Folder.read("tarnwick/registry"));
+}
+
+// A store the system refuses waits, its newest text replacing the older, and reaches the
+// registry at the first write after the cause went away. The reason names the registry's files
+// and the system's error, the same at every write.
+TEST_F(StoredVariablesTest, RefusedStoresReachTheRegistryOnceTheCauseGoesAway)
+{
+    const std::string longText(2000, 'x');
+    const rlimit unlimited = [] {
+        rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        return limit;
+    }();
+    const struct
+    {
+        const char* Cause;
+        std::function<void(bool)> Set;
+        std::string Reason;
+        std::string Text;
+    } cases[] = {
+        {"a file where the folder goes",
+         [this](bool on) {
+             if (on)
+                 Folder.write("tarnwick", "");
+             else
+                 std::filesystem::remove(Folder.file("tarnwick"));
+         },
+         Folder.file("tarnwick/registry.lock") + ": " + std::strerror(ENOTDIR), "2"},
+        // As a full disk: the temporary file cannot grow.
+        {"a limit on file sizes",
+         [unlimited](bool on) {
+             rlimit limit = unlimited;
+             limit.rlim_cur = on ? 1024 : unlimited.rlim_cur;
+             std::signal(SIGXFSZ, on ? SIG_IGN : SIG_DFL);
+             setrlimit(RLIMIT_FSIZE, &limit);
+         },
+         Folder.file("tarnwick/registry") + ": " + std::strerror(EFBIG), longText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Cause);
+        std::filesystem::remove_all(Folder.file("tarnwick"));
+        CStoredVariables stores(1000);
+        std::vector<CStoredVariables::SRefusal> failed;
+        c.Set(true);
+        stores.store("Lives", (c.Text + "1").c_str());
+        stores.update(5000, failed);
+        stores.waitForWrite(failed);
+        stores.store("Lives", c.Text.c_str());
+        stores.update(6000, failed);
+        stores.waitForWrite(failed);
+        c.Set(false);
+        ASSERT_EQ(2u, failed.size());
+        for (const CStoredVariables::SRefusal& refusal : failed) {
+            EXPECT_EQ(c.Reason, refusal.Reason);
+            EXPECT_EQ(std::vector<std::string>{"Lives"}, refusal.Names);
+        }
+        EXPECT_EQ(c.Text, loaded(stores, "Lives"));
+        EXPECT_EQ("(none)", registryText("Lives"));
+
+        stores.update(7000, failed);
+        stores.waitForWrite(failed);
+        EXPECT_EQ(2u, failed.size());
+        EXPECT_EQ(c.Text, registryText("Lives"));
+    }
+}
+
+// A registry file that never answers (a fifo, as a hung network folder) holds no caller longer
+// than the patience: a load finds nothing, and at once while the registry still does not
+// answer; the end names the stores as not written.
+TEST_F(StoredVariablesTest, ARegistryThatDoesNotAnswerHoldsNobody)
+{
+    std::filesystem::create_directories(Folder.file("tarnwick"));
+    const std::string registry = Folder.file("tarnwick/registry");
+    ASSERT_EQ(0, mkfifo(registry.c_str(), 0600));
+    {
+        CStoredVariables stores(1000);
+        std::vector<CStoredVariables::SRefusal> failed;
+        stores.store("Lives", "1");
+        stores.update(5000, failed);
+        EXPECT_EQ("1", loaded(stores, "Lives")) << "being written";
+        EXPECT_EQ("(none)", loaded(stores, "Score"));
+        EXPECT_EQ("(none)", loaded(stores, "Level"));
+        stores.store("Score", "2");
+        stores.update(7000, failed);
+        stores.finish(failed);
+        ASSERT_EQ(1u, failed.size());
+        EXPECT_EQ(registry + " does not answer", failed[0].Reason);
+        EXPECT_EQ((std::vector<std::string>{"Lives", "Score"}), failed[0].Names);
+    }
+    // The calls that wait to open the fifo go on.
+    const int writer = open(registry.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer >= 0)
+        close(writer);
 }
 
 // While another writer holds the lock, a write's stores wait again, later stores of a name

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -178,16 +179,39 @@ protected:
         return writeDocument("Counting", "counting.qelt");
     }
 
-    // A camera whose first-frame trigger sets "kept" to 5, stores it and then writes a
-    // megabyte into the pipe, which blocks while nobody reads it.
-    std::string writeStoreThenBlockDocument(const std::string& pipe)
+    // A camera whose first-frame trigger sets "kept" to 5, stores it and then runs the script,
+    // which holds the script's thread.
+    std::string writeStoreThenBlockDocument(const std::string& script)
     {
         CVQActionStoreLoadVariable* store = new CVQActionStoreLoadVariable();
         store->VariableName = "kept";
         store->Load = false;
-        addFirstFrameActions(
-            {setVariable("kept", "5"), store, runScript("vqbWriteFileContent('" + pipe + "', 'x'.repeat(1 << 20));")});
+        addFirstFrameActions({setVariable("kept", "5"), store, runScript(script)});
         return writeDocument("Blocking", "blocking.qelt");
+    }
+
+    // 1,082 bytes that declare 8192 x 8192 pixels of 8 bits, run-length coded: a palette, then
+    // the code that ends the picture. Its texture takes seconds and hundreds of megabytes.
+    std::string writeLargeDeclaredBitmap()
+    {
+        std::vector<uint8_t> bytes(54 + 1024 + 4, 0);
+        const auto put32 = [&bytes](std::size_t at, u32 value) {
+            for (std::size_t i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        };
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put32(2, static_cast<u32>(bytes.size()));
+        put32(10, 54 + 1024);
+        put32(14, 40);
+        put32(18, 8192);
+        put32(22, 8192);
+        bytes[26] = 1;
+        bytes[28] = 8;
+        put32(30, 1);
+        put32(34, 4);
+        bytes[54 + 1024 + 1] = 1;
+        return Folder.write("large.bmp", bytes);
     }
 
     // The published counting document, once it has counted to three; -1 when it did not start.
@@ -309,33 +333,81 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileAnotherWriterHoldsTheLock)
     }
 }
 
-// A native that does not return after the end request (a write into a pipe nobody reads) has
-// the process end at once: the stores that wait are written first.
-TEST_F(HeadlessPublishedPlayer, TheEndAtOnceWritesTheStoresThatWait)
+// A native that holds the script's thread when the end request comes: a write into a pipe
+// nobody reads, which the request interrupts, or the decoding of a picture that declares a huge
+// size, which it cannot interrupt and which takes seconds, so that the process ends at once
+// after the grace. Either way the stores that wait are written and the player exits with 0.
+TEST_F(HeadlessPublishedPlayer, TheEndAtOnceWritesTheStoresThatWaitAndExitsWithZero)
 {
     const CScopedRegistry registry;
     const std::string pipe = Folder.file("pipe");
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
     const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader, 0);
-    const pid_t player = startHeadless(publishDocument(writeStoreThenBlockDocument(pipe)), {"-windowed"}, Folder);
-    ASSERT_GT(player, 0);
-    int waiting = 0;
-    for (int waited = 0; waiting < 65536 && waited < PATIENCE_MS; waited += POLL_MS) {
-        usleep(POLL_MS * 1000);
+    const auto pipeFilled = [reader] {
+        int waiting = 0;
         ioctl(reader, FIONREAD, &waiting);
+        return waiting >= 65536;
+    };
+    const struct
+    {
+        const char* Native;
+        std::string Script;
+        std::function<bool()> Blocks;
+    } cases[] = {
+        {"a write into a full pipe", "vqbWriteFileContent('" + pipe + "', 'x'.repeat(1 << 20));", pipeFilled},
+        {"a long decode",
+         "vqbWriteFileContent('" + Folder.file("decoding") + "', 'yes'); vqbLoadTexture('" + writeLargeDeclaredBitmap()
+             + "');",
+         [this] { return Folder.read("decoding") == "yes"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Native);
+        std::filesystem::remove_all(registry.Folder.file("tarnwick"));
+        const pid_t player = startHeadless(publishDocument(writeStoreThenBlockDocument(c.Script)), {"-windowed"}, Folder);
+        ASSERT_GT(player, 0);
+        bool blocks = false;
+        for (int waited = 0; !(blocks = c.Blocks()) && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        kill(player, SIGTERM);
+        const SProcessEnd end = waitForEnd(player, Folder, 60000);
+        EXPECT_TRUE(blocks) << "the script never reached the native";
+        EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        c8 stored[16] = {};
+        EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "kept", stored, sizeof(stored) - 1)) << end.Errors;
+        EXPECT_STREQ("5", stored);
     }
-    kill(player, SIGTERM);
-    const SProcessEnd end = waitForEnd(player, Folder, 60000);
     close(reader);
-    ASSERT_GE(waiting, 65536) << "the script never filled the pipe";
-    EXPECT_TRUE(end.Ended) << "still running a minute after the request";
-    c8 stored[16] = {};
-    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "kept", stored, sizeof(stored) - 1)) << end.Errors;
-    EXPECT_STREQ("5", stored);
 }
 
-// Requests that come while the player ends let its end go on: it ends with 0 however many come.
+// A registry file that never answers (a fifo, as a hung network folder) delays the end a few
+// seconds only: the player ends with 0 and names the stores it could not write. A second
+// request while it ends ends it at once, also with 0, before it names them.
+TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileTheRegistryDoesNotAnswer)
+{
+    const CScopedRegistry registry;
+    const std::string file = registry.Folder.file("tarnwick/registry");
+    std::filesystem::create_directories(registry.Folder.file("tarnwick"));
+    ASSERT_EQ(0, mkfifo(file.c_str(), 0600));
+    const std::string program = publishDocument(writeCountingDocument());
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "asked twice" : "asked once");
+        const pid_t player = startCounting(program);
+        ASSERT_GT(player, 0);
+        kill(player, SIGTERM);
+        if (twice)
+            kill(player, SIGINT);
+        const SProcessEnd end = waitForEnd(player, Folder, 60000);
+        EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        const bool named = end.Errors.find("Variable not stored, " + file + " does not answer: count\n")
+                           != std::string::npos;
+        EXPECT_EQ(!twice, named) << end.Errors;
+    }
+}
+
+// A request that comes while the player ends ends it at once, also with 0.
 TEST_F(HeadlessPublishedPlayer, RepeatedRequestsEndThePlayerWithZero)
 {
     const CScopedRegistry registry;
