@@ -17,6 +17,11 @@ namespace tarn {
 
 void runShellCommand(const c8* command);
 
+// For an end that does not wait for a running command: gives the terminal back to this
+// process's group in its modes from before the command, as the command's end would. Safe in a
+// signal handler; does nothing while no command holds the terminal.
+void giveTerminalBackAtOnce();
+
 } // namespace tarn
 
 #endif // TARN_PLAYER_SCRIPT_SHELL_COMMAND_H

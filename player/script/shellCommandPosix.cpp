@@ -2,6 +2,7 @@
 
 #include "player/script/CScriptContext.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -34,6 +35,26 @@ const std::chrono::milliseconds Grace(200);
 // This process's controlling terminal while this process's group is its foreground one, with
 // the terminal's modes then. However the command ends, the terminal is given back as it was:
 // to this process's group, in those modes, as a shell gives it back after a job.
+// The terminal and its modes while a command holds it, for an end that cannot wait for the
+// command to end (giveTerminalBackAtOnce); -1 while no command holds it.
+std::atomic<int> HeldTerminal{-1};
+termios HeldModes = {};
+
+// As a background group this process would be stopped for changing the terminal (SIGTTOU):
+// this thread holds that back meanwhile. Safe in a signal handler.
+void giveBack(int terminal, const termios& modes)
+{
+    sigset_t stopSignal;
+    sigset_t previous;
+    sigemptyset(&stopSignal);
+    sigaddset(&stopSignal, SIGTTOU);
+    pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
+    tcsetpgrp(terminal, getpgrp());
+    while (tcsetattr(terminal, TCSANOW, &modes) != 0 && errno == EINTR) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
 class CForegroundTerminal
 {
 public:
@@ -43,13 +64,18 @@ public:
             close(Descriptor);
             Descriptor = -1;
         }
+        if (Descriptor >= 0) {
+            HeldModes = Modes;
+            HeldTerminal.store(Descriptor, std::memory_order_release);
+        }
     }
 
     ~CForegroundTerminal()
     {
         if (Descriptor < 0)
             return;
-        giveBack();
+        HeldTerminal.store(-1, std::memory_order_relaxed);
+        giveBack(Descriptor, Modes);
         close(Descriptor);
     }
 
@@ -60,21 +86,6 @@ public:
     int descriptor() const { return Descriptor; }
 
 private:
-    // As a background group this process would be stopped for changing the terminal
-    // (SIGTTOU): this thread holds that back meanwhile.
-    void giveBack()
-    {
-        sigset_t stopSignal;
-        sigset_t previous;
-        sigemptyset(&stopSignal);
-        sigaddset(&stopSignal, SIGTTOU);
-        pthread_sigmask(SIG_BLOCK, &stopSignal, &previous);
-        tcsetpgrp(Descriptor, getpgrp());
-        while (tcsetattr(Descriptor, TCSANOW, &Modes) != 0 && errno == EINTR) {
-        }
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    }
-
     int Descriptor;
     termios Modes = {};
 };
@@ -248,6 +259,13 @@ void runShellCommand(const c8* command)
     const pid_t child = startInGroup(command, terminal.descriptor());
     if (child >= 0)
         waitForCommand(child);
+}
+
+void giveTerminalBackAtOnce()
+{
+    const int terminal = HeldTerminal.exchange(-1, std::memory_order_acquire);
+    if (terminal >= 0)
+        giveBack(terminal, HeldModes);
 }
 
 } // namespace tarn

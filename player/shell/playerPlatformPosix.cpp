@@ -1,6 +1,8 @@
 // The player's operating-system layer on POSIX systems with a /proc file system (Linux).
 #include "player/shell/playerPlatform.h"
 
+#include "player/script/shellCommand.h"
+
 #include <SDL.h>
 #include <pthread.h>
 #include <unistd.h>
@@ -233,6 +235,7 @@ bool isEndRequested()
 
 void endAtOnce()
 {
+    giveTerminalBackAtOnce();
     _exit(0);
 }
 

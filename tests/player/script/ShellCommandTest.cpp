@@ -184,6 +184,19 @@ TEST_F(CommandInTerminal, AnEndRequestTakesTheTerminalBackAsItWas)
     EXPECT_TRUE(echoesLines());
 }
 
+// The end that does not wait for a run (a native holding it, a second request) gives the
+// terminal back too; the command it leaves is killed here.
+TEST_F(CommandInTerminal, AnEndThatDoesNotWaitForTheCommandTakesTheTerminalBackAsItWas)
+{
+    start({"-e", "stty -echo -icanon; sleep 60"});
+    ASSERT_TRUE(holdsWithin([this] { return commandHasTheTerminal() && !echoesLines(); }, Patience));
+    const pid_t command = tcgetpgrp(Master);
+    kill(Probe, SIGTERM);
+    EXPECT_EQ(exitCode(), 0);
+    EXPECT_TRUE(echoesLines());
+    kill(-command, SIGKILL);
+}
+
 // Started, the command's group would have had the terminal: the shell cannot take a command
 // longer than the system's limit for one argument.
 TEST_F(CommandInTerminal, AfterACommandThatCannotStartCtrlCReachesThePlayer)
