@@ -4,12 +4,13 @@
 // loop draws no frame, header or scroll bar, so it is an upper bound.
 //
 // Then tables of 1,000, 10,000 and 100,000 rows: adding the rows with their texts, removing the
-// first row until none is left, and ordering the rows by a column, in a random order and
+// first row until none is left, and ordering the rows by a column, from a random order and
 // already in order. The ratio lines set each count against a tenth of it: linear work reads
 // 10, ordering n log n reads 13.3 from 1,000 to 10,000 rows and 12.5 from 10,000 to 100,000.
 // Each reads more as the larger table outgrows the processor's caches (a row with its texts
-// takes about 450 bytes): ordering reads every row's text once, wherever it lies, and the last
-// two lines show what that reading alone costs at each count.
+// takes about 450 bytes): ordering reads every row's text once, wherever it lies, and the
+// reading lines show what that alone costs at each count. Rows already in order are only
+// read and checked, so their ordering is also set against that reading.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
@@ -149,16 +150,22 @@ void BM_RemoveFirstTableRows(benchmark::State& state)
     }
 }
 
-// Ordering by a column of random numbers the rows as they were added, which the untimed
-// ordering by their numbers restores.
+// Ordering by a column of random numbers, from a new random arrangement of the rows at each
+// iteration: ordering the same arrangement over and over lets the processor's branch predictor
+// learn the comparisons' outcomes at 1,000 rows (it then takes 0.027 ms instead of 0.07), not
+// at 10,000.
 void BM_OrderTableRows(benchmark::State& state)
 {
     CTableBench bench(rowCount(state), numberedText);
+    u32 seed = 1;
     for (auto _ : state) {
-        bench.Table->orderRows(1, gui::ETO_ASCENDING);
         state.PauseTiming();
-        bench.Table->orderRows(0, gui::ETO_ASCENDING);
+        for (u32 row = bench.Rows - 1; row > 0; --row) {
+            seed = seed * 1664525u + 1013904223u;
+            bench.Table->swapRows(row, (seed >> 8) % (row + 1));
+        }
         state.ResumeTiming();
+        bench.Table->orderRows(1, gui::ETO_ASCENDING);
     }
 }
 
@@ -210,9 +217,13 @@ int main(int argc, char** argv)
          {"BM_OrderTableRows/100000", "BM_OrderTableRows/10000",
           "ordering 100,000 table rows / 10,000 (n log n: 12.5)"},
          {"BM_OrderSortedTableRows/10000", "BM_OrderSortedTableRows/1000",
-          "ordering 10,000 table rows already in order / 1,000 (n log n: 13.3)"},
+          "ordering 10,000 table rows already in order / 1,000 (linear: 10)"},
          {"BM_OrderSortedTableRows/100000", "BM_OrderSortedTableRows/10000",
-          "ordering 100,000 table rows already in order / 10,000 (n log n: 12.5)"},
+          "ordering 100,000 table rows already in order / 10,000 (linear: 10)"},
+         {"BM_OrderSortedTableRows/1000", "BM_ReadTableTexts/1000",
+          "ordering 1,000 table rows already in order / reading a text of each"},
+         {"BM_OrderSortedTableRows/100000", "BM_ReadTableTexts/100000",
+          "ordering 100,000 table rows already in order / reading a text of each"},
          {"BM_ReadTableTexts/10000", "BM_ReadTableTexts/1000",
           "reading a text of each of 10,000 table rows / 1,000 (linear: 10, and what the caches add)"},
          {"BM_ReadTableTexts/100000", "BM_ReadTableTexts/10000",
