@@ -306,9 +306,9 @@ std::vector<u32> CGUITable::rowOrder(u32 column, E_TABLE_ORDERING mode) const
         return isLess(Rows[a.Row].Items[column].Text, Rows[b.Row].Items[column].Text);
     };
     const auto greater = [&less](const SOrderKey& a, const SOrderKey& b) { return less(b, a); };
-    const bool sorted = mode == ETO_ASCENDING ? sortUnlessOrdered(keys, less) : sortUnlessOrdered(keys, greater);
+    const bool moved = mode == ETO_ASCENDING ? sortUnlessOrdered(keys, less) : sortUnlessOrdered(keys, greater);
     std::vector<u32> order;
-    if (!sorted)
+    if (!moved)
         return order;
     order.reserve(keys.size());
     for (const SOrderKey& key : keys)
