@@ -4,12 +4,15 @@
 // loop draws no frame, header or scroll bar, so it is an upper bound.
 //
 // Then tables of 1,000, 10,000 and 100,000 rows: adding the rows with their texts, removing the
-// first row until none is left, and ordering the rows by a column, in a random order and
+// first row until none is left, and ordering the rows by a column, from a random order and
 // already in order. The ratio lines set each count against a tenth of it: linear work reads
 // 10, ordering n log n reads 13.3 from 1,000 to 10,000 rows and 12.5 from 10,000 to 100,000.
 // Each reads more as the larger table outgrows the processor's caches (a row with its texts
-// takes about 450 bytes): ordering reads every row's text once, wherever it lies, and the last
-// two lines show what that reading alone costs at each count.
+// takes about 450 bytes): ordering reads every row's text once, wherever it lies, and the
+// reading lines show what that alone costs at each count, with the rows as they were added
+// and, as the random ordering starts, in a random arrangement; the last two lines show what a
+// plain stable sort of as many keys grows by. Rows already in order are only read and
+// checked, so their ordering is also set against that reading.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
@@ -19,7 +22,9 @@
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUITable.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace tarn;
 
@@ -30,6 +35,12 @@ const u32 COLUMNS = 3;
 const s32 WIDTH = 100;
 
 typedef std::wstring (*CellText)(u32 row, u32 column);
+
+u32 nextRandom(u32& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+}
 
 std::wstring cellText(u32 row, u32 column)
 {
@@ -70,6 +81,13 @@ public:
     ~CTableBench() { Environment->drop(); }
 
     s32 rowHeight() const { return Font->getDimension(L"A").Height + 4; }
+
+    // A random arrangement of the rows, another one for each seed it advances.
+    void shuffleRows(u32& seed)
+    {
+        for (u32 row = Rows - 1; row > 0; --row)
+            Table->swapRows(row, nextRandom(seed) % (row + 1));
+    }
 
     void addRows()
     {
@@ -149,16 +167,19 @@ void BM_RemoveFirstTableRows(benchmark::State& state)
     }
 }
 
-// Ordering by a column of random numbers the rows as they were added, which the untimed
-// ordering by their numbers restores.
+// Ordering by a column of random numbers, from a new random arrangement of the rows at each
+// iteration: ordering the same arrangement over and over lets the processor's branch predictor
+// learn the comparisons' outcomes at 1,000 rows (it then takes 0.027 ms instead of 0.07), not
+// at 10,000.
 void BM_OrderTableRows(benchmark::State& state)
 {
     CTableBench bench(rowCount(state), numberedText);
+    u32 seed = 1;
     for (auto _ : state) {
-        bench.Table->orderRows(1, gui::ETO_ASCENDING);
         state.PauseTiming();
-        bench.Table->orderRows(0, gui::ETO_ASCENDING);
+        bench.shuffleRows(seed);
         state.ResumeTiming();
+        bench.Table->orderRows(1, gui::ETO_ASCENDING);
     }
 }
 
@@ -169,15 +190,56 @@ void BM_OrderSortedTableRows(benchmark::State& state)
         bench.Table->orderRows(0, gui::ETO_ASCENDING);
 }
 
-// What every ordering reads: each row's text once, where it lies, in the order of the rows.
-void BM_ReadTableTexts(benchmark::State& state)
+// What every ordering reads: each row's text once, where it lies, in the order of the rows,
+// as they were added or in a random arrangement.
+void readTableTexts(benchmark::State& state, bool shuffled)
 {
     CTableBench bench(rowCount(state), numberedText);
+    u32 seed = 1;
+    if (shuffled)
+        bench.shuffleRows(seed);
     for (auto _ : state) {
         u32 sum = 0;
         for (u32 row = 0; row < bench.Rows; ++row)
             sum += static_cast<u32>(bench.Table->getCellText(row, 1)[0]);
         benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_ReadTableTexts(benchmark::State& state)
+{
+    readTableTexts(state, false);
+}
+
+void BM_ReadShuffledTableTexts(benchmark::State& state)
+{
+    readTableTexts(state, true);
+}
+
+// A plain stable sort of as many keys of the ordering's size, new random ones at each
+// iteration: what the sort alone grows by, caches included.
+struct SPlainKey
+{
+    u64 Head;
+    u64 Follow;
+    u32 Length;
+    u32 Row;
+};
+
+void BM_PlainStableSort(benchmark::State& state)
+{
+    std::vector<SPlainKey> keys(rowCount(state));
+    u32 seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (u32 i = 0; i < keys.size(); ++i)
+            keys[i] = {nextRandom(seed), 0, 6, i};
+        state.ResumeTiming();
+        std::stable_sort(keys.begin(), keys.end(), [](const SPlainKey& a, const SPlainKey& b) {
+            if (a.Head != b.Head)
+                return a.Head < b.Head;
+            return a.Follow != b.Follow ? a.Follow < b.Follow : a.Length < b.Length;
+        });
     }
 }
 
@@ -190,6 +252,8 @@ BENCHMARK(BM_RemoveFirstTableRows)->Apply(tableSizes);
 BENCHMARK(BM_OrderTableRows)->Apply(tableSizes);
 BENCHMARK(BM_OrderSortedTableRows)->Apply(tableSizes);
 BENCHMARK(BM_ReadTableTexts)->Apply(tableSizes);
+BENCHMARK(BM_ReadShuffledTableTexts)->Apply(tableSizes);
+BENCHMARK(BM_PlainStableSort)->Apply(tableSizes);
 
 } // namespace
 
@@ -210,11 +274,25 @@ int main(int argc, char** argv)
          {"BM_OrderTableRows/100000", "BM_OrderTableRows/10000",
           "ordering 100,000 table rows / 10,000 (n log n: 12.5)"},
          {"BM_OrderSortedTableRows/10000", "BM_OrderSortedTableRows/1000",
-          "ordering 10,000 table rows already in order / 1,000 (n log n: 13.3)"},
+          "ordering 10,000 table rows already in order / 1,000 (linear: 10)"},
          {"BM_OrderSortedTableRows/100000", "BM_OrderSortedTableRows/10000",
-          "ordering 100,000 table rows already in order / 10,000 (n log n: 12.5)"},
+          "ordering 100,000 table rows already in order / 10,000 (linear: 10)"},
+         {"BM_OrderSortedTableRows/1000", "BM_ReadTableTexts/1000",
+          "ordering 1,000 table rows already in order / reading a text of each"},
+         {"BM_OrderSortedTableRows/100000", "BM_ReadTableTexts/100000",
+          "ordering 100,000 table rows already in order / reading a text of each"},
          {"BM_ReadTableTexts/10000", "BM_ReadTableTexts/1000",
           "reading a text of each of 10,000 table rows / 1,000 (linear: 10, and what the caches add)"},
          {"BM_ReadTableTexts/100000", "BM_ReadTableTexts/10000",
-          "reading a text of each of 100,000 table rows / 10,000 (linear: 10, and what the caches add)"}});
+          "reading a text of each of 100,000 table rows / 10,000 (linear: 10, and what the caches add)"},
+         {"BM_ReadShuffledTableTexts/10000", "BM_ReadShuffledTableTexts/1000",
+          "reading a text of each of 10,000 table rows in a random arrangement / 1,000 (linear: 10, and what the "
+          "caches add)"},
+         {"BM_ReadShuffledTableTexts/100000", "BM_ReadShuffledTableTexts/10000",
+          "reading a text of each of 100,000 table rows in a random arrangement / 10,000 (linear: 10, and what the "
+          "caches add)"},
+         {"BM_PlainStableSort/10000", "BM_PlainStableSort/1000",
+          "plain stable sort of 10,000 random keys / 1,000 (n log n: 13.3, and what the caches add)"},
+         {"BM_PlainStableSort/100000", "BM_PlainStableSort/10000",
+          "plain stable sort of 100,000 random keys / 10,000 (n log n: 12.5, and what the caches add)"}});
 }

@@ -93,6 +93,16 @@ bool headsLess(const SOrderKey& a, const SOrderKey& b)
     return a.Length < b.Length;
 }
 
+// A stable sort that only checks keys already in order, as after a repeated header click;
+// false for those.
+template <typename Less> bool sortUnlessOrdered(std::vector<SOrderKey>& keys, const Less& less)
+{
+    if (std::is_sorted(keys.begin(), keys.end(), less))
+        return false;
+    std::stable_sort(keys.begin(), keys.end(), less);
+    return true;
+}
+
 // A count from a file: each counted entry has its own attribute, so a count beyond the
 // attribute count is refused, as is a negative one.
 u32 acceptedCount(io::IAttributes* in, const c8* name)
@@ -296,11 +306,10 @@ std::vector<u32> CGUITable::rowOrder(u32 column, E_TABLE_ORDERING mode) const
         return isLess(Rows[a.Row].Items[column].Text, Rows[b.Row].Items[column].Text);
     };
     const auto greater = [&less](const SOrderKey& a, const SOrderKey& b) { return less(b, a); };
-    if (mode == ETO_ASCENDING)
-        std::stable_sort(keys.begin(), keys.end(), less);
-    else
-        std::stable_sort(keys.begin(), keys.end(), greater);
+    const bool moved = mode == ETO_ASCENDING ? sortUnlessOrdered(keys, less) : sortUnlessOrdered(keys, greater);
     std::vector<u32> order;
+    if (!moved)
+        return order;
     order.reserve(keys.size());
     for (const SOrderKey& key : keys)
         order.push_back(key.Row);
@@ -314,6 +323,8 @@ void CGUITable::orderRows(s32 columnIndex, E_TABLE_ORDERING mode)
     if (columnIndex < 0 || columnIndex >= getColumnCount() || mode == ETO_NONE || Rows.size() < 2)
         return;
     const std::vector<u32> order = rowOrder(static_cast<u32>(columnIndex), mode);
+    if (order.empty())
+        return;
     std::deque<Row> ordered;
     s32 selected = Selected;
     for (u32 i = 0; i < order.size(); ++i) {

@@ -89,7 +89,7 @@ private:
     const Cell* cell(u32 rowIndex, u32 columnIndex) const;
     Row emptyRow() const;
     // The row indices in the mode's order of the column's texts; rows with equal texts keep
-    // their order.
+    // their order. Empty when the rows already stand in that order.
     std::vector<u32> rowOrder(u32 column, E_TABLE_ORDERING mode) const;
     s32 textWidth(const wchar_t* text) const;
     void breakText(Cell& target, s32 width) const;

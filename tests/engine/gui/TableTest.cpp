@@ -76,7 +76,8 @@ TEST_F(TableFixture, AnAscendDescendHeaderTogglesAStableOrder)
 
 // Enough rows for the ordering to merge runs, with few distinct names, some alike in their
 // first eight characters: equal names keep their rows' order (ids ascending) in both
-// directions, and the selection stays on its row.
+// directions, and the selection stays on its row; ordering rows already in order again
+// leaves them.
 TEST_F(TableFixture, ManyRowsWithEqualNamesOrderStablyAndTheSelectionFollows)
 {
     const wchar_t* const names[] = {L"b",         L"",         L"ba",        L"a",          L"b\u00e9",
@@ -88,7 +89,8 @@ TEST_F(TableFixture, ManyRowsWithEqualNamesOrderStablyAndTheSelectionFollows)
     click(20, rowY(5));
     ASSERT_EQ(Table->getSelected(), 5);
 
-    for (gui::E_TABLE_ORDERING mode : {gui::ETO_ASCENDING, gui::ETO_DESCENDING}) {
+    for (gui::E_TABLE_ORDERING mode :
+         {gui::ETO_ASCENDING, gui::ETO_ASCENDING, gui::ETO_DESCENDING, gui::ETO_DESCENDING}) {
         Table->orderRows(0, mode);
         EXPECT_STREQ(Table->getCellText(static_cast<u32>(Table->getSelected()), 1), L"5") << mode;
         for (u32 row = 0; row + 1 < column.size(); ++row) {
