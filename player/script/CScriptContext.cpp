@@ -115,6 +115,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
         return;
     const u64 run = Run.load(std::memory_order_relaxed) + 1;
     Run.store(run);
+    GoingRunStops = run << 2;
     if (Ending.load())
         stop(run, ESS_END);
     CollectionWanted.store(false, std::memory_order_relaxed);
@@ -137,6 +138,7 @@ E_SCRIPT_STOP CScriptContext::endRun()
     const E_SCRIPT_STOP cause = stopCause();
     if (--RunDepth > 0)
         return ESS_NONE;
+    GoingRunStops = NoRunStops;
     context.Watchdog.endRun();
     closeAllocationBudget();
     context.settleUndos(cause != ESS_NONE);

@@ -56,11 +56,10 @@ public:
     // A script run begins; the outermost run is timed with the given budget.
     static void beginRun(u32 budgetMilliseconds);
 
-    // Whether the run going has been stopped. Inline: every native call asks.
-    static bool isStopping()
-    {
-        return RunDepth > 0 && Stop.load(std::memory_order_relaxed) >> 2 == Run.load(std::memory_order_relaxed);
-    }
+    // Whether the run going has been stopped. Inline: every native call asks. No run after the
+    // latest is ever stopped, so the run going has been stopped when the stop word is at or
+    // above its first stop word.
+    static bool isStopping() { return Stop.load(std::memory_order_relaxed) >= GoingRunStops; }
 
     // Why the run going has been stopped, ESS_NONE while it has not.
     static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
@@ -146,6 +145,10 @@ private:
     static inline u32 RunDepth = 0;
     static inline std::atomic<u64> Run{0};
     static inline std::atomic<u64> Stop{0};
+    // The first stop word of the run going (its number << 2); above every stop word while no
+    // run goes. Of the run's thread, as RunDepth.
+    static constexpr u64 NoRunStops = ~u64(0);
+    static inline u64 GoingRunStops = NoRunStops;
     static inline std::atomic<bool> Ending{false};
     static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<u64>::is_always_lock_free,
                   "used in signal handlers");

@@ -98,8 +98,8 @@ bool contains(const std::vector<std::string>& texts, const c8* text)
 // follow the called function and the this value.
 bool hasObjectArgument(unsigned argumentCount, const JS::Value* values)
 {
-    for (unsigned i = 2; i < argumentCount + 2; ++i)
-        if (values[i].isObject())
+    for (unsigned i = 0; i < argumentCount; ++i)
+        if (values[2 + i].isObject())
             return true;
     return false;
 }
@@ -442,8 +442,7 @@ bool CSpidermonkeyScriptEngine::runReadingObjects(ScriptNativeFunction native, S
     // A getter that reading ran may have stopped the run: the native does not run.
     if (!objects.empty() && CScriptContext::isStopping())
         return false;
-    call.Objects = objects.data();
-    call.ObjectCount = static_cast<u32>(objects.size());
+    call.Objects = &objects;
     return runNative(native, call);
 }
 
@@ -455,11 +454,16 @@ inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SN
     Call = &call;
     native(this);
     Call = nullptr;
+    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE)
+        return true;
+    return endUncommonCall(call);
+}
+
+bool CSpidermonkeyScriptEngine::endUncommonCall(SNativeCall& call)
+{
     // A run stopped while the native ran ends here, whatever noticed the stop.
-    if (CScriptContext::isStopping())
+    if (CScriptContext::isStopping() || call.Result == SNativeCall::ER_FAILED)
         return false;
-    if (call.Result != SNativeCall::ER_VECTOR)
-        return call.Result == SNativeCall::ER_VALUE;
     buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
 }

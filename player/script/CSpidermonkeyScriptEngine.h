@@ -149,8 +149,8 @@ private:
         explicit SNativeCall(const CCallValues& values) : Values(values) {}
 
         CCallValues Values;
-        const SObjectArgument* Objects = nullptr;
-        u32 ObjectCount = 0;
+        // The object arguments read before the native started; null without object arguments.
+        const std::vector<SObjectArgument>* Objects = nullptr;
         E_RESULT Result = ER_VALUE;
         // Set with ER_VECTOR.
         f32 Vector[3];
@@ -241,6 +241,8 @@ private:
     bool runReadingObjects(ScriptNativeFunction native, SNativeCall& call);
     // Runs the native on the call, then builds its vector result; false when the run stopped.
     bool runNative(ScriptNativeFunction native, SNativeCall& call);
+    // runNative's end for a call that did not answer with a value or whose run was stopped.
+    bool endUncommonCall(SNativeCall& call);
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);

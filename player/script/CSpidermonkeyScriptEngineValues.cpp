@@ -106,10 +106,12 @@ core::stringc CSpidermonkeyScriptEngine::attributeText(u32 index)
 // than the arguments' number times its logarithm, however many a script passes.
 const CSpidermonkeyScriptEngine::SObjectArgument* CSpidermonkeyScriptEngine::findObjectArgument(u32 index) const
 {
-    const SObjectArgument* end = Call->Objects + Call->ObjectCount;
-    const SObjectArgument* found = std::lower_bound(
-        Call->Objects, end, index, [](const SObjectArgument& object, u32 wanted) { return object.Index < wanted; });
-    return found != end && found->Index == index ? found : nullptr;
+    if (!Call->Objects)
+        return nullptr;
+    const std::vector<SObjectArgument>& objects = *Call->Objects;
+    const auto found = std::lower_bound(objects.begin(), objects.end(), index,
+                                        [](const SObjectArgument& object, u32 wanted) { return object.Index < wanted; });
+    return found != objects.end() && found->Index == index ? &*found : nullptr;
 }
 
 io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()

@@ -570,6 +570,7 @@ TEST_F(ScriptTest, AStopKeepsItsFirstCauseAndALateStopOfAnEndedRunChangesNothing
     Engine->registerFunction(stopThreeTimes, "stopThreeTimes");
     Engine->registerFunction(stopTheRunBefore, "stopTheRunBefore");
     EXPECT_FALSE(Engine->executeCode("stopThreeTimes(); var before = 1;"));
+    EXPECT_EQ(CScriptContext::stopCause(), ESS_NONE) << "a stop ends with its run";
     EXPECT_EQ(Log.Lines, (std::vector<std::string>{"<no filename>:0:uncaught exception: out of memory\n", "null\n"}))
         << "a memory stop is reported as one for memory, not for time";
     EXPECT_TRUE(holds("typeof before === 'undefined'"));
