@@ -197,7 +197,7 @@ inline void runBareOpenGLSceneFrames(benchmark::State& state)
     const core::matrix4 view = manager->getActiveCamera()->getViewMatrix();
     const core::matrix4 projection = manager->getActiveCamera()->getProjectionMatrix();
     SFlatScene flat(manager);
-    u32 time = WarmUpStartMs;
+    u32 time = 1000;
     runOpenGLFrames(
         state,
         [&]() {

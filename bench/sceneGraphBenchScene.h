@@ -73,18 +73,15 @@ inline void reportCounters(benchmark::State& state, scene::ISceneManager* manage
     state.counters["nodes"] = groupCount * (NodesPerGroup + 1);
 }
 
-// Untimed frames before the timed ones, and the clock before them: the first timed frame is
-// at 1,176 ms, which sets how far the groups have turned in the frames timed.
-const u32 WarmUpFrames = 3;
-const u32 WarmUpStartMs = 1176 - (WarmUpFrames + 1) * SceneFrameMs;
-
 // Frames of the scene built into manager, drawn by driver; finishFrame, when given, ends each
 // frame (a driver that draws on a thread of its own waits there until the frame is drawn).
+const u32 WarmUpFrames = 10;
+
 inline void runSceneFrames(benchmark::State& state, video::IVideoDriver* driver, scene::ISceneManager* manager,
                            u32 groupCount = GroupCount, void (*finishFrame)() = nullptr)
 {
     buildScene(manager, groupCount);
-    u32 time = WarmUpStartMs;
+    u32 time = 1000;
     const auto frame = [&]() {
         setVirtualTime(time += SceneFrameMs);
         driver->beginScene(true, true, video::SColor(255, 40, 40, 60));
