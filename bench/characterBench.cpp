@@ -34,7 +34,7 @@ const core::vector3df Lift(0.f, 3.f, 0.f);
 const f32 TurnDegreesPerSecond = 30.f;
 const f32 StepPerMs = 0.02f;
 // Frames before the timed ones, after which both runs report where their characters are.
-const u32 WarmUpFrames = 100;
+const u32 WarmUpFrames = 10;
 
 f32 rolling(f32 x, f32 z)
 {

@@ -5,7 +5,8 @@
 // graph benchmark's 10,000-node scene drawn by Cinder against the same frame drawn through
 // bare OpenGL: without a GPU, Mesa's software rasterizer kept to one thread (LP_NUM_THREADS=1
 // unless set otherwise). The OpenGL peer needs a display; set SDL_VIDEODRIVER=offscreen to
-// run it headless.
+// run it headless. The scene frames, whose set-up takes seconds at every repetition, run twelve
+// repetitions; the fills thirty-six.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -147,13 +148,19 @@ void BM_SceneFrameCinder(benchmark::State& state)
         return video::createCinderDriver(core::dimension2d<s32>(800, 600), false, fileSystem, nullptr);
     });
 }
-BENCHMARK(BM_SceneFrameCinder)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameCinder)
+    ->Apply(bench::withShortRepetitions)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
     bench::runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)
+    ->Apply(bench::withShortRepetitions)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

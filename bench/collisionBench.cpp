@@ -108,6 +108,15 @@ core::line3df rayAt(u32 ray)
     return core::line3df(core::vector3df(x * 0.5f, 60.0f, z * 0.5f), core::vector3df(x, -20.0f, z));
 }
 
+// A landscape of 1M triangles takes seconds to make at every repetition: six repetitions of
+// 0.1 s.
+const int OneMillionRepetitions = 6;
+
+void atOneMillion(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Repetitions(OneMillionRepetitions)->MinTime(0.1);
+}
+
 // With turning set, the landscape turns a little about its centre before every pick.
 void rayPicks(benchmark::State& state, E_SELECTOR_KIND kind, u32 quadsPerSide, bool turning = false)
 {
@@ -143,7 +152,10 @@ void BM_RayPickOctree(benchmark::State& state, u32 quadsPerSide)
 }
 BENCHMARK_CAPTURE(BM_RayPickOctree, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RayPickOctree, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RayPickOctree, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickOctree, 1M, 708)
+    ->Apply(atOneMillion)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The layout made at the first pick serves a node that keeps moving, seen through its
 // transformation.
@@ -259,7 +271,10 @@ void BM_RayPickEmbree(benchmark::State& state, u32 quadsPerSide)
 }
 BENCHMARK_CAPTURE(BM_RayPickEmbree, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RayPickEmbree, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_RayPickEmbree, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RayPickEmbree, 1M, 708)
+    ->Apply(atOneMillion)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The distance along the ray to the triangle, or -1 when it misses (Moller and Trumbore).
 f32 rayDistance(const core::vector3df& start, const core::vector3df& direction, const core::triangle3df& t)
@@ -374,14 +389,20 @@ void BM_OctreeBuild(benchmark::State& state, u32 quadsPerSide)
 }
 BENCHMARK_CAPTURE(BM_OctreeBuild, 10k, 71)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OctreeBuild, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OctreeBuild, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OctreeBuild, 1M, 708)
+    ->Apply(atOneMillion)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_OctreeBuildFreshMemory(benchmark::State& state, u32 quadsPerSide)
 {
     octreeBuilds(state, quadsPerSide, true);
 }
 BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 100k, 224)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 1M, 708)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OctreeBuildFreshMemory, 1M, 708)
+    ->Apply(atOneMillion)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The first pick on a selector just built (the build itself is not timed): what a user's
 // first click waits for beyond the build. One pick a repetition: each needs a build.
@@ -407,7 +428,7 @@ void BM_FirstOctreePick(benchmark::State& state, u32 quadsPerSide)
 }
 BENCHMARK_CAPTURE(BM_FirstOctreePick, 1M, 708)
     ->Iterations(1)
-    ->Repetitions(12)
+    ->Repetitions(OneMillionRepetitions)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -463,5 +484,5 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_OctreeBuildFreshMemory/1M", "BM_OctreeBuildFreshMemory/100k",
                         "octree build at 1M/at 100k triangles, each in fresh memory (page faults included)");
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed ? 1 : 0;
 }

@@ -10,7 +10,8 @@
 // what 100,000 mesh nodes hold costs more than ten times 10,000 also in a plain loop (the heap
 // no longer fits the caches, and the allocator merges the small blocks freed only once a large
 // one is freed), so the drop is also compared with a plain loop freeing blocks of the sizes of
-// what each mesh node holds, at each count.
+// what each mesh node holds, at each count. At 100,000 nodes, whose iterations and set-up take
+// seconds, each benchmark runs twelve repetitions; at 10,000 the program's thirty-six.
 #include <benchmark/benchmark.h>
 
 #include "bench/plainFreeLoop.h"
@@ -101,6 +102,11 @@ CQueltDocument* loadDocument(benchmark::State& state, TarnwickDevice* device, st
     return document;
 }
 
+void inMilliseconds(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_LoadSiblingNodes(benchmark::State& state)
 {
     TarnwickDevice* device = createNullDevice();
@@ -114,7 +120,8 @@ void BM_LoadSiblingNodes(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(state.range(0));
     device->drop();
 }
-BENCHMARK(BM_LoadSiblingNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSiblingNodes)->Arg(10000)->Apply(inMilliseconds);
+BENCHMARK(BM_LoadSiblingNodes)->Arg(100000)->Apply(bench::withShortRepetitions)->Apply(inMilliseconds);
 
 void BM_DropMeshNodes(benchmark::State& state)
 {
@@ -132,7 +139,8 @@ void BM_DropMeshNodes(benchmark::State& state)
     state.counters["nodes"] = static_cast<double>(state.range(0));
     device->drop();
 }
-BENCHMARK(BM_DropMeshNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropMeshNodes)->Arg(10000)->Apply(inMilliseconds);
+BENCHMARK(BM_DropMeshNodes)->Arg(100000)->Apply(bench::withShortRepetitions)->Apply(inMilliseconds);
 
 // What a mesh node of the document holds: the node, its material, its mesh of one buffer of one
 // triangle, its selector with the triangle and the selector's entry in the scene's registry;
@@ -187,7 +195,8 @@ void BM_FreePlainMeshNodes(benchmark::State& state)
 {
     bench::freeGroupsLoop<CMeshNodeBlocks>(state);
 }
-BENCHMARK(BM_FreePlainMeshNodes)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreePlainMeshNodes)->Arg(10000)->Apply(inMilliseconds);
+BENCHMARK(BM_FreePlainMeshNodes)->Arg(100000)->Apply(bench::withShortRepetitions)->Apply(inMilliseconds);
 
 void keepFreedMemory()
 {

@@ -5,6 +5,7 @@
 // seconds (every thread) each takes in 2 s, the least of three spans after 2 s of start-up, as a
 // share of one processor, and the ratio of the two. Load on the machine stretches both; the
 // tests check only that the player without a document draws nothing and sleeps at every turn.
+#include "bench/programFolder.h"
 #include "engine/video/EDriverTypes.h"
 #include "player/tools/demoDocument.h"
 #include "player/tools/publishPlayer.h"
@@ -89,12 +90,12 @@ std::string publishDemo(const std::filesystem::path& folder)
 
 int main()
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarn_idle_player_bench";
-    std::filesystem::create_directories(folder);
-    const std::string demo = publishDemo(folder);
-    const double withoutDocument = leastShareOfProcessor(RUNVALE_PROGRAM, folder);
-    const double drawing = demo.empty() ? -1 : leastShareOfProcessor(demo, folder);
-    std::filesystem::remove_all(folder);
+    const bench::CProgramFolder folder("tarn_idle_player_bench");
+    if (!folder.made())
+        return 1;
+    const std::string demo = publishDemo(folder.path());
+    const double withoutDocument = leastShareOfProcessor(RUNVALE_PROGRAM, folder.path());
+    const double drawing = demo.empty() ? -1 : leastShareOfProcessor(demo, folder.path());
     if (withoutDocument < 0 || drawing <= 0) {
         std::fprintf(stderr, "a player did not run\n");
         return 1;

@@ -2,7 +2,8 @@
 // turns a little every frame: once through the octree node and once through the plain
 // mesh node, on the null driver (the engine's own cost) and on OpenGL. The counters give
 // the fraction of triangles the octree culled; the last lines compare each octree run with
-// the plain mesh node's run in the same program.
+// the plain mesh node's run in the same program. The OpenGL runs, whose device takes long to
+// make at every repetition, run twelve repetitions; the null driver's thirty-six.
 //
 // The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 #include <benchmark/benchmark.h>
@@ -149,7 +150,12 @@ void BM_FloorOpenGL(benchmark::State& state)
     reportCulling(state, scene);
     device->drop();
 }
-BENCHMARK(BM_FloorOpenGL)->Arg(OCTREE)->Arg(PLAIN_MESH)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorOpenGL)
+    ->Arg(OCTREE)
+    ->Arg(PLAIN_MESH)
+    ->Apply(bench::withShortRepetitions)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // "ratio <label>: octree ... / plain mesh ... per frame": the fastest repetition of each.
 void printRatio(const bench::CRatioReporter& reporter, const char* label, const std::string& benchmark)
@@ -178,5 +184,5 @@ int main(int argc, char** argv)
                "BM_FloorNullDriver");
     printRatio(reporter, "OpenGL", "BM_FloorOpenGL");
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed ? 1 : 0;
 }

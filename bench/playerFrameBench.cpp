@@ -6,6 +6,7 @@
 // endScene. The closing ratio lines say what the player adds to a frame of each document.
 #include <benchmark/benchmark.h>
 
+#include "bench/programFolder.h"
 #include "bench/ratioReporter.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IWriteFile.h"
@@ -47,11 +48,6 @@ enum EDocument
 u32 advancingClock()
 {
     return testClock() += 8;
-}
-
-std::filesystem::path benchFolder()
-{
-    return std::filesystem::temp_directory_path() / "tarn_player_frame_bench";
 }
 
 // The stand-in program the player reads its settings and document from.
@@ -105,8 +101,7 @@ bool writeCrowdDocument(const std::string& path)
 // The document published into a stand-in program; empty when it cannot be written.
 std::string publishDocument(EDocument kind)
 {
-    const std::filesystem::path folder = benchFolder();
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = bench::CProgramFolder::ofProgram();
     const std::string standIn = (folder / "program").string();
     std::ofstream(standIn, std::ios::binary) << std::string(1000, 'x');
     const std::string document = (folder / (kind == DEMO_DOCUMENT ? "demo.qelt" : "crowd.qelt")).string();
@@ -148,8 +143,6 @@ struct SBenchPlayer
         delete Player;
         player::setOwnExecutablePathSource(nullptr);
         setRealTimeClock(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(benchFolder(), ignored);
     }
 
     // Starts the next 1,000 turns. What the driver records is dropped: kept, it would grow
@@ -214,6 +207,9 @@ BENCHMARK(BM_BareDrawAllFrames)->Arg(DEMO_DOCUMENT)->Arg(CROWD_DOCUMENT)->Measur
 
 int main(int argc, char** argv)
 {
+    const bench::CProgramFolder folder("tarn_player_frame_bench");
+    if (!folder.made())
+        return 1;
     return bench::runWithRatios(
         argc, argv,
         {{"BM_PlayerFrames/0", "BM_BareDrawAllFrames/0", "player frame / bare drawAll frame, demo document"},

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/nullDriverScene.h"
+#include "bench/programFolder.h"
 #include "bench/ratioReporter.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/scene/effects/CQ3LevelMesh.h"
@@ -130,15 +131,16 @@ std::string textureName(u32 folder)
     return "textures/folder" + std::to_string(100000 + folder) + "/wall";
 }
 
-// Levels whose shaders were loaded through the file system from script files on disk, one
-// script for each texture folder, as a level's first lookups load them; kept for the
-// program's run.
+// Levels whose shaders were loaded through the file system from script files in the
+// program's folder, one script for each texture folder, as a level's first lookups load them;
+// kept for the program's run.
 class CLoadedLevels
 {
 public:
-    CLoadedLevels() : Folder(std::filesystem::temp_directory_path() / "tarn_quake3_shader_bench")
+    CLoadedLevels() : Folder(bench::CProgramFolder::ofProgram())
     {
-        std::filesystem::create_directories(Folder / "scripts");
+        std::error_code ignored;
+        std::filesystem::create_directory(Folder / "scripts", ignored);
         for (u32 i = 0; i < MostShaders; ++i)
             std::ofstream(Folder / "scripts" / ("folder" + std::to_string(100000 + i) + ".shader"))
                 << textureName(i) << "\n{\n{\nmap " << textureName(i) << ".tga\n}\n}\n";
@@ -147,9 +149,8 @@ public:
     ~CLoadedLevels()
     {
         for (const auto& level : Levels)
-            level.second->drop();
-        std::error_code ignored;
-        std::filesystem::remove_all(Folder, ignored);
+            if (level.second)
+                level.second->drop();
     }
 
     // A level with the shaders of the first count folders loaded; null when one of them
@@ -232,6 +233,9 @@ BENCHMARK(BM_PlainSortedShaderNames)->MeasureProcessCPUTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
+    const bench::CProgramFolder folder("tarn_quake3_shader_bench");
+    if (!folder.made())
+        return 1;
     return bench::runWithRatios(argc, argv,
                                 {{"BM_ShaderNodeFrame", "BM_PlainStageLoop", "shader node frame / plain stage loop"},
                                  {"BM_LoadedShaderLookups/8000", "BM_PlainSortedShaderNames",

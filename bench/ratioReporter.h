@@ -29,6 +29,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
+            Failed = Failed || run.error_occurred;
             if (run.error_occurred || run.run_type != Run::RT_Iteration)
                 continue;
             if (run.run_name.time_type != "process_time")
@@ -55,6 +56,8 @@ public:
 
     // The fastest time per iteration of each benchmark, in the unit of its report.
     std::map<std::string, double> Times;
+    // Whether a benchmark ended with an error (its set-up failed).
+    bool Failed = false;
 
 private:
     void keepFastest(const std::string& name, double time)
@@ -89,6 +92,14 @@ const SRepetitions ShortRepetitions = {12, 0.1};
 // spans for one side, thirty-six rarely do.
 const SRepetitions ManyShortRepetitions = {36, 1.0 / 30};
 
+// For a benchmark whose set-up, made anew at every repetition, takes far longer than its
+// repetition in a program of ManyShortRepetitions: ShortRepetitions of its own
+// (->Apply(withShortRepetitions)).
+inline void withShortRepetitions(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Repetitions(ShortRepetitions.Count)->MinTime(ShortRepetitions.MinimumSeconds);
+}
+
 // Runs the benchmarks the arguments select into reporter, in the given repetitions of each,
 // interleaved. --benchmark_repetitions, --benchmark_min_time and
 // --benchmark_enable_random_interleaving override that. False, with Google Benchmark's
@@ -118,7 +129,7 @@ struct SRatioLine
 };
 
 // The main of a benchmark program with ratio lines: runs the benchmarks interleaved, then
-// prints the lines whose two benchmarks ran.
+// prints the lines whose two benchmarks ran. 1 when a benchmark ended with an error.
 inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& lines,
                          const SRepetitions& repeated = ShortRepetitions)
 {
@@ -129,7 +140,7 @@ inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& l
     for (const SRatioLine& line : lines)
         reporter.printRatio(line.Measured, line.Peer, line.Label);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed ? 1 : 0;
 }
 
 } // namespace bench

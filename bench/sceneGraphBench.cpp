@@ -12,6 +12,9 @@
 // of the null driver over plain arrays of the same nodes, with nothing else; the program
 // prints the null-driver frame's ratio to it.
 //
+// The OpenGL frames and the frame of 100,000 nodes, whose set-up takes seconds at every
+// repetition, run twelve repetitions; the others thirty-six.
+//
 // The OpenGL benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 // Without a GPU both OpenGL runs go through Mesa's software rasterizer, kept to one thread
 // (LP_NUM_THREADS=1 unless set otherwise).
@@ -56,7 +59,7 @@ void BM_SceneFrameOpenGL(benchmark::State& state)
     runSceneFrames(state, device->getVideoDriver(), device->getSceneManager(), GroupCount, [] { glFinish(); });
     device->drop();
 }
-BENCHMARK(BM_SceneFrameOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameOpenGL)->Apply(withShortRepetitions)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 const u32 ScalingNodeCounts[] = {1000, 10000, 100000};
 
@@ -71,7 +74,11 @@ void BM_SceneFrameNodes(benchmark::State& state)
 BENCHMARK(BM_SceneFrameNodes)
     ->Arg(ScalingNodeCounts[0])
     ->Arg(ScalingNodeCounts[1])
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameNodes)
     ->Arg(ScalingNodeCounts[2])
+    ->Apply(withShortRepetitions)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -116,7 +123,7 @@ void BM_SceneFrameBareOpenGL(benchmark::State& state)
 {
     runBareOpenGLSceneFrames(state);
 }
-BENCHMARK(BM_SceneFrameBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrameBareOpenGL)->Apply(withShortRepetitions)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -131,5 +138,5 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_SceneFrameOpenGL", "BM_SceneFrameBareOpenGL", "OpenGL scene frame/bare OpenGL, one thread");
     printNodeScaling(reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed ? 1 : 0;
 }

@@ -236,6 +236,5 @@ int main(int argc, char** argv)
     return bench::runWithRatios(
         argc, argv,
         {{"BM_GLSLQuads", "BM_BareOpenGLGLSLQuads", "GLSL quads / bare OpenGL GLSL quads, one thread"},
-         {"BM_GLSLQuads", "BM_SolidQuads", "GLSL quads / solid quads, the program's cost (not the same work)"}},
-        bench::ManyShortRepetitions);
+         {"BM_GLSLQuads", "BM_SolidQuads", "GLSL quads / solid quads, the program's cost (not the same work)"}});
 }

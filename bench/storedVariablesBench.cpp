@@ -5,9 +5,10 @@
 // 64 KiB and one of 60 MiB, each iteration waiting at its end for its write. The player writes
 // on a thread of its own: one line compares the two registries in the processor time of the
 // frames' thread, which is what a store costs a frame, the other in that of the whole process,
-// the writes included. The registry is a file under a folder of its own ($XDG_CONFIG_HOME).
+// the writes included. The registry is a file in the program's folder ($XDG_CONFIG_HOME).
 #include <benchmark/benchmark.h>
 
+#include "bench/programFolder.h"
 #include "bench/ratioReporter.h"
 #include "engine/core/tarnTimer.h"
 #include "player/document/IVQVariable.h"
@@ -38,10 +39,11 @@ const u32 FRAMES_PER_ITERATION = 63;
 // The registry's other values, each this long.
 const std::size_t FILLER_VALUE_SIZE = 4000;
 
-std::filesystem::path benchFolder()
-{
-    return std::filesystem::temp_directory_path() / "tarn_stored_variables_bench";
-}
+// Iterations of a repetition for benchmarks whose iterations wait far longer than they are
+// timed (a fresh player's start and its end, which writes its stores to disk; the wait for a
+// write): left to the minimum time, hundreds of them would each wait for the disk.
+const int FRESH_PLAYER_ITERATIONS = 30;
+const int STORING_FRAMES_ITERATIONS = 10;
 
 // The clock behind the player: moved 16 ms each frame by the benchmark.
 u32& benchClock()
@@ -58,7 +60,7 @@ u32 readBenchClock()
 // A stand-in program without a document or settings record.
 bool answerStandInProgram(std::string& path)
 {
-    path = (benchFolder() / "program").string();
+    path = (bench::CProgramFolder::ofProgram() / "program").string();
     return true;
 }
 
@@ -69,11 +71,13 @@ struct SBenchRegistry
     explicit SBenchRegistry(std::size_t fillerBytes)
     {
         static std::map<std::size_t, bool> written;
-        const std::filesystem::path folder = benchFolder() / ("registry" + std::to_string(fillerBytes));
+        const std::filesystem::path& programFolder = bench::CProgramFolder::ofProgram();
+        const std::filesystem::path folder = programFolder / ("registry" + std::to_string(fillerBytes));
         setenv("XDG_CONFIG_HOME", folder.string().c_str(), 1);
         if (written.count(fillerBytes) == 0) {
-            std::filesystem::create_directories(folder);
-            std::ofstream(benchFolder() / "program", std::ios::binary) << std::string(1000, 'x');
+            std::error_code ignored;
+            std::filesystem::create_directory(folder, ignored);
+            std::ofstream(programFolder / "program", std::ios::binary) << std::string(1000, 'x');
             std::vector<morvik::SRegistryString> fillers;
             for (std::size_t i = 0; i * FILLER_VALUE_SIZE < fillerBytes; ++i)
                 fillers.push_back({"filler" + std::to_string(i), std::string(FILLER_VALUE_SIZE, 'f')});
@@ -170,7 +174,12 @@ void BM_SetVariables(benchmark::State& state)
     timeOnFreshPlayers<bool>(
         state, [](CPlayer&) { return true; }, [&names](CPlayer& player, const bool&) { setVariables(player, names); });
 }
-BENCHMARK(BM_SetVariables)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetVariables)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(FRESH_PLAYER_ITERATIONS)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StoreVariables(benchmark::State& state)
 {
@@ -182,7 +191,12 @@ void BM_StoreVariables(benchmark::State& state)
                 player.storeOrLoadVariable(variable, false);
         });
 }
-BENCHMARK(BM_StoreVariables)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreVariables)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(FRESH_PLAYER_ITERATIONS)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The write that takes that many stores into a registry that holds them already.
 void BM_WriteStores(benchmark::State& state)
@@ -237,7 +251,11 @@ void BM_StoringFramesThread(benchmark::State& state)
 {
     storingFrames(state);
 }
-BENCHMARK(BM_StoringFramesThread)->Arg(64)->Arg(60 << 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoringFramesThread)
+    ->Arg(64)
+    ->Arg(60 << 10)
+    ->Iterations(STORING_FRAMES_ITERATIONS)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StoringFramesProcess(benchmark::State& state)
 {
@@ -249,7 +267,10 @@ BENCHMARK(BM_StoringFramesProcess)->Arg(64)->Arg(60 << 10)->MeasureProcessCPUTim
 
 int main(int argc, char** argv)
 {
-    const int result = bench::runWithRatios(
+    const bench::CProgramFolder folder("tarn_stored_variables_bench");
+    if (!folder.made())
+        return 1;
+    return bench::runWithRatios(
         argc, argv,
         {{"BM_SetVariables/10000", "BM_SetVariables/1000", "set 10,000 / 1,000 variables (linear: 10)"},
          {"BM_StoreVariables/10000", "BM_StoreVariables/1000", "store 10,000 / 1,000 variables (linear: 10)"},
@@ -258,7 +279,4 @@ int main(int argc, char** argv)
           "frames storing each, 60 MiB / 64 KiB registry, the frames' thread"},
          {"BM_StoringFramesProcess/61440", "BM_StoringFramesProcess/64",
           "frames storing each, 60 MiB / 64 KiB registry, the whole process with the writes"}});
-    std::error_code ignored;
-    std::filesystem::remove_all(benchFolder(), ignored);
-    return result;
 }

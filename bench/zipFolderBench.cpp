@@ -5,11 +5,13 @@
 // says how many mounts a listing of every folder costs.
 #include <benchmark/benchmark.h>
 
+#include "bench/programFolder.h"
 #include "bench/ratioReporter.h"
 #include "engine/io/CZipReader.h"
 #include "tests/engine/io/archiveBuilders.h"
 #include "tests/engine/io/testFiles.h"
 
+#include <fstream>
 #include <string>
 
 using namespace tarn;
@@ -37,13 +39,16 @@ const test::Bytes& archiveBytes()
     return bytes;
 }
 
-// The archive in a scratch folder on disk, written once.
+// The archive in the program's folder, written once; empty when it cannot be written.
 std::string archivePath()
 {
-    static const test::ScratchFolder folder;
     static const std::string path = [] {
-        folder.writeFile("folders.zip", archiveBytes());
-        return (folder.path() / "folders.zip").string();
+        const std::filesystem::path file = bench::CProgramFolder::ofProgram() / "folders.zip";
+        const test::Bytes& bytes = archiveBytes();
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return out ? file.string() : std::string();
     }();
     return path;
 }
@@ -59,7 +64,10 @@ io::CZipReader* mountArchive()
 
 void BM_MountZipArchive(benchmark::State& state)
 {
-    archivePath();
+    if (archivePath().empty()) {
+        state.SkipWithError("the archive cannot be written");
+        return;
+    }
     for (auto _ : state) {
         io::CZipReader* reader = mountArchive();
         if (reader->getEntryCount() != FolderCount * EntriesPerFolder)
@@ -90,6 +98,9 @@ BENCHMARK(BM_ListEveryZipFolder)->MeasureProcessCPUTime()->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
+    const tarn::bench::CProgramFolder folder("tarn_zip_folder_bench");
+    if (!folder.made())
+        return 1;
     return tarn::bench::runWithRatios(argc, argv,
                                       {{"BM_ListEveryZipFolder", "BM_MountZipArchive",
                                         "listing every folder of a 100,000-entry zip archive / mounting it from disk"}});
