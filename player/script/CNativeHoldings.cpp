@@ -34,6 +34,8 @@ bool CNativeHoldings::hold(const void* holder, u64 bytes)
 bool CNativeHoldings::holdForNode(const scene::ISceneNode* node, u64 bytes)
 {
     SHolding* copy = holding(node, bytes);
+    if (copy && copy->NodeSerial == 0)
+        ++Watched;
     if (copy)
         copy->NodeSerial = node->getSerial();
     return copy != nullptr;
@@ -46,6 +48,7 @@ bool CNativeHoldings::holdForMesh(scene::IMesh* mesh, u64 bytes)
     if (kept && !kept->Kept) {
         mesh->grab();
         kept->Kept = mesh;
+        ++Watched;
     }
     return kept != nullptr;
 }
@@ -88,13 +91,18 @@ bool CNativeHoldings::isGone(const void* holder, const SHolding& holding) const
 void CNativeHoldings::forget(SHolding& holding)
 {
     Held -= holding.Bytes;
+    if (holding.NodeSerial != 0 || holding.Kept)
+        --Watched;
     if (holding.Kept)
         holding.Kept->drop();
     holding = SHolding();
 }
 
+// Variables and textures are never gone: with only those, nothing is walked.
 void CNativeHoldings::releaseGone()
 {
+    if (Watched == 0)
+        return;
     for (auto entry = Holdings.begin(); entry != Holdings.end();) {
         if (!isGone(entry->first, entry->second)) {
             ++entry;

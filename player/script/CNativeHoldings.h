@@ -70,6 +70,8 @@ private:
 
     u64 Bound;
     u64 Held = 0;
+    // The holdings that can be gone: node copies and meshes.
+    u64 Watched = 0;
     std::unordered_map<const void*, SHolding> Holdings;
 };
 
