@@ -30,8 +30,8 @@ public:
 
     // At most this many lines are remembered as seen once within the quiet time, and at most
     // this many lines that repeat are counted at a time.
-    static const std::size_t MaxLinesSeenOnce = 16384;
-    static const std::size_t MaxCountedLines = 1024;
+    static constexpr std::size_t MaxLinesSeenOnce = 16384;
+    static constexpr std::size_t MaxCountedLines = 1024;
 
     // Times are in milliseconds on any clock that does not go back.
     CRepeatedLineFilter(Writer writer, u64 quietMilliseconds);

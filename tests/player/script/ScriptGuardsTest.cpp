@@ -736,6 +736,11 @@ TEST_F(ScriptTest, NativesMessagesRepeatingInTurnAreLoggedOnceAndCountedLater)
         EXPECT_EQ(countedRepeats(Log.Lines, message), frames * 20 - 1) << message;
     }
     EXPECT_LE(Log.Lines.size(), 10u);
+
+    // A message is cut as the scripts' own lines are, so the lines the filter keeps stay short.
+    const std::vector<std::string> cut = logOf("vqbGetSceneNodeProperty(vqbGetRootSceneNode(), 'x'.repeat(5000));");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0], "Property does not exist: " + std::string(2047 - 25, 'x'));
 }
 
 // Kept reachable so that the leak check of a process that leaves from inside a run does not
