@@ -52,6 +52,33 @@ bool hasDisplay()
     return !displayless || (wanted && SDL_strcasecmp(wanted, "offscreen") == 0 && SDL_strcmp(driver, "offscreen") == 0);
 }
 
+// Wayland's client library looks for its display socket in XDG_RUNTIME_DIR unless
+// WAYLAND_SOCKET or an absolute WAYLAND_DISPLAY names it; without an absolute runtime folder
+// it refuses with a line of its own on the standard error.
+bool waylandUnreachable()
+{
+    const char* display = SDL_getenv("WAYLAND_DISPLAY");
+    const char* runtimeFolder = SDL_getenv("XDG_RUNTIME_DIR");
+    return !SDL_getenv("WAYLAND_SOCKET") && !(display && display[0] == '/')
+        && !(runtimeFolder && runtimeFolder[0] == '/');
+}
+
+// Starts SDL's video. Unless SDL_VIDEODRIVER names the drivers, SDL tries each in turn; a
+// Wayland display that cannot be reached is left out, so that its library says nothing.
+bool startVideo()
+{
+    std::string others;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (SDL_strcmp(SDL_GetVideoDriver(i), "wayland") != 0)
+            others += std::string(others.empty() ? "" : ",") + SDL_GetVideoDriver(i);
+    const bool narrowed = !SDL_GetHint(SDL_HINT_VIDEODRIVER) && waylandUnreachable()
+        && SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (narrowed)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+}
+
 const char* const NO_DISPLAY_REPORT =
     "No display: the game needs a desktop to show its window.\n"
     "Set DISPLAY (or WAYLAND_DISPLAY) to a running display, or start the game from a desktop session;\n"
@@ -145,7 +172,7 @@ EPlatformOpening OpenPlatformWindow(int32_t width, int32_t height, bool fullscre
     // Video and the OpenGL library stay loaded from window to window until the program
     // ends; the driver is not reloaded on every display-mode switch.
     SDL_ClearError();
-    if (!VideoStarted && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!VideoStarted && !startVideo())
         return fail(PLATFORM_NOTHING_OPENED, "Failed to register the window class!", report);
     VideoStarted = true;
     if (!hasDisplay())

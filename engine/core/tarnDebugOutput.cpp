@@ -7,28 +7,20 @@
 
 namespace tarn {
 
-namespace {
-
 // One write per line, so the line and its newline are never split by other output.
-void writeLine(const c8* text, void (*write)(const c8* text))
+void printDebugLine(const c8* text)
 {
     if (!text)
         return;
     std::string line(text);
     line += '\n';
-    write(line.c_str());
-}
-
-} // namespace
-
-void printDebugLine(const c8* text)
-{
-    writeLine(text, platform::writeDebugOutput);
+    platform::writeDebugOutput(line.c_str());
 }
 
 void printDebuggerLine(const c8* text)
 {
-    writeLine(text, platform::writeDebuggerOutput);
+    if (text)
+        platform::writeDebuggerLine(text);
 }
 
 } // namespace tarn

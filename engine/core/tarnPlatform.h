@@ -16,8 +16,9 @@ namespace platform {
 // standard output.
 void writeDebugOutput(const c8* text);
 
-// Writes text unchanged to the debugger output alone; nothing where the platform has none.
-void writeDebuggerOutput(const c8* text);
+// Writes text unchanged and a line end to the debugger output alone, in one write; where the
+// platform has none it does nothing and costs nothing.
+void writeDebuggerLine(const c8* text);
 
 // Counts per second of the monotonic high-resolution counter; false when the machine has
 // no such counter.

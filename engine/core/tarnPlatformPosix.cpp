@@ -49,7 +49,7 @@ void writeDebugOutput(const c8* text)
     std::fflush(stdout);
 }
 
-void writeDebuggerOutput(const c8*)
+void writeDebuggerLine(const c8*)
 {
 }
 

@@ -113,14 +113,16 @@ std::string legacyVersionText(const OSVERSIONINFOEXA& info)
 
 void writeDebugOutput(const c8* text)
 {
-    writeDebuggerOutput(text);
+    OutputDebugStringA(text);
     std::fputs(text, stdout);
     std::fflush(stdout);
 }
 
-void writeDebuggerOutput(const c8* text)
+void writeDebuggerLine(const c8* text)
 {
-    OutputDebugStringA(text);
+    std::string line(text);
+    line += '\n';
+    OutputDebugStringA(line.c_str());
 }
 
 bool getHighResolutionCounterFrequency(s64& countsPerSecond)

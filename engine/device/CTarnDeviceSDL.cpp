@@ -16,6 +16,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/device/CCursorControlSDL.h"
 #include "engine/device/SDLKeyboard.h"
+#include "engine/device/SDLVideoStart.h"
 #include "engine/io/utfConversion.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -70,7 +71,7 @@ bool isAskedForDriver(const char* name)
 // for by name runs without a display.
 bool startVideoSubsystem()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!sdl::initVideoSubsystem()) {
         logTextWithHint("Could not start the SDL video subsystem", SDL_GetError(), LOG_ERROR);
         return false;
     }

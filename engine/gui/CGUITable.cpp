@@ -320,7 +320,9 @@ void CGUITable::orderRows(s32 columnIndex, E_TABLE_ORDERING mode)
 {
     if (columnIndex == -1)
         columnIndex = ActiveColumn;
-    if (columnIndex < 0 || columnIndex >= getColumnCount() || mode == ETO_NONE || Rows.size() < 2)
+    // Only the two orders sort: "none" and a value outside the enumeration leave the rows.
+    const bool sorting = mode == ETO_ASCENDING || mode == ETO_DESCENDING;
+    if (columnIndex < 0 || columnIndex >= getColumnCount() || !sorting || Rows.size() < 2)
         return;
     const std::vector<u32> order = rowOrder(static_cast<u32>(columnIndex), mode);
     if (order.empty())

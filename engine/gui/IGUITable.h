@@ -68,7 +68,8 @@ public:
     virtual void removeRow(u32 rowIndex) = 0;
     virtual void clearRows() = 0;
     virtual void swapRows(u32 rowIndexA, u32 rowIndexB) = 0;
-    // Column -1 is the active column; the sort is stable.
+    // Column -1 is the active column; the sort is stable. A mode other than ascending or
+    // descending leaves the rows as they are.
     virtual void orderRows(s32 columnIndex = -1, E_TABLE_ORDERING mode = ETO_NONE) = 0;
     // Cell operations ignore a row or column out of range.
     virtual void setCellText(u32 rowIndex, u32 columnIndex, const wchar_t* text, video::SColor color) = 0;

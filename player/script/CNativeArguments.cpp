@@ -1,6 +1,5 @@
 #include "player/script/CNativeArguments.h"
 
-#include "engine/core/ILogger.h"
 #include "engine/core/tarnMath.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/nodes/ISceneNode.h"
 #include "player/script/IScriptEngine.h"
 
+#include <string>
 #include <vector>
 
 namespace tarn {
@@ -99,13 +99,14 @@ scene::ISceneNode* CNativeArguments::node(u32 index, scene::ISceneNode* root) co
 
 void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint)
 {
-    TarnwickDevice* device = engine->getDevice();
-    if (!device || !device->getLogger())
+    if (!hint) {
+        engine->logLine(text);
         return;
-    if (hint)
-        device->getLogger()->log(text, hint, LOG_INFORMATION);
-    else
-        device->getLogger()->log(text, LOG_INFORMATION);
+    }
+    std::string line(text);
+    line += ": ";
+    line += hint;
+    engine->logLine(line.c_str());
 }
 
 scene::ISceneNode* sceneRootOf(IScriptEngine* engine)

@@ -53,7 +53,8 @@ private:
     mutable io::IAttributes* Arguments = nullptr;
 };
 
-// Writes a native's message to the device's log at information level.
+// Writes a native's message, and its hint after a colon, to the device's log at information
+// level through the engine: a message that repeats is written once and then counted.
 void logNativeMessage(IScriptEngine* engine, const c8* text, const c8* hint = nullptr);
 
 // The root of the engine's current scene. Natives need the device for their messages and

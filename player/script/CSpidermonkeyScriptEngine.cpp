@@ -285,7 +285,7 @@ E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
     LogFilter.writeDueCounts(millisecondsNow());
     if (stop == ESS_MEMORY && !CScriptContext::collectWithinLimit()) {
         AllScriptsStopped = true;
-        log("Scripts stopped: they keep more than 8 MB after a collection; no script runs again");
+        logLine("Scripts stopped: they keep more than 8 MB after a collection; no script runs again");
     }
     return stop;
 }
@@ -294,7 +294,7 @@ void CSpidermonkeyScriptEngine::logTimeStop(const c8* consequence)
 {
     c8 line[LineBufferSize];
     std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; %s", RunTimeBudget, consequence);
-    log(line);
+    logLine(line);
 }
 
 void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool succeeded)
@@ -309,12 +309,13 @@ void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool suc
     }
     c8 line[LineBufferSize];
     std::snprintf(line, sizeof(line), "%s\n", bytes.get());
-    log(line);
+    logLine(line);
 }
 
-void CSpidermonkeyScriptEngine::log(const c8* text)
+void CSpidermonkeyScriptEngine::logLine(const c8* text)
 {
-    LogFilter.log(std::hash<std::string_view>()(RunSource), text, millisecondsNow());
+    const std::string line(text, strnlen(text, LineBufferSize - 1));
+    LogFilter.log(std::hash<std::string_view>()(RunSource), line, millisecondsNow());
 }
 
 void CSpidermonkeyScriptEngine::writeLog(const std::string& line)
@@ -515,7 +516,7 @@ void CSpidermonkeyScriptEngine::reportScriptError(const JSErrorReport* report, c
     c8 line[LineBufferSize];
     std::snprintf(line, sizeof(line), "%s:%u:%s\n", report->filename ? report->filename : "<no filename>",
                   report->lineno, message ? message : "");
-    log(line);
+    logLine(line);
 }
 
 } // namespace tarn

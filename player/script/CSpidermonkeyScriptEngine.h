@@ -72,6 +72,9 @@ public:
     void undoIfRunStops(std::function<void()> undo) override;
     CNativeHoldings& getNativeHoldings() override { return Holdings; }
     void failCall(const c8* message) override;
+    // Through the filter of repeated lines, the source being what the run going ran; a text
+    // longer than the engine's line buffer is cut as its own lines are.
+    void logLine(const c8* text) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
@@ -204,8 +207,6 @@ private:
     E_SCRIPT_STOP endRun();
     void logTimeStop(const c8* consequence);
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
-    // Logs through the filter of repeated lines, the source being what the run going ran.
-    void log(const c8* text);
     void writeLog(const std::string& line);
     void reportPendingException();
     // After a run that failed: its error, and the out-of-memory error of a run stopped for its

@@ -42,6 +42,8 @@ public:
     void undoIfRunStops(std::function<void()>) override {}
     CNativeHoldings& getNativeHoldings() override { return Holdings; }
     void failCall(const c8*) override {}
+    // No native runs, so nothing logs through the engine.
+    void logLine(const c8*) override {}
 
 private:
     TarnwickDevice* Device;

@@ -138,6 +138,10 @@ public:
     // Fails the native call in progress as a script error with the message, which the script
     // may catch; outside a native call nothing. No result written before or after is given.
     virtual void failCall(const c8* message) = 0;
+
+    // Writes the line to the device's log as the scripts' own lines go: a line that repeats
+    // is written once and then counted. Natives log their messages so.
+    virtual void logLine(const c8* text) = 0;
 };
 
 } // namespace tarn

@@ -1,8 +1,7 @@
 #include "player/script/returnAttributeValue.h"
 
-#include "engine/core/ILogger.h"
-#include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
+#include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 
 namespace tarn {
@@ -11,9 +10,7 @@ bool returnAttributeValue(IScriptEngine* engine, io::IAttributes* attributes, co
 {
     const s32 index = attributes->findAttribute(name);
     if (index < 0) {
-        TarnwickDevice* device = engine->getDevice();
-        if (device && device->getLogger())
-            device->getLogger()->log("Property does not exist", name, LOG_INFORMATION);
+        logNativeMessage(engine, "Property does not exist", name);
         return false;
     }
     switch (attributes->getAttributeType(index)) {

@@ -1,6 +1,7 @@
 // The player's operating-system layer on POSIX systems with a /proc file system (Linux).
 #include "player/shell/playerPlatform.h"
 
+#include "engine/device/SDLVideoStart.h"
 #include "player/script/shellCommand.h"
 
 #include <SDL.h>
@@ -167,7 +168,7 @@ void startVideoTakingTerminations()
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
     setDefaultTerminationHandlers();
-    VideoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    VideoHeld = sdl::initVideoSubsystem();
     forwardTerminationsToVideo();
     NotingTerminations = false;
     if (TerminationNoted)
@@ -183,7 +184,7 @@ void holdVideoOutput()
     if (NotingTerminations && !VideoHeld)
         startVideoTakingTerminations();
     else
-        VideoHeld = VideoHeld || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        VideoHeld = VideoHeld || sdl::initVideoSubsystem();
 }
 
 void releaseVideoOutput()

@@ -101,4 +101,15 @@ TEST(GameFailure, fatalFileErrorsAndAMissingDisplayEndTheProgramWithAReport)
             std::exit(RunGame(*game));
         },
         endedWithFailure, "No display");
+
+    // A machine without a display, nor Wayland's runtime folder, where SDL tries every driver:
+    // the game's report is all that is written.
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"})
+                unsetenv(name);
+            auto game = std::make_unique<SGameProgram>();
+            std::exit(RunGame(*game));
+        },
+        endedWithFailure, ::testing::MatchesRegex("Error: No display: [^\n]*\n[^\n]*\n[^\n]*\n"));
 }

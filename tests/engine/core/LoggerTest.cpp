@@ -1,5 +1,8 @@
 #include "engine/core/CLogger.h"
+#include "engine/core/tarnDebugOutput.h"
 #include "engine/core/tarnLog.h"
+
+#include "tests/support/allocationCounting.h"
 
 #include <gtest/gtest.h>
 
@@ -119,5 +122,16 @@ TEST(Logger, FreeFunctionsUseTheProcessLoggerAndDoNothingWithoutOne)
     setLogger(nullptr);
     logger->drop();
 }
+
+#ifndef _WIN32
+// Without a debugger output (Windows has one) a line for it is not even built: the player
+// passes every log line there.
+TEST(Logger, ALineForAMissingDebuggerOutputCostsNoCopy)
+{
+    const std::string text(1000, 'x');
+    EXPECT_EQ(test::allocationsOf([&] { printDebuggerLine(text.c_str()); }), 0);
+    EXPECT_EQ(printedBy([&] { printDebuggerLine(text.c_str()); }), "");
+}
+#endif
 
 } // namespace

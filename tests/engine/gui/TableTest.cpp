@@ -6,6 +6,7 @@
 #include "engine/gui/IGUISkin.h"
 #include "engine/io/CAttributes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,26 @@ TEST_F(TableFixture, ManyRowsWithEqualNamesOrderStablyAndTheSelectionFollows)
                                                           < std::stoi(Table->getCellText(row + 1, 1))))
                 << mode << " row " << row;
         }
+    }
+}
+
+// Only the two orders sort: "none" and values outside the enumeration (such as the -1 that a
+// table read without an order holds) leave the rows and the selection as they are.
+TEST_F(TableFixture, OnlyAscendingAndDescendingOrderTheRows)
+{
+    const struct
+    {
+        s32 Mode;
+        const wchar_t* Ids;
+    } cases[] = {{gui::ETO_NONE, L"012"}, {gui::ETO_COUNT, L"012"}, {-1, L"012"},           {7, L"012"},
+                 {INT32_MIN, L"012"},     {INT32_MAX, L"012"},     {gui::ETO_ASCENDING, L"201"}, {gui::ETO_DESCENDING, L"102"}};
+    for (const auto& c : cases) {
+        Table->clear();
+        fill({L"b", L"c", L"a"});
+        click(20, rowY(1));
+        Table->orderRows(0, static_cast<gui::E_TABLE_ORDERING>(c.Mode));
+        EXPECT_EQ(ids(), c.Ids) << c.Mode;
+        EXPECT_STREQ(Table->getCellText(static_cast<u32>(Table->getSelected()), 1), L"1") << c.Mode;
     }
 }
 

@@ -1,6 +1,8 @@
 // The filter that logs a repeated line once and its repeats later as a count, at given times.
 #include "player/script/CRepeatedLineFilter.h"
 
+#include "tests/support/allocationCounting.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,18 +71,73 @@ TEST_F(RepeatedLineFilter, ALineAfterAQuietTimeIsWrittenAgain)
     EXPECT_EQ(Written.size(), 4u) << "nothing held back";
 }
 
-// Many different lines: the one logged longest ago gives way, with its count.
-TEST_F(RepeatedLineFilter, OldLinesGiveWayWithTheirCounts)
+// Lines that repeat in turn, each within the quiet time of its last sighting: each is written
+// once and counted, as many as the filter counts at a time; a cycle of one line more keeps
+// those counted and writes only the one beyond them each time.
+TEST_F(RepeatedLineFilter, LinesRepeatingInTurnAreEachWrittenOnceAndCounted)
 {
-    Filter->log(0, "first", 0);
-    Filter->log(0, "first", 1);
-    for (int i = 0; i < 40; ++i)
-        Filter->log(0, "line " + std::to_string(i), 2 + i);
-    ASSERT_GT(Written.size(), 2u);
-    EXPECT_EQ(Written[0], "first");
-    EXPECT_EQ(std::count(Written.begin(), Written.end(), "first (repeated 1 more time)"), 1);
-    Filter->log(0, "first", 50);
-    EXPECT_EQ(Written.back(), "first") << "a line that gave way is news again";
+    const struct
+    {
+        std::size_t Lines;
+        std::size_t WrittenEachRound;
+    } cases[] = {{2, 0}, {40, 0}, {CRepeatedLineFilter::MaxCountedLines, 0},
+                 {CRepeatedLineFilter::MaxCountedLines + 1, 1}};
+    const u64 rounds = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lines);
+        Written.clear();
+        Filter.reset(new CRepeatedLineFilter([this](const std::string& line) { Written.push_back(line); }, Quiet));
+        for (u64 round = 0; round < rounds; ++round)
+            for (std::size_t i = 0; i < c.Lines; ++i)
+                Filter->log(0, "error " + std::to_string(i) + "\n", round * 100);
+        EXPECT_EQ(Written.size(), c.Lines + (rounds - 1) * c.WrittenEachRound);
+        for (std::size_t i = 0; i < c.Lines; ++i)
+            ASSERT_EQ(Written[i], "error " + std::to_string(i) + "\n");
+
+        Written.clear();
+        Filter->writeDueCounts(Quiet);
+        ASSERT_EQ(Written.size(), c.Lines - c.WrittenEachRound);
+        std::sort(Written.begin(), Written.end());
+        std::vector<std::string> counts;
+        for (std::size_t i = 0; i < c.Lines - c.WrittenEachRound; ++i)
+            counts.push_back("error " + std::to_string(i) + " (repeated 4 more times)\n");
+        std::sort(counts.begin(), counts.end());
+        EXPECT_EQ(Written, counts);
+    }
+}
+
+// A stream of lines that never repeat (a counter in the text), far more than the filter
+// remembers: each is written, the filter stops growing once full, and a line that repeats
+// through the stream stays counted. Once the quiet time has passed it has room again.
+TEST_F(RepeatedLineFilter, AStreamOfDistinctLinesKeepsTheMemoryBoundedAndTheCounts)
+{
+    std::size_t written = 0;
+    Filter.reset(new CRepeatedLineFilter([&written](const std::string&) { ++written; }, Quiet));
+    const std::size_t full = CRepeatedLineFilter::MaxLinesSeenOnce;
+    const auto logStream = [this](std::size_t first, std::size_t count) {
+        for (std::size_t i = first; i < first + count; ++i) {
+            Filter->log(0, std::to_string(i), 1);
+            if (i % 100 == 0)
+                Filter->log(0, "again", 1);
+        }
+    };
+    logStream(0, full);
+    EXPECT_EQ(written, full + 1);
+    EXPECT_EQ(test::allocationsOf([&] { logStream(full, 100000); }), 0);
+    EXPECT_EQ(written, full + 100001);
+
+    std::vector<std::string> lines;
+    Filter.reset(new CRepeatedLineFilter([&lines](const std::string& line) { lines.push_back(line); }, Quiet));
+    Filter->log(0, "again", 0);
+    Filter->log(0, "again", 1);
+    logStream(0, full + 100000);
+    for (const char* text : {"new", "new"})
+        Filter->log(0, text, Quiet + 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "again"), 1);
+    EXPECT_EQ(lines.back(), "new");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "new"), 1) << "a line after the quiet time is remembered";
+    Filter.reset();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "new (repeated 1 more time)"), 1);
 }
 
 } // namespace

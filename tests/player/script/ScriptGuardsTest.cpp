@@ -664,6 +664,22 @@ TEST_F(ScriptTest, AStoppedRunHasWhatItsNativesDidUndone)
     EXPECT_TRUE(Undone.empty()) << "an undo given outside a run is kept";
 }
 
+// The repeats that the count lines of the line add up to: each counts the repeats since the
+// one before, and a busy machine may take longer than the quiet time and count them in more
+// than one line.
+int countedRepeats(const std::vector<std::string>& lines, const std::string& line)
+{
+    const bool endsLine = !line.empty() && line.back() == '\n';
+    const std::string format = line.substr(0, line.size() - (endsLine ? 1 : 0)) + " (repeated %d more time";
+    int repeats = 0;
+    for (const std::string& logged : lines) {
+        int count = 0;
+        if (std::sscanf(logged.c_str(), format.c_str(), &count) == 1)
+            repeats += count;
+    }
+    return repeats;
+}
+
 // A handler that fails at every frame logs its line once and its repeats later as a count, at
 // the latest when the engine goes; another handler failing alike logs its own line. A run
 // stopped for its memory fails so also where the script catches the error.
@@ -694,18 +710,37 @@ TEST_F(ScriptTest, AHandlerFailingEveryFrameLogsItsLineOnceAndItsCountLater)
         ASSERT_GE(Log.Lines.size(), 3u);
         EXPECT_EQ(Log.Lines[0], failure.Line);
         EXPECT_EQ(std::count(Log.Lines.begin(), Log.Lines.end(), failure.Line), 2) << "one line each handler";
-        // Each further line counts the repeats since the one before; a busy machine may take
-        // longer than the quiet time and count them in more than one line.
-        const std::string format = failure.Line.substr(0, failure.Line.size() - 1) + " (repeated %d more time";
-        int repeats = 0;
-        for (size_t i = 1; i < Log.Lines.size(); ++i) {
-            int count = 0;
-            if (std::sscanf(Log.Lines[i].c_str(), format.c_str(), &count) == 1)
-                repeats += count;
-        }
-        EXPECT_EQ(repeats, failure.Frames - 1);
+        EXPECT_EQ(countedRepeats(Log.Lines, failure.Line), failure.Frames - 1);
         EXPECT_LE(Log.Lines.size(), 10u);
     }
+}
+
+// Natives' messages go through the same filter: messages that repeat in turn, many times a
+// frame, are each logged once and their repeats counted.
+TEST_F(ScriptTest, NativesMessagesRepeatingInTurnAreLoggedOnceAndCountedLater)
+{
+    const std::vector<std::string> messages = {"Could not get child, provided index is invalid.",
+                                               "Property does not exist: nothing"};
+    ASSERT_TRUE(Engine->executeCode("function onFrame() { var root = vqbGetRootSceneNode();"
+                                    " for (var i = 0; i < 20; ++i) {"
+                                    " vqbGetChildSceneNode(root, 99); vqbGetSceneNodeProperty(root, 'nothing'); } }"));
+    const int frames = 100;
+    for (int frame = 0; frame < frames; ++frame)
+        Engine->callFunction("onFrame");
+    Engine->drop();
+    Engine = new CTestScriptEngine(Device, false);
+    ASSERT_GE(Log.Lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(Log.Lines.begin(), Log.Lines.begin() + 2), messages);
+    for (const std::string& message : messages) {
+        EXPECT_EQ(std::count(Log.Lines.begin(), Log.Lines.end(), message), 1) << message;
+        EXPECT_EQ(countedRepeats(Log.Lines, message), frames * 20 - 1) << message;
+    }
+    EXPECT_LE(Log.Lines.size(), 10u);
+
+    // A message is cut as the scripts' own lines are, so the lines the filter keeps stay short.
+    const std::vector<std::string> cut = logOf("vqbGetSceneNodeProperty(vqbGetRootSceneNode(), 'x'.repeat(5000));");
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0], "Property does not exist: " + std::string(2047 - 25, 'x'));
 }
 
 // Kept reachable so that the leak check of a process that leaves from inside a run does not

@@ -31,15 +31,20 @@ int runWithoutVideo(const std::string& command, const TempFolder& folder)
     return runIn("SDL_VIDEODRIVER=dummy", command, folder);
 }
 
-TEST(PublishedProgramTest, WithoutDisplayTheProgramSaysSoAndEndsWithOne)
+// Without a display, also without Wayland's runtime folder, only the program speaks: the
+// system's display libraries have nothing to say.
+TEST(PublishedProgramTest, WithoutDisplayTheProgramAloneSaysSoAndEndsWithOne)
 {
-    TempFolder folder;
-    EXPECT_EQ(1, runIn("-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", RUNVALE_PROGRAM, folder));
-    // The system's display libraries may have their own say before.
-    const std::string errors = folder.read("errors");
-    const size_t report = errors.find("The player could not open its window with any video driver.\nNo display: ");
-    ASSERT_NE(std::string::npos, report) << errors;
-    EXPECT_EQ(2, std::count(errors.begin() + report, errors.end(), '\n')) << "the reason once: " << errors;
+    for (const char* environment : {"-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR",
+                                    "-u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR=relative"}) {
+        SCOPED_TRACE(environment);
+        TempFolder folder;
+        EXPECT_EQ(1, runIn(std::string("-u SDL_VIDEODRIVER ") + environment, RUNVALE_PROGRAM, folder));
+        const std::string errors = folder.read("errors");
+        EXPECT_EQ(0u, errors.find("The player could not open its window with any video driver.\nNo display: ")) << errors;
+        EXPECT_EQ(2, std::count(errors.begin(), errors.end(), '\n')) << "the reason once: " << errors;
+    }
 }
 
 TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramSaysSoAndEndsWithOne)

@@ -61,6 +61,7 @@ public:
     void undoIfRunStops(std::function<void()>) override {}
     CNativeHoldings& getNativeHoldings() override { return Holdings; }
     void failCall(const c8*) override {}
+    void logLine(const c8*) override {}
 
     std::vector<SCall> Calls;
     std::vector<std::string> Executed;
