@@ -40,9 +40,8 @@ class ISystemFontRasterizer
 public:
     virtual ~ISystemFontRasterizer() = default;
 
-    // Width (the advance) and height of one character's cell. The height is the same for
-    // every character: the line height, grown where the glyphs of the characters a font
-    // bitmap holds reach above or below it.
+    // Width (the advance) and height of one character's cell; the height is the same for
+    // every character.
     virtual tarn::core::dimension2d<tarn::s32> getCharacterExtent(wchar_t character) = 0;
     virtual SGlyphReach getCharacterReach(wchar_t character) = 0;
     // A black bitmap of the size; false when it cannot be made.
