@@ -306,6 +306,20 @@ void CGUIFont::readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounte
     Areas.push_back(area);
 }
 
+void CGUIFont::setHangs(wchar_t character, s32 underhang, s32 overhang)
+{
+    const core::map<u16, s32>::Node* node = CharacterMap.find(static_cast<u16>(character));
+    if (!node)
+        return;
+    const u32 index = static_cast<u32>(node->getValue());
+    Areas[index].underhang = underhang;
+    Areas[index].overhang = overhang;
+    // The table of low characters holds copies, that of the wrong-character area in every
+    // unmapped entry.
+    if (static_cast<u16>(character) < TableSize || index == WrongCharacter)
+        copyLowCharacterAreas();
+}
+
 void CGUIFont::mapCharacter(u16 character, s32 area)
 {
     CharacterMap.insert(character, area);

@@ -31,6 +31,9 @@ public:
     bool load(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
     bool load(io::IReadFile* file);
     bool load(const c8* fileName);
+    // Sets the underhang and overhang of the character's own area; nothing for a character
+    // the font does not map.
+    void setHangs(wchar_t character, s32 underhang, s32 overhang);
 
     void draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter = false,
               bool vcenter = false, const core::rect<s32>* clip = nullptr) override;

@@ -1,7 +1,10 @@
 // The system font services on Linux: fontconfig picks the face (or a substitute),
 // FreeType renders it at round(points x 96 / 72) pixels, into a 24-bit bitmap in memory.
+// The cell is fitted to the rendered glyphs, whose reach beyond the face's declared
+// ascender and descender differs between the faces fontconfig may substitute.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include "player/nodes/ISystemFontRasterizer.h"
 
@@ -22,10 +26,20 @@ const f64 POINTS_PER_INCH = 72.0;
 const s64 MAX_PIXEL_HEIGHT = 0xFFFF;
 const u32 BYTES_PER_PIXEL = 3;
 
-// 26.6 fixed point to whole pixels, rounded.
+// 26.6 fixed point to whole pixels: rounded, down and up.
 s32 wholePixels(FT_Pos value)
 {
     return static_cast<s32>((value + 32) >> 6);
+}
+
+s32 floorPixels(FT_Pos value)
+{
+    return static_cast<s32>(value >> 6);
+}
+
+s32 ceilPixels(FT_Pos value)
+{
+    return static_cast<s32>((value + 63) >> 6);
 }
 
 void finishFontconfig()
@@ -69,10 +83,20 @@ bool matchFontFile(const c8* face, bool bold, bool italic, core::stringc& file, 
     return found;
 }
 
+// Where a rendered glyph's pixels lie: columns from the pen, rows from the baseline upward.
+struct SGlyphBox
+{
+    s32 Advance;
+    s32 Left;
+    s32 Right;
+    s32 Top;
+    s32 Bottom;
+};
+
 class CFreeTypeFontRasterizer : public ISystemFontRasterizer
 {
 public:
-    CFreeTypeFontRasterizer() : Library(nullptr), Face(nullptr), Ascender(0), LineHeight(0), Width(0), Height(0) {}
+    CFreeTypeFontRasterizer() : Library(nullptr), Face(nullptr), Ascender(0), CellHeight(0), Width(0), Height(0) {}
 
     ~CFreeTypeFontRasterizer() override
     {
@@ -87,17 +111,22 @@ public:
         if (FT_Init_FreeType(&Library) != 0 || FT_New_Face(Library, file.c_str(), index, &Face) != 0
             || FT_Set_Pixel_Sizes(Face, 0, static_cast<FT_UInt>(pixelHeight)) != 0)
             return false;
-        Ascender = wholePixels(Face->size->metrics.ascender);
-        LineHeight = wholePixels(Face->size->metrics.height);
+        measureBitmapCharacters();
         return true;
     }
 
     core::dimension2d<s32> getCharacterExtent(wchar_t character) override
     {
-        s32 advance = 0;
-        if (FT_Load_Char(Face, static_cast<FT_ULong>(character), FT_LOAD_DEFAULT) == 0)
-            advance = wholePixels(Face->glyph->advance.x);
-        return core::dimension2d<s32>(advance, LineHeight);
+        return core::dimension2d<s32>(boxOf(character).Advance, CellHeight);
+    }
+
+    SGlyphReach getCharacterReach(wchar_t character) override
+    {
+        const SGlyphBox box = boxOf(character);
+        SGlyphReach reach;
+        reach.Left = std::max(0, -box.Left);
+        reach.Right = std::max(0, box.Right - box.Advance);
+        return reach;
     }
 
     bool createBitmap(s32 width, s32 height) override
@@ -155,6 +184,63 @@ public:
     }
 
 private:
+    bool load(wchar_t character)
+    {
+        return FT_Load_Char(Face, static_cast<FT_ULong>(character), FT_LOAD_DEFAULT) == 0;
+    }
+
+    // A glyph that does not load has neither advance nor pixels. An outline's pixels lie in
+    // its control box rounded outward to whole pixels, as the renderer rounds it.
+    SGlyphBox measure(wchar_t character)
+    {
+        SGlyphBox box = {0, 0, 0, 0, 0};
+        if (!load(character))
+            return box;
+        const FT_GlyphSlot glyph = Face->glyph;
+        box.Advance = wholePixels(glyph->advance.x);
+        if (glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+            FT_BBox control;
+            FT_Outline_Get_CBox(&glyph->outline, &control);
+            if (control.xMin < control.xMax && control.yMin < control.yMax) {
+                box.Left = floorPixels(control.xMin);
+                box.Right = ceilPixels(control.xMax);
+                box.Top = ceilPixels(control.yMax);
+                box.Bottom = floorPixels(control.yMin);
+            }
+        } else if (glyph->format == FT_GLYPH_FORMAT_BITMAP) {
+            box.Left = glyph->bitmap_left;
+            box.Right = glyph->bitmap_left + static_cast<s32>(glyph->bitmap.width);
+            box.Top = glyph->bitmap_top;
+            box.Bottom = glyph->bitmap_top - static_cast<s32>(glyph->bitmap.rows);
+        }
+        return box;
+    }
+
+    SGlyphBox boxOf(wchar_t character)
+    {
+        const u32 slot = static_cast<u32>(character) - static_cast<u32>(FONT_FIRST_CHARACTER);
+        return slot < BitmapCharacters.size() ? BitmapCharacters[slot] : measure(character);
+    }
+
+    // Measures the characters of a font bitmap and fits the cell to them: the face's line,
+    // grown upward so that no glyph reaches the top row (the cell's marker takes its left
+    // pixel) and downward so that every glyph ends inside.
+    void measureBitmapCharacters()
+    {
+        BitmapCharacters.resize(FONT_CHARACTER_COUNT);
+        s32 top = 0, bottom = 0;
+        for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
+            const SGlyphBox box = measure(static_cast<wchar_t>(FONT_FIRST_CHARACTER + i));
+            BitmapCharacters[i] = box;
+            top = std::max(top, box.Top);
+            bottom = std::min(bottom, box.Bottom);
+        }
+        const s32 ascender = wholePixels(Face->size->metrics.ascender);
+        const s32 lineHeight = wholePixels(Face->size->metrics.height);
+        Ascender = std::max(ascender, top + 1);
+        CellHeight = std::max(lineHeight + Ascender - ascender, Ascender - bottom);
+    }
+
     bool isInside(s32 x, s32 y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
     size_t index(s32 x, s32 y) const { return static_cast<size_t>(y) * static_cast<size_t>(Width) + x; }
 
@@ -170,8 +256,10 @@ private:
 
     FT_Library Library;
     FT_Face Face;
+    // The baseline's distance from the cell's top.
     s32 Ascender;
-    s32 LineHeight;
+    s32 CellHeight;
+    std::vector<SGlyphBox> BitmapCharacters;
     s32 Width;
     s32 Height;
     std::vector<video::SColor> Pixels;

@@ -63,6 +63,20 @@ public:
         return core::dimension2d<s32>(extent.cx, extent.cy);
     }
 
+    // A negative A or C width is how far the glyph reaches left of the pen or right of its
+    // advance; fonts without these widths draw within their advances.
+    SGlyphReach getCharacterReach(wchar_t character) override
+    {
+        ABC widths = {0, 0, 0};
+        const UINT code = static_cast<WCHAR>(character);
+        SGlyphReach reach;
+        if (GetCharABCWidthsW(ScreenDC, code, code, &widths)) {
+            reach.Left = widths.abcA < 0 ? -widths.abcA : 0;
+            reach.Right = widths.abcC < 0 ? -widths.abcC : 0;
+        }
+        return reach;
+    }
+
     bool createBitmap(s32 width, s32 height) override
     {
         Bitmap = CreateCompatibleBitmap(ScreenDC, width, height);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/video/IVideoDriver.h"
@@ -13,14 +14,14 @@ using namespace tarn;
 
 namespace {
 
-const wchar_t FIRST_CHARACTER = 32;
-const u32 CHARACTER_COUNT = 1480;
 const s32 BITMAP_WIDTH = 1024;
 const s32 MAX_BITMAP_HEIGHT = 1024;
 const video::SColor YELLOW(255, 255, 255, 0);
 const video::SColor RED(255, 255, 0, 0);
 const video::SColor BLACK(255, 0, 0, 0);
 
+// A glyph's cell: its advance, widened by what the glyph reaches beyond it, and one pixel
+// for the gap to the next cell. Reach keeps the widening for the font's hangs.
 struct SGlyphCell
 {
     wchar_t Char;
@@ -28,29 +29,44 @@ struct SGlyphCell
     s32 Height;
     s32 X;
     s32 Y;
+    SGlyphReach Reach;
 };
 
-// Cells of advance + 1 pixels in rows of 1024 pixels, rows one pixel apart; the
-// characters that do not fit into 1024 rows are left out.
+// Cells in rows of 1024 pixels, rows one pixel apart; the characters that do not fit into
+// 1024 rows are left out.
 std::vector<SGlyphCell> layOutCells(ISystemFontRasterizer& font)
 {
     std::vector<SGlyphCell> cells;
-    cells.reserve(CHARACTER_COUNT);
+    cells.reserve(FONT_CHARACTER_COUNT);
     s32 x = 0, y = 0;
-    for (u32 i = 0; i < CHARACTER_COUNT; ++i) {
-        const wchar_t c = static_cast<wchar_t>(FIRST_CHARACTER + i);
+    for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
+        const wchar_t c = static_cast<wchar_t>(FONT_FIRST_CHARACTER + i);
         const core::dimension2d<s32> extent = font.getCharacterExtent(c);
-        const s32 width = extent.Width + 1;
+        const SGlyphReach reach = font.getCharacterReach(c);
+        const s32 width = reach.Left + extent.Width + reach.Right + 1;
         if (x + width > BITMAP_WIDTH) {
             x = 0;
             y += extent.Height + 1;
         }
         if (y + extent.Height + 1 > MAX_BITMAP_HEIGHT)
             break;
-        cells.push_back(SGlyphCell{c, width, extent.Height, x, y});
+        cells.push_back(SGlyphCell{c, width, extent.Height, x, y, reach});
         x += width;
     }
     return cells;
+}
+
+// The image font spaces its glyphs by their cells; a widened cell's glyph starts its reach
+// before the pen and ends it before the next pen, so the text keeps the advances.
+void setHangs(gui::IGUIFont* font, const std::vector<SGlyphCell>& cells)
+{
+    gui::CGUIFont* imageFont = dynamic_cast<gui::CGUIFont*>(font);
+    if (!imageFont)
+        return;
+    for (const SGlyphCell& cell : cells) {
+        if (cell.Reach.Left != 0 || cell.Reach.Right != 0)
+            imageFont->setHangs(cell.Char, -cell.Reach.Left, -cell.Reach.Right);
+    }
 }
 
 // The smallest power of two below which the last cell and its marker row fit.
@@ -139,13 +155,15 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
     if (cells.empty() || !font->createBitmap(BITMAP_WIDTH, bitmapHeight(cells.back())))
         return nullptr;
     for (const SGlyphCell& cell : cells)
-        font->drawCharacter(cell.Char, cell.X, cell.Y);
+        font->drawCharacter(cell.Char, cell.X + cell.Reach.Left, cell.Y);
     drawMarkers(*font, cells);
 
     const core::stringc fileName = makeFileName(getTemporaryFolder(), face, size, bold, italic);
     if (!saveBitmapToFile(*font, fileName.c_str()))
         return nullptr;
-    return loadFont(fileName.c_str(), cacheName);
+    gui::IGUIFont* loaded = loadFont(fileName.c_str(), cacheName);
+    setHangs(loaded, cells);
+    return loaded;
 }
 
 core::stringc CQueltWin32FontManager::makeFileName(const core::stringc& folder, const c8* face, s32 size, bool bold,

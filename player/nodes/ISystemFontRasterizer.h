@@ -24,16 +24,29 @@ struct SFontBitmapPixels
     std::vector<tarn::u8> Bits;
 };
 
+// The characters a font bitmap holds.
+const wchar_t FONT_FIRST_CHARACTER = 32;
+const tarn::u32 FONT_CHARACTER_COUNT = 1480;
+
+// How many pixels of a glyph lie left of its pen and right of its advance.
+struct SGlyphReach
+{
+    tarn::s32 Left = 0;
+    tarn::s32 Right = 0;
+};
+
 class ISystemFontRasterizer
 {
 public:
     virtual ~ISystemFontRasterizer() = default;
 
-    // Width (the advance) and height (the line height) of one character.
+    // Width (the advance) and height of one character's cell; the height is the same for
+    // every character.
     virtual tarn::core::dimension2d<tarn::s32> getCharacterExtent(wchar_t character) = 0;
+    virtual SGlyphReach getCharacterReach(wchar_t character) = 0;
     // A black bitmap of the size; false when it cannot be made.
     virtual bool createBitmap(tarn::s32 width, tarn::s32 height) = 0;
-    // In white, the cell's upper left corner at (x, y).
+    // In white, the pen at x and the cell's top at y.
     virtual void drawCharacter(wchar_t character, tarn::s32 x, tarn::s32 y) = 0;
     virtual void setPixel(tarn::s32 x, tarn::s32 y, tarn::video::SColor colour) = 0;
     // The bitmap in the depth it is kept in; false on failure.

@@ -221,6 +221,41 @@ TEST_F(FontFixture, MeasuringLinesAndMissingCharacters)
     EXPECT_EQ(font->getDimension(L"!!").Width, 10);
 }
 
+TEST_F(FontFixture, HangsSetAfterLoadingMoveGlyphsAndPens)
+{
+    const std::string path = writeImageFont("hangs.tga", video::ECF_A8R8G8B8);
+    auto* font = static_cast<gui::CGUIFont*>(Environment->getFont(path.c_str()));
+    ASSERT_NE(font, nullptr);
+    // '!' (width 3) drawn one pixel left of its pen and advancing 0; 'A' is not in the font,
+    // so the space's area that it measures with stays as it was.
+    font->setHangs(L'!', -1, -2);
+    font->setHangs(L'A', 5, 5);
+    const wchar_t high[] = {0x400, 0};
+    const struct
+    {
+        const wchar_t* Text;
+        s32 Width;
+    } widths[] = {{L"!", 0}, {L"!\"", 3}, {L"A", 3}, {high, 3}};
+    for (const auto& c : widths)
+        EXPECT_EQ(font->getDimension(c.Text).Width, c.Width);
+    EXPECT_EQ(font->getKerningWidth(L"!", L"!"), -3);
+
+    Driver->forget();
+    font->draw(L"!\"", core::rect<s32>(10, 0, 100, 10), video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Position.X, 9);
+    EXPECT_EQ(Driver->Images[1].Position.X, 10);
+
+    // The space's area is every unmapped character's, below and above 256.
+    font->setHangs(L' ', 1, 0);
+    EXPECT_EQ(font->getDimension(L"A").Width, 4);
+    EXPECT_EQ(font->getDimension(high).Width, 4);
+    Driver->forget();
+    font->draw(L"A", core::rect<s32>(10, 0, 100, 10), video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(Driver->Images.size(), 1u);
+    EXPECT_EQ(Driver->Images[0].Position.X, 11);
+}
+
 TEST_F(FontFixture, TheCacheKeepsCapitalsOfTheBuiltInFontAndOrdersByName)
 {
     EXPECT_EQ(Environment->getFont("#DefaultFont", false), nullptr);

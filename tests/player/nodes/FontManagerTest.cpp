@@ -1,6 +1,7 @@
-// The font manager: descriptors, the rendered font file's layout and marker pixels (glyph
-// pixels differ between platforms and are never compared), the font cache and the file
-// in the temporary folder.
+// The font manager: descriptors, the rendered font file's layout and marker pixels, the font
+// cache and the file in the temporary folder. Glyph pixels differ between platforms and faces
+// and are never compared with fixed values; where glyphs lie is compared with where the
+// system font draws them alone.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "engine/gui/IGUISpriteBank.h"
 #include "engine/video/IImage.h"
 #include "player/nodes/CQueltWin32FontManager.h"
+#include "player/nodes/ISystemFontRasterizer.h"
 #include "player/nodes/fontDescriptor.h"
 #include "tests/player/nodes/nodeTestSupport.h"
 #include "tests/support/allocationCounting.h"
@@ -159,6 +161,143 @@ TEST_F(FontManagerTest, RenderedFileHasTheImageFontLayout)
     EXPECT_EQ(bitmapFont->getSpriteBank()->getPositions().size(), 1480u) << "the image font finds every cell";
     EXPECT_EQ(font->getDimension(L"A").Height, cy);
 }
+
+#ifndef _WIN32
+// Faces that fontconfig substitutes on most systems, with glyphs that reach beyond the
+// substitute's ascender, descender or advances.
+const struct SFace
+{
+    const c8* Face;
+    s32 Size;
+    const c8* Descriptor;
+    const c8* FileName;
+} FACES[] = {
+    {"Arial", 10, DEFAULT_DESCRIPTOR, "velquard_Arial_10_f_f.bmp"},
+    {"Arial", 16, "#fnt_16;Large;Arial;Normal;Normal;False", "velquard_Arial_16_f_f.bmp"},
+    {"DejaVu Sans", 10, "#fnt_10;Plain;DejaVu Sans;Normal;Normal;False", "velquard_DejaVu Sans_10_f_f.bmp"},
+    {"Times New Roman", 12, "#fnt_12;Serif;Times New Roman;Normal;Normal;False",
+     "velquard_Times New Roman_12_f_f.bmp"},
+};
+
+// A glyph drawn alone, its cell (its advance widened by its reach, the cell height) in the
+// middle of a bitmap three cells high and as wide again on both sides.
+struct SLoneGlyph
+{
+    core::rect<s32> Cell;
+    // Pixels outside the cell, and at the cell's upper left, which the marker takes.
+    u32 Stray = 0;
+    u64 Ink = 0;
+};
+
+u8 greyAt(const SFontBitmapPixels& pixels, s32 x, s32 y)
+{
+    const size_t rowSize = (static_cast<size_t>(pixels.Width) * 3 + 3) & ~static_cast<size_t>(3);
+    return pixels.Bits[rowSize * static_cast<size_t>(pixels.Height - 1 - y) + static_cast<size_t>(x) * 3 + 2];
+}
+
+SLoneGlyph drawAlone(ISystemFontRasterizer& font, wchar_t c)
+{
+    const s32 height = font.getCharacterExtent(c).Height;
+    const SGlyphReach reach = font.getCharacterReach(c);
+    const s32 width = reach.Left + font.getCharacterExtent(c).Width + reach.Right;
+    SLoneGlyph glyph;
+    glyph.Cell = core::rect<s32>(height, height, height + width, 2 * height);
+    SFontBitmapPixels pixels;
+    if (!font.createBitmap(width + 2 * height, 3 * height))
+        return glyph;
+    font.drawCharacter(c, height + reach.Left, height);
+    font.readPixels(pixels);
+    for (s32 y = 0; y < pixels.Height; ++y) {
+        for (s32 x = 0; x < pixels.Width; ++x) {
+            const u8 grey = greyAt(pixels, x, y);
+            glyph.Ink += grey;
+            const bool corner = x == glyph.Cell.UpperLeftCorner.X && y == glyph.Cell.UpperLeftCorner.Y;
+            if (grey != 0 && (corner || !glyph.Cell.isPointInside(core::position2d<s32>(x, y))))
+                ++glyph.Stray;
+        }
+    }
+    return glyph;
+}
+
+TEST(SystemFontRasterizer, GlyphsStayInTheCellsItReports)
+{
+    for (const SFace& face : FACES) {
+        std::unique_ptr<ISystemFontRasterizer> font = createSystemFontRasterizer(face.Size, face.Face, false, false);
+        ASSERT_NE(font, nullptr) << face.Face;
+        std::string stray;
+        for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
+            const wchar_t c = static_cast<wchar_t>(FONT_FIRST_CHARACTER + i);
+            EXPECT_EQ(font->getCharacterExtent(c).Height, font->getCharacterExtent(L' ').Height);
+            if (drawAlone(*font, c).Stray != 0)
+                stray += " " + std::to_string(c);
+        }
+        EXPECT_EQ(stray, "") << face.Face << " " << face.Size << ": characters reaching out of their cells";
+    }
+}
+
+// The image font's glyph boxes in its order: an upper-left marker opens a box, a lower-right
+// one closes the oldest open box.
+std::vector<core::rect<s32>> glyphBoxes(video::IImage* image)
+{
+    std::vector<core::rect<s32>> boxes;
+    size_t closed = 0;
+    const core::dimension2d<s32> size = image->getDimension();
+    for (s32 y = 0; y < size.Height; ++y) {
+        for (s32 x = 0; x < size.Width; ++x) {
+            const u32 colour = image->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color | 0xFF000000u;
+            if (colour == YELLOW.color)
+                boxes.push_back(core::rect<s32>(x, y, x, y));
+            else if (colour == RED.color && !(x == 1 && y == 0) && closed < boxes.size())
+                boxes[closed++].LowerRightCorner = core::position2d<s32>(x, y);
+        }
+    }
+    return boxes;
+}
+
+u64 inkInside(video::IImage* image, const core::rect<s32>& box)
+{
+    u64 ink = 0;
+    for (s32 y = box.UpperLeftCorner.Y; y < box.LowerRightCorner.Y; ++y) {
+        for (s32 x = box.UpperLeftCorner.X; x < box.LowerRightCorner.X; ++x) {
+            const video::SColor pixel = image->getPixel(static_cast<u32>(x), static_cast<u32>(y));
+            if (pixel.getRed() == pixel.getBlue())
+                ink += pixel.getRed();
+        }
+    }
+    return ink;
+}
+
+TEST_F(FontManagerTest, EveryGlyphIsWholeInItsOwnCellAndKeepsItsAdvance)
+{
+    for (const SFace& face : FACES) {
+        SCOPED_TRACE(face.Descriptor);
+        gui::IGUIFont* font = Fonts->getFont(face.Descriptor);
+        ASSERT_NE(font, nullptr);
+        video::IImage* image = Driver->createImageFromFile(fontFile(face.FileName).string().c_str());
+        ASSERT_NE(image, nullptr);
+        const std::vector<core::rect<s32>> boxes = glyphBoxes(image);
+        ASSERT_EQ(boxes.size(), FONT_CHARACTER_COUNT);
+
+        std::unique_ptr<ISystemFontRasterizer> alone = createSystemFontRasterizer(face.Size, face.Face, false, false);
+        ASSERT_NE(alone, nullptr);
+        std::string cut, spaced;
+        for (u32 i = 0; i < boxes.size(); ++i) {
+            const wchar_t c[2] = {static_cast<wchar_t>(FONT_FIRST_CHARACTER + i), 0};
+            // The cell holds all of its glyph's pixels and none of another glyph's.
+            if (inkInside(image, boxes[i]) != drawAlone(*alone, c[0]).Ink)
+                cut += " " + std::to_string(c[0]);
+            // The pen moves by the advance; the glyph starts its reach left of the pen.
+            const SGlyphReach reach = alone->getCharacterReach(c[0]);
+            if (font->getDimension(c).Width != alone->getCharacterExtent(c[0]).Width
+                || font->getKerningWidth(c) != -reach.Right || font->getKerningWidth(c, c) != -reach.Right - reach.Left)
+                spaced += " " + std::to_string(c[0]);
+        }
+        image->drop();
+        EXPECT_EQ(cut, "") << "characters cut or overlapped in the font bitmap";
+        EXPECT_EQ(spaced, "") << "characters whose advance or hangs changed";
+    }
+}
+#endif
 
 TEST_F(FontManagerTest, FontsAreRenderedOnceAndFoundByTheirDescriptor)
 {
