@@ -259,6 +259,8 @@ TEST_F(CinderDriverTest, TheScreenShotIsTheBackBufferMadeOpaque)
     drawQuad(White, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f);
     Driver->setMaterial(plain(EMT_TRANSPARENT_VERTEX_ALPHA));
     drawQuad(SColor(128, 255, 0, 0), 0.4f, 0.f, 0.f, 1.f, 1.f);
+    EXPECT_EQ(pixel(6, 10), 0x00FFFFFFu) << "the solid quad";
+    EXPECT_NE(pixel(10, 6), pixel(6, 10)) << "the blended quad";
     const SScreenShotComparison comparison = compareScreenShot(Driver);
     EXPECT_EQ(comparison.SeeThroughDrawn, 16 * 16);
     EXPECT_EQ(comparison.Differing, 0);
