@@ -129,12 +129,12 @@ void CAnimatedMeshSceneNode::setCurrentFrame(f32 frame)
 }
 
 // Culling uses the box before the node is drawn, so a new mesh or frame brings its box at
-// once. A skinned mesh keeps the box its last posing left; drawing poses it.
+// once. Bones that drive a skinned mesh make its box when it is drawn.
 void CAnimatedMeshSceneNode::takeFrameBox()
 {
     if (!Mesh)
         return;
-    if (skinnedMesh()) {
+    if (JointMode == EJM_CONTROL && skinnedMesh()) {
         Box = Mesh->getBoundingBox();
         return;
     }
@@ -142,7 +142,7 @@ void CAnimatedMeshSceneNode::takeFrameBox()
         Box = FrameMesh->getBoundingBox();
 }
 
-// The frame-animated mesh at the current frame, kept for drawing.
+// The mesh posed at the current frame, kept for drawing.
 IMesh* CAnimatedMeshSceneNode::fetchFrameMesh()
 {
     FrameMesh = Mesh->getMesh(core::truncateToS32(getFrameNr()), 255, StartFrame, EndFrame);

@@ -208,6 +208,10 @@ TEST_F(AnimatedMeshNodeTest, TheBoxFollowsTheFrameAndTheMeshBeforeAnyDrawing)
         c.Make();
         EXPECT_EQ(node->getBoundingBox(), c.Box) << c.Change;
     }
+    // The hip carries the vertex at x 1 five units along.
+    scene::IAnimatedMeshSceneNode* skinned = skinnedNode();
+    skinned->setCurrentFrame(5);
+    EXPECT_EQ(skinned->getBoundingBox(), core::aabbox3df(0, 0, 0, 6, 1, 0)) << "skinned";
     EXPECT_TRUE(Driver->DrawnBuffers.empty());
 }
 
