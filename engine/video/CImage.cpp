@@ -182,6 +182,20 @@ void CImage::fill(const SColor& color)
         storePixel16(Data + bytes - 2, (u16)word);
 }
 
+void CImage::makeOpaque()
+{
+    if (!Data)
+        return;
+    const u32 pixels = getImageDataSizeInPixels();
+    if (Format == ECF_A8R8G8B8) {
+        for (u8* p = Data; p != Data + 4 * pixels; p += 4)
+            storePixel32(p, loadPixel32(p) | AlphaMask);
+    } else if (Format == ECF_A1R5G5B5) {
+        for (u8* p = Data; p != Data + 2 * pixels; p += 2)
+            storePixel16(p, static_cast<u16>(loadPixel16(p) | AlphaMask));
+    }
+}
+
 void CImage::copyToScaling(void* target, s32 width, s32 height, E_COLOR_FORMAT format, u32 pitch)
 {
     if (!target || width <= 0 || height <= 0 || !Data)

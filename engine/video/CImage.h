@@ -52,6 +52,9 @@ public:
                          const SColor& color, const core::rect<s32>* clipRect = nullptr) override;
     void fill(const SColor& color) override;
 
+    // Gives every pixel full alpha; an image of a format without alpha stays as it is.
+    void makeOpaque();
+
     // Fills the rectangle, blended by the colour's alpha when it is below 255.
     void drawRectangle(const core::rect<s32>& rect, const SColor& color);
 

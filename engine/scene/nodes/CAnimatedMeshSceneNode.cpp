@@ -86,7 +86,6 @@ void CAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh)
         Mesh->drop();
     Mesh = mesh;
     FrameMesh = nullptr;
-    Box = Mesh->getBoundingBox();
 
     if (IMesh* frame = Mesh->getMesh(0, 0, -1, -1)) {
         Materials.clear();
@@ -99,6 +98,8 @@ void CAnimatedMeshSceneNode::setMesh(IAnimatedMesh* mesh)
         }
     }
     setFrameLoop(0, static_cast<s32>(Mesh->getFrameCount()));
+    // Also when the loop stays as it was and the frame is not set again.
+    takeFrameBox();
 }
 
 video::SMaterial& CAnimatedMeshSceneNode::getMaterial(u32 index)
@@ -124,6 +125,29 @@ void CAnimatedMeshSceneNode::setCurrentFrame(f32 frame)
     const f32 elapsed = FramesPerSecond != 0.0f ? (CurrentFrameNr - StartFrame) / FramesPerSecond : 0.0f;
     StartTime = getVirtualTime() - static_cast<u32>(core::truncateToS32(elapsed));
     beginTransition();
+    takeFrameBox();
+}
+
+// Culling uses the box before the node is drawn, so a new mesh or frame brings its box at
+// once. Bones that drive a skinned mesh make its box when it is drawn.
+void CAnimatedMeshSceneNode::takeFrameBox()
+{
+    if (!Mesh)
+        return;
+    if (JointMode == EJM_CONTROL && skinnedMesh()) {
+        Box = Mesh->getBoundingBox();
+        return;
+    }
+    if (fetchFrameMesh())
+        Box = FrameMesh->getBoundingBox();
+}
+
+// The mesh posed at the current frame, kept for drawing.
+IMesh* CAnimatedMeshSceneNode::fetchFrameMesh()
+{
+    FrameMesh = Mesh->getMesh(core::truncateToS32(getFrameNr()), 255, StartFrame, EndFrame);
+    LastFrameNr = CurrentFrameNr;
+    return FrameMesh;
 }
 
 void CAnimatedMeshSceneNode::setAnimationSpeed(f32 framesPerSecond)
@@ -223,7 +247,7 @@ IMesh* CAnimatedMeshSceneNode::getMeshForCurrentFrame()
         poseSkinnedMesh(skinned);
         FrameMesh = skinned;
     } else if (!FrameMesh || std::fabs(LastFrameNr - CurrentFrameNr) > FrameTolerance) {
-        FrameMesh = Mesh->getMesh(core::truncateToS32(getFrameNr()), 255, StartFrame, EndFrame);
+        return fetchFrameMesh();
     }
     LastFrameNr = CurrentFrameNr;
     return FrameMesh;

@@ -78,6 +78,8 @@ protected:
     f32 buildFrameNr(u32 timeMs);
     f32 loopingFrame(u32 elapsed) const;
     f32 finiteFrame(u32 elapsed);
+    void takeFrameBox();
+    IMesh* fetchFrameMesh();
     IMesh* getMeshForCurrentFrame();
     void poseSkinnedMesh(CSkinnedMesh* skinned);
     void updateBoneSubtrees();

@@ -480,15 +480,10 @@ IImage* CD3DDriver<TApi>::createScreenShot()
     u8* destination = static_cast<u8*>(image->lock());
     const u8* source = static_cast<const u8*>(locked.pBits);
     const u32 rowBytes = ScreenSize.Width * 4;
-    const bool forceOpaque = displayMode.Format == D3DFMT_X8R8G8B8 && source[3] != 0xFF;
-    for (s32 y = 0; y < ScreenSize.Height; ++y) {
-        const u8* row = source + y * locked.Pitch;
-        u8* out = destination + y * image->getPitch();
-        std::memcpy(out, row, rowBytes);
-        if (forceOpaque)
-            for (s32 x = 0; x < ScreenSize.Width; ++x)
-                out[4 * x + 3] = 0xFF;
-    }
+    for (s32 y = 0; y < ScreenSize.Height; ++y)
+        std::memcpy(destination + y * image->getPitch(), source + y * locked.Pitch, rowBytes);
+    // The screen has no alpha: what the front buffer holds in that byte is not the picture's.
+    image->makeOpaque();
     image->unlock();
     surface->UnlockRect();
     surface->Release();

@@ -53,9 +53,14 @@ bool CBackBufferDriver::presentBackBuffer()
     return Presenter && Presenter->present(BackBuffer, reinterpret_cast<uintptr_t>(WindowId), SceneSourceRect);
 }
 
+// The screen shows no see-through pixels, whatever alpha drawing left in the back buffer.
 IImage* CBackBufferDriver::createScreenShot()
 {
-    return BackBuffer ? new CImage(BackBuffer->getColorFormat(), BackBuffer) : nullptr;
+    if (!BackBuffer)
+        return nullptr;
+    CImage* shot = new CImage(BackBuffer->getColorFormat(), BackBuffer);
+    shot->makeOpaque();
+    return shot;
 }
 
 void CBackBufferDriver::handleResize(const core::dimension2d<s32>& size)

@@ -1,6 +1,9 @@
-// The animated mesh node: frame loop and timing, speed, end receiver, drawing passes,
-// joints and bone nodes, transitions, MD2 animations, MD3 tags, shadows and cloning.
+// The animated mesh node: frame loop and timing, speed, end receiver, drawing passes, the box
+// before the first drawing, joints and bone nodes, transitions, MD2 animations, MD3 tags,
+// shadows and cloning.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "engine/io/CAttributes.h"
 #include "engine/scene/nodes/CAnimatedMeshSceneNode.h"
@@ -163,6 +166,53 @@ TEST_F(AnimatedMeshNodeTest, PassesFollowTheMaterials)
     Manager->drawAll();
     EXPECT_EQ(Driver->DrawnBuffers.size(), 2u);
     EXPECT_NE(std::find(Driver->Log.begin(), Driver->Log.end(), "material 12"), Driver->Log.end());
+}
+
+// The camera looks away from the origin's unit box, towards the mesh's first frame.
+TEST_F(AnimatedMeshNodeTest, ANodeCulledOnlyByAUnitBoxIsDrawnOnItsFirstFrame)
+{
+    Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 100), core::vector3df(0, 0, 200));
+    scene::IAnimatedMesh* mesh = loadModel(Manager, FileSystem, buildMD3(farTriangleMD3()), "far.md3");
+    ASSERT_NE(mesh, nullptr);
+    for (u32 culling : {scene::EAC_BOX, scene::EAC_FRUSTUM_BOX}) {
+        scene::IAnimatedMeshSceneNode* node = Manager->addAnimatedMeshSceneNode(mesh);
+        node->setAutomaticCulling(culling);
+        Driver->DrawnBuffers.clear();
+        Manager->drawAll();
+        EXPECT_EQ(Driver->DrawnBuffers.size(), 1u) << "culling " << culling;
+        node->remove();
+    }
+}
+
+TEST_F(AnimatedMeshNodeTest, TheBoxFollowsTheFrameAndTheMeshBeforeAnyDrawing)
+{
+    scene::IAnimatedMesh* far = loadModel(Manager, FileSystem, buildMD3(farTriangleMD3()), "far.md3");
+    scene::IAnimatedMesh* near = loadModel(Manager, FileSystem, buildMD3(twoFrameMD3()), "near.md3");
+    ASSERT_TRUE(far && near);
+    scene::IAnimatedMeshSceneNode* node = Manager->addAnimatedMeshSceneNode(far);
+    const core::aabbox3df ahead(0, 0, 300, 1, 1, 300);
+    const core::aabbox3df behind(0, 0, -300, 1, 1, -300);
+    EXPECT_EQ(node->getBoundingBox(), ahead) << "created";
+    const struct
+    {
+        const char* Change;
+        std::function<void()> Make;
+        core::aabbox3df Box;
+    } changes[] = {
+        {"current frame", [&] { node->setCurrentFrame(1); }, behind},
+        {"frame loop", [&] { node->setFrameLoop(0, 0); }, ahead},
+        {"loop of the last frame", [&] { node->setFrameLoop(1, 1); }, behind},
+        {"mesh", [&] { node->setMesh(near); }, core::aabbox3df(0, 0, 0, 1, 1, 2)},
+    };
+    for (const auto& c : changes) {
+        c.Make();
+        EXPECT_EQ(node->getBoundingBox(), c.Box) << c.Change;
+    }
+    // The hip carries the vertex at x 1 five units along.
+    scene::IAnimatedMeshSceneNode* skinned = skinnedNode();
+    skinned->setCurrentFrame(5);
+    EXPECT_EQ(skinned->getBoundingBox(), core::aabbox3df(0, 0, 0, 6, 1, 0)) << "skinned";
+    EXPECT_TRUE(Driver->DrawnBuffers.empty());
 }
 
 TEST_F(AnimatedMeshNodeTest, JointRequestsAndTheirWarnings)

@@ -215,6 +215,23 @@ inline MD3Model twoFrameMD3()
     return model;
 }
 
+// Two frames of one triangle, far from the origin's unit box: 300 units ahead (z) in frame 0,
+// 300 behind in frame 1.
+inline MD3Model farTriangleMD3()
+{
+    MD3Model model;
+    model.frameCount = 2;
+    MD3Surface surface;
+    surface.vertexCount = 3;
+    surface.texCoords = {0, 0, 1, 0, 0, 1};
+    surface.triangles = {0, 1, 2};
+    // The file's second coordinate is the mesh's Z.
+    for (s16 z : {s16(300 * 64), s16(-300 * 64)})
+        surface.vertices.insert(surface.vertices.end(), {0, z, 0, 0, 64, z, 0, 0, 0, z, 64, 0});
+    model.surfaces.push_back(surface);
+    return model;
+}
+
 } // namespace scenetest
 
 #endif // TARN_TESTS_SCENE_MODEL_FILE_BUILDERS_H

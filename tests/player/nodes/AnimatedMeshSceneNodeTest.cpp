@@ -1,6 +1,7 @@
 // The authored animated mesh: frame timing in frames per ms, loops that restart only when
-// they change, the end listener, transitions of skinned meshes, MD2 animations, bones that
-// leave, clones, its payload naming a cached skinned mesh, and both attribute forms.
+// they change, the box of a new mesh, the end listener, transitions of skinned meshes, MD2
+// animations, bones that leave, clones, its payload naming a cached skinned mesh, and both
+// attribute forms.
 #include <gtest/gtest.h>
 
 #include "engine/io/CAttributes.h"
@@ -112,6 +113,21 @@ TEST_F(AnimatedMeshSceneNodeTest, LoopsAreOrderedAndHeldToTheMesh)
         EXPECT_EQ(node->getEndFrame(), c.stop) << c.begin << ".." << c.end;
     }
     EXPECT_FALSE(addNode(nullptr)->setFrameLoop(0, 5)) << "no mesh";
+}
+
+// A new mesh whose loop is the old one's brings its box too; the camera sees only the new
+// mesh's first frame, not the origin's unit box.
+TEST_F(AnimatedMeshSceneNodeTest, ANewMeshOfTheSameLoopIsDrawnOnItsFirstFrame)
+{
+    Manager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 100), core::vector3df(0, 0, 200));
+    scene::IAnimatedMesh* near = loadModel(Manager, FileSystem, buildMD3(twoFrameMD3()), "near.md3");
+    scene::IAnimatedMesh* far = loadModel(Manager, FileSystem, buildMD3(farTriangleMD3()), "far.md3");
+    ASSERT_TRUE(near && far);
+    Animated* node = addNode(near);
+    node->setMesh(far);
+    ASSERT_EQ(node->getEndFrame(), 1);
+    Manager->drawAll();
+    EXPECT_EQ(Driver->DrawnBuffers.size(), 1u);
 }
 
 TEST_F(AnimatedMeshSceneNodeTest, TheEndListenerHearsEveryFrameAfterTheEnd)

@@ -214,6 +214,8 @@ TEST_P(D3DDrawing, ScreenShotHasTheWindowSizeAndOpaquePixels)
     CScene scene(nullptr, GetParam());
     ASSERT_NE(scene.Driver, nullptr);
     ASSERT_TRUE(scene.Driver->beginScene(true, true, Background));
+    // Drawn away from the first pixel, half transparent over the background.
+    scene.Driver->draw2DRectangle(video::SColor(128, 255, 0, 0), core::rect<s32>(32, 32, 96, 96));
     scene.shown();
     video::IImage* shot = scene.Driver->createScreenShot();
     ASSERT_NE(shot, nullptr);

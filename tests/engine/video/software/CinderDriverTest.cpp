@@ -11,6 +11,7 @@
 #include "engine/video/software/CCinderVideoDriver.h"
 #include "engine/video/software/CSoftwareTexture.h"
 #include "tests/engine/video/logRecorder.h"
+#include "tests/engine/video/software/backBufferProbe.h"
 #include "tests/engine/video/software/cinderTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
@@ -32,7 +33,7 @@ protected:
     {
         if (Driver)
             Driver->drop();
-        Driver = new CCinderVideoDriver(core::dimension2d<s32>(side, side), nullptr, nullptr);
+        Driver = new CBackBufferProbe<CCinderVideoDriver>(core::dimension2d<s32>(side, side), nullptr, nullptr);
         Driver->setTextureCreationFlag(ETCF_CREATE_MIP_MAPS, false);
     }
 
@@ -75,27 +76,21 @@ protected:
         Driver->drawVertexPrimitiveList(v, 4, indices, 2, EVT_2TCOORDS, EPT_TRIANGLES, EIT_16BIT);
     }
 
+    // A pixel of the back buffer as drawing left it.
     u32 pixel(s32 x, s32 y)
     {
-        IImage* shot = Driver->createScreenShot();
-        const s32 width = shot->getDimension().Width;
-        const u32 value = static_cast<u32*>(shot->lock())[y * width + x];
-        shot->drop();
-        return value;
+        CImage* image = Driver->backBufferImage();
+        return static_cast<u32*>(image->lock())[y * image->getDimension().Width + x];
     }
 
     s32 countPixels(u32 colour)
     {
-        IImage* shot = Driver->createScreenShot();
-        s32 count = 0;
-        const u32* p = static_cast<u32*>(shot->lock());
-        for (u32 i = 0; i < shot->getImageDataSizeInPixels(); ++i)
-            count += p[i] == colour;
-        shot->drop();
-        return count;
+        CImage* image = Driver->backBufferImage();
+        const u32* p = static_cast<u32*>(image->lock());
+        return static_cast<s32>(std::count(p, p + image->getImageDataSizeInPixels(), colour));
     }
 
-    CCinderVideoDriver* Driver = nullptr;
+    CBackBufferProbe<CCinderVideoDriver>* Driver = nullptr;
     int TextureCount = 0;
 };
 
@@ -254,6 +249,21 @@ TEST_F(CinderDriverTest, DriverStateAndFeatures)
     IImage* shot = Driver->createScreenShot();
     EXPECT_EQ(shot->getDimension(), core::dimension2d<s32>(642, 480));
     shot->drop();
+}
+
+// Drawing leaves see-through pixels in the back buffer; a picture of the screen has none.
+TEST_F(CinderDriverTest, TheScreenShotIsTheBackBufferMadeOpaque)
+{
+    Driver->beginScene(true, true, SColor(0, 0, 0, 255));
+    Driver->setMaterial(plain());
+    drawQuad(White, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f);
+    Driver->setMaterial(plain(EMT_TRANSPARENT_VERTEX_ALPHA));
+    drawQuad(SColor(128, 255, 0, 0), 0.4f, 0.f, 0.f, 1.f, 1.f);
+    EXPECT_EQ(pixel(6, 10), 0x00FFFFFFu) << "the solid quad";
+    EXPECT_NE(pixel(10, 6), pixel(6, 10)) << "the blended quad";
+    const SScreenShotComparison comparison = compareScreenShot(Driver);
+    EXPECT_EQ(comparison.SeeThroughDrawn, 16 * 16);
+    EXPECT_EQ(comparison.Differing, 0);
 }
 
 TEST_F(CinderDriverTest, TransformationsDeriveInTheSceneGraphsOrder)

@@ -1,5 +1,5 @@
 // The Cinder renderer through its window device, against the OpenGL driver on the same
-// textured, lit scene.
+// textured, lit scene; and the screenshots of that scene on every window driver.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +117,27 @@ TEST(CinderOpenGLAgreementTest, ALitTexturedSphereLooksTheSameInBothDrivers)
     EXPECT_GE(agreeing * 100, compared * 95) << agreeing << " of " << compared;
     gl->drop();
     cinder->drop();
+}
+
+// A picture written from a screenshot looks the same in every viewer: whatever alpha drawing
+// left, nothing of it is see-through.
+TEST(WindowDriverScreenShotTest, EveryDriversScreenShotIsOpaque)
+{
+    for (E_DRIVER_TYPE type : {DRIVER_SOFTWARE, DRIVER_CINDER, DRIVER_OPENGL}) {
+        IImage* shot = renderScene(type);
+        ASSERT_NE(shot, nullptr) << type;
+        s32 drawn = 0;
+        s32 seeThrough = 0;
+        for (u32 y = 0; y < static_cast<u32>(Height); ++y) {
+            for (u32 x = 0; x < static_cast<u32>(Width); ++x) {
+                drawn += !isBackground(shot, static_cast<s32>(x), static_cast<s32>(y));
+                seeThrough += shot->getPixel(x, y).getAlpha() != 255;
+            }
+        }
+        EXPECT_GT(drawn, Width * Height / 6) << type;
+        EXPECT_EQ(seeThrough, 0) << type;
+        shot->drop();
+    }
 }
 
 } // namespace

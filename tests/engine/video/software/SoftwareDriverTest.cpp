@@ -2,6 +2,7 @@
 // refusals of foreign textures, frames, resizing, 2D drawing and life without back buffer.
 #include "tests/engine/video/software/softwareDriverTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/video/software/CSoftwareTexture.h"
@@ -42,19 +43,26 @@ TEST_F(SoftwareDriverTest, StartsDrawingIntoTheWholeBackBuffer)
 {
     IVideoDriver* made = createSoftwareDriver({640, 480}, false, FileSystem, &Presenter);
     ASSERT_NE(made, nullptr);
-    Driver = static_cast<CSoftwareDriver*>(made);
-    EXPECT_EQ(Driver->getDriverType(), DRIVER_SOFTWARE);
-    EXPECT_STREQ(Driver->getName(), L"Tarnwick Software Device 1.0");
-    EXPECT_EQ(Driver->getColorFormat(), ECF_A1R5G5B5);
-    EXPECT_EQ(Driver->getMaximalPrimitiveCount(), 8388608u);
-    EXPECT_EQ(Driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(640, 480));
-    EXPECT_EQ(Driver->getViewPort(), core::rect<s32>(0, 0, 640, 480));
-    EXPECT_EQ(Driver->getViewPortSize(), core::dimension2d<s32>(640, 480));
-    EXPECT_EQ(Driver->getRender2DTranslation(), core::position2d<s32>(320, 240));
-    EXPECT_EQ(Driver->getTriangleRendererType(), ETR_GOURAUD);
-    EXPECT_EQ(Driver->getMaterialRendererCount(), 0u);
-    EXPECT_EQ(Driver->getMaterialRenderer(0), nullptr);
-    EXPECT_EQ(countOtherThan(0), 0) << "the back buffer starts black";
+    CSoftwareDriver* driver = static_cast<CSoftwareDriver*>(made);
+    EXPECT_EQ(driver->getDriverType(), DRIVER_SOFTWARE);
+    EXPECT_STREQ(driver->getName(), L"Tarnwick Software Device 1.0");
+    EXPECT_EQ(driver->getColorFormat(), ECF_A1R5G5B5);
+    EXPECT_EQ(driver->getMaximalPrimitiveCount(), 8388608u);
+    EXPECT_EQ(driver->getCurrentRenderTargetSize(), core::dimension2d<s32>(640, 480));
+    EXPECT_EQ(driver->getViewPort(), core::rect<s32>(0, 0, 640, 480));
+    EXPECT_EQ(driver->getViewPortSize(), core::dimension2d<s32>(640, 480));
+    EXPECT_EQ(driver->getRender2DTranslation(), core::position2d<s32>(320, 240));
+    EXPECT_EQ(driver->getTriangleRendererType(), ETR_GOURAUD);
+    EXPECT_EQ(driver->getMaterialRendererCount(), 0u);
+    EXPECT_EQ(driver->getMaterialRenderer(0), nullptr);
+    // The presenter is given the back buffer itself.
+    EXPECT_TRUE(driver->endScene());
+    EXPECT_NE(Presenter.Image, nullptr);
+    if (Presenter.Image) {
+        const std::vector<u16> words = wordsOf(Presenter.Image);
+        EXPECT_EQ(std::count(words.begin(), words.end(), 0), 640 * 480) << "the back buffer starts black";
+    }
+    driver->drop();
 }
 
 TEST_F(SoftwareDriverTest, ViewportIsClippedToTheTargetAndCentresThe3DView)
@@ -300,6 +308,25 @@ TEST_F(SoftwareDriverTest, ImagesAreCopiedPlainlyOrBlendedByTheirAlpha)
         EXPECT_EQ(backBufferWord(3, 3), c.Right) << c.UseAlpha;
         EXPECT_EQ(backBufferWord(4, 3), 0x83E0) << c.UseAlpha;
     }
+}
+
+// Clearing and blending leave see-through pixels in the back buffer; a picture of the screen
+// has none.
+TEST_F(SoftwareDriverTest, TheScreenShotIsTheBackBufferMadeOpaque)
+{
+    create({16, 16});
+    set3DView();
+    SMaterial material;
+    material.BackfaceCulling = false;
+    Driver->setMaterial(material);
+    Driver->beginScene(true, true, SColor(0, 0, 0, 255));
+    // The quad covers the middle 8 x 8 pixels; the rectangle crosses its corner.
+    drawQuad(2.0f, 4.0f);
+    Driver->draw2DRectangle(SColor(128, 255, 0, 0), core::rect<s32>(2, 2, 6, 6));
+    const SScreenShotComparison comparison = compareScreenShot(Driver);
+    EXPECT_GT(comparison.SeeThroughDrawn, 16);
+    EXPECT_LT(comparison.SeeThroughDrawn, 16 * 16 - 16) << "the quad is drawn opaque";
+    EXPECT_EQ(comparison.Differing, 0);
 }
 
 TEST_F(SoftwareDriverTest, RectanglesAreClippedAndLinesDrawn)

@@ -1,5 +1,6 @@
 // The fixture of the first software driver's tests: a driver over a real file system with
-// a presenter that records what it is given, and the back buffer read as 16-bit words.
+// a presenter that records what it is given, and the back buffer read as 16-bit words as
+// drawing left them.
 #ifndef TARN_TESTS_VIDEO_SOFTWARE_SOFTWARE_DRIVER_TEST_SUPPORT_H
 #define TARN_TESTS_VIDEO_SOFTWARE_SOFTWARE_DRIVER_TEST_SUPPORT_H
 
@@ -12,6 +13,7 @@
 #include "engine/video/CImage.h"
 #include "engine/video/software/CSoftwareDriver.h"
 #include "tests/engine/video/facingQuad.h"
+#include "tests/engine/video/software/backBufferProbe.h"
 
 namespace tarn {
 namespace video {
@@ -50,18 +52,17 @@ protected:
     void create(const core::dimension2d<s32>& size = {640, 480},
                 CSoftwareDriver::BackBufferMaker makeBackBuffer = CSoftwareDriver::allocateBackBuffer)
     {
-        Driver = new CSoftwareDriver(size, FileSystem, &Presenter, makeBackBuffer);
+        Driver = new CBackBufferProbe<CSoftwareDriver>(size, FileSystem, &Presenter, makeBackBuffer);
     }
 
-    // The back buffer's words, row by row.
-    std::vector<u16> backBuffer()
+    // The image's words, row by row.
+    static std::vector<u16> wordsOf(IImage* image)
     {
-        IImage* shot = Driver->createScreenShot();
-        const u16* words = static_cast<const u16*>(shot->lock());
-        std::vector<u16> copy(words, words + shot->getImageDataSizeInPixels());
-        shot->drop();
-        return copy;
+        const u16* words = static_cast<const u16*>(image->lock());
+        return std::vector<u16>(words, words + image->getImageDataSizeInPixels());
     }
+
+    std::vector<u16> backBuffer() { return wordsOf(Driver->backBufferImage()); }
 
     u16 backBufferWord(s32 x, s32 y) { return backBuffer()[y * Driver->getScreenSize().Width + x]; }
 
@@ -105,7 +106,7 @@ protected:
 
     io::IFileSystem* FileSystem;
     CRecordingPresenter Presenter;
-    CSoftwareDriver* Driver = nullptr;
+    CBackBufferProbe<CSoftwareDriver>* Driver = nullptr;
 };
 
 } // namespace test
