@@ -23,12 +23,31 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 using namespace tarn;
 
 namespace {
 
 std::atomic<CPlayer*> ThePlayer{nullptr};
+
+// The player whose stores an end at once writes, until its release begins; the end at once
+// holds the lock while it writes them.
+std::mutex HeldEndLock;
+CPlayer* HeldEndPlayer = nullptr;
+
+void setHeldEndPlayer(CPlayer* player)
+{
+    const std::lock_guard<std::mutex> hold(HeldEndLock);
+    HeldEndPlayer = player;
+}
+
+// The command end check of the system native.
+bool isPlayerEndRequested()
+{
+    CPlayer* player = CPlayer::getPlayer();
+    return player && player->isEndRequested();
+}
 
 // At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
 // at every 100 ms.
@@ -103,6 +122,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
       CurrentSceneManager(nullptr), CurrentWorldSelector(nullptr), PendingCamera(nullptr)
 {
     ThePlayer = this;
+    setHeldEndPlayer(this);
+    setCommandEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     readSettingsTrailer();
@@ -143,6 +164,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 CPlayer::~CPlayer()
 {
     finishStoredVariables();
+    setHeldEndPlayer(nullptr);
     releaseSceneData();
     releaseVariables();
     if (SoundEngine)
@@ -167,6 +189,26 @@ CPlayer::~CPlayer()
 CPlayer* CPlayer::getPlayer()
 {
     return ThePlayer;
+}
+
+void CPlayer::finishStoredVariablesAtOnce()
+{
+    const std::lock_guard<std::mutex> hold(HeldEndLock);
+    if (HeldEndPlayer)
+        HeldEndPlayer->finishOwnStoredVariablesAtOnce();
+}
+
+void CPlayer::requestEnd()
+{
+    EndRequested = true;
+    if (Device)
+        Device->closeDevice();
+}
+
+bool CPlayer::isEndRequested()
+{
+    EndRequested = EndRequested || player::platform::isWindowCloseWaiting();
+    return EndRequested;
 }
 
 void CPlayer::readSettingsTrailer()
@@ -490,8 +532,7 @@ bool CPlayer::OnEvent(const SEvent& event)
         return true;
     case EVENT_KEY_INPUT:
         if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
-            if (Device)
-                Device->closeDevice();
+            requestEnd();
             return true;
         }
         callKeyHandler(event.KeyInput);
