@@ -2,11 +2,13 @@
 #ifndef TARN_TESTS_SUPPORT_PROCESS_GROUP_H
 #define TARN_TESTS_SUPPORT_PROCESS_GROUP_H
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 
 namespace tarn {
 namespace test {
@@ -30,6 +32,18 @@ inline int runningMembers(pid_t group)
         running += memberGroup == group && state != 'Z' && state != 'X' ? 1 : 0;
     }
     return running;
+}
+
+// Whether every process of the group has ended within the patience (killed ones take a moment).
+inline bool endsWithin(pid_t group, std::chrono::seconds patience)
+{
+    const std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::now() + patience;
+    while (runningMembers(group) > 0) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 } // namespace test

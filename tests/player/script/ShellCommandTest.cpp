@@ -57,7 +57,7 @@ TEST_F(ScriptTest, AStopEndsWhatTheShellLeavesOfItsGroup)
     EXPECT_FALSE(Engine->executeCode("system(\"echo $$ > group; (trap '' TERM; : > ignoring; sleep 600)\");"));
     stopper.join();
     const pid_t group = std::stoi(contentOf("group"));
-    const bool ended = holdsWithin([group] { return runningMembers(group) == 0; }, Patience);
+    const bool ended = endsWithin(group, Patience);
     EXPECT_TRUE(ended);
     if (!ended)
         kill(-group, SIGKILL);
@@ -174,7 +174,7 @@ TEST_F(CommandInTerminal, AnEndThatDoesNotWaitForTheCommandEndsItAndTakesTheTerm
     kill(Probe, SIGTERM);
     EXPECT_EQ(exitCode(), 0);
     EXPECT_TRUE(echoesLines());
-    const bool ended = holdsWithin([command] { return runningMembers(command) == 0; }, Patience);
+    const bool ended = endsWithin(command, Patience);
     EXPECT_TRUE(ended);
     if (!ended)
         kill(-command, SIGKILL);
