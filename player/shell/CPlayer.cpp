@@ -31,16 +31,11 @@ namespace {
 
 std::atomic<CPlayer*> ThePlayer{nullptr};
 
-// The player whose stores an end at once writes, until its release begins; the end at once
-// holds the lock while it writes them.
+// The player whose stores an end at once writes, until its release has written them. Whoever
+// writes them holds the lock until they are written and those not written named, so that an
+// end at once never cuts that short.
 std::mutex HeldEndLock;
 CPlayer* HeldEndPlayer = nullptr;
-
-void setHeldEndPlayer(CPlayer* player)
-{
-    const std::lock_guard<std::mutex> hold(HeldEndLock);
-    HeldEndPlayer = player;
-}
 
 // The command end check of the system native.
 bool isPlayerEndRequested()
@@ -122,7 +117,10 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
       CurrentSceneManager(nullptr), CurrentWorldSelector(nullptr), PendingCamera(nullptr)
 {
     ThePlayer = this;
-    setHeldEndPlayer(this);
+    {
+        const std::lock_guard<std::mutex> hold(HeldEndLock);
+        HeldEndPlayer = this;
+    }
     setCommandEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
@@ -163,8 +161,11 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 
 CPlayer::~CPlayer()
 {
-    finishStoredVariables();
-    setHeldEndPlayer(nullptr);
+    {
+        const std::lock_guard<std::mutex> hold(HeldEndLock);
+        finishStoredVariables();
+        HeldEndPlayer = nullptr;
+    }
     releaseSceneData();
     releaseVariables();
     if (SoundEngine)
