@@ -63,6 +63,16 @@ public:
     std::function<void()> OnTurn;
 };
 
+// The settings of an OpenGL window of the size.
+SPlayerSettingsTrailer openGLWindow(s32 width, s32 height)
+{
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.DriverType = video::DRIVER_OPENGL;
+    settings.WindowWidth = width;
+    settings.WindowHeight = height;
+    return settings;
+}
+
 void pushWindowEvent(SDL_Window* window, Uint8 kind)
 {
     SDL_Event event = {};
@@ -193,11 +203,7 @@ TEST_F(PlayerTest, ScriptRectangleShowsInAnOpenGLFrame)
 // turn they come, and a log line that nothing shows does not.
 TEST_F(PlayerTest, WindowEventsDrawTheStillPictureAgainWithTheLogLevelRaised)
 {
-    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
-    settings.DriverType = video::DRIVER_OPENGL;
-    settings.WindowWidth = 64;
-    settings.WindowHeight = 48;
-    useProgram(publish(settings, ""));
+    useProgram(publish(openGLWindow(64, 48), ""));
     CSteppedSDLDevice* device = nullptr;
     SPlayerFactories factories;
     factories.CreateDevice = [&device](const SDeviceCreationParameters& params) {
@@ -245,11 +251,7 @@ TEST_F(PlayerTest, WindowEventsDrawTheStillPictureAgainWithTheLogLevelRaised)
 // keep it from starting: the frame goes on and the player ends after it.
 TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
 {
-    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
-    settings.DriverType = video::DRIVER_OPENGL;
-    settings.WindowWidth = 64;
-    settings.WindowHeight = 48;
-    useProgram(publish(settings, ""));
+    useProgram(publish(openGLWindow(64, 48), ""));
     const std::string group = Folder.file("group");
     const std::string finished = Folder.file("finished");
     const std::string command = "echo $$ > '" + group + ".tmp'; mv '" + group + ".tmp' '" + group +
