@@ -43,7 +43,7 @@ std::atomic<pid_t> RunningGroup{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
               "read in signal handlers");
 
-// Asked while a command runs; null asks nothing.
+// Asked before a command starts and while it runs; null asks nothing.
 std::atomic<bool (*)()> EndCheck{nullptr};
 
 // As a background group this process would be stopped for changing the terminal (SIGTTOU):
@@ -249,7 +249,8 @@ void askToEnd(pid_t group)
 }
 
 // The group is asked to end, and what is left of it after the grace time is killed, also when
-// the shell has ended first. The shell is reaped as soon as it ends: until then the group is never gone.
+// the shell has ended first. The shell is reaped as soon as it ends: until then the group is
+// never gone.
 void endGroup(pid_t child, int endNotice)
 {
     askToEnd(child);

@@ -6,12 +6,11 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <semaphore.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -166,7 +165,8 @@ sigset_t terminationSignals()
     return signals;
 }
 
-// A program started to outlive its terminal (nohup) keeps doing so.
+// A program started to outlive its terminal (nohup) keeps doing so: a hang-up ignored from the
+// start stays ignored.
 bool isIgnoredHangUp(int signal)
 {
     struct sigaction action = {};
@@ -289,21 +289,12 @@ bool isEndRequested()
 
 namespace {
 
-// Every signal waits for another thread: a request lands where it can end a wait.
+// The thread takes no signal: a request lands on a thread where it can cut a wait short.
 void watchTheEnd()
 {
     while (sem_wait(&GraceStart) != 0) {
     }
-    timespec until = {};
-    clock_gettime(CLOCK_MONOTONIC, &until);
-    until.tv_sec += static_cast<time_t>(GraceMs / 1000);
-    until.tv_nsec += static_cast<long>(GraceMs % 1000) * 1000000L;
-    if (until.tv_nsec >= 1000000000L) {
-        until.tv_sec += 1;
-        until.tv_nsec -= 1000000000L;
-    }
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(GraceMs));
     endCommandAtOnce();
     if (OnHeld)
         OnHeld();

@@ -197,7 +197,8 @@ protected:
     // what is safe there.
     void start(const std::string& script)
     {
-        std::vector<std::string> arguments = {RUNVALE_PROGRAM, "-windowed", "-script:" + Folder.write("script.js", script)};
+        std::vector<std::string> arguments
+            = {RUNVALE_PROGRAM, "-windowed", "-script:" + Folder.write("script.js", script)};
         std::vector<std::string> settings = headlessEnvironment();
         std::vector<char*> argv = pointersTo(arguments);
         std::vector<char*> environment = pointersTo(settings);

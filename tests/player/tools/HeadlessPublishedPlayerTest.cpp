@@ -459,8 +459,8 @@ TEST_F(HeadlessPublishedPlayer, AFileSizeLimitRefusesTheStoresWithoutEndingThePl
     const SProcessEnd end = waitForEnd(player, Folder, 60000);
     EXPECT_EQ(0, end.ExitCode) << end.Errors;
     const std::string file = registry.Folder.file("tarnwick/registry");
-    EXPECT_NE(std::string::npos, end.Errors.find("Variable not stored, " + file + ": " + std::strerror(EFBIG) + ": count\n"))
-        << end.Errors;
+    const std::string refusal = "Variable not stored, " + file + ": " + std::strerror(EFBIG) + ": count\n";
+    EXPECT_NE(std::string::npos, end.Errors.find(refusal)) << end.Errors;
     std::vector<c8> kept(large.size() + 1, 0);
     EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "large", kept.data(), static_cast<u32>(large.size())));
     EXPECT_EQ(large, kept.data());
