@@ -127,7 +127,7 @@ public:
 
     // Closes the device: the player ends after the frame under way, and a command that the
     // system native runs meanwhile is ended (or not started), as at a request to end.
-    void requestEnd();
+    void requestEnd() override;
     // Whether the player is to end: asked to by a script or Escape, or its window's close or
     // the quit event waiting among the device's events. On the thread that runs the device.
     bool isEndRequested();
