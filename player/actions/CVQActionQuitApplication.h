@@ -1,4 +1,4 @@
-// Closes the device, which ends the player's main loop.
+// Asks the player to end and closes the device, which ends the player's main loop.
 #ifndef PLAYER_ACTIONS_C_VQ_ACTION_QUIT_APPLICATION_H
 #define PLAYER_ACTIONS_C_VQ_ACTION_QUIT_APPLICATION_H
 

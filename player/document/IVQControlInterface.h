@@ -32,6 +32,8 @@ public:
     virtual tarn::IScriptEngine* getScriptEngine() = 0;
     // Loads the variable from, or stores it in, the current user's registry.
     virtual void storeOrLoadVariable(IVQVariable* variable, bool load) = 0;
+    // Ends the player after the frame under way, as closing its window does.
+    virtual void requestEnd() = 0;
 };
 
 #endif // PLAYER_DOCUMENT_I_VQ_CONTROL_INTERFACE_H

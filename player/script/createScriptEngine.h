@@ -32,6 +32,12 @@ void endScriptRuns();
 // nothing.
 void setBlockedScriptRunHandler(void (*handler)());
 
+// Asked on the script's thread before the system native starts a command and while it waits
+// for one: true when the process is to end in a way that endScriptRuns does not tell (its
+// window closed, the script's own end). The command is then not started, or ended with its
+// group, and the run going stops as at endScriptRuns. Null asks nothing.
+void setCommandEndCheck(bool (*isEndRequested)());
+
 } // namespace tarn
 
 #endif // TARN_PLAYER_SCRIPT_CREATE_SCRIPT_ENGINE_H

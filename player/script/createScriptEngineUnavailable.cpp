@@ -22,4 +22,8 @@ void setBlockedScriptRunHandler(void (*)())
 {
 }
 
+void setCommandEndCheck(bool (*)())
+{
+}
+
 } // namespace tarn

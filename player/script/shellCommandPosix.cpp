@@ -1,6 +1,7 @@
 #include "player/script/shellCommand.h"
 
 #include "player/script/CScriptContext.h"
+#include "player/script/createScriptEngine.h"
 
 #include <atomic>
 #include <cctype>
@@ -32,13 +33,18 @@ namespace {
 const int LookMilliseconds = 20;
 const std::chrono::milliseconds Grace(200);
 
-// This process's controlling terminal while this process's group is its foreground one, with
-// the terminal's modes then. However the command ends, the terminal is given back as it was:
-// to this process's group, in those modes, as a shell gives it back after a job.
-// The terminal and its modes while a command holds it, for an end that cannot wait for the
-// command to end (giveTerminalBackAtOnce); -1 while no command holds it.
-std::atomic<int> HeldTerminal{-1};
+// While a command holds the terminal, the modes to give back with it; for an end that cannot
+// wait for the command (endCommandAtOnce), which opens the terminal itself, so that it never
+// uses a descriptor that the command's own end is closing.
+std::atomic<bool> TerminalHeld{false};
 termios HeldModes = {};
+// The process group of the command that runs, 0 while none runs.
+std::atomic<pid_t> RunningGroup{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
+              "read in signal handlers");
+
+// Asked before a command starts and while it runs; null asks nothing.
+std::atomic<bool (*)()> EndCheck{nullptr};
 
 // As a background group this process would be stopped for changing the terminal (SIGTTOU):
 // this thread holds that back meanwhile. Safe in a signal handler.
@@ -55,10 +61,20 @@ void giveBack(int terminal, const termios& modes)
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
+int openTerminal()
+{
+    return open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// This process's controlling terminal while this process's group is its foreground one, with
+// the terminal's modes then. However the command ends, the terminal is given back as it was:
+// to this process's group, in those modes, as a shell gives it back after a job. It is given
+// back before it is marked as given back, so that an end at once in between gives it back
+// again rather than not at all.
 class CForegroundTerminal
 {
 public:
-    CForegroundTerminal() : Descriptor(open("/dev/tty", O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
+    CForegroundTerminal() : Descriptor(openTerminal())
     {
         if (Descriptor >= 0 && (tcgetpgrp(Descriptor) != getpgrp() || tcgetattr(Descriptor, &Modes) != 0)) {
             close(Descriptor);
@@ -66,7 +82,7 @@ public:
         }
         if (Descriptor >= 0) {
             HeldModes = Modes;
-            HeldTerminal.store(Descriptor, std::memory_order_release);
+            TerminalHeld.store(true, std::memory_order_release);
         }
     }
 
@@ -74,8 +90,8 @@ public:
     {
         if (Descriptor < 0)
             return;
-        HeldTerminal.store(-1, std::memory_order_relaxed);
         giveBack(Descriptor, Modes);
+        TerminalHeld.store(false);
         close(Descriptor);
     }
 
@@ -104,14 +120,15 @@ void giveTerminal(posix_spawn_file_actions_t* actions, int terminal)
 }
 
 // The shell in a new process group, with the default handling of the signals that end a
-// program from its terminal or its system, given the terminal unless that is -1.
+// program from its terminal or its system and of a file-size limit (which this process
+// ignores), given the terminal unless that is -1.
 pid_t startInGroup(const c8* command, int terminal)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGINT, SIGQUIT, SIGTERM})
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGXFSZ})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -211,18 +228,32 @@ bool isGone(pid_t group)
     return !running;
 }
 
+// A stop, an end request, or an end that the end check tells: that one stops the run as an
+// end request would.
 bool runWaitEnds()
 {
-    return CScriptContext::isStopping() || CScriptContext::isEnding();
+    if (CScriptContext::isStopping() || CScriptContext::isEnding())
+        return true;
+    bool (*const check)() = EndCheck.load();
+    if (!check || !check())
+        return false;
+    CScriptContext::stop(CScriptContext::currentRun(), ESS_END);
+    return true;
 }
 
-// Every process of the group is asked to end, a stopped one woken to receive the request, and
-// what is left of the group after the grace time is killed, also when the shell has ended
-// first. The shell is reaped as soon as it ends: until then the group is never gone.
+// Every process of the group is asked to end, a stopped one woken to receive the request.
+void askToEnd(pid_t group)
+{
+    kill(-group, SIGTERM);
+    kill(-group, SIGCONT);
+}
+
+// The group is asked to end, and what is left of it after the grace time is killed, also when
+// the shell has ended first. The shell is reaped as soon as it ends: until then the group is
+// never gone.
 void endGroup(pid_t child, int endNotice)
 {
-    kill(-child, SIGTERM);
-    kill(-child, SIGCONT);
+    askToEnd(child);
     const std::chrono::steady_clock::time_point giveUp = std::chrono::steady_clock::now() + Grace;
     bool shellEnded = false;
     while (std::chrono::steady_clock::now() < giveUp) {
@@ -251,21 +282,61 @@ void waitForCommand(pid_t child)
         close(endNotice);
 }
 
-} // namespace
-
-void runShellCommand(const c8* command)
+// Safe in a signal handler: the shell is reaped once it has ended (unless the command's own
+// end reaped it), and a group of ended processes that nobody reaps counts as running.
+bool isGoneAtOnce(pid_t group)
 {
-    const CForegroundTerminal terminal;
-    const pid_t child = startInGroup(command, terminal.descriptor());
-    if (child >= 0)
-        waitForCommand(child);
+    waitpid(group, nullptr, WNOHANG);
+    return kill(-group, 0) != 0 && errno == ESRCH;
+}
+
+// endGroup for an end that does not wait for the command's own end. Safe in a signal handler.
+void endGroupAtOnce(pid_t group)
+{
+    askToEnd(group);
+    const timespec look = {0, LookMilliseconds * 1000000L};
+    for (int waited = 0; waited < Grace.count() && !isGoneAtOnce(group); waited += LookMilliseconds)
+        nanosleep(&look, nullptr);
+    kill(-group, SIGKILL);
 }
 
 void giveTerminalBackAtOnce()
 {
-    const int terminal = HeldTerminal.exchange(-1, std::memory_order_acquire);
-    if (terminal >= 0)
-        giveBack(terminal, HeldModes);
+    if (!TerminalHeld.load(std::memory_order_acquire))
+        return;
+    const int terminal = openTerminal();
+    if (terminal < 0)
+        return;
+    giveBack(terminal, HeldModes);
+    close(terminal);
+}
+
+} // namespace
+
+void runShellCommand(const c8* command)
+{
+    if (runWaitEnds())
+        return;
+    const CForegroundTerminal terminal;
+    const pid_t child = startInGroup(command, terminal.descriptor());
+    if (child < 0)
+        return;
+    RunningGroup.store(child);
+    waitForCommand(child);
+    RunningGroup.store(0);
+}
+
+void endCommandAtOnce()
+{
+    const pid_t group = RunningGroup.exchange(0);
+    if (group > 0)
+        endGroupAtOnce(group);
+    giveTerminalBackAtOnce();
+}
+
+void setCommandEndCheck(bool (*isEndRequested)())
+{
+    EndCheck.store(isEndRequested);
 }
 
 } // namespace tarn

@@ -23,12 +23,26 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 using namespace tarn;
 
 namespace {
 
 std::atomic<CPlayer*> ThePlayer{nullptr};
+
+// The player whose stores an end at once writes, until its release has written them. Whoever
+// writes them holds the lock until they are written and those not written named, so that an
+// end at once never cuts that short.
+std::mutex HeldEndLock;
+CPlayer* HeldEndPlayer = nullptr;
+
+// The command end check of the system native.
+bool isPlayerEndRequested()
+{
+    CPlayer* player = CPlayer::getPlayer();
+    return player && player->isEndRequested();
+}
 
 // At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
 // at every 100 ms.
@@ -103,6 +117,11 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
       CurrentSceneManager(nullptr), CurrentWorldSelector(nullptr), PendingCamera(nullptr)
 {
     ThePlayer = this;
+    {
+        const std::lock_guard<std::mutex> hold(HeldEndLock);
+        HeldEndPlayer = this;
+    }
+    setCommandEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     readSettingsTrailer();
@@ -142,7 +161,11 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
 
 CPlayer::~CPlayer()
 {
-    finishStoredVariables();
+    {
+        const std::lock_guard<std::mutex> hold(HeldEndLock);
+        finishStoredVariables();
+        HeldEndPlayer = nullptr;
+    }
     releaseSceneData();
     releaseVariables();
     if (SoundEngine)
@@ -167,6 +190,26 @@ CPlayer::~CPlayer()
 CPlayer* CPlayer::getPlayer()
 {
     return ThePlayer;
+}
+
+void CPlayer::finishStoredVariablesAtOnce()
+{
+    const std::lock_guard<std::mutex> hold(HeldEndLock);
+    if (HeldEndPlayer)
+        HeldEndPlayer->finishOwnStoredVariablesAtOnce();
+}
+
+void CPlayer::requestEnd()
+{
+    EndRequested = true;
+    if (Device)
+        Device->closeDevice();
+}
+
+bool CPlayer::isEndRequested()
+{
+    EndRequested = EndRequested || player::platform::isWindowCloseWaiting();
+    return EndRequested;
 }
 
 void CPlayer::readSettingsTrailer()
@@ -490,8 +533,7 @@ bool CPlayer::OnEvent(const SEvent& event)
         return true;
     case EVENT_KEY_INPUT:
         if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
-            if (Device)
-                Device->closeDevice();
+            requestEnd();
             return true;
         }
         callKeyHandler(event.KeyInput);

@@ -125,6 +125,13 @@ public:
     // allowed then.
     bool isInFrameHandler() const { return InFrameHandler; }
 
+    // Closes the device: the player ends after the frame under way, and a command that the
+    // system native runs meanwhile is ended (or not started), as at a request to end.
+    void requestEnd() override;
+    // Whether the player is to end: asked to by a script or Escape, or its window's close or
+    // the quit event waiting among the device's events. On the thread that runs the device.
+    bool isEndRequested();
+
     // Null when every driver failed.
     tarn::TarnwickDevice* getDevice() const { return Device; }
     const SPlayerSettingsTrailer& getSettings() const { return Settings; }
@@ -156,9 +163,11 @@ public:
     // A temporary variable holding the node's property, or null.
     IVQVariable* createNodePropertyVariable(const tarn::core::stringc& name);
 
-    // For a process that ends at once, on another thread while a native holds the frame loop's:
-    // writes the stores that wait and says on the standard error which could not be written.
-    void finishStoredVariablesAtOnce();
+    // For a process that ends at once, on another thread while the frame loop's is held (a
+    // native, a long frame, the player's release): writes the stores of the player, if one
+    // exists, that wait and says on the standard error which could not be written. The player
+    // is not released meanwhile.
+    static void finishStoredVariablesAtOnce();
 
     tarn::IScriptEngine* getScriptEngine() override { return ScriptEngine; }
     CQueltDocument* getDocument() const { return Document; }
@@ -221,6 +230,7 @@ private:
     // only; at its end every store left undone is named on the standard error and in the log.
     void writeStoredVariables();
     void finishStoredVariables();
+    void finishOwnStoredVariablesAtOnce();
     void logRefusedStores(const std::vector<CStoredVariables::SRefusal>& refusals);
     // Logs the line unless a line of the same key was logged before.
     void logStoreLineOnce(const std::string& key, const std::string& line);
@@ -291,6 +301,7 @@ private:
     std::string StartFailure;
     // The distinct error lines of the failed device passes.
     std::string DeviceErrors;
+    bool EndRequested = false;
     // Told before they could be logged.
     std::vector<std::string> PendingNotes;
     bool NotesLogged = false;

@@ -247,7 +247,7 @@ void CPlayer::finishStoredVariables()
 }
 
 // The log and the debug console belong to the frame loop's thread: only the standard error.
-void CPlayer::finishStoredVariablesAtOnce()
+void CPlayer::finishOwnStoredVariablesAtOnce()
 {
     std::vector<CStoredVariables::SRefusal> refusals;
     StoredVariables.finish(refusals);

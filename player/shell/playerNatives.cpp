@@ -85,8 +85,8 @@ s32 vqbGetMousePosY(IScriptEngine* engine)
 
 s32 vqbEndProgram(IScriptEngine*)
 {
-    if (player() && player()->getDevice())
-        player()->getDevice()->closeDevice();
+    if (player())
+        player()->requestEnd();
     return 0;
 }
 

@@ -92,15 +92,31 @@ void showDocumentDamage(const std::string& title, const std::string& damage);
 // console, a file or a pipe; on Windows, where the program has none, in a message box.
 void showUsage(const char* usage);
 
-// From now on a request to end the process (SIGTERM, SIGINT) ends the device's message loop
-// as closing the window does, also one made before the video output starts; Windows has no
-// such requests. onRequest (may be null) runs at once at each request, inside the signal
-// handler, so that work that keeps the loop from turning can stop: it must be safe there.
-// The request also reaches the thread that called this, where it interrupts a system call
-// that waits (reading a slow file, say), which then fails as interrupted. A request noted
-// before runs onRequest at once. A further request from outside the process ends it at once,
-// with exit code 0.
+// From now on a request to end the process (SIGTERM, SIGINT, SIGHUP; a SIGHUP that the
+// starting process ignored, as nohup does, stays ignored) ends the device's message loop as
+// closing the window does, also one made before the video output starts; Windows has no such
+// requests. onRequest (may be null) runs at once at each request, inside the signal handler,
+// so that work that keeps the loop from turning can stop: it must be safe there. The request
+// also reaches the thread that called this, where it interrupts a system call that waits
+// (reading a slow file, say), which then fails as interrupted. A request noted before runs
+// onRequest at once. A further request from outside the process ends it at once, with exit
+// code 0 (see endAtOnce). A file-size limit no longer ends the process (SIGXFSZ): a write past
+// it fails with its error.
 void endOnTerminationRequests(void (*onRequest)());
+
+// Once: from the first request to end the process (or startEndGrace) on, the process has
+// graceMs to end normally. Past that, on a thread of its own, onHeld runs (it must not wait for
+// the thread that would end the process) and the process ends at once as endAtOnce ends it; a
+// command that the system native runs is ended first. Nothing on Windows.
+void limitEndTo(unsigned graceMs, void (*onHeld)());
+
+// The process ends from now on, though no request came (its window closed): the grace of
+// limitEndTo starts unless a request started it.
+void startEndGrace();
+
+// Posix: whether the window's close or SDL's quit event waits among the events, which stay
+// there for the device's message loop; never on Windows. On the thread that runs the device.
+bool isWindowCloseWaiting();
 
 // Whether a request to end the process came since endOnTerminationRequests or
 // noteTerminationRequests; never on Windows.
@@ -112,7 +128,8 @@ bool isEndRequested();
 void noteTerminationRequests();
 
 // Ends the process at once with exit code 0, without its normal end: for when the thread that
-// ends it normally does not come back. Safe in a signal handler.
+// ends it normally does not come back. A command that the system native runs is ended with its
+// group and the terminal given back first. Safe in a signal handler.
 void endAtOnce();
 
 } // namespace platform

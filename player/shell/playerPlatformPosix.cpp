@@ -6,11 +6,15 @@
 
 #include <SDL.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace tarn {
@@ -52,7 +56,10 @@ namespace {
 
 bool VideoHeld = false;
 
-const int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT};
+// The requests to end: from a program (SIGTERM), Ctrl+C (SIGINT), the terminal closed
+// (SIGHUP). SDL turns the first two into its quit event.
+const int TERMINATION_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+const int VIDEO_SIGNALS[] = {SIGTERM, SIGINT};
 
 typedef void (*SignalHandler)(int);
 typedef void (*RequestHandler)(int, siginfo_t*, void*);
@@ -77,6 +84,21 @@ SignalHandler VideoHandlers[NSIG] = {};
 std::atomic<unsigned> OutsideRequests{0};
 static_assert(std::atomic<unsigned>::is_always_lock_free, "counted in signal handlers");
 
+// The end's grace: the thread that ends a held end waits for its start, which comes once.
+sem_t GraceStart;
+std::atomic<bool> GraceWatched{false};
+std::atomic<bool> GraceStarted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set in signal handlers");
+unsigned GraceMs = 0;
+void (*OnHeld)() = nullptr;
+
+// Safe in a signal handler.
+void startGrace()
+{
+    if (GraceWatched.load() && !GraceStarted.exchange(true))
+        sem_post(&GraceStart);
+}
+
 // A second request from outside the process ends it at once; a signal that the process sent
 // itself (a request passed on to another thread or handler) is not a new request.
 void tellRequest(int signal, const siginfo_t* info)
@@ -84,6 +106,7 @@ void tellRequest(int signal, const siginfo_t* info)
     if (info->si_pid != getpid() && OutsideRequests.fetch_add(1) > 0)
         endAtOnce();
     LastRequest = signal;
+    startGrace();
     if (OnRequest)
         OnRequest();
 }
@@ -122,7 +145,7 @@ void tellThenForward(int signal, siginfo_t* info, void*)
 // Where SDL has set its handler, the player's goes before it, without SA_RESTART.
 void forwardTerminationsToVideo()
 {
-    for (int signal : TERMINATION_SIGNALS) {
+    for (int signal : VIDEO_SIGNALS) {
         struct sigaction action = {};
         sigaction(signal, nullptr, &action);
         if ((action.sa_flags & SA_SIGINFO) != 0 || action.sa_handler == SIG_DFL || action.sa_handler == SIG_IGN)
@@ -143,6 +166,15 @@ sigset_t terminationSignals()
     return signals;
 }
 
+// A program started to outlive its terminal (nohup) keeps doing so: a hang-up ignored from the
+// start stays ignored.
+bool isIgnoredHangUp(int signal)
+{
+    struct sigaction action = {};
+    sigaction(signal, nullptr, &action);
+    return signal == SIGHUP && (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
 // Without SA_RESTART: a system call that a request interrupts fails instead of waiting on.
 void setTerminationHandlers(RequestHandler handler)
 {
@@ -151,12 +183,14 @@ void setTerminationHandlers(RequestHandler handler)
     action.sa_flags = SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (int signal : TERMINATION_SIGNALS)
-        sigaction(signal, &action, nullptr);
+        if (!isIgnoredHangUp(signal))
+            sigaction(signal, &action, nullptr);
 }
 
-void setDefaultTerminationHandlers()
+// SDL takes these only where the default is set; the hang-up keeps the player's own handler.
+void setDefaultVideoHandlers()
 {
-    for (int signal : TERMINATION_SIGNALS)
+    for (int signal : VIDEO_SIGNALS)
         std::signal(signal, SIG_DFL);
 }
 
@@ -167,7 +201,7 @@ void startVideoTakingTerminations()
     const sigset_t signals = terminationSignals();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &signals, &previous);
-    setDefaultTerminationHandlers();
+    setDefaultVideoHandlers();
     VideoHeld = sdl::initVideoSubsystem();
     forwardTerminationsToVideo();
     NotingTerminations = false;
@@ -192,6 +226,24 @@ void releaseVideoOutput()
     if (VideoHeld)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     VideoHeld = false;
+}
+
+// The events stay for the loop: they are only looked at.
+bool isWindowCloseWaiting()
+{
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    SDL_PumpEvents();
+    SDL_Event quit;
+    if (SDL_PeepEvents(&quit, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0)
+        return true;
+    const int count = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    std::vector<SDL_Event> events(static_cast<std::size_t>(std::max(count, 0)));
+    const int peeked = SDL_PeepEvents(events.data(), count, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < peeked; ++i)
+        if (events[static_cast<std::size_t>(i)].window.event == SDL_WINDOWEVENT_CLOSE)
+            return true;
+    return false;
 }
 
 void showStartFailure(const std::string&, const std::string&)
@@ -220,6 +272,8 @@ void noteTerminationRequests()
 
 void endOnTerminationRequests(void (*onRequest)())
 {
+    // As in the tools: a write past a file-size limit fails with its error instead.
+    std::signal(SIGXFSZ, SIG_IGN);
     OnRequest = onRequest;
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.
@@ -234,9 +288,46 @@ bool isEndRequested()
     return LastRequest != 0;
 }
 
+namespace {
+
+// The thread takes no signal: a request lands on a thread where it can cut a wait short.
+void watchTheEnd()
+{
+    while (sem_wait(&GraceStart) != 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(GraceMs));
+    endCommandAtOnce();
+    if (OnHeld)
+        OnHeld();
+    endAtOnce();
+}
+
+} // namespace
+
+void limitEndTo(unsigned graceMs, void (*onHeld)())
+{
+    GraceMs = graceMs;
+    OnHeld = onHeld;
+    sem_init(&GraceStart, 0, 0);
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &previous);
+    std::thread(watchTheEnd).detach();
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    GraceWatched.store(true);
+    if (isEndRequested())
+        startGrace();
+}
+
+void startEndGrace()
+{
+    startGrace();
+}
+
 void endAtOnce()
 {
-    giveTerminalBackAtOnce();
+    endCommandAtOnce();
     _exit(0);
 }
 

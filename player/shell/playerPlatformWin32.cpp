@@ -93,6 +93,11 @@ void releaseVideoOutput()
 {
 }
 
+bool isWindowCloseWaiting()
+{
+    return false;
+}
+
 void showStartFailure(const std::string& title, const std::string& reason)
 {
     showMessageBox(title, reason, MB_ICONERROR);
@@ -116,6 +121,14 @@ void showUsage(const char* usage)
 }
 
 void endOnTerminationRequests(void (*)())
+{
+}
+
+void limitEndTo(unsigned, void (*)())
+{
+}
+
+void startEndGrace()
 {
 }
 

@@ -1,8 +1,9 @@
 // runvale, the scene player: reads its command line, runs the player until its window
-// closes or the process is asked to end, and returns 0; when the player cannot run it says
-// why on the standard error (on Windows also in a message box) and returns 1. The damage of a
-// document that plays all the same is shown on Windows in a message box too, before it plays.
-// Asked for help, it shows its usage and returns 0.
+// closes or the process is asked to end, and returns 0 (at once, with the stores written, when
+// the end takes longer than its grace); when the player cannot run it says why on the standard
+// error (on Windows also in a message box) and returns 1. The damage of a document that plays
+// all the same is shown on Windows in a message box too, before it plays. Asked for help, it
+// shows its usage and returns 0.
 #include "player/document/registry.h"
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
@@ -21,12 +22,15 @@ void onEndRequest()
     tarn::morvik::interruptRegistryWaits();
 }
 
+// How long the player may take to end once asked (a frame under way, its release) before it
+// ends at once.
+const unsigned END_GRACE_MS = 2000;
+
 // A native keeps the loop from turning all the same: the stores are written from here, and the
 // process ends with 0 without its normal end.
 void endBlockedPlayer()
 {
-    if (CPlayer* player = CPlayer::getPlayer())
-        player->finishStoredVariablesAtOnce();
+    CPlayer::finishStoredVariablesAtOnce();
     tarn::player::platform::endAtOnce();
 }
 
@@ -44,6 +48,8 @@ bool runPlayer(const SPlayerCommandLine& options, std::string& failure, std::str
     if (!damage.empty())
         tarn::player::platform::showDocumentDamage(player.getCaption(), damage);
     player.run();
+    // However the loop ended, the release is bounded too.
+    tarn::player::platform::startEndGrace();
     return true;
 }
 
@@ -54,6 +60,7 @@ int main(int argc, char** argv)
     // Each line reaches a file or pipe at once, also while the player runs.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
     tarn::player::platform::endOnTerminationRequests(onEndRequest);
+    tarn::player::platform::limitEndTo(END_GRACE_MS, CPlayer::finishStoredVariablesAtOnce);
     tarn::setBlockedScriptRunHandler(endBlockedPlayer);
     const tarn::player::CCommandLine commandLine(argc, argv, PLAYER_OPTION_NAMES);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());

@@ -273,13 +273,14 @@ TEST_F(ProgramActions, ExecuteJavaScriptRunsThroughThePlayersScriptEngine)
     engine->drop();
 }
 
-TEST_F(ProgramActions, QuitClosesItsDevice)
+TEST_F(ProgramActions, QuitClosesItsDeviceAndAsksThePlayerToEnd)
 {
     CVQActionHandler list(nullptr, Device);
     IVQAction* quit = list.createActionByType(EACT_QUIT_APPLICATION);
     EXPECT_TRUE(Device->run());
     quit->execute(nullptr, nullptr);
     EXPECT_FALSE(Device->run());
+    EXPECT_EQ(1, Services.Control.EndRequests);
     quit->drop();
 }
 

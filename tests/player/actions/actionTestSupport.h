@@ -59,6 +59,8 @@ public:
         }
     }
 
+    void requestEnd() override { ++EndRequests; }
+
     // A variable holding the text, created when missing.
     void setText(const char* name, const char* text)
     {
@@ -76,6 +78,7 @@ public:
     std::map<std::string, std::string> Stored;
     std::map<std::string, IVQVariable*> Variables;
     IScriptEngine* ScriptEngine = nullptr;
+    int EndRequests = 0;
 };
 
 // The editor services of a test, handing out the recording control interface.

@@ -6,6 +6,7 @@
 #include "player/script/CScriptContext.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/support/buildPaths.h"
+#include "tests/support/processGroup.h"
 
 #include <chrono>
 #include <csignal>
@@ -15,7 +16,6 @@
 #include <iterator>
 #include <poll.h>
 #include <pty.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -47,26 +47,6 @@ std::string contentOf(const std::filesystem::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The processes of the group that have not ended, from /proc/PID/stat: the state and the
-// group follow the name in brackets.
-int runningMembers(pid_t group)
-{
-    int running = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(line.rfind(')') + 1));
-        char state = 0;
-        pid_t parent = 0;
-        pid_t memberGroup = 0;
-        fields >> state >> parent >> memberGroup;
-        running += memberGroup == group && state != 'Z' ? 1 : 0;
-    }
-    return running;
-}
-
 TEST_F(ScriptTest, AStopEndsWhatTheShellLeavesOfItsGroup)
 {
     ScratchFolder folder(true);
@@ -77,7 +57,7 @@ TEST_F(ScriptTest, AStopEndsWhatTheShellLeavesOfItsGroup)
     EXPECT_FALSE(Engine->executeCode("system(\"echo $$ > group; (trap '' TERM; : > ignoring; sleep 600)\");"));
     stopper.join();
     const pid_t group = std::stoi(contentOf("group"));
-    const bool ended = holdsWithin([group] { return runningMembers(group) == 0; }, Patience);
+    const bool ended = endsWithin(group, Patience);
     EXPECT_TRUE(ended);
     if (!ended)
         kill(-group, SIGKILL);
@@ -185,16 +165,19 @@ TEST_F(CommandInTerminal, AnEndRequestTakesTheTerminalBackAsItWas)
 }
 
 // The end that does not wait for a run (a native holding it, a second request) gives the
-// terminal back too; the command it leaves is killed here.
-TEST_F(CommandInTerminal, AnEndThatDoesNotWaitForTheCommandTakesTheTerminalBackAsItWas)
+// terminal back too, and ends the command's group, also one that ignores the request.
+TEST_F(CommandInTerminal, AnEndThatDoesNotWaitForTheCommandEndsItAndTakesTheTerminalBackAsItWas)
 {
-    start({"-e", "stty -echo -icanon; sleep 60"});
+    start({"-e", "stty -echo -icanon; trap '' TERM; sleep 60"});
     ASSERT_TRUE(holdsWithin([this] { return commandHasTheTerminal() && !echoesLines(); }, Patience));
     const pid_t command = tcgetpgrp(Master);
     kill(Probe, SIGTERM);
     EXPECT_EQ(exitCode(), 0);
     EXPECT_TRUE(echoesLines());
-    kill(-command, SIGKILL);
+    const bool ended = endsWithin(command, Patience);
+    EXPECT_TRUE(ended);
+    if (!ended)
+        kill(-command, SIGKILL);
 }
 
 // Started, the command's group would have had the terminal: the shell cannot take a command

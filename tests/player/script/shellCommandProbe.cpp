@@ -4,7 +4,8 @@
 // -p pads the command with spaces to BYTES bytes (past the system's limit for one argument it
 // cannot start); -w writes "returned" to the terminal after the command and waits for an end
 // request; -e ends at the end request without waiting for the command, as the player's end
-// does when a run does not return in time. Ends with 0 when this process's group has its terminal again afterwards, with the
+// does when a run does not return in time (the command is ended with its group all the same).
+// Ends with 0 when this process's group has its terminal again afterwards, with the
 // terminal's modes from before the command, 1 when not, 2 when the arguments are wrong.
 #include "player/script/CScriptContext.h"
 #include "player/script/shellCommand.h"
@@ -47,7 +48,7 @@ void onEndRequest(int)
 
 void onEndRequestAtOnce(int)
 {
-    tarn::giveTerminalBackAtOnce();
+    tarn::endCommandAtOnce();
     _exit(terminalAsBefore());
 }
 

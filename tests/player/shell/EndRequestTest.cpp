@@ -1,22 +1,32 @@
-// runvale asked to end (SIGTERM) while its script waits: for a command that the system native
-// runs, which is ended with it, or in a native that opens a file that gives nothing, also when
-// the request lands on another thread; and asked as it starts. The player ends through its
-// normal end, with exit code 0, long before the command would have ended.
+// runvale asked to end (SIGTERM, SIGINT, SIGHUP, once or twice) while its script waits: for a
+// command that the system native runs, which is ended with its group, also on the terminal
+// whose foreground it has, or in a native that opens a file that gives nothing, also when the
+// request lands on another thread; and asked as it starts. The player ends with exit code 0,
+// long before the command would have ended. An end held past its grace ends at once.
 #include <gtest/gtest.h>
 
+#include "player/shell/playerPlatform.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/publishedProcess.h"
 #include "tests/support/buildPaths.h"
+#include "tests/support/processGroup.h"
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <pty.h>
 #include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace tarn::playertest;
 
@@ -125,6 +135,182 @@ TEST_F(EndRequest, WhileTheSystemNativeWaitsTheCommandIsEndedWithThePlayer)
     EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
     const pid_t sleeper = std::stoi(Folder.read("sleeper"));
     EXPECT_TRUE(waitUntil([&] { return hasEnded(sleeper); }, EndPatience));
+}
+
+// Each request ends the command's group, also one that ignores the requests (it is killed
+// after a moment), and so does a second request, which ends the player at once.
+TEST_F(EndRequest, EveryRequestEndsTheCommandsGroupWithThePlayer)
+{
+    const std::string group = Folder.file("group");
+    const std::string script = "system(\"echo $$ > '" + group + ".tmp'; mv '" + group + ".tmp' '" + group +
+                               "'; trap '' TERM HUP INT; sleep 60; : > '" + Folder.file("finished") + "'\");";
+    const struct
+    {
+        const char* Name;
+        std::vector<int> Requests;
+    } cases[] = {
+        {"SIGTERM", {SIGTERM}},
+        {"SIGINT", {SIGINT}},
+        {"SIGHUP", {SIGHUP}},
+        {"SIGTERM twice", {SIGTERM, SIGTERM}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::remove(group.c_str());
+        const pid_t player = startPlayer(script);
+        ASSERT_GT(player, 0);
+        const bool started = waitUntil([&] { return !Folder.read("group").empty(); }, StartPatience);
+        if (!started)
+            waitForExit(player, std::chrono::seconds(0)); // kills it
+        ASSERT_TRUE(started) << "the command did not start";
+        for (int request : c.Requests)
+            kill(player, request);
+        EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
+        const pid_t command = std::stoi(Folder.read("group"));
+        const bool ended = tarn::test::endsWithin(command, EndPatience);
+        EXPECT_TRUE(ended);
+        if (!ended)
+            kill(-command, SIGKILL);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("finished")));
+}
+
+// The player runs in its own group in the foreground of a terminal, under a session leader that
+// waits for it as a shell does: a SIGHUP (as the shell sends its jobs when the terminal closes)
+// ends the command that has the terminal, whose group and modes come back before the player
+// ends; where the terminal is gone already, the player ends all the same.
+class EndRequestInTerminal : public EndRequest
+{
+protected:
+    ~EndRequestInTerminal() override
+    {
+        if (Leader > 0) {
+            kill(Leader, SIGKILL);
+            waitpid(Leader, nullptr, 0);
+        }
+        if (Master >= 0)
+            close(Master);
+    }
+
+    // The leader's exit code is the player's, plus 128 when the terminal's foreground group is
+    // not the player's after it ended. Everything is made before the fork: the child calls only
+    // what is safe there.
+    void start(const std::string& script)
+    {
+        std::vector<std::string> arguments
+            = {RUNVALE_PROGRAM, "-windowed", "-script:" + Folder.write("script.js", script)};
+        std::vector<std::string> settings = headlessEnvironment();
+        std::vector<char*> argv = pointersTo(arguments);
+        std::vector<char*> environment = pointersTo(settings);
+        const std::string errors = Folder.file("errors.txt");
+        Leader = forkpty(&Master, nullptr, nullptr, nullptr);
+        if (Leader == 0)
+            lead(argv.data(), environment.data(), errors.c_str());
+        ASSERT_GT(Leader, 0);
+    }
+
+    [[noreturn]] static void lead(char** argv, char** environment, const char* errors)
+    {
+        const pid_t player = fork();
+        if (player == 0) {
+            setpgid(0, 0);
+            const timespec nap = {0, 1000000};
+            while (tcgetpgrp(STDIN_FILENO) != getpid())
+                nanosleep(&nap, nullptr);
+            const int file = open(errors, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(file, STDERR_FILENO);
+            for (int request : {SIGTERM, SIGINT, SIGHUP})
+                signal(request, SIG_DFL);
+            execve(argv[0], argv, environment);
+            _exit(127);
+        }
+        setpgid(player, player);
+        tcsetpgrp(STDIN_FILENO, player);
+        // The leader outlives the terminal's hang-up.
+        signal(SIGHUP, SIG_IGN);
+        int status = 0;
+        while (waitpid(player, &status, 0) < 0) {
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 127;
+        _exit(code + (tcgetpgrp(STDIN_FILENO) == player ? 0 : 128));
+    }
+
+    int leaderExitCode()
+    {
+        const int code = waitForExit(Leader, EndPatience);
+        Leader = -1;
+        return code;
+    }
+
+    bool echoesLines() const
+    {
+        termios modes = {};
+        return tcgetattr(Master, &modes) == 0 && (modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+    }
+
+    int Master = -1;
+    pid_t Leader = -1;
+};
+
+TEST_F(EndRequestInTerminal, AHangUpEndsTheCommandAndGivesTheTerminalBack)
+{
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the terminal closed" : "the terminal stays");
+        const std::string ids = Folder.file("ids");
+        std::remove(ids.c_str());
+        start("system(\"stty -echo -icanon; echo $$ $PPID > '" + ids + ".tmp'; mv '" + ids + ".tmp' '" + ids +
+              "'; trap '' TERM HUP; sleep 60\");");
+        const bool started = waitUntil([&] { return !Folder.read("ids").empty(); }, StartPatience);
+        ASSERT_TRUE(started) << "the command did not start";
+        pid_t command = 0;
+        pid_t player = 0;
+        std::istringstream(Folder.read("ids")) >> command >> player;
+        ASSERT_TRUE(waitUntil([&] { return !echoesLines(); }, StartPatience));
+        if (closed) {
+            close(Master);
+            Master = -1;
+        }
+        kill(player, SIGHUP);
+        // The foreground of a terminal that is gone cannot be asked.
+        const int code = leaderExitCode();
+        EXPECT_EQ(closed ? code % 128 : code, 0) << Folder.read("errors.txt");
+        EXPECT_TRUE(closed || echoesLines());
+        const bool ended = tarn::test::endsWithin(command, EndPatience);
+        EXPECT_TRUE(ended);
+        if (!ended)
+            kill(-command, SIGKILL);
+        if (Master >= 0) {
+            close(Master);
+            Master = -1;
+        }
+    }
+}
+
+// A request, or an end without one, that the process does not follow within the grace (its
+// thread held here for ever) ends it at once with exit code 0, after the held end's work.
+TEST(HeldEnd, AnEndHeldPastItsGraceEndsTheProcessAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const struct
+    {
+        const char* Name;
+        void (*Start)();
+    } cases[] = {
+        {"a request", [] { std::raise(SIGTERM); }},
+        {"the loop's end", tarn::player::platform::startEndGrace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EXIT(
+            {
+                tarn::player::platform::endOnTerminationRequests(nullptr);
+                tarn::player::platform::limitEndTo(100, [] { std::fputs("held end\n", stderr); });
+                c.Start();
+                for (;;)
+                    pause();
+            },
+            ::testing::ExitedWithCode(0), "held end");
+    }
 }
 
 // The request is sent to another thread than the one that waits, as the system may.

@@ -1,6 +1,7 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
-// loading screen shows the recorded colour, the window carries the caption, and the window's
-// own events have the still picture drawn again.
+// loading screen shows the recorded colour, the window carries the caption, the window's own
+// events have the still picture drawn again, and its close (as the script's own end) ends a
+// command that the system native waits for.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
@@ -13,13 +14,18 @@
 #include "engine/video/IVideoDriver.h"
 
 #include "player/shell/playerPlatform.h"
+#include "tests/support/processGroup.h"
 
+#include <SDL_events.h>
 #include <SDL_video.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 using namespace tarn;
@@ -56,6 +62,16 @@ public:
 
     std::function<void()> OnTurn;
 };
+
+// The settings of an OpenGL window of the size.
+SPlayerSettingsTrailer openGLWindow(s32 width, s32 height)
+{
+    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
+    settings.DriverType = video::DRIVER_OPENGL;
+    settings.WindowWidth = width;
+    settings.WindowHeight = height;
+    return settings;
+}
 
 void pushWindowEvent(SDL_Window* window, Uint8 kind)
 {
@@ -187,11 +203,7 @@ TEST_F(PlayerTest, ScriptRectangleShowsInAnOpenGLFrame)
 // turn they come, and a log line that nothing shows does not.
 TEST_F(PlayerTest, WindowEventsDrawTheStillPictureAgainWithTheLogLevelRaised)
 {
-    SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
-    settings.DriverType = video::DRIVER_OPENGL;
-    settings.WindowWidth = 64;
-    settings.WindowHeight = 48;
-    useProgram(publish(settings, ""));
+    useProgram(publish(openGLWindow(64, 48), ""));
     CSteppedSDLDevice* device = nullptr;
     SPlayerFactories factories;
     factories.CreateDevice = [&device](const SDeviceCreationParameters& params) {
@@ -232,6 +244,58 @@ TEST_F(PlayerTest, WindowEventsDrawTheStillPictureAgainWithTheLogLevelRaised)
         drawn.push_back(framesBefore[turn + 1] - framesBefore[turn]);
     EXPECT_EQ((std::vector<u32>{1, 0, 1, 0, 1, 0, 1, 0, 0, 0}), drawn);
     EXPECT_EQ(core::dimension2d<s32>(80, 60), device->getVideoDriver()->getScreenSize());
+}
+
+// Closing the window, SDL's quit event (as the system turns a request to end into) and the
+// script's own end each end the command that the system native waits for, with its group, or
+// keep it from starting: the frame goes on and the player ends after it.
+TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
+{
+    useProgram(publish(openGLWindow(64, 48), ""));
+    const std::string group = Folder.file("group");
+    const std::string finished = Folder.file("finished");
+    const std::string command = "echo $$ > '" + group + ".tmp'; mv '" + group + ".tmp' '" + group +
+                                "'; trap '' TERM; sleep 60; : > '" + finished + "'";
+    const struct
+    {
+        const char* Name;
+        const char* BeforeCommand;
+        Uint32 Event; // pushed once the command runs; 0 for none
+        Uint8 WindowEvent;
+    } cases[] = {
+        {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
+        {"the quit event", "", SDL_QUIT, 0},
+        {"the script's own end", "vqbEndProgram();", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(group);
+        const std::string script = Folder.write("end.js", std::string("function onFrame() {\n  ") + c.BeforeCommand +
+                                                              " system(\"" + command + "\");\n}\n"
+                                                              "vqbRegisterOnFrameEvent('onFrame');\n");
+        CPlayer player(false, true, script.c_str());
+        ASSERT_NE(nullptr, player.getDevice());
+        SDL_Event event = {};
+        event.type = c.Event;
+        event.window.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
+        event.window.event = c.WindowEvent;
+        // Far beyond what the command takes to start on a busy machine.
+        std::thread closer([&] {
+            for (int waited = 0; c.Event != 0 && !std::filesystem::exists(group) && waited < 120000; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (c.Event != 0)
+                SDL_PushEvent(&event);
+        });
+        player.run();
+        closer.join();
+        if (c.Event == 0) {
+            EXPECT_FALSE(std::filesystem::exists(group)) << "started after the end";
+            continue;
+        }
+        const pid_t commandGroup = std::stoi(Folder.read("group"));
+        EXPECT_TRUE(test::endsWithin(commandGroup, std::chrono::seconds(120)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(finished));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/publishedProcess.h"
+#include "tests/player/tools/quadMesh.h"
 #include "tests/player/tools/sceneDocument.h"
 
 #include "player/actions/CVQActionExecuteJavaScript.h"
@@ -21,13 +22,17 @@
 #include "tests/player/document/scopedRegistry.h"
 #include "tests/support/buildPaths.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,9 +159,13 @@ protected:
     }
 
     // A camera whose timer adds one to the variable "count", stores it and writes it into the
-    // file "count", every 100 ms.
-    std::string writeCountingDocument()
+    // file "count", every 100 ms; with a quad named "quad" when asked.
+    std::string writeCountingDocument(bool withQuad = false)
     {
+        if (withQuad)
+            addMesh(quad(core::vector3df(-1, -1, 0), core::vector3df(-1, 1, 0), core::vector3df(1, 1, 0),
+                         core::vector3df(1, -1, 0), video::SColor(0xFFFF0000)))
+                ->setName("quad");
         CQueltCameraSceneNode* camera = addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
         auto* timer = static_cast<scene::CQueltAnimatorTimer*>(
             createBehaviorAnimator(scene::EBT_TIMER, Manager, nullptr, nullptr));
@@ -426,6 +435,63 @@ TEST_F(HeadlessPublishedPlayer, RepeatedRequestsEndThePlayerWithZero)
     }
     ASSERT_TRUE(ended);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << Folder.read("errors.txt");
+}
+
+// Under a file-size limit smaller than the registry, every write of the stores fails instead of
+// ending the player: the end names the store with the system's error, the registry keeps its
+// values and no temporary file stays behind.
+TEST_F(HeadlessPublishedPlayer, AFileSizeLimitRefusesTheStoresWithoutEndingThePlayer)
+{
+    const CScopedRegistry registry;
+    const std::string large(300000, 'v');
+    ASSERT_TRUE(morvik::writeRegistryString(PLAYER_REGISTRY_KEY, "large", large.c_str()));
+    const std::string program = publishDocument(writeCountingDocument());
+    rlimit unlimited = {};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    rlimit limited = unlimited;
+    limited.rlim_cur = 100000;
+    // The player takes the limit as it starts; this process writes nothing meanwhile.
+    setrlimit(RLIMIT_FSIZE, &limited);
+    const pid_t player = startCounting(program);
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    ASSERT_GT(player, 0);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder, 60000);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    const std::string file = registry.Folder.file("tarnwick/registry");
+    const std::string refusal = "Variable not stored, " + file + ": " + std::strerror(EFBIG) + ": count\n";
+    EXPECT_NE(std::string::npos, end.Errors.find(refusal)) << end.Errors;
+    std::vector<c8> kept(large.size() + 1, 0);
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "large", kept.data(), static_cast<u32>(large.size())));
+    EXPECT_EQ(large, kept.data());
+    for (const auto& entry : std::filesystem::directory_iterator(registry.Folder.file("tarnwick")))
+        EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+}
+
+// Frames of 20,000 copies of a quad take long: a request that comes while one is drawn ends the
+// player all the same, with 0 and the last count stored, whether or not the frame ends first.
+TEST_F(HeadlessPublishedPlayer, AnEndRequestDuringLongFramesWritesTheStores)
+{
+    const CScopedRegistry registry;
+    const std::string program = publishDocument(writeCountingDocument(true));
+    const std::string script = Folder.write(
+        "copies.js", "var quad = vqbGetSceneNodeFromName('quad');\n"
+                     "for (var i = 0; i < 20000; ++i) vqbCloneSceneNode(quad);\n"
+                     "vqbWriteFileContent('" + Folder.file("copied") + "', 'yes');\n");
+    std::remove(Folder.file("count").c_str());
+    const pid_t player = startHeadless(program, {"-windowed", "-script:" + script}, Folder);
+    ASSERT_GT(player, 0);
+    for (int waited = 0; (Folder.read("copied") != "yes" || std::atoi(Folder.read("count").c_str()) < 1)
+                         && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder, 60000);
+    EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    c8 stored[16] = {};
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1)) << end.Errors;
+    EXPECT_GE(std::atoi(stored), std::atoi(Folder.read("count").c_str()));
 }
 
 TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)

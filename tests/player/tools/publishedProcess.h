@@ -44,7 +44,8 @@ inline std::vector<char*> pointersTo(std::vector<std::string>& strings)
 
 // Starts the program headless with the arguments and the extra environment variables
 // ("NAME=value"), its standard output discarded and its standard error into the file, holding
-// back the signals given as it starts; -1 when it does not start.
+// back the signals given as it starts; the requests to end have their default handling, as
+// from a terminal, whatever this process ignores. -1 when it does not start.
 inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> arguments,
                            const std::string& errorsPath, const std::vector<std::string>& extraEnvironment = {},
                            const sigset_t* heldBack = nullptr)
@@ -60,10 +61,14 @@ inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> 
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    if (heldBack) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int request : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&defaults, request);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    if (heldBack)
         posix_spawnattr_setsigmask(&attributes, heldBack);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    }
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | (heldBack ? POSIX_SPAWN_SETSIGMASK : 0));
     pid_t child = 0;
     const int spawned = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), environment.data());
     posix_spawnattr_destroy(&attributes);
