@@ -396,9 +396,9 @@ JSJitInfo CSpidermonkeyScriptEngine::nativeInformation(JSNative native)
     return info;
 }
 
-CSpidermonkeyScriptEngine::SNativeBinding::SNativeBinding(ScriptNativeFunction native,
+CSpidermonkeyScriptEngine::SNativeBinding::SNativeBinding(ScriptNativeFunction native, const c8* name,
                                                           CSpidermonkeyScriptEngine* engine)
-    : Info(nativeInformation(callNative)), Native(native), Engine(engine)
+    : Info(nativeInformation(callNative)), Native(native), Name(name), Engine(engine)
 {
     // The trampoline finds the binding from its jit information, its first member.
     static_assert(std::is_standard_layout<SNativeBinding>::value, "the information starts the binding");
@@ -416,7 +416,8 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     }
     // A name registered again is defined anew; the earlier function object keeps its native.
-    Natives.emplace_back(native, this);
+    NativeNames.emplace_back(name);
+    Natives.emplace_back(native, NativeNames.back().c_str(), this);
     SET_JITINFO(function, &Natives.back().Info);
     return true;
 }
@@ -432,35 +433,43 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     values[0].setUndefined();
     SNativeCall call(CCallValues(argumentCount, values));
     if (hasObjectArgument(argumentCount, values))
-        return binding.Engine->runReadingObjects(binding.Native, call);
-    return binding.Engine->runNative(binding.Native, call);
+        return binding.Engine->runReadingObjects(binding, call);
+    return binding.Engine->runNative(binding, call);
 }
 
-bool CSpidermonkeyScriptEngine::runReadingObjects(ScriptNativeFunction native, SNativeCall& call)
+bool CSpidermonkeyScriptEngine::runReadingObjects(const SNativeBinding& binding, SNativeCall& call)
 {
     const std::vector<SObjectArgument> objects = readObjectArguments(call.Values);
     // A getter that reading ran may have stopped the run: the native does not run.
     if (!objects.empty() && CScriptContext::isStopping())
         return false;
     call.Objects = &objects;
-    return runNative(native, call);
+    return runNative(binding, call);
 }
 
 // Inline: it is most of the trampoline's work.
-inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SNativeCall& call)
+inline bool CSpidermonkeyScriptEngine::runNative(const SNativeBinding& binding, SNativeCall& call)
 {
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     Call = &call;
-    native(this);
-    Call = nullptr;
-    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE)
+    const u64 heldBefore = Memory.held();
+    {
+        CDocumentMemory::CTagging tagging(Memory);
+        binding.Native(this);
+    }
+    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE && !Memory.passedSince(heldBefore)) {
+        Call = nullptr;
         return true;
-    return endUncommonCall(call);
+    }
+    return endUncommonCall(binding, call, heldBefore);
 }
 
-bool CSpidermonkeyScriptEngine::endUncommonCall(SNativeCall& call)
+bool CSpidermonkeyScriptEngine::endUncommonCall(const SNativeBinding& binding, SNativeCall& call, u64 heldBefore)
 {
+    if (Memory.passedSince(heldBefore))
+        refuseForHoldings(this, binding.Name);
+    Call = nullptr;
     // A run stopped while the native ran ends here, whatever noticed the stop.
     if (CScriptContext::isStopping() || call.Result == SNativeCall::ER_FAILED)
         return false;

@@ -11,7 +11,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/vector3d.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CRepeatedLineFilter.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
@@ -70,7 +70,7 @@ public:
     SScriptArgument getArgument(u32 index) override;
     core::stringc getArgumentText(u32 index) override;
     void undoIfRunStops(std::function<void()> undo) override;
-    CNativeHoldings& getNativeHoldings() override { return Holdings; }
+    CDocumentMemory& getDocumentMemory() override { return Memory; }
     void failCall(const c8* message) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
@@ -190,6 +190,20 @@ private:
         const c8* Outer;
     };
 
+    // What the function object of a registered native leads to, in registration order; a
+    // name registered again adds a binding and the earlier one stays. The function object
+    // keeps its binding as its jit information, which the trampoline reads inline.
+    struct SNativeBinding
+    {
+        SNativeBinding(ScriptNativeFunction native, const c8* name, CSpidermonkeyScriptEngine* engine);
+
+        JSJitInfo Info;
+        ScriptNativeFunction Native;
+        // The name it was registered under, kept in NativeNames.
+        const c8* Name;
+        CSpidermonkeyScriptEngine* Engine;
+    };
+
     bool isReady() const { return Context && Global; }
     // Whether a native call is in progress that has not failed.
     bool isAnswering() const { return Call && Call->Result != SNativeCall::ER_FAILED; }
@@ -238,11 +252,14 @@ private:
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
     // The trampoline's part for a call with object arguments: reads them, then runs the
     // native unless a getter stopped the run.
-    bool runReadingObjects(ScriptNativeFunction native, SNativeCall& call);
-    // Runs the native on the call, then builds its vector result; false when the run stopped.
-    bool runNative(ScriptNativeFunction native, SNativeCall& call);
-    // runNative's end for a call that did not answer with a value or whose run was stopped.
-    bool endUncommonCall(SNativeCall& call);
+    bool runReadingObjects(const SNativeBinding& binding, SNativeCall& call);
+    // Runs the native on the call, what it allocates counting for the document, then builds
+    // its vector result; false when the run stopped. A call that leaves the document's natives
+    // past their bound, having added to what they hold, fails.
+    bool runNative(const SNativeBinding& binding, SNativeCall& call);
+    // runNative's end for a call that did not answer with a value, passed the bound or whose
+    // run was stopped.
+    bool endUncommonCall(const SNativeBinding& binding, SNativeCall& call, u64 heldBefore);
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
@@ -257,18 +274,8 @@ private:
     const c8* RunSource = "";
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
-    // What the function object of a registered native leads to, in registration order; a
-    // name registered again adds a binding and the earlier one stays. The function object
-    // keeps its binding as its jit information, which the trampoline reads inline.
-    struct SNativeBinding
-    {
-        SNativeBinding(ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine);
-
-        JSJitInfo Info;
-        ScriptNativeFunction Native;
-        CSpidermonkeyScriptEngine* Engine;
-    };
     std::deque<SNativeBinding> Natives;
+    std::deque<std::string> NativeNames;
     // The function names, the functions they led to and the script texts that the time limit
     // stopped, and whether the memory limit stopped every script.
     std::vector<std::string> StoppedNames;
@@ -281,7 +288,7 @@ private:
     // outside a call.
     SNativeCall* Call = nullptr;
     u32 RunTimeBudget = 3000;
-    CNativeHoldings Holdings;
+    CDocumentMemory Memory;
 };
 
 } // namespace tarn

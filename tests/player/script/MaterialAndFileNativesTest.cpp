@@ -7,7 +7,7 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/video/IVideoDriver.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
 
@@ -124,15 +124,15 @@ TEST_F(MaterialAndFileNatives, ATextureLoadedPastTheBoundIsNotKept)
     ScratchFolder folder;
     folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
     const std::string load = "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ")";
-    CNativeHoldings& holdings = Engine->getNativeHoldings();
-    const int filler = 0;
-    ASSERT_TRUE(holdings.hold(&filler, holdings.bound()));
+    CDocumentMemory& holdings = Engine->getDocumentMemory();
+    const s64 filler = static_cast<s64>(holdings.bound() - holdings.held());
+    holdings.addMeasured(filler);
     video::IVideoDriver* driver = Device->getVideoDriver();
     const u32 textures = driver->getTextureCount();
     EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
     EXPECT_EQ(driver->getTextureCount(), textures);
 
-    ASSERT_TRUE(holdings.hold(&filler, 0));
+    holdings.addMeasured(-filler);
     EXPECT_TRUE(holds(load + " === true"));
     EXPECT_EQ(driver->getTextureCount(), textures + 1);
     const u64 held = holdings.held();

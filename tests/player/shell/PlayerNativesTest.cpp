@@ -12,7 +12,7 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/IScriptEngine.h"
@@ -132,9 +132,8 @@ TEST_F(PlayerNatives, WhatScriptsMakeThroughNativesStaysWithinTheBound)
 {
     start(true);
     gui::IGUIListBox* console = Player->getDebugConsole();
-    CNativeHoldings& holdings = Player->getScriptEngine()->getNativeHoldings();
-    const int filler = 0;
-    ASSERT_TRUE(holdings.hold(&filler, holdings.bound() - (4u << 20)));
+    CDocumentMemory& holdings = Player->getScriptEngine()->getDocumentMemory();
+    holdings.addMeasured(static_cast<s64>(holdings.bound() - holdings.held() - (4u << 20)));
     ASSERT_TRUE(run("var text = new Array(4097).join('x'), made = 0;"
                     "function fill() { for (; made < 840000; ++made) vqbSetVelquardVariable('v' + made, text); }"));
     const u32 lines = console->getItemCount();

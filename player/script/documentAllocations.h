@@ -1,0 +1,34 @@
+// Accounts of what the C++ allocation functions give out. While a thread is tagged with an
+// account, every block that operator new (any form) gives it counts towards that account by
+// the bytes taken from the system allocator for it, from its allocation until its delete, on
+// whatever thread and by whatever path that comes. Each block carries its account and size in
+// a small header before it, so a delete gives back exactly what was counted, without a lock.
+// Accounts live as long as the process: a block may outlive the one who opened its account.
+#ifndef TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
+#define TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
+
+#include <atomic>
+#include <cstdint>
+
+namespace tarn {
+
+// The account of no one: blocks tagged with it count nowhere.
+const std::uint32_t NoAllocationAccount = 0;
+
+// An account that nobody has open, preferably one that counts nothing; NoAllocationAccount
+// when every account is open (or where the allocation functions are not replaced).
+std::uint32_t openAllocationAccount();
+// Its blocks still give their bytes back as they go.
+void closeAllocationAccount(std::uint32_t account);
+// The bytes the account counts now, read without a lock.
+const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account);
+// Counts bytes measured elsewhere (memory another allocator gives), negative to give back.
+void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);
+
+// The calling thread's blocks count towards the account from now on; returns the account it
+// was tagged with.
+std::uint32_t tagAllocations(std::uint32_t account);
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H

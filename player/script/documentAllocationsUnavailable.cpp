@@ -1,0 +1,35 @@
+// Where scripts do not run, the allocation functions are not replaced and no account counts.
+#include "player/script/documentAllocations.h"
+
+namespace tarn {
+
+namespace {
+
+const std::atomic<std::int64_t> Nothing{0};
+
+} // namespace
+
+std::uint32_t openAllocationAccount()
+{
+    return NoAllocationAccount;
+}
+
+void closeAllocationAccount(std::uint32_t)
+{
+}
+
+const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t)
+{
+    return Nothing;
+}
+
+void addToAllocationAccount(std::uint32_t, std::int64_t)
+{
+}
+
+std::uint32_t tagAllocations(std::uint32_t account)
+{
+    return account;
+}
+
+} // namespace tarn
