@@ -34,6 +34,8 @@ SAccount Accounts[AccountCount];
 
 thread_local std::uint32_t TaggedAccount = NoAllocationAccount;
 
+std::atomic<void (*)(std::size_t)> Observer{nullptr};
+
 SBlockHeader* headerOf(void* block)
 {
     return static_cast<SBlockHeader*>(block) - 1;
@@ -43,6 +45,8 @@ SBlockHeader* headerOf(void* block)
 // one; a larger alignment is reached within alignment bytes past the header's start.
 void* allocate(std::size_t bytes, std::size_t alignment) noexcept
 {
+    if (void (*observer)(std::size_t) = Observer.load(std::memory_order_relaxed))
+        observer(bytes);
     const std::size_t extra = alignment > HeaderBytes ? alignment : HeaderBytes;
     if (bytes > SIZE_MAX - extra)
         return nullptr;
@@ -133,6 +137,11 @@ std::uint32_t tagAllocations(std::uint32_t account)
     const std::uint32_t previous = TaggedAccount;
     TaggedAccount = account;
     return previous;
+}
+
+void observeAllocations(void (*observer)(std::size_t bytes))
+{
+    Observer.store(observer);
 }
 
 } // namespace tarn

@@ -8,6 +8,7 @@
 #define TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace tarn {
@@ -28,6 +29,10 @@ void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);
 // The calling thread's blocks count towards the account from now on; returns the account it
 // was tagged with.
 std::uint32_t tagAllocations(std::uint32_t account);
+
+// Calls the observer (null for none) with the size of each allocation, on the allocating
+// thread, before it allocates; it must not allocate. Tests count allocations so.
+void observeAllocations(void (*observer)(std::size_t bytes));
 
 } // namespace tarn
 

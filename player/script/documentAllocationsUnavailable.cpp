@@ -32,4 +32,8 @@ std::uint32_t tagAllocations(std::uint32_t account)
     return account;
 }
 
+void observeAllocations(void (*)(std::size_t))
+{
+}
+
 } // namespace tarn
