@@ -2,8 +2,8 @@
 
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
+#include "engine/video/imageFileHelpers.h"
 #include "player/script/IScriptEngine.h"
-#include "player/script/documentAllocations.h"
 #include "player/script/processHeap.h"
 
 #include <string>
@@ -13,11 +13,19 @@ namespace tarn {
 CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
+    setAllocationAccountBound(Account, static_cast<s64>(Bound));
 }
 
 CDocumentMemory::~CDocumentMemory()
 {
     closeAllocationAccount(Account);
+}
+
+// Whoever asks clears the process's word; the document's own mark tells.
+bool CDocumentMemory::takePassing()
+{
+    AllocationAccountPassing.store(false, std::memory_order_relaxed);
+    return takeAllocationAccountPassing(Account);
 }
 
 void CDocumentMemory::addMeasured(s64 bytes)
@@ -79,7 +87,14 @@ video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver
     CDocumentMemory& memory = engine->getDocumentMemory();
     const u64 before = memory.held();
     video::ITexture* texture = nullptr;
+    video::CImageSizeLimit limit(static_cast<s64>(CDocumentMemory::StatementBytes));
     countMeasured(memory, false, [&] { texture = driver->getTexture(fileName); });
+    if (!texture && limit.passed()) {
+        const std::string message =
+            std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)";
+        engine->failCall(message.c_str());
+        return nullptr;
+    }
     if (texture && !memory.passedSince(before))
         return texture;
     // What the driver gives back is measured as it was counted.

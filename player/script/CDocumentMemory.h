@@ -2,8 +2,9 @@
 // most KeptScriptBytes (the script library's heap and what its objects hold outside it), one
 // statement is refused before StatementBytes, and what the document's natives leave allocated
 // is limited to the natives' bound: every block that the C++ allocation functions give out
-// while one of its natives runs counts, by the bytes it took, as it is allocated, until it is
-// freed (a copy of a node destroyed at a scene switch, a variable overwritten by an action);
+// while its scripts run (its natives' work, the script library's own memory aside) counts, by
+// the bytes it took, as it is allocated, until it is freed (a copy of a node destroyed at a
+// scene switch, a variable overwritten by an action);
 // memory that a native has another allocator give (the driver's storage of a texture) is
 // measured around that call and counted likewise. A native call that leaves the account past
 // the bound, having added to it, fails as a script error.
@@ -11,6 +12,7 @@
 #define TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
 
 #include "engine/core/tarnTypes.h"
+#include "player/script/documentAllocations.h"
 
 #include <atomic>
 #include <cstdint>
@@ -54,6 +56,12 @@ public:
         const u64 now = held();
         return now > Bound && now > before;
     }
+    // Whether any document's natives may have passed their bound since that was last asked:
+    // one read.
+    static bool anyPassing() { return AllocationAccountPassing.load(std::memory_order_relaxed); }
+    // Whether what natives hold rose past the bound, or past where it stood above it when this
+    // was last asked, and stands there now.
+    bool takePassing();
     // Counts bytes that another allocator gave for the document (negative gives back).
     void addMeasured(s64 bytes);
 

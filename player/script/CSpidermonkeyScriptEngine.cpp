@@ -257,6 +257,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
     CRunSource source(*this, code);
+    CDocumentMemory::CTagging tagging(Memory);
     // The run's time and memory are those of running the text, which is compiled first.
     JS::RootedScript script(Context, compileLatin1(code, fileName, 1));
     CScriptContext::beginRun(RunTimeBudget);
@@ -348,6 +349,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
     CRunSource source(*this, name);
+    CDocumentMemory::CTagging tagging(Memory);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
     JS::RootedValue function(Context);
@@ -396,9 +398,9 @@ JSJitInfo CSpidermonkeyScriptEngine::nativeInformation(JSNative native)
     return info;
 }
 
-CSpidermonkeyScriptEngine::SNativeBinding::SNativeBinding(ScriptNativeFunction native, const c8* name,
+CSpidermonkeyScriptEngine::SNativeBinding::SNativeBinding(ScriptNativeFunction native,
                                                           CSpidermonkeyScriptEngine* engine)
-    : Info(nativeInformation(callNative)), Native(native), Name(name), Engine(engine)
+    : Info(nativeInformation(callNative)), Native(native), Engine(engine)
 {
     // The trampoline finds the binding from its jit information, its first member.
     static_assert(std::is_standard_layout<SNativeBinding>::value, "the information starts the binding");
@@ -416,8 +418,8 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     }
     // A name registered again is defined anew; the earlier function object keeps its native.
-    NativeNames.emplace_back(name);
-    Natives.emplace_back(native, NativeNames.back().c_str(), this);
+    NativeNames.emplace_back(native, name);
+    Natives.emplace_back(native, this);
     SET_JITINFO(function, &Natives.back().Info);
     return true;
 }
@@ -433,48 +435,52 @@ bool CSpidermonkeyScriptEngine::callNative(JSContext*, unsigned argumentCount, J
     values[0].setUndefined();
     SNativeCall call(CCallValues(argumentCount, values));
     if (hasObjectArgument(argumentCount, values))
-        return binding.Engine->runReadingObjects(binding, call);
-    return binding.Engine->runNative(binding, call);
+        return binding.Engine->runReadingObjects(binding.Native, call);
+    return binding.Engine->runNative(binding.Native, call);
 }
 
-bool CSpidermonkeyScriptEngine::runReadingObjects(const SNativeBinding& binding, SNativeCall& call)
+bool CSpidermonkeyScriptEngine::runReadingObjects(ScriptNativeFunction native, SNativeCall& call)
 {
     const std::vector<SObjectArgument> objects = readObjectArguments(call.Values);
     // A getter that reading ran may have stopped the run: the native does not run.
     if (!objects.empty() && CScriptContext::isStopping())
         return false;
     call.Objects = &objects;
-    return runNative(binding, call);
+    return runNative(native, call);
 }
 
 // Inline: it is most of the trampoline's work.
-inline bool CSpidermonkeyScriptEngine::runNative(const SNativeBinding& binding, SNativeCall& call)
+inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SNativeCall& call)
 {
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     Call = &call;
-    const u64 heldBefore = Memory.held();
-    {
-        CDocumentMemory::CTagging tagging(Memory);
-        binding.Native(this);
-    }
-    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE && !Memory.passedSince(heldBefore)) {
+    native(this);
+    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE && !CDocumentMemory::anyPassing()) {
         Call = nullptr;
         return true;
     }
-    return endUncommonCall(binding, call, heldBefore);
+    return endUncommonCall(native, call);
 }
 
-bool CSpidermonkeyScriptEngine::endUncommonCall(const SNativeBinding& binding, SNativeCall& call, u64 heldBefore)
+bool CSpidermonkeyScriptEngine::endUncommonCall(ScriptNativeFunction native, SNativeCall& call)
 {
-    if (Memory.passedSince(heldBefore))
-        refuseForHoldings(this, binding.Name);
+    if (CDocumentMemory::anyPassing() && Memory.takePassing())
+        refuseForHoldings(this, nameOf(native));
     Call = nullptr;
     // A run stopped while the native ran ends here, whatever noticed the stop.
     if (CScriptContext::isStopping() || call.Result == SNativeCall::ER_FAILED)
         return false;
     buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
+}
+
+const c8* CSpidermonkeyScriptEngine::nameOf(ScriptNativeFunction native) const
+{
+    for (const auto& named : NativeNames)
+        if (named.first == native)
+            return named.second.c_str();
+    return "";
 }
 
 void CSpidermonkeyScriptEngine::reportPendingException()

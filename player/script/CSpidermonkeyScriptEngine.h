@@ -22,6 +22,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JS_PUBLIC_API JSTracer;
@@ -195,12 +196,10 @@ private:
     // keeps its binding as its jit information, which the trampoline reads inline.
     struct SNativeBinding
     {
-        SNativeBinding(ScriptNativeFunction native, const c8* name, CSpidermonkeyScriptEngine* engine);
+        SNativeBinding(ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine);
 
         JSJitInfo Info;
         ScriptNativeFunction Native;
-        // The name it was registered under, kept in NativeNames.
-        const c8* Name;
         CSpidermonkeyScriptEngine* Engine;
     };
 
@@ -252,14 +251,15 @@ private:
     static bool callNative(JSContext* context, unsigned argumentCount, JS::Value* values);
     // The trampoline's part for a call with object arguments: reads them, then runs the
     // native unless a getter stopped the run.
-    bool runReadingObjects(const SNativeBinding& binding, SNativeCall& call);
-    // Runs the native on the call, what it allocates counting for the document, then builds
-    // its vector result; false when the run stopped. A call that leaves the document's natives
-    // past their bound, having added to what they hold, fails.
-    bool runNative(const SNativeBinding& binding, SNativeCall& call);
+    bool runReadingObjects(ScriptNativeFunction native, SNativeCall& call);
+    // Runs the native on the call, then builds its vector result; false when the run stopped.
+    // What a run allocates counts for the document: a call that takes the document's natives
+    // past their bound, or further past it, and leaves them there fails.
+    bool runNative(ScriptNativeFunction native, SNativeCall& call);
     // runNative's end for a call that did not answer with a value, passed the bound or whose
     // run was stopped.
-    bool endUncommonCall(const SNativeBinding& binding, SNativeCall& call, u64 heldBefore);
+    bool endUncommonCall(ScriptNativeFunction native, SNativeCall& call);
+    const c8* nameOf(ScriptNativeFunction native) const;
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
@@ -275,7 +275,8 @@ private:
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
     std::deque<SNativeBinding> Natives;
-    std::deque<std::string> NativeNames;
+    // The natives by the name each was first registered under, for their refusals.
+    std::vector<std::pair<ScriptNativeFunction, std::string>> NativeNames;
     // The function names, the functions they led to and the script texts that the time limit
     // stopped, and whether the memory limit stopped every script.
     std::vector<std::string> StoppedNames;

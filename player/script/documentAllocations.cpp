@@ -2,6 +2,7 @@
 #include "player/script/documentAllocations.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -29,8 +30,22 @@ struct SAccount
 {
     std::atomic<std::int64_t> Bytes;
     std::atomic<bool> Open;
+    std::atomic<std::int64_t> Bound;
+    std::atomic<std::int64_t> Mark;
+    std::atomic<bool> Passing;
 };
 SAccount Accounts[AccountCount];
+
+void add(std::uint32_t account, std::int64_t bytes)
+{
+    SAccount& counted = Accounts[account];
+    const std::int64_t now = counted.Bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    if (bytes > 0 && now > counted.Mark.load(std::memory_order_relaxed) &&
+        !counted.Passing.load(std::memory_order_relaxed)) {
+        counted.Passing.store(true, std::memory_order_relaxed);
+        AllocationAccountPassing.store(true, std::memory_order_relaxed);
+    }
+}
 
 thread_local std::uint32_t TaggedAccount = NoAllocationAccount;
 
@@ -59,7 +74,7 @@ void* allocate(std::size_t bytes, std::size_t alignment) noexcept
     const std::uint32_t account = TaggedAccount;
     *headerOf(block) = {total, account, static_cast<std::uint32_t>(block - start)};
     if (account != NoAllocationAccount)
-        Accounts[account].Bytes.fetch_add(static_cast<std::int64_t>(total), std::memory_order_relaxed);
+        add(account, static_cast<std::int64_t>(total));
     return block;
 }
 
@@ -129,7 +144,27 @@ const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account)
 void addToAllocationAccount(std::uint32_t account, std::int64_t bytes)
 {
     if (account != NoAllocationAccount)
-        Accounts[account].Bytes.fetch_add(bytes, std::memory_order_relaxed);
+        add(account, bytes);
+}
+
+std::atomic<bool> AllocationAccountPassing{false};
+
+void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes)
+{
+    Accounts[account].Bound.store(bytes);
+    Accounts[account].Mark.store(bytes);
+    Accounts[account].Passing.store(false);
+}
+
+bool takeAllocationAccountPassing(std::uint32_t account)
+{
+    SAccount& counted = Accounts[account];
+    if (account == NoAllocationAccount || !counted.Passing.exchange(false))
+        return false;
+    const std::int64_t now = counted.Bytes.load();
+    const std::int64_t mark = counted.Mark.load();
+    counted.Mark.store(std::max(now, counted.Bound.load()));
+    return now > mark;
 }
 
 std::uint32_t tagAllocations(std::uint32_t account)

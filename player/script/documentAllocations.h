@@ -26,6 +26,15 @@ const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account);
 // Counts bytes measured elsewhere (memory another allocator gives), negative to give back.
 void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);
 
+// An account whose bytes rise above its mark is marked as passing it: the mark is its bound,
+// or where it stood when last asked, if that was higher. Set for any account passing, until
+// someone asks: one read tells that no account has passed since.
+extern std::atomic<bool> AllocationAccountPassing;
+void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes);
+// Whether the account passed its mark since last asked and stands above it now; the mark
+// is set anew from where it stands.
+bool takeAllocationAccountPassing(std::uint32_t account);
+
 // The calling thread's blocks count towards the account from now on; returns the account it
 // was tagged with.
 std::uint32_t tagAllocations(std::uint32_t account);

@@ -32,6 +32,17 @@ std::uint32_t tagAllocations(std::uint32_t account)
     return account;
 }
 
+std::atomic<bool> AllocationAccountPassing{false};
+
+void setAllocationAccountBound(std::uint32_t, std::int64_t)
+{
+}
+
+bool takeAllocationAccountPassing(std::uint32_t)
+{
+    return false;
+}
+
 void observeAllocations(void (*)(std::size_t))
 {
 }
