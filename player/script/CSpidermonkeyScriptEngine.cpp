@@ -471,7 +471,8 @@ bool CSpidermonkeyScriptEngine::endUncommonCall(ScriptNativeFunction native, SNa
     // A run stopped while the native ran ends here, whatever noticed the stop.
     if (CScriptContext::isStopping() || call.Result == SNativeCall::ER_FAILED)
         return false;
-    buildVector(call.Values.rval(), call.Vector);
+    if (call.Result == SNativeCall::ER_VECTOR)
+        buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
 }
 

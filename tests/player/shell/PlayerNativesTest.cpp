@@ -427,28 +427,36 @@ struct SKeepingNative
 {
     const char* Name;
     const char* Call;
+    // Calls a frame, few where a call is slow, so that no run meets its time limit.
+    int CallsPerFrame;
     // Whether the calls reach the bound; the others replace what they keep.
     bool Refused;
+    // Where not 0, the room left below the bound: the calls keep little each (or only for the
+    // run, as handler names with what a stopped run puts back), and filling the whole bound
+    // would take too long.
+    u64 Room;
 };
 
 const SKeepingNative KEEPING_NATIVES[] = {
-    {"vqbCloneSceneNode", "vqbCloneSceneNode(wall)", true},
-    {"vqbSetVelquardVariable", "vqbSetVelquardVariable('v' + i, text)", true},
-    {"vqbRegisterKeyDownEvent", "vqbRegisterKeyDownEvent(big)", true},
-    {"vqbRegisterKeyUpEvent", "vqbRegisterKeyUpEvent(big)", true},
-    {"vqbRegisterMouseDownEvent", "vqbRegisterMouseDownEvent(big)", true},
-    {"vqbRegisterMouseUpEvent", "vqbRegisterMouseUpEvent(big)", true},
-    {"vqbRegisterOnFrameEvent", "vqbRegisterOnFrameEvent(big)", true},
-    {"vqbLoadTexture", "vqbLoadTexture(picture(i))", true},
-    {"vqbDrawTextureRectangle", "vqbDrawTextureRectangle(picture(i), 0, 0, 4, 4)", true},
-    {"vqbDrawTextureRectangleWithAlpha", "vqbDrawTextureRectangleWithAlpha(picture(i), 0, 0, 4, 4)", true},
-    {"vqbAddMeshBuffer", "vqbAddMeshBuffer(wall)", true},
-    {"vqbAddMeshBufferVertex", "vqbAddMeshBufferVertex(wall, 0, new vector3d(i, 0, 0))", true},
-    {"vqbAddMeshBufferIndex", "vqbAddMeshBufferIndex(wall, 0, i)", true},
-    {"vqbSetSceneNodeProperty", "vqbSetSceneNodeProperty(wall, 'Name', big)", false},
-    {"vqbSetSceneNodeMaterialProperty", "vqbSetSceneNodeMaterialProperty(wall, 0, 'Texture1', picture(i))", false},
-    {"print", "print(big)", false},
-    {"vqbPlaySound", "vqbPlaySound(picture(i))", false},
+    {"vqbCloneSceneNode", "vqbCloneSceneNode(wall)", 1000, true, 0},
+    {"vqbSetVelquardVariable", "vqbSetVelquardVariable('v' + i, text)", 400, true, 0},
+    {"vqbRegisterKeyDownEvent", "vqbRegisterKeyDownEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterKeyUpEvent", "vqbRegisterKeyUpEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterMouseDownEvent", "vqbRegisterMouseDownEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterMouseUpEvent", "vqbRegisterMouseUpEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterOnFrameEvent", "vqbRegisterOnFrameEvent(big)", 10, true, 4u << 20},
+    {"vqbLoadTexture", "vqbLoadTexture(picture(i))", 10, true, 8u << 20},
+    {"vqbDrawTextureRectangle", "vqbDrawTextureRectangle(picture(i), 0, 0, 4, 4)", 10, true, 8u << 20},
+    {"vqbDrawTextureRectangleWithAlpha", "vqbDrawTextureRectangleWithAlpha(picture(i), 0, 0, 4, 4)", 10, true,
+     8u << 20},
+    {"vqbSetSceneNodeMaterialProperty", "vqbSetSceneNodeMaterialProperty(wall, 0, 'Texture1', picture(i))", 10,
+     true, 8u << 20},
+    {"vqbAddMeshBuffer", "vqbAddMeshBuffer(wall)", 1000, true, 1u << 20},
+    {"vqbAddMeshBufferVertex", "vqbAddMeshBufferVertex(wall, 0, new vector3d(i, 0, 0))", 1000, true, 1u << 20},
+    {"vqbAddMeshBufferIndex", "vqbAddMeshBufferIndex(wall, 0, i)", 1000, true, 256u << 10},
+    {"vqbSetSceneNodeProperty", "vqbSetSceneNodeProperty(wall, 'Name', big)", 10, false, 0},
+    {"print", "print(big)", 10, false, 0},
+    {"vqbPlaySound", "vqbPlaySound(picture(i))", 100, false, 0},
 };
 
 // The natives that keep nothing for the document: they answer, draw, move, remove, switch to
@@ -510,8 +518,8 @@ std::set<std::string> nativeFunctions(IScriptEngine* engine)
 }
 
 // Every native that the player registers has a row here; each that keeps something is called
-// with large arguments, 50 calls a frame from a frame handler as drawing asks, until it is
-// refused (or for 1,000 calls where its calls replace what they keep). What natives hold stays
+// with large arguments from a frame handler, as drawing asks, until it is refused (or for
+// three frames where its calls replace what they keep). What natives hold stays
 // within the bound, and the process's heap within the bound and a slack of 32 MB for the
 // scripts' own 8 MB, one statement's passing and the allocator's free lists.
 TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
@@ -536,16 +544,18 @@ TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
         SCOPED_TRACE(native.Name);
         start();
         const u64 heapBefore = heapBytes();
-        const CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+        CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+        if (native.Room != 0)
+            memory.addMeasured(static_cast<s64>(memory.bound() - memory.held() - native.Room));
         ASSERT_TRUE(run("var big = new Array((1 << 20) + 1).join('x'), text = big.substring(0, 4000);"
                         "var wall = vqbGetSceneNodeFromName('wall'), refusal = '', i = 0;"
                         "function picture(i) { return " + quotedPath(Folder.file("pictures/p")) + " + i + '.ppm'; }"
                         "function frame() {"
-                        "    for (var n = 0; n < 50 && !refusal; ++n, ++i)"
+                        "    for (var n = 0; n < " + std::to_string(native.CallsPerFrame) + " && !refusal; ++n, ++i)"
                         "        try { " + native.Call + "; } catch (e) { refusal = String(e); }"
                         "}"
                         "vqbRegisterOnFrameEvent('frame');"));
-        for (int frame = 0; frame < (native.Refused ? 2000 : 20) && !holds("refusal"); ++frame) {
+        for (int frame = 0; frame < (native.Refused ? 400 : 3) && !holds("refusal"); ++frame) {
             runFrames(1);
             // A handler row replaces the frame handler.
             run("vqbRegisterOnFrameEvent('frame');");
