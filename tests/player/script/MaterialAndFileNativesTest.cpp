@@ -155,6 +155,33 @@ TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothi
     sound->drop();
 }
 
+// A file or a picture that one statement could not hold is refused as a script error that
+// says why, before it is read or decoded: a file of 24 MB (sparse, so nothing is written) and
+// a picture whose header asks for 4096 x 4096 pixels.
+TEST_F(MaterialAndFileNatives, WhatOneStatementCannotHoldIsRefusedBeforeItIsRead)
+{
+    ScratchFolder folder;
+    folder.writeFile("large.txt", bytesOf(""));
+    std::filesystem::resize_file(folder.path() / "large.txt", 24u << 20);
+    folder.writeFile("large.ppm", bytesOf("P6\n4096 4096\n255\n"));
+    struct SCase
+    {
+        std::string Call;
+        std::string Reason;
+    };
+    const SCase cases[] = {
+        {"vqbReadFileContent(" + quoted(folder.path() / "large.txt") + ")",
+         "vqbReadFileContent: the file is larger than one statement may allocate (24 MB)"},
+        {"vqbLoadTexture(" + quoted(folder.path() / "large.ppm") + ")",
+         "vqbLoadTexture: the picture is larger than one statement may allocate (24 MB)"},
+    };
+    for (const SCase& refused : cases) {
+        SCOPED_TRACE(refused.Call);
+        EXPECT_TRUE(holds("(function() { try { " + refused.Call + "; } catch (e) { return String(e); } })() === 'Error: " +
+                          refused.Reason + "'"));
+    }
+}
+
 TEST_F(MaterialAndFileNatives, TextFilesRoundTripSingleByteTextUnderLatin1Names)
 {
     ScratchFolder folder;
