@@ -55,6 +55,7 @@ u32 unitAt(const u8* bytes, const SByteOrderMark& mark)
 core::stringc narrowText(const std::vector<u8>& data, const SByteOrderMark& mark)
 {
     std::vector<c8> text;
+    text.reserve(data.size() / mark.UnitSize);
     for (u32 pos = mark.Length; pos + mark.UnitSize <= data.size(); pos += mark.UnitSize) {
         // The narrowed character decides: U+0100 becomes a zero and ends the text.
         const c8 character = static_cast<c8>(unitAt(data.data() + pos, mark) & 0xFF);
@@ -72,11 +73,16 @@ bool readTextFileNarrow(const wchar_t* fileName, core::stringc& out)
     IReadFile* file = createReadFile(fileName);
     if (!file)
         return false;
+    const bool read = readTextFileNarrow(file, out);
+    file->drop();
+    return read;
+}
 
+bool readTextFileNarrow(IReadFile* file, core::stringc& out)
+{
     const s32 size = file->getSize();
     std::vector<u8> data(static_cast<u32>(size) + ZERO_PADDING, 0);
     const s32 bytesRead = size > 0 ? file->read(data.data(), static_cast<u32>(size)) : 0;
-    file->drop();
     if (bytesRead <= 0)
         return false;
 

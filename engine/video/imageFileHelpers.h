@@ -15,11 +15,45 @@ namespace video {
 // Largest pixel storage a file may ask for (256 MiB); it also keeps Pitch x Height in 32 bits.
 const s64 MAX_IMAGE_BYTES = s64(1) << 28;
 
+// While one lives, the images read on its thread are held to its smaller limit of pixel
+// storage, and it tells whether one was refused for it.
+class CImageSizeLimit
+{
+public:
+    explicit CImageSizeLimit(s64 bytes) : Outer(Bytes), OuterPassed(Passed)
+    {
+        Bytes = bytes < Bytes ? bytes : Bytes;
+        Passed = false;
+    }
+    ~CImageSizeLimit()
+    {
+        Bytes = Outer;
+        Passed = OuterPassed;
+    }
+    CImageSizeLimit(const CImageSizeLimit&) = delete;
+    CImageSizeLimit& operator=(const CImageSizeLimit&) = delete;
+
+    bool passed() const { return Passed; }
+    static s64 bytes() { return Bytes; }
+    static void tellPassed() { Passed = true; }
+
+private:
+    static inline thread_local s64 Bytes = MAX_IMAGE_BYTES;
+    static inline thread_local bool Passed = false;
+    s64 Outer;
+    bool OuterPassed;
+};
+
 // Whether a width x height image of bytesPerPixel bytes is positive and within the limit.
 inline bool isImageSizeAllowed(s64 width, s64 height, s64 bytesPerPixel)
 {
-    return width > 0 && height > 0 && width <= MAX_IMAGE_BYTES && height <= MAX_IMAGE_BYTES
-           && width * height * bytesPerPixel <= MAX_IMAGE_BYTES;
+    if (width <= 0 || height <= 0 || width > MAX_IMAGE_BYTES || height > MAX_IMAGE_BYTES
+        || width * height * bytesPerPixel > MAX_IMAGE_BYTES)
+        return false;
+    if (width * height * bytesPerPixel <= CImageSizeLimit::bytes())
+        return true;
+    CImageSizeLimit::tellPassed();
+    return false;
 }
 
 // Little-endian numbers in a header read as bytes.

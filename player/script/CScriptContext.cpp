@@ -1,6 +1,7 @@
 #include "player/script/CScriptContext.h"
 
 #include "engine/core/tarnLog.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/libraryAllocationCap.h"
 
 #include <js/CompilationAndEvaluation.h>
@@ -20,7 +21,7 @@ namespace {
 
 // Covers the collector's heap and the memory its objects hold outside it (array elements,
 // string characters, typed array data).
-const u32 HeapLimitBytes = 0x800000;
+const u64 HeapLimitBytes = CDocumentMemory::KeptScriptBytes;
 
 // How often the watchdog looks at the run going and has its memory checked; a script
 // allocating without pause goes about this long past the limit at most.

@@ -257,6 +257,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
     CRunSource source(*this, code);
+    CDocumentMemory::CTagging tagging(Memory);
     // The run's time and memory are those of running the text, which is compiled first.
     JS::RootedScript script(Context, compileLatin1(code, fileName, 1));
     CScriptContext::beginRun(RunTimeBudget);
@@ -349,6 +350,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
     CRunSource source(*this, name);
+    CDocumentMemory::CTagging tagging(Memory);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
     JS::RootedValue function(Context);
@@ -417,6 +419,7 @@ bool CSpidermonkeyScriptEngine::registerFunction(ScriptNativeFunction native, co
         return false;
     }
     // A name registered again is defined anew; the earlier function object keeps its native.
+    NativeNames.emplace_back(native, name);
     Natives.emplace_back(native, this);
     SET_JITINFO(function, &Natives.back().Info);
     return true;
@@ -454,19 +457,32 @@ inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SN
     // library use that ran this one.
     Call = &call;
     native(this);
-    Call = nullptr;
-    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE)
+    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE && !CDocumentMemory::anyPassing()) {
+        Call = nullptr;
         return true;
-    return endUncommonCall(call);
+    }
+    return endUncommonCall(native, call);
 }
 
-bool CSpidermonkeyScriptEngine::endUncommonCall(SNativeCall& call)
+bool CSpidermonkeyScriptEngine::endUncommonCall(ScriptNativeFunction native, SNativeCall& call)
 {
+    if (CDocumentMemory::anyPassing() && Memory.takePassing())
+        refuseForHoldings(this, nameOf(native));
+    Call = nullptr;
     // A run stopped while the native ran ends here, whatever noticed the stop.
     if (CScriptContext::isStopping() || call.Result == SNativeCall::ER_FAILED)
         return false;
-    buildVector(call.Values.rval(), call.Vector);
+    if (call.Result == SNativeCall::ER_VECTOR)
+        buildVector(call.Values.rval(), call.Vector);
     return !CScriptContext::isStopping();
+}
+
+const c8* CSpidermonkeyScriptEngine::nameOf(ScriptNativeFunction native) const
+{
+    for (const auto& named : NativeNames)
+        if (named.first == native)
+            return named.second.c_str();
+    return "";
 }
 
 void CSpidermonkeyScriptEngine::reportPendingException()

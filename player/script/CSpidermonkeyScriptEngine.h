@@ -11,7 +11,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/vector3d.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CRepeatedLineFilter.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"
@@ -22,6 +22,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 class JS_PUBLIC_API JSTracer;
@@ -70,7 +71,7 @@ public:
     SScriptArgument getArgument(u32 index) override;
     core::stringc getArgumentText(u32 index) override;
     void undoIfRunStops(std::function<void()> undo) override;
-    CNativeHoldings& getNativeHoldings() override { return Holdings; }
+    CDocumentMemory& getDocumentMemory() override { return Memory; }
     void failCall(const c8* message) override;
     // Through the filter of repeated lines, the source being what the run going ran; a text
     // longer than the engine's line buffer is cut as its own lines are.
@@ -193,6 +194,18 @@ private:
         const c8* Outer;
     };
 
+    // What the function object of a registered native leads to, in registration order; a
+    // name registered again adds a binding and the earlier one stays. The function object
+    // keeps its binding as its jit information, which the trampoline reads inline.
+    struct SNativeBinding
+    {
+        SNativeBinding(ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine);
+
+        JSJitInfo Info;
+        ScriptNativeFunction Native;
+        CSpidermonkeyScriptEngine* Engine;
+    };
+
     bool isReady() const { return Context && Global; }
     // Whether a native call is in progress that has not failed.
     bool isAnswering() const { return Call && Call->Result != SNativeCall::ER_FAILED; }
@@ -241,9 +254,13 @@ private:
     // native unless a getter stopped the run.
     bool runReadingObjects(ScriptNativeFunction native, SNativeCall& call);
     // Runs the native on the call, then builds its vector result; false when the run stopped.
+    // What a run allocates counts for the document: a call that takes the document's natives
+    // past their bound, or further past it, and leaves them there fails.
     bool runNative(ScriptNativeFunction native, SNativeCall& call);
-    // runNative's end for a call that did not answer with a value or whose run was stopped.
-    bool endUncommonCall(SNativeCall& call);
+    // runNative's end for a call that did not answer with a value, passed the bound or whose
+    // run was stopped.
+    bool endUncommonCall(ScriptNativeFunction native, SNativeCall& call);
+    const c8* nameOf(ScriptNativeFunction native) const;
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);
     static CSpidermonkeyScriptEngine* engineOf(JSContext* context);
@@ -258,18 +275,9 @@ private:
     const c8* RunSource = "";
     JSContext* Context = nullptr;
     JSObject* Global = nullptr;
-    // What the function object of a registered native leads to, in registration order; a
-    // name registered again adds a binding and the earlier one stays. The function object
-    // keeps its binding as its jit information, which the trampoline reads inline.
-    struct SNativeBinding
-    {
-        SNativeBinding(ScriptNativeFunction native, CSpidermonkeyScriptEngine* engine);
-
-        JSJitInfo Info;
-        ScriptNativeFunction Native;
-        CSpidermonkeyScriptEngine* Engine;
-    };
     std::deque<SNativeBinding> Natives;
+    // The natives by the name each was first registered under, for their refusals.
+    std::vector<std::pair<ScriptNativeFunction, std::string>> NativeNames;
     // The function names, the functions they led to and the script texts that the time limit
     // stopped, and whether the memory limit stopped every script.
     std::vector<std::string> StoppedNames;
@@ -282,7 +290,7 @@ private:
     // outside a call.
     SNativeCall* Call = nullptr;
     u32 RunTimeBudget = 3000;
-    CNativeHoldings Holdings;
+    CDocumentMemory Memory;
 };
 
 } // namespace tarn

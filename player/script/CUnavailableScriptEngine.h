@@ -5,7 +5,7 @@
 #ifndef TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H
 #define TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H
 
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/IScriptEngine.h"
 
 namespace tarn {
@@ -40,7 +40,7 @@ public:
     SScriptArgument getArgument(u32) override { return SScriptArgument(); }
     core::stringc getArgumentText(u32) override { return core::stringc(); }
     void undoIfRunStops(std::function<void()>) override {}
-    CNativeHoldings& getNativeHoldings() override { return Holdings; }
+    CDocumentMemory& getDocumentMemory() override { return Memory; }
     void failCall(const c8*) override {}
     // No native runs, so nothing logs through the engine.
     void logLine(const c8*) override {}
@@ -48,7 +48,7 @@ public:
 private:
     TarnwickDevice* Device;
     scene::ISceneManager* SceneManager = nullptr;
-    CNativeHoldings Holdings;
+    CDocumentMemory Memory;
 };
 
 } // namespace tarn

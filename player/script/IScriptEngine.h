@@ -29,7 +29,7 @@ class ISceneManager;
 class ISceneNode;
 } // namespace scene
 
-class CNativeHoldings;
+class CDocumentMemory;
 class IScriptEngine;
 
 // One argument of the native call in progress, read where the call keeps it: a number (a
@@ -133,7 +133,7 @@ public:
     virtual void undoIfRunStops(std::function<void()> undo) = 0;
 
     // What natives hold for the document on its scripts' request.
-    virtual CNativeHoldings& getNativeHoldings() = 0;
+    virtual CDocumentMemory& getDocumentMemory() = 0;
 
     // Fails the native call in progress as a script error with the message, which the script
     // may catch; outside a native call nothing. No result written before or after is given.

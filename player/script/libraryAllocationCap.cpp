@@ -315,100 +315,57 @@ void* cappedStrndup(const char* text, std::size_t maxLength)
     return copyText(text, strnlen(text, maxLength));
 }
 
+// The library's operator new and delete go to the C allocator directly: its blocks are its
+// own, counted here, and never for a document's natives.
+void* thrownIfNull(void* memory)
+{
+    if (!memory)
+        throw std::bad_alloc();
+    return memory;
+}
+
 void* cappedNew(std::size_t bytes)
 {
     if (!allows(bytes, bytes))
         throw std::bad_alloc();
-    return counted(::operator new(bytes));
-}
-
-void* cappedNewArray(std::size_t bytes)
-{
-    if (!allows(bytes, bytes))
-        throw std::bad_alloc();
-    return counted(::operator new[](bytes));
+    return thrownIfNull(counted(std::malloc(bytes)));
 }
 
 void* cappedAlignedNew(std::size_t bytes, std::align_val_t alignment)
 {
     if (!allows(bytes, bytes))
         throw std::bad_alloc();
-    return counted(::operator new(bytes, alignment));
+    return thrownIfNull(counted(memalign(static_cast<std::size_t>(alignment), bytes)));
 }
 
-void* cappedAlignedNewArray(std::size_t bytes, std::align_val_t alignment)
+void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t&)
 {
-    if (!allows(bytes, bytes))
-        throw std::bad_alloc();
-    return counted(::operator new[](bytes, alignment));
+    return allows(bytes, bytes) ? counted(std::malloc(bytes)) : nullptr;
 }
 
-void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t& nothrow)
+void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&)
 {
-    return allows(bytes, bytes) ? counted(::operator new(bytes, nothrow)) : nullptr;
-}
-
-void* cappedNothrowNewArray(std::size_t bytes, const std::nothrow_t& nothrow)
-{
-    return allows(bytes, bytes) ? counted(::operator new[](bytes, nothrow)) : nullptr;
-}
-
-void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t& nothrow)
-{
-    return allows(bytes, bytes) ? counted(::operator new(bytes, alignment, nothrow)) : nullptr;
-}
-
-void* cappedAlignedNothrowNewArray(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t& nothrow)
-{
-    return allows(bytes, bytes) ? counted(::operator new[](bytes, alignment, nothrow)) : nullptr;
+    return allows(bytes, bytes) ? counted(memalign(static_cast<std::size_t>(alignment), bytes)) : nullptr;
 }
 
 void cappedDelete(void* memory)
 {
-    uncount(memory);
-    ::operator delete(memory);
+    cappedFree(memory);
 }
 
-void cappedDeleteArray(void* memory)
+void cappedSizedDelete(void* memory, std::size_t)
 {
-    uncount(memory);
-    ::operator delete[](memory);
+    cappedFree(memory);
 }
 
-void cappedSizedDelete(void* memory, std::size_t bytes)
+void cappedAlignedDelete(void* memory, std::align_val_t)
 {
-    uncount(memory);
-    ::operator delete(memory, bytes);
+    cappedFree(memory);
 }
 
-void cappedSizedDeleteArray(void* memory, std::size_t bytes)
+void cappedSizedAlignedDelete(void* memory, std::size_t, std::align_val_t)
 {
-    uncount(memory);
-    ::operator delete[](memory, bytes);
-}
-
-void cappedAlignedDelete(void* memory, std::align_val_t alignment)
-{
-    uncount(memory);
-    ::operator delete(memory, alignment);
-}
-
-void cappedAlignedDeleteArray(void* memory, std::align_val_t alignment)
-{
-    uncount(memory);
-    ::operator delete[](memory, alignment);
-}
-
-void cappedSizedAlignedDelete(void* memory, std::size_t bytes, std::align_val_t alignment)
-{
-    uncount(memory);
-    ::operator delete(memory, bytes, alignment);
-}
-
-void cappedSizedAlignedDeleteArray(void* memory, std::size_t bytes, std::align_val_t alignment)
-{
-    uncount(memory);
-    ::operator delete[](memory, bytes, alignment);
+    cappedFree(memory);
 }
 
 // Every entry that allocates or frees, by the name that the library's symbol table gives it.
@@ -435,21 +392,21 @@ const SReplacement Replacements[] = {
     entry("strdup", cappedStrdup),
     entry("strndup", cappedStrndup),
     entry("_Znwm", cappedNew),
-    entry("_Znam", cappedNewArray),
+    entry("_Znam", cappedNew),
     entry("_ZnwmSt11align_val_t", cappedAlignedNew),
-    entry("_ZnamSt11align_val_t", cappedAlignedNewArray),
+    entry("_ZnamSt11align_val_t", cappedAlignedNew),
     entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew),
-    entry("_ZnamRKSt9nothrow_t", cappedNothrowNewArray),
+    entry("_ZnamRKSt9nothrow_t", cappedNothrowNew),
     entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
-    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNewArray),
+    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
     entry("_ZdlPv", cappedDelete),
-    entry("_ZdaPv", cappedDeleteArray),
+    entry("_ZdaPv", cappedDelete),
     entry("_ZdlPvm", cappedSizedDelete),
-    entry("_ZdaPvm", cappedSizedDeleteArray),
+    entry("_ZdaPvm", cappedSizedDelete),
     entry("_ZdlPvSt11align_val_t", cappedAlignedDelete),
-    entry("_ZdaPvSt11align_val_t", cappedAlignedDeleteArray),
+    entry("_ZdaPvSt11align_val_t", cappedAlignedDelete),
     entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete),
-    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDeleteArray),
+    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDelete),
 };
 
 // What the loader says of the library: where it lies, its dynamic section and the range it

@@ -3,13 +3,14 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
 #include "engine/io/readTextFile.h"
 #include "engine/io/utfConversion.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
-#include "player/script/CNativeHoldings.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/engineNatives.h"
 #include "player/script/returnAttributeValue.h"
@@ -151,9 +152,17 @@ s32 vqbReadFileContent(IScriptEngine* engine)
     CNativeArguments arguments(engine);
     if (!hasOneArgument(engine, arguments, "Could not read file content, wrong amount of parameters."))
         return 0;
+    io::IReadFile* file = io::createReadFile(arguments.fileName(0).c_str());
+    if (!file)
+        return 0;
+    // The text is read whole, then narrowed into a copy: a file of the statement's bound is
+    // refused before anything is read.
     core::stringc content;
-    if (io::readTextFileNarrow(arguments.fileName(0).c_str(), content))
+    if (static_cast<u64>(file->getSize()) >= CDocumentMemory::StatementBytes)
+        engine->failCall("vqbReadFileContent: the file is larger than one statement may allocate (24 MB)");
+    else if (io::readTextFileNarrow(file, content))
         engine->returnString(content.c_str());
+    file->drop();
     return 0;
 }
 

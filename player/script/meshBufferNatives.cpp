@@ -11,8 +11,8 @@
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/meshes/vertexTypeTraits.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
-#include "player/script/CNativeHoldings.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"
 
@@ -174,40 +174,22 @@ u64 geometryBytes(const scene::IMeshBuffer* buffer)
            + static_cast<u64>(buffer->getIndexCount()) * sizeof(u16);
 }
 
-// What a buffer takes besides its geometry.
-const u64 BUFFER_BYTES = sizeof(scene::SMeshBufferLightMap);
-
-// Counts bytes more for the mesh; false, failing the native's call, past the bound.
-bool holdMore(IScriptEngine* engine, scene::IMesh* mesh, u64 bytes, const c8* nativeName)
+// Whether the mesh may take bytes more, failing the native's call when it may not.
+bool mayTake(IScriptEngine* engine, u64 bytes, const c8* nativeName)
 {
-    CNativeHoldings& holdings = engine->getNativeHoldings();
-    if (holdings.holdForMesh(mesh, holdings.heldBy(mesh) + bytes))
+    if (engine->getDocumentMemory().hasRoom(bytes))
         return true;
     refuseForHoldings(engine, nativeName);
     return false;
 }
 
-// Runs grow, which adds at most mostBytes to the buffer of the mesh, when the mesh may hold
-// that much more; what it adds counts for the mesh.
+// Runs grow, which adds to the buffer, when the document may keep the buffer's geometry once
+// more: a buffer that grows may take its new place before it gives back the old one.
 template <class Grow>
-void growBuffer(IScriptEngine* engine, scene::IMesh* mesh, scene::IMeshBuffer* buffer, u64 mostBytes,
-                const c8* nativeName, Grow grow)
+void growBuffer(IScriptEngine* engine, scene::IMeshBuffer* buffer, u64 addedBytes, const c8* nativeName, Grow grow)
 {
-    const u64 before = geometryBytes(buffer);
-    if (!holdMore(engine, mesh, mostBytes, nativeName))
-        return;
-    grow();
-    CNativeHoldings& holdings = engine->getNativeHoldings();
-    holdings.holdForMesh(mesh, holdings.heldBy(mesh) - mostBytes + (geometryBytes(buffer) - before));
-}
-
-// A removed buffer gives back what it takes, at most what the mesh holds for scripts.
-void giveBack(IScriptEngine* engine, scene::IMesh* mesh, u64 bytes)
-{
-    CNativeHoldings& holdings = engine->getNativeHoldings();
-    const u64 held = holdings.heldBy(mesh);
-    if (held > 0)
-        holdings.holdForMesh(mesh, held - std::min(held, bytes));
+    if (mayTake(engine, geometryBytes(buffer) + addedBytes, nativeName))
+        grow();
 }
 
 void returnVector(IScriptEngine* engine, const core::vector3df& vector)
@@ -234,11 +216,8 @@ s32 vqbRemoveMeshBuffer(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (scene::SMesh* mesh = checkedPlainMesh(engine, arguments, 2, "vqbRemoveMeshBuffer")) {
-        const s32 index = arguments.integer(1);
-        if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments)) {
-            giveBack(engine, mesh, BUFFER_BYTES + geometryBytes(buffer));
-            mesh->removeMeshBuffer(static_cast<u32>(index));
-        }
+        if (bufferArgument(mesh, arguments))
+            mesh->removeMeshBuffer(static_cast<u32>(arguments.integer(1)));
     }
     return 0;
 }
@@ -248,7 +227,7 @@ s32 vqbAddMeshBuffer(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::SMesh* mesh = checkedPlainMesh(engine, arguments, 1, "vqbAddMeshBuffer");
-    if (mesh && holdMore(engine, mesh, BUFFER_BYTES, "vqbAddMeshBuffer")) {
+    if (mesh && mayTake(engine, sizeof(scene::SMeshBufferLightMap), "vqbAddMeshBuffer")) {
         scene::IMeshBuffer* buffer = new scene::SMeshBufferLightMap();
         mesh->addMeshBuffer(buffer);
         buffer->drop();
@@ -274,7 +253,7 @@ s32 vqbAddMeshBufferIndex(IScriptEngine* engine)
     scene::IMesh* mesh = checkedMesh(engine, arguments, 3, "vqbAddMeshBufferIndex");
     if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments)) {
         const u16 index = static_cast<u16>(arguments.integer(2));
-        growBuffer(engine, mesh, buffer, sizeof(u16), "vqbAddMeshBufferIndex",
+        growBuffer(engine, buffer, sizeof(u16), "vqbAddMeshBufferIndex",
                    [&] { buffer->append(nullptr, 0, &index, 1); });
     }
     return 0;
@@ -285,7 +264,7 @@ s32 vqbAddMeshBufferVertex(IScriptEngine* engine)
     CNativeArguments arguments(engine);
     scene::IMesh* mesh = checkedMesh(engine, arguments, 3, "vqbLibAddMeshBufferVertex");
     if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments))
-        growBuffer(engine, mesh, buffer, scene::vertexStride(buffer->getVertexType()), "vqbAddMeshBufferVertex",
+        growBuffer(engine, buffer, scene::vertexStride(buffer->getVertexType()), "vqbAddMeshBufferVertex",
                    [&] { appendVertex(buffer, arguments.vector(2)); });
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/scene/nodes/skinnedAnimationSelection.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"
@@ -125,13 +126,19 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     const core::stringc name = arguments.text(1);
     io::IAttributes* properties = propertiesOf(engine, node);
     const s32 index = properties->findAttribute(name.c_str());
-    if (index < 0) {
+    const bool isVector = index >= 0 && properties->getAttributeType(index) == io::EAT_VECTOR3D &&
+                          arguments.count() == 5;
+    // The node keeps a text it is given, which counts for the document.
+    const core::stringc value = isVector ? core::stringc() : arguments.text(2);
+    if (index < 0)
         logNativeMessage(engine, "Property does not exist", name.c_str());
-    } else {
-        if (properties->getAttributeType(index) == io::EAT_VECTOR3D && arguments.count() == 5)
+    else if (!engine->getDocumentMemory().hasRoom(value.size()))
+        refuseForHoldings(engine, "vqbSetSceneNodeProperty");
+    else {
+        if (isVector)
             properties->setAttribute(index, arguments.numbersAsVector(2));
         else
-            properties->setAttribute(index, arguments.text(2).c_str());
+            properties->setAttribute(index, value.c_str());
         node->deserializeAttributes(properties);
     }
     properties->drop();

@@ -151,10 +151,10 @@ public:
 
     IVQVariable* getVariable(const char* name, bool createIfMissing) override;
     // Gives the variable of the name its value as a script asks: set sets it, its text taking
-    // textBytes. A variable of the list counts towards what natives hold; false, changing
-    // nothing, when that would pass their bound.
+    // textBytes. A variable of the list counts towards what natives hold for the document;
+    // false, changing nothing, when its name and text would pass their bound.
     bool setVariableForScript(const char* name, tarn::u64 textBytes, const std::function<void(IVQVariable*)>& set,
-                              tarn::CNativeHoldings& holdings);
+                              const tarn::CDocumentMemory& memory);
     void onVariableChanged(IVQVariable* variable) override;
     void storeOrLoadVariable(IVQVariable* variable, bool load) override;
     // "#node.property": true when the node exists in the current scene.

@@ -20,7 +20,7 @@
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltVariable.h"
 #include "player/document/asciiFold.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 
 using namespace tarn;
 
@@ -30,10 +30,6 @@ const c8 MOVEMENT_SPEED[] = "movementspeed";
 const c8 HEALTH[] = "health";
 const c8 DAMAGE[] = "damage";
 const c8 TOO_LONG_REASON[] = "its value is longer than 4083 bytes";
-// What a variable takes besides its name and its text: the object, its places in the list and
-// the index, a number's text.
-const u64 VARIABLE_BYTES = 128;
-
 // "Variable not stored, REASON: NAME", or with the names of several "Variables not stored".
 std::string describeRefusal(const CStoredVariables::SRefusal& refusal)
 {
@@ -129,7 +125,7 @@ IVQVariable* CPlayer::getVariable(const char* name, bool createIfMissing)
 }
 
 bool CPlayer::setVariableForScript(const char* name, u64 textBytes, const std::function<void(IVQVariable*)>& set,
-                                   CNativeHoldings& holdings)
+                                   const CDocumentMemory& memory)
 {
     IVQVariable* listed = findListedVariable(name);
     IVQVariable* property = listed ? nullptr : createNodePropertyVariable(core::stringc(name));
@@ -138,12 +134,12 @@ bool CPlayer::setVariableForScript(const char* name, u64 textBytes, const std::f
         property->drop();
         return true;
     }
-    const u64 bytes = VARIABLE_BYTES + std::strlen(name) + textBytes;
-    if (!holdings.hasRoom(listed, bytes))
+    // What the container spends on a new one counts as it is allocated.
+    const u64 bytes = (listed ? 0 : std::strlen(name)) + textBytes;
+    if (!memory.hasRoom(bytes))
         return false;
     IVQVariable* variable = getVariable(name, true);
     set(variable);
-    holdings.hold(variable, bytes);
     variable->drop();
     return true;
 }

@@ -11,8 +11,8 @@
 #include "engine/video/IVideoDriver.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IVQVariable.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
-#include "player/script/CNativeHoldings.h"
 #include "player/script/IScriptEngine.h"
 #include "player/shell/CPlayer.h"
 
@@ -124,52 +124,41 @@ s32 vqbGetActiveCamera(IScriptEngine* engine)
     return 0;
 }
 
-// What a copy of the node with its children is counted as: each node with its materials.
-u64 copyBytes(const scene::ISceneNode* node)
-{
-    const u64 NODE_BYTES = 1024;
-    u64 bytes = 0;
-    std::vector<const scene::ISceneNode*> waiting{node};
-    while (!waiting.empty()) {
-        const scene::ISceneNode* next = waiting.back();
-        waiting.pop_back();
-        bytes += NODE_BYTES + next->getMaterialCount() * sizeof(video::SMaterial);
-        for (const scene::ISceneNode* child : next->getChildren())
-            waiting.push_back(child);
-    }
-    return bytes;
-}
-
-// The copy joins the node's parent and keeps its name and id; it counts towards what natives
-// hold until it is destroyed.
+// The copy joins the node's parent and keeps its name and id; what it takes counts for the
+// document until it is destroyed. A copy that would take the document's natives past their
+// bound is removed again: the call fails and changes nothing.
 s32 vqbCloneSceneNode(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(engine, arguments, 0) : nullptr;
     if (!node)
         return 0;
-    const u64 bytes = copyBytes(node);
-    CNativeHoldings& holdings = engine->getNativeHoldings();
-    if (!holdings.hasRoom(nullptr, bytes)) {
+    const CDocumentMemory& memory = engine->getDocumentMemory();
+    const u64 before = memory.held();
+    scene::ISceneNode* copy = node->clone(nullptr, nullptr, nullptr);
+    if (copy && memory.passedSince(before)) {
+        copy->remove();
         refuseForHoldings(engine, "vqbCloneSceneNode");
-        return 0;
-    }
-    if (scene::ISceneNode* copy = node->clone(nullptr, nullptr, nullptr)) {
-        holdings.holdForNode(copy, bytes);
+    } else if (copy)
         engine->returnSceneNode(copy);
-    }
     return 0;
 }
 
 // A run stopped after registering leaves the handler it found: otherwise a handler that
 // registers a new copy of itself before it runs too long would cost a stop every frame.
-void registerHandler(IScriptEngine* engine, E_PLAYER_SCRIPT_HANDLER handler)
+void registerHandler(IScriptEngine* engine, E_PLAYER_SCRIPT_HANDLER handler, const c8* nativeName)
 {
     CNativeArguments arguments(engine);
     if (arguments.count() < 1 || !player())
         return;
     const std::string previous = player()->getScriptHandler(handler);
-    player()->setScriptHandler(handler, arguments.text(0).c_str());
+    const core::stringc name = arguments.text(0);
+    // The name is kept, and the name it replaces with the undo.
+    if (!engine->getDocumentMemory().hasRoom(static_cast<u64>(name.size()) + previous.size())) {
+        refuseForHoldings(engine, nativeName);
+        return;
+    }
+    player()->setScriptHandler(handler, name.c_str());
     engine->undoIfRunStops([handler, previous] {
         if (CPlayer* current = player())
             current->setScriptHandler(handler, previous.c_str());
@@ -178,37 +167,39 @@ void registerHandler(IScriptEngine* engine, E_PLAYER_SCRIPT_HANDLER handler)
 
 s32 vqbRegisterKeyDownEvent(IScriptEngine* engine)
 {
-    registerHandler(engine, EPSH_KEY_DOWN);
+    registerHandler(engine, EPSH_KEY_DOWN, "vqbRegisterKeyDownEvent");
     return 0;
 }
 
 s32 vqbRegisterKeyUpEvent(IScriptEngine* engine)
 {
-    registerHandler(engine, EPSH_KEY_UP);
+    registerHandler(engine, EPSH_KEY_UP, "vqbRegisterKeyUpEvent");
     return 0;
 }
 
 s32 vqbRegisterMouseDownEvent(IScriptEngine* engine)
 {
-    registerHandler(engine, EPSH_MOUSE_DOWN);
+    registerHandler(engine, EPSH_MOUSE_DOWN, "vqbRegisterMouseDownEvent");
     return 0;
 }
 
 s32 vqbRegisterMouseUpEvent(IScriptEngine* engine)
 {
-    registerHandler(engine, EPSH_MOUSE_UP);
+    registerHandler(engine, EPSH_MOUSE_UP, "vqbRegisterMouseUpEvent");
     return 0;
 }
 
 s32 vqbRegisterOnFrameEvent(IScriptEngine* engine)
 {
-    registerHandler(engine, EPSH_FRAME);
+    registerHandler(engine, EPSH_FRAME, "vqbRegisterOnFrameEvent");
     return 0;
 }
 
 s32 vqbSwitchToScene(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
+    // A scene of the document is the document's, not what its natives keep.
+    CDocumentMemory::CUncounted uncounted;
     if (arguments.count() >= 1 && player())
         player()->switchToScene(arguments.text(0).c_str());
     return 0;
@@ -352,7 +343,7 @@ s32 vqbSetVelquardVariable(IScriptEngine* engine)
             variable->setFloat(arguments.number(1));
         variable->getString();
     };
-    if (!player()->setVariableForScript(arguments.text(0).c_str(), text.size(), set, engine->getNativeHoldings()))
+    if (!player()->setVariableForScript(arguments.text(0).c_str(), text.size(), set, engine->getDocumentMemory()))
         refuseForHoldings(engine, "vqbSetVelquardVariable");
     return 0;
 }

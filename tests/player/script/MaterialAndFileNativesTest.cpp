@@ -7,7 +7,7 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/video/IVideoDriver.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
 
@@ -124,15 +124,15 @@ TEST_F(MaterialAndFileNatives, ATextureLoadedPastTheBoundIsNotKept)
     ScratchFolder folder;
     folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
     const std::string load = "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ")";
-    CNativeHoldings& holdings = Engine->getNativeHoldings();
-    const int filler = 0;
-    ASSERT_TRUE(holdings.hold(&filler, holdings.bound()));
+    CDocumentMemory& holdings = Engine->getDocumentMemory();
+    const s64 filler = static_cast<s64>(holdings.bound() - holdings.held());
+    holdings.addMeasured(filler);
     video::IVideoDriver* driver = Device->getVideoDriver();
     const u32 textures = driver->getTextureCount();
     EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
     EXPECT_EQ(driver->getTextureCount(), textures);
 
-    ASSERT_TRUE(holdings.hold(&filler, 0));
+    holdings.addMeasured(-filler);
     EXPECT_TRUE(holds(load + " === true"));
     EXPECT_EQ(driver->getTextureCount(), textures + 1);
     const u64 held = holdings.held();
@@ -153,6 +153,33 @@ TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothi
     EXPECT_NE(sound->findSource("beep.wav", false), nullptr);
     player->drop();
     sound->drop();
+}
+
+// A file or a picture that one statement could not hold is refused as a script error that
+// says why, before it is read or decoded: a file of 24 MB (sparse, so nothing is written) and
+// a picture whose header asks for 4096 x 4096 pixels.
+TEST_F(MaterialAndFileNatives, WhatOneStatementCannotHoldIsRefusedBeforeItIsRead)
+{
+    ScratchFolder folder;
+    folder.writeFile("large.txt", bytesOf(""));
+    std::filesystem::resize_file(folder.path() / "large.txt", 24u << 20);
+    folder.writeFile("large.ppm", bytesOf("P6\n4096 4096\n255\n"));
+    struct SCase
+    {
+        std::string Call;
+        std::string Reason;
+    };
+    const SCase cases[] = {
+        {"vqbReadFileContent(" + quoted(folder.path() / "large.txt") + ")",
+         "vqbReadFileContent: the file is larger than one statement may allocate (24 MB)"},
+        {"vqbLoadTexture(" + quoted(folder.path() / "large.ppm") + ")",
+         "vqbLoadTexture: the picture is larger than one statement may allocate (24 MB)"},
+    };
+    for (const SCase& refused : cases) {
+        SCOPED_TRACE(refused.Call);
+        EXPECT_TRUE(holds("(function() { try { " + refused.Call + "; } catch (e) { return String(e); } })() === 'Error: " +
+                          refused.Reason + "'"));
+    }
 }
 
 TEST_F(MaterialAndFileNatives, TextFilesRoundTripSingleByteTextUnderLatin1Names)

@@ -11,7 +11,7 @@
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 
 using namespace tarn;
 using namespace tarn::test;
@@ -141,16 +141,15 @@ TEST_F(MeshBufferNatives, BuffersAreAddedAndRemovedOnPlainMeshesOnly)
     EXPECT_TRUE(holds("vqbGetSceneNodeMeshBufferCount(s) === 1"));
 }
 
-// Buffers and vertices that scripts add count towards what natives hold: past the bound the
-// call fails as a script error, logged once for a handler that fails again, and a removed
-// buffer gives its room back.
+// Buffers and vertices that scripts add count towards what natives hold, as they are
+// allocated: past the bound the call fails as a script error, logged once for a handler that
+// fails again, the account stays within the bound, and a removed buffer gives its room back.
 TEST_F(MeshBufferNatives, AddedGeometryCountsUntilItsBufferIsRemoved)
 {
-    CNativeHoldings& holdings = Engine->getNativeHoldings();
-    const u64 room = sizeof(scene::SMeshBufferLightMap) + 10 * sizeof(video::S3DVertex2TCoords);
-    const int filler = 0;
-    ASSERT_TRUE(holdings.hold(&filler, holdings.bound() - room));
-    ASSERT_TRUE(Engine->executeCode("var error;"
+    CDocumentMemory& holdings = Engine->getDocumentMemory();
+    const u64 room = 64 * 1024;
+    holdings.addMeasured(static_cast<s64>(holdings.bound() - holdings.held() - room));
+    ASSERT_TRUE(Engine->executeCode("var error, added;"
                                     "function fill() {"
                                     "    vqbAddMeshBuffer(c);"
                                     "    for (var n = 0; ; ++n)"
@@ -158,19 +157,20 @@ TEST_F(MeshBufferNatives, AddedGeometryCountsUntilItsBufferIsRemoved)
                                     "        catch (e) { error = String(e); return n; }"
                                     "}"
                                     "function more() { vqbAddMeshBufferVertex(c, 1, new vector3d(0, 0, 0)); }"));
-    EXPECT_TRUE(holds("fill() === 10"));
+    EXPECT_TRUE(holds("(added = fill()) > 100"));
     EXPECT_TRUE(holds("error === 'Error: vqbAddMeshBufferVertex: what natives hold for the scripts would pass 64 MB'"));
-    EXPECT_EQ(holdings.held(), holdings.bound());
+    EXPECT_LE(holdings.held(), holdings.bound());
     Log.Lines.clear();
     EXPECT_FALSE(Engine->callFunction("more"));
     EXPECT_FALSE(Engine->callFunction("more"));
     ASSERT_EQ(Log.Lines.size(), 1u) << "the same failure is logged once";
     EXPECT_NE(Log.Lines[0].find("Error: vqbAddMeshBufferVertex: what natives hold"), std::string::npos);
 
+    const u64 full = holdings.held();
+    const u32 vertices = buffer(1)->getVertexCount();
     ASSERT_TRUE(Engine->executeCode("vqbRemoveMeshBuffer(c, 1);"));
-    EXPECT_EQ(holdings.held(), holdings.bound() - room);
-    EXPECT_TRUE(holds("fill() === 10"));
-    EXPECT_EQ(buffer(1)->getVertexCount(), 10u);
+    EXPECT_LE(holdings.held(), full - vertices * sizeof(video::S3DVertex2TCoords));
+    EXPECT_TRUE(holds("fill() * 10 >= added * 9")) << "the room came back";
 }
 
 TEST_F(MeshBufferNatives, IndicesAddTheVertexCountAndKeepTheirLow16Bits)

@@ -12,7 +12,8 @@
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
+#include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/IScriptEngine.h"
@@ -22,7 +23,11 @@
 
 #include <js/GCAPI.h>
 
+#include <filesystem>
+#include <malloc.h>
 #include <memory>
+#include <set>
+#include <sstream>
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -132,9 +137,8 @@ TEST_F(PlayerNatives, WhatScriptsMakeThroughNativesStaysWithinTheBound)
 {
     start(true);
     gui::IGUIListBox* console = Player->getDebugConsole();
-    CNativeHoldings& holdings = Player->getScriptEngine()->getNativeHoldings();
-    const int filler = 0;
-    ASSERT_TRUE(holdings.hold(&filler, holdings.bound() - (4u << 20)));
+    CDocumentMemory& holdings = Player->getScriptEngine()->getDocumentMemory();
+    holdings.addMeasured(static_cast<s64>(holdings.bound() - holdings.held() - (4u << 20)));
     ASSERT_TRUE(run("var text = new Array(4097).join('x'), made = 0;"
                     "function fill() { for (; made < 840000; ++made) vqbSetVelquardVariable('v' + made, text); }"));
     const u32 lines = console->getItemCount();
@@ -410,6 +414,158 @@ TEST_F(PlayerNatives, AStoppedRunLeavesNoHandlerItRegisteredBehind)
     EXPECT_EQ(Player->getScriptHandler(EPSH_FRAME), "spin");
     EXPECT_FALSE(run("vqbRegisterOnFrameEvent('frame'); throw new Error('failed');"));
     EXPECT_EQ(Player->getScriptHandler(EPSH_FRAME), "frame");
+}
+
+} // namespace
+
+namespace {
+
+// A native that keeps something for the document, and a call of it that keeps more each time
+// with large arguments: i counts the calls, big is a text of 1 MB, text one of 4,000 bytes,
+// wall a mesh node and picture the name of a 256 x 256 picture (a new name each call).
+struct SKeepingNative
+{
+    const char* Name;
+    const char* Call;
+    // Calls a frame, few where a call is slow, so that no run meets its time limit.
+    int CallsPerFrame;
+    // Whether the calls reach the bound; the others replace what they keep.
+    bool Refused;
+    // Where not 0, the room left below the bound: the calls keep little each (or only for the
+    // run, as handler names with what a stopped run puts back), and filling the whole bound
+    // would take too long.
+    u64 Room;
+};
+
+const SKeepingNative KEEPING_NATIVES[] = {
+    {"vqbCloneSceneNode", "vqbCloneSceneNode(wall)", 1000, true, 0},
+    {"vqbSetVelquardVariable", "vqbSetVelquardVariable('v' + i, text)", 400, true, 0},
+    {"vqbRegisterKeyDownEvent", "vqbRegisterKeyDownEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterKeyUpEvent", "vqbRegisterKeyUpEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterMouseDownEvent", "vqbRegisterMouseDownEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterMouseUpEvent", "vqbRegisterMouseUpEvent(big)", 10, true, 4u << 20},
+    {"vqbRegisterOnFrameEvent", "vqbRegisterOnFrameEvent(big)", 10, true, 4u << 20},
+    {"vqbLoadTexture", "vqbLoadTexture(picture(i))", 2, true, 8u << 20},
+    {"vqbDrawTextureRectangle", "vqbDrawTextureRectangle(picture(i), 0, 0, 4, 4)", 2, true, 8u << 20},
+    {"vqbDrawTextureRectangleWithAlpha", "vqbDrawTextureRectangleWithAlpha(picture(i), 0, 0, 4, 4)", 2, true,
+     8u << 20},
+    {"vqbSetSceneNodeMaterialProperty", "vqbSetSceneNodeMaterialProperty(wall, 0, 'Texture1', picture(i))", 2,
+     true, 8u << 20},
+    {"vqbAddMeshBuffer", "vqbAddMeshBuffer(wall)", 1000, true, 1u << 20},
+    {"vqbAddMeshBufferVertex", "vqbAddMeshBufferVertex(wall, 0, new vector3d(i, 0, 0))", 200, true, 1u << 20},
+    {"vqbAddMeshBufferIndex", "vqbAddMeshBufferIndex(wall, 0, i)", 1000, true, 256u << 10},
+    {"vqbSetSceneNodeProperty", "vqbSetSceneNodeProperty(wall, 'Name', big)", 10, false, 0},
+    {"print", "print(big)", 10, false, 0},
+    {"vqbPlaySound", "vqbPlaySound(picture(i))", 100, false, 0},
+};
+
+// The natives that keep nothing for the document: they answer, draw, move, remove, switch to
+// a scene of the document, write or read files, end the program or run a command.
+const char* const KEEPING_NOTHING[] = {
+    "vqbGetSceneNodeFromName", "vqbGetSceneNodeProperty", "vqbGetRootSceneNode", "vqbGetSceneNodeChildCount",
+    "vqbGetChildSceneNode", "vqbRemoveSceneNode", "vqbGetSceneNodeMaterialCount",
+    "vqbGetSceneNodeMaterialProperty", "vqbGetSceneNodeType", "vqbSetWorkingDirectory",
+    "vqbSetSceneNodePositionWithoutCollision", "vqbSetSceneNodeAnimation", "vqbSetSceneNodeAnimationLoop",
+    "vqbSetSceneNodeAnimationSpeed", "vqbWriteFileContent", "vqbReadFileContent", "system",
+    "vqbGetSceneNodeMeshBufferCount", "vqbRemoveMeshBuffer", "vqbGetMeshBufferVertexCount",
+    "vqbGetMeshBufferIndexCount", "vqbGetMeshBufferIndexValue", "vqbSetMeshBufferIndexValue",
+    "vqbGetMeshBufferVertexPosition", "vqbSetMeshBufferVertexPosition", "vqbGetMeshBufferVertexTextureCoord",
+    "vqbSetMeshBufferVertexTextureCoord", "vqbGetMeshBufferVertexNormal", "vqbSetMeshBufferVertexNormal",
+    "vqbGetMeshBufferVertexColor", "vqbSetMeshBufferVertexColor", "vqbUpdateSceneNodeBoundingBox",
+    "vqbSwitchToScene", "vqbGetMousePosX", "vqbGetMousePosY", "vqbDrawColoredRectangle", "vqbEndProgram",
+    "vqbSetCloseOnEscapePressed", "vqbSetCursorVisible", "vqbSetActiveCamera", "vqbGetActiveCamera",
+    "vqbGet3DPosFrom2DPos", "vqbGet2DPosFrom3DPos", "vqbDoesLineCollideWithBoundingBoxOfSceneNode",
+    "vqbGetCollisionPointOfWorldWithLine", "vqbGetVelquardVariable",
+};
+
+// What the process's C allocator has given out.
+u64 heapBytes()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// The path as a script's string.
+std::string quotedPath(const std::string& path)
+{
+    std::string quoted = "'";
+    for (char c : path)
+        quoted += c == '\\' || c == '\'' ? std::string("\\") + c : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Captured;
+
+s32 capture(IScriptEngine* engine)
+{
+    Captured = CNativeArguments(engine).text(0).c_str();
+    return 0;
+}
+
+// The functions of native code on the engine's global, by name.
+std::set<std::string> nativeFunctions(IScriptEngine* engine)
+{
+    engine->registerFunction(capture, "capture");
+    engine->executeCode("capture(Object.getOwnPropertyNames(this).filter(function(name) {"
+                        "    return typeof this[name] == 'function' &&"
+                        "        /\\[native code\\]/.test(Function.prototype.toString.call(this[name]));"
+                        "}, this).join(','));");
+    std::set<std::string> names;
+    std::stringstream list(Captured);
+    for (std::string name; std::getline(list, name, ',');)
+        names.insert(name);
+    return names;
+}
+
+// Every native that the player registers has a row here; each that keeps something is called
+// with large arguments from a frame handler, as drawing asks, until it is refused (or for
+// three frames where its calls replace what they keep). What natives hold stays
+// within the bound, and the process's heap within the bound and a slack of 32 MB for the
+// scripts' own 8 MB, one statement's passing and the allocator's free lists.
+TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
+{
+    start();
+    CSpidermonkeyScriptEngine bare(nullptr, nullptr, true, false, false);
+    std::set<std::string> registered = nativeFunctions(Player->getScriptEngine());
+    for (const std::string& standard : nativeFunctions(&bare))
+        registered.erase(standard);
+    std::set<std::string> listed(std::begin(KEEPING_NOTHING), std::end(KEEPING_NOTHING));
+    for (const SKeepingNative& native : KEEPING_NATIVES)
+        listed.insert(native.Name);
+    EXPECT_EQ(registered, listed) << "a native without a row, or a row without a native";
+
+    std::vector<u8> picture = {'P', '6', ' ', '2', '5', '6', ' ', '2', '5', '6', ' ', '2', '5', '5', '\n'};
+    picture.resize(picture.size() + 256 * 256 * 3, 0x80);
+    const std::string pictureFile = Folder.write("pictures/picture.ppm", picture);
+    for (int i = 0; i < 400; ++i)
+        std::filesystem::create_symlink(pictureFile, Folder.file("pictures/p" + std::to_string(i) + ".ppm"));
+    const u64 slack = 32ull << 20;
+    for (const SKeepingNative& native : KEEPING_NATIVES) {
+        SCOPED_TRACE(native.Name);
+        start();
+        const u64 heapBefore = heapBytes();
+        CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+        if (native.Room != 0)
+            memory.addMeasured(static_cast<s64>(memory.bound() - memory.held() - native.Room));
+        ASSERT_TRUE(run("var big = new Array((1 << 20) + 1).join('x'), text = big.substring(0, 4000);"
+                        "var wall = vqbGetSceneNodeFromName('wall'), refusal = '', i = 0;"
+                        "function picture(i) { return " + quotedPath(Folder.file("pictures/p")) + " + i + '.ppm'; }"
+                        "function frame() {"
+                        "    for (var n = 0; n < " + std::to_string(native.CallsPerFrame) + " && !refusal; ++n, ++i)"
+                        "        try { " + native.Call + "; } catch (e) { refusal = String(e); }"
+                        "}"
+                        "vqbRegisterOnFrameEvent('frame');"));
+        for (int frame = 0; frame < (native.Refused ? 400 : 3) && !holds("refusal"); ++frame) {
+            runFrames(1);
+            // A handler row replaces the frame handler.
+            run("vqbRegisterOnFrameEvent('frame');");
+        }
+        if (native.Refused) {
+            EXPECT_TRUE(holds("refusal.indexOf('what natives hold for the scripts would pass 64 MB') >= 0"));
+        }
+        EXPECT_LE(memory.held(), memory.bound() + (8u << 20));
+        EXPECT_LE(heapBytes(), heapBefore + memory.bound() + slack);
+    }
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/IGUIListBox.h"
-#include "player/script/CNativeHoldings.h"
+#include "player/script/CDocumentMemory.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
@@ -59,14 +59,14 @@ public:
     SScriptArgument getArgument(u32) override { return SScriptArgument(); }
     core::stringc getArgumentText(u32) override { return core::stringc(); }
     void undoIfRunStops(std::function<void()>) override {}
-    CNativeHoldings& getNativeHoldings() override { return Holdings; }
+    CDocumentMemory& getDocumentMemory() override { return Memory; }
     void failCall(const c8*) override {}
     void logLine(const c8*) override {}
 
     std::vector<SCall> Calls;
     std::vector<std::string> Executed;
     std::function<void(const c8* name)> OnCall;
-    CNativeHoldings Holdings;
+    CDocumentMemory Memory;
 
 private:
     bool record(const c8* name, s32 value)

@@ -1,0 +1,110 @@
+#include "player/script/CDocumentMemory.h"
+
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+#include "engine/video/imageFileHelpers.h"
+#include "player/script/IScriptEngine.h"
+#include "player/script/processHeap.h"
+
+#include <string>
+
+namespace tarn {
+
+CDocumentMemory::CDocumentMemory(u64 nativesBound)
+    : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
+{
+    setAllocationAccountBound(Account, static_cast<s64>(Bound));
+}
+
+CDocumentMemory::~CDocumentMemory()
+{
+    closeAllocationAccount(Account);
+}
+
+// Whoever asks clears the process's word; the document's own mark tells.
+bool CDocumentMemory::takePassing()
+{
+    AllocationAccountPassing.store(false, std::memory_order_relaxed);
+    return takeAllocationAccountPassing(Account);
+}
+
+void CDocumentMemory::addMeasured(s64 bytes)
+{
+    addToAllocationAccount(Account, bytes);
+}
+
+CDocumentMemory::CTagging::CTagging(const CDocumentMemory& memory) : Previous(tagAllocations(memory.Account))
+{
+}
+
+CDocumentMemory::CTagging::~CTagging()
+{
+    tagAllocations(Previous);
+}
+
+CDocumentMemory::CUncounted::CUncounted() : Previous(tagAllocations(NoAllocationAccount))
+{
+}
+
+CDocumentMemory::CUncounted::~CUncounted()
+{
+    tagAllocations(Previous);
+}
+
+void refuseForHoldings(IScriptEngine* engine, const c8* nativeName)
+{
+    const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
+    const std::string message =
+        std::string(nativeName) + ": what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB";
+    engine->failCall(message.c_str());
+}
+
+namespace {
+
+// Counts what the step keeps in the C allocator beside what it allocated through the counted
+// functions, which counted itself; a step that frees gives back what the C allocator took
+// back beyond that. Other threads' use of the allocator meanwhile counts too.
+template <class Step>
+void countMeasured(CDocumentMemory& memory, bool frees, Step step)
+{
+    const u64 heapBefore = processHeapBytes();
+    const u64 heldBefore = memory.held();
+    step();
+    const s64 heapGrowth = static_cast<s64>(processHeapBytes() - heapBefore);
+    const s64 beyond = heapGrowth - static_cast<s64>(memory.held() - heldBefore);
+    if (frees ? beyond < 0 : beyond > 0)
+        memory.addMeasured(beyond);
+}
+
+} // namespace
+
+// A texture loaded already costs nothing more.
+video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                      const c8* nativeName)
+{
+    if (video::ITexture* loaded = driver->findTexture(fileName))
+        return loaded;
+    CDocumentMemory& memory = engine->getDocumentMemory();
+    const u64 before = memory.held();
+    video::ITexture* texture = nullptr;
+    video::CImageSizeLimit limit(static_cast<s64>(CDocumentMemory::StatementBytes));
+    countMeasured(memory, false, [&] { texture = driver->getTexture(fileName); });
+    if (!texture && limit.passed()) {
+        const std::string message =
+            std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)";
+        engine->failCall(message.c_str());
+        return nullptr;
+    }
+    if (texture && !memory.passedSince(before))
+        return texture;
+    // What the driver gives back is measured as it was counted.
+    countMeasured(memory, true, [&] {
+        if (texture)
+            driver->removeTexture(texture);
+    });
+    if (texture)
+        refuseForHoldings(engine, nativeName);
+    return nullptr;
+}
+
+} // namespace tarn

@@ -1,0 +1,111 @@
+// What a document holds, and its bounds: this class owns that account. Its scripts keep at
+// most KeptScriptBytes (the script library's heap and what its objects hold outside it), one
+// statement is refused before StatementBytes, and what the document's natives leave allocated
+// is limited to the natives' bound: every block that the C++ allocation functions give out
+// while its scripts run (its natives' work, the script library's own memory aside) counts, by
+// the bytes it took, as it is allocated, until it is freed (a copy of a node destroyed at a
+// scene switch, a variable overwritten by an action);
+// memory that a native has another allocator give (the driver's storage of a texture) is
+// measured around that call and counted likewise. A native call that leaves the account past
+// the bound, having added to it, fails as a script error.
+#ifndef TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
+#define TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
+
+#include "engine/core/tarnTypes.h"
+#include "player/script/documentAllocations.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace tarn {
+
+class IScriptEngine;
+
+namespace video {
+class ITexture;
+class IVideoDriver;
+} // namespace video
+
+class CDocumentMemory
+{
+public:
+    // 8 MB.
+    static const u64 KeptScriptBytes = 8ull << 20;
+    // 24 MB: no single native allocation may reach it either.
+    static const u64 StatementBytes = 24ull << 20;
+    // 64 MB.
+    static const u64 NativesBound = 64ull << 20;
+
+    explicit CDocumentMemory(u64 nativesBound = NativesBound);
+    ~CDocumentMemory();
+    CDocumentMemory(const CDocumentMemory&) = delete;
+    CDocumentMemory& operator=(const CDocumentMemory&) = delete;
+
+    // What natives hold for the document now.
+    u64 held() const
+    {
+        const std::int64_t bytes = Bytes->load(std::memory_order_relaxed);
+        return bytes > 0 ? static_cast<u64>(bytes) : 0;
+    }
+    u64 bound() const { return Bound; }
+    // Whether natives may keep bytes more.
+    bool hasRoom(u64 bytes) const { return held() <= Bound && bytes <= Bound - held(); }
+    // Whether what natives hold grew past the bound since it was before.
+    bool passedSince(u64 before) const
+    {
+        const u64 now = held();
+        return now > Bound && now > before;
+    }
+    // Whether any document's natives may have passed their bound since that was last asked:
+    // one read.
+    static bool anyPassing() { return AllocationAccountPassing.load(std::memory_order_relaxed); }
+    // Whether what natives hold rose past the bound, or past where it stood above it when this
+    // was last asked, and stands there now.
+    bool takePassing();
+    // Counts bytes that another allocator gave for the document (negative gives back).
+    void addMeasured(s64 bytes);
+
+    // While it lives, the calling thread's allocations count for the document.
+    class CTagging
+    {
+    public:
+        explicit CTagging(const CDocumentMemory& memory);
+        ~CTagging();
+        CTagging(const CTagging&) = delete;
+        CTagging& operator=(const CTagging&) = delete;
+
+    private:
+        std::uint32_t Previous;
+    };
+
+    // While it lives, the calling thread's allocations count for no document.
+    class CUncounted
+    {
+    public:
+        CUncounted();
+        ~CUncounted();
+        CUncounted(const CUncounted&) = delete;
+        CUncounted& operator=(const CUncounted&) = delete;
+
+    private:
+        std::uint32_t Previous;
+    };
+
+private:
+    u64 Bound;
+    std::uint32_t Account;
+    const std::atomic<std::int64_t>* Bytes;
+};
+
+// Fails the call of the native as past the bound, as a script error.
+void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
+
+// The driver's texture of the file for the native's call; a texture that the call loads,
+// with what the driver keeps for it, counts for the document; past the bound it is removed
+// again, the call fails and this is null. Null also when the texture cannot be loaded.
+video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                      const c8* nativeName);
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H

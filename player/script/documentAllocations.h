@@ -1,0 +1,48 @@
+// Accounts of what the C++ allocation functions give out. While a thread is tagged with an
+// account, every block that operator new (any form) gives it counts towards that account by
+// the bytes taken from the system allocator for it, from its allocation until its delete, on
+// whatever thread and by whatever path that comes. Each block carries its account and size in
+// a small header before it, so a delete gives back exactly what was counted, without a lock.
+// Accounts live as long as the process: a block may outlive the one who opened its account.
+#ifndef TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
+#define TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace tarn {
+
+// The account of no one: blocks tagged with it count nowhere.
+const std::uint32_t NoAllocationAccount = 0;
+
+// An account that nobody has open, preferably one that counts nothing; NoAllocationAccount
+// when every account is open (or where the allocation functions are not replaced).
+std::uint32_t openAllocationAccount();
+// Its blocks still give their bytes back as they go.
+void closeAllocationAccount(std::uint32_t account);
+// The bytes the account counts now, read without a lock.
+const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account);
+// Counts bytes measured elsewhere (memory another allocator gives), negative to give back.
+void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);
+
+// An account whose bytes rise above its mark is marked as passing it: the mark is its bound,
+// or where it stood when last asked, if that was higher. Set for any account passing, until
+// someone asks: one read tells that no account has passed since.
+extern std::atomic<bool> AllocationAccountPassing;
+void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes);
+// Whether the account passed its mark since last asked and stands above it now; the mark
+// is set anew from where it stands.
+bool takeAllocationAccountPassing(std::uint32_t account);
+
+// The calling thread's blocks count towards the account from now on; returns the account it
+// was tagged with.
+std::uint32_t tagAllocations(std::uint32_t account);
+
+// Calls the observer (null for none) with the size of each allocation, on the allocating
+// thread, before it allocates; it must not allocate. Tests count allocations so.
+void observeAllocations(void (*observer)(std::size_t bytes));
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H

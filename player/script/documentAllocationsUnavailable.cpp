@@ -1,0 +1,50 @@
+// Where scripts do not run, the allocation functions are not replaced and no account counts.
+#include "player/script/documentAllocations.h"
+
+namespace tarn {
+
+namespace {
+
+const std::atomic<std::int64_t> Nothing{0};
+
+} // namespace
+
+std::uint32_t openAllocationAccount()
+{
+    return NoAllocationAccount;
+}
+
+void closeAllocationAccount(std::uint32_t)
+{
+}
+
+const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t)
+{
+    return Nothing;
+}
+
+void addToAllocationAccount(std::uint32_t, std::int64_t)
+{
+}
+
+std::uint32_t tagAllocations(std::uint32_t account)
+{
+    return account;
+}
+
+std::atomic<bool> AllocationAccountPassing{false};
+
+void setAllocationAccountBound(std::uint32_t, std::int64_t)
+{
+}
+
+bool takeAllocationAccountPassing(std::uint32_t)
+{
+    return false;
+}
+
+void observeAllocations(void (*)(std::size_t))
+{
+}
+
+} // namespace tarn

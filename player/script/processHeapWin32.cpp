@@ -1,0 +1,10 @@
+#include "player/script/processHeap.h"
+
+namespace tarn {
+
+u64 processHeapBytes()
+{
+    return 0;
+}
+
+} // namespace tarn
