@@ -292,7 +292,7 @@ TEST_F(PlayerTest, CaptionGoesFromLoadingToTheTitle)
         {publish(publishedSettings(), oneSceneText(doctest::startSceneChunk(0))), false,
          {"Velquard Engine, Loading...", ""}, "runvale"},
         {publish(publishedSettings(), oneSceneText(titled)), true,
-         {"GardenVelquard Engine, Loading...", "Garden - Testing. Press ESCAPE to close"}, "Garden"},
+         {"Velquard Engine, Loading...", "Garden - Testing. Press ESCAPE to close"}, "Garden"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Captions.back());
