@@ -53,6 +53,8 @@ const u32 IDLE_SLEEP_MS = 100;
 const c8 LOOP_COUNTS_VARIABLE[] = "RUNVALE_LOOP_COUNTS";
 
 const c8 LOADING_CAPTION[] = "Velquard Engine, Loading...";
+const c8 NO_DOCUMENT_CAPTION[] = "runvale: no document";
+const c8 PROGRAM_NAME[] = "runvale";
 const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
 const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
@@ -312,7 +314,7 @@ void CPlayer::replaceScriptFromFile(const char* path)
 
 void CPlayer::updateWindowCaption(bool loading)
 {
-    CaptionScratch = getDocumentTitle();
+    CaptionScratch = loading || hasEmbeddedDocument() ? getDocumentTitle() : NO_DOCUMENT_CAPTION;
     if (loading)
         CaptionScratch += LOADING_CAPTION;
     else if (CloseOnEscape)
@@ -327,16 +329,22 @@ void CPlayer::updateWindowCaption(bool loading)
     Device->setWindowCaption(core::stringw(LastCaption.c_str()).c_str());
 }
 
-std::string CPlayer::getCaption() const
+std::string CPlayer::getMessageTitle() const
 {
-    return LastCaption.empty() ? std::string(getDocumentTitle()) + LOADING_CAPTION : LastCaption;
+    const std::string title = getDocumentTitle();
+    return title.empty() ? PROGRAM_NAME : title;
+}
+
+bool CPlayer::hasEmbeddedDocument() const
+{
+    return Settings.hasMagic() && Settings.DocumentSize != 0;
 }
 
 // A program without a record, or whose record names an empty document, plays none; one
 // whose document does not load, or has no scene to start with, cannot run.
 bool CPlayer::loadEmbeddedDocument()
 {
-    if (!Settings.hasMagic() || Settings.DocumentSize == 0)
+    if (!hasEmbeddedDocument())
         return true;
     io::IReadFile* file = openEmbeddedDocument();
     const s32 result = file ? Document->load(file) : ELR_NO_FILE;

@@ -103,10 +103,11 @@ public:
     tarn::gui::IGUIListBox* getDebugConsole() const { return DebugConsole; }
 
     // Sets the caption from the document title and the player's state; an unchanged caption
-    // is not passed to the window again.
+    // is not passed to the window again. Once loaded, a player without a document says so in
+    // place of the title.
     void updateWindowCaption(bool loading);
-    // The caption last passed to the window; without one, the caption of the loading screen.
-    std::string getCaption() const;
+    // The title of the player's message boxes: the document's title, else the program's name.
+    std::string getMessageTitle() const;
 
     // A new window (count 1, owned by the caller) onto the document appended to the player's
     // own file, or null when the settings record names none.
@@ -209,6 +210,8 @@ private:
     void createDocumentAndServices(const SQueltCreationTable* creationTable);
     // False when the player cannot run the document; the failure is logged and kept.
     bool loadEmbeddedDocument();
+    // Whether the settings record names a document to play.
+    bool hasEmbeddedDocument() const;
     bool failStart(const tarn::c8* reason);
     // On the standard error and in the log, and so in the debug console.
     void reportDocumentDamage();

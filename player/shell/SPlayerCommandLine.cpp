@@ -51,6 +51,29 @@ bool respell(const std::string& argument, const std::string& name, std::string& 
     return true;
 }
 
+// The column where a line's text runs on: behind the first gap of two spaces or more after its
+// first word (an option's description), else where the line starts.
+std::size_t runOnColumn(const std::string& line)
+{
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return 0;
+    const std::size_t gap = line.find("  ", start);
+    const std::size_t text = gap == std::string::npos ? std::string::npos : line.find_first_not_of(' ', gap);
+    return text == std::string::npos ? start : text;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
 } // namespace
 
 const std::vector<std::string> HELP_OPTION_NAMES = {"--help", "-h"};
@@ -112,4 +135,21 @@ std::string makePlayerUsage(bool runsScripts)
 std::string getPlayerUsage()
 {
     return makePlayerUsage(tarn::thisBuildRunsScripts());
+}
+
+std::string unwrapUsageForBox(const std::string& usage)
+{
+    const std::vector<std::string> lines = linesOf(usage);
+    std::string box;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const std::size_t indent = line.find_first_not_of(' ');
+        const bool continues = i > 0 && indent != std::string::npos && !lines[i - 1].empty()
+            && indent == runOnColumn(lines[i - 1]);
+        if (continues)
+            box += " " + line.substr(indent);
+        else
+            box += (i > 0 ? "\n" : "") + line;
+    }
+    return box;
 }

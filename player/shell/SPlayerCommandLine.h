@@ -52,4 +52,10 @@ std::string makePlayerUsage(bool runsScripts);
 // The usage of this build.
 std::string getPlayerUsage();
 
+// The usage as a message box shows it, which wraps its lines itself: each line that the
+// console's 80 columns broke joins the one before it. A line continues the one before when it
+// is indented to the column where that line's text runs on (its start, or behind the gap after
+// an option's name); an empty line, an option and an indented example stay lines of their own.
+std::string unwrapUsageForBox(const std::string& usage);
+
 #endif // TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H

@@ -89,7 +89,8 @@ void showStartFailure(const std::string& title, const std::string& reason);
 void showDocumentDamage(const std::string& title, const std::string& damage);
 
 // Shows the usage where its user sees it: on the standard output where it leads to a
-// console, a file or a pipe; on Windows, where the program has none, in a message box.
+// console, a file or a pipe; on Windows, where the program has none, in a message box, which
+// wraps the text itself (see unwrapUsageForBox).
 void showUsage(const char* usage);
 
 // From now on a request to end the process (SIGTERM, SIGINT, SIGHUP; a SIGHUP that the

@@ -2,6 +2,7 @@
 #include "player/shell/playerPlatform.h"
 
 #include "engine/core/tarnWindows.h"
+#include "player/shell/SPlayerCommandLine.h"
 
 #include <shellapi.h>
 
@@ -117,7 +118,7 @@ void showUsage(const char* usage)
         std::fputs(usage, stdout);
         return;
     }
-    showMessageBox("runvale", usage, MB_ICONINFORMATION);
+    showMessageBox("runvale", unwrapUsageForBox(usage), MB_ICONINFORMATION);
 }
 
 void endOnTerminationRequests(void (*)())

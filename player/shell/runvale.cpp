@@ -34,19 +34,19 @@ void endBlockedPlayer()
     tarn::player::platform::endAtOnce();
 }
 
-// Runs the player to its end; false with the reason and the player's caption when it
-// cannot run. The player and its window are gone when this returns.
-bool runPlayer(const SPlayerCommandLine& options, std::string& failure, std::string& caption)
+// Runs the player to its end; false with the reason and the title of its message boxes when
+// it cannot run. The player and its window are gone when this returns.
+bool runPlayer(const SPlayerCommandLine& options, std::string& failure, std::string& title)
 {
     CPlayer player(options.Debug, options.Windowed, options.getScriptPath());
     failure = player.getStartFailure();
     if (!failure.empty()) {
-        caption = player.getCaption();
+        title = player.getMessageTitle();
         return false;
     }
     const std::string damage = player.getDocumentDamage();
     if (!damage.empty())
-        tarn::player::platform::showDocumentDamage(player.getCaption(), damage);
+        tarn::player::platform::showDocumentDamage(player.getMessageTitle(), damage);
     player.run();
     // However the loop ended, the release is bounded too.
     tarn::player::platform::startEndGrace();
@@ -69,10 +69,10 @@ int main(int argc, char** argv)
         return 0;
     }
     std::string failure;
-    std::string caption;
-    if (runPlayer(options, failure, caption))
+    std::string title;
+    if (runPlayer(options, failure, title))
         return 0;
     std::fputs(failure.c_str(), stderr);
-    tarn::player::platform::showStartFailure(caption, failure);
+    tarn::player::platform::showStartFailure(title, failure);
     return 1;
 }

@@ -203,11 +203,11 @@ std::string applyNumber(SPlayerSettingsTrailer& settings, const SNumberOption& n
     return "";
 }
 
-// Options begin with "--", on Windows also with "/" (see startsOption).
+// Options begin with "-", on Windows also with "/" (see startsOption): a word with one dash is
+// an unknown option, as it is for runvale_demo.
 bool isOption(const char* argument)
 {
-    return std::strncmp(argument, "--", 2) == 0
-        || (argument[0] == '/' && startsOption(argument, tarn::player::platform::slashStartsOptions()));
+    return startsOption(argument, tarn::player::platform::slashStartsOptions());
 }
 
 // Applies one option with its value (null for a flag or when the value is missing); the

@@ -35,7 +35,8 @@ std::string refusalToReplace(const std::string& path);
 // fails. Then puts the new name on the disk; the reason of a failure there in folderReason.
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string& folderReason);
 
-// The size of the file path; false with the reason when the system does not tell it.
+// The size of the file path; false with the system's reason when it does not tell it or when
+// the path cannot be read as a file (a folder).
 bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason);
 
 // Reads count bytes of the file path from offset on into bytes. False with the reason when the

@@ -98,6 +98,11 @@ bool readFileSize(const std::string& path, std::uint64_t& size, std::string& rea
         reason = systemReason();
         return false;
     }
+    // A folder opens but cannot be read, whatever size it gives: refused as a read refuses it.
+    if (S_ISDIR(status.st_mode)) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
     size = static_cast<std::uint64_t>(status.st_size);
     return true;
 }

@@ -71,6 +71,13 @@ bool readAll(HANDLE file, char* into, std::uint64_t count, std::string& reason)
     return true;
 }
 
+// A folder cannot be opened so: the system refuses it.
+HANDLE openForReading(const std::string& path)
+{
+    return CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 } // namespace
 
 namespace wholefile {
@@ -111,23 +118,29 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
     return false;
 }
 
+// The size is taken from the file opened for reading, so that what cannot be read (a folder)
+// is refused with the system's reason from the start.
 bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason)
 {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(widePath(path).c_str(), GetFileExInfoStandard, &data)) {
+    const HANDLE file = openForReading(path);
+    if (file == INVALID_HANDLE_VALUE) {
         reason = systemReason();
         return false;
     }
-    size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    return true;
+    LARGE_INTEGER length;
+    const bool known = GetFileSizeEx(file, &length) != FALSE;
+    if (known)
+        size = static_cast<std::uint64_t>(length.QuadPart);
+    else
+        reason = systemReason();
+    CloseHandle(file);
+    return known;
 }
 
 bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
                    std::string& reason)
 {
-    const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = openForReading(path);
     if (file == INVALID_HANDLE_VALUE) {
         reason = systemReason();
         return false;

@@ -152,6 +152,43 @@ TEST(CommandLineTest, UsageOffersOnlyWhatTheBuildDoes)
     EXPECT_EQ(makePlayerUsage(tarn::thisBuildRunsScripts()), getPlayerUsage());
 }
 
+// A message box wraps its text itself: the lines that the console's columns broke join, and
+// what stands on a line of its own (a paragraph, an option, an example) stays so.
+TEST(CommandLineTest, UsageForABoxJoinsTheLinesThatTheColumnsBroke)
+{
+    const struct
+    {
+        const char* Usage;
+        const char* Box;
+    } cases[] = {
+        {"one two\nthree four\n", "one two three four"},
+        {"one\n\ntwo\n", "one\n\ntwo"},
+        {"\none\n", "\none"},
+        {"usage: x [-a]\n  -a     does this\n         and that\n  -b     other\nMore.\n",
+         "usage: x [-a]\n  -a     does this and that\n  -b     other\nMore."},
+        {"for example\n  x -a\n(more)\ntext", "for example\n  x -a\n(more) text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Box, unwrapUsageForBox(c.Usage)) << c.Usage;
+
+    EXPECT_EQ("usage: runvale [-debug] [-windowed]\n"
+              "  -debug         a console of log lines in the upper right corner; Escape closes the player\n"
+              "  -windowed      a window even where the program was published for full screen\n"
+              "Other arguments are ignored.\n"
+              "\n"
+              "runvale plays the scene document published into its own program file. A published program is a "
+              "copy of runvale with a document and a settings record (window size, driver, loading screen) "
+              "appended to it; runvale_publish makes one, for example\n"
+              "  runvale_publish runvale" TARN_PROGRAM_SUFFIX " my-demo" TARN_PROGRAM_SUFFIX
+              " --document demo.qelt --driver 5\n"
+              "(runvale_publish --help lists its options). Without a document runvale shows an empty window. "
+              "This build of the player runs no scripts.",
+              unwrapUsageForBox(makePlayerUsage(false)));
+    EXPECT_NE(std::string::npos,
+              unwrapUsageForBox(makePlayerUsage(true))
+                  .find("script prints in the upper right corner; Escape closes the player\n  -windowed"));
+}
+
 // The arguments behind the program's name are the ones it was started with (on Windows split
 // from the process's own command line, not taken from argv).
 TEST(CommandLineTest, ArgumentsOfThisProcess)

@@ -134,7 +134,7 @@ TEST_F(PlayerTest, LoadingScreenOnOpenGL)
 
     SDL_Window* window = static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow();
     ASSERT_NE(nullptr, window);
-    EXPECT_STREQ(" - Testing. Press ESCAPE to close", SDL_GetWindowTitle(window));
+    EXPECT_STREQ("runvale: no document - Testing. Press ESCAPE to close", SDL_GetWindowTitle(window));
 }
 
 TEST_F(PlayerTest, UnusableWindowSizesPassCleanly)

@@ -245,17 +245,6 @@ TEST_F(PlayerTest, LoadingScreenIsClearedWithTheLoadingColour)
     EXPECT_EQ(0xFF336699u, Factory.Created->Driver->Frames[0].ClearColor.color);
 }
 
-TEST_F(PlayerTest, CaptionGoesFromLoadingToTheTitle)
-{
-    for (bool debug : {false, true}) {
-        SCOPED_TRACE(debug ? "-debug" : "plain");
-        CPlayer player(debug, false, nullptr, Factory.factories());
-        const std::vector<std::string> expected = {"Velquard Engine, Loading...",
-                                                   debug ? " - Testing. Press ESCAPE to close" : ""};
-        EXPECT_EQ(expected, Factory.Created->Captions);
-    }
-}
-
 TEST_F(PlayerTest, UnchangedCaptionIsNotSetAgain)
 {
     CPlayer player(false, false, nullptr, Factory.factories());
@@ -265,7 +254,8 @@ TEST_F(PlayerTest, UnchangedCaptionIsNotSetAgain)
     player.setCloseOnEscapePressed(true);
     player.updateWindowCaption(false);
     player.setCloseOnEscapePressed(false);
-    const std::vector<std::string> expected = {" - Testing. Press ESCAPE to close", ""};
+    const std::vector<std::string> expected = {"runvale: no document - Testing. Press ESCAPE to close",
+                                               "runvale: no document"};
     EXPECT_EQ(expected, captions);
 }
 
@@ -278,6 +268,40 @@ std::string text(const doctest::Bytes& bytes)
 std::string oneSceneText(const doctest::ByteBuilder& more = doctest::ByteBuilder())
 {
     return text(doctest::oneSceneDocument(more));
+}
+
+// The caption goes from loading to the document's title, or says that there is no document;
+// the message boxes carry the title, or else the program's name.
+TEST_F(PlayerTest, CaptionGoesFromLoadingToTheTitle)
+{
+    const doctest::ByteBuilder titled = doctest::ByteBuilder()
+                                            .chunk(EDC_PUBLISH_SETTINGS, doctest::ByteBuilder().s32le(3).str("Garden"))
+                                            .bytes(doctest::startSceneChunk(0).Data);
+    const struct
+    {
+        std::string Program;
+        bool Debug;
+        std::vector<std::string> Captions;
+        std::string MessageTitle;
+    } cases[] = {
+        {Folder.write("unpublished", std::string(1000, 'x')), false,
+         {"Velquard Engine, Loading...", "runvale: no document"}, "runvale"},
+        {Folder.write("unpublished", std::string(1000, 'x')), true,
+         {"Velquard Engine, Loading...", "runvale: no document - Testing. Press ESCAPE to close"}, "runvale"},
+        {publish(publishedSettings(), ""), false, {"Velquard Engine, Loading...", "runvale: no document"}, "runvale"},
+        {publish(publishedSettings(), oneSceneText(doctest::startSceneChunk(0))), false,
+         {"Velquard Engine, Loading...", ""}, "runvale"},
+        {publish(publishedSettings(), oneSceneText(titled)), true,
+         {"Velquard Engine, Loading...", "Garden - Testing. Press ESCAPE to close"}, "Garden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Captions.back());
+        useProgram(c.Program);
+        CPlayer player(c.Debug, false, nullptr, Factory.factories());
+        EXPECT_EQ("", player.getStartFailure());
+        EXPECT_EQ(c.Captions, Factory.Created->Captions);
+        EXPECT_EQ(c.MessageTitle, player.getMessageTitle());
+    }
 }
 
 // The player says why it cannot run the document and runs no frame.

@@ -360,7 +360,8 @@ HWND waitForMessageBox(const CRunningProgram& program)
 }
 
 // A program that cannot run is a window-less failure no more: a message box with the
-// player's caption as its title says why, and the program ends with 1 once it is closed.
+// program's name as its title (these documents have none) says why, and the program ends with
+// 1 once it is closed.
 TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
 {
     TempFolder folder;
@@ -382,7 +383,7 @@ TEST(PublishedFailure, ShowsWhyInAMessageBoxAndExitsWithOneOnceItIsClosed)
         ASSERT_TRUE(program.isStarted());
         const HWND box = waitForMessageBox(program);
         ASSERT_NE(nullptr, box);
-        EXPECT_EQ("Velquard Engine, Loading...", windowTextOf(box));
+        EXPECT_EQ("runvale", windowTextOf(box));
         EXPECT_NE(std::string::npos, staticTextsOf(box).find(c.Reason)) << staticTextsOf(box);
         EXPECT_EQ(box, program.findWindow()) << "the player's own window is gone";
         Sleep(500);

@@ -431,6 +431,8 @@ TEST_F(PublishingTools, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
         {{folder, Folder.file("out")}, "cannot read the player " + folder + ": " + std::strerror(EISDIR)},
         {{RUNVALE_PROGRAM, Folder.file("out"), "--from", missing},
          "cannot read the published program " + missing + ": " + std::strerror(ENOENT)},
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--from", folder},
+         "cannot read the published program " + folder + ": " + std::strerror(EISDIR)},
     };
     for (const auto& c : cases) {
         const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, c.Arguments);
@@ -465,6 +467,8 @@ TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
         {RUNVALE_PUBLISH_PROGRAM, {"--bogus-option"}, "runvale_publish: unknown option --bogus-option"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "--x", "out"}, "runvale_publish: unknown option --x"},
         {RUNVALE_DEMO_PROGRAM, {"a.qelt", "--bogus"}, "runvale_demo: unknown option --bogus"},
+        {RUNVALE_PUBLISH_PROGRAM, {"-x"}, "runvale_publish: unknown option -x"},
+        {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "-width", "800"}, "runvale_publish: unknown option -width"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--width"}, "runvale_publish: --width needs a value"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "again"},
          "runvale_publish: unexpected argument again: only PLAYER and OUTPUT are given without an option"},

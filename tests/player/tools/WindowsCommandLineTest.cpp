@@ -384,6 +384,10 @@ TEST(RunvaleUsage, GoesToTheStandardOutputOrElseIntoAMessageBox)
         GetDlgItemTextW(box, 0xFFFF, text, 2048);
         EXPECT_EQ(0u, std::wstring(text).find(L"usage: runvale [-debug] [-windowed]"));
         EXPECT_EQ(std::wstring::npos, std::wstring(text).find(L"-script:"));
+        // The box wraps the text itself: the lines that the console's columns broke are joined.
+        for (const wchar_t* joined :
+             {L"upper right corner; Escape closes the player", L"A published program is a copy"})
+            EXPECT_NE(std::wstring::npos, std::wstring(text).find(joined)) << joined;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         EXPECT_EQ(0, shown.waitForExit());
     }
@@ -411,14 +415,30 @@ TEST(ToolsUsage, EveryHelpWordPrintsTheUsage)
 
 // As Windows programs do, the tools take "/" for the dashes of their options, and refuse any
 // other argument that starts with "/" as an unknown option instead of writing at the drive's
-// root.
+// root; one that starts with a single "-" is an unknown option too.
 TEST(ToolsUsage, SlashStartsAnOption)
 {
     TempFolder scratch;
     const bool rootFileExisted = fs::exists(scratch.path().root_path() / "x");
-    const SProgramRun unknown = runToEnd(RUNVALE_DEMO_PROGRAM, {"/x"}, scratch.path());
-    EXPECT_EQ(2, unknown.ExitCode);
-    EXPECT_EQ(0u, unknown.Errors.find("runvale_demo: unknown option /x\r\nusage: runvale_demo ")) << unknown.Errors;
+    const struct
+    {
+        const char* Program;
+        std::vector<std::string> Arguments;
+        std::string Refusal;
+    } unknownOptions[] = {
+        {RUNVALE_DEMO_PROGRAM, {"/x"}, "runvale_demo: unknown option /x"},
+        {RUNVALE_DEMO_PROGRAM, {"-x"}, "runvale_demo: unknown option -x"},
+        {RUNVALE_PUBLISH_PROGRAM, {"/x"}, "runvale_publish: unknown option /x"},
+        {RUNVALE_PUBLISH_PROGRAM,
+         {RUNVALE_PROGRAM, (scratch.path() / "x.exe").u8string(), "-width", "800"},
+         "runvale_publish: unknown option -width"},
+    };
+    for (const auto& c : unknownOptions) {
+        const SProgramRun unknown = runToEnd(c.Program, c.Arguments, scratch.path());
+        EXPECT_EQ(2, unknown.ExitCode) << c.Refusal;
+        const std::string name = fs::u8path(c.Program).stem().u8string();
+        EXPECT_EQ(0u, unknown.Errors.find(c.Refusal + "\r\nusage: " + name + " ")) << unknown.Errors;
+    }
     EXPECT_EQ(rootFileExisted, fs::exists(scratch.path().root_path() / "x"));
     EXPECT_EQ(0u, runToEnd(RUNVALE_DEMO_PROGRAM, {"/help"}, scratch.path()).Output.find("usage: runvale_demo "));
 
@@ -434,11 +454,6 @@ TEST(ToolsUsage, SlashStartsAnOption)
     EXPECT_EQ(320, record.WindowWidth);
     EXPECT_EQ(1, record.Vsync);
     EXPECT_EQ(readFile(fs::u8path(folder + "still.qelt")), document);
-
-    const SProgramRun unknownOption = runToEnd(RUNVALE_PUBLISH_PROGRAM, {"/x"}, scratch.path());
-    EXPECT_EQ(2, unknownOption.ExitCode);
-    EXPECT_EQ(0u, unknownOption.Errors.find("runvale_publish: unknown option /x\r\nusage: runvale_publish "))
-        << unknownOption.Errors;
 }
 
 // An option's value is taken as written, also one that starts with "/".
@@ -467,6 +482,29 @@ TEST(ToolsUsage, AnOptionsValueIsTakenAsWritten)
     EXPECT_EQ(1, document.ExitCode);
     EXPECT_EQ(0u, document.Errors.find("runvale_publish: cannot read the document /fullscreen: ")) << document.Errors;
     EXPECT_FALSE(fs::exists(fs::u8path(folder + "other.exe")));
+}
+
+// A folder given for a file is refused with the system's reason, for the published program as
+// for the document.
+TEST(ToolsUsage, AFolderForAFileIsRefusedWithTheSystemsReason)
+{
+    TempFolder scratch;
+    const std::string folder = scratch.path().u8string();
+    const std::string output = folder + "\\out.exe";
+    const std::pair<const char*, const char*> options[] = {{"--document", "the document "},
+                                                           {"--from", "the published program "}};
+    std::vector<std::string> reasons;
+    for (const auto& option : options) {
+        const SProgramRun refused =
+            runToEnd(RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, output, option.first, folder}, scratch.path());
+        EXPECT_EQ(1, refused.ExitCode) << option.first;
+        const std::string named = "runvale_publish: cannot read " + std::string(option.second) + folder + ": ";
+        ASSERT_EQ(0u, refused.Errors.find(named)) << refused.Errors;
+        reasons.push_back(refused.Errors.substr(named.size()));
+    }
+    EXPECT_EQ(reasons[0], reasons[1]);
+    EXPECT_NE("\r\n", reasons[0]) << "the system's reason is given";
+    EXPECT_FALSE(fs::exists(fs::u8path(output)));
 }
 
 // A script file is read by its wide name; one that does not open is named on the standard
