@@ -12,14 +12,15 @@
 #include <js/Stack.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace tarn {
 
 namespace {
 
-// Covers the collector's heap and the memory its objects hold outside it (array elements,
-// string characters, typed array data).
+// Covers the collector's heap and what the library holds outside it for the scripts (array
+// elements, string characters, typed array data, sources and compiled scripts).
 const u32 HeapLimitBytes = 0x800000;
 
 // How often the watchdog looks at the run going and has its memory checked; a script
@@ -60,7 +61,8 @@ void onNurseryCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReaso
 // altogether is stopped as out of memory at its next check.
 CScriptContext::SLibrary::SLibrary()
 {
-    if (!capLibraryAllocations(TARN_SCRIPT_LIBRARY_FILE, HeapLimitBytes))
+    Capped = capLibraryAllocations(TARN_SCRIPT_LIBRARY_FILE, HeapLimitBytes);
+    if (!Capped)
         logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
                 LOG_WARNING);
     Started = JS_Init();
@@ -90,7 +92,12 @@ bool CScriptContext::SLibrary::create()
     JS::SetOutOfMemoryCallback(Context, onOutOfMemory, nullptr);
     JS::SetGCSliceCallback(Context, onCollectionSlice);
     JS::SetGCNurseryCollectionCallback(Context, onNurseryCollection);
-    return JS::InitSelfHostedCode(Context) && JS_AddInterruptCallback(Context, onInterrupt);
+    if (!JS::InitSelfHostedCode(Context) || !JS_AddInterruptCallback(Context, onInterrupt))
+        return false;
+    // What the library holds beyond this is the scripts'.
+    collect(Context, JS::GCOptions::Shrink);
+    HeldBaselineBytes = libraryHeldBytes();
+    return true;
 }
 
 CScriptContext::CScriptContext()
@@ -132,9 +139,15 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
     return script;
 }
 
+// An outermost run after which the scripts keep more than the limit is stopped for its memory
+// as it ends, however short it was.
 E_SCRIPT_STOP CScriptContext::endRun()
 {
     CScriptContext& context = instance();
+    if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context)) {
+        KeptTooMuchRun = currentRun();
+        stop(KeptTooMuchRun, ESS_MEMORY);
+    }
     const E_SCRIPT_STOP cause = stopCause();
     if (--RunDepth > 0)
         return ESS_NONE;
@@ -167,13 +180,37 @@ void CScriptContext::endRuns()
     stop(Run.load(), ESS_END);
 }
 
+// A run whose end found too much kept after a collection is not judged again: what a collection
+// leaves varies a little with the library's work in the background.
 bool CScriptContext::collectWithinLimit()
 {
     JSContext* context = get();
-    if (!context)
+    return !context || (KeptTooMuchRun != currentRun() && collectedWithinLimit(context));
+}
+
+// Without the garbage, what the library keeps only until a shrinking collection goes too: the
+// texts of sources that no script holds any more, and the compiler's spare memory.
+bool CScriptContext::collectedWithinLimit(JSContext* context)
+{
+    collect(context, JS::GCOptions::Normal);
+    if (keptBytes(context) <= HeapLimitBytes)
         return true;
-    JS_GC(context);
-    return usedBytes(context) <= HeapLimitBytes;
+    collect(context, JS::GCOptions::Shrink);
+    return keptBytes(context) <= HeapLimitBytes;
+}
+
+// Returns once the collector's background sweeping is over, so that what the collection freed
+// is freed: setting one of its parameters waits for that.
+void CScriptContext::collect(JSContext* context, JS::GCOptions options)
+{
+    JS::PrepareForFullGC(context);
+    JS::NonIncrementalGC(context, options, JS::GCReason::API);
+    JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
+}
+
+bool CScriptContext::keepsWithinLimit(JSContext* context)
+{
+    return !context || keptBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
@@ -274,6 +311,17 @@ bool CScriptContext::withinMemoryLimit(JSContext* context)
     ChecksSinceCollection = 0;
     JS_GC(context);
     return usedBytes(context) <= HeapLimitBytes;
+}
+
+// The library's allocations are counted as they are made and freed, on every thread, compiles
+// included; without that count, the estimate stands in.
+u64 CScriptContext::keptBytes(JSContext* context)
+{
+    const SLibrary& library = instance().Library;
+    if (!library.Capped)
+        return usedBytes(context);
+    const s64 heldBytes = std::max<s64>(libraryHeldBytes() - library.HeldBaselineBytes, 0);
+    return JS_GetGCParameter(context, JSGC_BYTES) + static_cast<u64>(heldBytes);
 }
 
 u64 CScriptContext::usedBytes(JSContext* context)
