@@ -34,6 +34,11 @@ const u32 ChecksPerCollection = 16;
 // also when the sanitizers enlarge the frames of the natives.
 const size_t NativeStackQuotaBytes = 1024 * 1024;
 
+// After a collection that leaves too much, how long the count of what the library holds must
+// have stopped falling before it is believed, and how often it is looked at meanwhile.
+const std::chrono::milliseconds SettlingPatience(200);
+const std::chrono::milliseconds SettlingPoll(1);
+
 // A run that a native still holds this long after the end request blocks the process's end:
 // longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
 const std::chrono::milliseconds BlockedRunGrace(2000);
@@ -188,15 +193,39 @@ bool CScriptContext::collectWithinLimit()
     return !context || (KeptTooMuchRun != currentRun() && collectedWithinLimit(context));
 }
 
-// Without the garbage, what the library keeps only until a shrinking collection goes too: the
+// Past the collector's estimate, the scripts keep too much. Within it, what the library holds
+// counts without the garbage, and without what it keeps only until a shrinking collection: the
 // texts of sources that no script holds any more, and the compiler's spare memory.
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
     collect(context, JS::GCOptions::Normal);
-    if (keptBytes(context) <= HeapLimitBytes)
+    if (usedBytes(context) > HeapLimitBytes)
+        return false;
+    if (heldBytes(context) <= HeapLimitBytes)
         return true;
     collect(context, JS::GCOptions::Shrink);
-    return keptBytes(context) <= HeapLimitBytes;
+    return settledWithinLimit(context);
+}
+
+// Some of what a collection frees (the compiler's memory above all) is freed on the library's
+// helper threads after it returns: the count is looked at again until it has stopped falling
+// for a while.
+bool CScriptContext::settledWithinLimit(JSContext* context)
+{
+    s64 lowest = libraryHeldBytes();
+    std::chrono::steady_clock::time_point fallen = std::chrono::steady_clock::now();
+    while (heldBytes(context) > HeapLimitBytes) {
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        if (now - fallen >= SettlingPatience)
+            return false;
+        std::this_thread::sleep_for(SettlingPoll);
+        const s64 held = libraryHeldBytes();
+        if (held < lowest) {
+            lowest = held;
+            fallen = now;
+        }
+    }
+    return true;
 }
 
 // Returns once the collector's background sweeping is over, so that what the collection freed
@@ -210,7 +239,7 @@ void CScriptContext::collect(JSContext* context, JS::GCOptions options)
 
 bool CScriptContext::keepsWithinLimit(JSContext* context)
 {
-    return !context || keptBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
+    return !context || heldBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
@@ -314,14 +343,12 @@ bool CScriptContext::withinMemoryLimit(JSContext* context)
 }
 
 // The library's allocations are counted as they are made and freed, on every thread, compiles
-// included; without that count, the estimate stands in.
-u64 CScriptContext::keptBytes(JSContext* context)
+// included; without that count (allocations not capped), only the collector's heap.
+u64 CScriptContext::heldBytes(JSContext* context)
 {
     const SLibrary& library = instance().Library;
-    if (!library.Capped)
-        return usedBytes(context);
-    const s64 heldBytes = std::max<s64>(libraryHeldBytes() - library.HeldBaselineBytes, 0);
-    return JS_GetGCParameter(context, JSGC_BYTES) + static_cast<u64>(heldBytes);
+    const s64 held = library.Capped ? std::max<s64>(libraryHeldBytes() - library.HeldBaselineBytes, 0) : 0;
+    return JS_GetGCParameter(context, JSGC_BYTES) + static_cast<u64>(held);
 }
 
 u64 CScriptContext::usedBytes(JSContext* context)

@@ -141,12 +141,17 @@ private:
     bool withinMemoryLimit(JSContext* context);
     // Collects the garbage and tells whether what stays is within the limit.
     static bool collectedWithinLimit(JSContext* context);
+    // Whether what the library holds falls within the limit once its helper threads are done.
+    static bool settledWithinLimit(JSContext* context);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
     static void collect(JSContext* context, JS::GCOptions options);
-    // Whether the scripts keep no more than the limit, collecting only when they seem to.
+    // Whether the scripts keep no more than the limit, collecting only when the library's count
+    // says they may (which needs no realm: a run may go outside any).
     static bool keepsWithinLimit(JSContext* context);
-    // The collector's heap and what the library holds outside it, for all engines.
-    static u64 keptBytes(JSContext* context);
+    // The collector's heap and what the library holds outside it, for all engines. What the
+    // library held once started is known to about a megabyte or two (its helper threads were
+    // still freeing), so this may be that much below the estimate.
+    static u64 heldBytes(JSContext* context);
     // The collector's heap and its estimate of what its objects hold outside it (not sources
     // nor compiled scripts), for all engines: what a run's checks look at, which the compiler's
     // memory, freed in the background after a collection, does not disturb.
