@@ -13,14 +13,15 @@
 #include <js/Stack.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace tarn {
 
 namespace {
 
-// Covers the collector's heap and the memory its objects hold outside it (array elements,
-// string characters, typed array data).
+// Covers the collector's heap and what the library holds outside it for the scripts (array
+// elements, string characters, typed array data, sources and compiled scripts).
 const u64 HeapLimitBytes = CDocumentMemory::KeptScriptBytes;
 
 // How often the watchdog looks at the run going and has its memory checked; a script
@@ -33,6 +34,11 @@ const u32 ChecksPerCollection = 16;
 // Recursion stops here, far from the end of the thread's stack (8 MB for the main thread),
 // also when the sanitizers enlarge the frames of the natives.
 const size_t NativeStackQuotaBytes = 1024 * 1024;
+
+// After a collection that leaves too much, how long the count of what the library holds must
+// have stopped falling before it is believed, and how often it is looked at meanwhile.
+const std::chrono::milliseconds SettlingPatience(200);
+const std::chrono::milliseconds SettlingPoll(1);
 
 // A run that a native still holds this long after the end request blocks the process's end:
 // longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
@@ -61,7 +67,8 @@ void onNurseryCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReaso
 // altogether is stopped as out of memory at its next check.
 CScriptContext::SLibrary::SLibrary()
 {
-    if (!capLibraryAllocations(TARN_SCRIPT_LIBRARY_FILE, HeapLimitBytes))
+    Capped = capLibraryAllocations(TARN_SCRIPT_LIBRARY_FILE, HeapLimitBytes);
+    if (!Capped)
         logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
                 LOG_WARNING);
     Started = JS_Init();
@@ -91,7 +98,12 @@ bool CScriptContext::SLibrary::create()
     JS::SetOutOfMemoryCallback(Context, onOutOfMemory, nullptr);
     JS::SetGCSliceCallback(Context, onCollectionSlice);
     JS::SetGCNurseryCollectionCallback(Context, onNurseryCollection);
-    return JS::InitSelfHostedCode(Context) && JS_AddInterruptCallback(Context, onInterrupt);
+    if (!JS::InitSelfHostedCode(Context) || !JS_AddInterruptCallback(Context, onInterrupt))
+        return false;
+    // What the library holds beyond this is the scripts'.
+    collect(Context, JS::GCOptions::Shrink);
+    HeldBaselineBytes = libraryHeldBytes();
+    return true;
 }
 
 CScriptContext::CScriptContext()
@@ -133,9 +145,15 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
     return script;
 }
 
+// An outermost run after which the scripts keep more than the limit is stopped for its memory
+// as it ends, however short it was.
 E_SCRIPT_STOP CScriptContext::endRun()
 {
     CScriptContext& context = instance();
+    if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context)) {
+        KeptTooMuchRun = currentRun();
+        stop(KeptTooMuchRun, ESS_MEMORY);
+    }
     const E_SCRIPT_STOP cause = stopCause();
     if (--RunDepth > 0)
         return ESS_NONE;
@@ -168,13 +186,61 @@ void CScriptContext::endRuns()
     stop(Run.load(), ESS_END);
 }
 
+// A run whose end found too much kept after a collection is not judged again: what a collection
+// leaves varies a little with the library's work in the background.
 bool CScriptContext::collectWithinLimit()
 {
     JSContext* context = get();
-    if (!context)
+    return !context || (KeptTooMuchRun != currentRun() && collectedWithinLimit(context));
+}
+
+// Past the collector's estimate, the scripts keep too much. Within it, what the library holds
+// counts without the garbage, and without what it keeps only until a shrinking collection: the
+// texts of sources that no script holds any more, and the compiler's spare memory.
+bool CScriptContext::collectedWithinLimit(JSContext* context)
+{
+    collect(context, JS::GCOptions::Normal);
+    if (usedBytes(context) > HeapLimitBytes)
+        return false;
+    if (heldBytes(context) <= HeapLimitBytes)
         return true;
-    JS_GC(context);
-    return usedBytes(context) <= HeapLimitBytes;
+    collect(context, JS::GCOptions::Shrink);
+    return settledWithinLimit(context);
+}
+
+// Some of what a collection frees (the compiler's memory above all) is freed on the library's
+// helper threads after it returns: the count is looked at again until it has stopped falling
+// for a while.
+bool CScriptContext::settledWithinLimit(JSContext* context)
+{
+    s64 lowest = libraryHeldBytes();
+    std::chrono::steady_clock::time_point fallen = std::chrono::steady_clock::now();
+    while (heldBytes(context) > HeapLimitBytes) {
+        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+        if (now - fallen >= SettlingPatience)
+            return false;
+        std::this_thread::sleep_for(SettlingPoll);
+        const s64 held = libraryHeldBytes();
+        if (held < lowest) {
+            lowest = held;
+            fallen = now;
+        }
+    }
+    return true;
+}
+
+// Returns once the collector's background sweeping is over, so that what the collection freed
+// is freed: setting one of its parameters waits for that.
+void CScriptContext::collect(JSContext* context, JS::GCOptions options)
+{
+    JS::PrepareForFullGC(context);
+    JS::NonIncrementalGC(context, options, JS::GCReason::API);
+    JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
+}
+
+bool CScriptContext::keepsWithinLimit(JSContext* context)
+{
+    return !context || heldBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
@@ -275,6 +341,15 @@ bool CScriptContext::withinMemoryLimit(JSContext* context)
     ChecksSinceCollection = 0;
     JS_GC(context);
     return usedBytes(context) <= HeapLimitBytes;
+}
+
+// The library's allocations are counted as they are made and freed, on every thread, compiles
+// included; without that count (allocations not capped), only the collector's heap.
+u64 CScriptContext::heldBytes(JSContext* context)
+{
+    const SLibrary& library = instance().Library;
+    const s64 held = library.Capped ? std::max<s64>(libraryHeldBytes() - library.HeldBaselineBytes, 0) : 0;
+    return JS_GetGCParameter(context, JSGC_BYTES) + static_cast<u64>(held);
 }
 
 u64 CScriptContext::usedBytes(JSContext* context)

@@ -1,8 +1,10 @@
 // The process's one SpiderMonkey context. The library starts once per process (it cannot
 // start again after shutting down) and allows one context per thread, so every script
 // engine shares this context, each in a realm of its own; the context and the library go
-// at exit, after the watchdog. The scripts' memory is limited to 8 MB, the collector's heap
-// and what its objects hold outside it; what the library allocates during a run may not grow
+// at exit, after the watchdog. The scripts' memory is limited to 8 MB: the collector's heap
+// and what the library holds outside it since it started (what objects hold, sources, compiled
+// scripts); the scripts that keep more after a collection, also when every outermost run is
+// short, are stopped at the end of a run. What the library allocates during a run may not grow
 // past that either: the run is stopped at its next check, and a statement whose natives
 // allocate without any check is refused a bounded amount past the limit; the native stack is
 // limited to a quota well below the thread's stack, so that deep recursion becomes a script
@@ -29,6 +31,7 @@
 #include <vector>
 
 namespace JS {
+enum class GCOptions : uint32_t;
 class ReadOnlyCompileOptions;
 template <typename Unit>
 class SourceText;
@@ -112,6 +115,9 @@ private:
 
         bool Started = false;
         JSContext* Context = nullptr;
+        // Whether the library's allocations are counted, and what it held once started.
+        bool Capped = false;
+        s64 HeldBaselineBytes = 0;
     };
 
     CScriptContext();
@@ -133,7 +139,22 @@ private:
     static bool onInterrupt(JSContext* context);
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);
-    // The collector's heap and the memory its objects hold outside it, for all engines.
+    // Collects the garbage and tells whether what stays is within the limit.
+    static bool collectedWithinLimit(JSContext* context);
+    // Whether what the library holds falls within the limit once its helper threads are done.
+    static bool settledWithinLimit(JSContext* context);
+    // A full collection; a shrinking one also gives back what the library keeps for later use.
+    static void collect(JSContext* context, JS::GCOptions options);
+    // Whether the scripts keep no more than the limit, collecting only when the library's count
+    // says they may (which needs no realm: a run may go outside any).
+    static bool keepsWithinLimit(JSContext* context);
+    // The collector's heap and what the library holds outside it, for all engines. What the
+    // library held once started is known to about a megabyte or two (its helper threads were
+    // still freeing), so this may be that much below the estimate.
+    static u64 heldBytes(JSContext* context);
+    // The collector's heap and its estimate of what its objects hold outside it (not sources
+    // nor compiled scripts), for all engines: what a run's checks look at, which the compiler's
+    // memory, freed in the background after a collection, does not disturb.
     static u64 usedBytes(JSContext* context);
 
     // Members go in reverse order: the watchdog's thread ends before the context goes.
@@ -154,6 +175,8 @@ private:
                   "used in signal handlers");
     static inline std::atomic<void (*)()> BlockedRunHandler{nullptr};
     static inline std::atomic<bool> CollectionWanted{false};
+    // The last outermost run at whose end the scripts kept more than the limit.
+    static inline u64 KeptTooMuchRun = 0;
     u32 ChecksSinceCollection = 0;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,

@@ -310,6 +310,8 @@ void CSpidermonkeyScriptEngine::logResult(JS::Handle<JS::Value> result, bool suc
     }
     c8 line[LineBufferSize];
     std::snprintf(line, sizeof(line), "%s\n", bytes.get());
+    // Freed by the library, which counts what it holds for the scripts.
+    JS_free(Context, bytes.release());
     logLine(line);
 }
 

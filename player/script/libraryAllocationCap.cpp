@@ -45,6 +45,9 @@ std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
+
+// What the capped libraries hold of what they allocated, on every thread, compiles included.
+std::atomic<std::int64_t> HeldBytes{0};
 thread_local bool Compiling = false;
 
 // Blocks and the bytes counted for each, by address: open addressing with linear probing,
@@ -217,18 +220,25 @@ std::int64_t usableBytes(void* memory)
     return static_cast<std::int64_t>(malloc_usable_size(memory));
 }
 
-// What a compile allocates is not counted: it goes at the library's next collection, not with
-// the run.
+// What a compile allocates is not counted against the budget: it goes at the library's next
+// collection, not with the run. It is held all the same.
 void* counted(void* memory)
 {
-    if (memory && counting() && !Compiling)
-        countBlock(memory, usableBytes(memory));
+    if (!memory)
+        return memory;
+    const std::int64_t bytes = usableBytes(memory);
+    HeldBytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (counting() && !Compiling)
+        countBlock(memory, bytes);
     return memory;
 }
 
 void uncount(void* memory)
 {
-    if (memory && counting())
+    if (!memory)
+        return;
+    HeldBytes.fetch_sub(usableBytes(memory), std::memory_order_relaxed);
+    if (counting())
         takeCounted(memory);
 }
 
@@ -253,19 +263,20 @@ void* cappedCalloc(std::size_t count, std::size_t size)
 // A moved block is counted for what its old place was, with its growth (none while compiling).
 void* cappedRealloc(void* memory, std::size_t bytes)
 {
-    const bool counts = memory && counting();
-    const std::size_t old = counts ? malloc_usable_size(memory) : 0;
-    if (!allows(bytes, bytes > old ? bytes - old : 0))
+    const std::int64_t old = memory ? usableBytes(memory) : 0;
+    if (!allows(bytes, bytes > static_cast<std::uint64_t>(old) ? bytes - old : 0))
         return refuse();
-    const std::int64_t kept = counts ? takeCounted(memory) : 0;
+    const std::int64_t kept = memory && counting() ? takeCounted(memory) : 0;
     void* moved = std::realloc(memory, bytes);
     // Zero bytes free the memory; a failure keeps it.
-    if (!moved && bytes != 0)
+    if (!moved && bytes != 0) {
         countBlock(memory, kept);
-    else if (moved && counting()) {
-        const std::int64_t grown = usableBytes(moved) - static_cast<std::int64_t>(old);
-        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
+        return moved;
     }
+    const std::int64_t grown = (moved ? usableBytes(moved) : 0) - old;
+    HeldBytes.fetch_add(grown, std::memory_order_relaxed);
+    if (moved && counting())
+        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
     return moved;
 }
 
@@ -617,6 +628,11 @@ void resumeAllocationBudgetAfterCompiling()
     resumeAllocationBudget();
 }
 
+std::int64_t libraryHeldBytes()
+{
+    return HeldBytes.load(std::memory_order_relaxed);
+}
+
 #else
 
 bool capLibraryAllocations(const char*, std::size_t)
@@ -655,6 +671,11 @@ void pauseAllocationBudgetToCompile()
 
 void resumeAllocationBudgetAfterCompiling()
 {
+}
+
+std::int64_t libraryHeldBytes()
+{
+    return 0;
 }
 
 #endif

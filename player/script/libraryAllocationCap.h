@@ -18,11 +18,14 @@
 //   megabyte and more) beyond 8 MB past the budget, others beyond 16 MB. While the budget is
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
 //   everything counts, except what a compile allocates.
+// Apart from the budget, what the library holds of everything it allocated is counted, on every
+// thread, compiles included, by the sizes the allocator gives its blocks.
 // ELF on x86-64 only.
 #ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tarn {
 
@@ -51,6 +54,10 @@ void resumeAllocationBudget();
 // the compiler's memory goes at the library's next collection, not with the run.
 void pauseAllocationBudgetToCompile();
 void resumeAllocationBudgetAfterCompiling();
+
+// What the capped libraries hold of what they allocated since they were capped; a block that
+// the program frees instead of the library stays counted.
+std::int64_t libraryHeldBytes();
 
 } // namespace tarn
 

@@ -223,4 +223,36 @@ TEST(LibraryAllocationCap, EveryCountedBlockFreedGivesItsRoomBack)
     releaseFrom(EAE_MALLOC, more);
 }
 
+// Apart from any budget, what the library holds is counted through every entry, on every thread
+// and while compiling: a block adds at least its size, and its free, or a reallocation, takes
+// exactly what it added.
+TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
+{
+    capTheLibrary();
+    const std::size_t bytes = 100 * 1024;
+    const std::string text(bytes, 'x');
+    const std::int64_t before = libraryHeldBytes();
+    for (int entry = 0; entry < EAE_COUNT; ++entry) {
+        SCOPED_TRACE(entry);
+        void* block = nullptr;
+        std::thread([&] { block = allocateThrough(entry, bytes, text.c_str()); }).join();
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(libraryHeldBytes() - before, static_cast<std::int64_t>(bytes));
+        EXPECT_LT(libraryHeldBytes() - before, static_cast<std::int64_t>(2 * bytes));
+        pauseAllocationBudgetToCompile();
+        releaseFrom(entry, block);
+        resumeAllocationBudgetAfterCompiling();
+        EXPECT_EQ(libraryHeldBytes(), before);
+    }
+    void* block = allocateThrough(EAE_MALLOC, bytes, nullptr);
+    block = resize(block, 4 * bytes);
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(libraryHeldBytes() - before, static_cast<std::int64_t>(4 * bytes));
+    block = resize(block, bytes / 4);
+    ASSERT_NE(block, nullptr);
+    EXPECT_LT(libraryHeldBytes() - before, static_cast<std::int64_t>(bytes / 2));
+    releaseFrom(EAE_MALLOC, block);
+    EXPECT_EQ(libraryHeldBytes(), before);
+}
+
 } // namespace

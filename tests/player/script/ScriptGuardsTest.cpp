@@ -547,6 +547,80 @@ TEST_F(ScriptTest, MemoryKeptBeyondTheLimitStopsEveryLaterRun)
     EXPECT_TRUE(Log.Lines.empty());
 }
 
+// Ways in which a frame handler makes a function of about 100 KB of source from frame number n.
+struct SCompiledFunction
+{
+    const c8* Name;
+    const c8* Make;
+};
+
+const SCompiledFunction CompiledFunctions[] = {
+    {"new Function", "new Function(body(n))"},
+    {"inner function never called", "new Function('function inner() {' + body(n) + '} return inner;')()"},
+    {"closure made by eval", "eval('(function () { return function () {' + body(n) + '}; })')()"},
+};
+
+// A list of numbers that differ from frame to frame and do not repeat, so that the library can
+// neither share the compiled code of two frames nor compress their sources much.
+const c8 CompiledFunctionBody[] = "function body(n) {\n"
+                                  "  var text = 'var x = [0', seed = n + 1;\n"
+                                  "  while (text.length < 100000) {\n"
+                                  "    seed = seed * 48271 % 2147483647;\n"
+                                  "    text += ', ' + seed;\n"
+                                  "  }\n"
+                                  "  return text + '];';\n"
+                                  "}\n";
+
+// An engine of its own, given the body and the frame handler that does what is given with the
+// function it makes.
+CTestScriptEngine* compilingEngine(TarnwickDevice* device, const SCompiledFunction& function, const c8* keeping)
+{
+    CTestScriptEngine* engine = new CTestScriptEngine(device, false);
+    const std::string script = std::string(CompiledFunctionBody) + "var kept = [], last;\n" +
+                               "function onFrame(n) { " + keeping + "(" + function.Make + "); }";
+    EXPECT_TRUE(engine->executeCode(script.c_str())) << function.Name;
+    return engine;
+}
+
+// Sources and compiled scripts that the scripts keep count towards the limit: a document that
+// keeps a function of 100 KB every frame is stopped, with one line, once it keeps about 8 MB,
+// however short each frame's run is.
+TEST_F(ScriptTest, FunctionsThatScriptsKeepCountTowardsTheLimit)
+{
+    const int Frames = 400;
+    for (const SCompiledFunction& function : CompiledFunctions) {
+        SCOPED_TRACE(function.Name);
+        CTestScriptEngine* engine = compilingEngine(Device, function, "kept.push");
+        engine->setRunTimeBudget(GenerousBudget);
+        Log.Lines.clear();
+        int frame = 0;
+        while (frame < Frames && engine->callFunction("onFrame", frame))
+            ++frame;
+        EXPECT_GT(frame, 20) << "stopped before the scripts kept 2 MB";
+        EXPECT_LT(frame, Frames) << "not stopped";
+        EXPECT_EQ(Log.Lines,
+                  std::vector<std::string>{"Scripts stopped: they keep more than 8 MB after a collection; no script runs again"});
+        EXPECT_FALSE(engine->executeCode("1"));
+        engine->drop();
+    }
+}
+
+// What a compile allocates goes with the functions it made: a document that makes a function
+// of 100 KB every frame and keeps only the last one plays on.
+TEST_F(ScriptTest, FunctionsMadeAndDroppedEveryFrameAreNotKept)
+{
+    for (const SCompiledFunction& function : CompiledFunctions) {
+        SCOPED_TRACE(function.Name);
+        CTestScriptEngine* engine = compilingEngine(Device, function, "last = ");
+        engine->setRunTimeBudget(GenerousBudget);
+        Log.Lines.clear();
+        for (int frame = 0; frame < 200; ++frame)
+            ASSERT_TRUE(engine->callFunction("onFrame", frame)) << frame;
+        EXPECT_TRUE(Log.Lines.empty()) << ::testing::PrintToString(Log.Lines);
+        engine->drop();
+    }
+}
+
 // Stops the run going for its memory, then again for its time, and sends a late time stop of
 // the run before.
 s32 stopThreeTimes(IScriptEngine*)
