@@ -3,15 +3,20 @@
 // does nothing, and one that reads three numbers and returns their sum. The first ratio line
 // is what the engine adds to a call, the second what it adds to a native reading its
 // arguments. The engine gives each of its natives jit information that leads to its binding;
-// the third line is what that kind of definition alone costs a plain native. The last line is a script asking the type of
-// every node of a scene of 10,000 nodes against the same over 1,000: a node argument's check
-// that walked the whole scene would make it about 100, one that does not about 10.
+// the third line is what that kind of definition alone costs a plain native. The fourth line
+// is a script asking the type of every node of a scene of 10,000 nodes against the same over
+// 1,000: a node argument's check that walked the whole scene would make it about 100, one that
+// does not about 10. The last is a frame handler that drops a 1 MB typed array while the
+// scripts keep 6.5 MB of typed arrays, which with the dropped one passes their 8 MB, against
+// the same frame while they keep nothing: telling what they keep at the end of each run must
+// not cost such frames a full collection each (its collections per frame are counted).
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "player/script/CNativeArguments.h"
+#include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
 #include <js/Conversions.h>
@@ -161,6 +166,31 @@ void BM_NodeTypeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_NodeTypeCalls)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// A frame handler filling a new 1 MB typed array that it drops, called as the player calls it,
+// while the scripts keep state.range(0) typed arrays of 256 KB.
+void BM_FrameDroppingAnArray(benchmark::State& state)
+{
+    CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(nullptr, nullptr, true, true, false);
+    const std::string kept = std::to_string(state.range(0));
+    if (!engine->executeCode(("var kept = [];\n"
+                              "for (var i = 0; i < " + kept + "; ++i) kept.push(new Float64Array(32768));\n"
+                              "function frame() {\n"
+                              "    var dropped = new Float64Array(131072);\n"
+                              "    for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
+                              "}").c_str()))
+        state.SkipWithError("the script failed");
+    JSContext* context = CScriptContext::get();
+    const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER);
+    for (auto _ : state)
+        if (!engine->callFunction("frame"))
+            state.SkipWithError("the frame failed");
+    state.counters["collections_per_frame"] =
+        static_cast<double>(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER) - collectionsBefore) /
+        static_cast<double>(state.iterations());
+    engine->drop();
+}
+BENCHMARK(BM_FrameDroppingAnArray)->Arg(0)->Arg(26)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,5 +204,8 @@ int main(int argc, char** argv)
                                  {"BM_PlainInfoNativeCalls", "BM_PlainNativeCalls",
                                   "plain native defined with jit information / plain native"},
                                  {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000",
-                                  "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"}});
+                                  "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"},
+                                 {"BM_FrameDroppingAnArray/26", "BM_FrameDroppingAnArray/0",
+                                  "frame dropping a 1 MB typed array, the scripts keeping 6.5 MB of typed arrays / "
+                                  "keeping none"}});
 }

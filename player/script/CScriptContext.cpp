@@ -238,9 +238,22 @@ void CScriptContext::collect(JSContext* context, JS::GCOptions options)
     JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
 }
 
+// Most of what a run leaves over the limit is often its own garbage, still young: collecting
+// the young objects alone costs what they keep, where a full collection at every run's end
+// costs scripts near the limit several times their frame.
 bool CScriptContext::keepsWithinLimit(JSContext* context)
 {
-    return !context || heldBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
+    if (!context || heldBytes(context) <= HeapLimitBytes)
+        return true;
+    collectYoung(context);
+    return heldBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
+}
+
+// Disabling the generational collection first collects the young objects; it comes back on
+// at once.
+void CScriptContext::collectYoung(JSContext* context)
+{
+    JS::AutoDisableGenerationalGC youngCollected(context);
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)

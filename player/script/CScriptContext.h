@@ -145,8 +145,10 @@ private:
     static bool settledWithinLimit(JSContext* context);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
     static void collect(JSContext* context, JS::GCOptions options);
+    // Collects the young objects only.
+    static void collectYoung(JSContext* context);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
-    // says they may (which needs no realm: a run may go outside any).
+    // says they may, the young objects first (which needs no realm: a run may go outside any).
     static bool keepsWithinLimit(JSContext* context);
     // The collector's heap and what the library holds outside it, for all engines. What the
     // library held once started is known to about a megabyte or two (its helper threads were
