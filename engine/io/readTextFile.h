@@ -9,12 +9,10 @@ namespace io {
 
 class IReadFile;
 
-// The encoding is chosen by the byte-order mark: UTF-32 and UTF-16 (either byte order)
-// give the low byte of every character; a UTF-8 mark is dropped and the bytes kept; any
-// other file arrives byte for byte. The text ends at the first zero character. False,
-// with out unchanged, for a missing file or one from which nothing could be read.
+// The text as CNarrowTextReader narrows it. False, with out unchanged, for a missing file or
+// one from which nothing could be read.
 bool readTextFileNarrow(const wchar_t* fileName, core::stringc& out);
-// As above, from the file's start to its size; the file stays the caller's.
+// As above, from the file's position to its size; the file stays the caller's.
 bool readTextFileNarrow(IReadFile* file, core::stringc& out);
 
 } // namespace io

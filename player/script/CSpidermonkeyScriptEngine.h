@@ -76,6 +76,9 @@ public:
     // Through the filter of repeated lines, the source being what the run going ran; a text
     // longer than the engine's line buffer is cut as its own lines are.
     void logLine(const c8* text) override;
+    // The text is written straight into memory of the script library, which the string then
+    // owns: it is held once, and counted as the scripts' own.
+    void returnText(u32 maxLength, const std::function<s32(c8* text)>& write) override;
 
     // The sound engine given at construction, or null; no reference for the caller.
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }

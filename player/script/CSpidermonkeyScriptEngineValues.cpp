@@ -11,6 +11,7 @@
 #include <js/CharacterEncoding.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
+#include <js/MemoryFunctions.h>
 #include <js/Object.h>
 #include <js/String.h>
 #include <jsapi.h>
@@ -286,6 +287,31 @@ void CSpidermonkeyScriptEngine::returnString(const c8* text)
     JSString* string = JS_NewStringCopyN(Context, text, std::strlen(text));
     if (string)
         result.setString(string);
+    else
+        dropFailure();
+}
+
+// A text that ends early gives back the rest of its memory; the library frees what it does
+// not take.
+void CSpidermonkeyScriptEngine::returnText(u32 maxLength, const std::function<s32(c8* text)>& write)
+{
+    if (!isAnswering())
+        return;
+    CLibraryUse use(*this);
+    void* text = JS_string_malloc(Context, std::max<u32>(maxLength, 1));
+    const s32 length = text ? write(static_cast<c8*>(text)) : -1;
+    if (length < 0) {
+        JS_string_free(Context, text);
+        return;
+    }
+    if (length > 0 && static_cast<u32>(length) < maxLength)
+        if (void* fitted = JS_string_realloc(Context, text, maxLength, static_cast<size_t>(length)))
+            text = fitted;
+    Call->Result = SNativeCall::ER_VALUE;
+    JSString* string =
+        JS_NewLatin1String(Context, JS::UniqueLatin1Chars(static_cast<JS::Latin1Char*>(text)), static_cast<size_t>(length));
+    if (string)
+        Call->Values.rval().setString(string);
     else
         dropFailure();
 }

@@ -42,8 +42,9 @@ public:
     void undoIfRunStops(std::function<void()>) override {}
     CDocumentMemory& getDocumentMemory() override { return Memory; }
     void failCall(const c8*) override {}
-    // No native runs, so nothing logs through the engine.
+    // No native runs, so nothing logs or answers through the engine.
     void logLine(const c8*) override {}
+    void returnText(u32, const std::function<s32(c8*)>&) override {}
 
 private:
     TarnwickDevice* Device;

@@ -142,6 +142,11 @@ public:
     // Writes the line to the device's log as the scripts' own lines go: a line that repeats
     // is written once and then counted. Natives log their messages so.
     virtual void logLine(const c8* text) = 0;
+
+    // Answers the native call in progress with a text of at most maxLength characters that
+    // write puts in place, returning how many it wrote (negative: none, and no answer), so
+    // that a long text is made without a copy. Outside a native call write is not called.
+    virtual void returnText(u32 maxLength, const std::function<s32(c8* text)>& write) = 0;
 };
 
 } // namespace tarn

@@ -1,11 +1,11 @@
 // Natives of node materials, textures, sound, text files, the working folder and the
 // operating system's command processor.
 #include "engine/device/TarnwickDevice.h"
+#include "engine/io/CNarrowTextReader.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
-#include "engine/io/readTextFile.h"
 #include "engine/io/utfConversion.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
@@ -17,6 +17,8 @@
 #include "player/script/shellCommand.h"
 #include "sound/ISoundEngine.h"
 #include "sound/ISoundSource.h"
+
+#include <string>
 
 namespace tarn {
 
@@ -147,6 +149,8 @@ s32 vqbSetWorkingDirectory(IScriptEngine* engine)
     return 0;
 }
 
+// A text that the scripts could never keep is refused before it is read; another is read
+// straight into the script's string.
 s32 vqbReadFileContent(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -155,13 +159,13 @@ s32 vqbReadFileContent(IScriptEngine* engine)
     io::IReadFile* file = io::createReadFile(arguments.fileName(0).c_str());
     if (!file)
         return 0;
-    // The text is read whole, then narrowed into a copy: a file of the statement's bound is
-    // refused before anything is read.
-    core::stringc content;
-    if (static_cast<u64>(file->getSize()) >= CDocumentMemory::StatementBytes)
-        engine->failCall("vqbReadFileContent: the file is larger than one statement may allocate (24 MB)");
-    else if (io::readTextFileNarrow(file, content))
-        engine->returnString(content.c_str());
+    io::CNarrowTextReader reader(file);
+    if (reader.maxLength() >= CDocumentMemory::KeptScriptBytes) {
+        const std::string message = "vqbReadFileContent: the file's text is longer than the scripts may keep ("
+            + std::to_string(CDocumentMemory::KeptScriptBytes >> 20) + " MB)";
+        engine->failCall(message.c_str());
+    } else
+        engine->returnText(reader.maxLength(), [&reader](c8* text) { return reader.read(text); });
     file->drop();
     return 0;
 }

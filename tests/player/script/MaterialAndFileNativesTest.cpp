@@ -10,7 +10,9 @@
 #include "player/script/CDocumentMemory.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/support/allocationCounting.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -155,31 +157,65 @@ TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothi
     sound->drop();
 }
 
-// A file or a picture that one statement could not hold is refused as a script error that
-// says why, before it is read or decoded: a file of 24 MB (sparse, so nothing is written) and
-// a picture whose header asks for 4096 x 4096 pixels.
-TEST_F(MaterialAndFileNatives, WhatOneStatementCannotHoldIsRefusedBeforeItIsRead)
+// What a call throws, as a string, or its result.
+std::string outcomeOf(const std::string& call)
+{
+    return "(function() { try { return " + call + "; } catch (e) { return String(e); } })()";
+}
+
+// A picture that one statement could not hold is refused as a script error that says why,
+// before it is decoded: its header asks for 4096 x 4096 pixels.
+TEST_F(MaterialAndFileNatives, APictureOneStatementCannotHoldIsRefusedBeforeItIsDecoded)
 {
     ScratchFolder folder;
-    folder.writeFile("large.txt", bytesOf(""));
-    std::filesystem::resize_file(folder.path() / "large.txt", 24u << 20);
     folder.writeFile("large.ppm", bytesOf("P6\n4096 4096\n255\n"));
-    struct SCase
+    EXPECT_TRUE(holds(outcomeOf("vqbLoadTexture(" + quoted(folder.path() / "large.ppm") + ")") +
+                      " === 'Error: vqbLoadTexture: the picture is larger than one statement may allocate (24 MB)'"));
+}
+
+// A file whose text the scripts could never keep is refused as a script error that says why,
+// before its text is read: its characters are told from its size and its mark. The files hold
+// "A" and are sparse after it (nothing more is written), so a text that is read is "A".
+TEST_F(MaterialAndFileNatives, AFileWhoseTextTheScriptsCouldNeverKeepIsRefusedBeforeItIsRead)
+{
+    struct SFile
     {
-        std::string Call;
-        std::string Reason;
+        const char* Name;
+        std::vector<u8> Start;
+        std::uintmax_t Size;
+        const char* Outcome;
     };
-    const SCase cases[] = {
-        {"vqbReadFileContent(" + quoted(folder.path() / "large.txt") + ")",
-         "vqbReadFileContent: the file is larger than one statement may allocate (24 MB)"},
-        {"vqbLoadTexture(" + quoted(folder.path() / "large.ppm") + ")",
-         "vqbLoadTexture: the picture is larger than one statement may allocate (24 MB)"},
+    const char* const refused = "'Error: vqbReadFileContent: the file\\'s text is longer than the scripts may keep (8 MB)'";
+    const SFile files[] = {
+        {"8 MB", {'A'}, 8u << 20, refused},
+        {"a byte less", {'A'}, (8u << 20) - 1, "'A'"},
+        {"8 MB of UTF-16", {0xFF, 0xFE, 'A', 0}, 2 + (16u << 20), refused},
+        {"a UTF-16 character less", {0xFF, 0xFE, 'A', 0}, 16u << 20, "'A'"},
+        {"8 MB of UTF-32", {0xFF, 0xFE, 0, 0, 'A', 0, 0, 0}, 4 + (32u << 20), refused},
     };
-    for (const SCase& refused : cases) {
-        SCOPED_TRACE(refused.Call);
-        EXPECT_TRUE(holds("(function() { try { " + refused.Call + "; } catch (e) { return String(e); } })() === 'Error: " +
-                          refused.Reason + "'"));
+    ScratchFolder folder;
+    for (const SFile& file : files) {
+        SCOPED_TRACE(file.Name);
+        folder.writeFile(file.Name, file.Start);
+        std::filesystem::resize_file(folder.path() / file.Name, file.Size);
+        EXPECT_TRUE(holds(outcomeOf("vqbReadFileContent(" + quoted(folder.path() / file.Name) + ")") + " === " +
+                          file.Outcome));
     }
+}
+
+// The text goes straight into the script's string: reading 6 MB asks the C++ allocation
+// functions for little, where reading the file, narrowing it and copying it each took 6 MB.
+TEST_F(MaterialAndFileNatives, AFileIsHeldOnceAsItIsRead)
+{
+    ScratchFolder folder;
+    folder.writeFile("six.txt", std::vector<u8>(6u << 20, 'x'));
+    AllocatedBytes = 0;
+    allocationsOf([&] {
+        EXPECT_TRUE(holds("(function() { var text = vqbReadFileContent(" + quoted(folder.path() / "six.txt") +
+                          "); return text.length === 6 * 1024 * 1024 && text.lastIndexOf('x') === text.length - 1;"
+                          " })()"));
+    });
+    EXPECT_LT(AllocatedBytes, 1 << 20);
 }
 
 TEST_F(MaterialAndFileNatives, TextFilesRoundTripSingleByteTextUnderLatin1Names)

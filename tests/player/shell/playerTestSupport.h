@@ -62,6 +62,7 @@ public:
     CDocumentMemory& getDocumentMemory() override { return Memory; }
     void failCall(const c8*) override {}
     void logLine(const c8*) override {}
+    void returnText(u32, const std::function<s32(c8*)>&) override {}
 
     std::vector<SCall> Calls;
     std::vector<std::string> Executed;
