@@ -129,6 +129,18 @@ inline ByteBuilder embeddedFile(s32 flags, const std::string& name, const Bytes&
                                ByteBuilder().s32le(flags).str(name).s32le(static_cast<s32>(content.size())).bytes(content));
 }
 
+// A sound file: seconds of 8-bit mono silence at the sample rate.
+inline Bytes silentWave(s32 seconds, s32 sampleRate)
+{
+    const s32 samples = seconds * sampleRate;
+    ByteBuilder wave;
+    wave.text("RIFF").s32le(36 + samples).text("WAVE");
+    wave.text("fmt ").s32le(16).u16le(1).u16le(1).s32le(sampleRate).s32le(sampleRate).u16le(1).u16le(8);
+    wave.text("data").s32le(samples);
+    wave.Data.resize(wave.Data.size() + samples, 0x80);
+    return wave.Data;
+}
+
 } // namespace doctest
 
 #endif // TESTS_PLAYER_DOCUMENT_SCENE_DOCUMENT_BYTES_H

@@ -83,18 +83,6 @@ ByteBuilder playSound(const char* fileName)
     return action(5, payload.s32le(-1).u8s({0}).f32le(0.f).f32le(0.f).f32le(0.f));
 }
 
-// Twenty seconds of 8-bit mono silence at 8000 Hz: it still plays when the test looks.
-doctest::Bytes longWave()
-{
-    const s32 samples = 20 * 8000;
-    ByteBuilder wave;
-    wave.text("RIFF").s32le(36 + samples).text("WAVE");
-    wave.text("fmt ").s32le(16).u16le(1).u16le(1).s32le(8000).s32le(8000).u16le(1).u16le(8);
-    wave.text("data").s32le(samples);
-    wave.Data.resize(wave.Data.size() + samples, 0x80);
-    return wave.Data;
-}
-
 // The payload of an overlay with its default settings, written by an overlay node.
 doctest::Bytes overlayPayload()
 {
@@ -164,7 +152,8 @@ doctest::Bytes interactiveDocument()
     content.bytes(doctest::scene3D("start", 0xFF000011, doctest::rootNode(nodes)).Data);
     content.bytes(doctest::scene3D("next", 0xFF000022, doctest::rootNode(ByteBuilder())).Data);
     content.chunk(EDC_START_SCENE, ByteBuilder().s32le(0));
-    return doctest::documentBytes(content, doctest::embeddedFile(EEFF_SOUND, "beep.wav", longWave()));
+    // Twenty seconds: it still plays when the test looks.
+    return doctest::documentBytes(content, doctest::embeddedFile(EEFF_SOUND, "beep.wav", doctest::silentWave(20, 8000)));
 }
 
 class InteractiveDocument : public PlayerTest

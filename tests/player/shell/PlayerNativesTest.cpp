@@ -7,6 +7,8 @@
 #include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/meshes/CMeshBuffer.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDocument.h"
@@ -52,13 +54,18 @@ doctest::Bytes twoScenes()
 class PlayerNatives : public PlayerTest
 {
 protected:
-    void start(bool debug = false)
+    // With sound, on the player's own sound engine.
+    void start(bool debug = false, bool withSound = false)
     {
         const doctest::Bytes document = twoScenes();
         useProgram(publish(makeDefaultPublishSettings(), std::string(document.begin(), document.end())));
         SPlayerFactories factories = Factory.factories();
         factories.CreationTable = &doctest::TEST_CREATION_TABLE;
         factories.CreateScriptEngine = SPlayerFactories().CreateScriptEngine;
+        if (withSound)
+            factories.CreateSoundEngine = SPlayerFactories().CreateSoundEngine;
+        // One player at a time, as one opens the sound output.
+        Player.reset();
         Player.reset(new CPlayer(debug, false, nullptr, factories));
     }
 
@@ -422,41 +429,43 @@ namespace {
 
 // A native that keeps something for the document, and a call of it that keeps more each time
 // with large arguments: i counts the calls, big is a text of 1 MB, text one of 4,000 bytes,
-// wall a mesh node and picture the name of a 256 x 256 picture (a new name each call).
+// wall a mesh node, materials a mesh node of 256 materials, and picture(i) and sound(i) name a
+// 512 x 512 picture and an eight-second sound (a new name each call, so nothing is shared).
 struct SKeepingNative
 {
     const char* Name;
     const char* Call;
-    // Calls a frame, few where a call is slow, so that no run meets its time limit.
+    // Calls a frame, few where a call is slow.
     int CallsPerFrame;
     // Whether the calls reach the bound; the others replace what they keep.
     bool Refused;
     // Where not 0, the room left below the bound: the calls keep little each (or only for the
     // run, as handler names with what a stopped run puts back), and filling the whole bound
-    // would take too long.
+    // would take long.
     u64 Room;
 };
 
 const SKeepingNative KEEPING_NATIVES[] = {
-    {"vqbCloneSceneNode", "vqbCloneSceneNode(wall)", 1000, true, 0},
-    {"vqbSetVelquardVariable", "vqbSetVelquardVariable('v' + i, text)", 400, true, 0},
-    {"vqbRegisterKeyDownEvent", "vqbRegisterKeyDownEvent(big)", 10, true, 4u << 20},
-    {"vqbRegisterKeyUpEvent", "vqbRegisterKeyUpEvent(big)", 10, true, 4u << 20},
-    {"vqbRegisterMouseDownEvent", "vqbRegisterMouseDownEvent(big)", 10, true, 4u << 20},
-    {"vqbRegisterMouseUpEvent", "vqbRegisterMouseUpEvent(big)", 10, true, 4u << 20},
-    {"vqbRegisterOnFrameEvent", "vqbRegisterOnFrameEvent(big)", 10, true, 4u << 20},
-    {"vqbLoadTexture", "vqbLoadTexture(picture(i))", 2, true, 8u << 20},
-    {"vqbDrawTextureRectangle", "vqbDrawTextureRectangle(picture(i), 0, 0, 4, 4)", 2, true, 8u << 20},
-    {"vqbDrawTextureRectangleWithAlpha", "vqbDrawTextureRectangleWithAlpha(picture(i), 0, 0, 4, 4)", 2, true,
+    {"vqbCloneSceneNode", "vqbCloneSceneNode(materials)", 100, true, 0},
+    {"vqbSetVelquardVariable", "vqbSetVelquardVariable('v' + i, text)", 100, true, 1u << 20},
+    {"vqbRegisterKeyDownEvent", "vqbRegisterKeyDownEvent(big)", 2, true, 4u << 20},
+    {"vqbRegisterKeyUpEvent", "vqbRegisterKeyUpEvent(big)", 2, true, 4u << 20},
+    {"vqbRegisterMouseDownEvent", "vqbRegisterMouseDownEvent(big)", 2, true, 4u << 20},
+    {"vqbRegisterMouseUpEvent", "vqbRegisterMouseUpEvent(big)", 2, true, 4u << 20},
+    {"vqbRegisterOnFrameEvent", "vqbRegisterOnFrameEvent(big)", 2, true, 4u << 20},
+    {"vqbLoadTexture", "vqbLoadTexture(picture(i))", 4, true, 8u << 20},
+    {"vqbDrawTextureRectangle", "vqbDrawTextureRectangle(picture(i), 0, 0, 4, 4)", 4, true, 8u << 20},
+    {"vqbDrawTextureRectangleWithAlpha", "vqbDrawTextureRectangleWithAlpha(picture(i), 0, 0, 4, 4)", 4, true,
      8u << 20},
-    {"vqbSetSceneNodeMaterialProperty", "vqbSetSceneNodeMaterialProperty(wall, 0, 'Texture1', picture(i))", 2,
+    {"vqbSetSceneNodeMaterialProperty", "vqbSetSceneNodeMaterialProperty(wall, 0, 'Texture1', picture(i))", 4,
      true, 8u << 20},
-    {"vqbAddMeshBuffer", "vqbAddMeshBuffer(wall)", 1000, true, 1u << 20},
-    {"vqbAddMeshBufferVertex", "vqbAddMeshBufferVertex(wall, 0, new vector3d(i, 0, 0))", 200, true, 1u << 20},
-    {"vqbAddMeshBufferIndex", "vqbAddMeshBufferIndex(wall, 0, i)", 1000, true, 256u << 10},
-    {"vqbSetSceneNodeProperty", "vqbSetSceneNodeProperty(wall, 'Name', big)", 10, false, 0},
-    {"print", "print(big)", 10, false, 0},
-    {"vqbPlaySound", "vqbPlaySound(picture(i))", 100, false, 0},
+    {"vqbPlaySound", "vqbPlaySound(sound(i))", 4, true, 8u << 20},
+    {"vqbAddMeshBuffer", "vqbAddMeshBuffer(wall)", 100, true, 256u << 10},
+    // The buffer's storage grows call by call, one vertex or index at a time.
+    {"vqbAddMeshBufferVertex", "vqbAddMeshBufferVertex(wall, 0, new vector3d(i, 0, 0))", 100, true, 64u << 10},
+    {"vqbAddMeshBufferIndex", "vqbAddMeshBufferIndex(wall, 0, i)", 500, true, 16u << 10},
+    {"vqbSetSceneNodeProperty", "vqbSetSceneNodeProperty(wall, 'Name', big)", 1, false, 0},
+    {"print", "print(big)", 1, false, 0},
 };
 
 // The natives that keep nothing for the document: they answer, draw, move, remove, switch to
@@ -477,6 +486,29 @@ const char* const KEEPING_NOTHING[] = {
     "vqbGet3DPosFrom2DPos", "vqbGet2DPosFrom3DPos", "vqbDoesLineCollideWithBoundingBoxOfSceneNode",
     "vqbGetCollisionPointOfWorldWithLine", "vqbGetVelquardVariable",
 };
+
+// A mesh node of 256 empty mesh buffers, named "materials": each copy has a material of its
+// own for each.
+void addNodeOfManyMaterials(scene::ISceneManager* manager)
+{
+    scene::SMesh* mesh = new scene::SMesh();
+    for (int i = 0; i < 256; ++i) {
+        scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+    manager->addMeshSceneNode(mesh)->setName("materials");
+    mesh->drop();
+}
+
+// A 512 x 512 grey picture.
+std::vector<u8> pictureFile()
+{
+    const std::string header = "P6 512 512 255\n";
+    std::vector<u8> picture(header.begin(), header.end());
+    picture.resize(picture.size() + 512 * 512 * 3, 0x80);
+    return picture;
+}
 
 // What the process's C allocator has given out.
 u64 heapBytes()
@@ -519,11 +551,14 @@ std::set<std::string> nativeFunctions(IScriptEngine* engine)
 
 // Every native that the player registers has a row here; each that keeps something is called
 // with large arguments from a frame handler, as drawing asks, until it is refused (or for
-// three frames where its calls replace what they keep). What natives hold stays
-// within the bound, and the process's heap within the bound and a slack of 32 MB for the
-// scripts' own 8 MB, one statement's passing and the allocator's free lists.
+// three frames where its calls replace what they keep). What natives hold stays within the
+// bound, and the process's heap within the bound and a slack of 32 MB for the scripts' own
+// 8 MB, one statement's passing and the allocator's free lists. The runs have a minute each,
+// which none comes near on any machine: a frame handler stopped for its time would be called
+// no more, and its native never refused.
 TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
 {
+    const u32 aMinute = 60000;
     start();
     CSpidermonkeyScriptEngine bare(nullptr, nullptr, true, false, false);
     std::set<std::string> registered = nativeFunctions(Player->getScriptEngine());
@@ -534,28 +569,34 @@ TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
         listed.insert(native.Name);
     EXPECT_EQ(registered, listed) << "a native without a row, or a row without a native";
 
-    std::vector<u8> picture = {'P', '6', ' ', '2', '5', '6', ' ', '2', '5', '6', ' ', '2', '5', '5', '\n'};
-    picture.resize(picture.size() + 256 * 256 * 3, 0x80);
-    const std::string pictureFile = Folder.write("pictures/picture.ppm", picture);
-    for (int i = 0; i < 400; ++i)
-        std::filesystem::create_symlink(pictureFile, Folder.file("pictures/p" + std::to_string(i) + ".ppm"));
+    const std::string picture = Folder.write("files/picture.ppm", pictureFile());
+    // Eight seconds at 44,100 Hz: 352,800 bytes of samples.
+    const std::string sound = Folder.write("files/sound.wav", doctest::silentWave(8, 44100));
+    for (int i = 0; i < 100; ++i) {
+        std::filesystem::create_symlink(picture, Folder.file("files/p" + std::to_string(i) + ".ppm"));
+        std::filesystem::create_symlink(sound, Folder.file("files/s" + std::to_string(i) + ".wav"));
+    }
     const u64 slack = 32ull << 20;
     for (const SKeepingNative& native : KEEPING_NATIVES) {
         SCOPED_TRACE(native.Name);
-        start();
+        start(false, true);
+        addNodeOfManyMaterials(Player->getCurrentSceneManager());
+        static_cast<CSpidermonkeyScriptEngine*>(Player->getScriptEngine())->setRunTimeBudget(aMinute);
         const u64 heapBefore = heapBytes();
         CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
-        if (native.Room != 0)
-            memory.addMeasured(static_cast<s64>(memory.bound() - memory.held() - native.Room));
         ASSERT_TRUE(run("var big = new Array((1 << 20) + 1).join('x'), text = big.substring(0, 4000);"
-                        "var wall = vqbGetSceneNodeFromName('wall'), refusal = '', i = 0;"
-                        "function picture(i) { return " + quotedPath(Folder.file("pictures/p")) + " + i + '.ppm'; }"
+                        "var wall = vqbGetSceneNodeFromName('wall'), materials = vqbGetSceneNodeFromName('materials');"
+                        "var refusal = '', i = 0;"
+                        "function picture(i) { return " + quotedPath(Folder.file("files/p")) + " + i + '.ppm'; }"
+                        "function sound(i) { return " + quotedPath(Folder.file("files/s")) + " + i + '.wav'; }"
                         "function frame() {"
                         "    for (var n = 0; n < " + std::to_string(native.CallsPerFrame) + " && !refusal; ++n, ++i)"
                         "        try { " + native.Call + "; } catch (e) { refusal = String(e); }"
                         "}"
                         "vqbRegisterOnFrameEvent('frame');"));
-        for (int frame = 0; frame < (native.Refused ? 400 : 3) && !holds("refusal"); ++frame) {
+        if (native.Room != 0)
+            memory.addMeasured(static_cast<s64>(memory.bound() - memory.held() - native.Room));
+        for (int frame = 0; frame < (native.Refused ? 100 : 3) && !holds("refusal"); ++frame) {
             runFrames(1);
             // A handler row replaces the frame handler.
             run("vqbRegisterOnFrameEvent('frame');");
