@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""scripts/repeat-under-load.sh with stand-in test programs: what it counts, what it keeps of
+failed runs, the load it ends, and the command lines it refuses."""
+
+import os
+import re
+import stat
+import subprocess
+import tempfile
+import unittest
+import uuid
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "repeat-under-load.sh")
+
+# Says where it runs and with what, then passes unless its filter names "Broken".
+STAND_IN = """#!/bin/sh
+echo "in $(pwd) with $*"
+case "$*" in *Broken*) exit 1 ;; esac
+"""
+
+
+def repeat(*arguments, environment=None):
+    run = subprocess.run(["bash", SCRIPT, *arguments], capture_output=True, text=True,
+                         env=dict(os.environ, **(environment or {})))
+    return run.returncode, run.stdout + run.stderr
+
+
+def processes_with(marker):
+    """The processes whose environment holds the marker."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if marker.encode() in f.read():
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+class RepeatUnderLoad(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.program = os.path.join(self.folder.name, "stand_in_tests")
+        with open(self.program, "w", encoding="utf-8") as f:
+            f.write(STAND_IN)
+        os.chmod(self.program, os.stat(self.program).st_mode | stat.S_IXUSR)
+        # The core this test may run on, for the runs and the load alike.
+        self.core = str(min(os.sched_getaffinity(0)))
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_passing_runs_are_counted_and_leave_nothing(self):
+        code, output = repeat("-n", "3", "-j", "2", "-c", self.core, "-l", "none", self.program)
+        self.assertEqual(code, 0, output)
+        self.assertRegex(output, r"stand_in_tests: 3 passed, 0 failed, \d+ s in all, the longest run \d+ s")
+        self.assertNotIn("output of the failed runs", output)
+
+    def test_failed_runs_keep_their_output_where_the_summary_says(self):
+        code, output = repeat("-n", "2", "-c", self.core, "-l", "none", "-f", "Broken.*", self.program)
+        self.assertEqual(code, 1, output)
+        self.assertIn("stand_in_tests: 0 passed, 2 failed", output)
+        logs = re.search(r"the output of the failed runs is in (\S+)", output).group(1)
+        try:
+            kept = sorted(name for name in os.listdir(logs) if name.endswith(".log"))
+            self.assertEqual(len(kept), 2, kept)
+            with open(os.path.join(logs, kept[0]), encoding="utf-8") as f:
+                # It ran in its own folder, with the filter.
+                self.assertEqual(f.read(), "in %s with --gtest_filter=Broken.*\n" % self.folder.name)
+        finally:
+            subprocess.run(["rm", "-rf", logs], check=True)
+
+    def test_the_load_ends_with_the_script(self):
+        marker = "REPEAT_UNDER_LOAD_TEST_" + uuid.uuid4().hex
+        for load in ("cpu", "none"):
+            with self.subTest(load):
+                code, output = repeat("-n", "2", "-c", self.core, "-l", load, self.program,
+                                      environment={marker: "1"})
+                self.assertEqual(code, 0, output)
+                self.assertIn("load: %s" % load, output)
+                self.assertEqual(processes_with(marker), [])
+
+    def test_wrong_command_lines_are_refused(self):
+        cases = [
+            ("no program", []),
+            ("no runs", ["-n", "0", self.program]),
+            ("an unknown load", ["-l", "disk", self.program]),
+            ("not a program", [os.path.join(self.folder.name, "missing")]),
+            ("an unknown option", ["-x", self.program]),
+        ]
+        for name, arguments in cases:
+            with self.subTest(name):
+                code, output = repeat(*arguments)
+                self.assertEqual(code, 2, output)
+
+
+if __name__ == "__main__":
+    unittest.main()
