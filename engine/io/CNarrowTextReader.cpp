@@ -42,12 +42,13 @@ const SByteOrderMark& markOf(const u8 (&start)[4])
     return NO_MARK;
 }
 
-// Narrows the bytes of whole characters as they come, and stops at the first zero character.
+// Narrows the bytes of whole characters as they come, and stops at the first zero character
+// or once the text has room for no more (a file that grows as it is read).
 class CNarrowing
 {
 public:
-    CNarrowing(c8* text, u32 unitSize, bool bigEndian)
-        : Text(text), UnitSize(unitSize), LowByte(bigEndian ? unitSize - 1 : 0)
+    CNarrowing(c8* text, u32 room, u32 unitSize, bool bigEndian)
+        : Text(text), Room(room), UnitSize(unitSize), LowByte(bigEndian ? unitSize - 1 : 0)
     {
     }
 
@@ -77,12 +78,13 @@ private:
     {
         Filled = 0;
         const c8 character = static_cast<c8>(Unit[LowByte]);
-        Ended = character == 0;
+        Ended = character == 0 || Length == Room;
         if (!Ended)
             Text[Length++] = character;
     }
 
     c8* Text;
+    const u32 Room;
     u32 Length = 0;
     u8 Unit[4] = {};
     u32 Filled = 0;
@@ -119,15 +121,17 @@ s32 CNarrowTextReader::read(c8* text)
 {
     if (StartBytes == 0)
         return -1;
-    CNarrowing narrowing(text, UnitSize, BigEndian);
+    CNarrowing narrowing(text, MaxLength, UnitSize, BigEndian);
     bool going = StartBytes <= MarkLength || narrowing.add(Start + MarkLength, StartBytes - MarkLength);
     std::vector<u8> piece(std::min(BytesLeft, PIECE_BYTES));
     while (going && BytesLeft > 0) {
-        const s32 read = File->read(piece.data(), std::min<u32>(BytesLeft, static_cast<u32>(piece.size())));
+        const u32 wanted = std::min<u32>(BytesLeft, static_cast<u32>(piece.size()));
+        const s32 read = File->read(piece.data(), wanted);
         if (read <= 0)
             break;
-        BytesLeft -= static_cast<u32>(read);
-        going = narrowing.add(piece.data(), static_cast<u32>(read));
+        const u32 got = std::min<u32>(static_cast<u32>(read), wanted);
+        BytesLeft -= got;
+        going = narrowing.add(piece.data(), got);
     }
     BytesLeft = 0;
     StartBytes = 0;

@@ -238,9 +238,9 @@ void CScriptContext::collect(JSContext* context, JS::GCOptions options)
     JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
 }
 
-// Most of what a run leaves over the limit is often its own garbage, still young: collecting
-// the young objects alone costs what they keep, where a full collection at every run's end
-// costs scripts near the limit several times their frame.
+// What a run leaves over the limit is often its own garbage, still young: collecting the young
+// objects alone costs what they keep, where a full collection at every run's end costs scripts
+// near the limit several times their frame.
 bool CScriptContext::keepsWithinLimit(JSContext* context)
 {
     if (!context || heldBytes(context) <= HeapLimitBytes)

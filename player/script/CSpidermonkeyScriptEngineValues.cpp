@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace tarn {
@@ -308,8 +309,8 @@ void CSpidermonkeyScriptEngine::returnText(u32 maxLength, const std::function<s3
         if (void* fitted = JS_string_realloc(Context, text, maxLength, static_cast<size_t>(length)))
             text = fitted;
     Call->Result = SNativeCall::ER_VALUE;
-    JSString* string =
-        JS_NewLatin1String(Context, JS::UniqueLatin1Chars(static_cast<JS::Latin1Char*>(text)), static_cast<size_t>(length));
+    JS::UniqueLatin1Chars characters(static_cast<JS::Latin1Char*>(text));
+    JSString* string = JS_NewLatin1String(Context, std::move(characters), static_cast<size_t>(length));
     if (string)
         Call->Values.rval().setString(string);
     else

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tarn {
@@ -67,6 +69,45 @@ TEST(NarrowTextReader, KnowsTheMostItCanReadAndReadsWhatAWholeReadGives)
         EXPECT_EQ(std::string(text.data(), static_cast<size_t>(length)), c.Text);
         file->drop();
     }
+}
+
+// A file that changes as it is read: it gives its pieces one read at a time, each read as
+// much of the next piece as is asked for, an empty piece as the end of the data.
+class CChangingFile : public io::IReadFile
+{
+public:
+    CChangingFile(s32 size, std::vector<Bytes> pieces) : Size(size), Pieces(std::move(pieces)) {}
+
+    s32 read(void* buffer, u32 sizeToRead) override
+    {
+        if (Next == Pieces.size())
+            return 0;
+        const Bytes& piece = Pieces[Next++];
+        const u32 count = std::min<u32>(sizeToRead, static_cast<u32>(piece.size()));
+        std::copy(piece.begin(), piece.begin() + count, static_cast<u8*>(buffer));
+        return static_cast<s32>(count);
+    }
+    bool seek(s32, bool) override { return false; }
+    s32 getSize() const override { return Size; }
+    s32 getPos() const override { return 0; }
+    const c8* getFileName() const override { return "changing"; }
+
+private:
+    s32 Size;
+    std::vector<Bytes> Pieces;
+    size_t Next = 0;
+};
+
+// Its start seemed to end after two bytes, which then read as a UTF-32 mark, and then it gave
+// more: the text takes no more than the room its size made.
+TEST(NarrowTextReader, AFileThatGivesMoreThanItSeemedWritesNoMoreThanItsRoom)
+{
+    CChangingFile file(12, {{0xFF, 0xFE}, {}, {'A', 0, 0, 0, 'B', 0, 0, 0, 'C', 0}});
+    io::CNarrowTextReader reader(&file);
+    ASSERT_EQ(reader.maxLength(), 2u);
+    c8 text[3] = {'-', '-', '-'};
+    EXPECT_EQ(reader.read(text), 2);
+    EXPECT_EQ(text[2], '-');
 }
 
 TEST(NarrowTextReader, AnEmptyFileGivesNothing)

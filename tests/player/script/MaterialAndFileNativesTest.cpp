@@ -185,7 +185,8 @@ TEST_F(MaterialAndFileNatives, AFileWhoseTextTheScriptsCouldNeverKeepIsRefusedBe
         std::uintmax_t Size;
         const char* Outcome;
     };
-    const char* const refused = "'Error: vqbReadFileContent: the file\\'s text is longer than the scripts may keep (8 MB)'";
+    const char* const refused =
+        "'Error: vqbReadFileContent: the file\\'s text is longer than the scripts may keep (8 MB)'";
     const SFile files[] = {
         {"8 MB", {'A'}, 8u << 20, refused},
         {"a byte less", {'A'}, (8u << 20) - 1, "'A'"},

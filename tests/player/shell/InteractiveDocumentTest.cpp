@@ -153,7 +153,8 @@ doctest::Bytes interactiveDocument()
     content.bytes(doctest::scene3D("next", 0xFF000022, doctest::rootNode(ByteBuilder())).Data);
     content.chunk(EDC_START_SCENE, ByteBuilder().s32le(0));
     // Twenty seconds: it still plays when the test looks.
-    return doctest::documentBytes(content, doctest::embeddedFile(EEFF_SOUND, "beep.wav", doctest::silentWave(20, 8000)));
+    return doctest::documentBytes(content,
+                                  doctest::embeddedFile(EEFF_SOUND, "beep.wav", doctest::silentWave(20, 8000)));
 }
 
 class InteractiveDocument : public PlayerTest
