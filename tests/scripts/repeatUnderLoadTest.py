@@ -2,6 +2,7 @@
 """scripts/repeat-under-load.sh with stand-in test programs: what it counts, what it keeps of
 failed runs, the load it ends, and the command lines it refuses."""
 
+import json
 import os
 import re
 import stat
@@ -72,14 +73,23 @@ class RepeatUnderLoad(unittest.TestCase):
             subprocess.run(["rm", "-rf", logs], check=True)
 
     def test_the_load_ends_with_the_script(self):
+        # The compile load takes the command of the build folder's largest file.
+        source = os.path.join(self.folder.name, "unit.c")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("int unit(void) { return 1; }\n")
+        with open(os.path.join(self.folder.name, "compile_commands.json"), "w", encoding="utf-8") as f:
+            json.dump([{"directory": self.folder.name, "file": source,
+                        "command": "cc -MD -MF unit.d -c %s -o unit.o" % source}], f)
         marker = "REPEAT_UNDER_LOAD_TEST_" + uuid.uuid4().hex
-        for load in ("cpu", "none"):
+        for load in ("cpu", "compile", "none"):
             with self.subTest(load):
-                code, output = repeat("-n", "2", "-c", self.core, "-l", load, self.program,
+                code, output = repeat("-n", "2", "-c", self.core, "-b", self.core, "-l", load, self.program,
                                       environment={marker: "1"})
                 self.assertEqual(code, 0, output)
-                self.assertIn("load: %s" % load, output)
+                self.assertIn("load: %s on cores %s" % (load, self.core), output)
                 self.assertEqual(processes_with(marker), [])
+        # The compiler wrote nothing beside its source: no object, no dependency file.
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["compile_commands.json", "stand_in_tests", "unit.c"])
 
     def test_wrong_command_lines_are_refused(self):
         cases = [
