@@ -66,11 +66,21 @@ logs=$(mktemp -d "${TMPDIR:-/tmp}/repeat-under-load.XXXXXX")
 core_list() { taskset -c "$1" grep Cpus_allowed_list /proc/self/status | cut -f2; }
 load_core_count=$(taskset -c "$load_cores" nproc)
 
-# The load runs in process groups of its own, ended with the script however it ends.
+# The load runs in process groups of its own, ended with the script however it ends: the
+# script ends once they are gone (killed where they outlast five seconds).
 load_groups=()
+group_left() { kill -0 -- "-$1" 2>/dev/null; }
 end_load() {
+    local group tries
     for group in "${load_groups[@]}"; do
         kill -- "-$group" 2>/dev/null || true
+    done
+    for group in "${load_groups[@]}"; do
+        tries=0
+        while group_left "$group" && ((tries++ < 50)); do
+            sleep 0.1
+        done
+        ! group_left "$group" || kill -KILL -- "-$group" 2>/dev/null || true
     done
     wait 2>/dev/null || true
 }

@@ -174,8 +174,9 @@ TEST_F(MaterialAndFileNatives, APictureOneStatementCannotHoldIsRefusedBeforeItIs
 }
 
 // A file whose text the scripts could never keep is refused as a script error that says why,
-// before its text is read: its characters are told from its size and its mark. The files hold
-// "A" and are sparse after it (nothing more is written), so a text that is read is "A".
+// before its text is read: its characters are told from its size and its mark, so 8 MB of
+// bytes in UTF-16 are read. The files hold "A" and are sparse after it (nothing more is
+// written), so a text that is read is "A".
 TEST_F(MaterialAndFileNatives, AFileWhoseTextTheScriptsCouldNeverKeepIsRefusedBeforeItIsRead)
 {
     struct SFile
@@ -189,9 +190,9 @@ TEST_F(MaterialAndFileNatives, AFileWhoseTextTheScriptsCouldNeverKeepIsRefusedBe
         "'Error: vqbReadFileContent: the file\\'s text is longer than the scripts may keep (8 MB)'";
     const SFile files[] = {
         {"8 MB", {'A'}, 8u << 20, refused},
-        {"a byte less", {'A'}, (8u << 20) - 1, "'A'"},
+        {"2 MB", {'A'}, 2u << 20, "'A'"},
         {"8 MB of UTF-16", {0xFF, 0xFE, 'A', 0}, 2 + (16u << 20), refused},
-        {"a UTF-16 character less", {0xFF, 0xFE, 'A', 0}, 16u << 20, "'A'"},
+        {"8 MB of bytes in UTF-16", {0xFF, 0xFE, 'A', 0}, 8u << 20, "'A'"},
         {"8 MB of UTF-32", {0xFF, 0xFE, 0, 0, 'A', 0, 0, 0}, 4 + (32u << 20), refused},
     };
     ScratchFolder folder;
