@@ -1,29 +1,138 @@
 // The process's replacement of the C++ allocation functions, which keeps the accounts.
 #include "player/script/documentAllocations.h"
 
-#include <cstddef>
+#include "player/script/libraryAllocationCap.h"
+
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <sys/random.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace tarn {
 
 namespace {
 
-// Blocks are counted for what they took, header and alignment included.
+const std::uint32_t AccountCount = 256;
+
+// Blocks are counted for what they took, header and alignment included. The check covers the
+// other fields; the account's width keeps it within the accounts whatever the header holds.
 struct SBlockHeader
 {
-    std::uint64_t Bytes;
-    std::uint32_t Account;
+    std::uint64_t Bytes : 48;
+    std::uint64_t Account : 8;
+    // Given to a capped library, whose cap counts it.
+    std::uint64_t Library : 1;
     // From the start of what the system allocator gave to the block.
     std::uint32_t Offset;
+    std::uint32_t Check;
 };
 
 const std::size_t HeaderBytes = sizeof(SBlockHeader);
 static_assert(HeaderBytes == __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the header keeps the default alignment");
 static_assert(alignof(std::max_align_t) >= HeaderBytes, "the system allocator aligns as the header needs");
+static_assert(AccountCount == 1u << 8, "every account field names an account");
 
-const std::uint32_t AccountCount = 256;
+const std::uint64_t MaxBlockBytes = (std::uint64_t(1) << 48) - 1;
+const std::size_t MaxAlignment = std::size_t(1) << 31;
+
+enum E_BLOCK_FORM
+{
+    EBF_SINGLE,
+    EBF_ARRAY
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// The sanitizer's operator new and delete are the next definitions after the program's own.
+using SanitizerNew = void*(std::size_t, std::align_val_t, const std::nothrow_t&) noexcept;
+using SanitizerDelete = void(void*, std::align_val_t) noexcept;
+
+template <typename Function>
+Function* sanitizerFunction(const char* name)
+{
+    void* function = dlsym(RTLD_NEXT, name);
+    if (!function) {
+        std::fprintf(stderr, "The sanitizer's %s was not found\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<Function*>(function);
+}
+
+struct SSanitizerForm
+{
+    SanitizerNew* Allocate;
+    SanitizerDelete* Free;
+};
+
+const SSanitizerForm& sanitizerForm(E_BLOCK_FORM form)
+{
+    static const SSanitizerForm forms[] = {
+        {sanitizerFunction<SanitizerNew>("_ZnwmSt11align_val_tRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerDelete>("_ZdlPvSt11align_val_t")},
+        {sanitizerFunction<SanitizerNew>("_ZnamSt11align_val_tRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerDelete>("_ZdaPvSt11align_val_t")},
+    };
+    return forms[form];
+}
+
+void* systemAllocate(std::size_t bytes, E_BLOCK_FORM form)
+{
+    return sanitizerForm(form).Allocate(bytes, std::align_val_t(HeaderBytes), std::nothrow);
+}
+
+void systemFree(void* memory, E_BLOCK_FORM form)
+{
+    sanitizerForm(form).Free(memory, std::align_val_t(HeaderBytes));
+}
+
+// The sanitizer reports what it did not give, or gave in another form.
+void releaseForeign(void* memory, E_BLOCK_FORM form)
+{
+    systemFree(memory, form);
+}
+
+// The header and alignment's room are out of bounds for the program, as the sanitizer's own
+// room around its blocks is.
+void fence(char* start, char* block, std::size_t bytes, std::size_t total)
+{
+    ASAN_POISON_MEMORY_REGION(start, block - start);
+    ASAN_POISON_MEMORY_REGION(block + bytes, start + total - (block + bytes));
+}
+
+#else
+
+void* systemAllocate(std::size_t bytes, E_BLOCK_FORM)
+{
+    return std::malloc(bytes);
+}
+
+void systemFree(void* memory, E_BLOCK_FORM)
+{
+    std::free(memory);
+}
+
+void fence(char*, char*, std::size_t, std::size_t)
+{
+}
+
+[[noreturn]] void releaseForeign(void* memory, E_BLOCK_FORM)
+{
+    std::fprintf(stderr,
+                 "operator delete: %p was not given by operator new (another allocator's memory, a pointer inside "
+                 "a block or a block freed already); the program stops\n",
+                 memory);
+    std::abort();
+}
+
+#endif
 
 // Zero before any constructor runs: the allocation functions are called before main.
 struct SAccount
@@ -51,48 +160,115 @@ thread_local std::uint32_t TaggedAccount = NoAllocationAccount;
 
 std::atomic<void (*)(std::size_t)> Observer{nullptr};
 
+// Chosen at the first allocation, by whichever thread comes first; never zero.
+std::atomic<std::uint64_t> Secret{0};
+
+std::uint64_t randomSecret()
+{
+    std::uint64_t value = 0;
+    if (getrandom(&value, sizeof(value), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(value)))
+        value = reinterpret_cast<std::uintptr_t>(&value) ^
+                static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return value | 1;
+}
+
+std::uint64_t secret()
+{
+    std::uint64_t value = Secret.load(std::memory_order_relaxed);
+    if (value != 0)
+        return value;
+    const std::uint64_t chosen = randomSecret();
+    return Secret.compare_exchange_strong(value, chosen, std::memory_order_relaxed) ? chosen : value;
+}
+
+std::uint32_t checkOf(const void* block, const SBlockHeader& header)
+{
+    const std::uint64_t fields = header.Bytes ^ (std::uint64_t(header.Account) << 48) ^
+                                 (std::uint64_t(header.Library) << 56);
+    std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(block) ^ secret()) * 0x9E3779B97F4A7C15ull + fields;
+    mixed = (mixed ^ (mixed >> 29) ^ (std::uint64_t(header.Offset) << 32)) * 0xBF58476D1CE4E5B9ull;
+    return static_cast<std::uint32_t>(mixed >> 32);
+}
+
 SBlockHeader* headerOf(void* block)
 {
     return static_cast<SBlockHeader*>(block) - 1;
 }
 
+// Headers are read and written past the sanitizer: it sees what lies around a block as out of
+// bounds, and what lies before foreign memory is read before the sanitizer judges the memory.
+__attribute__((no_sanitize("address"))) void writeHeader(void* block, const SBlockHeader& header)
+{
+    *headerOf(block) = header;
+}
+
+// Whether operator new gave the block and it is not freed yet; its header if so.
+__attribute__((no_sanitize("address"))) bool readGivenHeader(void* block, SBlockHeader& header)
+{
+    if (reinterpret_cast<std::uintptr_t>(block) % HeaderBytes != 0)
+        return false;
+    header = *headerOf(block);
+    return header.Check == checkOf(block, header);
+}
+
 // The block follows its header, aligned: the system allocator's alignment serves the default
 // one; a larger alignment is reached within alignment bytes past the header's start.
-void* allocate(std::size_t bytes, std::size_t alignment) noexcept
+SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, std::uint32_t account, bool library)
+{
+    const std::size_t extra = std::max(alignment, HeaderBytes);
+    if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
+        return {nullptr, 0};
+    const std::size_t total = bytes + extra;
+    char* start = static_cast<char*>(systemAllocate(total, form));
+    if (!start)
+        return {nullptr, 0};
+    const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
+    char* block = start + (HeaderBytes + (alignment - afterHeader % alignment) % alignment);
+    SBlockHeader header;
+    header.Bytes = total;
+    header.Account = account;
+    header.Library = library;
+    header.Offset = static_cast<std::uint32_t>(block - start);
+    header.Check = checkOf(block, header);
+    writeHeader(block, header);
+    fence(start, block, bytes, total);
+    if (account != NoAllocationAccount)
+        add(account, static_cast<std::int64_t>(total));
+    return {block, total};
+}
+
+void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noexcept
 {
     if (void (*observer)(std::size_t) = Observer.load(std::memory_order_relaxed))
         observer(bytes);
-    const std::size_t extra = alignment > HeaderBytes ? alignment : HeaderBytes;
-    if (bytes > SIZE_MAX - extra)
-        return nullptr;
-    const std::size_t total = bytes + extra;
-    char* start = static_cast<char*>(std::malloc(total));
-    if (!start)
-        return nullptr;
-    const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
-    char* block = start + (HeaderBytes + (alignment - afterHeader % alignment) % alignment);
-    const std::uint32_t account = TaggedAccount;
-    *headerOf(block) = {total, account, static_cast<std::uint32_t>(block - start)};
-    if (account != NoAllocationAccount)
-        add(account, static_cast<std::int64_t>(total));
-    return block;
+    return place(bytes, alignment, form, TaggedAccount, false).Memory;
 }
 
-void release(void* block) noexcept
+// A freed block's check is turned, so that a second delete of it is caught.
+void release(void* block, E_BLOCK_FORM form) noexcept
 {
     if (!block)
         return;
-    const SBlockHeader header = *headerOf(block);
-    if (header.Account != NoAllocationAccount)
+    SBlockHeader header;
+    if (!readGivenHeader(block, header)) {
+        releaseForeign(block, form);
+        return;
+    }
+    SBlockHeader freed = header;
+    freed.Check = ~header.Check;
+    writeHeader(block, freed);
+    if (header.Library)
+        forgetLibraryBlock(block, static_cast<std::int64_t>(header.Bytes));
+    else if (header.Account != NoAllocationAccount)
         Accounts[header.Account].Bytes.fetch_sub(static_cast<std::int64_t>(header.Bytes), std::memory_order_relaxed);
-    std::free(static_cast<char*>(block) - header.Offset);
+    systemFree(static_cast<char*>(block) - header.Offset, form);
 }
 
 // As the standard's operator new: the new handler is called until it gives up.
-void* allocateOrThrow(std::size_t bytes, std::size_t alignment)
+void* allocateOrThrow(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form)
 {
     for (;;) {
-        if (void* block = allocate(bytes, alignment))
+        if (void* block = allocate(bytes, alignment, form))
             return block;
         std::new_handler handler = std::get_new_handler();
         if (!handler)
@@ -101,10 +277,10 @@ void* allocateOrThrow(std::size_t bytes, std::size_t alignment)
     }
 }
 
-void* allocateOrNull(std::size_t bytes, std::size_t alignment) noexcept
+void* allocateOrNull(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noexcept
 {
     try {
-        return allocateOrThrow(bytes, alignment);
+        return allocateOrThrow(bytes, alignment, form);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -179,104 +355,109 @@ void observeAllocations(void (*observer)(std::size_t bytes))
     Observer.store(observer);
 }
 
+SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept
+{
+    return place(bytes, alignment, array ? EBF_ARRAY : EBF_SINGLE, NoAllocationAccount, true);
+}
+
 } // namespace tarn
 
 void* operator new(std::size_t bytes)
 {
-    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes)
 {
-    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, std::align_val_t alignment)
 {
-    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, std::align_val_t alignment)
 {
-    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrNull(bytes, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrNull(bytes, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, std::size_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, std::size_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, std::align_val_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, std::align_val_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::EBF_ARRAY);
 }

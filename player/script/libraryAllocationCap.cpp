@@ -1,5 +1,7 @@
 #include "player/script/libraryAllocationCap.h"
 
+#include "player/script/documentAllocations.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -222,24 +224,31 @@ std::int64_t usableBytes(void* memory)
 
 // What a compile allocates is not counted against the budget: it goes at the library's next
 // collection, not with the run. It is held all the same.
-void* counted(void* memory)
+void countHeld(void* block, std::int64_t bytes)
 {
-    if (!memory)
-        return memory;
-    const std::int64_t bytes = usableBytes(memory);
     HeldBytes.fetch_add(bytes, std::memory_order_relaxed);
     if (counting() && !Compiling)
-        countBlock(memory, bytes);
+        countBlock(block, bytes);
+}
+
+void* counted(void* memory)
+{
+    if (memory)
+        countHeld(memory, usableBytes(memory));
     return memory;
+}
+
+void uncountHeld(void* block, std::int64_t bytes)
+{
+    HeldBytes.fetch_sub(bytes, std::memory_order_relaxed);
+    if (counting())
+        takeCounted(block);
 }
 
 void uncount(void* memory)
 {
-    if (!memory)
-        return;
-    HeldBytes.fetch_sub(usableBytes(memory), std::memory_order_relaxed);
-    if (counting())
-        takeCounted(memory);
+    if (memory)
+        uncountHeld(memory, usableBytes(memory));
 }
 
 void* refuse()
@@ -326,8 +335,20 @@ void* cappedStrndup(const char* text, std::size_t maxLength)
     return copyText(text, strnlen(text, maxLength));
 }
 
-// The library's operator new and delete go to the C allocator directly: its blocks are its
-// own, counted here, and never for a document's natives.
+// The library's operator new gives blocks of the program's operator new, counted here and never
+// for a document's natives; whichever library's delete frees one gives its bytes back here.
+const std::size_t DefaultAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+void* libraryBlock(std::size_t bytes, std::size_t alignment, bool array)
+{
+    if (!allows(bytes, bytes))
+        return nullptr;
+    const SGivenBlock block = allocateLibraryBlock(bytes, alignment, array);
+    if (block.Memory)
+        countHeld(block.Memory, static_cast<std::int64_t>(block.Bytes));
+    return block.Memory;
+}
+
 void* thrownIfNull(void* memory)
 {
     if (!memory)
@@ -335,49 +356,35 @@ void* thrownIfNull(void* memory)
     return memory;
 }
 
+template <bool Array>
 void* cappedNew(std::size_t bytes)
 {
-    if (!allows(bytes, bytes))
-        throw std::bad_alloc();
-    return thrownIfNull(counted(std::malloc(bytes)));
+    return thrownIfNull(libraryBlock(bytes, DefaultAlignment, Array));
 }
 
+template <bool Array>
 void* cappedAlignedNew(std::size_t bytes, std::align_val_t alignment)
 {
-    if (!allows(bytes, bytes))
-        throw std::bad_alloc();
-    return thrownIfNull(counted(memalign(static_cast<std::size_t>(alignment), bytes)));
+    return thrownIfNull(libraryBlock(bytes, static_cast<std::size_t>(alignment), Array));
 }
 
-void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t&)
+template <bool Array>
+void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return allows(bytes, bytes) ? counted(std::malloc(bytes)) : nullptr;
+    return libraryBlock(bytes, DefaultAlignment, Array);
 }
 
-void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&)
+template <bool Array>
+void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return allows(bytes, bytes) ? counted(memalign(static_cast<std::size_t>(alignment), bytes)) : nullptr;
+    return libraryBlock(bytes, static_cast<std::size_t>(alignment), Array);
 }
 
-void cappedDelete(void* memory)
-{
-    cappedFree(memory);
-}
-
-void cappedSizedDelete(void* memory, std::size_t)
-{
-    cappedFree(memory);
-}
-
-void cappedAlignedDelete(void* memory, std::align_val_t)
-{
-    cappedFree(memory);
-}
-
-void cappedSizedAlignedDelete(void* memory, std::size_t, std::align_val_t)
-{
-    cappedFree(memory);
-}
+// The forms of the program's operator delete, which the library's lead to.
+using Delete = void(void*) noexcept;
+using SizedDelete = void(void*, std::size_t) noexcept;
+using AlignedDelete = void(void*, std::align_val_t) noexcept;
+using SizedAlignedDelete = void(void*, std::size_t, std::align_val_t) noexcept;
 
 // Every entry that allocates or frees, by the name that the library's symbol table gives it.
 struct SReplacement
@@ -402,22 +409,22 @@ const SReplacement Replacements[] = {
     entry("aligned_alloc", cappedAlignedAlloc),
     entry("strdup", cappedStrdup),
     entry("strndup", cappedStrndup),
-    entry("_Znwm", cappedNew),
-    entry("_Znam", cappedNew),
-    entry("_ZnwmSt11align_val_t", cappedAlignedNew),
-    entry("_ZnamSt11align_val_t", cappedAlignedNew),
-    entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew),
-    entry("_ZnamRKSt9nothrow_t", cappedNothrowNew),
-    entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
-    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
-    entry("_ZdlPv", cappedDelete),
-    entry("_ZdaPv", cappedDelete),
-    entry("_ZdlPvm", cappedSizedDelete),
-    entry("_ZdaPvm", cappedSizedDelete),
-    entry("_ZdlPvSt11align_val_t", cappedAlignedDelete),
-    entry("_ZdaPvSt11align_val_t", cappedAlignedDelete),
-    entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete),
-    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDelete),
+    entry("_Znwm", cappedNew<false>),
+    entry("_Znam", cappedNew<true>),
+    entry("_ZnwmSt11align_val_t", cappedAlignedNew<false>),
+    entry("_ZnamSt11align_val_t", cappedAlignedNew<true>),
+    entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew<false>),
+    entry("_ZnamRKSt9nothrow_t", cappedNothrowNew<true>),
+    entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<false>),
+    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<true>),
+    entry("_ZdlPv", static_cast<Delete*>(::operator delete)),
+    entry("_ZdaPv", static_cast<Delete*>(::operator delete[])),
+    entry("_ZdlPvm", static_cast<SizedDelete*>(::operator delete)),
+    entry("_ZdaPvm", static_cast<SizedDelete*>(::operator delete[])),
+    entry("_ZdlPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete)),
+    entry("_ZdaPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete[])),
+    entry("_ZdlPvmSt11align_val_t", static_cast<SizedAlignedDelete*>(::operator delete)),
+    entry("_ZdaPvmSt11align_val_t", static_cast<SizedAlignedDelete*>(::operator delete[])),
 };
 
 // What the loader says of the library: where it lies, its dynamic section and the range it
@@ -633,6 +640,11 @@ std::int64_t libraryHeldBytes()
     return HeldBytes.load(std::memory_order_relaxed);
 }
 
+void forgetLibraryBlock(void* block, std::int64_t bytes)
+{
+    uncountHeld(block, bytes);
+}
+
 #else
 
 bool capLibraryAllocations(const char*, std::size_t)
@@ -676,6 +688,10 @@ void resumeAllocationBudgetAfterCompiling()
 std::int64_t libraryHeldBytes()
 {
     return 0;
+}
+
+void forgetLibraryBlock(void*, std::int64_t)
+{
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include "player/script/CDocumentMemory.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <thread>
@@ -106,3 +107,72 @@ TEST(DocumentMemory, RoomAndPassingTheBound)
     memory.addMeasured(-110);
     EXPECT_EQ(memory.held(), 0u);
 }
+
+// Memory that operator new did not give is never trusted, whatever lies before it: its delete
+// stops the program before any account changes, with a message or, under AddressSanitizer,
+// with the sanitizer's own report. The pointers pass through volatile variables, so that the
+// compiler sees no fault.
+TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct SForeignDelete
+    {
+        const char* Name;
+        void (*Delete)();
+        const char* SanitizerReport;
+    };
+    const SForeignDelete deletes[] = {
+        {"a block of malloc",
+         [] {
+             void* volatile memory = std::malloc(64);
+             ::operator delete(memory);
+         },
+         "alloc-dealloc-mismatch \\(malloc vs operator delete\\)"},
+        {"a pointer inside a block",
+         [] {
+             void* volatile inside = static_cast<char*>(::operator new(64)) + 16;
+             ::operator delete(inside);
+         },
+         "attempting free on address which was not malloc\\(\\)-ed"},
+        {"a block freed already",
+         [] {
+             void* volatile block = ::operator new(64, std::align_val_t(64));
+             ::operator delete(block, std::align_val_t(64));
+             ::operator delete(block, std::align_val_t(64));
+         },
+         "attempting free on address which was not malloc\\(\\)-ed"},
+    };
+    for (const SForeignDelete& foreign : deletes) {
+        SCOPED_TRACE(foreign.Name);
+#if defined(__SANITIZE_ADDRESS__)
+        EXPECT_DEATH(foreign.Delete(), foreign.SanitizerReport);
+#else
+        EXPECT_DEATH(foreign.Delete(), "operator delete: 0x[0-9a-f]+ was not given by operator new");
+#endif
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer a block freed by the wrong form of delete is reported, as it is where
+// the allocation functions are not replaced.
+TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct S
+    {
+        int Value;
+    };
+    EXPECT_DEATH(
+        {
+            S* volatile array = new S[10];
+            delete array;
+        },
+        "alloc-dealloc-mismatch \\(operator new \\[\\] vs operator delete\\)");
+    EXPECT_DEATH(
+        {
+            S* volatile single = new S;
+            delete[] single;
+        },
+        "alloc-dealloc-mismatch \\(operator new vs operator delete \\[\\]\\)");
+}
+#endif
