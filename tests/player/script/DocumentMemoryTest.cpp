@@ -66,29 +66,41 @@ TEST(DocumentMemory, ATaggedBlockCountsUntilItIsFreedAnywhere)
     }
 }
 
-// Tagging nests, and an uncounted stretch inside a tagged one counts for nobody.
+// Tagging nests, and an uncounted stretch inside a tagged one counts for nobody. The blocks come
+// from calls of the allocation functions, which an optimiser keeps (unlike the blocks of
+// new-expressions), and what was held is checked after the tagged stretches, where the test's
+// own texts count for no one.
 TEST(DocumentMemory, TaggingNestsAndUncountedStretchesCountForNobody)
 {
     CDocumentMemory outer;
     CDocumentMemory inner;
-    CDocumentMemory::CTagging outerTagging(outer);
-    auto* first = new char[100];
+    u64 innerWithSecond = 0;
+    u64 innerWithThird = 0;
+    u64 outerWithFourth = 0;
     {
-        CDocumentMemory::CTagging innerTagging(inner);
-        auto* second = new char[200];
-        EXPECT_GE(inner.held(), 200u);
-        delete[] second;
-        CDocumentMemory::CUncounted uncounted;
-        auto* third = new char[300];
-        EXPECT_EQ(inner.held(), 0u);
-        delete[] third;
+        CDocumentMemory::CTagging outerTagging(outer);
+        void* first = ::operator new[](100);
+        {
+            CDocumentMemory::CTagging innerTagging(inner);
+            void* second = ::operator new[](200);
+            innerWithSecond = inner.held();
+            ::operator delete[](second);
+            CDocumentMemory::CUncounted uncounted;
+            void* third = ::operator new[](300);
+            innerWithThird = inner.held();
+            ::operator delete[](third);
+        }
+        void* fourth = ::operator new[](400);
+        outerWithFourth = outer.held();
+        ::operator delete[](first);
+        ::operator delete[](fourth);
     }
-    auto* fourth = new char[400];
-    EXPECT_GE(outer.held(), 500u);
-    EXPECT_LT(outer.held(), 600u);
-    delete[] first;
-    delete[] fourth;
+    EXPECT_GE(innerWithSecond, 200u);
+    EXPECT_EQ(innerWithThird, 0u);
+    EXPECT_GE(outerWithFourth, 500u);
+    EXPECT_LT(outerWithFourth, 600u);
     EXPECT_EQ(outer.held(), 0u);
+    EXPECT_EQ(inner.held(), 0u);
 }
 
 // The bound: room is what is left below it, and the account passed it since a time only when
