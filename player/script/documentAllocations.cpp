@@ -360,6 +360,15 @@ SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool 
     return place(bytes, alignment, array ? EBF_ARRAY : EBF_SINGLE, NoAllocationAccount, true);
 }
 
+bool usableBlockBytes(void* block, std::size_t& bytes)
+{
+    SBlockHeader header;
+    if (!block || !readGivenHeader(block, header))
+        return false;
+    bytes = header.Bytes - header.Offset;
+    return true;
+}
+
 } // namespace tarn
 
 void* operator new(std::size_t bytes)

@@ -60,6 +60,10 @@ struct SGivenBlock
 // (forgetLibraryBlock).
 SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept;
 
+// The bytes usable in a block of operator new (malloc_usable_size cannot tell them); false for
+// memory that operator new did not give.
+bool usableBlockBytes(void* block, std::size_t& bytes);
+
 // Calls the observer (null for none) with the size of each allocation, on the allocating
 // thread, before it allocates; it must not allocate. Tests count allocations so.
 void observeAllocations(void (*observer)(std::size_t bytes));

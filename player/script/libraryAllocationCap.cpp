@@ -315,6 +315,13 @@ void* cappedAlignedAlloc(std::size_t alignment, std::size_t bytes)
     return allows(bytes, bytes) ? counted(aligned_alloc(alignment, bytes)) : refuse();
 }
 
+// Answers for blocks of operator new too, which the library may ask about.
+std::size_t cappedUsableSize(void* memory)
+{
+    std::size_t bytes = 0;
+    return usableBlockBytes(memory, bytes) ? bytes : malloc_usable_size(memory);
+}
+
 void* copyText(const char* text, std::size_t length)
 {
     char* copy = static_cast<char*>(cappedMalloc(length + 1));
@@ -386,7 +393,8 @@ using SizedDelete = void(void*, std::size_t) noexcept;
 using AlignedDelete = void(void*, std::align_val_t) noexcept;
 using SizedAlignedDelete = void(void*, std::size_t, std::align_val_t) noexcept;
 
-// Every entry that allocates or frees, by the name that the library's symbol table gives it.
+// Every entry that allocates, frees or measures a block, by the name that the library's symbol
+// table gives it.
 struct SReplacement
 {
     const char* Name;
@@ -407,6 +415,7 @@ const SReplacement Replacements[] = {
     entry("posix_memalign", cappedPosixMemalign),
     entry("memalign", cappedMemalign),
     entry("aligned_alloc", cappedAlignedAlloc),
+    entry("malloc_usable_size", cappedUsableSize),
     entry("strdup", cappedStrdup),
     entry("strndup", cappedStrndup),
     entry("_Znwm", cappedNew<false>),

@@ -260,6 +260,7 @@ TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
 // The library's operator new gives blocks of the program's family, in every form: one that the
 // program's delete frees gives back what the library and its budget counted, and one that the
 // program's new gave a document and the library's delete frees gives the document's bytes back.
+// The library's malloc_usable_size tells the size of either.
 TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
 {
     capTheLibrary();
@@ -282,7 +283,9 @@ TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
         SCOPED_TRACE(form.Entry);
         const std::int64_t held = libraryHeldBytes();
         openTwoMegabyteBudget();
-        form.Delete(allocateThrough(form.Entry, bytes, nullptr));
+        void* fromLibrary = allocateThrough(form.Entry, bytes, nullptr);
+        EXPECT_GE(usableSize(fromLibrary), bytes);
+        form.Delete(fromLibrary);
         EXPECT_EQ(libraryHeldBytes(), held);
         void* ran = allocateThrough(form.Entry, bytes, nullptr);
         EXPECT_FALSE(allocationBudgetPassed()) << "the program's delete gave the budget's room back";
@@ -296,6 +299,7 @@ TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
             block = form.New(bytes);
         }
         const u64 counted = memory.held();
+        EXPECT_GE(usableSize(block), bytes);
         releaseFrom(form.Entry, block);
         EXPECT_GE(counted, bytes);
         EXPECT_EQ(memory.held(), 0u);
