@@ -22,25 +22,58 @@ namespace {
 
 const std::uint32_t AccountCount = 256;
 
-// Blocks are counted for what they took, header and alignment included. The check covers the
-// other fields; the account's width keeps it within the accounts whatever the header holds.
+// Blocks are counted for what they took, header and alignment included. The first word holds
+// those bytes, the block's account and whether a capped library was given it, whose cap counts
+// it; the second the block's offset from the start of what the system allocator gave, and in
+// its high half the check, which covers every field.
 struct SBlockHeader
 {
-    std::uint64_t Bytes : 48;
-    std::uint64_t Account : 8;
-    // Given to a capped library, whose cap counts it.
-    std::uint64_t Library : 1;
-    // From the start of what the system allocator gave to the block.
-    std::uint32_t Offset;
-    std::uint32_t Check;
+    std::uint64_t Fields;
+    std::uint64_t Place;
 };
+
+const std::uint64_t MaxBlockBytes = (std::uint64_t(1) << 48) - 1;
+const int AccountShift = 48;
+const int LibraryShift = 56;
+const std::uint64_t LibraryField = std::uint64_t(1) << LibraryShift;
+const int CheckShift = 32;
+static_assert(AccountCount == 1u << (LibraryShift - AccountShift), "the account's bits name every account");
+
+std::uint64_t fieldsOf(std::uint64_t bytes, std::uint32_t account, bool library)
+{
+    return bytes | std::uint64_t(account % AccountCount) << AccountShift | (library ? LibraryField : 0);
+}
+
+std::uint64_t bytesOf(const SBlockHeader& header)
+{
+    return header.Fields & MaxBlockBytes;
+}
+
+// Whatever the header holds, it names one of the accounts.
+std::uint32_t accountOf(const SBlockHeader& header)
+{
+    return static_cast<std::uint32_t>(header.Fields >> AccountShift) % AccountCount;
+}
+
+bool isLibrarys(const SBlockHeader& header)
+{
+    return (header.Fields & LibraryField) != 0;
+}
+
+std::uint32_t offsetOf(const SBlockHeader& header)
+{
+    return static_cast<std::uint32_t>(header.Place);
+}
+
+std::uint32_t checkWordOf(const SBlockHeader& header)
+{
+    return static_cast<std::uint32_t>(header.Place >> CheckShift);
+}
 
 const std::size_t HeaderBytes = sizeof(SBlockHeader);
 static_assert(HeaderBytes == __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the header keeps the default alignment");
 static_assert(alignof(std::max_align_t) >= HeaderBytes, "the system allocator aligns as the header needs");
-static_assert(AccountCount == 1u << 8, "every account field names an account");
 
-const std::uint64_t MaxBlockBytes = (std::uint64_t(1) << 48) - 1;
 const std::size_t MaxAlignment = std::size_t(1) << 31;
 
 enum E_BLOCK_FORM
@@ -163,31 +196,35 @@ std::atomic<void (*)(std::size_t)> Observer{nullptr};
 // Chosen at the first allocation, by whichever thread comes first; never zero.
 std::atomic<std::uint64_t> Secret{0};
 
-std::uint64_t randomSecret()
+// Apart, so that the allocation functions stay small.
+__attribute__((noinline)) std::uint64_t chooseSecret()
 {
-    std::uint64_t value = 0;
-    if (getrandom(&value, sizeof(value), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(value)))
-        value = reinterpret_cast<std::uintptr_t>(&value) ^
-                static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return value | 1;
+    std::uint64_t chosen = 0;
+    if (getrandom(&chosen, sizeof(chosen), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(chosen)))
+        chosen = reinterpret_cast<std::uintptr_t>(&chosen) ^
+                 static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    chosen |= 1;
+    std::uint64_t before = 0;
+    return Secret.compare_exchange_strong(before, chosen, std::memory_order_relaxed) ? chosen : before;
 }
 
 std::uint64_t secret()
 {
-    std::uint64_t value = Secret.load(std::memory_order_relaxed);
-    if (value != 0)
-        return value;
-    const std::uint64_t chosen = randomSecret();
-    return Secret.compare_exchange_strong(value, chosen, std::memory_order_relaxed) ? chosen : value;
+    const std::uint64_t value = Secret.load(std::memory_order_relaxed);
+    return value != 0 ? value : chooseSecret();
 }
 
-std::uint32_t checkOf(const void* block, const SBlockHeader& header)
+// The high half of a product, which every bit of the factor changes.
+std::uint32_t checkOf(const void* block, std::uint64_t fields, std::uint32_t offset)
 {
-    const std::uint64_t fields = header.Bytes ^ (std::uint64_t(header.Account) << 48) ^
-                                 (std::uint64_t(header.Library) << 56);
-    std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(block) ^ secret()) * 0x9E3779B97F4A7C15ull + fields;
-    mixed = (mixed ^ (mixed >> 29) ^ (std::uint64_t(header.Offset) << 32)) * 0xBF58476D1CE4E5B9ull;
-    return static_cast<std::uint32_t>(mixed >> 32);
+    const std::uint64_t mixed =
+        reinterpret_cast<std::uintptr_t>(block) ^ secret() ^ fields ^ std::uint64_t(offset) << CheckShift;
+    return static_cast<std::uint32_t>((mixed * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+std::uint64_t placeOf(std::uint32_t offset, std::uint32_t check)
+{
+    return offset | std::uint64_t(check) << CheckShift;
 }
 
 SBlockHeader* headerOf(void* block)
@@ -197,18 +234,31 @@ SBlockHeader* headerOf(void* block)
 
 // Headers are read and written past the sanitizer: it sees what lies around a block as out of
 // bounds, and what lies before foreign memory is read before the sanitizer judges the memory.
-__attribute__((no_sanitize("address"))) void writeHeader(void* block, const SBlockHeader& header)
+// Elsewhere the attribute would only keep the functions from being inlined.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARN_PAST_THE_SANITIZER __attribute__((no_sanitize("address")))
+#else
+#define TARN_PAST_THE_SANITIZER
+#endif
+
+TARN_PAST_THE_SANITIZER void writeHeader(void* block, const SBlockHeader& header)
 {
     *headerOf(block) = header;
 }
 
+// One store of the word that the C allocator's free may read back at once.
+TARN_PAST_THE_SANITIZER void writePlace(void* block, std::uint64_t place)
+{
+    headerOf(block)->Place = place;
+}
+
 // Whether operator new gave the block and it is not freed yet; its header if so.
-__attribute__((no_sanitize("address"))) bool readGivenHeader(void* block, SBlockHeader& header)
+TARN_PAST_THE_SANITIZER bool readGivenHeader(void* block, SBlockHeader& header)
 {
     if (reinterpret_cast<std::uintptr_t>(block) % HeaderBytes != 0)
         return false;
     header = *headerOf(block);
-    return header.Check == checkOf(block, header);
+    return checkWordOf(header) == checkOf(block, header.Fields, offsetOf(header));
 }
 
 // The block follows its header, aligned: the system allocator's alignment serves the default
@@ -222,15 +272,12 @@ SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, s
     char* start = static_cast<char*>(systemAllocate(total, form));
     if (!start)
         return {nullptr, 0};
+    // Alignments are powers of two.
     const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
-    char* block = start + (HeaderBytes + (alignment - afterHeader % alignment) % alignment);
-    SBlockHeader header;
-    header.Bytes = total;
-    header.Account = account;
-    header.Library = library;
-    header.Offset = static_cast<std::uint32_t>(block - start);
-    header.Check = checkOf(block, header);
-    writeHeader(block, header);
+    char* block = start + HeaderBytes + ((0 - afterHeader) & (alignment - 1));
+    const std::uint64_t fields = fieldsOf(total, account, library);
+    const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
+    writeHeader(block, {fields, placeOf(offset, checkOf(block, fields, offset))});
     fence(start, block, bytes, total);
     if (account != NoAllocationAccount)
         add(account, static_cast<std::int64_t>(total));
@@ -254,14 +301,13 @@ void release(void* block, E_BLOCK_FORM form) noexcept
         releaseForeign(block, form);
         return;
     }
-    SBlockHeader freed = header;
-    freed.Check = ~header.Check;
-    writeHeader(block, freed);
-    if (header.Library)
-        forgetLibraryBlock(block, static_cast<std::int64_t>(header.Bytes));
-    else if (header.Account != NoAllocationAccount)
-        Accounts[header.Account].Bytes.fetch_sub(static_cast<std::int64_t>(header.Bytes), std::memory_order_relaxed);
-    systemFree(static_cast<char*>(block) - header.Offset, form);
+    writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
+    const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
+    if (isLibrarys(header))
+        forgetLibraryBlock(block, bytes);
+    else if (accountOf(header) != NoAllocationAccount)
+        Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    systemFree(static_cast<char*>(block) - offsetOf(header), form);
 }
 
 // As the standard's operator new: the new handler is called until it gives up.
@@ -365,7 +411,7 @@ bool usableBlockBytes(void* block, std::size_t& bytes)
     SBlockHeader header;
     if (!block || !readGivenHeader(block, header))
         return false;
-    bytes = header.Bytes - header.Offset;
+    bytes = bytesOf(header) - offsetOf(header);
     return true;
 }
 
