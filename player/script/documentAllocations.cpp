@@ -85,8 +85,11 @@ enum E_BLOCK_FORM
 #if defined(__SANITIZE_ADDRESS__)
 
 // The sanitizer's operator new and delete are the next definitions after the program's own.
-using SanitizerNew = void*(std::size_t, std::align_val_t, const std::nothrow_t&) noexcept;
-using SanitizerDelete = void(void*, std::align_val_t) noexcept;
+// It tells a block freed by the wrong form of delete, also one whose alignment differs.
+using SanitizerNew = void*(std::size_t, const std::nothrow_t&) noexcept;
+using SanitizerAlignedNew = void*(std::size_t, std::align_val_t, const std::nothrow_t&) noexcept;
+using SanitizerDelete = void(void*) noexcept;
+using SanitizerAlignedDelete = void(void*, std::align_val_t) noexcept;
 
 template <typename Function>
 Function* sanitizerFunction(const char* name)
@@ -101,35 +104,50 @@ Function* sanitizerFunction(const char* name)
 
 struct SSanitizerForm
 {
-    SanitizerNew* Allocate;
-    SanitizerDelete* Free;
+    SanitizerNew* New;
+    SanitizerAlignedNew* AlignedNew;
+    SanitizerDelete* Delete;
+    SanitizerAlignedDelete* AlignedDelete;
 };
 
 const SSanitizerForm& sanitizerForm(E_BLOCK_FORM form)
 {
     static const SSanitizerForm forms[] = {
-        {sanitizerFunction<SanitizerNew>("_ZnwmSt11align_val_tRKSt9nothrow_t"),
-         sanitizerFunction<SanitizerDelete>("_ZdlPvSt11align_val_t")},
-        {sanitizerFunction<SanitizerNew>("_ZnamSt11align_val_tRKSt9nothrow_t"),
-         sanitizerFunction<SanitizerDelete>("_ZdaPvSt11align_val_t")},
+        {sanitizerFunction<SanitizerNew>("_ZnwmRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerAlignedNew>("_ZnwmSt11align_val_tRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerDelete>("_ZdlPv"),
+         sanitizerFunction<SanitizerAlignedDelete>("_ZdlPvSt11align_val_t")},
+        {sanitizerFunction<SanitizerNew>("_ZnamRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerAlignedNew>("_ZnamSt11align_val_tRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerDelete>("_ZdaPv"),
+         sanitizerFunction<SanitizerAlignedDelete>("_ZdaPvSt11align_val_t")},
     };
     return forms[form];
 }
 
-void* systemAllocate(std::size_t bytes, E_BLOCK_FORM form)
+// Its operator new aligns to the default alignment at least, as every operator new does.
+void* systemAllocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form)
 {
-    return sanitizerForm(form).Allocate(bytes, std::align_val_t(HeaderBytes), std::nothrow);
+    const SSanitizerForm& sanitizer = sanitizerForm(form);
+    if (alignment > HeaderBytes)
+        return sanitizer.AlignedNew(bytes, std::align_val_t(alignment), std::nothrow);
+    return sanitizer.New(bytes, std::nothrow);
 }
 
-void systemFree(void* memory, E_BLOCK_FORM form)
+// The alignment is the one that the delete names.
+void systemFree(void* memory, std::size_t alignment, E_BLOCK_FORM form)
 {
-    sanitizerForm(form).Free(memory, std::align_val_t(HeaderBytes));
+    const SSanitizerForm& sanitizer = sanitizerForm(form);
+    if (alignment > HeaderBytes)
+        sanitizer.AlignedDelete(memory, std::align_val_t(alignment));
+    else
+        sanitizer.Delete(memory);
 }
 
 // The sanitizer reports what it did not give, or gave in another form.
-void releaseForeign(void* memory, E_BLOCK_FORM form)
+void releaseForeign(void* memory, std::size_t alignment, E_BLOCK_FORM form)
 {
-    systemFree(memory, form);
+    systemFree(memory, alignment, form);
 }
 
 // The header and alignment's room are out of bounds for the program, as the sanitizer's own
@@ -142,12 +160,12 @@ void fence(char* start, char* block, std::size_t bytes, std::size_t total)
 
 #else
 
-void* systemAllocate(std::size_t bytes, E_BLOCK_FORM)
+void* systemAllocate(std::size_t bytes, std::size_t, E_BLOCK_FORM)
 {
     return std::malloc(bytes);
 }
 
-void systemFree(void* memory, E_BLOCK_FORM)
+void systemFree(void* memory, std::size_t, E_BLOCK_FORM)
 {
     std::free(memory);
 }
@@ -156,7 +174,7 @@ void fence(char*, char*, std::size_t, std::size_t)
 {
 }
 
-[[noreturn]] void releaseForeign(void* memory, E_BLOCK_FORM)
+[[noreturn]] void releaseForeign(void* memory, std::size_t, E_BLOCK_FORM)
 {
     std::fprintf(stderr,
                  "operator delete: %p was not given by operator new (another allocator's memory, a pointer inside "
@@ -269,7 +287,7 @@ SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, s
     if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
         return {nullptr, 0};
     const std::size_t total = bytes + extra;
-    char* start = static_cast<char*>(systemAllocate(total, form));
+    char* start = static_cast<char*>(systemAllocate(total, alignment, form));
     if (!start)
         return {nullptr, 0};
     // Alignments are powers of two.
@@ -291,14 +309,15 @@ void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noex
     return place(bytes, alignment, form, TaggedAccount, false).Memory;
 }
 
-// A freed block's check is turned, so that a second delete of it is caught.
-void release(void* block, E_BLOCK_FORM form) noexcept
+// A freed block's check is turned, so that a second delete of it is caught. The alignment is
+// the one that the delete names.
+void release(void* block, std::size_t alignment, E_BLOCK_FORM form) noexcept
 {
     if (!block)
         return;
     SBlockHeader header;
     if (!readGivenHeader(block, header)) {
-        releaseForeign(block, form);
+        releaseForeign(block, alignment, form);
         return;
     }
     writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
@@ -307,7 +326,7 @@ void release(void* block, E_BLOCK_FORM form) noexcept
         forgetLibraryBlock(block, bytes);
     else if (accountOf(header) != NoAllocationAccount)
         Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
-    systemFree(static_cast<char*>(block) - offsetOf(header), form);
+    systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form);
 }
 
 // As the standard's operator new: the new handler is called until it gives up.
@@ -459,60 +478,60 @@ void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::n
 
 void operator delete(void* block) noexcept
 {
-    tarn::release(block, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block) noexcept
 {
-    tarn::release(block, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, std::size_t) noexcept
 {
-    tarn::release(block, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, std::size_t) noexcept
 {
-    tarn::release(block, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::align_val_t) noexcept
+void operator delete(void* block, std::align_val_t alignment) noexcept
 {
-    tarn::release(block, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
-void operator delete[](void* block, std::align_val_t) noexcept
+void operator delete[](void* block, std::align_val_t alignment) noexcept
 {
-    tarn::release(block, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept
 {
-    tarn::release(block, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+void operator delete[](void* block, std::size_t, std::align_val_t alignment) noexcept
 {
-    tarn::release(block, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, const std::nothrow_t&) noexcept
 {
-    tarn::release(block, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
-    tarn::release(block, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+void operator delete(void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    tarn::release(block, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+void operator delete[](void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    tarn::release(block, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }

@@ -174,17 +174,35 @@ TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
     {
         int Value;
     };
-    EXPECT_DEATH(
-        {
-            S* volatile array = new S[10];
-            delete array;
-        },
-        "alloc-dealloc-mismatch \\(operator new \\[\\] vs operator delete\\)");
-    EXPECT_DEATH(
-        {
-            S* volatile single = new S;
-            delete[] single;
-        },
-        "alloc-dealloc-mismatch \\(operator new vs operator delete \\[\\]\\)");
+    struct SWrongDelete
+    {
+        const char* Name;
+        void (*Delete)();
+        const char* Report;
+    };
+    const SWrongDelete deletes[] = {
+        {"new[] then delete",
+         [] {
+             S* volatile array = new S[10];
+             delete array;
+         },
+         "alloc-dealloc-mismatch \\(operator new \\[\\] vs operator delete\\)"},
+        {"new then delete[]",
+         [] {
+             S* volatile single = new S;
+             delete[] single;
+         },
+         "alloc-dealloc-mismatch \\(operator new vs operator delete \\[\\]\\)"},
+        {"aligned new then delete",
+         [] {
+             void* volatile block = ::operator new(64, std::align_val_t(64));
+             ::operator delete(block);
+         },
+         "new-delete-type-mismatch"},
+    };
+    for (const SWrongDelete& wrong : deletes) {
+        SCOPED_TRACE(wrong.Name);
+        EXPECT_DEATH(wrong.Delete(), wrong.Report);
+    }
 }
 #endif
