@@ -120,48 +120,67 @@ TEST(DocumentMemory, RoomAndPassingTheBound)
     EXPECT_EQ(memory.held(), 0u);
 }
 
+namespace {
+
+// A delete that a program must not make, and what reports it.
+struct SBadDelete
+{
+    const char* Name;
+    void (*Delete)();
+    const char* Report;
+};
+
+template <std::size_t Count>
+void expectEachStopsTheProgram(const SBadDelete (&deletes)[Count])
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const SBadDelete& bad : deletes) {
+        SCOPED_TRACE(bad.Name);
+        EXPECT_DEATH(bad.Delete(), bad.Report);
+    }
+}
+
+// What reports a delete of memory that operator new did not give: the sanitizer where it runs.
+const char* foreignReport(const char* sanitizerReport)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return sanitizerReport;
+#else
+    static_cast<void>(sanitizerReport);
+    return "operator delete: 0x[0-9a-f]+ was not given by operator new";
+#endif
+}
+
+} // namespace
+
 // Memory that operator new did not give is never trusted, whatever lies before it: its delete
 // stops the program before any account changes, with a message or, under AddressSanitizer,
 // with the sanitizer's own report. The pointers pass through volatile variables, so that the
 // compiler sees no fault.
 TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    struct SForeignDelete
-    {
-        const char* Name;
-        void (*Delete)();
-        const char* SanitizerReport;
-    };
-    const SForeignDelete deletes[] = {
+    const SBadDelete deletes[] = {
         {"a block of malloc",
          [] {
              void* volatile memory = std::malloc(64);
              ::operator delete(memory);
          },
-         "alloc-dealloc-mismatch \\(malloc vs operator delete\\)"},
+         foreignReport("alloc-dealloc-mismatch \\(malloc vs operator delete\\)")},
         {"a pointer inside a block",
          [] {
              void* volatile inside = static_cast<char*>(::operator new(64)) + 16;
              ::operator delete(inside);
          },
-         "attempting free on address which was not malloc\\(\\)-ed"},
+         foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
         {"a block freed already",
          [] {
              void* volatile block = ::operator new(64, std::align_val_t(64));
              ::operator delete(block, std::align_val_t(64));
              ::operator delete(block, std::align_val_t(64));
          },
-         "attempting free on address which was not malloc\\(\\)-ed"},
+         foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
     };
-    for (const SForeignDelete& foreign : deletes) {
-        SCOPED_TRACE(foreign.Name);
-#if defined(__SANITIZE_ADDRESS__)
-        EXPECT_DEATH(foreign.Delete(), foreign.SanitizerReport);
-#else
-        EXPECT_DEATH(foreign.Delete(), "operator delete: 0x[0-9a-f]+ was not given by operator new");
-#endif
-    }
+    expectEachStopsTheProgram(deletes);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -169,18 +188,11 @@ TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
 // the allocation functions are not replaced.
 TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct S
     {
         int Value;
     };
-    struct SWrongDelete
-    {
-        const char* Name;
-        void (*Delete)();
-        const char* Report;
-    };
-    const SWrongDelete deletes[] = {
+    const SBadDelete deletes[] = {
         {"new[] then delete",
          [] {
              S* volatile array = new S[10];
@@ -200,9 +212,6 @@ TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
          },
          "new-delete-type-mismatch"},
     };
-    for (const SWrongDelete& wrong : deletes) {
-        SCOPED_TRACE(wrong.Name);
-        EXPECT_DEATH(wrong.Delete(), wrong.Report);
-    }
+    expectEachStopsTheProgram(deletes);
 }
 #endif
