@@ -387,11 +387,28 @@ void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, con
     return libraryBlock(bytes, static_cast<std::size_t>(alignment), Array);
 }
 
-// The forms of the program's operator delete, which the library's lead to.
+// The library's operator delete is the program's; the header tells a block's size, which
+// the sized forms need not pass on (nor can where the compiler does not declare them).
 using Delete = void(void*) noexcept;
-using SizedDelete = void(void*, std::size_t) noexcept;
 using AlignedDelete = void(void*, std::align_val_t) noexcept;
-using SizedAlignedDelete = void(void*, std::size_t, std::align_val_t) noexcept;
+
+template <bool Array>
+void cappedSizedDelete(void* memory, std::size_t) noexcept
+{
+    if (Array)
+        ::operator delete[](memory);
+    else
+        ::operator delete(memory);
+}
+
+template <bool Array>
+void cappedSizedAlignedDelete(void* memory, std::size_t, std::align_val_t alignment) noexcept
+{
+    if (Array)
+        ::operator delete[](memory, alignment);
+    else
+        ::operator delete(memory, alignment);
+}
 
 // Every entry that allocates, frees or measures a block, by the name that the library's symbol
 // table gives it.
@@ -428,12 +445,12 @@ const SReplacement Replacements[] = {
     entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<true>),
     entry("_ZdlPv", static_cast<Delete*>(::operator delete)),
     entry("_ZdaPv", static_cast<Delete*>(::operator delete[])),
-    entry("_ZdlPvm", static_cast<SizedDelete*>(::operator delete)),
-    entry("_ZdaPvm", static_cast<SizedDelete*>(::operator delete[])),
+    entry("_ZdlPvm", cappedSizedDelete<false>),
+    entry("_ZdaPvm", cappedSizedDelete<true>),
     entry("_ZdlPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete)),
     entry("_ZdaPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete[])),
-    entry("_ZdlPvmSt11align_val_t", static_cast<SizedAlignedDelete*>(::operator delete)),
-    entry("_ZdaPvmSt11align_val_t", static_cast<SizedAlignedDelete*>(::operator delete[])),
+    entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete<false>),
+    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDelete<true>),
 };
 
 // What the loader says of the library: where it lies, its dynamic section and the range it
