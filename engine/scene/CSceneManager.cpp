@@ -361,6 +361,7 @@ void CSceneManager::drawAll(IDrawAllCallback* callback)
     renderNodeList(ERP_OVERLAY, OverlayList);
 
     processDeletionQueue(false);
+    dropUnheldEventReceivers();
     CurrentRendertime = ERP_NONE;
 }
 
