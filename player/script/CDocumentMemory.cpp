@@ -1,5 +1,6 @@
 #include "player/script/CDocumentMemory.h"
 
+#include "engine/io/IAttributes.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/imageFileHelpers.h"
@@ -76,12 +77,12 @@ void countMeasured(CDocumentMemory& memory, bool frees, Step step)
         memory.addMeasured(beyond);
 }
 
-} // namespace
-
-// A texture loaded already costs nothing more.
-video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
-                                      const c8* nativeName)
+// A texture loaded already costs nothing more. refused tells a failed call from a picture
+// that could not be loaded.
+video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                    const c8* nativeName, bool& refused)
 {
+    refused = false;
     if (video::ITexture* loaded = driver->findTexture(fileName))
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
@@ -93,6 +94,7 @@ video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver
         const std::string message =
             std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)";
         engine->failCall(message.c_str());
+        refused = true;
         return nullptr;
     }
     if (texture && !memory.passedSince(before))
@@ -102,9 +104,35 @@ video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver
         if (texture)
             driver->removeTexture(texture);
     });
-    if (texture)
+    if (texture) {
         refuseForHoldings(engine, nativeName);
+        refused = true;
+    }
     return nullptr;
+}
+
+} // namespace
+
+video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                      const c8* nativeName)
+{
+    bool refused = false;
+    return loadCountedTexture(engine, driver, fileName, nativeName, refused);
+}
+
+bool setAttributeForScript(IScriptEngine* engine, video::IVideoDriver* driver, io::IAttributes* attributes,
+                           const c8* name, const c8* text, const c8* nativeName)
+{
+    const s32 index = attributes->findAttribute(name);
+    if (!driver || index < 0 || attributes->getAttributeType(index) != io::EAT_TEXTURE || !*text) {
+        attributes->setAttribute(name, text);
+        return true;
+    }
+    bool refused = false;
+    video::ITexture* texture = loadCountedTexture(engine, driver, text, nativeName, refused);
+    if (!refused)
+        attributes->setAttribute(index, texture);
+    return !refused;
 }
 
 } // namespace tarn

@@ -21,6 +21,10 @@ namespace tarn {
 
 class IScriptEngine;
 
+namespace io {
+class IAttributes;
+} // namespace io
+
 namespace video {
 class ITexture;
 class IVideoDriver;
@@ -105,6 +109,12 @@ void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
 // again, the call fails and this is null. Null also when the texture cannot be loaded.
 video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
                                       const c8* nativeName);
+
+// Sets the named attribute from the text as its own setter would, but the picture that a
+// texture's text names is loaded as loadTextureForScript loads it. False when that call was
+// refused: the attribute is left as it was.
+bool setAttributeForScript(IScriptEngine* engine, video::IVideoDriver* driver, io::IAttributes* attributes,
+                           const c8* name, const c8* text, const c8* nativeName);
 
 } // namespace tarn
 
