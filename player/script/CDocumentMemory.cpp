@@ -1,5 +1,6 @@
 #include "player/script/CDocumentMemory.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/io/IAttributes.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
@@ -7,18 +8,47 @@
 #include "player/script/IScriptEngine.h"
 #include "player/script/processHeap.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarn {
+
+namespace {
+
+// The documents whose accounts are open, for the engine's questions about an owner's room.
+std::mutex OpenDocumentsLock;
+std::vector<const CDocumentMemory*> OpenDocuments;
+
+// An account that no document holds open any longer has no bound.
+bool hasRoomForOwner(u32 account, u64 bytes)
+{
+    const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
+    for (const CDocumentMemory* memory : OpenDocuments)
+        if (memory->account() == account)
+            return memory->hasRoom(bytes);
+    return true;
+}
+
+} // namespace
 
 CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
+    core::CAllocationOwner::install({&tagAllocations, &hasRoomForOwner});
+    const CUncounted uncounted;
+    const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
+    OpenDocuments.push_back(this);
 }
 
 CDocumentMemory::~CDocumentMemory()
 {
+    {
+        const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
+        OpenDocuments.erase(std::find(OpenDocuments.begin(), OpenDocuments.end(), this));
+    }
     closeAllocationAccount(Account);
 }
 

@@ -52,6 +52,8 @@ public:
         return bytes > 0 ? static_cast<u64>(bytes) : 0;
     }
     u64 bound() const { return Bound; }
+    // The owner that the document's allocations count for (core::CAllocationOwner).
+    u32 account() const { return Account; }
     // Whether natives may keep bytes more.
     bool hasRoom(u64 bytes) const { return held() <= Bound && bytes <= Bound - held(); }
     // Whether what natives hold grew past the bound since it was before.
