@@ -6,7 +6,9 @@
 // the bytes it took, as it is allocated, until it is freed (a copy of a node destroyed at a
 // scene switch, a variable overwritten by an action);
 // memory that a native has another allocator give (the driver's storage of a texture) is
-// measured around that call and counted likewise. A native call that leaves the account past
+// measured around that call and counted likewise. The account is the owner of the engine's
+// core::CAllocationOwner: what nodes made by natives allocate later in the scene's passes
+// counts too. A native call that leaves the account past
 // the bound, having added to it, fails as a script error.
 #ifndef TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
 #define TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
