@@ -117,13 +117,19 @@ video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* 
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
     const u64 before = memory.held();
+    // A picture is refused before it is decoded when its pixels alone would pass one
+    // statement's bound or what room the natives have left.
+    const u64 room = memory.hasRoom(0) ? memory.bound() - before : 0;
+    const bool roomFirst = room < CDocumentMemory::StatementBytes;
     video::ITexture* texture = nullptr;
-    video::CImageSizeLimit limit(static_cast<s64>(CDocumentMemory::StatementBytes));
+    video::CImageSizeLimit limit(static_cast<s64>(roomFirst ? room : CDocumentMemory::StatementBytes));
     countMeasured(memory, false, [&] { texture = driver->getTexture(fileName); });
     if (!texture && limit.passed()) {
-        const std::string message =
-            std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)";
-        engine->failCall(message.c_str());
+        if (roomFirst)
+            refuseForHoldings(engine, nativeName);
+        else
+            engine->failCall(
+                (std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)").c_str());
         refused = true;
         return nullptr;
     }
