@@ -182,14 +182,17 @@ TEST_F(PlayerNatives, CopiesMadeAndRemovedEveryFrameLeaveTheAccountWhereItWas)
     scene::ISceneNodeAnimator* click = new scene::CQueltAnimatorOnClick(room, wall);
     wall->addAnimator(click);
     click->drop();
-    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall');"
-                    "function churn() { for (var i = 0; i < 20; ++i) vqbRemoveSceneNode(vqbCloneSceneNode(wall)); }"
+    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall'), made = 0;"
+                    "function churn() {"
+                    "    for (var i = 0; i < 20; ++i, ++made) vqbRemoveSceneNode(vqbCloneSceneNode(wall)); }"
                     "vqbRegisterOnFrameEvent('churn');"));
     const CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    Factory.Created->OnTurn = [] { testClock() += 20; };
     runFrames(5);
     const u64 settled = memory.held();
     runFrames(100);
     EXPECT_EQ(memory.held(), settled) << "2,000 copies later";
+    EXPECT_TRUE(holds("made == 2100"));
     EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u);
 }
 
