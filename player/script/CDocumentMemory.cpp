@@ -1,23 +1,54 @@
 #include "player/script/CDocumentMemory.h"
 
+#include "engine/core/CAllocationOwner.h"
+#include "engine/io/IAttributes.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/imageFileHelpers.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/processHeap.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarn {
+
+namespace {
+
+// The documents whose accounts are open, for the engine's questions about an owner's room.
+std::mutex OpenDocumentsLock;
+std::vector<const CDocumentMemory*> OpenDocuments;
+
+// An account that no document holds open any longer has no bound.
+bool hasRoomForOwner(u32 account, u64 bytes)
+{
+    const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
+    for (const CDocumentMemory* memory : OpenDocuments)
+        if (memory->account() == account)
+            return memory->hasRoom(bytes);
+    return true;
+}
+
+} // namespace
 
 CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
+    core::CAllocationOwner::install({&tagAllocations, &hasRoomForOwner});
+    const CUncounted uncounted;
+    const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
+    OpenDocuments.push_back(this);
 }
 
 CDocumentMemory::~CDocumentMemory()
 {
+    {
+        const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
+        OpenDocuments.erase(std::find(OpenDocuments.begin(), OpenDocuments.end(), this));
+    }
     closeAllocationAccount(Account);
 }
 
@@ -76,23 +107,30 @@ void countMeasured(CDocumentMemory& memory, bool frees, Step step)
         memory.addMeasured(beyond);
 }
 
-} // namespace
-
-// A texture loaded already costs nothing more.
-video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
-                                      const c8* nativeName)
+// A texture loaded already costs nothing more. refused tells a failed call from a picture
+// that could not be loaded.
+video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                    const c8* nativeName, bool& refused)
 {
+    refused = false;
     if (video::ITexture* loaded = driver->findTexture(fileName))
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
     const u64 before = memory.held();
+    // A picture is refused before it is decoded when its pixels alone would pass one
+    // statement's bound or what room the natives have left.
+    const u64 room = memory.hasRoom(0) ? memory.bound() - before : 0;
+    const bool roomFirst = room < CDocumentMemory::StatementBytes;
     video::ITexture* texture = nullptr;
-    video::CImageSizeLimit limit(static_cast<s64>(CDocumentMemory::StatementBytes));
+    video::CImageSizeLimit limit(static_cast<s64>(roomFirst ? room : CDocumentMemory::StatementBytes));
     countMeasured(memory, false, [&] { texture = driver->getTexture(fileName); });
     if (!texture && limit.passed()) {
-        const std::string message =
-            std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)";
-        engine->failCall(message.c_str());
+        if (roomFirst)
+            refuseForHoldings(engine, nativeName);
+        else
+            engine->failCall(
+                (std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)").c_str());
+        refused = true;
         return nullptr;
     }
     if (texture && !memory.passedSince(before))
@@ -102,9 +140,35 @@ video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver
         if (texture)
             driver->removeTexture(texture);
     });
-    if (texture)
+    if (texture) {
         refuseForHoldings(engine, nativeName);
+        refused = true;
+    }
     return nullptr;
+}
+
+} // namespace
+
+video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                      const c8* nativeName)
+{
+    bool refused = false;
+    return loadCountedTexture(engine, driver, fileName, nativeName, refused);
+}
+
+bool setAttributeForScript(IScriptEngine* engine, video::IVideoDriver* driver, io::IAttributes* attributes,
+                           const c8* name, const c8* text, const c8* nativeName)
+{
+    const s32 index = attributes->findAttribute(name);
+    if (!driver || index < 0 || attributes->getAttributeType(index) != io::EAT_TEXTURE || !*text) {
+        attributes->setAttribute(name, text);
+        return true;
+    }
+    bool refused = false;
+    video::ITexture* texture = loadCountedTexture(engine, driver, text, nativeName, refused);
+    if (!refused)
+        attributes->setAttribute(index, texture);
+    return !refused;
 }
 
 } // namespace tarn

@@ -95,7 +95,7 @@ s32 vqbGetSceneNodeMaterialProperty(IScriptEngine* engine)
 }
 
 // The whole material is written back from a list made of its current values, so only the
-// named property changes.
+// named property changes; a texture's picture loads as vqbLoadTexture loads it.
 s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -104,8 +104,9 @@ s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
         return 0;
     video::IVideoDriver* driver = videoDriverOf(engine);
     io::IAttributes* properties = driver->createAttributesFromMaterial(*material);
-    properties->setAttribute(arguments.text(2).c_str(), arguments.text(3).c_str());
-    driver->fillMaterialStructureFromAttribute(*material, properties);
+    if (setAttributeForScript(engine, driver, properties, arguments.text(2).c_str(), arguments.text(3).c_str(),
+                              "vqbSetSceneNodeMaterialProperty"))
+        driver->fillMaterialStructureFromAttribute(*material, properties);
     properties->drop();
     return 0;
 }

@@ -117,28 +117,40 @@ TEST_F(MaterialAndFileNatives, TexturesLoadFromDiskAndMissingOnesGiveFalse)
     EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "none.ppm") + ") === false"));
 }
 
-// A texture that a script loads counts towards what natives hold; past the bound it is not
-// kept and the call fails as a script error.
+// A texture that a script loads, also through a material's texture property, counts towards
+// what natives hold; past the bound it is not kept, the material keeps its texture and the
+// call fails as a script error.
 TEST_F(MaterialAndFileNatives, ATextureLoadedPastTheBoundIsNotKept)
 {
     ScratchFolder folder;
     folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
-    const std::string load = "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ")";
+    folder.writeFile("green.ppm", bytesOf("P3\n1 1\n255\n0 255 0\n"));
+    const std::string calls[] = {
+        "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ") === true",
+        "vqbSetSceneNodeMaterialProperty(b, 0, 'Texture1', " + quoted(folder.path() / "green.ppm") + ") === undefined",
+    };
     CDocumentMemory& holdings = Engine->getDocumentMemory();
-    const s64 filler = static_cast<s64>(holdings.bound() - holdings.held());
-    holdings.addMeasured(filler);
     video::IVideoDriver* driver = Device->getVideoDriver();
-    const u32 textures = driver->getTextureCount();
-    EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
-    EXPECT_EQ(driver->getTextureCount(), textures);
+    for (const std::string& load : calls) {
+        SCOPED_TRACE(load);
+        const s64 filler = static_cast<s64>(holdings.bound() - holdings.held());
+        holdings.addMeasured(filler);
+        const u32 textures = driver->getTextureCount();
+        EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
+        EXPECT_EQ(driver->getTextureCount(), textures);
+        EXPECT_EQ(Box->getMaterial(0).getTexture(0), nullptr);
 
-    holdings.addMeasured(-filler);
-    EXPECT_TRUE(holds(load + " === true"));
-    EXPECT_EQ(driver->getTextureCount(), textures + 1);
-    const u64 held = holdings.held();
-    EXPECT_GT(held, 0u);
-    EXPECT_TRUE(holds(load + " === true"));
-    EXPECT_EQ(holdings.held(), held) << "a texture loaded before counts once";
+        holdings.addMeasured(-filler);
+        const u64 before = holdings.held();
+        EXPECT_TRUE(holds(load));
+        EXPECT_EQ(driver->getTextureCount(), textures + 1);
+        const u64 held = holdings.held();
+        EXPECT_GT(held, before);
+        EXPECT_TRUE(holds(load));
+        EXPECT_EQ(holdings.held(), held) << "a texture loaded before counts once";
+    }
+    ASSERT_NE(Box->getMaterial(0).getTexture(0), nullptr);
+    EXPECT_EQ(Box->getMaterial(0).getTexture(0), driver->findTexture((folder.path() / "green.ppm").string().c_str()));
 }
 
 TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothingHappens)
@@ -157,7 +169,7 @@ TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothi
 
 // A file or a picture that one statement could not hold is refused as a script error that
 // says why, before it is read or decoded: a file of 24 MB (sparse, so nothing is written) and
-// a picture whose header asks for 4096 x 4096 pixels.
+// a picture whose header asks for 4096 x 4096 pixels, also as a material's texture.
 TEST_F(MaterialAndFileNatives, WhatOneStatementCannotHoldIsRefusedBeforeItIsRead)
 {
     ScratchFolder folder;
@@ -174,6 +186,8 @@ TEST_F(MaterialAndFileNatives, WhatOneStatementCannotHoldIsRefusedBeforeItIsRead
          "vqbReadFileContent: the file is larger than one statement may allocate (24 MB)"},
         {"vqbLoadTexture(" + quoted(folder.path() / "large.ppm") + ")",
          "vqbLoadTexture: the picture is larger than one statement may allocate (24 MB)"},
+        {"vqbSetSceneNodeMaterialProperty(b, 0, 'Texture1', " + quoted(folder.path() / "large.ppm") + ")",
+         "vqbSetSceneNodeMaterialProperty: the picture is larger than one statement may allocate (24 MB)"},
     };
     for (const SCase& refused : cases) {
         SCOPED_TRACE(refused.Call);
