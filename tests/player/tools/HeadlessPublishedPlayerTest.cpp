@@ -28,10 +28,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
+#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -435,6 +438,57 @@ TEST_F(HeadlessPublishedPlayer, RepeatedRequestsEndThePlayerWithZero)
     }
     ASSERT_TRUE(ended);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << Folder.read("errors.txt");
+}
+
+// Closing a terminal window: the system hangs up the terminal's interactive shell, which hangs
+// up its job (the player) and ends, and then the system hangs up the job again. The player ends
+// as after one hang-up, with 0 and the last count stored, whenever the terminal closes. This
+// process adopts the player once its shell is gone, so that it learns the player's exit code.
+TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
+{
+    const CScopedRegistry registry;
+    const std::string program = publishDocument(writeCountingDocument());
+    ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+    std::vector<std::string> settings = headlessEnvironment();
+    settings.push_back("HISTFILE=" + Folder.file("history"));
+    std::vector<char*> environment = pointersTo(settings);
+    std::vector<std::string> arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    std::vector<char*> argv = pointersTo(arguments);
+    const std::string pidFile = Folder.file("player");
+    const std::string command = "sh -c 'echo $$ > " + pidFile + ".tmp && mv " + pidFile + ".tmp " + pidFile
+                                + " && exec " + program + " -windowed' 2> " + Folder.file("errors.txt") + "\n";
+    std::random_device seed;
+    std::uniform_int_distribution<int> moment(0, 99);
+    for (int round = 0; round < 3; ++round) {
+        const int delayMs = moment(seed);
+        SCOPED_TRACE("closed " + std::to_string(delayMs) + " ms after the third count");
+        std::remove(pidFile.c_str());
+        std::remove(Folder.file("count").c_str());
+        int master = -1;
+        const pid_t shell = forkpty(&master, nullptr, nullptr, nullptr);
+        if (shell == 0) {
+            execve(argv[0], argv.data(), environment.data());
+            _exit(127);
+        }
+        ASSERT_GT(shell, 0);
+        ASSERT_EQ(static_cast<ssize_t>(command.size()), write(master, command.data(), command.size()));
+        for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        usleep(static_cast<useconds_t>(delayMs) * 1000);
+        const pid_t player = std::atoi(Folder.read("player").c_str());
+        close(master);
+        waitpid(shell, nullptr, 0);
+        ASSERT_GT(player, 0) << "the player did not start";
+        const SProcessEnd end = waitForEnd(player, Folder);
+        EXPECT_TRUE(end.Ended);
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        c8 stored[16] = {};
+        EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+        const int written = std::atoi(Folder.read("count").c_str());
+        EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+            << "stored " << stored << ", written " << written;
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Under a file-size limit smaller than the registry, every write of the stores fails instead of
