@@ -252,7 +252,8 @@ void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
 
 // On the watchdog's thread. Asking at every tick also ends a run over its time whose first
 // interrupt some path of the library passed over; a stopped run that a native holds in a
-// system call is interrupted there at every tick, until the native returns.
+// system call is interrupted there at every tick, until the native returns, and so is any run
+// while the native wait end check says so.
 void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
 {
     if (run == 0)
@@ -261,7 +262,8 @@ void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
         stop(run, ESS_TIME);
     if (isEnding())
         watchEndingRun(run);
-    if (Stop.load() >> 2 == run)
+    bool (*const waitEndCheck)() = NativeWaitEndCheck.load();
+    if (Stop.load() >> 2 == run || (waitEndCheck && waitEndCheck()))
         Watchdog.interruptRun(run);
     if (Library.Context)
         JS_RequestInterruptCallback(Library.Context);

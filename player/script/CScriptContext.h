@@ -14,7 +14,8 @@
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget
 // or the memory limit is stopped: one stop, kept until the run ends, that every path which
 // notices it obeys by ending the run; a native that waits in a system call is interrupted
-// there. Once the process is asked to end, every run stops so;
+// there, as it is while the native wait end check says that the process is to end. Once the
+// process is asked to end, every run stops so;
 // a run that a native holds two seconds after that has the blocked-run handler called.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
@@ -98,6 +99,11 @@ public:
     // native holds the thread that would end the process. Null calls nothing.
     static void setBlockedRunHandler(void (*handler)()) { BlockedRunHandler.store(handler); }
 
+    // Asked on the watchdog's thread at its ticks while a run goes: true interrupts the system
+    // call that a native of the run waits in, as for a stopped run, without stopping the run.
+    // Null asks nothing.
+    static void setNativeWaitEndCheck(bool (*check)()) { NativeWaitEndCheck.store(check); }
+
     // After a run stopped for its memory: collects the garbage and tells whether what stays
     // is within the limit.
     static bool collectWithinLimit();
@@ -174,6 +180,7 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<u64>::is_always_lock_free,
                   "used in signal handlers");
     static inline std::atomic<void (*)()> BlockedRunHandler{nullptr};
+    static inline std::atomic<bool (*)()> NativeWaitEndCheck{nullptr};
     static inline std::atomic<bool> CollectionWanted{false};
     // The last outermost run at whose end the scripts kept more than the limit.
     static inline u64 KeptTooMuchRun = 0;

@@ -32,6 +32,12 @@ void endScriptRuns();
 // nothing.
 void setBlockedScriptRunHandler(void (*handler)());
 
+// Asked on another thread every few milliseconds while a script run goes: true when the
+// process is to end in a way that endScriptRuns does not tell (the script's own end). A native
+// of the run that waits in a system call then returns, failing as interrupted; the run goes on.
+// Safe on any thread. Null asks nothing.
+void setNativeWaitEndCheck(bool (*isEnding)());
+
 // Asked on the script's thread before the system native starts a command and while it waits
 // for one: true when the process is to end in a way that endScriptRuns does not tell (its
 // window closed, the script's own end). The command is then not started, or ended with its

@@ -21,6 +21,11 @@ void endScriptRuns()
     CScriptContext::endRuns();
 }
 
+void setNativeWaitEndCheck(bool (*isEnding)())
+{
+    CScriptContext::setNativeWaitEndCheck(isEnding);
+}
+
 void setBlockedScriptRunHandler(void (*handler)())
 {
     CScriptContext::setBlockedRunHandler(handler);

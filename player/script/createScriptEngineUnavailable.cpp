@@ -22,6 +22,10 @@ void setBlockedScriptRunHandler(void (*)())
 {
 }
 
+void setNativeWaitEndCheck(bool (*)())
+{
+}
+
 void setCommandEndCheck(bool (*)())
 {
 }

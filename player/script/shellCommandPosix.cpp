@@ -120,15 +120,15 @@ void giveTerminal(posix_spawn_file_actions_t* actions, int terminal)
 }
 
 // The shell in a new process group, with the default handling of the signals that end a
-// program from its terminal or its system and of a file-size limit (which this process
-// ignores), given the terminal unless that is -1.
+// program from its terminal or its system, of a file-size limit and of a pipe without reader
+// (which this process ignores), given the terminal unless that is -1.
 pid_t startInGroup(const c8* command, int terminal)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGXFSZ})
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGXFSZ, SIGPIPE})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);

@@ -44,6 +44,15 @@ bool isPlayerEndRequested()
     return player && player->isEndRequested();
 }
 
+// Whether the player's end has been asked for, for the native wait end check, which asks on
+// another thread.
+std::atomic<bool> PlayerEnding{false};
+
+bool isPlayerEnding()
+{
+    return PlayerEnding.load();
+}
+
 // At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
 // at every 100 ms.
 const u32 FRAME_INTERVAL_MS = 16;
@@ -123,7 +132,9 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         const std::lock_guard<std::mutex> hold(HeldEndLock);
         HeldEndPlayer = this;
     }
+    PlayerEnding = false;
     setCommandEndCheck(isPlayerEndRequested);
+    setNativeWaitEndCheck(isPlayerEnding);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     readSettingsTrailer();
@@ -186,7 +197,8 @@ CPlayer::~CPlayer()
     if (ExecutableFile)
         ExecutableFile->drop();
     CPlayer* self = this;
-    ThePlayer.compare_exchange_strong(self, nullptr);
+    if (ThePlayer.compare_exchange_strong(self, nullptr))
+        PlayerEnding = false;
 }
 
 CPlayer* CPlayer::getPlayer()
@@ -203,15 +215,24 @@ void CPlayer::finishStoredVariablesAtOnce()
 
 void CPlayer::requestEnd()
 {
-    EndRequested = true;
+    noteEnd();
     if (Device)
         Device->closeDevice();
 }
 
 bool CPlayer::isEndRequested()
 {
-    EndRequested = EndRequested || player::platform::isWindowCloseWaiting();
+    if (!EndRequested && player::platform::isWindowCloseWaiting())
+        noteEnd();
     return EndRequested;
+}
+
+// A native that waits then returns, and the end is bounded as a request's is.
+void CPlayer::noteEnd()
+{
+    EndRequested = true;
+    PlayerEnding = true;
+    player::platform::startEndGrace();
 }
 
 void CPlayer::readSettingsTrailer()

@@ -300,8 +300,10 @@ void noteTerminationRequests()
 
 void endOnTerminationRequests(void (*onRequest)())
 {
-    // As in the tools: a write past a file-size limit fails with its error instead.
+    // As in the tools: a write past a file-size limit fails with its error instead, and so does
+    // one into a pipe whose reader has gone (a pager quit, a terminal closed under `| tee`).
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     OnRequest = onRequest;
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.

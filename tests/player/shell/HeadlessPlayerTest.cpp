@@ -18,6 +18,7 @@
 
 #include <SDL_events.h>
 #include <SDL_video.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -296,6 +297,27 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
         EXPECT_TRUE(test::endsWithin(commandGroup, std::chrono::seconds(120)));
     }
     EXPECT_FALSE(std::filesystem::exists(finished));
+}
+
+// The script's own end ends a native that waits after it in the same run (to open a pipe that
+// nobody writes), as a request to end does: the native returns and the run goes on, long
+// before its time would stop it.
+TEST_F(PlayerTest, TheScriptsOwnEndEndsANativeThatWaitsAfterIt)
+{
+    useProgram(publish(openGLWindow(64, 48), ""));
+    const std::string pipe = Folder.file("pipe");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const std::string script = Folder.write("end.js", "function onFrame() {\n"
+                                                      "  vqbEndProgram();\n"
+                                                      "  vqbReadFileContent('" + pipe + "');\n"
+                                                      "  vqbWriteFileContent('" + Folder.file("after") + "', 'went on');\n"
+                                                      "}\n"
+                                                      "vqbRegisterOnFrameEvent('onFrame');\n");
+    CPlayer player(true, true, script.c_str());
+    ASSERT_NE(nullptr, player.getDevice());
+    player.run();
+    EXPECT_EQ("went on", Folder.read("after"));
+    EXPECT_FALSE(consoleShows(player, "Script stopped: it ran longer than 3000 ms; onFrame is not called again"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -88,6 +89,29 @@ SProcessEnd runHeadless(const std::string& program, const std::vector<std::strin
     if (child < 0)
         return {false, -1, "could not start " + program};
     return waitForEnd(child, folder);
+}
+
+// Whether the signal waits for the process, from /proc/PID/status: for the process as a whole
+// or for its main thread.
+bool isPending(pid_t process, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 7, "ShdPnd:") == 0 || line.compare(0, 7, "SigPnd:") == 0)
+            pending = pending || ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+    return pending;
+}
+
+// Until the process has taken the signal that was sent to it: its handler has run.
+bool waitUntilTaken(pid_t process, int signal)
+{
+    for (int waited = 0; isPending(process, signal); waited += 1) {
+        if (waited >= PATIENCE_MS)
+            return false;
+        usleep(1000);
+    }
+    return true;
 }
 
 class HeadlessPublishedPlayer : public SceneDocumentTest
@@ -394,8 +418,10 @@ TEST_F(HeadlessPublishedPlayer, TheEndAtOnceWritesTheStoresThatWaitAndExitsWithZ
 }
 
 // A registry file that never answers (a fifo, as a hung network folder) delays the end a few
-// seconds only: the player ends with 0 and names the stores it could not write. A second
-// request while it ends ends it at once, also with 0, before it names them.
+// seconds only: the player ends with 0 and names the stores it could not write. Requests that
+// come together (taken as the stopped player goes on) are one. A second request, made a second
+// after the first was taken while the end waits, ends it at once, also with 0, before it names
+// them; a round in which this process came too late to ask while the end waits is tried again.
 TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileTheRegistryDoesNotAnswer)
 {
     const CScopedRegistry registry;
@@ -403,19 +429,47 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileTheRegistryDoesNotAnswer)
     std::filesystem::create_directories(registry.Folder.file("tarnwick"));
     ASSERT_EQ(0, mkfifo(file.c_str(), 0600));
     const std::string program = publishDocument(writeCountingDocument());
-    for (const bool twice : {false, true}) {
-        SCOPED_TRACE(twice ? "asked twice" : "asked once");
-        const pid_t player = startCounting(program);
-        ASSERT_GT(player, 0);
-        kill(player, SIGTERM);
-        if (twice)
-            kill(player, SIGINT);
-        const SProcessEnd end = waitForEnd(player, Folder, 60000);
-        EXPECT_TRUE(end.Ended) << "still running a minute after the request";
-        EXPECT_EQ(0, end.ExitCode) << end.Errors;
-        const bool named = end.Errors.find("Variable not stored, " + file + " does not answer: count\n")
-                           != std::string::npos;
-        EXPECT_EQ(!twice, named) << end.Errors;
+    const std::string naming = "Variable not stored, " + file + " does not answer: count\n";
+    const auto isNamed = [this, &naming] { return Folder.read("errors.txt").find(naming) != std::string::npos; };
+    const struct
+    {
+        const char* Name;
+        std::function<bool(pid_t)> Ask; // false when the round came too late
+        bool Named;
+    } cases[] = {
+        {"asked once", [](pid_t player) { return kill(player, SIGTERM) == 0; }, true},
+        {"asked twice together",
+         [](pid_t player) {
+             kill(player, SIGSTOP);
+             kill(player, SIGTERM);
+             kill(player, SIGINT);
+             return kill(player, SIGCONT) == 0;
+         },
+         true},
+        {"asked again a second later",
+         [&isNamed](pid_t player) {
+             kill(player, SIGTERM);
+             const bool taken = waitUntilTaken(player, SIGTERM);
+             usleep(1000 * 1000);
+             const bool held = taken && !isNamed();
+             kill(player, SIGINT);
+             return held;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool asked = false;
+        for (int round = 0; round < 3 && !asked; ++round) {
+            const pid_t player = startCounting(program);
+            ASSERT_GT(player, 0);
+            asked = c.Ask(player);
+            const SProcessEnd end = waitForEnd(player, Folder, 60000);
+            EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+            EXPECT_EQ(0, end.ExitCode) << end.Errors;
+            EXPECT_TRUE(!asked || c.Named == isNamed()) << end.Errors;
+        }
+        EXPECT_TRUE(asked) << "every round came too late";
     }
 }
 
