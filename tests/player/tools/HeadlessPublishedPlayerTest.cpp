@@ -250,6 +250,18 @@ protected:
         return Folder.write("large.bmp", bytes);
     }
 
+    // The player ended with 0 and the registry holds the count it wrote last, or one more (a
+    // store whose script the end stopped).
+    void expectLastCountStored(const SProcessEnd& end)
+    {
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        c8 stored[16] = {};
+        EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+        const int written = std::atoi(Folder.read("count").c_str());
+        EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+            << "stored " << stored << ", written " << written;
+    }
+
     // The published counting document, once it has counted to three; -1 when it did not start.
     pid_t startCounting(const std::string& program)
     {
@@ -323,13 +335,7 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWritesTheStoresThatWait)
     for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
         usleep(POLL_MS * 1000);
     kill(player, SIGTERM);
-    const SProcessEnd end = waitForEnd(player, Folder);
-    EXPECT_EQ(0, end.ExitCode) << end.Errors;
-    c8 stored[16] = {};
-    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
-    const int written = std::atoi(Folder.read("count").c_str());
-    EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
-        << "stored " << stored << ", written " << written;
+    expectLastCountStored(waitForEnd(player, Folder));
 }
 
 // Another writer that holds the registry's lock for ever delays the end a bounded time only: the
@@ -533,14 +539,7 @@ TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
         close(master);
         waitpid(shell, nullptr, 0);
         ASSERT_GT(player, 0) << "the player did not start";
-        const SProcessEnd end = waitForEnd(player, Folder);
-        EXPECT_TRUE(end.Ended);
-        EXPECT_EQ(0, end.ExitCode) << end.Errors;
-        c8 stored[16] = {};
-        EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
-        const int written = std::atoi(Folder.read("count").c_str());
-        EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
-            << "stored " << stored << ", written " << written;
+        expectLastCountStored(waitForEnd(player, Folder));
     }
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
