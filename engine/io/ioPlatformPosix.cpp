@@ -1,6 +1,8 @@
 // POSIX implementation of the file system's operating-system layer.
 #include "engine/io/ioPlatform.h"
 
+#include "engine/io/CFileWait.h"
+
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
@@ -155,10 +157,18 @@ std::string asAbsolute(const Components& parts)
 
 } // namespace
 
-// A folder opens as a stream on POSIX systems; it is no file here, as on Windows.
+// A folder opens as a stream on POSIX systems; it is no file here, as on Windows. Opening a
+// FIFO waits for its other end.
 std::FILE* openFile(const c8* name, const c8* mode)
 {
-    std::FILE* file = std::fopen(resolveName(name).c_str(), mode);
+    const std::string path = resolveName(name);
+    std::FILE* file = nullptr;
+    {
+        const CFileWait wait;
+        do
+            file = std::fopen(path.c_str(), mode);
+        while (!file && wait.triesAgain());
+    }
     struct stat info;
     if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);

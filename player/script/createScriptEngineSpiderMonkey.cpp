@@ -21,9 +21,9 @@ void endScriptRuns()
     CScriptContext::endRuns();
 }
 
-void setNativeWaitEndCheck(bool (*isEnding)())
+void setNativeWaitEndCheck(bool (*isEndRequested)())
 {
-    CScriptContext::setNativeWaitEndCheck(isEnding);
+    CScriptContext::setEndCheck(isEndRequested);
 }
 
 void setBlockedScriptRunHandler(void (*handler)())

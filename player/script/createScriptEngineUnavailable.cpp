@@ -26,8 +26,4 @@ void setNativeWaitEndCheck(bool (*)())
 {
 }
 
-void setCommandEndCheck(bool (*)())
-{
-}
-
 } // namespace tarn

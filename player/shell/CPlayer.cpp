@@ -37,20 +37,11 @@ std::atomic<CPlayer*> ThePlayer{nullptr};
 std::mutex HeldEndLock;
 CPlayer* HeldEndPlayer = nullptr;
 
-// The command end check of the system native.
+// The end check of the natives that wait.
 bool isPlayerEndRequested()
 {
     CPlayer* player = CPlayer::getPlayer();
     return player && player->isEndRequested();
-}
-
-// Whether the player's end has been asked for, for the native wait end check, which asks on
-// another thread.
-std::atomic<bool> PlayerEnding{false};
-
-bool isPlayerEnding()
-{
-    return PlayerEnding.load();
 }
 
 // At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
@@ -132,9 +123,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         const std::lock_guard<std::mutex> hold(HeldEndLock);
         HeldEndPlayer = this;
     }
-    PlayerEnding = false;
-    setCommandEndCheck(isPlayerEndRequested);
-    setNativeWaitEndCheck(isPlayerEnding);
+    setNativeWaitEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     readSettingsTrailer();
@@ -197,8 +186,7 @@ CPlayer::~CPlayer()
     if (ExecutableFile)
         ExecutableFile->drop();
     CPlayer* self = this;
-    if (ThePlayer.compare_exchange_strong(self, nullptr))
-        PlayerEnding = false;
+    ThePlayer.compare_exchange_strong(self, nullptr);
 }
 
 CPlayer* CPlayer::getPlayer()
@@ -227,11 +215,10 @@ bool CPlayer::isEndRequested()
     return EndRequested;
 }
 
-// A native that waits then returns, and the end is bounded as a request's is.
+// The end is bounded as a request's is.
 void CPlayer::noteEnd()
 {
     EndRequested = true;
-    PlayerEnding = true;
     player::platform::startEndGrace();
 }
 

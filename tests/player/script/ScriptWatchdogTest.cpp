@@ -1,6 +1,7 @@
 // The watchdog that times script runs: ticks for the run going, over its budget or not, until
 // the run ends, and sleeps between runs; a run's time is its thread's processor time, with
-// the wall clock as a backstop. An interrupt reaches only the run it was sent for.
+// the wall clock as a backstop. An interrupt reaches only the run it was sent for, or the
+// marked wait.
 #include <gtest/gtest.h>
 
 #include "player/script/CScriptWatchdog.h"
@@ -213,6 +214,22 @@ TEST(ScriptWatchdog, AnInterruptNeverCutsACallOfTheNextRun)
     close(pipeEnds[1]);
     EXPECT_TRUE(sent) << "the interrupt was not sent";
     EXPECT_EQ(readLength, 1) << "the read ended with errno " << readError;
+}
+
+// A wait that the run's thread marks is interrupted again and again while it goes, and never
+// once it has ended.
+TEST(ScriptWatchdog, AMarkedWaitIsInterruptedOnlyWhileItGoes)
+{
+    std::atomic<int> interrupts{0};
+    CScriptWatchdog watchdog([](u64, bool) {}, 1, [&](std::thread::native_handle_type) { ++interrupts; });
+    watchdog.beginRun(1, 60000);
+    watchdog.beginWait();
+    EXPECT_TRUE(holdsWithinTenSeconds([&] { return interrupts >= 3; }));
+    watchdog.endWait();
+    const int sent = interrupts;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sent, interrupts.load());
+    watchdog.endRun();
 }
 
 } // namespace

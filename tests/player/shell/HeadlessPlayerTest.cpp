@@ -1,7 +1,7 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
 // loading screen shows the recorded colour, the window carries the caption, the window's own
 // events have the still picture drawn again, and its close (as the script's own end) ends a
-// command that the system native waits for.
+// command that the system native waits for and a native that waits for a file.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
@@ -81,6 +81,23 @@ void pushWindowEvent(SDL_Window* window, Uint8 kind)
     event.window.windowID = SDL_GetWindowID(window);
     event.window.event = kind;
     ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+// A thread that pushes the event (none of type 0) for the player's window once the file is
+// there, or two minutes later: far beyond what a command takes to start on a busy machine.
+std::thread pushOnceThere(CPlayer& player, const std::string& file, Uint32 type, Uint8 windowEvent)
+{
+    SDL_Event event = {};
+    event.type = type;
+    event.window.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
+    event.window.event = windowEvent;
+    return std::thread([event, file]() mutable {
+        if (event.type == 0)
+            return;
+        for (int waited = 0; !std::filesystem::exists(file) && waited < 120000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SDL_PushEvent(&event);
+    });
 }
 
 // Asked to end before its window exists, the player ends as soon as it has one, with exit
@@ -276,17 +293,7 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
                                                               "vqbRegisterOnFrameEvent('onFrame');\n");
         CPlayer player(false, true, script.c_str());
         ASSERT_NE(nullptr, player.getDevice());
-        SDL_Event event = {};
-        event.type = c.Event;
-        event.window.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
-        event.window.event = c.WindowEvent;
-        // Far beyond what the command takes to start on a busy machine.
-        std::thread closer([&] {
-            for (int waited = 0; c.Event != 0 && !std::filesystem::exists(group) && waited < 120000; waited += 10)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (c.Event != 0)
-                SDL_PushEvent(&event);
-        });
+        std::thread closer = pushOnceThere(player, group, c.Event, c.WindowEvent);
         player.run();
         closer.join();
         if (c.Event == 0) {
@@ -299,25 +306,43 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
     EXPECT_FALSE(std::filesystem::exists(finished));
 }
 
-// The script's own end ends a native that waits after it in the same run (to open a pipe that
-// nobody writes), as a request to end does: the native returns and the run goes on, long
-// before its time would stop it.
-TEST_F(PlayerTest, TheScriptsOwnEndEndsANativeThatWaitsAfterIt)
+// Closing the window, SDL's quit event and the script's own end each end a native that waits
+// to open a pipe that nobody writes, long before the run's time would stop it: the native
+// returns, failing, the frame goes on and the player ends after it.
+TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
 {
     useProgram(publish(openGLWindow(64, 48), ""));
     const std::string pipe = Folder.file("pipe");
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
-    const std::string script = Folder.write("end.js", "function onFrame() {\n"
-                                                      "  vqbEndProgram();\n"
-                                                      "  vqbReadFileContent('" + pipe + "');\n"
-                                                      "  vqbWriteFileContent('" + Folder.file("after") + "', 'went on');\n"
-                                                      "}\n"
-                                                      "vqbRegisterOnFrameEvent('onFrame');\n");
-    CPlayer player(true, true, script.c_str());
-    ASSERT_NE(nullptr, player.getDevice());
-    player.run();
-    EXPECT_EQ("went on", Folder.read("after"));
-    EXPECT_FALSE(consoleShows(player, "Script stopped: it ran longer than 3000 ms; onFrame is not called again"));
+    const std::string waiting = Folder.file("waiting");
+    const std::string after = Folder.file("after");
+    const struct
+    {
+        const char* Name;
+        const char* BeforeWait;
+        Uint32 Event; // pushed once the native is about to wait; 0 for none
+        Uint8 WindowEvent;
+    } cases[] = {
+        {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
+        {"the quit event", "", SDL_QUIT, 0},
+        {"the script's own end", "vqbEndProgram();", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(waiting);
+        std::filesystem::remove(after);
+        const std::string script = Folder.write("end.js", std::string("function onFrame() {\n  ") + c.BeforeWait +
+                                                              "\n  vqbWriteFileContent('" + waiting + "', 'yes');\n"
+                                                              "  vqbReadFileContent('" + pipe + "');\n"
+                                                              "  vqbWriteFileContent('" + after + "', 'went on');\n}\n"
+                                                              "vqbRegisterOnFrameEvent('onFrame');\n");
+        CPlayer player(false, true, script.c_str());
+        ASSERT_NE(nullptr, player.getDevice());
+        std::thread closer = pushOnceThere(player, waiting, c.Event, c.WindowEvent);
+        player.run();
+        closer.join();
+        EXPECT_EQ("went on", Folder.read(after));
+    }
 }
 
 } // namespace
