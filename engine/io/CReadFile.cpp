@@ -35,8 +35,10 @@ void CReadFile::openFile()
     if (Filename.size() == 0)
         return;
     File = platform::openFile(core::toUTF8(FilenameW).c_str(), "rb");
-    if (File)
-        FileSize = diskFile::measureSize(File);
+    if (!File)
+        return;
+    FileSize = diskFile::measureSize(File);
+    Interruptible = platform::isInterruptible(File);
 }
 
 namespace {
@@ -53,13 +55,19 @@ bool readsOn(std::FILE* file, const CFileWait& wait)
 
 } // namespace
 
-// A pipe's read waits for its writer.
 s32 CReadFile::read(void* buffer, u32 sizeToRead)
 {
     if (!File)
         return 0;
+    if (!Interruptible)
+        return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+    return readWaiting(static_cast<c8*>(buffer), sizeToRead);
+}
+
+// A pipe's read waits for its writer.
+s32 CReadFile::readWaiting(c8* bytes, u32 sizeToRead)
+{
     const CFileWait wait;
-    c8* const bytes = static_cast<c8*>(buffer);
     std::size_t done = 0;
     do {
         errno = 0;

@@ -177,6 +177,12 @@ std::FILE* openFile(const c8* name, const c8* mode)
     return file;
 }
 
+bool isInterruptible(std::FILE* file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode);
+}
+
 bool getWorkingDirectory(std::string& out)
 {
     std::vector<c8> buffer(256);

@@ -9,8 +9,8 @@
 // wake at all, and runs that follow each other faster than the ticks keep it ticking instead
 // of waking it each. A run's thread can be interrupted in a system call while the run goes, and
 // never by an interrupt sent for a run that has ended. A wait that the run's thread marks is
-// interrupted every fiftieth of a second after its first, so that the waiting call can look
-// whether it is to end, and never once it has ended.
+// interrupted every fiftieth of a second while it goes, so that the waiting call can look
+// whether it is to end; an interrupt sent for it lands before the wait has ended.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 

@@ -114,6 +114,23 @@ bool waitUntilTaken(pid_t process, int signal)
     return true;
 }
 
+// While it lives, this process adopts the processes that its children's ending leaves
+// without a parent, so that it learns how they end.
+class CAdoptingOrphans
+{
+public:
+    CAdoptingOrphans() : Adopts(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) {}
+    ~CAdoptingOrphans()
+    {
+        if (Adopts)
+            prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    CAdoptingOrphans(const CAdoptingOrphans&) = delete;
+    CAdoptingOrphans& operator=(const CAdoptingOrphans&) = delete;
+
+    const bool Adopts;
+};
+
 class HeadlessPublishedPlayer : public SceneDocumentTest
 {
 protected:
@@ -508,7 +525,8 @@ TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
 {
     const CScopedRegistry registry;
     const std::string program = publishDocument(writeCountingDocument());
-    ASSERT_EQ(0, prctl(PR_SET_CHILD_SUBREAPER, 1));
+    const CAdoptingOrphans adopting;
+    ASSERT_TRUE(adopting.Adopts);
     std::vector<std::string> settings = headlessEnvironment();
     settings.push_back("HISTFILE=" + Folder.file("history"));
     std::vector<char*> environment = pointersTo(settings);
@@ -531,17 +549,16 @@ TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
             _exit(127);
         }
         ASSERT_GT(shell, 0);
-        ASSERT_EQ(static_cast<ssize_t>(command.size()), write(master, command.data(), command.size()));
+        EXPECT_EQ(static_cast<ssize_t>(command.size()), write(master, command.data(), command.size()));
         for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
             usleep(POLL_MS * 1000);
         usleep(static_cast<useconds_t>(delayMs) * 1000);
         const pid_t player = std::atoi(Folder.read("player").c_str());
         close(master);
-        waitpid(shell, nullptr, 0);
+        EXPECT_TRUE(waitForEnd(shell, Folder).Ended) << "the shell outlived its terminal";
         ASSERT_GT(player, 0) << "the player did not start";
         expectLastCountStored(waitForEnd(player, Folder));
     }
-    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 // Under a file-size limit smaller than the registry, every write of the stores fails instead of
