@@ -4,15 +4,14 @@
 #include "engine/io/CFileWait.h"
 #include "engine/io/IReadFile.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/support/threadState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <pthread.h>
 #include <string>
@@ -41,33 +40,6 @@ const io::SFileWaitHooks CountingHooks = {
 
 void doNothing(int)
 {
-}
-
-// The system call that the thread of this process waits in, -1 when it runs.
-long callWaitedIn(pid_t thread)
-{
-    std::ifstream calls("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long call = -1;
-    return calls >> call ? call : -1;
-}
-
-// Whether a signal sent to the thread of this process waits to be taken.
-bool hasSignalWaiting(pid_t thread)
-{
-    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 7, "SigPnd:") == 0)
-            return std::stoull(line.substr(7), nullptr, 16) != 0;
-    return false;
-}
-
-bool holdsWithinTenSeconds(const std::function<bool()>& condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return condition();
 }
 
 // A FIFO in a scratch folder, the hooks that count, and a signal whose handler does nothing

@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "player/script/CScriptWatchdog.h"
+#include "tests/support/threadState.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 using namespace tarn;
+using namespace tarn::test;
 
 namespace {
 
@@ -140,33 +140,6 @@ TEST(ScriptWatchdog, ARunThatWaitsPassesItsBudgetAtTenTimesItOnTheWallClock)
     done.set_value();
     run.join();
     watchdog.endRun();
-}
-
-// The system call that the thread of this process waits in, -1 when it runs.
-long callWaitedIn(pid_t thread)
-{
-    std::ifstream calls("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long call = -1;
-    return calls >> call ? call : -1;
-}
-
-// Whether a signal sent to the thread of this process waits to be taken.
-bool hasSignalWaiting(pid_t thread)
-{
-    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 7, "SigPnd:") == 0)
-            return std::stoull(line.substr(7), nullptr, 16) != 0;
-    return false;
-}
-
-bool holdsWithinTenSeconds(const std::function<bool()>& condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-    return condition();
 }
 
 // The interrupt for run 1 is sent only once the run's thread waits: in a read of run 2 when

@@ -83,21 +83,47 @@ void pushWindowEvent(SDL_Window* window, Uint8 kind)
     ASSERT_EQ(1, SDL_PushEvent(&event));
 }
 
-// A thread that pushes the event (none of type 0) for the player's window once the file is
-// there, or two minutes later: far beyond what a command takes to start on a busy machine.
-std::thread pushOnceThere(CPlayer& player, const std::string& file, Uint32 type, Uint8 windowEvent)
+// The ways a player is ended while a native waits: closing the window, SDL's quit event (as
+// the system turns a request to end into), each pushed once the native waits, and the script's
+// own end before the native.
+const struct SPlayerEnd
 {
+    const char* Name;
+    const char* BeforeNative;
+    Uint32 Event; // 0 for none
+    Uint8 WindowEvent;
+} PLAYER_ENDS[] = {
+    {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
+    {"the quit event", "", SDL_QUIT, 0},
+    {"the script's own end", "vqbEndProgram();", 0, 0},
+};
+
+// The frame handler's script: the end's own end, if any, then the body.
+std::string frameScriptEndedBy(const SPlayerEnd& end, const std::string& body)
+{
+    return std::string("function onFrame() {\n  ") + end.BeforeNative + "\n" + body + "}\n"
+           "vqbRegisterOnFrameEvent('onFrame');\n";
+}
+
+// Plays the published document with the script until it ends; the end's event (if any) is
+// pushed for the player's window once the file is there, or two minutes later: far beyond
+// what a command takes to start on a busy machine.
+void playEndedBy(const SPlayerEnd& end, const std::string& script, const std::string& file)
+{
+    CPlayer player(false, true, script.c_str());
+    ASSERT_NE(nullptr, player.getDevice());
     SDL_Event event = {};
-    event.type = type;
+    event.type = end.Event;
     event.window.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
-    event.window.event = windowEvent;
-    return std::thread([event, file]() mutable {
-        if (event.type == 0)
-            return;
-        for (int waited = 0; !std::filesystem::exists(file) && waited < 120000; waited += 10)
+    event.window.event = end.WindowEvent;
+    std::thread closer([&] {
+        for (int waited = 0; event.type != 0 && !std::filesystem::exists(file) && waited < 120000; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        SDL_PushEvent(&event);
+        if (event.type != 0)
+            SDL_PushEvent(&event);
     });
+    player.run();
+    closer.join();
 }
 
 // Asked to end before its window exists, the player ends as soon as it has one, with exit
@@ -274,28 +300,10 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
     const std::string finished = Folder.file("finished");
     const std::string command = "echo $$ > '" + group + ".tmp'; mv '" + group + ".tmp' '" + group +
                                 "'; trap '' TERM; sleep 60; : > '" + finished + "'";
-    const struct
-    {
-        const char* Name;
-        const char* BeforeCommand;
-        Uint32 Event; // pushed once the command runs; 0 for none
-        Uint8 WindowEvent;
-    } cases[] = {
-        {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
-        {"the quit event", "", SDL_QUIT, 0},
-        {"the script's own end", "vqbEndProgram();", 0, 0},
-    };
-    for (const auto& c : cases) {
+    for (const SPlayerEnd& c : PLAYER_ENDS) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove(group);
-        const std::string script = Folder.write("end.js", std::string("function onFrame() {\n  ") + c.BeforeCommand +
-                                                              " system(\"" + command + "\");\n}\n"
-                                                              "vqbRegisterOnFrameEvent('onFrame');\n");
-        CPlayer player(false, true, script.c_str());
-        ASSERT_NE(nullptr, player.getDevice());
-        std::thread closer = pushOnceThere(player, group, c.Event, c.WindowEvent);
-        player.run();
-        closer.join();
+        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, "  system(\"" + command + "\");\n")), group);
         if (c.Event == 0) {
             EXPECT_FALSE(std::filesystem::exists(group)) << "started after the end";
             continue;
@@ -316,31 +324,14 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
     ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
     const std::string waiting = Folder.file("waiting");
     const std::string after = Folder.file("after");
-    const struct
-    {
-        const char* Name;
-        const char* BeforeWait;
-        Uint32 Event; // pushed once the native is about to wait; 0 for none
-        Uint8 WindowEvent;
-    } cases[] = {
-        {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
-        {"the quit event", "", SDL_QUIT, 0},
-        {"the script's own end", "vqbEndProgram();", 0, 0},
-    };
-    for (const auto& c : cases) {
+    for (const SPlayerEnd& c : PLAYER_ENDS) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove(waiting);
         std::filesystem::remove(after);
-        const std::string script = Folder.write("end.js", std::string("function onFrame() {\n  ") + c.BeforeWait +
-                                                              "\n  vqbWriteFileContent('" + waiting + "', 'yes');\n"
-                                                              "  vqbReadFileContent('" + pipe + "');\n"
-                                                              "  vqbWriteFileContent('" + after + "', 'went on');\n}\n"
-                                                              "vqbRegisterOnFrameEvent('onFrame');\n");
-        CPlayer player(false, true, script.c_str());
-        ASSERT_NE(nullptr, player.getDevice());
-        std::thread closer = pushOnceThere(player, waiting, c.Event, c.WindowEvent);
-        player.run();
-        closer.join();
+        const std::string body = "  vqbWriteFileContent('" + waiting + "', 'yes');\n"
+                                 "  vqbReadFileContent('" + pipe + "');\n"
+                                 "  vqbWriteFileContent('" + after + "', 'went on');\n";
+        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), waiting);
         EXPECT_EQ("went on", Folder.read(after));
     }
 }
