@@ -155,20 +155,23 @@ std::string asAbsolute(const Components& parts)
     return "/" + joinComponents(parts, 0, parts.size());
 }
 
+// Opening a FIFO waits for its other end.
+std::FILE* openWaiting(const std::string& path, const c8* mode)
+{
+    const CFileWait wait;
+    std::FILE* file = nullptr;
+    do
+        file = std::fopen(path.c_str(), mode);
+    while (!file && wait.triesAgain());
+    return file;
+}
+
 } // namespace
 
-// A folder opens as a stream on POSIX systems; it is no file here, as on Windows. Opening a
-// FIFO waits for its other end.
+// A folder opens as a stream on POSIX systems; it is no file here, as on Windows.
 std::FILE* openFile(const c8* name, const c8* mode)
 {
-    const std::string path = resolveName(name);
-    std::FILE* file = nullptr;
-    {
-        const CFileWait wait;
-        do
-            file = std::fopen(path.c_str(), mode);
-        while (!file && wait.triesAgain());
-    }
+    std::FILE* file = openWaiting(resolveName(name), mode);
     struct stat info;
     if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
