@@ -131,6 +131,17 @@ public:
     const bool Adopts;
 };
 
+// Reaps the process once it has ended, unless its first parent did.
+void reapAdopted(pid_t process)
+{
+    for (int waited = 0; waited < PATIENCE_MS; waited += POLL_MS) {
+        const pid_t reaped = waitpid(process, nullptr, WNOHANG);
+        if (reaped == process || (reaped < 0 && errno == ECHILD))
+            return;
+        usleep(POLL_MS * 1000);
+    }
+}
+
 class HeadlessPublishedPlayer : public SceneDocumentTest
 {
 protected:
@@ -518,9 +529,10 @@ TEST_F(HeadlessPublishedPlayer, RepeatedRequestsEndThePlayerWithZero)
 }
 
 // Closing a terminal window: the system hangs up the terminal's interactive shell, which hangs
-// up its job (the player) and ends, and then the system hangs up the job again. The player ends
-// as after one hang-up, with 0 and the last count stored, whenever the terminal closes. This
-// process adopts the player once its shell is gone, so that it learns the player's exit code.
+// up its job and ends, and then the system hangs up the job again. The player ends as after one
+// hang-up, with 0 and the last count stored, whenever the terminal closes. The job is a shell
+// that runs the player and writes its exit code, taking its own hang-ups only after the
+// player's end; this process adopts it once the interactive shell is gone.
 TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
 {
     const CScopedRegistry registry;
@@ -532,16 +544,18 @@ TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
     std::vector<char*> environment = pointersTo(settings);
     std::vector<std::string> arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
     std::vector<char*> argv = pointersTo(arguments);
-    const std::string pidFile = Folder.file("player");
-    const std::string command = "sh -c 'echo $$ > " + pidFile + ".tmp && mv " + pidFile + ".tmp " + pidFile
-                                + " && exec " + program + " -windowed' 2> " + Folder.file("errors.txt") + "\n";
+    const std::string jobFile = Folder.file("job");
+    const std::string codeFile = Folder.file("code");
+    const std::string command = "sh -c 'echo $$ > " + jobFile + "; trap : HUP; " + program + " -windowed; echo $? > "
+                                + codeFile + ".tmp; mv " + codeFile + ".tmp " + codeFile + "' 2> "
+                                + Folder.file("errors.txt") + "\n";
     std::random_device seed;
     std::uniform_int_distribution<int> moment(0, 99);
     for (int round = 0; round < 3; ++round) {
         const int delayMs = moment(seed);
         SCOPED_TRACE("closed " + std::to_string(delayMs) + " ms after the third count");
-        std::remove(pidFile.c_str());
-        std::remove(Folder.file("count").c_str());
+        for (const std::string& file : {jobFile, codeFile, Folder.file("count")})
+            std::remove(file.c_str());
         int master = -1;
         const pid_t shell = forkpty(&master, nullptr, nullptr, nullptr);
         if (shell == 0) {
@@ -553,11 +567,17 @@ TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
         for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
             usleep(POLL_MS * 1000);
         usleep(static_cast<useconds_t>(delayMs) * 1000);
-        const pid_t player = std::atoi(Folder.read("player").c_str());
+        const pid_t job = std::atoi(Folder.read("job").c_str());
         close(master);
         EXPECT_TRUE(waitForEnd(shell, Folder).Ended) << "the shell outlived its terminal";
-        ASSERT_GT(player, 0) << "the player did not start";
-        expectLastCountStored(waitForEnd(player, Folder));
+        ASSERT_GT(job, 0) << "the player did not start";
+        bool told = false;
+        for (int waited = 0; !(told = !Folder.read("code").empty()) && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        if (!told)
+            kill(-job, SIGKILL);
+        reapAdopted(job);
+        expectLastCountStored({told, told ? std::atoi(Folder.read("code").c_str()) : -1, Folder.read("errors.txt")});
     }
 }
 
