@@ -37,7 +37,7 @@ std::atomic<CPlayer*> ThePlayer{nullptr};
 std::mutex HeldEndLock;
 CPlayer* HeldEndPlayer = nullptr;
 
-// The command end check of the system native.
+// The end check of the natives that wait.
 bool isPlayerEndRequested()
 {
     CPlayer* player = CPlayer::getPlayer();
@@ -123,7 +123,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         const std::lock_guard<std::mutex> hold(HeldEndLock);
         HeldEndPlayer = this;
     }
-    setCommandEndCheck(isPlayerEndRequested);
+    setNativeWaitEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     readSettingsTrailer();
@@ -203,15 +203,23 @@ void CPlayer::finishStoredVariablesAtOnce()
 
 void CPlayer::requestEnd()
 {
-    EndRequested = true;
+    noteEnd();
     if (Device)
         Device->closeDevice();
 }
 
 bool CPlayer::isEndRequested()
 {
-    EndRequested = EndRequested || player::platform::isWindowCloseWaiting();
+    if (!EndRequested && player::platform::isWindowCloseWaiting())
+        noteEnd();
     return EndRequested;
+}
+
+// The end is bounded as a request's is.
+void CPlayer::noteEnd()
+{
+    EndRequested = true;
+    player::platform::startEndGrace();
 }
 
 void CPlayer::readSettingsTrailer()

@@ -127,7 +127,8 @@ public:
     bool isInFrameHandler() const { return InFrameHandler; }
 
     // Closes the device: the player ends after the frame under way, and a command that the
-    // system native runs meanwhile is ended (or not started), as at a request to end.
+    // system native runs meanwhile is ended (or not started), as at a request to end, and a
+    // native that waits meanwhile (to open a pipe, say) returns, failing.
     void requestEnd() override;
     // Whether the player is to end: asked to by a script or Escape, or its window's close or
     // the quit event waiting among the device's events. On the thread that runs the device.
@@ -234,6 +235,8 @@ private:
     void writeStoredVariables();
     void finishStoredVariables();
     void finishOwnStoredVariablesAtOnce();
+    // The player is to end: asked to, or its window closed.
+    void noteEnd();
     void logRefusedStores(const std::vector<CStoredVariables::SRefusal>& refusals);
     // Logs the line unless a line of the same key was logged before.
     void logStoreLineOnce(const std::string& key, const std::string& line);
