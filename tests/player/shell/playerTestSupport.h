@@ -157,9 +157,11 @@ inline bool consoleShows(const CPlayer& player, const std::string& line)
     const u32 count = console ? console->getItemCount() : 0;
     for (u32 first = 0; first < count; ++first) {
         std::wstring shown = console->getListItem(first);
-        for (u32 next = first + 1; next < count && shown.size() < wanted.size() && wanted.compare(0, shown.size(), shown) == 0;
-             ++next)
+        for (u32 next = first + 1; next < count && shown.size() < wanted.size(); ++next) {
+            if (wanted.compare(0, shown.size(), shown) != 0)
+                break;
             shown += console->getListItem(next);
+        }
         if (shown == wanted)
             return true;
     }
