@@ -371,6 +371,20 @@ TEST_F(FontManagerTest, EveryCharacterHasItsWholeGlyphAtEverySize)
 }
 #endif
 
+// A document's narrow text is widened with sign extension, so a byte from 0x80 up is no
+// character of the font: "Caf\xE9" shows "Caf" and a blank, though the font has its "é".
+TEST_F(FontManagerTest, NarrowTextShowsItsBytesFrom0x80Blank)
+{
+    auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(DEFAULT_DESCRIPTOR));
+    ASSERT_NE(font, nullptr);
+    const core::stringw widened(core::stringc("Caf\xE9"));
+    ASSERT_EQ(widened.size(), 4u);
+    const wchar_t acute[] = {0xE9, 0};
+    EXPECT_EQ(font->getSpriteNoFromChar(&widened[3]), font->getSpriteNoFromChar(L" "));
+    EXPECT_EQ(font->getDimension(widened.c_str()), font->getDimension(L"Caf "));
+    EXPECT_EQ(font->getSpriteNoFromChar(acute), 0xE9u - 32);
+}
+
 TEST_F(FontManagerTest, FontsAreRenderedOnceAndFoundByTheirDescriptor)
 {
     gui::IGUIFont* font = Fonts->getFont(DEFAULT_DESCRIPTOR);
@@ -420,6 +434,22 @@ TEST_F(FontManagerTest, UnsafeFacesStayInTheTemporaryFolder)
     EXPECT_TRUE(std::filesystem::exists(fontFile("sub/velquard____x_10_f_f.bmp")));
     EXPECT_TRUE(std::filesystem::exists(fontFile("sub/velquard_a_b_10_f_f.bmp")));
     EXPECT_FALSE(std::filesystem::exists(fontFile("x_10_f_f.bmp")));
+}
+
+// Past what 32 pages hold, a huge font keeps the characters that fit, and the log names the
+// last of them.
+TEST_F(FontManagerTest, AHugeFontKeepsTheCharactersThatFitAndSaysSo)
+{
+    tarn::testing::CLogRecorder log;
+    auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont("#fnt_250;x;Arial;Normal;Normal;False"));
+    ASSERT_NE(font, nullptr);
+    const u32 held = font->getSpriteBank()->getSprites().size();
+    EXPECT_GT(held, 0u);
+    EXPECT_LT(held, FONT_CHARACTER_COUNT);
+    EXPECT_EQ(font->getSpriteBank()->getTextureCount(), 32u);
+    const std::string said = "The font Arial at 250 points holds the characters 32 to " + std::to_string(31 + held)
+        + " only: the others show blank.";
+    EXPECT_TRUE(log.has(said)) << said;
 }
 
 // A temporary folder that cannot take the font bitmap gives no font, so overlays keep theirs;

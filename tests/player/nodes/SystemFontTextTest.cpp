@@ -11,6 +11,7 @@
 
 #include "engine/gui/IGUIButton.h"
 #include "engine/gui/IGUIEditBox.h"
+#include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUISkin.h"
@@ -131,7 +132,7 @@ protected:
     video::IVideoDriver* Driver;
     gui::IGUIEnvironment* Environment;
     CQueltWin32FontManager* Fonts;
-    ScopedTemporaryFolder Folder;
+    doctest::ScopedTemporaryFolder Folder;
 };
 
 // An element showing a text; show(false) takes the text away (or hides the row), leaving all
