@@ -127,16 +127,19 @@ std::vector<u8> renderPage(ISystemFontRasterizer& font, CellIterator first, Cell
     return buildBitmapFile(pixels);
 }
 
-// Adds a page to the font under a texture name of its own.
-void addPage(gui::CGUIFont& font, std::vector<u8>& bitmap, const c8* cacheName, u32 page)
+// Adds a page to the font under a texture name of its own; false when it could not.
+bool addPage(gui::CGUIFont& font, std::vector<u8>& bitmap, const c8* cacheName, u32 page)
 {
+    if (bitmap.empty())
+        return false;
     core::stringc name(cacheName);
     name += " page ";
     name += static_cast<s32>(page);
     io::IReadFile* file
         = io::createMemoryReadFile(bitmap.data(), static_cast<s32>(bitmap.size()), name.c_str(), false);
-    font.load(file);
+    const bool added = font.load(file);
     file->drop();
+    return added;
 }
 
 // Tells once for each folder that a font bitmap could not be written there.
@@ -150,12 +153,13 @@ void reportUnwrittenBitmap(const core::stringc& folder, const core::stringc& fil
     logText(line.c_str(), LOG_WARNING);
 }
 
-void reportLeftOut(const c8* face, s32 size, const std::vector<SGlyphCell>& cells)
+// The cells before heldEnd are the font's.
+void reportLeftOut(const c8* face, s32 size, const std::vector<SGlyphCell>& cells, CellIterator heldEnd)
 {
-    if (cells.size() == FONT_CHARACTER_COUNT)
+    if (heldEnd == cells.end() && cells.size() == FONT_CHARACTER_COUNT)
         return;
     const std::string line = std::string("The font ") + face + " at " + std::to_string(size)
-        + " points holds the characters 32 to " + std::to_string(static_cast<u32>(cells.back().Char))
+        + " points holds the characters 32 to " + std::to_string(static_cast<u32>((heldEnd - 1)->Char))
         + " only: the others show blank.";
     logText(line.c_str(), LOG_WARNING);
 }
@@ -223,7 +227,8 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
     const std::vector<SGlyphCell> cells = layOutCells(*font);
     if (cells.empty())
         return nullptr;
-    // The first page is the font's file; further pages add their glyphs to the loaded font.
+    // The first page is the font's file; further pages add their glyphs to the loaded font,
+    // in order: after one that fails, none.
     const CellIterator firstPageEnd = pageEnd(cells.begin(), cells.end());
     std::vector<u8> bitmap = renderPage(*font, cells.begin(), firstPageEnd);
     const core::stringc folder = getTemporaryFolder();
@@ -234,14 +239,16 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
     gui::CGUIFont* imageFont = dynamic_cast<gui::CGUIFont*>(loaded);
     if (!imageFont)
         return loaded;
-    for (CellIterator page = firstPageEnd; page != cells.end();) {
-        const CellIterator end = pageEnd(page, cells.end());
-        bitmap = renderPage(*font, page, end);
-        addPage(*imageFont, bitmap, cacheName, page->Page);
-        page = end;
+    CellIterator held = firstPageEnd;
+    while (held != cells.end()) {
+        const CellIterator end = pageEnd(held, cells.end());
+        bitmap = renderPage(*font, held, end);
+        if (!addPage(*imageFont, bitmap, cacheName, held->Page))
+            break;
+        held = end;
     }
     fitToFace(*imageFont, cells, font->getLine());
-    reportLeftOut(face, size, cells);
+    reportLeftOut(face, size, cells, held);
     return loaded;
 }
 
