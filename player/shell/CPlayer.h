@@ -96,7 +96,9 @@ public:
     // every one of them, window events among them, has the still picture drawn again.
     bool OnEvent(const tarn::SEvent& event) override;
 
-    // Adds the line to the debug console, which keeps the last 31 lines; nothing happens
+    // Adds the line to the debug console, which keeps the last 31 lines (a line wider than
+    // the console is wrapped into several), and writes it whole where the log goes (the
+    // standard output, and the debugger output where the system has one); nothing happens
     // without a console.
     void printToDebugConsole(const wchar_t* line);
     // The console's list box, null without "-debug".
@@ -191,6 +193,8 @@ private:
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
     void showLoadingScreen();
     void createDebugConsole();
+    // The console's lines of a line.
+    std::vector<tarn::core::stringw> consoleLinesOf(const wchar_t* line) const;
     void drawLoadingText(tarn::video::IVideoDriver* driver);
     void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);

@@ -152,8 +152,8 @@ TEST_F(PlayerNatives, WhatScriptsMakeThroughNativesStaysWithinTheBound)
     EXPECT_TRUE(holds("made > 950 && made < 1024")) << "a variable counts its name, its value and about 128 bytes";
     EXPECT_LE(holdings.held(), holdings.bound());
     ASSERT_GT(linesAfterRefusal, lines);
-    EXPECT_EQ(std::wstring(console->getListItem(lines)),
-              L"script:1:Error: vqbSetVelquardVariable: what natives hold for the scripts would pass 64 MB\n");
+    EXPECT_TRUE(consoleShows(
+        *Player, "script:1:Error: vqbSetVelquardVariable: what natives hold for the scripts would pass 64 MB"));
     EXPECT_TRUE(holds("vqbGetVelquardVariable('v' + made) === 0"));
 
     EXPECT_TRUE(run("vqbSetVelquardVariable('v0', 1); vqbSetVelquardVariable('v1', 'short');"
