@@ -252,10 +252,11 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
     const u32 lines = console->getItemCount();
     EXPECT_FALSE(run("print(line);"));
     ASSERT_GT(console->getItemCount(), lines);
-    EXPECT_EQ(std::wstring(console->getListItem(lines)),
-              L"script:1:Error: print: what natives hold for the scripts would pass 64 MB\n");
-    for (u32 i = 0; i < console->getItemCount(); ++i)
-        EXPECT_LT(std::wcslen(console->getListItem(i)), 1000u) << "the line is not shown";
+    EXPECT_TRUE(consoleShows(*Player, "script:1:Error: print: what natives hold for the scripts would pass 64 MB"));
+    size_t shown = 0;
+    for (u32 i = lines; i < console->getItemCount(); ++i)
+        shown += std::wcslen(console->getListItem(i));
+    EXPECT_LT(shown, 1000u) << "the line is not shown, whole or wrapped";
     EXPECT_TRUE(run("print('short');"));
     EXPECT_TRUE(consoleShows(*Player, "short"));
 }
