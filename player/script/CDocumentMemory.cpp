@@ -6,18 +6,48 @@
 #include "player/script/IScriptEngine.h"
 #include "player/script/processHeap.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarn {
+
+namespace {
+
+// The documents' memories, for those who learn only an account. Never destroyed: a memory
+// may outlive the statics.
+struct SOpenMemories
+{
+    std::mutex Lock;
+    std::vector<const CDocumentMemory*> Memories;
+};
+
+SOpenMemories& openMemories()
+{
+    static SOpenMemories* open = new SOpenMemories();
+    return *open;
+}
+
+} // namespace
 
 CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
+    CUncounted uncounted;
+    SOpenMemories& open = openMemories();
+    const std::lock_guard<std::mutex> lock(open.Lock);
+    open.Memories.push_back(this);
 }
 
 CDocumentMemory::~CDocumentMemory()
 {
+    {
+        SOpenMemories& open = openMemories();
+        const std::lock_guard<std::mutex> lock(open.Lock);
+        open.Memories.erase(std::find(open.Memories.begin(), open.Memories.end(), this));
+    }
     closeAllocationAccount(Account);
 }
 
@@ -31,6 +61,15 @@ bool CDocumentMemory::takePassing()
 void CDocumentMemory::addMeasured(s64 bytes)
 {
     addToAllocationAccount(Account, bytes);
+}
+
+bool CDocumentMemory::accountHasRoom(std::uint32_t account)
+{
+    SOpenMemories& open = openMemories();
+    const std::lock_guard<std::mutex> lock(open.Lock);
+    const auto found = std::find_if(open.Memories.begin(), open.Memories.end(),
+                                    [account](const CDocumentMemory* memory) { return memory->Account == account; });
+    return found == open.Memories.end() || (*found)->hasRoom(0);
 }
 
 CDocumentMemory::CTagging::CTagging(const CDocumentMemory& memory) : Previous(tagAllocations(memory.Account))
