@@ -17,18 +17,18 @@ namespace tarn {
 
 namespace {
 
-// The documents whose accounts are open, for the engine's questions about an owner's room.
-std::mutex OpenDocumentsLock;
-std::vector<const CDocumentMemory*> OpenDocuments;
-
-// An account that no document holds open any longer has no bound.
-bool hasRoomForOwner(u32 account, u64 bytes)
+// The documents' memories, for those who learn only an account. Never destroyed: a memory
+// may outlive the statics.
+struct SOpenMemories
 {
-    const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
-    for (const CDocumentMemory* memory : OpenDocuments)
-        if (memory->account() == account)
-            return memory->hasRoom(bytes);
-    return true;
+    std::mutex Lock;
+    std::vector<const CDocumentMemory*> Memories;
+};
+
+SOpenMemories& openMemories()
+{
+    static SOpenMemories* open = new SOpenMemories();
+    return *open;
 }
 
 } // namespace
@@ -37,17 +37,19 @@ CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
-    core::CAllocationOwner::install({&tagAllocations, &hasRoomForOwner});
+    core::CAllocationOwner::install({&tagAllocations, &CDocumentMemory::accountHasRoom});
     const CUncounted uncounted;
-    const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
-    OpenDocuments.push_back(this);
+    SOpenMemories& open = openMemories();
+    const std::lock_guard<std::mutex> lock(open.Lock);
+    open.Memories.push_back(this);
 }
 
 CDocumentMemory::~CDocumentMemory()
 {
     {
-        const std::lock_guard<std::mutex> lock(OpenDocumentsLock);
-        OpenDocuments.erase(std::find(OpenDocuments.begin(), OpenDocuments.end(), this));
+        SOpenMemories& open = openMemories();
+        const std::lock_guard<std::mutex> lock(open.Lock);
+        open.Memories.erase(std::find(open.Memories.begin(), open.Memories.end(), this));
     }
     closeAllocationAccount(Account);
 }
@@ -62,6 +64,15 @@ bool CDocumentMemory::takePassing()
 void CDocumentMemory::addMeasured(s64 bytes)
 {
     addToAllocationAccount(Account, bytes);
+}
+
+bool CDocumentMemory::accountHasRoom(std::uint32_t account, u64 bytes)
+{
+    SOpenMemories& open = openMemories();
+    const std::lock_guard<std::mutex> lock(open.Lock);
+    const auto found = std::find_if(open.Memories.begin(), open.Memories.end(),
+                                    [account](const CDocumentMemory* memory) { return memory->Account == account; });
+    return found == open.Memories.end() || (*found)->hasRoom(bytes);
 }
 
 CDocumentMemory::CTagging::CTagging(const CDocumentMemory& memory) : Previous(tagAllocations(memory.Account))

@@ -72,6 +72,9 @@ public:
     bool takePassing();
     // Counts bytes that another allocator gave for the document (negative gives back).
     void addMeasured(s64 bytes);
+    // Whether the document whose account it is may keep bytes more; true for an account no
+    // document has open.
+    static bool accountHasRoom(std::uint32_t account, u64 bytes = 0);
 
     // While it lives, the calling thread's allocations count for the document.
     class CTagging

@@ -8,12 +8,17 @@
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/script/CDocumentMemory.h"
+#include "sound/CStdioFileReader.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/sound/SoundTestSupport.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -165,6 +170,112 @@ TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothi
     EXPECT_NE(sound->findSource("beep.wav", false), nullptr);
     player->drop();
     sound->drop();
+}
+
+// Scripts that play sounds through the software mixer, which the tests run themselves, here a
+// streamed Ogg Vorbis file of 12 seconds.
+class PlayedSounds : public MaterialAndFileNatives
+{
+protected:
+    PlayedSounds()
+        : Sound(new wavrel_test::TestSoftwareEngine()), Player(new CSpidermonkeyScriptEngine(Device, Sound, true, true, false)),
+          File((Folder.path() / "long.ogg").string()), Play("vqbPlaySound('" + File + "');"),
+          Memory(Player->getDocumentMemory())
+    {
+        const wavrel::s32 rate = 22050;
+        const std::string ogg =
+            wavrel_test::encodeOgg(1, rate, 12 * rate, [](wavrel::s32 frame, wavrel::s32) { return std::sin(frame * 0.05f) / 2; });
+        Folder.writeFile("long.ogg", bytesOf(ogg));
+    }
+    ~PlayedSounds() override
+    {
+        Player->drop();
+        Sound->drop();
+    }
+
+    bool playing() { return Sound->isFilePlaying(File.c_str()); }
+
+    // Mixes on a thread of its own until nothing plays.
+    void mixToTheEnd()
+    {
+        std::thread([this] {
+            std::vector<wavrel::s16> out(2 * 44100);
+            for (int second = 0; second < 60 && playing(); ++second) {
+                Sound->mixFrames(out.data(), 44100);
+                Sound->update();
+            }
+        }).join();
+    }
+
+    // Whether the script's call ends with the error ("" for none); the log tells the error it
+    // ended with.
+    bool failsWith(const std::string& call, const std::string& error)
+    {
+        Log.Lines.clear();
+        return Player->executeCode(("var error = ''; try { " + call + " } catch (e) { error = String(e); }"
+                                    "if (error !== '" + error + "') throw new Error(error);")
+                                       .c_str());
+    }
+
+    ScratchFolder Folder;
+    wavrel_test::TestSoftwareEngine* Sound;
+    CSpidermonkeyScriptEngine* Player;
+    const std::string File;
+    const std::string Play;
+    CDocumentMemory& Memory;
+};
+
+// The decoder's and the file's buffers count with the rest from the start of the play until
+// its end, which the mixer's thread reaches. (The first play adds the file's source, which the
+// sound engine keeps.)
+TEST_F(PlayedSounds, WhatASoundTakesCountsForTheDocumentUntilItEnds)
+{
+    ASSERT_TRUE(Player->executeCode(Play.c_str()));
+    Sound->stopAll();
+    const u64 idle = Memory.held();
+    ASSERT_TRUE(Player->executeCode(Play.c_str()));
+    ASSERT_TRUE(playing());
+    EXPECT_GT(Memory.held(), idle + (64u << 10));
+    mixToTheEnd();
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(Memory.held(), idle);
+}
+
+// Past a bound the call fails and nothing starts: when the document's natives are past theirs,
+// when the play takes them past it, or when the sounds hold as many files as they may. (The
+// first refusal of each kind leaves its log line remembered, and the file's source made; a
+// stopped sound leaves its engine at the engine's next update.)
+TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
+{
+    const std::string pastMemory = "Error: vqbPlaySound: what natives hold for the scripts would pass 64 MB";
+    const struct
+    {
+        const char* Bound;
+        s64 Room;
+        wavrel::s32 Files;
+        std::string Failure;
+    } cases[] = {
+        {"the natives are past theirs", -1, 256, pastMemory},
+        {"the play takes them past it", 16 << 10, 256, pastMemory},
+        {"no file is left", 64 << 20, 0, "Error: vqbPlaySound: the sounds hold as many files open as they may"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bound);
+        const s64 filler = std::max<s64>(static_cast<s64>(Memory.bound() - Memory.held()) - c.Room, 0);
+        Memory.addMeasured(filler);
+        wavrel::CStdioFileReader::setOpenFileBound(c.Files);
+        EXPECT_TRUE(failsWith(Play, c.Failure)) << ::testing::PrintToString(Log.Lines);
+        Sound->update();
+        const u64 before = Memory.held();
+        EXPECT_TRUE(failsWith(Play, c.Failure)) << ::testing::PrintToString(Log.Lines);
+        Sound->update();
+        EXPECT_FALSE(playing());
+        EXPECT_EQ(Memory.held(), before);
+        Memory.addMeasured(-filler);
+        wavrel::CStdioFileReader::setOpenFileBound(256);
+    }
+    EXPECT_TRUE(failsWith(Play, "")) << ::testing::PrintToString(Log.Lines);
+    EXPECT_TRUE(playing());
 }
 
 // A file or a picture that one statement could not hold is refused as a script error that

@@ -20,6 +20,7 @@
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/support/buildPaths.h"
 
 #include <cerrno>
@@ -401,6 +402,48 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileAnotherWriterHoldsTheLock)
             EXPECT_NE(std::string::npos, end.Errors.find(refusal)) << end.Errors;
         }
     }
+}
+
+// A hundred plays of a long streamed sound under a small limit on descriptors, while the
+// document stores a variable every 100 ms: the sounds keep at most their share of the
+// descriptors, so every store reaches the registry, and the script's own file writes and its
+// commands work on.
+TEST_F(HeadlessPublishedPlayer, AHundredStreamedPlaysUnderASmallDescriptorLimitLoseNoStore)
+{
+    const CScopedRegistry registry;
+    // 8,000 frames a second: more than a minute.
+    const std::string sound = Folder.write("long.wav", wavrel_test::wavFile(1, 8000, 16, std::string(1 << 20, '\0')));
+    const std::string script = Folder.write(
+        "plays.js", "var plays = 0, refused = 0;\n"
+                    "function onFrame() {\n"
+                    "  if (plays + refused < 100) {\n"
+                    "    try { vqbPlaySound('" + sound + "'); plays++; } catch (e) { refused++; }\n"
+                    "  } else if (vqbGetVelquardVariable('count') >= 20) {\n"
+                    "    system('echo ran > " + Folder.file("system.txt") + "');\n"
+                    "    vqbWriteFileContent('" + Folder.file("plays.txt") + "', plays + ' ' + refused);\n"
+                    "    vqbEndProgram();\n"
+                    "  }\n"
+                    "}\n"
+                    "vqbRegisterOnFrameEvent('onFrame');\n");
+    const pid_t player = spawnHeadless("/bin/sh",
+                                       {"-c", "ulimit -n 64 && exec \"$0\" \"$@\"", publishDocument(writeCountingDocument()),
+                                        "-windowed", "-script:" + script},
+                                       Folder.file("errors.txt"));
+    ASSERT_GT(player, 0);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    EXPECT_EQ(std::string::npos, end.Errors.find("not stored")) << end.Errors;
+    c8 stored[16] = {};
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+    const int written = std::atoi(Folder.read("count").c_str());
+    EXPECT_GE(written, 20);
+    EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+        << "stored " << stored << ", written " << written;
+    EXPECT_EQ("ran\n", Folder.read("system.txt"));
+    int plays = 0, refused = 0;
+    EXPECT_EQ(2, std::sscanf(Folder.read("plays.txt").c_str(), "%d %d", &plays, &refused));
+    EXPECT_GT(plays, 0);
+    EXPECT_GT(refused, 0) << "the sounds' share is smaller than a hundred files";
 }
 
 // A native that holds the script's thread when the end request comes: a write into a pipe
