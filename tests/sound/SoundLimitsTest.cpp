@@ -174,9 +174,9 @@ TEST(SoundFileBound, IsAQuarterOfTheDescriptorLimitAndAtMost256)
                 s32 opened = 0;
                 for (; hasRoomForSoundFile() && opened <= bound; ++opened)
                     if (!(new CStdioFileReader(file.c_str()))->isOpen())
-                        std::_Exit(2);
+                        std::exit(2);
                 engine->drop();
-                std::_Exit(opened == bound ? 0 : 1);
+                std::exit(opened == bound ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");
     }
