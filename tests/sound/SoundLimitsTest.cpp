@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <sys/resource.h>
@@ -171,10 +172,15 @@ TEST(SoundFileBound, IsAQuarterOfTheDescriptorLimitAndAtMost256)
                 const s32 bound = std::min(std::max(static_cast<s32>(limit.rlim_cur / 4), 1), 256);
                 CStdioFileReader::setOpenFileBound(0);
                 ISoundEngine* engine = createSoundDriverEngine(EOD_NULL, 0, nullptr, nullptr);
-                s32 opened = 0;
-                for (; hasRoomForSoundFile() && opened <= bound; ++opened)
-                    if (!(new CStdioFileReader(file.c_str()))->isOpen())
+                std::vector<CStdioFileReader*> readers;
+                while (hasRoomForSoundFile() && static_cast<s32>(readers.size()) <= bound) {
+                    readers.push_back(new CStdioFileReader(file.c_str()));
+                    if (!readers.back()->isOpen())
                         std::exit(2);
+                }
+                const s32 opened = static_cast<s32>(readers.size());
+                for (CStdioFileReader* reader : readers)
+                    reader->drop();
                 engine->drop();
                 std::exit(opened == bound ? 0 : 1);
             },
