@@ -1,6 +1,7 @@
 #include "sound/CSound.h"
 
 #include "sound/CSoundEngine.h"
+#include "sound/wavrelAllocationOwners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ CSound::SSoundLock::~SSoundLock()
 CSound::CSound(ISoundSource* source, bool loop, f32 minDistance, f32 maxDistance)
     : Volume(1.0f), Pan(0.0f), MinDistance(minDistance), MaxDistance(maxDistance),
       Source(source), StopReceiver(nullptr), ReceiverUserValue(nullptr), Paused(true),
-      Is3D(false), Looped(loop), StoppedByUser(false)
+      Is3D(false), Looped(loop), StoppedByUser(false), Owner(currentAllocationOwner())
 {
     if (Source)
         Source->grab();

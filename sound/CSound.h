@@ -64,6 +64,9 @@ public:
 
     bool hasStopReceiver() const { return StopReceiver != nullptr; }
 
+    // Whom the sound's allocations count for: the owner its creating thread allocated for.
+    u32 getOwner() const { return Owner; }
+
     // Tells the stop receiver, if any, why the sound stopped; called by the engine with its
     // lock held.
     void tellStopReceiver(bool sourceRemoved);
@@ -115,6 +118,7 @@ protected:
     bool Is3D;
     bool Looped;
     bool StoppedByUser;
+    const u32 Owner;
 };
 
 } // namespace wavrel

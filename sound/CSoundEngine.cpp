@@ -7,7 +7,9 @@
 #include "sound/CPcmSoundSource.h"
 #include "sound/CPluginLoader.h"
 #include "sound/CSound.h"
+#include "sound/CStdioFileReader.h"
 #include "sound/CWavLoader.h"
+#include "sound/wavrelAllocationOwners.h"
 #include "sound/wavrelLog.h"
 #include "sound/wavrelPlatform.h"
 
@@ -22,6 +24,15 @@ namespace {
 constexpr s32 UPDATE_PERIOD_MS = 50;
 constexpr f32 MAX_ROLLOFF_FACTOR = 10.0f;
 
+// Sounds keep at most a quarter of the descriptors the process may have, and at most this
+// many, so that the program's own files always find one.
+constexpr s32 MAX_SOUND_FILES = 256;
+
+s32 soundFileBound()
+{
+    return std::min(std::max(platform::openFileLimit() / 4, 1), MAX_SOUND_FILES);
+}
+
 // The order of the source table: bytes compared as signed characters, a prefix first.
 bool nameLess(const c8* a, const c8* b)
 {
@@ -33,6 +44,12 @@ bool nameLess(const c8* a, const c8* b)
         if (ca == 0)
             return false;
     }
+}
+
+// Whether a sound may start for the owner the calling thread allocates for.
+bool callerHasRoom()
+{
+    return allocationOwnerHasRoom(currentAllocationOwner());
 }
 
 std::string lowerCased(const c8* text)
@@ -65,6 +82,7 @@ CSoundEngine::CSoundEngine(IFileAccess* fileAccess, u32 options)
     logMessage(banner.c_str(), nullptr, ELL_INFORMATION);
 
     Mutex = createMutex();
+    CStdioFileReader::setOpenFileBound(soundFileBound());
     registerBuiltInLoaders();
 
     if (Options & LOAD_PLUGINS) {
@@ -158,6 +176,9 @@ ISound* CSoundEngine::playNamedFile(const c8* fileName, const vector3df* positio
                                     bool startPaused, bool track, s32 streamMode,
                                     bool enableEffects)
 {
+    // A refused start adds no source either.
+    if (!callerHasRoom())
+        return nullptr;
     ISoundSource* source = lookUpSource(fileName, true, streamMode);
     if (!source)
         return nullptr;
@@ -167,7 +188,7 @@ ISound* CSoundEngine::playNamedFile(const c8* fileName, const vector3df* positio
 ISound* CSoundEngine::playCore(ISoundSource* source, const vector3df* position, bool loop,
                                bool startPaused, bool track, bool enableEffects)
 {
-    if (!source || StopRequested)
+    if (!source || StopRequested || !callerHasRoom())
         return nullptr;
     SMutexGuard guard(Mutex);
 

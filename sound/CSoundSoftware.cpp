@@ -2,6 +2,7 @@
 
 #include "sound/ISampleProvider.h"
 #include "sound/ISoundSource.h"
+#include "sound/wavrelAllocationOwners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,8 @@ void CSoundSoftware::driverStop()
 
 void CSoundSoftware::mixFrames(s32* sums, s16* scratch, s32 count)
 {
+    // What decoding allocates counts for whoever started the sound.
+    const CAllocatingFor allocating(getOwner());
     const s32 rendered = Provider ? readLooping(scratch, count) : 0;
     if (rendered < count)
         driverStop();

@@ -2,16 +2,41 @@
 
 #include "sound/wavrelPlatform.h"
 
+#include <atomic>
 #include <climits>
 
 namespace wavrel {
 
+namespace {
+
+constexpr size_t BUFFER_BYTES = 8192;
+
+std::atomic<s32> OpenFileBound{256};
+std::atomic<s32> OpenFiles{0};
+
+// Takes one of the bound's places; false when none is free.
+bool takeOpenFilePlace()
+{
+    if (OpenFiles.fetch_add(1) < OpenFileBound.load())
+        return true;
+    OpenFiles.fetch_sub(1);
+    return false;
+}
+
+} // namespace
+
 CStdioFileReader::CStdioFileReader(const c8* fileName)
     : FileName(fileName ? fileName : ""), File(nullptr), Size(0)
 {
-    File = platform::openFileForReading(FileName.c_str());
-    if (!File)
+    if (!takeOpenFilePlace())
         return;
+    File = platform::openFileForReading(FileName.c_str());
+    if (!File) {
+        OpenFiles.fetch_sub(1);
+        return;
+    }
+    Buffer.reset(new c8[BUFFER_BYTES]);
+    std::setvbuf(File, Buffer.get(), _IOFBF, BUFFER_BYTES);
     std::fseek(File, 0, SEEK_END);
     const long end = std::ftell(File);
     std::fseek(File, 0, SEEK_SET);
@@ -21,8 +46,10 @@ CStdioFileReader::CStdioFileReader(const c8* fileName)
 
 CStdioFileReader::~CStdioFileReader()
 {
-    if (File)
-        std::fclose(File);
+    if (!File)
+        return;
+    std::fclose(File);
+    OpenFiles.fetch_sub(1);
 }
 
 s32 CStdioFileReader::read(void* buffer, s32 bytes)
@@ -40,6 +67,16 @@ bool CStdioFileReader::seek(s32 position, bool relative)
 s32 CStdioFileReader::getPosition() const
 {
     return File ? static_cast<s32>(std::ftell(File)) : 0;
+}
+
+void CStdioFileReader::setOpenFileBound(s32 files)
+{
+    OpenFileBound.store(files);
+}
+
+bool CStdioFileReader::hasRoomForAnotherFile()
+{
+    return OpenFiles.load() < OpenFileBound.load();
 }
 
 } // namespace wavrel

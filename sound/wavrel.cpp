@@ -3,6 +3,8 @@
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineNull.h"
 #include "sound/CSoundEngineWinMM.h"
+#include "sound/CStdioFileReader.h"
+#include "sound/wavrelAllocationOwners.h"
 #include "sound/wavrelDrivers.h"
 #include "sound/wavrelLog.h"
 
@@ -97,6 +99,16 @@ ISoundEngine* createSoundEngine(s32 driverType, u32 options, const c8* deviceNam
         driver = nextSoundDriver(driver);
     }
     return nullptr;
+}
+
+bool hasRoomForSoundFile()
+{
+    return CStdioFileReader::hasRoomForAnotherFile();
+}
+
+bool maySoundStart(u32 owner)
+{
+    return allocationOwnerHasRoom(owner) && hasRoomForSoundFile();
 }
 
 } // namespace wavrel

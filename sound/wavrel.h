@@ -33,6 +33,15 @@ ISoundEngine* createSoundDriverEngine(s32 driverType, u32 options, const c8* dev
 // The driver automatic choice tries after the given one; EOD_AUTO_DETECT at the end.
 s32 nextSoundDriver(s32 driverType);
 
+// Whether a sound could open its file now: the sounds of the process hold at most a quarter
+// of the files it may have open (as its limit stood when the last engine was made), and at
+// most 256. A sound whose file the bound refuses does not start.
+bool hasRoomForSoundFile();
+
+// Whether a sound started now for the owner (see wavrelAllocationOwners.h) would start as
+// far as its owner's room and the sound files' bound go.
+bool maySoundStart(u32 owner);
+
 } // namespace wavrel
 
 #endif // TARN_SOUND_WAVREL_H

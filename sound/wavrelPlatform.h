@@ -27,6 +27,9 @@ std::string resolveFileName(const c8* name);
 // Opens a file (never a folder) with mode "rb" after resolving its name; null on failure.
 std::FILE* openFileForReading(const c8* fileName);
 
+// How many files the process may hold open at once, as far as it can be told.
+s32 openFileLimit();
+
 std::string getWorkingDirectory();
 bool changeWorkingDirectory(const c8* folder);
 

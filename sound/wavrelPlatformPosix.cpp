@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,15 @@ std::FILE* openFileForReading(const c8* fileName)
         return nullptr;
     }
     return file;
+}
+
+// The soft limit on descriptors: what the process may have open now.
+s32 openFileLimit()
+{
+    rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur > INT_MAX)
+        return INT_MAX;
+    return static_cast<s32>(limit.rlim_cur);
 }
 
 std::string getWorkingDirectory()

@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -83,6 +84,12 @@ std::FILE* openFileForReading(const c8* fileName)
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return nullptr;
     return _wfopen(name.c_str(), L"rb");
+}
+
+// The C runtime's own limit on open streams.
+s32 openFileLimit()
+{
+    return _getmaxstdio();
 }
 
 std::string getWorkingDirectory()

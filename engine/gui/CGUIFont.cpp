@@ -83,7 +83,7 @@ bool hasNodeName(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wcha
 
 CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
     : LowGlyphsState(0), LayoutChanges(1), Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment),
-      WrongCharacter(0), MaxHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
+      WrongCharacter(0), LineHeight(0), GlyphTop(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
     for (SFontArea& area : LowCharacterAreas)
         area = SFontArea{0, 0, 0, 0};
@@ -143,7 +143,9 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
         break;
     }
 
-    const u32 glyphs = scanImage(scanned);
+    const u32 texture = SpriteBank ? SpriteBank->getTextureCount() : 0;
+    const u32 firstRectangle = SpriteBank ? SpriteBank->getPositions().size() : 0;
+    const u32 glyphs = scanImage(scanned, texture);
     finishLoading();
 
     bool ok = false;
@@ -151,7 +153,7 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
         const u32 spriteCount = SpriteBank->getSprites().size();
         if (glyphs == 0 || spriteCount == 0)
             logText(NoCornersMessage, LOG_ERROR);
-        else if (glyphs != SpriteBank->getPositions().size())
+        else if (glyphs != SpriteBank->getPositions().size() - firstRectangle)
             logText("The amount of upper corner pixels and the lower corner pixels is not equal, font file may be "
                     "corrupted.",
                     LOG_ERROR);
@@ -164,7 +166,7 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
     return ok;
 }
 
-u32 CGUIFont::scanImage(video::IImage* image)
+u32 CGUIFont::scanImage(video::IImage* image, u32 texture)
 {
     const core::dimension2d<s32> size = image->getDimension();
     const bool wide = image->getColorFormat() == video::ECF_A8R8G8B8;
@@ -178,14 +180,14 @@ u32 CGUIFont::scanImage(video::IImage* image)
         logText("Could not lock texture while preparing texture for a font.", LOG_ERROR);
         return 0;
     }
-    const u32 found = wide ? scanPixels<SPixels32>(pixels, image->getPitch(), size)
-                           : scanPixels<SPixels16>(pixels, image->getPitch(), size);
+    const u32 found = wide ? scanPixels<SPixels32>(pixels, image->getPitch(), size, texture)
+                           : scanPixels<SPixels16>(pixels, image->getPitch(), size, texture);
     image->unlock();
     return found;
 }
 
 template <typename TPixels>
-u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& size)
+u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& size, u32 texture)
 {
     typedef typename TPixels::Pixel Pixel;
     Pixel* firstRow = static_cast<Pixel*>(pixels);
@@ -196,6 +198,8 @@ u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& 
     firstRow[1] = background;
 
     core::array<core::rect<s32>>& rectangles = SpriteBank->getPositions();
+    // Rectangles of images loaded before are closed already.
+    const u32 firstRectangle = rectangles.size();
     u32 glyphs = 0;
     for (s32 y = 0; y < size.Height; ++y) {
         Pixel* row = reinterpret_cast<Pixel*>(static_cast<u8*>(pixels) + static_cast<std::size_t>(y) * pitch);
@@ -205,10 +209,10 @@ u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& 
                 p = 0;
                 rectangles.push_back(core::rect<s32>(x, y, x, y));
             } else if (TPixels::isLowerRight(p, lowerRight)) {
-                if (rectangles.size() <= glyphs)
+                if (rectangles.size() - firstRectangle <= glyphs)
                     return 0;
                 p = 0;
-                closeGlyph(x, y, glyphs);
+                closeGlyph(x, y, firstRectangle + glyphs, texture);
                 ++glyphs;
             } else if (p == background) {
                 p = 0;
@@ -220,18 +224,21 @@ u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& 
     return glyphs;
 }
 
-void CGUIFont::closeGlyph(s32 x, s32 y, u32 glyph)
+// The glyph is the character after those the font has: for the first image, glyph n is the
+// character 32 + n with sprite, rectangle and area n.
+void CGUIFont::closeGlyph(s32 x, s32 y, u32 rectangle, u32 texture)
 {
-    core::rect<s32>& box = SpriteBank->getPositions()[glyph];
+    core::rect<s32>& box = SpriteBank->getPositions()[rectangle];
     box.LowerRightCorner = core::position2d<s32>(x, y);
 
+    core::array<SGUISprite>& sprites = SpriteBank->getSprites();
+    SFontArea area{0, 0, box.getWidth(), sprites.size()};
     SGUISprite sprite;
-    sprite.Frames.push_back(SGUISpriteFrame{0, glyph});
+    sprite.Frames.push_back(SGUISpriteFrame{texture, rectangle});
     sprite.frameTime = 0;
-    SpriteBank->getSprites().push_back(sprite);
+    sprites.push_back(sprite);
 
-    SFontArea area{0, 0, box.getWidth(), glyph};
-    mapCharacter(static_cast<u16>(32 + glyph), static_cast<s32>(Areas.size()));
+    mapCharacter(static_cast<u16>(32 + Areas.size()), static_cast<s32>(Areas.size()));
     Areas.push_back(area);
 }
 
@@ -320,6 +327,12 @@ void CGUIFont::setHangs(wchar_t character, s32 underhang, s32 overhang)
         copyLowCharacterAreas();
 }
 
+void CGUIFont::setLineLayout(s32 lineHeight, s32 glyphTop)
+{
+    LineHeight = lineHeight;
+    GlyphTop = glyphTop;
+}
+
 void CGUIFont::mapCharacter(u16 character, s32 area)
 {
     CharacterMap.insert(character, area);
@@ -339,12 +352,13 @@ void CGUIFont::finishLoading()
     const core::map<u16, s32>::Node* space = CharacterMap.find(static_cast<u16>(L' '));
     WrongCharacter = space ? static_cast<u32>(space->getValue()) : 0;
     copyLowCharacterAreas();
-    MaxHeight = 0;
-    if (!SpriteBank)
-        return;
-    const core::array<core::rect<s32>>& rectangles = SpriteBank->getPositions();
-    for (u32 i = 0; i < rectangles.size(); ++i)
-        MaxHeight = core::max_(MaxHeight, rectangles[i].getHeight());
+    s32 maxHeight = 0;
+    if (SpriteBank) {
+        const core::array<core::rect<s32>>& rectangles = SpriteBank->getPositions();
+        for (u32 i = 0; i < rectangles.size(); ++i)
+            maxHeight = core::max_(maxHeight, rectangles[i].getHeight());
+    }
+    setLineLayout(maxHeight, 0);
 }
 
 // ---- measuring and drawing --------------------------------------------------------------
@@ -403,7 +417,7 @@ core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
     s64 height = 0;
     s64 lineWidth = 0;
     const auto endLine = [&]() {
-        height += MaxHeight;
+        height += LineHeight;
         width = core::max_(width, lineWidth);
         lineWidth = 0;
     };
@@ -525,6 +539,7 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
         if (vcenter)
             y += (static_cast<s64>(position.getHeight()) - size.Height) >> 1;
     }
+    y += GlyphTop;
     // A font without areas, or a line off the coordinate range, draws nothing.
     if (Areas.size() == 0 || y < INT_MIN || y > INT_MAX)
         return;

@@ -29,11 +29,17 @@ public:
     ~CGUIFont() override;
 
     bool load(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
+    // An image font: every image loaded adds its glyphs as the characters after those the
+    // font has, drawn from a texture of its own.
     bool load(io::IReadFile* file);
     bool load(const c8* fileName);
     // Sets the underhang and overhang of the character's own area; nothing for a character
     // the font does not map.
     void setHangs(wchar_t character, s32 underhang, s32 overhang);
+    // Lines lie lineHeight pixels apart and every glyph is drawn glyphTop pixels below its
+    // line's top (above it when negative), so that glyphs taller than a line overhang it.
+    // Loading sets the greatest glyph height and 0.
+    void setLineLayout(s32 lineHeight, s32 glyphTop);
 
     void draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter = false,
               bool vcenter = false, const core::rect<s32>* clip = nullptr) override;
@@ -118,11 +124,12 @@ private:
     s64 advanceOf(wchar_t c, bool withKerning) const;
 
     bool loadTexture(video::IImage* image, const c8* name);
-    u32 scanImage(video::IImage* image);
-    // Turns the marker pixels into glyph boxes; the number of glyphs found.
+    // Turns the marker pixels into glyph boxes on the texture of that number in the bank;
+    // the number of glyphs found.
+    u32 scanImage(video::IImage* image, u32 texture);
     template <typename TPixels>
-    u32 scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& size);
-    void closeGlyph(s32 x, s32 y, u32 glyph);
+    u32 scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& size, u32 texture);
+    void closeGlyph(s32 x, s32 y, u32 rectangle, u32 texture);
     void readTextureElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, bool& ok);
     void readCharacterElement(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml);
     // Fills the table of low characters from the map and the areas.
@@ -151,7 +158,9 @@ private:
     CGUISpriteBank* OwnSpriteBank;
     IGUIEnvironment* Environment;
     u32 WrongCharacter;
-    s32 MaxHeight;
+    // Where lines and glyphs lie, see setLineLayout.
+    s32 LineHeight;
+    s32 GlyphTop;
     s32 GlobalKerningWidth;
     s32 GlobalKerningHeight;
 };

@@ -1,8 +1,11 @@
 #include "engine/io/CReadFile.h"
 
+#include "engine/io/CFileWait.h"
 #include "engine/io/diskFile.h"
 #include "engine/io/ioPlatform.h"
 #include "engine/io/utfConversion.h"
+
+#include <cerrno>
 
 namespace tarn {
 namespace io {
@@ -32,15 +35,45 @@ void CReadFile::openFile()
     if (Filename.size() == 0)
         return;
     File = platform::openFile(core::toUTF8(FilenameW).c_str(), "rb");
-    if (File)
-        FileSize = diskFile::measureSize(File);
+    if (!File)
+        return;
+    FileSize = diskFile::measureSize(File);
+    Interruptible = platform::isInterruptible(File);
 }
+
+namespace {
+
+// Whether a read that stopped short was cut short by a signal and the wait goes on; the
+// stream's error is cleared then. Nothing read is lost: the stream keeps what came before.
+bool readsOn(std::FILE* file, const CFileWait& wait)
+{
+    if (!std::ferror(file) || !wait.triesAgain())
+        return false;
+    std::clearerr(file);
+    return true;
+}
+
+} // namespace
 
 s32 CReadFile::read(void* buffer, u32 sizeToRead)
 {
     if (!File)
         return 0;
-    return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+    if (!Interruptible)
+        return static_cast<s32>(std::fread(buffer, 1, sizeToRead, File));
+    return readWaiting(static_cast<c8*>(buffer), sizeToRead);
+}
+
+// A pipe's read waits for its writer.
+s32 CReadFile::readWaiting(c8* bytes, u32 sizeToRead)
+{
+    const CFileWait wait;
+    std::size_t done = 0;
+    do {
+        errno = 0;
+        done += std::fread(bytes + done, 1, sizeToRead - done, File);
+    } while (done < sizeToRead && readsOn(File, wait));
+    return static_cast<s32>(done);
 }
 
 bool CReadFile::seek(s32 finalPos, bool relativeMovement)

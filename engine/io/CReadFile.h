@@ -32,9 +32,12 @@ public:
 
 private:
     void openFile();
+    s32 readWaiting(c8* bytes, u32 sizeToRead);
 
     std::FILE* File;
     s32 FileSize;
+    // Whether a read may wait (see platform::isInterruptible).
+    bool Interruptible = false;
     core::stringc Filename;
     core::stringw FilenameW;
 };

@@ -22,6 +22,11 @@ namespace platform {
 // Readers and writers of the same file are not locked out.
 std::FILE* openFile(const c8* name, const c8* mode);
 
+// Whether a read of the opened file may wait for its other end, where a signal can cut it
+// short: a FIFO, a pipe, a device; never a regular file, and never on Windows, which has no
+// such signals.
+bool isInterruptible(std::FILE* file);
+
 // The current working folder; false when it cannot be read.
 bool getWorkingDirectory(std::string& out);
 

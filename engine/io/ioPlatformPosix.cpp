@@ -1,6 +1,8 @@
 // POSIX implementation of the file system's operating-system layer.
 #include "engine/io/ioPlatform.h"
 
+#include "engine/io/CFileWait.h"
+
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
@@ -153,18 +155,35 @@ std::string asAbsolute(const Components& parts)
     return "/" + joinComponents(parts, 0, parts.size());
 }
 
+// Opening a FIFO waits for its other end.
+std::FILE* openWaiting(const std::string& path, const c8* mode)
+{
+    const CFileWait wait;
+    std::FILE* file = nullptr;
+    do
+        file = std::fopen(path.c_str(), mode);
+    while (!file && wait.triesAgain());
+    return file;
+}
+
 } // namespace
 
 // A folder opens as a stream on POSIX systems; it is no file here, as on Windows.
 std::FILE* openFile(const c8* name, const c8* mode)
 {
-    std::FILE* file = std::fopen(resolveName(name).c_str(), mode);
+    std::FILE* file = openWaiting(resolveName(name), mode);
     struct stat info;
     if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
         return nullptr;
     }
     return file;
+}
+
+bool isInterruptible(std::FILE* file)
+{
+    struct stat info;
+    return fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode);
 }
 
 bool getWorkingDirectory(std::string& out)

@@ -56,6 +56,11 @@ std::FILE* openFile(const c8* name, const c8* mode)
     return file;
 }
 
+bool isInterruptible(std::FILE*)
+{
+    return false;
+}
+
 bool getWorkingDirectory(std::string& out)
 {
     wchar_t* directory = _wgetcwd(nullptr, 0);

@@ -1,5 +1,6 @@
 #include "engine/scene/CSceneManager.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/IGUIEnvironment.h"
@@ -335,6 +336,8 @@ void CSceneManager::drawAll(IDrawAllCallback* callback)
 
     resetFrameTransformations();
     Driver->setAllowZWriteOnTransparent(Parameters.getAttributeAsBool(AllowZWriteParameter));
+    // The passes count each node's allocations for its owner, starting from this root's.
+    const core::CAllocationOwner owner(AllocationOwner);
 
     onAnimate(now);
 
@@ -361,6 +364,7 @@ void CSceneManager::drawAll(IDrawAllCallback* callback)
     renderNodeList(ERP_OVERLAY, OverlayList);
 
     processDeletionQueue(false);
+    dropUnheldEventReceivers();
     CurrentRendertime = ERP_NONE;
 }
 
@@ -403,13 +407,21 @@ template <class TList>
 void CSceneManager::renderNodeList(E_RENDER_PASS pass, TList& list)
 {
     CurrentRendertime = pass;
+    u32 owner = AllocationOwner;
     for (u32 i = 0; i < list.size(); ++i) {
         // Sorted lists visit their nodes in no order of the heap: the nodes ahead start
         // loading while this one draws.
         if (i + RenderPrefetchDistance < list.size())
             prefetchForRegistration(nodeOf(list[i + RenderPrefetchDistance]));
-        nodeOf(list[i])->render();
+        ISceneNode* node = nodeOf(list[i]);
+        if (node->getAllocationOwner() != owner) {
+            owner = node->getAllocationOwner();
+            core::CAllocationOwner::switchTo(owner);
+        }
+        node->render();
     }
+    if (owner != AllocationOwner)
+        core::CAllocationOwner::switchTo(AllocationOwner);
     list.set_used(0);
 }
 

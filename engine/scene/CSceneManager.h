@@ -238,6 +238,8 @@ private:
     template <class TList>
     void renderNodeList(E_RENDER_PASS pass, TList& list);
     void processDeletionQueue(bool force);
+    // Lets go of the event-receiving animators that nothing else holds: their nodes are gone.
+    void dropUnheldEventReceivers();
     // Tells every selector whose node is top or below it that its node is gone.
     void reportNodesLeaving(ISceneNode* top) override;
     // Wraps a generated mesh as the only frame of an animated mesh kept under name.

@@ -614,6 +614,26 @@ void CSceneManager::unregisterEventReceiverAnimator(ISceneNodeAnimator* animator
     animator->drop();
 }
 
+// Taken out of the list before they are dropped: an animator's destructor may unregister
+// itself or others.
+void CSceneManager::dropUnheldEventReceivers()
+{
+    core::array<ISceneNodeAnimator*> unheld;
+    u32 kept = 0;
+    for (u32 i = 0; i < EventReceiverAnimators.size(); ++i) {
+        ISceneNodeAnimator* animator = EventReceiverAnimators[i];
+        if (animator->getReferenceCount() == 1)
+            unheld.push_back(animator);
+        else
+            EventReceiverAnimators[kept++] = animator;
+    }
+    if (unheld.empty())
+        return;
+    EventReceiverAnimators.set_used(kept);
+    for (u32 i = 0; i < unheld.size(); ++i)
+        unheld[i]->drop();
+}
+
 void CSceneManager::addToDeletionQueue(ISceneNode* node, u32 delayMs)
 {
     if (!node)

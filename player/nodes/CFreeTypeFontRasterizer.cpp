@@ -1,13 +1,16 @@
 // The system font services on Linux: fontconfig picks the face (or a substitute),
 // FreeType renders it at round(points x 96 / 72) pixels, into a 24-bit bitmap in memory.
 // The cell is fitted to the rendered glyphs, whose reach beyond the face's declared
-// ascender and descender differs between the faces fontconfig may substitute.
+// ascender and descender differs between the faces fontconfig may substitute; the lines keep
+// the face's ascender and line spacing.
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -129,6 +132,8 @@ public:
         return reach;
     }
 
+    SFontLine getLine() override { return Line; }
+
     bool createBitmap(s32 width, s32 height) override
     {
         if (width <= 0 || height <= 0)
@@ -236,9 +241,10 @@ private:
             bottom = std::min(bottom, box.Bottom);
         }
         const s32 ascender = wholePixels(Face->size->metrics.ascender);
-        const s32 lineHeight = wholePixels(Face->size->metrics.height);
+        Line.Height = wholePixels(Face->size->metrics.height);
         Ascender = std::max(ascender, top + 1);
-        CellHeight = std::max(lineHeight + Ascender - ascender, Ascender - bottom);
+        Line.CellRaise = Ascender - ascender;
+        CellHeight = std::max(Line.Height + Line.CellRaise, Ascender - bottom);
     }
 
     bool isInside(s32 x, s32 y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
@@ -259,6 +265,7 @@ private:
     // The baseline's distance from the cell's top.
     s32 Ascender;
     s32 CellHeight;
+    SFontLine Line;
     std::vector<SGlyphBox> BitmapCharacters;
     s32 Width;
     s32 Height;
@@ -291,23 +298,31 @@ core::stringc getTemporaryFolder()
 
 // A fresh file beside the target, then renamed over it: rename replaces a link instead of
 // following it.
-bool replaceFile(const c8* fileName, const std::vector<u8>& bytes)
+bool replaceFile(const c8* fileName, const std::vector<u8>& bytes, std::string& reason)
 {
     core::stringc temporaryName(fileName);
     temporaryName += ".XXXXXX";
     std::vector<c8> name(temporaryName.c_str(), temporaryName.c_str() + temporaryName.size() + 1);
     const int file = mkstemp(name.data());
-    if (file < 0)
+    if (file < 0) {
+        reason = std::strerror(errno);
         return false;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = write(file, bytes.data() + written, bytes.size() - written);
-        if (count <= 0)
-            break;
-        written += static_cast<size_t>(count);
     }
-    const bool closed = close(file) == 0;
-    if (written != bytes.size() || !closed || std::rename(name.data(), fileName) != 0) {
+    int error = 0;
+    size_t written = 0;
+    while (error == 0 && written < bytes.size()) {
+        const ssize_t count = write(file, bytes.data() + written, bytes.size() - written);
+        if (count > 0)
+            written += static_cast<size_t>(count);
+        else
+            error = count < 0 ? errno : ENOSPC;
+    }
+    if (close(file) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(name.data(), fileName) != 0)
+        error = errno;
+    if (error != 0) {
+        reason = std::strerror(error);
         unlink(name.data());
         return false;
     }

@@ -23,23 +23,14 @@ public:
 
     ~CGDIFontRasterizer() override
     {
-        if (MemoryDC) {
-            if (OldBitmap)
-                SelectObject(MemoryDC, OldBitmap);
-            SelectObject(MemoryDC, OldBrush);
-            SelectObject(MemoryDC, OldPen);
-            SelectObject(MemoryDC, OldFont);
-            DeleteDC(MemoryDC);
-        }
+        releaseBitmap();
         if (ScreenDC) {
             if (OldScreenFont)
                 SelectObject(ScreenDC, OldScreenFont);
             ReleaseDC(nullptr, ScreenDC);
         }
-        for (HGDIOBJ object : {static_cast<HGDIOBJ>(Font), static_cast<HGDIOBJ>(Brush), static_cast<HGDIOBJ>(Pen),
-                               static_cast<HGDIOBJ>(Bitmap)})
-            if (object)
-                DeleteObject(object);
+        if (Font)
+            DeleteObject(Font);
     }
 
     bool open(s32 size, const c8* face, bool bold, bool italic)
@@ -77,8 +68,17 @@ public:
         return reach;
     }
 
+    // Lines are as high as the cells; GDI draws a glyph from its cell's top.
+    SFontLine getLine() override
+    {
+        SFontLine line;
+        line.Height = getCharacterExtent(L' ').Height;
+        return line;
+    }
+
     bool createBitmap(s32 width, s32 height) override
     {
+        releaseBitmap();
         Bitmap = CreateCompatibleBitmap(ScreenDC, width, height);
         MemoryDC = Bitmap ? CreateCompatibleDC(ScreenDC) : nullptr;
         if (!MemoryDC)
@@ -140,6 +140,27 @@ public:
     }
 
 private:
+    // The memory context with its objects and the bitmap.
+    void releaseBitmap()
+    {
+        if (MemoryDC) {
+            if (OldBitmap)
+                SelectObject(MemoryDC, OldBitmap);
+            SelectObject(MemoryDC, OldBrush);
+            SelectObject(MemoryDC, OldPen);
+            SelectObject(MemoryDC, OldFont);
+            DeleteDC(MemoryDC);
+        }
+        for (HGDIOBJ object : {static_cast<HGDIOBJ>(Brush), static_cast<HGDIOBJ>(Pen), static_cast<HGDIOBJ>(Bitmap)})
+            if (object)
+                DeleteObject(object);
+        MemoryDC = nullptr;
+        Brush = nullptr;
+        Pen = nullptr;
+        Bitmap = nullptr;
+        OldBitmap = nullptr;
+    }
+
     HDC ScreenDC;
     HDC MemoryDC;
     HFONT Font;
@@ -172,17 +193,24 @@ core::stringc getTemporaryFolder()
 }
 
 // The old file (or the link itself) is deleted first; a file that appears again meanwhile
-// makes the creation fail.
-bool replaceFile(const c8* fileName, const std::vector<u8>& bytes)
+// makes the creation fail. The reason is the system's error number.
+bool replaceFile(const c8* fileName, const std::vector<u8>& bytes, std::string& reason)
 {
     const core::stringw name = core::fromUTF8(core::stringc(fileName));
     DeleteFileW(name.c_str());
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    const BOOL closed = CloseHandle(file);
-    return wrote && closed && written == bytes.size();
+    DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (error == ERROR_SUCCESS) {
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+            error = GetLastError();
+        else if (written != bytes.size())
+            error = ERROR_DISK_FULL;
+        if (!CloseHandle(file) && error == ERROR_SUCCESS)
+            error = GetLastError();
+    }
+    if (error != ERROR_SUCCESS)
+        reason = "system error " + std::to_string(error);
+    return error == ERROR_SUCCESS;
 }

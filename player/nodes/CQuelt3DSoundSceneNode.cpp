@@ -17,6 +17,8 @@
 #include "player/nodes/soundFileNameAttribute.h"
 #include "sound/ISound.h"
 #include "sound/ISoundEngine.h"
+#include "sound/wavrel.h"
+#include "sound/wavrelAllocationOwners.h"
 
 using namespace tarn;
 
@@ -45,7 +47,7 @@ CQuelt3DSoundSceneNode::CQuelt3DSoundSceneNode(wavrel::ISoundEngine* soundEngine
       Box(-BOX_HALF_SIZE, -BOX_HALF_SIZE, -BOX_HALF_SIZE, BOX_HALF_SIZE, BOX_HALF_SIZE, BOX_HALF_SIZE),
       SoundEngine(soundEngine), CurrentSound(nullptr), MinDistance(100.f), MaxDistance(-1.f), PlayMode(EPM_LOOPING),
       NextPlayTime(0), SoundFlag(false), MaxTimeMsInterval(5000), MinTimeMsInterval(1000), PlayCount(0),
-      Volume(1.f), PlayAs2D(false), EditorIcon("~default_sound.png")
+      Volume(1.f), PlayAs2D(false), SoundOwner(wavrel::currentAllocationOwner()), EditorIcon("~default_sound.png")
 {
     AutomaticCulling = scene::EAC_OFF;
     if (SoundEngine)
@@ -101,20 +103,24 @@ wavrel::ISound* CQuelt3DSoundSceneNode::playFile(bool looping)
                                    STREAM_MODE, false);
 }
 
-bool CQuelt3DSoundSceneNode::startSound(bool looping)
+// What the sound allocates, here and while it plays, counts for its owner.
+CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
 {
     if (SoundFileName.size() == 0 || !SoundEngine)
-        return false;
+        return ES_FAILED;
+    if (!wavrel::maySoundStart(SoundOwner))
+        return ES_REFUSED;
+    const wavrel::CAllocatingFor allocating(SoundOwner);
     CurrentSound = playFile(looping);
     if (!CurrentSound)
-        return false;
+        return ES_FAILED;
     CurrentSound->setVolume(Volume);
     if (MinDistance > 0)
         CurrentSound->setMinDistance(MinDistance);
     if (MaxDistance > 0)
         CurrentSound->setMaxDistance(MaxDistance);
     CurrentSound->setPaused(false);
-    return true;
+    return ES_STARTED;
 }
 
 void CQuelt3DSoundSceneNode::onAnimate(u32 timeMs)
@@ -129,20 +135,28 @@ void CQuelt3DSoundSceneNode::onAnimate(u32 timeMs)
         break;
     case EPM_LOOPING:
         // A file that cannot be played is given up after the first try.
-        if (!CurrentSound && !startSound(true) && SoundFileName.size() > 0)
+        if (!CurrentSound && startSound(true) == ES_FAILED && SoundFileName.size() > 0)
             stopSound();
         break;
     case EPM_PLAY_ONCE:
-        if (PlayCount == 0) {
-            const bool started = startSound(false);
-            ++PlayCount;
-            if (!started)
-                stopSound();
-        }
+        playOnce();
         break;
     default:
         break;
     }
+}
+
+// A refused start is no try.
+void CQuelt3DSoundSceneNode::playOnce()
+{
+    if (PlayCount != 0)
+        return;
+    const E_START start = startSound(false);
+    if (start == ES_REFUSED)
+        return;
+    ++PlayCount;
+    if (start == ES_FAILED)
+        stopSound();
 }
 
 // A finished sound sets the next start a random pause later; a failed start is tried again
@@ -286,6 +300,9 @@ void CQuelt3DSoundSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
     if (playMode == PlayMode && fileName == SoundFileName && as2D == PlayAs2D)
         return;
     stopSound();
+    // A script's change makes the sound the document's.
+    if (const wavrel::u32 owner = wavrel::currentAllocationOwner())
+        SoundOwner = owner;
     NextPlayTime = 0;
     SoundFileName = fileName;
     PlayMode = playMode;

@@ -1,7 +1,10 @@
 // The document's sound source ("q3ds"): each animated frame it plays its sound file by its
 // play mode (never, after random pauses, looping, or once), as a 2D sound or as a 3D sound
 // that follows the node. Removing the node stops the sound at once; only the authoring tool
-// sees its icon and radius.
+// sees its icon and radius. Its sounds belong to the owner its maker allocated for (a
+// script's native makes copies for the document), or to the one that last changed its sound
+// through the attributes; a start there is no room for (the owner past its bound, the sounds'
+// files at theirs) waits for a later frame.
 #ifndef PLAYER_NODES_C_QUELT_3D_SOUND_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_3D_SOUND_SCENE_NODE_H
 
@@ -71,9 +74,16 @@ public:
                                tarn::io::SAttributeExchangeOptions* options = nullptr) override;
 
 private:
-    // Starts the sound file; false when there is a name but nothing could be played.
-    bool startSound(bool looping);
+    enum E_START
+    {
+        ES_STARTED,
+        ES_FAILED, // no name, or nothing could be played
+        ES_REFUSED // no room for it now
+    };
+
+    E_START startSound(bool looping);
     void releaseSound();
+    void playOnce();
     void playRandomly(tarn::u32 timeMs);
     wavrel::ISound* playFile(bool looping);
 
@@ -91,6 +101,7 @@ private:
     tarn::s32 PlayCount;
     tarn::f32 Volume;
     bool PlayAs2D;
+    tarn::u32 SoundOwner;
     CQueltEditorIcon EditorIcon;
 };
 

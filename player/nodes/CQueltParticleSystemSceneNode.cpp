@@ -1,5 +1,6 @@
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnMath.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/core/tarnTimer.h"
@@ -173,17 +174,22 @@ core::vector3df CQueltParticleSystemSceneNode::randomStartOffset() const
     return offset;
 }
 
-// Room for every particle the node may hold, so that steady frames allocate nothing.
-void CQueltParticleSystemSceneNode::reserveRoom(u32 count)
+// Room for every particle the node may hold, so that steady frames allocate nothing; none
+// when the node's owner has no room for it.
+bool CQueltParticleSystemSceneNode::reserveRoom(u32 count)
 {
     if (Particles.allocated_size() >= count)
-        return;
+        return true;
     const u32 most = core::max_(count, static_cast<u32>(Settings.MaxParticles));
+    const u64 particleBytes = sizeof(scene::SParticle) + 4 * sizeof(video::S3DVertex) + 6 * sizeof(u16);
+    if (!core::CAllocationOwner::hasRoom(AllocationOwner, most * particleBytes))
+        return false;
     Particles.reallocate(most);
     if (Buffer->Vertices.allocated_size() < 4 * most)
         Buffer->Vertices.reallocate(4 * most);
     if (Buffer->Indices.allocated_size() < 6 * most)
         Buffer->Indices.reallocate(6 * most);
+    return true;
 }
 
 // New particles go in front of the living ones, the last made first.
@@ -194,7 +200,8 @@ void CQueltParticleSystemSceneNode::emit(u32 now, u32 timeDiff)
         return;
 
     const u32 living = Particles.size();
-    reserveRoom(living + amount);
+    if (!reserveRoom(living + amount))
+        return;
     Particles.set_used(living + amount);
     for (u32 i = living; i-- > 0;)
         Particles[i + amount] = Particles[i];

@@ -2,7 +2,8 @@
 // (fade out, gravity, scale). Particles live in world space: they leave the node's position
 // in its orientation and then move on their own. Every visible frame the node emits,
 // applies its effects, moves and expires the particles while it registers, then draws each
-// as a quad facing the camera from a buffer that never shrinks.
+// as a quad facing the camera from a buffer that never shrinks. A node whose owner has no
+// room for its particles' storage emits none until it has.
 #ifndef PLAYER_NODES_C_QUELT_PARTICLE_SYSTEM_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_PARTICLE_SYSTEM_SCENE_NODE_H
 
@@ -91,7 +92,8 @@ private:
     void emit(tarn::u32 now, tarn::u32 timeDiff);
     // How many particles are due after timeDiff more ms, at most as many as there is room for.
     tarn::u32 takeDueAmount(tarn::u32 timeDiff);
-    void reserveRoom(tarn::u32 count);
+    // False when the node's owner has no room for it: no particle is made then.
+    bool reserveRoom(tarn::u32 count);
     tarn::core::vector3df randomStartOffset() const;
     void affect(tarn::u32 now);
 

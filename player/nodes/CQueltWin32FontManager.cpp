@@ -1,10 +1,15 @@
 #include "player/nodes/CQueltWin32FontManager.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "engine/core/tarnLog.h"
 #include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
+#include "engine/io/IReadFile.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/nodes/ISystemFontRasterizer.h"
 #include "player/nodes/fontBitmapFile.h"
@@ -14,8 +19,10 @@ using namespace tarn;
 
 namespace {
 
-const s32 BITMAP_WIDTH = 1024;
-const s32 MAX_BITMAP_HEIGHT = 1024;
+const s32 PAGE_WIDTH = 1024;
+const s32 MAX_PAGE_HEIGHT = 1024;
+// Every character of the faces here up to about 100 points; at most 128 MB of texture.
+const u32 MAX_PAGES = 32;
 const video::SColor YELLOW(255, 255, 255, 0);
 const video::SColor RED(255, 255, 0, 0);
 const video::SColor BLACK(255, 0, 0, 0);
@@ -29,48 +36,63 @@ struct SGlyphCell
     s32 Height;
     s32 X;
     s32 Y;
+    u32 Page;
     SGlyphReach Reach;
 };
 
-// Cells in rows of 1024 pixels, rows one pixel apart; the characters that do not fit into
-// 1024 rows are left out.
+typedef std::vector<SGlyphCell>::const_iterator CellIterator;
+
+// Cells in rows of 1024 pixels, rows one pixel apart, on pages of up to 1024 rows; the
+// characters from one that no page or none of the pages left can hold on are left out.
 std::vector<SGlyphCell> layOutCells(ISystemFontRasterizer& font)
 {
     std::vector<SGlyphCell> cells;
     cells.reserve(FONT_CHARACTER_COUNT);
     s32 x = 0, y = 0;
+    u32 page = 0;
     for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
         const wchar_t c = static_cast<wchar_t>(FONT_FIRST_CHARACTER + i);
         const core::dimension2d<s32> extent = font.getCharacterExtent(c);
         const SGlyphReach reach = font.getCharacterReach(c);
         const s32 width = reach.Left + extent.Width + reach.Right + 1;
-        if (x + width > BITMAP_WIDTH) {
+        if (width > PAGE_WIDTH || extent.Height + 1 > MAX_PAGE_HEIGHT)
+            break;
+        if (x + width > PAGE_WIDTH) {
             x = 0;
             y += extent.Height + 1;
         }
-        if (y + extent.Height + 1 > MAX_BITMAP_HEIGHT)
-            break;
-        cells.push_back(SGlyphCell{c, width, extent.Height, x, y, reach});
+        if (y + extent.Height + 1 > MAX_PAGE_HEIGHT) {
+            x = 0;
+            y = 0;
+            if (++page == MAX_PAGES)
+                break;
+        }
+        cells.push_back(SGlyphCell{c, width, extent.Height, x, y, page, reach});
         x += width;
     }
     return cells;
 }
 
-// The image font spaces its glyphs by their cells; a widened cell's glyph starts its reach
-// before the pen and ends it before the next pen, so the text keeps the advances.
-void setHangs(gui::IGUIFont* font, const std::vector<SGlyphCell>& cells)
+// The end of the page that starts at first.
+CellIterator pageEnd(CellIterator first, CellIterator end)
 {
-    gui::CGUIFont* imageFont = dynamic_cast<gui::CGUIFont*>(font);
-    if (!imageFont)
-        return;
-    for (const SGlyphCell& cell : cells) {
-        if (cell.Reach.Left != 0 || cell.Reach.Right != 0)
-            imageFont->setHangs(cell.Char, -cell.Reach.Left, -cell.Reach.Right);
-    }
+    return std::find_if(first, end, [first](const SGlyphCell& cell) { return cell.Page != first->Page; });
 }
 
-// The smallest power of two below which the last cell and its marker row fit.
-s32 bitmapHeight(const SGlyphCell& last)
+// The image font spaces its glyphs by their cells; a widened cell's glyph starts its reach
+// before the pen and ends it before the next pen, so the text keeps the advances. Its lines
+// are the face's, the taller cells overhanging them.
+void fitToFace(gui::CGUIFont& font, const std::vector<SGlyphCell>& cells, const SFontLine& line)
+{
+    for (const SGlyphCell& cell : cells) {
+        if (cell.Reach.Left != 0 || cell.Reach.Right != 0)
+            font.setHangs(cell.Char, -cell.Reach.Left, -cell.Reach.Right);
+    }
+    font.setLineLayout(line.Height, -line.CellRaise);
+}
+
+// The smallest power of two below which the page's last cell and its marker row fit.
+s32 pageHeight(const SGlyphCell& last)
 {
     s32 height = 1;
     while (height < last.Y + last.Height + 1)
@@ -80,15 +102,66 @@ s32 bitmapHeight(const SGlyphCell& last)
 
 // A yellow pixel at each cell's upper left corner, a red one just past its lower right,
 // then the reference pixels yellow, red and black at the bitmap's start.
-void drawMarkers(ISystemFontRasterizer& bitmap, const std::vector<SGlyphCell>& cells)
+void drawMarkers(ISystemFontRasterizer& bitmap, CellIterator first, CellIterator end)
 {
-    for (const SGlyphCell& cell : cells) {
-        bitmap.setPixel(cell.X, cell.Y, YELLOW);
-        bitmap.setPixel(cell.X + cell.Width - 1, cell.Y + cell.Height, RED);
+    for (CellIterator cell = first; cell != end; ++cell) {
+        bitmap.setPixel(cell->X, cell->Y, YELLOW);
+        bitmap.setPixel(cell->X + cell->Width - 1, cell->Y + cell->Height, RED);
     }
     bitmap.setPixel(0, 0, YELLOW);
     bitmap.setPixel(1, 0, RED);
     bitmap.setPixel(2, 0, BLACK);
+}
+
+// The BMP file of one page of cells; empty when the bitmap cannot be made.
+std::vector<u8> renderPage(ISystemFontRasterizer& font, CellIterator first, CellIterator end)
+{
+    SFontBitmapPixels pixels;
+    if (!font.createBitmap(PAGE_WIDTH, pageHeight(*(end - 1))))
+        return {};
+    for (CellIterator cell = first; cell != end; ++cell)
+        font.drawCharacter(cell->Char, cell->X + cell->Reach.Left, cell->Y);
+    drawMarkers(font, first, end);
+    if (!font.readPixels(pixels))
+        return {};
+    return buildBitmapFile(pixels);
+}
+
+// Adds a page to the font under a texture name of its own; false when it could not.
+bool addPage(gui::CGUIFont& font, std::vector<u8>& bitmap, const c8* cacheName, u32 page)
+{
+    if (bitmap.empty())
+        return false;
+    core::stringc name(cacheName);
+    name += " page ";
+    name += static_cast<s32>(page);
+    io::IReadFile* file
+        = io::createMemoryReadFile(bitmap.data(), static_cast<s32>(bitmap.size()), name.c_str(), false);
+    const bool added = font.load(file);
+    file->drop();
+    return added;
+}
+
+// Tells once for each folder that a font bitmap could not be written there.
+void reportUnwrittenBitmap(const core::stringc& folder, const core::stringc& fileName, const std::string& reason)
+{
+    static std::set<std::string> reportedFolders;
+    if (!reportedFolders.insert(folder.c_str()).second)
+        return;
+    const std::string line = std::string("Could not write the font bitmap ") + fileName.c_str() + " (" + reason
+        + "): overlays keep their current fonts.";
+    logText(line.c_str(), LOG_WARNING);
+}
+
+// The cells before heldEnd are the font's.
+void reportLeftOut(const c8* face, s32 size, const std::vector<SGlyphCell>& cells, CellIterator heldEnd)
+{
+    if (heldEnd == cells.end() && cells.size() == FONT_CHARACTER_COUNT)
+        return;
+    const std::string line = std::string("The font ") + face + " at " + std::to_string(size)
+        + " points holds the characters 32 to " + std::to_string(static_cast<u32>((heldEnd - 1)->Char))
+        + " only: the others show blank.";
+    logText(line.c_str(), LOG_WARNING);
 }
 
 // Letters, digits, spaces, '-' and '_' stay; separators, dots, control and other
@@ -152,17 +225,30 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
     if (!font)
         return nullptr;
     const std::vector<SGlyphCell> cells = layOutCells(*font);
-    if (cells.empty() || !font->createBitmap(BITMAP_WIDTH, bitmapHeight(cells.back())))
+    if (cells.empty())
         return nullptr;
-    for (const SGlyphCell& cell : cells)
-        font->drawCharacter(cell.Char, cell.X + cell.Reach.Left, cell.Y);
-    drawMarkers(*font, cells);
-
-    const core::stringc fileName = makeFileName(getTemporaryFolder(), face, size, bold, italic);
-    if (!saveBitmapToFile(*font, fileName.c_str()))
+    // The first page is the font's file; further pages add their glyphs to the loaded font,
+    // in order: after one that fails, none.
+    const CellIterator firstPageEnd = pageEnd(cells.begin(), cells.end());
+    std::vector<u8> bitmap = renderPage(*font, cells.begin(), firstPageEnd);
+    const core::stringc folder = getTemporaryFolder();
+    const core::stringc fileName = makeFileName(folder, face, size, bold, italic);
+    if (!saveBitmapToFile(bitmap, folder, fileName))
         return nullptr;
     gui::IGUIFont* loaded = loadFont(fileName.c_str(), cacheName);
-    setHangs(loaded, cells);
+    gui::CGUIFont* imageFont = dynamic_cast<gui::CGUIFont*>(loaded);
+    if (!imageFont)
+        return loaded;
+    CellIterator held = firstPageEnd;
+    while (held != cells.end()) {
+        const CellIterator end = pageEnd(held, cells.end());
+        bitmap = renderPage(*font, held, end);
+        if (!addPage(*imageFont, bitmap, cacheName, held->Page))
+            break;
+        held = end;
+    }
+    fitToFace(*imageFont, cells, font->getLine());
+    reportLeftOut(face, size, cells, held);
     return loaded;
 }
 
@@ -180,13 +266,16 @@ core::stringc CQueltWin32FontManager::makeFileName(const core::stringc& folder, 
     return name;
 }
 
-bool CQueltWin32FontManager::saveBitmapToFile(ISystemFontRasterizer& bitmap, const c8* fileName)
+bool CQueltWin32FontManager::saveBitmapToFile(const std::vector<u8>& bitmap, const core::stringc& folder,
+                                              const core::stringc& fileName)
 {
-    SFontBitmapPixels pixels;
-    if (!VideoDriver || !bitmap.readPixels(pixels))
+    if (!VideoDriver || bitmap.empty())
         return false;
-    const std::vector<u8> file = buildBitmapFile(pixels);
-    return !file.empty() && replaceFile(fileName, file);
+    std::string reason;
+    if (replaceFile(fileName.c_str(), bitmap, reason))
+        return true;
+    reportUnwrittenBitmap(folder, fileName, reason);
+    return false;
 }
 
 gui::IGUIFont* CQueltWin32FontManager::loadFont(const c8* fileName, const c8* cacheName)

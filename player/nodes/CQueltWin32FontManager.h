@@ -1,10 +1,13 @@
 // Turns a font descriptor ("#fnt_10;Default;Arial;Normal;Normal;False") into a GUI font:
-// the system font's characters 32 to 1511 are rendered into an image font bitmap (cells
-// with yellow and red marker pixels), written as a BMP into the temporary folder, loaded by
-// the GUI environment and renamed to the lower-cased descriptor, under which later requests
-// find it. The manager keeps nothing itself.
+// the system font's characters 32 to 1511 are rendered into image font bitmaps (cells with
+// yellow and red marker pixels) of up to 1024 x 1024 pixels. The first is written as a BMP
+// into the temporary folder, loaded by the GUI environment and renamed to the lower-cased
+// descriptor, under which later requests find it; the others add their characters to it.
+// The manager keeps nothing itself.
 #ifndef PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H
 #define PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H
+
+#include <vector>
 
 #include "engine/core/IReferenceCounted.h"
 #include "engine/core/tarnString.h"
@@ -18,8 +21,6 @@ namespace video {
 class IVideoDriver;
 } // namespace video
 } // namespace tarn
-
-class ISystemFontRasterizer;
 
 class CQueltWin32FontManager : public virtual tarn::IReferenceCounted
 {
@@ -41,7 +42,10 @@ public:
                                             tarn::s32 size, bool bold, bool italic);
 
 private:
-    bool saveBitmapToFile(ISystemFontRasterizer& bitmap, const tarn::c8* fileName);
+    // Writes the BMP file of a font bitmap into the folder; a failure is logged once for
+    // each folder.
+    bool saveBitmapToFile(const std::vector<tarn::u8>& bitmap, const tarn::core::stringc& folder,
+                          const tarn::core::stringc& fileName);
     // Loads the file as an image font and renames it and its texture to cacheName.
     tarn::gui::IGUIFont* loadFont(const tarn::c8* fileName, const tarn::c8* cacheName);
 

@@ -6,6 +6,7 @@
 #define PLAYER_NODES_I_SYSTEM_FONT_RASTERIZER_H
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/dimension2d.h"
@@ -35,6 +36,14 @@ struct SGlyphReach
     tarn::s32 Right = 0;
 };
 
+// The face's lines against the cells: lines lie Height pixels apart, and a cell's top lies
+// CellRaise pixels above its line's top, as far as glyphs reach above the face's ascent.
+struct SFontLine
+{
+    tarn::s32 Height = 0;
+    tarn::s32 CellRaise = 0;
+};
+
 class ISystemFontRasterizer
 {
 public:
@@ -44,7 +53,8 @@ public:
     // every character.
     virtual tarn::core::dimension2d<tarn::s32> getCharacterExtent(wchar_t character) = 0;
     virtual SGlyphReach getCharacterReach(wchar_t character) = 0;
-    // A black bitmap of the size; false when it cannot be made.
+    virtual SFontLine getLine() = 0;
+    // A black bitmap of the size, in place of the one before; false when it cannot be made.
     virtual bool createBitmap(tarn::s32 width, tarn::s32 height) = 0;
     // In white, the pen at x and the cell's top at y.
     virtual void drawCharacter(wchar_t character, tarn::s32 x, tarn::s32 y) = 0;
@@ -61,7 +71,8 @@ std::unique_ptr<ISystemFontRasterizer> createSystemFontRasterizer(tarn::s32 size
 // The temporary folder with a trailing separator.
 tarn::core::stringc getTemporaryFolder();
 
-// Writes a new file of that name in place of any file, link or not, that had it.
-bool replaceFile(const tarn::c8* fileName, const std::vector<tarn::u8>& bytes);
+// Writes a new file of that name in place of any file, link or not, that had it; on failure
+// the system's reason.
+bool replaceFile(const tarn::c8* fileName, const std::vector<tarn::u8>& bytes, std::string& reason);
 
 #endif // PLAYER_NODES_I_SYSTEM_FONT_RASTERIZER_H

@@ -1,23 +1,56 @@
 #include "player/script/CDocumentMemory.h"
 
+#include "engine/core/CAllocationOwner.h"
+#include "engine/io/IAttributes.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/imageFileHelpers.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/processHeap.h"
 
+#include <algorithm>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace tarn {
+
+namespace {
+
+// The documents' memories, for those who learn only an account. Never destroyed: a memory
+// may outlive the statics.
+struct SOpenMemories
+{
+    std::mutex Lock;
+    std::vector<const CDocumentMemory*> Memories;
+};
+
+SOpenMemories& openMemories()
+{
+    static SOpenMemories* open = new SOpenMemories();
+    return *open;
+}
+
+} // namespace
 
 CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
+    core::CAllocationOwner::install({&tagAllocations, &CDocumentMemory::accountHasRoom});
+    const CUncounted uncounted;
+    SOpenMemories& open = openMemories();
+    const std::lock_guard<std::mutex> lock(open.Lock);
+    open.Memories.push_back(this);
 }
 
 CDocumentMemory::~CDocumentMemory()
 {
+    {
+        SOpenMemories& open = openMemories();
+        const std::lock_guard<std::mutex> lock(open.Lock);
+        open.Memories.erase(std::find(open.Memories.begin(), open.Memories.end(), this));
+    }
     closeAllocationAccount(Account);
 }
 
@@ -31,6 +64,15 @@ bool CDocumentMemory::takePassing()
 void CDocumentMemory::addMeasured(s64 bytes)
 {
     addToAllocationAccount(Account, bytes);
+}
+
+bool CDocumentMemory::accountHasRoom(std::uint32_t account, u64 bytes)
+{
+    SOpenMemories& open = openMemories();
+    const std::lock_guard<std::mutex> lock(open.Lock);
+    const auto found = std::find_if(open.Memories.begin(), open.Memories.end(),
+                                    [account](const CDocumentMemory* memory) { return memory->Account == account; });
+    return found == open.Memories.end() || (*found)->hasRoom(bytes);
 }
 
 CDocumentMemory::CTagging::CTagging(const CDocumentMemory& memory) : Previous(tagAllocations(memory.Account))
@@ -76,23 +118,30 @@ void countMeasured(CDocumentMemory& memory, bool frees, Step step)
         memory.addMeasured(beyond);
 }
 
-} // namespace
-
-// A texture loaded already costs nothing more.
-video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
-                                      const c8* nativeName)
+// A texture loaded already costs nothing more. refused tells a failed call from a picture
+// that could not be loaded.
+video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                    const c8* nativeName, bool& refused)
 {
+    refused = false;
     if (video::ITexture* loaded = driver->findTexture(fileName))
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
     const u64 before = memory.held();
+    // A picture is refused before it is decoded when its pixels alone would pass one
+    // statement's bound or what room the natives have left.
+    const u64 room = memory.hasRoom(0) ? memory.bound() - before : 0;
+    const bool roomFirst = room < CDocumentMemory::StatementBytes;
     video::ITexture* texture = nullptr;
-    video::CImageSizeLimit limit(static_cast<s64>(CDocumentMemory::StatementBytes));
+    video::CImageSizeLimit limit(static_cast<s64>(roomFirst ? room : CDocumentMemory::StatementBytes));
     countMeasured(memory, false, [&] { texture = driver->getTexture(fileName); });
     if (!texture && limit.passed()) {
-        const std::string message =
-            std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)";
-        engine->failCall(message.c_str());
+        if (roomFirst)
+            refuseForHoldings(engine, nativeName);
+        else
+            engine->failCall(
+                (std::string(nativeName) + ": the picture is larger than one statement may allocate (24 MB)").c_str());
+        refused = true;
         return nullptr;
     }
     if (texture && !memory.passedSince(before))
@@ -102,9 +151,35 @@ video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver
         if (texture)
             driver->removeTexture(texture);
     });
-    if (texture)
+    if (texture) {
         refuseForHoldings(engine, nativeName);
+        refused = true;
+    }
     return nullptr;
+}
+
+} // namespace
+
+video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
+                                      const c8* nativeName)
+{
+    bool refused = false;
+    return loadCountedTexture(engine, driver, fileName, nativeName, refused);
+}
+
+bool setAttributeForScript(IScriptEngine* engine, video::IVideoDriver* driver, io::IAttributes* attributes,
+                           const c8* name, const c8* text, const c8* nativeName)
+{
+    const s32 index = attributes->findAttribute(name);
+    if (!driver || index < 0 || attributes->getAttributeType(index) != io::EAT_TEXTURE || !*text) {
+        attributes->setAttribute(name, text);
+        return true;
+    }
+    bool refused = false;
+    video::ITexture* texture = loadCountedTexture(engine, driver, text, nativeName, refused);
+    if (!refused)
+        attributes->setAttribute(index, texture);
+    return !refused;
 }
 
 } // namespace tarn

@@ -6,7 +6,9 @@
 // the bytes it took, as it is allocated, until it is freed (a copy of a node destroyed at a
 // scene switch, a variable overwritten by an action);
 // memory that a native has another allocator give (the driver's storage of a texture) is
-// measured around that call and counted likewise. A native call that leaves the account past
+// measured around that call and counted likewise. The account is the owner of the engine's
+// core::CAllocationOwner: what nodes made by natives allocate later in the scene's passes
+// counts too. A native call that leaves the account past
 // the bound, having added to it, fails as a script error.
 #ifndef TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
 #define TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
@@ -20,6 +22,10 @@
 namespace tarn {
 
 class IScriptEngine;
+
+namespace io {
+class IAttributes;
+} // namespace io
 
 namespace video {
 class ITexture;
@@ -48,6 +54,8 @@ public:
         return bytes > 0 ? static_cast<u64>(bytes) : 0;
     }
     u64 bound() const { return Bound; }
+    // The owner that the document's allocations count for (core::CAllocationOwner).
+    u32 account() const { return Account; }
     // Whether natives may keep bytes more.
     bool hasRoom(u64 bytes) const { return held() <= Bound && bytes <= Bound - held(); }
     // Whether what natives hold grew past the bound since it was before.
@@ -64,6 +72,9 @@ public:
     bool takePassing();
     // Counts bytes that another allocator gave for the document (negative gives back).
     void addMeasured(s64 bytes);
+    // Whether the document whose account it is may keep bytes more; true for an account no
+    // document has open.
+    static bool accountHasRoom(std::uint32_t account, u64 bytes = 0);
 
     // While it lives, the calling thread's allocations count for the document.
     class CTagging
@@ -105,6 +116,12 @@ void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
 // again, the call fails and this is null. Null also when the texture cannot be loaded.
 video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
                                       const c8* nativeName);
+
+// Sets the named attribute from the text as its own setter would, but the picture that a
+// texture's text names is loaded as loadTextureForScript loads it. False when that call was
+// refused: the attribute is left as it was.
+bool setAttributeForScript(IScriptEngine* engine, video::IVideoDriver* driver, io::IAttributes* attributes,
+                           const c8* name, const c8* text, const c8* nativeName);
 
 } // namespace tarn
 

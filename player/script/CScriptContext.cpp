@@ -1,6 +1,7 @@
 #include "player/script/CScriptContext.h"
 
 #include "engine/core/tarnLog.h"
+#include "engine/io/CFileWait.h"
 #include "player/script/CDocumentMemory.h"
 #include "player/script/libraryAllocationCap.h"
 
@@ -107,15 +108,17 @@ bool CScriptContext::SLibrary::create()
 }
 
 CScriptContext::CScriptContext()
-    : Owner(std::this_thread::get_id()),
-      Watchdog([this](u64 run, bool overBudget) { onWatchdogTick(run, overBudget); }, PollMilliseconds)
+    : Watchdog([this](u64 run, bool overBudget) { onWatchdogTick(run, overBudget); }, PollMilliseconds)
 {
+    static const io::SFileWaitHooks fileWaitHooks = {beginFileWait, endFileWait, fileWaitGivesUp};
+    Owner = std::this_thread::get_id();
+    io::setFileWaitHooks(&fileWaitHooks);
 }
 
 JSContext* CScriptContext::get()
 {
     CScriptContext& context = instance();
-    return std::this_thread::get_id() == context.Owner ? context.Library.Context : nullptr;
+    return std::this_thread::get_id() == Owner ? context.Library.Context : nullptr;
 }
 
 // The run is numbered before the end request is read, and the request is made before the
@@ -178,6 +181,37 @@ void CScriptContext::settleUndos(bool stopped)
     if (stopped)
         for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo)
             (*undo)();
+}
+
+bool CScriptContext::isWaitToEnd()
+{
+    if (isStopping() || isEnding())
+        return true;
+    bool (*const check)() = EndCheck.load();
+    return check && check();
+}
+
+// Only the script's thread during a run waits on: elsewhere nothing would end the wait. A wait
+// begun while one goes (in the end check) is part of it.
+void CScriptContext::beginFileWait()
+{
+    if (std::this_thread::get_id() != Owner || (RunDepth == 0 && FileWaits == 0))
+        return;
+    if (FileWaits++ == 0)
+        instance().Watchdog.beginWait();
+}
+
+void CScriptContext::endFileWait()
+{
+    if (std::this_thread::get_id() != Owner || FileWaits == 0)
+        return;
+    if (--FileWaits == 0)
+        instance().Watchdog.endWait();
+}
+
+bool CScriptContext::fileWaitGivesUp()
+{
+    return std::this_thread::get_id() != Owner || FileWaits == 0 || isWaitToEnd();
 }
 
 void CScriptContext::endRuns()

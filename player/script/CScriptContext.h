@@ -15,7 +15,10 @@
 // or the memory limit is stopped: one stop, kept until the run ends, that every path which
 // notices it obeys by ending the run; a native that waits in a system call is interrupted
 // there. Once the process is asked to end, every run stops so;
-// a run that a native holds two seconds after that has the blocked-run handler called.
+// a run that a native holds two seconds after that has the blocked-run handler called. A
+// native's wait for a file (see io::CFileWait) is interrupted now and then while it goes,
+// and gives up when the run has been stopped, the process is ending or the end check says so:
+// it waits on otherwise.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -98,6 +101,14 @@ public:
     // native holds the thread that would end the process. Null calls nothing.
     static void setBlockedRunHandler(void (*handler)()) { BlockedRunHandler.store(handler); }
 
+    // Asked on the script's thread while a native waits (for a command, for a file): true when
+    // the process is to end in a way that endRuns does not tell. Null asks nothing.
+    static void setEndCheck(bool (*check)()) { EndCheck.store(check); }
+
+    // On the script's thread during a run: whether a native's wait is to end, for the run has
+    // been stopped, the process is ending or the end check says so.
+    static bool isWaitToEnd();
+
     // After a run stopped for its memory: collects the garbage and tells whether what stays
     // is within the limit.
     static bool collectWithinLimit();
@@ -130,6 +141,10 @@ private:
     // Calls the undos of the run that ended when it was stopped; drops them either way.
     void settleUndos(bool stopped);
     void onWatchdogTick(u64 run, bool overBudget);
+    // The hooks of the io layer's file waits.
+    static void beginFileWait();
+    static void endFileWait();
+    static bool fileWaitGivesUp();
     // On the watchdog's thread while a run goes after the end request.
     void watchEndingRun(u64 run);
     static void onAllocationsHalfway();
@@ -161,7 +176,6 @@ private:
 
     // Members go in reverse order: the watchdog's thread ends before the context goes.
     SLibrary Library;
-    std::thread::id Owner;
     // The runs going, the number of the outermost run going or last gone, and the run stopped
     // last and why (run << 2 | E_SCRIPT_STOP). Of the class, so that asking costs no more than
     // reading them.
@@ -176,6 +190,11 @@ private:
     static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<u64>::is_always_lock_free,
                   "used in signal handlers");
     static inline std::atomic<void (*)()> BlockedRunHandler{nullptr};
+    static inline std::atomic<bool (*)()> EndCheck{nullptr};
+    // The thread that owns the context, and the file waits going on it that the watchdog
+    // knows of. Of the class: the io layer's hooks may be called on any thread, also at exit.
+    static inline std::thread::id Owner;
+    static inline u32 FileWaits = 0;
     static inline std::atomic<bool> CollectionWanted{false};
     // The last outermost run at whose end the scripts kept more than the limit.
     static inline u64 KeptTooMuchRun = 0;

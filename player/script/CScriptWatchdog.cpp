@@ -4,12 +4,17 @@
 
 #include <pthread.h>
 
+#include <utility>
+
 namespace tarn {
 
 namespace {
 
 // The wall clock's budget is this many times the processor's.
 const u32 WallClockFactor = 10;
+
+// How often a marked wait is interrupted, the first time this long after it began.
+const std::chrono::milliseconds WaitLook(20);
 
 // Zero when the thread is gone: its run has ended then.
 std::chrono::nanoseconds processorTime(clockid_t clock)
@@ -73,6 +78,45 @@ void CScriptWatchdog::interruptRun(u64 run)
         Interrupt(RunThread.load(std::memory_order_relaxed));
 }
 
+void CScriptWatchdog::beginWait()
+{
+    Waits.store(Waits.load(std::memory_order_relaxed) + 1);
+}
+
+// An interrupt sent for the wait lands before this returns.
+void CScriptWatchdog::endWait()
+{
+    bool interrupted = false;
+    {
+        std::lock_guard<std::mutex> lock(InterruptMutex);
+        Waits.store(Waits.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        interrupted = std::exchange(WaitInterrupted, false);
+    }
+    if (interrupted)
+        takeRunThreadInterrupt();
+}
+
+void CScriptWatchdog::lookAtWait(std::chrono::steady_clock::time_point now)
+{
+    const u64 waits = Waits.load();
+    if (waits != SeenWaits) {
+        SeenWaits = waits;
+        SeenWaitsSince = now;
+    } else if ((waits & 1) != 0 && now - SeenWaitsSince >= WaitLook) {
+        interruptWait(waits);
+        SeenWaitsSince = now;
+    }
+}
+
+void CScriptWatchdog::interruptWait(u64 wait)
+{
+    std::lock_guard<std::mutex> lock(InterruptMutex);
+    if (Waits.load(std::memory_order_relaxed) != wait)
+        return;
+    WaitInterrupted = true;
+    Interrupt(RunThread.load(std::memory_order_relaxed));
+}
+
 // Taking the lock waits until the watchdog, which set the flag under it, waits.
 void CScriptWatchdog::wake()
 {
@@ -120,6 +164,8 @@ void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
     const bool overBudget =
         run != 0 && (now - SeenSince >= budget || nowOnWall - SeenSinceOnWall >= budget * WallClockFactor);
     lock.unlock();
+    if (run != 0)
+        lookAtWait(nowOnWall);
     OnTick(run, overBudget);
     lock.lock();
 }

@@ -8,7 +8,9 @@
 // sleep until the next run wakes it: between the short runs of a frame handler it does not
 // wake at all, and runs that follow each other faster than the ticks keep it ticking instead
 // of waking it each. A run's thread can be interrupted in a system call while the run goes, and
-// never by an interrupt sent for a run that has ended.
+// never by an interrupt sent for a run that has ended. A wait that the run's thread marks is
+// interrupted every fiftieth of a second while it goes, so that the waiting call can look
+// whether it is to end; an interrupt sent for it lands before the wait has ended.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
@@ -50,19 +52,31 @@ public:
     // goes.
     void interruptRun(u64 run);
 
+    // On the run's thread while a run goes: a system call that may wait long (opening a FIFO,
+    // say) begins, or has ended.
+    void beginWait();
+    void endWait();
+
 private:
     void watch();
     void tick(std::unique_lock<std::mutex>& lock);
     // Sleeps until a run wakes it or the watchdog quits.
     void sleep(std::unique_lock<std::mutex>& lock);
     void wake();
+    // Interrupts the wait that the run's thread marks when it has gone a while.
+    void lookAtWait(std::chrono::steady_clock::time_point now);
+    void interruptWait(u64 wait);
 
     TickFunction OnTick;
     const InterruptFunction Interrupt;
     const std::chrono::milliseconds PollInterval;
-    // Held by an interrupt from its look at the run going until it is sent, and by the run's
-    // end: an interrupt is sent only while its run goes.
+    // Held by an interrupt from its look at the run going (or the wait) until it is sent, and
+    // by the run's end (or the wait's): an interrupt is sent only while what it is for goes.
     std::mutex InterruptMutex;
+    // The waits that the run's thread marked, counted at their begin and at their end: odd
+    // while one goes. Whether an interrupt was sent for the wait going, under the mutex.
+    std::atomic<u64> Waits{0};
+    bool WaitInterrupted = false;
     std::mutex Mutex;
     std::condition_variable Changed;
     bool Quitting = false;
@@ -84,6 +98,10 @@ private:
     std::chrono::steady_clock::time_point SeenSinceOnWall;
     u64 LatestSeen = 0;
     bool Idle = true;
+    // Watchdog thread only: the waits counted at the last ticks, and since when (or since
+    // their last interrupt).
+    u64 SeenWaits = 0;
+    std::chrono::steady_clock::time_point SeenWaitsSince;
     std::thread Thread;
 };
 

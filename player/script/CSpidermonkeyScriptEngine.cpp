@@ -11,6 +11,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/engineNatives.h"
+#include "player/script/soundAllocations.h"
 #include "sound/ISoundEngine.h"
 
 #include <js/CompilationAndEvaluation.h>
@@ -118,8 +119,10 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wav
     : Device(device), SoundEngine(soundEngine), PrintResults(printResults),
       LogFilter([this](const std::string& line) { writeLog(line); }, RepeatedLineQuietMilliseconds)
 {
-    if (SoundEngine)
+    if (SoundEngine) {
         SoundEngine->grab();
+        countSoundAllocations();
+    }
     if (failingStep != ECS_CONTEXT)
         Context = CScriptContext::get();
     if (!Context || !createGlobal(failingStep))

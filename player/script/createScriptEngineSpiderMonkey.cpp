@@ -21,6 +21,11 @@ void endScriptRuns()
     CScriptContext::endRuns();
 }
 
+void setNativeWaitEndCheck(bool (*isEndRequested)())
+{
+    CScriptContext::setEndCheck(isEndRequested);
+}
+
 void setBlockedScriptRunHandler(void (*handler)())
 {
     CScriptContext::setBlockedRunHandler(handler);

@@ -22,7 +22,7 @@ void setBlockedScriptRunHandler(void (*)())
 {
 }
 
-void setCommandEndCheck(bool (*)())
+void setNativeWaitEndCheck(bool (*)())
 {
 }
 

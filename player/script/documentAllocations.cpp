@@ -1,29 +1,189 @@
 // The process's replacement of the C++ allocation functions, which keeps the accounts.
 #include "player/script/documentAllocations.h"
 
-#include <cstddef>
+#include "player/script/libraryAllocationCap.h"
+
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <sys/random.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace tarn {
 
 namespace {
 
-// Blocks are counted for what they took, header and alignment included.
+const std::uint32_t AccountCount = 256;
+
+// Blocks are counted for what they took, header and alignment included. The first word holds
+// those bytes, the block's account and whether a capped library was given it, whose cap counts
+// it; the second the block's offset from the start of what the system allocator gave, and in
+// its high half the check, which covers every field.
 struct SBlockHeader
 {
-    std::uint64_t Bytes;
-    std::uint32_t Account;
-    // From the start of what the system allocator gave to the block.
-    std::uint32_t Offset;
+    std::uint64_t Fields;
+    std::uint64_t Place;
 };
+
+const std::uint64_t MaxBlockBytes = (std::uint64_t(1) << 48) - 1;
+const int AccountShift = 48;
+const int LibraryShift = 56;
+const std::uint64_t LibraryField = std::uint64_t(1) << LibraryShift;
+const int CheckShift = 32;
+static_assert(AccountCount == 1u << (LibraryShift - AccountShift), "the account's bits name every account");
+
+std::uint64_t fieldsOf(std::uint64_t bytes, std::uint32_t account, bool library)
+{
+    return bytes | std::uint64_t(account % AccountCount) << AccountShift | (library ? LibraryField : 0);
+}
+
+std::uint64_t bytesOf(const SBlockHeader& header)
+{
+    return header.Fields & MaxBlockBytes;
+}
+
+// Whatever the header holds, it names one of the accounts.
+std::uint32_t accountOf(const SBlockHeader& header)
+{
+    return static_cast<std::uint32_t>(header.Fields >> AccountShift) % AccountCount;
+}
+
+bool isLibrarys(const SBlockHeader& header)
+{
+    return (header.Fields & LibraryField) != 0;
+}
+
+std::uint32_t offsetOf(const SBlockHeader& header)
+{
+    return static_cast<std::uint32_t>(header.Place);
+}
+
+std::uint32_t checkWordOf(const SBlockHeader& header)
+{
+    return static_cast<std::uint32_t>(header.Place >> CheckShift);
+}
 
 const std::size_t HeaderBytes = sizeof(SBlockHeader);
 static_assert(HeaderBytes == __STDCPP_DEFAULT_NEW_ALIGNMENT__, "the header keeps the default alignment");
 static_assert(alignof(std::max_align_t) >= HeaderBytes, "the system allocator aligns as the header needs");
 
-const std::uint32_t AccountCount = 256;
+const std::size_t MaxAlignment = std::size_t(1) << 31;
+
+enum E_BLOCK_FORM
+{
+    EBF_SINGLE,
+    EBF_ARRAY
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+
+// The sanitizer's operator new and delete are the next definitions after the program's own.
+// It tells a block freed by the wrong form of delete, also one whose alignment differs.
+using SanitizerNew = void*(std::size_t, const std::nothrow_t&) noexcept;
+using SanitizerAlignedNew = void*(std::size_t, std::align_val_t, const std::nothrow_t&) noexcept;
+using SanitizerDelete = void(void*) noexcept;
+using SanitizerAlignedDelete = void(void*, std::align_val_t) noexcept;
+
+template <typename Function>
+Function* sanitizerFunction(const char* name)
+{
+    void* function = dlsym(RTLD_NEXT, name);
+    if (!function) {
+        std::fprintf(stderr, "The sanitizer's %s was not found\n", name);
+        std::abort();
+    }
+    return reinterpret_cast<Function*>(function);
+}
+
+struct SSanitizerForm
+{
+    SanitizerNew* New;
+    SanitizerAlignedNew* AlignedNew;
+    SanitizerDelete* Delete;
+    SanitizerAlignedDelete* AlignedDelete;
+};
+
+const SSanitizerForm& sanitizerForm(E_BLOCK_FORM form)
+{
+    static const SSanitizerForm forms[] = {
+        {sanitizerFunction<SanitizerNew>("_ZnwmRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerAlignedNew>("_ZnwmSt11align_val_tRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerDelete>("_ZdlPv"),
+         sanitizerFunction<SanitizerAlignedDelete>("_ZdlPvSt11align_val_t")},
+        {sanitizerFunction<SanitizerNew>("_ZnamRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerAlignedNew>("_ZnamSt11align_val_tRKSt9nothrow_t"),
+         sanitizerFunction<SanitizerDelete>("_ZdaPv"),
+         sanitizerFunction<SanitizerAlignedDelete>("_ZdaPvSt11align_val_t")},
+    };
+    return forms[form];
+}
+
+// Its operator new aligns to the default alignment at least, as every operator new does.
+void* systemAllocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form)
+{
+    const SSanitizerForm& sanitizer = sanitizerForm(form);
+    if (alignment > HeaderBytes)
+        return sanitizer.AlignedNew(bytes, std::align_val_t(alignment), std::nothrow);
+    return sanitizer.New(bytes, std::nothrow);
+}
+
+// The alignment is the one that the delete names.
+void systemFree(void* memory, std::size_t alignment, E_BLOCK_FORM form)
+{
+    const SSanitizerForm& sanitizer = sanitizerForm(form);
+    if (alignment > HeaderBytes)
+        sanitizer.AlignedDelete(memory, std::align_val_t(alignment));
+    else
+        sanitizer.Delete(memory);
+}
+
+// The sanitizer reports what it did not give, or gave in another form.
+void releaseForeign(void* memory, std::size_t alignment, E_BLOCK_FORM form)
+{
+    systemFree(memory, alignment, form);
+}
+
+// The header and alignment's room are out of bounds for the program, as the sanitizer's own
+// room around its blocks is.
+void fence(char* start, char* block, std::size_t bytes, std::size_t total)
+{
+    ASAN_POISON_MEMORY_REGION(start, block - start);
+    ASAN_POISON_MEMORY_REGION(block + bytes, start + total - (block + bytes));
+}
+
+#else
+
+void* systemAllocate(std::size_t bytes, std::size_t, E_BLOCK_FORM)
+{
+    return std::malloc(bytes);
+}
+
+void systemFree(void* memory, std::size_t, E_BLOCK_FORM)
+{
+    std::free(memory);
+}
+
+void fence(char*, char*, std::size_t, std::size_t)
+{
+}
+
+[[noreturn]] void releaseForeign(void* memory, std::size_t, E_BLOCK_FORM)
+{
+    std::fprintf(stderr,
+                 "operator delete: %p was not given by operator new (another allocator's memory, a pointer inside "
+                 "a block or a block freed already); the program stops\n",
+                 memory);
+    std::abort();
+}
+
+#endif
 
 // Zero before any constructor runs: the allocation functions are called before main.
 struct SAccount
@@ -51,48 +211,129 @@ thread_local std::uint32_t TaggedAccount = NoAllocationAccount;
 
 std::atomic<void (*)(std::size_t)> Observer{nullptr};
 
+// Chosen at the first allocation, by whichever thread comes first; never zero.
+std::atomic<std::uint64_t> Secret{0};
+
+// Apart, so that the allocation functions stay small.
+__attribute__((noinline)) std::uint64_t chooseSecret()
+{
+    std::uint64_t chosen = 0;
+    if (getrandom(&chosen, sizeof(chosen), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(chosen)))
+        chosen = reinterpret_cast<std::uintptr_t>(&chosen) ^
+                 static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    chosen |= 1;
+    std::uint64_t before = 0;
+    return Secret.compare_exchange_strong(before, chosen, std::memory_order_relaxed) ? chosen : before;
+}
+
+std::uint64_t secret()
+{
+    const std::uint64_t value = Secret.load(std::memory_order_relaxed);
+    return value != 0 ? value : chooseSecret();
+}
+
+// The high half of a product, which every bit of the factor changes.
+std::uint32_t checkOf(const void* block, std::uint64_t fields, std::uint32_t offset)
+{
+    const std::uint64_t mixed =
+        reinterpret_cast<std::uintptr_t>(block) ^ secret() ^ fields ^ std::uint64_t(offset) << CheckShift;
+    return static_cast<std::uint32_t>((mixed * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+std::uint64_t placeOf(std::uint32_t offset, std::uint32_t check)
+{
+    return offset | std::uint64_t(check) << CheckShift;
+}
+
 SBlockHeader* headerOf(void* block)
 {
     return static_cast<SBlockHeader*>(block) - 1;
 }
 
+// Headers are read and written past the sanitizer: it sees what lies around a block as out of
+// bounds, and what lies before foreign memory is read before the sanitizer judges the memory.
+// Elsewhere the attribute would only keep the functions from being inlined.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARN_PAST_THE_SANITIZER __attribute__((no_sanitize("address")))
+#else
+#define TARN_PAST_THE_SANITIZER
+#endif
+
+TARN_PAST_THE_SANITIZER void writeHeader(void* block, const SBlockHeader& header)
+{
+    *headerOf(block) = header;
+}
+
+// One store of the word that the C allocator's free may read back at once.
+TARN_PAST_THE_SANITIZER void writePlace(void* block, std::uint64_t place)
+{
+    headerOf(block)->Place = place;
+}
+
+// Whether operator new gave the block and it is not freed yet; its header if so.
+TARN_PAST_THE_SANITIZER bool readGivenHeader(void* block, SBlockHeader& header)
+{
+    if (reinterpret_cast<std::uintptr_t>(block) % HeaderBytes != 0)
+        return false;
+    header = *headerOf(block);
+    return checkWordOf(header) == checkOf(block, header.Fields, offsetOf(header));
+}
+
 // The block follows its header, aligned: the system allocator's alignment serves the default
 // one; a larger alignment is reached within alignment bytes past the header's start.
-void* allocate(std::size_t bytes, std::size_t alignment) noexcept
+SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, std::uint32_t account, bool library)
+{
+    const std::size_t extra = std::max(alignment, HeaderBytes);
+    if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
+        return {nullptr, 0};
+    const std::size_t total = bytes + extra;
+    char* start = static_cast<char*>(systemAllocate(total, alignment, form));
+    if (!start)
+        return {nullptr, 0};
+    // Alignments are powers of two.
+    const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
+    char* block = start + HeaderBytes + ((0 - afterHeader) & (alignment - 1));
+    const std::uint64_t fields = fieldsOf(total, account, library);
+    const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
+    writeHeader(block, {fields, placeOf(offset, checkOf(block, fields, offset))});
+    fence(start, block, bytes, total);
+    if (account != NoAllocationAccount)
+        add(account, static_cast<std::int64_t>(total));
+    return {block, total};
+}
+
+void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noexcept
 {
     if (void (*observer)(std::size_t) = Observer.load(std::memory_order_relaxed))
         observer(bytes);
-    const std::size_t extra = alignment > HeaderBytes ? alignment : HeaderBytes;
-    if (bytes > SIZE_MAX - extra)
-        return nullptr;
-    const std::size_t total = bytes + extra;
-    char* start = static_cast<char*>(std::malloc(total));
-    if (!start)
-        return nullptr;
-    const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
-    char* block = start + (HeaderBytes + (alignment - afterHeader % alignment) % alignment);
-    const std::uint32_t account = TaggedAccount;
-    *headerOf(block) = {total, account, static_cast<std::uint32_t>(block - start)};
-    if (account != NoAllocationAccount)
-        add(account, static_cast<std::int64_t>(total));
-    return block;
+    return place(bytes, alignment, form, TaggedAccount, false).Memory;
 }
 
-void release(void* block) noexcept
+// A freed block's check is turned, so that a second delete of it is caught. The alignment is
+// the one that the delete names.
+void release(void* block, std::size_t alignment, E_BLOCK_FORM form) noexcept
 {
     if (!block)
         return;
-    const SBlockHeader header = *headerOf(block);
-    if (header.Account != NoAllocationAccount)
-        Accounts[header.Account].Bytes.fetch_sub(static_cast<std::int64_t>(header.Bytes), std::memory_order_relaxed);
-    std::free(static_cast<char*>(block) - header.Offset);
+    SBlockHeader header;
+    if (!readGivenHeader(block, header)) {
+        releaseForeign(block, alignment, form);
+        return;
+    }
+    writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
+    const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
+    if (isLibrarys(header))
+        forgetLibraryBlock(block, bytes);
+    else if (accountOf(header) != NoAllocationAccount)
+        Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
+    systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form);
 }
 
 // As the standard's operator new: the new handler is called until it gives up.
-void* allocateOrThrow(std::size_t bytes, std::size_t alignment)
+void* allocateOrThrow(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form)
 {
     for (;;) {
-        if (void* block = allocate(bytes, alignment))
+        if (void* block = allocate(bytes, alignment, form))
             return block;
         std::new_handler handler = std::get_new_handler();
         if (!handler)
@@ -101,10 +342,10 @@ void* allocateOrThrow(std::size_t bytes, std::size_t alignment)
     }
 }
 
-void* allocateOrNull(std::size_t bytes, std::size_t alignment) noexcept
+void* allocateOrNull(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noexcept
 {
     try {
-        return allocateOrThrow(bytes, alignment);
+        return allocateOrThrow(bytes, alignment, form);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -179,104 +420,118 @@ void observeAllocations(void (*observer)(std::size_t bytes))
     Observer.store(observer);
 }
 
+SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept
+{
+    return place(bytes, alignment, array ? EBF_ARRAY : EBF_SINGLE, NoAllocationAccount, true);
+}
+
+bool usableBlockBytes(void* block, std::size_t& bytes)
+{
+    SBlockHeader header;
+    if (!block || !readGivenHeader(block, header))
+        return false;
+    bytes = bytesOf(header) - offsetOf(header);
+    return true;
+}
+
 } // namespace tarn
 
 void* operator new(std::size_t bytes)
 {
-    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes)
 {
-    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, std::align_val_t alignment)
 {
-    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, std::align_val_t alignment)
 {
-    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrThrow(bytes, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrNull(bytes, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::HeaderBytes);
+    return tarn::allocateOrNull(bytes, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment));
+    return tarn::allocateOrNull(bytes, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, std::size_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, std::size_t) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::align_val_t) noexcept
+void operator delete(void* block, std::align_val_t alignment) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
-void operator delete[](void* block, std::align_val_t) noexcept
+void operator delete[](void* block, std::align_val_t alignment) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept
+void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept
+void operator delete[](void* block, std::size_t, std::align_val_t alignment) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
 void operator delete(void* block, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
 }
 
 void operator delete[](void* block, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept
+void operator delete(void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
 }
 
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept
+void operator delete[](void* block, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    tarn::release(block);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }

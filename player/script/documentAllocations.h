@@ -4,6 +4,15 @@
 // whatever thread and by whatever path that comes. Each block carries its account and size in
 // a small header before it, so a delete gives back exactly what was counted, without a lock.
 // Accounts live as long as the process: a block may outlive the one who opened its account.
+//
+// Every block of the process's operator new, a capped library's included, is of one family:
+// whichever library's operator delete frees it gives it back as it was given. The header
+// carries a check keyed by the block's address and a secret of the process: a delete of memory
+// that operator new did not give (another allocator's block, a pointer inside a block, a block
+// freed already) stops the program with a message on the standard error. Under
+// AddressSanitizer the blocks come from the sanitizer's own operator new and go back through
+// the matching delete, so that it still tells a block freed by the wrong form, and such memory
+// is handed to it.
 #ifndef TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
 #define TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
 
@@ -38,6 +47,22 @@ bool takeAllocationAccountPassing(std::uint32_t account);
 // The calling thread's blocks count towards the account from now on; returns the account it
 // was tagged with.
 std::uint32_t tagAllocations(std::uint32_t account);
+
+// A block and what it took from the system allocator; null when there was no memory.
+struct SGivenBlock
+{
+    void* Memory;
+    std::size_t Bytes;
+};
+
+// A block (of operator new, or new[] where array) for a library whose allocations are capped:
+// it counts for no account, and whichever library frees it, the cap is told
+// (forgetLibraryBlock).
+SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept;
+
+// The bytes usable in a block of operator new (malloc_usable_size cannot tell them); false for
+// memory that operator new did not give.
+bool usableBlockBytes(void* block, std::size_t& bytes);
 
 // Calls the observer (null for none) with the size of each allocation, on the allocating
 // thread, before it allocates; it must not allocate. Tests count allocations so.

@@ -1,18 +1,17 @@
 #include "player/script/libraryAllocationCap.h"
 
+#include "player/script/documentAllocations.h"
+#include "player/script/librarySlots.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <elf.h>
-#include <link.h>
 #include <malloc.h>
 #include <mutex>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tarn {
@@ -222,24 +221,31 @@ std::int64_t usableBytes(void* memory)
 
 // What a compile allocates is not counted against the budget: it goes at the library's next
 // collection, not with the run. It is held all the same.
-void* counted(void* memory)
+void countHeld(void* block, std::int64_t bytes)
 {
-    if (!memory)
-        return memory;
-    const std::int64_t bytes = usableBytes(memory);
     HeldBytes.fetch_add(bytes, std::memory_order_relaxed);
     if (counting() && !Compiling)
-        countBlock(memory, bytes);
+        countBlock(block, bytes);
+}
+
+void* counted(void* memory)
+{
+    if (memory)
+        countHeld(memory, usableBytes(memory));
     return memory;
+}
+
+void uncountHeld(void* block, std::int64_t bytes)
+{
+    HeldBytes.fetch_sub(bytes, std::memory_order_relaxed);
+    if (counting())
+        takeCounted(block);
 }
 
 void uncount(void* memory)
 {
-    if (!memory)
-        return;
-    HeldBytes.fetch_sub(usableBytes(memory), std::memory_order_relaxed);
-    if (counting())
-        takeCounted(memory);
+    if (memory)
+        uncountHeld(memory, usableBytes(memory));
 }
 
 void* refuse()
@@ -306,6 +312,13 @@ void* cappedAlignedAlloc(std::size_t alignment, std::size_t bytes)
     return allows(bytes, bytes) ? counted(aligned_alloc(alignment, bytes)) : refuse();
 }
 
+// Answers for blocks of operator new too, which the library may ask about.
+std::size_t cappedUsableSize(void* memory)
+{
+    std::size_t bytes = 0;
+    return usableBlockBytes(memory, bytes) ? bytes : malloc_usable_size(memory);
+}
+
 void* copyText(const char* text, std::size_t length)
 {
     char* copy = static_cast<char*>(cappedMalloc(length + 1));
@@ -326,8 +339,20 @@ void* cappedStrndup(const char* text, std::size_t maxLength)
     return copyText(text, strnlen(text, maxLength));
 }
 
-// The library's operator new and delete go to the C allocator directly: its blocks are its
-// own, counted here, and never for a document's natives.
+// The library's operator new gives blocks of the program's operator new, counted here and never
+// for a document's natives; whichever library's delete frees one gives its bytes back here.
+const std::size_t DefaultAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+void* libraryBlock(std::size_t bytes, std::size_t alignment, bool array)
+{
+    if (!allows(bytes, bytes))
+        return nullptr;
+    const SGivenBlock block = allocateLibraryBlock(bytes, alignment, array);
+    if (block.Memory)
+        countHeld(block.Memory, static_cast<std::int64_t>(block.Bytes));
+    return block.Memory;
+}
+
 void* thrownIfNull(void* memory)
 {
     if (!memory)
@@ -335,62 +360,57 @@ void* thrownIfNull(void* memory)
     return memory;
 }
 
+template <bool Array>
 void* cappedNew(std::size_t bytes)
 {
-    if (!allows(bytes, bytes))
-        throw std::bad_alloc();
-    return thrownIfNull(counted(std::malloc(bytes)));
+    return thrownIfNull(libraryBlock(bytes, DefaultAlignment, Array));
 }
 
+template <bool Array>
 void* cappedAlignedNew(std::size_t bytes, std::align_val_t alignment)
 {
-    if (!allows(bytes, bytes))
-        throw std::bad_alloc();
-    return thrownIfNull(counted(memalign(static_cast<std::size_t>(alignment), bytes)));
+    return thrownIfNull(libraryBlock(bytes, static_cast<std::size_t>(alignment), Array));
 }
 
-void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t&)
+template <bool Array>
+void* cappedNothrowNew(std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return allows(bytes, bytes) ? counted(std::malloc(bytes)) : nullptr;
+    return libraryBlock(bytes, DefaultAlignment, Array);
 }
 
-void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&)
+template <bool Array>
+void* cappedAlignedNothrowNew(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept
 {
-    return allows(bytes, bytes) ? counted(memalign(static_cast<std::size_t>(alignment), bytes)) : nullptr;
+    return libraryBlock(bytes, static_cast<std::size_t>(alignment), Array);
 }
 
-void cappedDelete(void* memory)
+// The library's operator delete is the program's; the header tells a block's size, which
+// the sized forms need not pass on (nor can where the compiler does not declare them).
+using Delete = void(void*) noexcept;
+using AlignedDelete = void(void*, std::align_val_t) noexcept;
+
+template <bool Array>
+void cappedSizedDelete(void* memory, std::size_t) noexcept
 {
-    cappedFree(memory);
+    if (Array)
+        ::operator delete[](memory);
+    else
+        ::operator delete(memory);
 }
 
-void cappedSizedDelete(void* memory, std::size_t)
+template <bool Array>
+void cappedSizedAlignedDelete(void* memory, std::size_t, std::align_val_t alignment) noexcept
 {
-    cappedFree(memory);
+    if (Array)
+        ::operator delete[](memory, alignment);
+    else
+        ::operator delete(memory, alignment);
 }
 
-void cappedAlignedDelete(void* memory, std::align_val_t)
-{
-    cappedFree(memory);
-}
-
-void cappedSizedAlignedDelete(void* memory, std::size_t, std::align_val_t)
-{
-    cappedFree(memory);
-}
-
-// Every entry that allocates or frees, by the name that the library's symbol table gives it.
-struct SReplacement
-{
-    const char* Name;
-    void* Function;
-};
-
-template <typename Function>
-SReplacement entry(const char* name, Function* function)
-{
-    return {name, reinterpret_cast<void*>(function)};
-}
+// Every entry that allocates, frees or measures a block, by the name that the library's symbol
+// table gives it.
+using librarySlots::SReplacement;
+using librarySlots::entry;
 
 const SReplacement Replacements[] = {
     entry("malloc", cappedMalloc),
@@ -400,176 +420,33 @@ const SReplacement Replacements[] = {
     entry("posix_memalign", cappedPosixMemalign),
     entry("memalign", cappedMemalign),
     entry("aligned_alloc", cappedAlignedAlloc),
+    entry("malloc_usable_size", cappedUsableSize),
     entry("strdup", cappedStrdup),
     entry("strndup", cappedStrndup),
-    entry("_Znwm", cappedNew),
-    entry("_Znam", cappedNew),
-    entry("_ZnwmSt11align_val_t", cappedAlignedNew),
-    entry("_ZnamSt11align_val_t", cappedAlignedNew),
-    entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew),
-    entry("_ZnamRKSt9nothrow_t", cappedNothrowNew),
-    entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
-    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew),
-    entry("_ZdlPv", cappedDelete),
-    entry("_ZdaPv", cappedDelete),
-    entry("_ZdlPvm", cappedSizedDelete),
-    entry("_ZdaPvm", cappedSizedDelete),
-    entry("_ZdlPvSt11align_val_t", cappedAlignedDelete),
-    entry("_ZdaPvSt11align_val_t", cappedAlignedDelete),
-    entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete),
-    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDelete),
+    entry("_Znwm", cappedNew<false>),
+    entry("_Znam", cappedNew<true>),
+    entry("_ZnwmSt11align_val_t", cappedAlignedNew<false>),
+    entry("_ZnamSt11align_val_t", cappedAlignedNew<true>),
+    entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew<false>),
+    entry("_ZnamRKSt9nothrow_t", cappedNothrowNew<true>),
+    entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<false>),
+    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<true>),
+    entry("_ZdlPv", static_cast<Delete*>(::operator delete)),
+    entry("_ZdaPv", static_cast<Delete*>(::operator delete[])),
+    entry("_ZdlPvm", cappedSizedDelete<false>),
+    entry("_ZdaPvm", cappedSizedDelete<true>),
+    entry("_ZdlPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete)),
+    entry("_ZdaPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete[])),
+    entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete<false>),
+    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDelete<true>),
 };
-
-// What the loader says of the library: where it lies, its dynamic section and the range it
-// made read-only after relocating (whole pages).
-struct SLoadedLibrary
-{
-    const char* Name = nullptr;
-    std::uintptr_t Base = 0;
-    const ElfW(Dyn)* Dynamic = nullptr;
-    std::uintptr_t ReadOnlyStart = 0;
-    std::uintptr_t ReadOnlyEnd = 0;
-};
-
-std::uintptr_t pageSize()
-{
-    return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-}
-
-std::uintptr_t pageOf(std::uintptr_t address)
-{
-    return address & ~(pageSize() - 1);
-}
-
-// "libx.so" names "libx.so" and "libx.so.1" in any folder.
-bool isNamed(const char* path, const char* name)
-{
-    const char* slash = std::strrchr(path, '/');
-    const char* file = slash ? slash + 1 : path;
-    const std::size_t length = std::strlen(name);
-    return std::strncmp(file, name, length) == 0 && (file[length] == '\0' || file[length] == '.');
-}
-
-int findLibrary(dl_phdr_info* info, std::size_t, void* data)
-{
-    SLoadedLibrary& library = *static_cast<SLoadedLibrary*>(data);
-    if (!info->dlpi_name || !isNamed(info->dlpi_name, library.Name))
-        return 0;
-    library.Base = info->dlpi_addr;
-    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
-        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
-        if (segment.p_type == PT_DYNAMIC)
-            library.Dynamic = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + segment.p_vaddr);
-        if (segment.p_type == PT_GNU_RELRO) {
-            library.ReadOnlyStart = pageOf(info->dlpi_addr + segment.p_vaddr);
-            library.ReadOnlyEnd = pageOf(info->dlpi_addr + segment.p_vaddr + segment.p_memsz);
-        }
-    }
-    return 1;
-}
-
-// The tables of the dynamic section that name the slots to redirect.
-struct SRelocationTables
-{
-    const ElfW(Sym)* Symbols = nullptr;
-    const char* Names = nullptr;
-    const ElfW(Rela)* Relocations = nullptr;
-    std::size_t RelocationBytes = 0;
-    const ElfW(Rela)* CallRelocations = nullptr;
-    std::size_t CallRelocationBytes = 0;
-};
-
-// The loader rewrites the addresses in a writable dynamic section to absolute ones; a
-// read-only one keeps them relative to the base.
-std::uintptr_t absolute(const SLoadedLibrary& library, ElfW(Addr) address)
-{
-    return address < library.Base ? library.Base + address : address;
-}
-
-SRelocationTables readTables(const SLoadedLibrary& library)
-{
-    SRelocationTables tables;
-    for (const ElfW(Dyn)* entry = library.Dynamic; entry->d_tag != DT_NULL; ++entry) {
-        const std::uintptr_t address = absolute(library, entry->d_un.d_ptr);
-        switch (entry->d_tag) {
-        case DT_SYMTAB:
-            tables.Symbols = reinterpret_cast<const ElfW(Sym)*>(address);
-            break;
-        case DT_STRTAB:
-            tables.Names = reinterpret_cast<const char*>(address);
-            break;
-        case DT_RELA:
-            tables.Relocations = reinterpret_cast<const ElfW(Rela)*>(address);
-            break;
-        case DT_RELASZ:
-            tables.RelocationBytes = entry->d_un.d_val;
-            break;
-        case DT_JMPREL:
-            tables.CallRelocations = reinterpret_cast<const ElfW(Rela)*>(address);
-            break;
-        case DT_PLTRELSZ:
-            tables.CallRelocationBytes = entry->d_un.d_val;
-            break;
-        }
-    }
-    return tables;
-}
-
-void* replacementFor(const char* name)
-{
-    for (const SReplacement& replacement : Replacements)
-        if (std::strcmp(name, replacement.Name) == 0)
-            return replacement.Function;
-    return nullptr;
-}
-
-// A slot in the read-only range is made writable for the moment of the write.
-bool writeSlot(const SLoadedLibrary& library, std::uintptr_t slot, void* value)
-{
-    const std::uintptr_t page = pageOf(slot);
-    const bool readOnly = page >= library.ReadOnlyStart && page < library.ReadOnlyEnd;
-    void* pageAddress = reinterpret_cast<void*>(page);
-    if (readOnly && mprotect(pageAddress, pageSize(), PROT_READ | PROT_WRITE) != 0)
-        return false;
-    __atomic_store_n(reinterpret_cast<void**>(slot), value, __ATOMIC_RELEASE);
-    return !readOnly || mprotect(pageAddress, pageSize(), PROT_READ) == 0;
-}
-
-// The number of slots redirected, or -1 when one could not be written.
-int redirectSlots(const SLoadedLibrary& library, const SRelocationTables& tables, const ElfW(Rela)* relocations,
-                  std::size_t bytes)
-{
-    int redirected = 0;
-    for (std::size_t i = 0; relocations && i < bytes / sizeof(ElfW(Rela)); ++i) {
-        const ElfW(Rela)& relocation = relocations[i];
-        const auto type = ELF64_R_TYPE(relocation.r_info);
-        if (type != R_X86_64_GLOB_DAT && type != R_X86_64_JUMP_SLOT)
-            continue;
-        void* replacement = replacementFor(tables.Names + tables.Symbols[ELF64_R_SYM(relocation.r_info)].st_name);
-        if (!replacement)
-            continue;
-        if (!writeSlot(library, library.Base + relocation.r_offset, replacement))
-            return -1;
-        ++redirected;
-    }
-    return redirected;
-}
 
 } // namespace
 
 bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 {
-    SLoadedLibrary library;
-    library.Name = libraryName;
-    if (!dl_iterate_phdr(findLibrary, &library) || !library.Dynamic)
-        return false;
-    const SRelocationTables tables = readTables(library);
-    if (!tables.Symbols || !tables.Names)
-        return false;
     CapBytes = maxBytes;
-    const int data = redirectSlots(library, tables, tables.Relocations, tables.RelocationBytes);
-    const int calls = redirectSlots(library, tables, tables.CallRelocations, tables.CallRelocationBytes);
-    return data >= 0 && calls >= 0 && data + calls > 0;
+    return librarySlots::redirect(libraryName, Replacements, sizeof(Replacements) / sizeof(Replacements[0]));
 }
 
 // What was counted before the budget opened belongs to no budget: its frees give no room.
@@ -633,6 +510,11 @@ std::int64_t libraryHeldBytes()
     return HeldBytes.load(std::memory_order_relaxed);
 }
 
+void forgetLibraryBlock(void* block, std::int64_t bytes)
+{
+    uncountHeld(block, bytes);
+}
+
 #else
 
 bool capLibraryAllocations(const char*, std::size_t)
@@ -676,6 +558,10 @@ void resumeAllocationBudgetAfterCompiling()
 std::int64_t libraryHeldBytes()
 {
     return 0;
+}
+
+void forgetLibraryBlock(void*, std::int64_t)
+{
 }
 
 #endif

@@ -20,6 +20,9 @@
 //   everything counts, except what a compile allocates.
 // Apart from the budget, what the library holds of everything it allocated is counted, on every
 // thread, compiles included, by the sizes the allocator gives its blocks.
+// The library's operator new gives blocks of the program's operator new (documentAllocations.h)
+// and its operator delete is the program's: a C++ block made on one side of the library's
+// boundary may be freed on the other, and what it counted is given back either way.
 // ELF on x86-64 only.
 #ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
@@ -55,9 +58,13 @@ void resumeAllocationBudget();
 void pauseAllocationBudgetToCompile();
 void resumeAllocationBudgetAfterCompiling();
 
-// What the capped libraries hold of what they allocated since they were capped; a block that
-// the program frees instead of the library stays counted.
+// What the capped libraries hold of what they allocated since they were capped; a block of the
+// C allocator that the program frees instead of the library stays counted.
 std::int64_t libraryHeldBytes();
+
+// Told by the program's operator delete when a block that a capped library's operator new gave
+// is freed, by whichever library: its bytes are counted no more.
+void forgetLibraryBlock(void* block, std::int64_t bytes);
 
 } // namespace tarn
 

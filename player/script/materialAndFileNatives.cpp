@@ -15,8 +15,10 @@
 #include "player/script/engineNatives.h"
 #include "player/script/returnAttributeValue.h"
 #include "player/script/shellCommand.h"
+#include "sound/ISound.h"
 #include "sound/ISoundEngine.h"
 #include "sound/ISoundSource.h"
+#include "sound/wavrel.h"
 
 #include <string>
 
@@ -97,7 +99,7 @@ s32 vqbGetSceneNodeMaterialProperty(IScriptEngine* engine)
 }
 
 // The whole material is written back from a list made of its current values, so only the
-// named property changes.
+// named property changes; a texture's picture loads as vqbLoadTexture loads it.
 s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -106,8 +108,9 @@ s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
         return 0;
     video::IVideoDriver* driver = videoDriverOf(engine);
     io::IAttributes* properties = driver->createAttributesFromMaterial(*material);
-    properties->setAttribute(arguments.text(2).c_str(), arguments.text(3).c_str());
-    driver->fillMaterialStructureFromAttribute(*material, properties);
+    if (setAttributeForScript(engine, driver, properties, arguments.text(2).c_str(), arguments.text(3).c_str(),
+                              "vqbSetSceneNodeMaterialProperty"))
+        driver->fillMaterialStructureFromAttribute(*material, properties);
     properties->drop();
     return 0;
 }
@@ -124,14 +127,38 @@ s32 vqbLoadTexture(IScriptEngine* engine)
     return 0;
 }
 
-// The sound plays once to its end on its own; nobody keeps it.
+// The sound plays once to its end on its own; nobody keeps it. It counts for the document until
+// it ends, so it starts only once it is counted: one that takes the natives past their bound,
+// or comes while they are past it or while the sounds hold as many files open as they may,
+// does not start and the call fails.
 s32 vqbPlaySound(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (!hasOneArgument(engine, arguments, "Could not play sound, wrong amount of parameters"))
         return 0;
-    if (wavrel::ISoundEngine* sound = soundEngineOf(engine))
-        sound->playFile(arguments.text(0).c_str(), false, false, false, wavrel::ESM_AUTOMATIC, false);
+    wavrel::ISoundEngine* sound = soundEngineOf(engine);
+    if (!sound)
+        return 0;
+    const CDocumentMemory& memory = engine->getDocumentMemory();
+    if (!memory.hasRoom(0)) {
+        refuseForHoldings(engine, "vqbPlaySound");
+        return 0;
+    }
+    if (!wavrel::hasRoomForSoundFile()) {
+        engine->failCall("vqbPlaySound: the sounds hold as many files open as they may");
+        return 0;
+    }
+    const u64 before = memory.held();
+    wavrel::ISound* played = sound->playFile(arguments.text(0).c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
+    if (!played)
+        return 0;
+    if (memory.passedSince(before)) {
+        played->stop();
+        refuseForHoldings(engine, "vqbPlaySound");
+    } else {
+        played->setPaused(false);
+    }
+    played->drop();
     return 0;
 }
 

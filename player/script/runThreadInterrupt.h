@@ -19,6 +19,10 @@ void holdRunThreadInterrupt();
 
 void interruptRunThread(std::thread::native_handle_type thread);
 
+// On the run's thread: an interrupt sent to it before lands here at the latest, not in a later
+// call.
+void takeRunThreadInterrupt();
+
 } // namespace tarn
 
 #endif // TARN_PLAYER_SCRIPT_RUN_THREAD_INTERRUPT_H

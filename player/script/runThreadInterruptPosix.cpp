@@ -48,4 +48,11 @@ void interruptRunThread(std::thread::native_handle_type thread)
     pthread_kill(thread, InterruptSignal);
 }
 
+// A signal that waits for the thread is taken as any system call returns.
+void takeRunThreadInterrupt()
+{
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+}
+
 } // namespace tarn

@@ -134,13 +134,12 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
         logNativeMessage(engine, "Property does not exist", name.c_str());
     else if (!engine->getDocumentMemory().hasRoom(value.size()))
         refuseForHoldings(engine, "vqbSetSceneNodeProperty");
-    else {
-        if (isVector)
-            properties->setAttribute(index, arguments.numbersAsVector(2));
-        else
-            properties->setAttribute(index, value.c_str());
+    else if (isVector) {
+        properties->setAttribute(index, arguments.numbersAsVector(2));
         node->deserializeAttributes(properties);
-    }
+    } else if (setAttributeForScript(engine, engine->getDevice()->getVideoDriver(), properties, name.c_str(),
+                                     value.c_str(), "vqbSetSceneNodeProperty"))
+        node->deserializeAttributes(properties);
     properties->drop();
     return 0;
 }

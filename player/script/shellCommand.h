@@ -1,6 +1,6 @@
 // Runs a command with the system's shell and waits for it, as the system native does. The
 // command gets a process group of its own, so that when the run is stopped (its time, or this
-// process asked to end: CScriptContext::isStopping, or the end check of setCommandEndCheck)
+// process asked to end: CScriptContext::isStopping, or the end check of setNativeWaitEndCheck)
 // the whole command can be asked to end too: the wait then ends, after the command's group,
 // which is killed when it has not ended within a moment; a command is not started once the end
 // is known. When this process is its terminal's foreground group, the command's group is that

@@ -1,7 +1,6 @@
 #include "player/script/shellCommand.h"
 
 #include "player/script/CScriptContext.h"
-#include "player/script/createScriptEngine.h"
 
 #include <atomic>
 #include <cctype>
@@ -42,9 +41,6 @@ termios HeldModes = {};
 std::atomic<pid_t> RunningGroup{0};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
               "read in signal handlers");
-
-// Asked before a command starts and while it runs; null asks nothing.
-std::atomic<bool (*)()> EndCheck{nullptr};
 
 // As a background group this process would be stopped for changing the terminal (SIGTTOU):
 // this thread holds that back meanwhile. Safe in a signal handler.
@@ -120,15 +116,15 @@ void giveTerminal(posix_spawn_file_actions_t* actions, int terminal)
 }
 
 // The shell in a new process group, with the default handling of the signals that end a
-// program from its terminal or its system and of a file-size limit (which this process
-// ignores), given the terminal unless that is -1.
+// program from its terminal or its system, of a file-size limit and of a pipe without reader
+// (which this process ignores), given the terminal unless that is -1.
 pid_t startInGroup(const c8* command, int terminal)
 {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGXFSZ})
+    for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGXFSZ, SIGPIPE})
         sigaddset(&defaults, signal);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
@@ -232,10 +228,7 @@ bool isGone(pid_t group)
 // end request would.
 bool runWaitEnds()
 {
-    if (CScriptContext::isStopping() || CScriptContext::isEnding())
-        return true;
-    bool (*const check)() = EndCheck.load();
-    if (!check || !check())
+    if (!CScriptContext::isWaitToEnd())
         return false;
     CScriptContext::stop(CScriptContext::currentRun(), ESS_END);
     return true;
@@ -332,11 +325,6 @@ void endCommandAtOnce()
     if (group > 0)
         endGroupAtOnce(group);
     giveTerminalBackAtOnce();
-}
-
-void setCommandEndCheck(bool (*isEndRequested)())
-{
-    EndCheck.store(isEndRequested);
 }
 
 } // namespace tarn

@@ -6,12 +6,14 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
+#include "engine/gui/IGUISkin.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDocument.h"
 #include "player/script/createScriptEngine.h"
+#include "player/shell/debugConsoleLines.h"
 #include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerNatives.h"
@@ -37,7 +39,7 @@ std::atomic<CPlayer*> ThePlayer{nullptr};
 std::mutex HeldEndLock;
 CPlayer* HeldEndPlayer = nullptr;
 
-// The command end check of the system native.
+// The end check of the natives that wait.
 bool isPlayerEndRequested()
 {
     CPlayer* player = CPlayer::getPlayer();
@@ -123,7 +125,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         const std::lock_guard<std::mutex> hold(HeldEndLock);
         HeldEndPlayer = this;
     }
-    setCommandEndCheck(isPlayerEndRequested);
+    setNativeWaitEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     readSettingsTrailer();
@@ -203,15 +205,23 @@ void CPlayer::finishStoredVariablesAtOnce()
 
 void CPlayer::requestEnd()
 {
-    EndRequested = true;
+    noteEnd();
     if (Device)
         Device->closeDevice();
 }
 
 bool CPlayer::isEndRequested()
 {
-    EndRequested = EndRequested || player::platform::isWindowCloseWaiting();
+    if (!EndRequested && player::platform::isWindowCloseWaiting())
+        noteEnd();
     return EndRequested;
+}
+
+// The end is bounded as a request's is.
+void CPlayer::noteEnd()
+{
+    EndRequested = true;
+    player::platform::startEndGrace();
 }
 
 void CPlayer::readSettingsTrailer()
@@ -531,13 +541,15 @@ bool CPlayer::OnEvent(const SEvent& event)
         StillPictureShown = false;
     switch (event.EventType) {
     case EVENT_LOG_TEXT:
-        // Consumed, console or not: while the player receives events no log line goes to
-        // the standard output, only to the debugger output where the system has one.
-        printDebuggerLine(event.LogEvent.Text);
+        // Consumed, console or not: while the player receives events a log line goes to the
+        // debugger output where the system has one, and with the console to the standard
+        // output as well.
         if (!Device && event.LogEvent.Level == LOG_ERROR && event.LogEvent.Text)
             noteDeviceError(event.LogEvent.Text);
         if (DebugConsole && event.LogEvent.Text)
             printToDebugConsole(core::stringw(event.LogEvent.Text).c_str());
+        else
+            printDebuggerLine(event.LogEvent.Text);
         return true;
     case EVENT_KEY_INPUT:
         if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
@@ -564,17 +576,34 @@ void CPlayer::noteDeviceError(const c8* text)
         DeviceErrors += line;
 }
 
-// The console keeps the last 31 lines, shows the newest and appears with the first one.
+// The console keeps the last 31 lines, shows the newest and appears with the first one. A
+// line too wide for it is wrapped there, and written whole where the log goes.
 void CPlayer::printToDebugConsole(const wchar_t* line)
 {
     if (!DebugConsole)
         return;
-    if (DebugConsole->getItemCount() > 30)
-        DebugConsole->removeItem(0);
-    DebugConsole->addItem(line);
+    printDebugLine(core::stringc(line).c_str());
+    const std::vector<core::stringw> pieces = consoleLinesOf(line);
+    const size_t shown = std::min<size_t>(pieces.size(), 31);
+    for (size_t i = pieces.size() - shown; i < pieces.size(); ++i) {
+        if (DebugConsole->getItemCount() > 30)
+            DebugConsole->removeItem(0);
+        DebugConsole->addItem(pieces[i].c_str());
+    }
     DebugConsole->setSelected(static_cast<s32>(DebugConsole->getItemCount()) - 1);
     DebugConsole->setVisible(true);
     StillPictureShown = false;
+}
+
+// The list box's text starts 7 pixels in and ends at the scroll bar.
+std::vector<core::stringw> CPlayer::consoleLinesOf(const wchar_t* line) const
+{
+    const gui::IGUISkin* skin = Device->getGUIEnvironment()->getSkin();
+    gui::IGUIFont* font = skin ? skin->getFont() : nullptr;
+    if (!font)
+        return {core::stringw(line)};
+    const s32 width = DebugConsole->getAbsolutePosition().getWidth() - 7 - skin->getSize(gui::EGDS_SCROLLBAR_SIZE);
+    return wrapConsoleLine(line, *font, width);
 }
 
 // A list box in the upper right corner of at most 400 x 100 pixels, hidden until the first

@@ -96,7 +96,9 @@ public:
     // every one of them, window events among them, has the still picture drawn again.
     bool OnEvent(const tarn::SEvent& event) override;
 
-    // Adds the line to the debug console, which keeps the last 31 lines; nothing happens
+    // Adds the line to the debug console, which keeps the last 31 lines (a line wider than
+    // the console is wrapped into several), and writes it whole where the log goes (the
+    // standard output, and the debugger output where the system has one); nothing happens
     // without a console.
     void printToDebugConsole(const wchar_t* line);
     // The console's list box, null without "-debug".
@@ -127,7 +129,8 @@ public:
     bool isInFrameHandler() const { return InFrameHandler; }
 
     // Closes the device: the player ends after the frame under way, and a command that the
-    // system native runs meanwhile is ended (or not started), as at a request to end.
+    // system native runs meanwhile is ended (or not started), as at a request to end, and a
+    // native that waits meanwhile (to open a pipe, say) returns, failing.
     void requestEnd() override;
     // Whether the player is to end: asked to by a script or Escape, or its window's close or
     // the quit event waiting among the device's events. On the thread that runs the device.
@@ -190,6 +193,8 @@ private:
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
     void showLoadingScreen();
     void createDebugConsole();
+    // The console's lines of a line.
+    std::vector<tarn::core::stringw> consoleLinesOf(const wchar_t* line) const;
     void drawLoadingText(tarn::video::IVideoDriver* driver);
     void replaceScriptFromFile(const char* path);
     void drawFrame(tarn::video::IVideoDriver* driver);
@@ -234,6 +239,8 @@ private:
     void writeStoredVariables();
     void finishStoredVariables();
     void finishOwnStoredVariablesAtOnce();
+    // The player is to end: asked to, or its window closed.
+    void noteEnd();
     void logRefusedStores(const std::vector<CStoredVariables::SRefusal>& refusals);
     // Logs the line unless a line of the same key was logged before.
     void logStoreLineOnce(const std::string& key, const std::string& line);

@@ -348,11 +348,19 @@ s32 vqbSetVelquardVariable(IScriptEngine* engine)
     return 0;
 }
 
+// The console keeps the line: one that would take what natives hold past the bound is refused
+// and not shown.
 s32 print(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    if (player())
-        player()->printToDebugConsole(arguments.count() > 0 ? arguments.wideText(0).c_str() : L"");
+    if (!player())
+        return 0;
+    const core::stringw line = arguments.count() > 0 ? arguments.wideText(0) : core::stringw();
+    const u64 kept = (static_cast<u64>(line.size()) + 1) * sizeof(wchar_t);
+    if (player()->getDebugConsole() && !engine->getDocumentMemory().hasRoom(kept))
+        refuseForHoldings(engine, "print");
+    else
+        player()->printToDebugConsole(line.c_str());
     return 0;
 }
 

@@ -100,9 +100,11 @@ void showUsage(const char* usage);
 // so that work that keeps the loop from turning can stop: it must be safe there. The request
 // also reaches the thread that called this, where it interrupts a system call that waits
 // (reading a slow file, say), which then fails as interrupted. A request noted before runs
-// onRequest at once. A further request from outside the process ends it at once, with exit
-// code 0 (see endAtOnce). A file-size limit no longer ends the process (SIGXFSZ): a write past
-// it fails with its error.
+// onRequest at once. A second request from outside the process ends it at once, with exit
+// code 0 (see endAtOnce): one that comes half a second or more after the first, but for a
+// hang-up after a hang-up; signals that come closer together are one request. Neither a
+// file-size limit (SIGXFSZ) nor a pipe without reader (SIGPIPE) ends the process any more: the
+// write fails with its error.
 void endOnTerminationRequests(void (*onRequest)());
 
 // Once: from the first request to end the process (or startEndGrace) on, the process has

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -79,10 +81,15 @@ volatile std::sig_atomic_t TerminationNoted = 0;
 // SDL's handlers, which the player's own runs first.
 SignalHandler VideoHandlers[NSIG] = {};
 
-// The requests from outside the process so far, counted where two may come at once on two
-// threads.
-std::atomic<unsigned> OutsideRequests{0};
-static_assert(std::atomic<unsigned>::is_always_lock_free, "counted in signal handlers");
+// Signals that come within this time of the first request are part of it: one event may send
+// several (a session manager its SIGTERM to the group and to the process).
+const std::int64_t TOGETHER_NS = 500000000;
+
+// The first request from outside the process: when it came (steady clock, nanoseconds) shifted
+// left by one, its lowest bit set for a hang-up; 0 before it. Set where two may come at once on
+// two threads.
+std::atomic<std::int64_t> FirstOutsideRequest{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "set in signal handlers");
 
 // The end's grace: the thread that ends a held end waits for its start, which comes once.
 sem_t GraceStart;
@@ -99,11 +106,32 @@ void startGrace()
         sem_post(&GraceStart);
 }
 
+// Safe in a signal handler.
+std::int64_t steadyNanoseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Whether a request from outside the process is a second one, which the user made after the
+// first was taken. A hang-up after a hang-up never is: the terminal closes once, though its
+// shell and then the system hang up the player, the system only once the shell has ended.
+bool isSecondRequest(int signal)
+{
+    const std::int64_t now = steadyNanoseconds();
+    std::int64_t first = 0;
+    if (FirstOutsideRequest.compare_exchange_strong(first, now << 1 | (signal == SIGHUP ? 1 : 0)))
+        return false;
+    const bool hangUps = (first & 1) != 0 && signal == SIGHUP;
+    return !hangUps && now - (first >> 1) >= TOGETHER_NS;
+}
+
 // A second request from outside the process ends it at once; a signal that the process sent
 // itself (a request passed on to another thread or handler) is not a new request.
 void tellRequest(int signal, const siginfo_t* info)
 {
-    if (info->si_pid != getpid() && OutsideRequests.fetch_add(1) > 0)
+    if (info->si_pid != getpid() && isSecondRequest(signal))
         endAtOnce();
     LastRequest = signal;
     startGrace();
@@ -272,8 +300,10 @@ void noteTerminationRequests()
 
 void endOnTerminationRequests(void (*onRequest)())
 {
-    // As in the tools: a write past a file-size limit fails with its error instead.
+    // As in the tools: a write past a file-size limit fails with its error instead, and so does
+    // one into a pipe whose reader has gone (a pager quit, a terminal closed under `| tee`).
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     OnRequest = onRequest;
     // The window device leaves the signals alone at its own priority; SDL then turns them
     // into the quit event that ends its loop.

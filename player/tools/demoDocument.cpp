@@ -108,12 +108,13 @@ vqbRegisterKeyUpEvent('demoKeyUp');
 print('Welcome to the demo. Keys pressed show here.');
 )";
 
-const c8 HELP_TEXT[] = "Walk: arrows or W A S D; look: drag the mouse.\n"
-                       "Click the crate to count, the sphere to gild it.\n"
-                       "Key 2 or a click on the gate: the gallery.";
-const c8 DONE_TEXT[] = "Five clicks: well done!\nKey 2 or the gate leads to the gallery.";
-const c8 GALLERY_TEXT[] = "The gallery: drag the mouse to look round.\n"
-                          "Key 1 or the Back button: back to the garden.";
+// Lines short enough for the panels of a 320 x 240 window, which hold them whole.
+const c8 HELP_TEXT[] = "Walk: arrows; look: drag.\n"
+                       "Click the crate, the sphere.\n"
+                       "Key 2 or the gate: gallery.";
+const c8 DONE_TEXT[] = "Five clicks: well done!\nKey 2 or the gate: gallery.";
+const c8 GALLERY_TEXT[] = "The gallery: drag to look.\n"
+                          "Key 1 or Back: the garden.";
 
 std::string skyTextureName(u32 face)
 {
@@ -522,7 +523,7 @@ private:
     void addGardenOverlays()
     {
         CQuelt2DOverlayNode* help = Garden.addOverlay(
-            EDN_HELP_OVERLAY, "help", {2, 2, 64, 14, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
+            EDN_HELP_OVERLAY, "help", {2, 2, 64, 22, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
         Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {80, 91, 18, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
 
         CVQActionIf* fiveClicks = new CVQActionIf();
@@ -554,7 +555,7 @@ private:
         Gallery.onKeyDown(camera, '1', listOf({switchTo(DEMO_GARDEN_SCENE)}));
 
         Gallery.addOverlay(EDN_GALLERY_OVERLAY, "gallery help",
-                           {2, 2, 64, 10, DEMO_PANEL_COLOUR, GALLERY_TEXT, "multiline"});
+                           {2, 2, 64, 15, DEMO_PANEL_COLOUR, GALLERY_TEXT, "multiline"});
         CQuelt2DOverlayNode* back = Gallery.addOverlay(EDN_BACK_BUTTON, "back",
                                                        {80, 85, 18, 10, DEMO_BUTTON_COLOUR, "Back", "center"});
         Gallery.onClick(back, listOf({switchTo(DEMO_GARDEN_SCENE)}));

@@ -1,6 +1,8 @@
 #ifndef TARN_TESTS_GAME_TEMPFOLDER_H
 #define TARN_TESTS_GAME_TEMPFOLDER_H
 
+#include "tests/support/exitSweptFolders.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// A fresh folder under the system's temporary folder, removed with its contents.
+// A fresh folder under the system's temporary folder, removed with its contents, also when the
+// process exits while it stands.
 class TempFolder
 {
 public:
@@ -18,12 +21,13 @@ public:
         std::random_device device;
         Path = std::filesystem::temp_directory_path() / ("game_test_" + std::to_string(device()));
         std::filesystem::create_directories(Path);
+        exitSweptFolders::keep(Path);
     }
 
     ~TempFolder()
     {
-        std::error_code error;
-        std::filesystem::remove_all(Path, error);
+        exitSweptFolders::forget(Path);
+        exitSweptFolders::removeFolder(Path);
     }
 
     std::string file(const std::string& name) const { return (Path / name).string(); }

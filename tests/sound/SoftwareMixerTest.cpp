@@ -1,4 +1,5 @@
 #include "sound/CSoundSoftware.h"
+#include "tests/sound/EndlessStream.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
@@ -212,36 +213,6 @@ TEST_F(SoftwareMixer, LoopedPlayPositionCountsFromTheRestart)
     EXPECT_EQ(sound->getPlayPosition(), 4);
     sound->drop();
 }
-
-// A ".endless" stream: silence that never ends, yet tells a length of the largest frame
-// count, and can be set to any frame.
-class EndlessStream : public IPcmStream
-{
-public:
-    SPcmFormat getFormat() override
-    {
-        SPcmFormat format;
-        format.ChannelCount = 2;
-        format.FrameCount = 0x7FFFFFFF;
-        format.SampleRate = 44100;
-        format.SampleType = EST_SIGNED_16_BIT;
-        return format;
-    }
-    bool setPosition(s32) override { return true; }
-    bool isSeekable() override { return true; }
-    s32 readFrames(void* buffer, s32 frames) override
-    {
-        std::fill_n(static_cast<s16*>(buffer), static_cast<size_t>(frames) * 2, s16(0));
-        return frames;
-    }
-};
-
-class EndlessLoader : public IPcmStreamLoader
-{
-public:
-    bool acceptsFileName(const c8* name) override { return std::strstr(name, ".endless"); }
-    IPcmStream* createAudioStream(IByteReader*) override { return new EndlessStream(); }
-};
 
 TEST_F(SoftwareMixer, PlayPositionStopsAtItsLargestValueInsteadOfOverflowing)
 {

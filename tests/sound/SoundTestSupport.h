@@ -10,6 +10,7 @@
 #include "sound/wavrelLog.h"
 #include "tests/sound/ToneStream.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/exitSweptFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -201,7 +202,8 @@ public:
     std::vector<Call> Calls;
 };
 
-// A scratch folder, removed again with its contents; the working folder is restored.
+// A scratch folder, removed again with its contents (also when the process exits while it
+// stands); the working folder is restored.
 class ScratchFolder
 {
 public:
@@ -212,13 +214,14 @@ public:
     {
         std::filesystem::remove_all(Path);
         std::filesystem::create_directories(Path);
+        exitSweptFolders::keep(Path);
     }
     ~ScratchFolder()
     {
         std::filesystem::current_path(Previous);
         // Windows keeps the files of loaded plug-ins until the program ends.
-        std::error_code ignored;
-        std::filesystem::remove_all(Path, ignored);
+        exitSweptFolders::forget(Path);
+        exitSweptFolders::removeFolder(Path);
     }
 
     void writeFile(const std::string& relativeName, const std::string& bytes) const

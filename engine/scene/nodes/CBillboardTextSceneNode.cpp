@@ -68,6 +68,7 @@ void CBillboardTextSceneNode::setText(const wchar_t* text)
 {
     Text = text ? text : L"";
     Symbol.set_used(0);
+    Lead = 0.f;
     if (!Mesh)
         return;
     for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i) {
@@ -123,10 +124,15 @@ void CBillboardTextSceneNode::addSymbol(u32 index)
     for (u32 offset : offsets)
         buffer->Indices.push_back(static_cast<u16>(firstVertex + offset));
 
+    // As the font's draw spaces glyphs: after a glyph its overhang and the global kerning, before
+    // the next its underhang, which the font gives as what it adds to the kerning after a letter.
+    const wchar_t* next = index + 1 < Text.size() ? character + 1 : nullptr;
+    if (Symbol.size() == 0)
+        Lead = static_cast<f32>(Font->getKerningWidth(character, character) - Font->getKerningWidth(character));
     SSymbolInfo info;
     info.bufNo = frame.textureNumber;
     info.Width = static_cast<f32>(r.getWidth());
-    info.Kerning = index > 0 ? static_cast<f32>(Font->getKerningWidth(character, character - 1)) : 0.f;
+    info.Kerning = static_cast<f32>(Font->getKerningWidth(character, next));
     info.firstInd = firstIndex;
     info.firstVert = firstVertex;
     Symbol.push_back(info);
@@ -138,7 +144,7 @@ void CBillboardTextSceneNode::onRegisterSceneNode()
     if (!IsVisible || !Font || !Mesh || !camera)
         return;
 
-    f32 lineLength = 0.f;
+    f32 lineLength = Lead;
     for (u32 i = 0; i < Symbol.size(); ++i)
         lineLength += Symbol[i].Width + Symbol[i].Kerning;
     if (lineLength < 0.f)
@@ -172,7 +178,7 @@ void CBillboardTextSceneNode::onRegisterSceneNode()
 void CBillboardTextSceneNode::layOutSymbols(const core::vector3df& horizontalAxis, const core::vector3df& vertical,
                                             const core::vector3df& normal, f32 lineLength)
 {
-    core::vector3df position = getAbsolutePosition() + horizontalAxis * (-Size.Width * 0.5f);
+    core::vector3df position = getAbsolutePosition() + horizontalAxis * (Size.Width * (Lead / lineLength - 0.5f));
     for (u32 i = 0; i < Symbol.size(); ++i) {
         const SSymbolInfo& info = Symbol[i];
         const f32 half = info.Width / lineLength * Size.Width * 0.5f;

@@ -21,6 +21,9 @@ class SMesh;
 class CBillboardTextSceneNode : public IBillboardTextSceneNode
 {
 public:
+    // A character's quad: its rectangle's width in texels, and the room between its right edge
+    // and the next quad's left edge (the end of the line after the last), as the font
+    // spaces its glyphs.
     struct SSymbolInfo
     {
         u32 bufNo;
@@ -74,6 +77,8 @@ private:
     video::SColor ColorTop;
     video::SColor ColorBottom;
     core::array<SSymbolInfo> Symbol;
+    // From the start of the line to the first quad's left edge: the first glyph's underhang.
+    f32 Lead = 0.f;
     SMesh* Mesh = nullptr;
 };
 

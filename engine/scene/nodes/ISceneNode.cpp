@@ -1,5 +1,6 @@
 #include "engine/scene/nodes/ISceneNode.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/CLiveSceneNodeTable.h"
@@ -52,7 +53,7 @@ void dropInOrder(std::vector<ISceneNode*>& nodes)
 ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const core::vector3df& position,
                        const core::vector3df& rotation, const core::vector3df& scale, ISceneChangeListener* listener)
     : IsVisible(true), IsDebugObject(false), AutomaticCulling(EAC_BOX), Parent(nullptr), SceneManager(manager),
-      DebugDataVisible(EDD_OFF), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
+      DebugDataVisible(EDD_OFF), AllocationOwner(core::CAllocationOwner::current()), RelativeTranslation(position), RelativeRotation(rotation), RelativeScale(scale), ID(id),
       TriangleSelector(nullptr), Serial(++LastSerial), MoveTarget(nullptr)
 {
     liveNodes().add(this, Serial);
@@ -125,12 +126,23 @@ void ISceneNode::visitChildren(TPrefetch prefetch, TVisit visit)
     }
 }
 
+template <class TPass>
+inline void ISceneNode::passOf(ISceneNode* child, TPass pass)
+{
+    if (child->AllocationOwner == AllocationOwner) {
+        pass();
+        return;
+    }
+    core::CAllocationOwner owner(child->AllocationOwner);
+    pass();
+}
+
 void ISceneNode::onRegisterSceneNode()
 {
     if (!IsVisible)
         return;
     visitChildren([](const ISceneNode* child) { prefetchForRegistration(child); },
-                  [](ISceneNode* child) { child->onRegisterSceneNode(); });
+                  [this](ISceneNode* child) { passOf(child, [child] { child->onRegisterSceneNode(); }); });
 }
 
 void ISceneNode::onAnimate(u32 timeMs)
@@ -146,9 +158,9 @@ void ISceneNode::animateChildren(u32 timeMs)
 {
     static_assert(sizeof(ISceneNode) >= AnimationLines * CacheLineBytes, "the hints ask for lines past the node");
     visitChildren([](const ISceneNode* child) { prefetchNodeLines(child, 0, AnimationLines); },
-                  [timeMs](ISceneNode* child) {
+                  [this, timeMs](ISceneNode* child) {
                       child->grab();
-                      child->onAnimate(timeMs);
+                      passOf(child, [child, timeMs] { child->onAnimate(timeMs); });
                       child->drop();
                   });
 }

@@ -107,6 +107,9 @@ public:
     void setAutomaticCulling(u32 state) { AutomaticCulling = state; }
     s32 getDebugDataVisible() const { return DebugDataVisible; }
     bool isDebugObject() const { return IsDebugObject; }
+    // Whom the node was made for: the owner its thread's allocations counted for then
+    // (core::CAllocationOwner). The frame's passes over the node count its allocations so.
+    u32 getAllocationOwner() const { return AllocationOwner; }
     void setIsDebugObject(bool debugObject) { IsDebugObject = debugObject; }
 
     // Sets the texture of a layer (0 to 3) in every material of the node.
@@ -157,6 +160,7 @@ protected:
     ISceneNode* Parent;
     ISceneManager* SceneManager;
     s32 DebugDataVisible;
+    u32 AllocationOwner;
 
     // Starts loading what registering or drawing node reads of it: its first lines and the
     // first fields of its class past the scene node's own.
@@ -212,6 +216,11 @@ private:
     // Takes the node from its parent on its way to newParent (null: nowhere). It leaves its
     // tree unless newParent is in the same tree.
     void detachTowards(ISceneNode* newParent, ISceneChangeListener* listener);
+
+    // Runs a pass of the child with its allocations counted for the child's owner, where that
+    // is not this node's, as it is for this node's pass.
+    template <class TPass>
+    void passOf(ISceneNode* child, TPass pass);
 
     // Calls visit with every child in list order, calling prefetch with the children ahead.
     // A child may add or remove its siblings meanwhile; the walk goes on after the child's

@@ -10,21 +10,25 @@
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/ITexture.h"
 
+#include <utility>
+#include <vector>
+
 using namespace tarn;
 using namespace guitest;
 
 namespace {
 
 // A bitmap font whose characters map to sprites by their code minus 'A'; each sprite has
-// one frame on the texture and rectangle the test gives it.
+// one frame on the texture and rectangle the test gives it, and its glyph the hangs given.
 class CGlyphFont : public gui::IGUIFontBitmap
 {
 public:
     CGlyphFont(gui::E_GUI_FONT_TYPE type = gui::EGFT_BITMAP) : Type(type), Bank(new gui::CGUISpriteBank(nullptr)) {}
     ~CGlyphFont() override { Bank->drop(); }
 
-    void addGlyph(u32 texture, const core::rect<s32>& rect)
+    void addGlyph(u32 texture, const core::rect<s32>& rect, s32 underhang = 0, s32 overhang = 0)
     {
+        Hangs.push_back({underhang, overhang});
         Bank->getPositions().push_back(rect);
         gui::SGUISprite sprite;
         sprite.Frames.push_back({texture, Bank->getPositions().size() - 1});
@@ -37,13 +41,23 @@ public:
     gui::E_GUI_FONT_TYPE getType() const override { return Type; }
     void setKerningWidth(s32) override {}
     void setKerningHeight(s32) override {}
-    s32 getKerningWidth(const wchar_t*, const wchar_t*) const override { return 0; }
+    // As the image font: this letter's overhang and the previous letter's underhang.
+    s32 getKerningWidth(const wchar_t* thisLetter, const wchar_t* previousLetter) const override
+    {
+        return (thisLetter ? hangsOf(*thisLetter).second + (previousLetter ? hangsOf(*previousLetter).first : 0) : 0);
+    }
+    std::pair<s32, s32> hangsOf(wchar_t c) const
+    {
+        const size_t glyph = static_cast<size_t>(c - L'A');
+        return glyph < Hangs.size() ? Hangs[glyph] : std::pair<s32, s32>(0, 0);
+    }
     s32 getKerningHeight() const override { return 0; }
     gui::IGUISpriteBank* getSpriteBank() const override { return Bank; }
     u32 getSpriteNoFromChar(const wchar_t* c) const override { return static_cast<u32>(*c - L'A'); }
 
     gui::E_GUI_FONT_TYPE Type;
     gui::CGUISpriteBank* Bank;
+    std::vector<std::pair<s32, s32>> Hangs;
 };
 
 class BillboardTextFixture : public GUIFixture
@@ -105,6 +119,35 @@ TEST_F(BillboardTextFixture, QuadsShareTheWidthByTexelWidthAndSpanTheLineCentred
     EXPECT_FLOAT_EQ(second.second, 4.f);
     EXPECT_FLOAT_EQ(buffer->getPosition(0).Y, -1.f); // the lower edge, half the height below
     EXPECT_FLOAT_EQ(buffer->getPosition(1).Y, 1.f);
+}
+
+// A glyph wider than its advance (reaching 2 texels beyond it on both sides, as the system
+// fonts' italics do) overhangs its neighbours: the pens keep the advances, and the line of
+// advances spans the width, centred.
+TEST_F(BillboardTextFixture, GlyphsReachingBeyondTheirAdvancesKeepThePens)
+{
+    Font.addGlyph(0, core::rect<s32>(0, 0, 10, 8));
+    Font.addGlyph(0, core::rect<s32>(10, 0, 24, 8), -2, -2);
+    const struct
+    {
+        const wchar_t* Text;
+        std::vector<std::pair<f32, f32>> Quads;
+    } cases[] = {
+        {L"ABA", {{-15, -5}, {-7, 7}, {5, 15}}},
+        {L"BA", {{-12, 2}, {0, 10}}},
+        {L"AB", {{-10, 0}, {-2, 12}}},
+    };
+    for (const auto& c : cases) {
+        scene::CBillboardTextSceneNode* node = addText(c.Text, 10.f * static_cast<f32>(c.Quads.size()));
+        Manager->drawAll();
+        scene::IMeshBuffer* buffer = node->getMesh()->getMeshBuffer(0);
+        for (u32 i = 0; i < c.Quads.size(); ++i) {
+            const std::pair<f32, f32> quad = quadSpan(buffer, 4 * i);
+            EXPECT_NEAR(quad.first, c.Quads[i].first, 1e-4f) << core::stringc(c.Text).c_str() << " " << i;
+            EXPECT_NEAR(quad.second, c.Quads[i].second, 1e-4f) << core::stringc(c.Text).c_str() << " " << i;
+        }
+        node->remove();
+    }
 }
 
 TEST_F(BillboardTextFixture, CharactersOfTwoTexturesFillTwoBuffersInTextOrder)

@@ -256,6 +256,57 @@ TEST_F(FontFixture, HangsSetAfterLoadingMoveGlyphsAndPens)
     EXPECT_EQ(Driver->Images[0].Position.X, 11);
 }
 
+// Lines keep the height given, however tall the glyphs; glyphs are drawn from their offset
+// to the line's top, also when centred.
+TEST_F(FontFixture, LinesKeepTheirLayoutAndTallGlyphsOverhangThem)
+{
+    const std::string path = writeImageFont("lines.tga", video::ECF_A8R8G8B8);
+    auto* font = static_cast<gui::CGUIFont*>(Environment->getFont(path.c_str()));
+    ASSERT_NE(font, nullptr);
+    font->setLineLayout(3, -2);
+    EXPECT_EQ(font->getDimension(L"!\n!!"), core::dimension2d<s32>(6, 6));
+    EXPECT_EQ(font->getDimension(L""), core::dimension2d<s32>(0, 3));
+
+    Driver->forget();
+    font->draw(L"!", core::rect<s32>(10, 20, 100, 30), video::SColor(0xFFFFFFFF));
+    // Centred in 11 rows: the line starts (11 - 3) / 2 = 4 rows down, its glyph 2 above it.
+    font->draw(L"!", core::rect<s32>(10, 20, 13, 31), video::SColor(0xFFFFFFFF), false, true);
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Position, core::position2d<s32>(10, 18));
+    EXPECT_EQ(Driver->Images[1].Position, core::position2d<s32>(10, 22));
+    EXPECT_EQ(Driver->Images[0].Source.getHeight(), 5) << "the glyph is drawn whole";
+}
+
+// An image loaded into a font that has characters adds the next characters, drawn from a
+// texture of their own; an image whose markers do not pair fails and adds what it closed.
+TEST_F(FontFixture, FurtherImagesAddTheNextCharactersOnTexturesOfTheirOwn)
+{
+    const std::string first = writeImageFont("page0.tga", video::ECF_A8R8G8B8);
+    auto* font = static_cast<gui::CGUIFont*>(Environment->getFont(first.c_str()));
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(font->load(writeImageFont("page1.tga", video::ECF_R8G8B8).c_str()));
+    gui::IGUISpriteBank* bank = font->getSpriteBank();
+    ASSERT_EQ(bank->getTextureCount(), 2u);
+    ASSERT_EQ(bank->getSprites().size(), 6u);
+    EXPECT_EQ(font->getSpriteNoFromChar(L"%"), 5u);
+    const gui::SGUISpriteFrame& frame = bank->getSprites()[5].Frames[0];
+    EXPECT_EQ(frame.textureNumber, 1u);
+    EXPECT_EQ(bank->getPositions()[frame.rectNumber], core::rect<s32>(10, 0, 13, 5));
+    EXPECT_EQ(font->getDimension(L"&"), font->getDimension(L" ")) << "past the last image: the space";
+
+    Driver->forget();
+    font->draw(L"!$", core::rect<s32>(0, 0, 100, 10), video::SColor(0xFFFFFFFF));
+    ASSERT_EQ(Driver->Images.size(), 2u);
+    EXPECT_EQ(Driver->Images[0].Texture, bank->getTexture(0));
+    EXPECT_EQ(Driver->Images[1].Texture, bank->getTexture(1));
+    EXPECT_EQ(Driver->Images[1].Source, core::rect<s32>(5, 0, 8, 5));
+
+    tarn::testing::CLogRecorder log;
+    EXPECT_FALSE(font->load(writeImageFont("broken.tga", video::ECF_A8R8G8B8, 4).c_str()));
+    EXPECT_TRUE(sawLineStarting(log.Lines, "Either no upper or lower corner pixels in the font file."));
+    EXPECT_EQ(font->getSpriteNoFromChar(L"%"), 5u) << "the characters before stay";
+}
+
 TEST_F(FontFixture, TheCacheKeepsCapitalsOfTheBuiltInFontAndOrdersByName)
 {
     EXPECT_EQ(Environment->getFont("#DefaultFont", false), nullptr);

@@ -313,6 +313,41 @@ TEST_F(SceneManagerTest, EventsGoToTheCameraThenToRegisteredAnimatorsInOrder)
         animator->drop();
 }
 
+// A registered animator whose node is gone is held by nothing else: the next frame lets it
+// go. One still held (by a node out of the tree too) stays registered.
+TEST_F(SceneManagerTest, AFrameLetsGoOfEventReceiversOfNodesThatAreGone)
+{
+    struct CWatchedAnimator : CProbeAnimator
+    {
+        explicit CWatchedAnimator(bool& destroyed) : Destroyed(destroyed) {}
+        ~CWatchedAnimator() override { Destroyed = true; }
+        bool& Destroyed;
+    };
+    bool removedDestroyed = false;
+    bool keptDestroyed = false;
+    CProbeNode* gone = probe("gone");
+    CProbeNode* kept = probe("kept");
+    for (auto [node, destroyed] : {std::pair(gone, &removedDestroyed), std::pair(kept, &keptDestroyed)}) {
+        CProbeAnimator* animator = new CWatchedAnimator(*destroyed);
+        node->addAnimator(animator);
+        Manager->registerEventReceiverAnimator(animator);
+        animator->drop();
+    }
+    CProbeAnimator* detached = static_cast<CProbeAnimator*>(*kept->getAnimators().begin());
+    kept->grab();
+    gone->remove();
+    kept->remove();
+    EXPECT_FALSE(removedDestroyed) << "registered, it outlives its node until the frame";
+
+    Manager->drawAll();
+    EXPECT_TRUE(removedDestroyed);
+    EXPECT_FALSE(keptDestroyed);
+    SEvent event = {};
+    Manager->postEventFromUser(event);
+    EXPECT_EQ(detached->Events, 1);
+    kept->drop();
+}
+
 TEST_F(SceneManagerTest, SearchesArePreOrderFromTheStartNode)
 {
     CProbeNode* a = probe("a");

@@ -16,6 +16,7 @@
 #include "player/nodes/CQueltWin32FontManager.h"
 #include "player/nodes/ISystemFontRasterizer.h"
 #include "player/nodes/fontDescriptor.h"
+#include "tests/engine/video/logRecorder.h"
 #include "tests/player/nodes/nodeTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
@@ -159,7 +160,11 @@ TEST_F(FontManagerTest, RenderedFileHasTheImageFontLayout)
     gui::IGUIFontBitmap* bitmapFont = dynamic_cast<gui::IGUIFontBitmap*>(font);
     ASSERT_NE(bitmapFont, nullptr);
     EXPECT_EQ(bitmapFont->getSpriteBank()->getPositions().size(), 1480u) << "the image font finds every cell";
-    EXPECT_EQ(font->getDimension(L"A").Height, cy);
+    // Lines are the face's, whatever the cells' height.
+    std::unique_ptr<ISystemFontRasterizer> face = createSystemFontRasterizer(10, "Arial", false, false);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(font->getDimension(L"A").Height, face->getLine().Height);
+    EXPECT_LE(face->getLine().Height + face->getLine().CellRaise, cy);
 }
 
 #ifndef _WIN32
@@ -297,7 +302,88 @@ TEST_F(FontManagerTest, EveryGlyphIsWholeInItsOwnCellAndKeepsItsAdvance)
         EXPECT_EQ(spaced, "") << "characters whose advance or hangs changed";
     }
 }
+
+// Pixels of at least half coverage, which the null driver's 16-bit textures keep as ink.
+u32 strongInk(video::ITexture* texture, const core::rect<s32>& box)
+{
+    const u8* pixels = static_cast<const u8*>(texture->lock(true));
+    const bool wide = texture->getColorFormat() == video::ECF_A8R8G8B8;
+    u32 ink = 0;
+    for (s32 y = box.UpperLeftCorner.Y; y < box.LowerRightCorner.Y; ++y) {
+        const u8* row = pixels + static_cast<size_t>(y) * texture->getPitch();
+        for (s32 x = box.UpperLeftCorner.X; x < box.LowerRightCorner.X; ++x) {
+            const bool strong = wide ? reinterpret_cast<const u32*>(row)[x] >= 0x80000000u
+                                     : (reinterpret_cast<const u16*>(row)[x] & 0x8000) != 0;
+            ink += strong ? 1 : 0;
+        }
+    }
+    texture->unlock();
+    return ink;
+}
+
+u32 strongInkAlone(ISystemFontRasterizer& font, wchar_t c)
+{
+    const SGlyphReach reach = font.getCharacterReach(c);
+    const core::dimension2d<s32> extent = font.getCharacterExtent(c);
+    SFontBitmapPixels pixels;
+    if (!font.createBitmap(reach.Left + extent.Width + reach.Right + 1, extent.Height))
+        return 0;
+    font.drawCharacter(c, reach.Left, 0);
+    font.readPixels(pixels);
+    u32 ink = 0;
+    for (s32 y = 0; y < pixels.Height; ++y) {
+        for (s32 x = 0; x < pixels.Width; ++x)
+            ink += greyAt(pixels, x, y) >= 0x80 ? 1 : 0;
+    }
+    return ink;
+}
+
+// Every character 32 to 1511 has its own glyph, whole, at every size. Drawing them all at
+// every size from 8 to 72 points takes too long for the suite: the sizes are those where a
+// single font bitmap lost characters, the smallest, and 72, which takes the most pages.
+TEST_F(FontManagerTest, EveryCharacterHasItsWholeGlyphAtEverySize)
+{
+    const struct
+    {
+        const c8* Face;
+        s32 Size;
+    } fonts[] = {{"Arial", 8}, {"Arial", 28}, {"Arial", 32}, {"DejaVu Sans", 22}, {"DejaVu Sans", 24},
+                 {"DejaVu Sans", 72}};
+    for (const auto& f : fonts) {
+        const std::string descriptor = "#fnt_" + std::to_string(f.Size) + ";x;" + f.Face + ";Normal;Normal;False";
+        SCOPED_TRACE(descriptor);
+        auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(descriptor.c_str()));
+        ASSERT_NE(font, nullptr);
+        std::unique_ptr<ISystemFontRasterizer> alone = createSystemFontRasterizer(f.Size, f.Face, false, false);
+        ASSERT_NE(alone, nullptr);
+        gui::IGUISpriteBank* bank = font->getSpriteBank();
+        std::string missing;
+        for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
+            const wchar_t c = static_cast<wchar_t>(FONT_FIRST_CHARACTER + i);
+            const u32 sprite = font->getSpriteNoFromChar(&c);
+            const gui::SGUISpriteFrame* frame = sprite == i ? &bank->getSprites()[sprite].Frames[0] : nullptr;
+            video::ITexture* texture = frame ? bank->getTexture(frame->textureNumber) : nullptr;
+            if (!texture || strongInk(texture, bank->getPositions()[frame->rectNumber]) != strongInkAlone(*alone, c))
+                missing += " " + std::to_string(c);
+        }
+        EXPECT_EQ(missing, "") << "characters without their whole glyph";
+    }
+}
 #endif
+
+// A document's narrow text is widened with sign extension, so a byte from 0x80 up is no
+// character of the font: "Caf\xE9" shows "Caf" and a blank, though the font has its "é".
+TEST_F(FontManagerTest, NarrowTextShowsItsBytesFrom0x80Blank)
+{
+    auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(DEFAULT_DESCRIPTOR));
+    ASSERT_NE(font, nullptr);
+    const core::stringw widened(core::stringc("Caf\xE9"));
+    ASSERT_EQ(widened.size(), 4u);
+    const wchar_t acute[] = {0xE9, 0};
+    EXPECT_EQ(font->getSpriteNoFromChar(&widened[3]), font->getSpriteNoFromChar(L" "));
+    EXPECT_EQ(font->getDimension(widened.c_str()), font->getDimension(L"Caf "));
+    EXPECT_EQ(font->getSpriteNoFromChar(acute), 0xE9u - 32);
+}
 
 TEST_F(FontManagerTest, FontsAreRenderedOnceAndFoundByTheirDescriptor)
 {
@@ -348,6 +434,40 @@ TEST_F(FontManagerTest, UnsafeFacesStayInTheTemporaryFolder)
     EXPECT_TRUE(std::filesystem::exists(fontFile("sub/velquard____x_10_f_f.bmp")));
     EXPECT_TRUE(std::filesystem::exists(fontFile("sub/velquard_a_b_10_f_f.bmp")));
     EXPECT_FALSE(std::filesystem::exists(fontFile("x_10_f_f.bmp")));
+}
+
+// Past what 32 pages hold, a huge font keeps the characters that fit, and the log names the
+// last of them.
+TEST_F(FontManagerTest, AHugeFontKeepsTheCharactersThatFitAndSaysSo)
+{
+    tarn::testing::CLogRecorder log;
+    auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont("#fnt_250;x;Arial;Normal;Normal;False"));
+    ASSERT_NE(font, nullptr);
+    const u32 held = font->getSpriteBank()->getSprites().size();
+    EXPECT_GT(held, 0u);
+    EXPECT_LT(held, FONT_CHARACTER_COUNT);
+    EXPECT_EQ(font->getSpriteBank()->getTextureCount(), 32u);
+    const std::string said = "The font Arial at 250 points holds the characters 32 to " + std::to_string(31 + held)
+        + " only: the others show blank.";
+    EXPECT_TRUE(log.has(said)) << said;
+}
+
+// A temporary folder that cannot take the font bitmap gives no font, so overlays keep theirs;
+// the log names the file once for the folder.
+TEST_F(FontManagerTest, AFolderThatCannotTakeTheBitmapIsNamedOnce)
+{
+    const std::filesystem::path missing = fontFile("missing");
+    const ScopedEnvironment temporary(ScopedEnvironment::temporaryFolderVariable(), missing.string());
+    tarn::testing::CLogRecorder log;
+    EXPECT_EQ(Fonts->getFont(DEFAULT_DESCRIPTOR), nullptr);
+    EXPECT_EQ(Fonts->getFont("#fnt_12;x;Arial;Normal;Normal;False"), nullptr);
+    std::vector<std::string> told;
+    for (const std::string& line : log.Lines) {
+        if (line.rfind("Could not write the font bitmap ", 0) == 0)
+            told.push_back(line);
+    }
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find((missing / "velquard_Arial_10_f_f.bmp").string()), std::string::npos) << told[0];
 }
 
 TEST_F(FontManagerTest, PlantedLinkIsReplacedNotFollowed)

@@ -10,6 +10,10 @@
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/queltNodeCreators.h"
+#ifndef _WIN32
+#include "player/script/CDocumentMemory.h"
+#include "player/script/soundAllocations.h"
+#endif
 #include "tests/engine/scene/engineNodesTestSupport.h"
 #include "tests/player/nodes/nodeTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -267,6 +271,50 @@ TEST_F(SoundSceneNodeTest, AttributesClonesAndWithoutEngine)
     frameAt(1032);
     EXPECT_EQ(alone->getPlayMode(), Sound::EPM_NOTHING) << "nothing to play it with";
 }
+
+#ifndef _WIN32
+// A copy that a document's native makes, or a node whose sound a native changes, plays for the
+// document: its sound, started later in a frame, counts for it. While the document holds more
+// than its bound the sound waits, without giving up, and the document's own nodes play on.
+// (Where scripts do not run, nothing counts.)
+TEST_F(SoundSceneNodeTest, SoundsOfWhatADocumentMadeCountForItAndWaitWhileItHasNoRoom)
+{
+    countSoundAllocations();
+    CDocumentMemory memory(1 << 20);
+    Sound* own = addSound("beep.wav", Sound::EPM_LOOPING);
+    Sound* changed = addSound("", Sound::EPM_LOOPING);
+    Sound* copy = nullptr;
+    {
+        CDocumentMemory::CTagging tagging(memory);
+        copy = static_cast<Sound*>(own->clone());
+        io::CAttributes attributes;
+        attributes.addString("SoundFileName", "beep.wav");
+        attributes.addEnum("PlayMode", "play_once", std::vector<const c8*>{"nothing", "random", "looping", "play_once", nullptr}.data());
+        changed->deserializeAttributes(&attributes);
+    }
+    const s64 filler = static_cast<s64>(memory.bound() - memory.held()) + 1;
+    memory.addMeasured(filler);
+    frameAt(1000);
+    EXPECT_NE(playing(own), nullptr);
+    for (Sound* waiting : {copy, changed}) {
+        EXPECT_EQ(playing(waiting), nullptr);
+        EXPECT_NE(waiting->getPlayMode(), Sound::EPM_NOTHING) << "not given up";
+    }
+
+    memory.addMeasured(-filler);
+    const u64 made = memory.held();
+    frameAt(1016);
+    u64 held = memory.held();
+    for (Sound* node : {copy, changed}) {
+        ASSERT_NE(playing(node), nullptr);
+        node->stopSound();
+        Engine->update();
+        EXPECT_LT(memory.held(), held) << "its sound counted";
+        held = memory.held();
+    }
+    EXPECT_EQ(held, made);
+}
+#endif
 
 // The software mixer's output while the node passes in front of a listener looking along
 // +Z, from x = -40 to x = 40.

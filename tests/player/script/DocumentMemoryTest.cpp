@@ -5,6 +5,7 @@
 #include "player/script/CDocumentMemory.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <thread>
@@ -65,29 +66,41 @@ TEST(DocumentMemory, ATaggedBlockCountsUntilItIsFreedAnywhere)
     }
 }
 
-// Tagging nests, and an uncounted stretch inside a tagged one counts for nobody.
+// Tagging nests, and an uncounted stretch inside a tagged one counts for nobody. The blocks come
+// from calls of the allocation functions, which an optimiser keeps (unlike the blocks of
+// new-expressions), and what was held is checked after the tagged stretches, where the test's
+// own texts count for no one.
 TEST(DocumentMemory, TaggingNestsAndUncountedStretchesCountForNobody)
 {
     CDocumentMemory outer;
     CDocumentMemory inner;
-    CDocumentMemory::CTagging outerTagging(outer);
-    auto* first = new char[100];
+    u64 innerWithSecond = 0;
+    u64 innerWithThird = 0;
+    u64 outerWithFourth = 0;
     {
-        CDocumentMemory::CTagging innerTagging(inner);
-        auto* second = new char[200];
-        EXPECT_GE(inner.held(), 200u);
-        delete[] second;
-        CDocumentMemory::CUncounted uncounted;
-        auto* third = new char[300];
-        EXPECT_EQ(inner.held(), 0u);
-        delete[] third;
+        CDocumentMemory::CTagging outerTagging(outer);
+        void* first = ::operator new[](100);
+        {
+            CDocumentMemory::CTagging innerTagging(inner);
+            void* second = ::operator new[](200);
+            innerWithSecond = inner.held();
+            ::operator delete[](second);
+            CDocumentMemory::CUncounted uncounted;
+            void* third = ::operator new[](300);
+            innerWithThird = inner.held();
+            ::operator delete[](third);
+        }
+        void* fourth = ::operator new[](400);
+        outerWithFourth = outer.held();
+        ::operator delete[](first);
+        ::operator delete[](fourth);
     }
-    auto* fourth = new char[400];
-    EXPECT_GE(outer.held(), 500u);
-    EXPECT_LT(outer.held(), 600u);
-    delete[] first;
-    delete[] fourth;
+    EXPECT_GE(innerWithSecond, 200u);
+    EXPECT_EQ(innerWithThird, 0u);
+    EXPECT_GE(outerWithFourth, 500u);
+    EXPECT_LT(outerWithFourth, 600u);
     EXPECT_EQ(outer.held(), 0u);
+    EXPECT_EQ(inner.held(), 0u);
 }
 
 // The bound: room is what is left below it, and the account passed it since a time only when
@@ -106,3 +119,99 @@ TEST(DocumentMemory, RoomAndPassingTheBound)
     memory.addMeasured(-110);
     EXPECT_EQ(memory.held(), 0u);
 }
+
+namespace {
+
+// A delete that a program must not make, and what reports it.
+struct SBadDelete
+{
+    const char* Name;
+    void (*Delete)();
+    const char* Report;
+};
+
+template <std::size_t Count>
+void expectEachStopsTheProgram(const SBadDelete (&deletes)[Count])
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const SBadDelete& bad : deletes) {
+        SCOPED_TRACE(bad.Name);
+        EXPECT_DEATH(bad.Delete(), bad.Report);
+    }
+}
+
+// What reports a delete of memory that operator new did not give: the sanitizer where it runs.
+const char* foreignReport(const char* sanitizerReport)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return sanitizerReport;
+#else
+    static_cast<void>(sanitizerReport);
+    return "operator delete: 0x[0-9a-f]+ was not given by operator new";
+#endif
+}
+
+} // namespace
+
+// Memory that operator new did not give is never trusted, whatever lies before it: its delete
+// stops the program before any account changes, with a message or, under AddressSanitizer,
+// with the sanitizer's own report. The pointers pass through volatile variables, so that the
+// compiler sees no fault.
+TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
+{
+    const SBadDelete deletes[] = {
+        {"a block of malloc",
+         [] {
+             void* volatile memory = std::malloc(64);
+             ::operator delete(memory);
+         },
+         foreignReport("alloc-dealloc-mismatch \\(malloc vs operator delete\\)")},
+        {"a pointer inside a block",
+         [] {
+             void* volatile inside = static_cast<char*>(::operator new(64)) + 16;
+             ::operator delete(inside);
+         },
+         foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
+        {"a block freed already",
+         [] {
+             void* volatile block = ::operator new(64, std::align_val_t(64));
+             ::operator delete(block, std::align_val_t(64));
+             ::operator delete(block, std::align_val_t(64));
+         },
+         foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
+    };
+    expectEachStopsTheProgram(deletes);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer a block freed by the wrong form of delete is reported, as it is where
+// the allocation functions are not replaced.
+TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
+{
+    struct S
+    {
+        int Value;
+    };
+    const SBadDelete deletes[] = {
+        {"new[] then delete",
+         [] {
+             S* volatile array = new S[10];
+             delete array;
+         },
+         "alloc-dealloc-mismatch \\(operator new \\[\\] vs operator delete\\)"},
+        {"new then delete[]",
+         [] {
+             S* volatile single = new S;
+             delete[] single;
+         },
+         "alloc-dealloc-mismatch \\(operator new vs operator delete \\[\\]\\)"},
+        {"aligned new then delete",
+         [] {
+             void* volatile block = ::operator new(64, std::align_val_t(64));
+             ::operator delete(block);
+         },
+         "new-delete-type-mismatch"},
+    };
+    expectEachStopsTheProgram(deletes);
+}
+#endif

@@ -6,11 +6,13 @@
 // meanwhile.
 #include <gtest/gtest.h>
 
+#include "player/script/CDocumentMemory.h"
 #include "player/script/libraryAllocationCap.h"
 #include "tests/player/script/allocatingLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
 #include <thread>
@@ -253,6 +255,56 @@ TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
     EXPECT_LT(libraryHeldBytes() - before, static_cast<std::int64_t>(bytes / 2));
     releaseFrom(EAE_MALLOC, block);
     EXPECT_EQ(libraryHeldBytes(), before);
+}
+
+// The library's operator new gives blocks of the program's family, in every form: one that the
+// program's delete frees gives back what the library and its budget counted, and one that the
+// program's new gave a document and the library's delete frees gives the document's bytes back.
+// The library's malloc_usable_size tells the size of either.
+TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
+{
+    capTheLibrary();
+    struct SForm
+    {
+        int Entry;
+        void* (*New)(std::size_t);
+        void (*Delete)(void*);
+    };
+    const SForm forms[] = {
+        {EAE_NEW, [](std::size_t n) { return ::operator new(n); }, [](void* p) { ::operator delete(p); }},
+        {EAE_NEW_ARRAY, [](std::size_t n) { return ::operator new[](n); }, [](void* p) { ::operator delete[](p); }},
+        {EAE_NOTHROW_NEW, [](std::size_t n) { return ::operator new(n, std::nothrow); },
+         [](void* p) { ::operator delete(p, std::nothrow); }},
+        {EAE_ALIGNED_NEW, [](std::size_t n) { return ::operator new(n, std::align_val_t(64)); },
+         [](void* p) { ::operator delete(p, std::align_val_t(64)); }},
+    };
+    const std::size_t bytes = 3 * Megabyte / 2;
+    for (const SForm& form : forms) {
+        SCOPED_TRACE(form.Entry);
+        const std::int64_t held = libraryHeldBytes();
+        openTwoMegabyteBudget();
+        void* fromLibrary = allocateThrough(form.Entry, bytes, nullptr);
+        EXPECT_GE(usableSize(fromLibrary), bytes);
+        form.Delete(fromLibrary);
+        EXPECT_EQ(libraryHeldBytes(), held);
+        void* ran = allocateThrough(form.Entry, bytes, nullptr);
+        EXPECT_FALSE(allocationBudgetPassed()) << "the program's delete gave the budget's room back";
+        closeAllocationBudget();
+        releaseFrom(form.Entry, ran);
+
+        CDocumentMemory memory;
+        void* block = nullptr;
+        {
+            CDocumentMemory::CTagging tagging(memory);
+            block = form.New(bytes);
+        }
+        const u64 counted = memory.held();
+        EXPECT_GE(usableSize(block), bytes);
+        releaseFrom(form.Entry, block);
+        EXPECT_GE(counted, bytes);
+        EXPECT_EQ(memory.held(), 0u);
+        EXPECT_EQ(libraryHeldBytes(), held);
+    }
 }
 
 } // namespace

@@ -8,14 +8,19 @@
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/script/CDocumentMemory.h"
+#include "sound/CStdioFileReader.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/sound/SoundFixtures.h"
+#include "tests/sound/SoundTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -119,28 +124,40 @@ TEST_F(MaterialAndFileNatives, TexturesLoadFromDiskAndMissingOnesGiveFalse)
     EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "none.ppm") + ") === false"));
 }
 
-// A texture that a script loads counts towards what natives hold; past the bound it is not
-// kept and the call fails as a script error.
+// A texture that a script loads, also through a material's texture property, counts towards
+// what natives hold; past the bound it is not kept, the material keeps its texture and the
+// call fails as a script error.
 TEST_F(MaterialAndFileNatives, ATextureLoadedPastTheBoundIsNotKept)
 {
     ScratchFolder folder;
     folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
-    const std::string load = "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ")";
+    folder.writeFile("green.ppm", bytesOf("P3\n1 1\n255\n0 255 0\n"));
+    const std::string calls[] = {
+        "vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ") === true",
+        "vqbSetSceneNodeMaterialProperty(b, 0, 'Texture1', " + quoted(folder.path() / "green.ppm") + ") === undefined",
+    };
     CDocumentMemory& holdings = Engine->getDocumentMemory();
-    const s64 filler = static_cast<s64>(holdings.bound() - holdings.held());
-    holdings.addMeasured(filler);
     video::IVideoDriver* driver = Device->getVideoDriver();
-    const u32 textures = driver->getTextureCount();
-    EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
-    EXPECT_EQ(driver->getTextureCount(), textures);
+    for (const std::string& load : calls) {
+        SCOPED_TRACE(load);
+        const s64 filler = static_cast<s64>(holdings.bound() - holdings.held());
+        holdings.addMeasured(filler);
+        const u32 textures = driver->getTextureCount();
+        EXPECT_TRUE(holds("(function() { try { " + load + "; } catch (e) { return e instanceof Error; } })()"));
+        EXPECT_EQ(driver->getTextureCount(), textures);
+        EXPECT_EQ(Box->getMaterial(0).getTexture(0), nullptr);
 
-    holdings.addMeasured(-filler);
-    EXPECT_TRUE(holds(load + " === true"));
-    EXPECT_EQ(driver->getTextureCount(), textures + 1);
-    const u64 held = holdings.held();
-    EXPECT_GT(held, 0u);
-    EXPECT_TRUE(holds(load + " === true"));
-    EXPECT_EQ(holdings.held(), held) << "a texture loaded before counts once";
+        holdings.addMeasured(-filler);
+        const u64 before = holdings.held();
+        EXPECT_TRUE(holds(load));
+        EXPECT_EQ(driver->getTextureCount(), textures + 1);
+        const u64 held = holdings.held();
+        EXPECT_GT(held, before);
+        EXPECT_TRUE(holds(load));
+        EXPECT_EQ(holdings.held(), held) << "a texture loaded before counts once";
+    }
+    ASSERT_NE(Box->getMaterial(0).getTexture(0), nullptr);
+    EXPECT_EQ(Box->getMaterial(0).getTexture(0), driver->findTexture((folder.path() / "green.ppm").string().c_str()));
 }
 
 TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothingHappens)
@@ -157,6 +174,112 @@ TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothi
     sound->drop();
 }
 
+// Scripts that play sounds through the software mixer, which the tests run themselves, here a
+// streamed Ogg Vorbis file of 12 seconds.
+class PlayedSounds : public MaterialAndFileNatives
+{
+protected:
+    PlayedSounds()
+        : Sound(new wavrel_test::TestSoftwareEngine()), Player(new CSpidermonkeyScriptEngine(Device, Sound, true, true, false)),
+          File((Folder.path() / "long.ogg").string()), Play("vqbPlaySound('" + File + "');"),
+          Memory(Player->getDocumentMemory())
+    {
+        const wavrel::s32 rate = 22050;
+        const std::string ogg =
+            wavrel_test::encodeOgg(1, rate, 12 * rate, [](wavrel::s32 frame, wavrel::s32) { return std::sin(frame * 0.05f) / 2; });
+        Folder.writeFile("long.ogg", bytesOf(ogg));
+    }
+    ~PlayedSounds() override
+    {
+        Player->drop();
+        Sound->drop();
+    }
+
+    bool playing() { return Sound->isFilePlaying(File.c_str()); }
+
+    // Mixes on a thread of its own until nothing plays.
+    void mixToTheEnd()
+    {
+        std::thread([this] {
+            std::vector<wavrel::s16> out(2 * 44100);
+            for (int second = 0; second < 60 && playing(); ++second) {
+                Sound->mixFrames(out.data(), 44100);
+                Sound->update();
+            }
+        }).join();
+    }
+
+    // Whether the script's call ends with the error ("" for none); the log tells the error it
+    // ended with.
+    bool failsWith(const std::string& call, const std::string& error)
+    {
+        Log.Lines.clear();
+        return Player->executeCode(("var error = ''; try { " + call + " } catch (e) { error = String(e); }"
+                                    "if (error !== '" + error + "') throw new Error(error);")
+                                       .c_str());
+    }
+
+    ScratchFolder Folder;
+    wavrel_test::TestSoftwareEngine* Sound;
+    CSpidermonkeyScriptEngine* Player;
+    const std::string File;
+    const std::string Play;
+    CDocumentMemory& Memory;
+};
+
+// The decoder's and the file's buffers count with the rest from the start of the play until
+// its end, which the mixer's thread reaches. (The first play adds the file's source, which the
+// sound engine keeps.)
+TEST_F(PlayedSounds, WhatASoundTakesCountsForTheDocumentUntilItEnds)
+{
+    ASSERT_TRUE(Player->executeCode(Play.c_str()));
+    Sound->stopAll();
+    const u64 idle = Memory.held();
+    ASSERT_TRUE(Player->executeCode(Play.c_str()));
+    ASSERT_TRUE(playing());
+    EXPECT_GT(Memory.held(), idle + (64u << 10));
+    mixToTheEnd();
+    EXPECT_FALSE(playing());
+    EXPECT_EQ(Memory.held(), idle);
+}
+
+// Past a bound the call fails and nothing starts: when the document's natives are past theirs,
+// when the play takes them past it, or when the sounds hold as many files as they may. (The
+// first refusal of each kind leaves its log line remembered, and the file's source made; a
+// stopped sound leaves its engine at the engine's next update.)
+TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
+{
+    const std::string pastMemory = "Error: vqbPlaySound: what natives hold for the scripts would pass 64 MB";
+    const struct
+    {
+        const char* Bound;
+        s64 Room;
+        wavrel::s32 Files;
+        std::string Failure;
+    } cases[] = {
+        {"the natives are past theirs", -1, 256, pastMemory},
+        {"the play takes them past it", 16 << 10, 256, pastMemory},
+        {"no file is left", 64 << 20, 0, "Error: vqbPlaySound: the sounds hold as many files open as they may"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bound);
+        const s64 filler = std::max<s64>(static_cast<s64>(Memory.bound() - Memory.held()) - c.Room, 0);
+        Memory.addMeasured(filler);
+        wavrel::CStdioFileReader::setOpenFileBound(c.Files);
+        EXPECT_TRUE(failsWith(Play, c.Failure)) << ::testing::PrintToString(Log.Lines);
+        Sound->update();
+        const u64 before = Memory.held();
+        EXPECT_TRUE(failsWith(Play, c.Failure)) << ::testing::PrintToString(Log.Lines);
+        Sound->update();
+        EXPECT_FALSE(playing());
+        EXPECT_EQ(Memory.held(), before);
+        Memory.addMeasured(-filler);
+        wavrel::CStdioFileReader::setOpenFileBound(256);
+    }
+    EXPECT_TRUE(failsWith(Play, "")) << ::testing::PrintToString(Log.Lines);
+    EXPECT_TRUE(playing());
+}
+
 // What a call throws, as a string, or its result.
 std::string outcomeOf(const std::string& call)
 {
@@ -164,13 +287,25 @@ std::string outcomeOf(const std::string& call)
 }
 
 // A picture that one statement could not hold is refused as a script error that says why,
-// before it is decoded: its header asks for 4096 x 4096 pixels.
+// before it is decoded: its header asks for 4096 x 4096 pixels, also as a material's texture.
 TEST_F(MaterialAndFileNatives, APictureOneStatementCannotHoldIsRefusedBeforeItIsDecoded)
 {
     ScratchFolder folder;
     folder.writeFile("large.ppm", bytesOf("P6\n4096 4096\n255\n"));
-    EXPECT_TRUE(holds(outcomeOf("vqbLoadTexture(" + quoted(folder.path() / "large.ppm") + ")") +
-                      " === 'Error: vqbLoadTexture: the picture is larger than one statement may allocate (24 MB)'"));
+    const std::string picture = quoted(folder.path() / "large.ppm");
+    const struct
+    {
+        std::string Call;
+        const char* Native;
+    } cases[] = {
+        {"vqbLoadTexture(" + picture + ")", "vqbLoadTexture"},
+        {"vqbSetSceneNodeMaterialProperty(b, 0, 'Texture1', " + picture + ")", "vqbSetSceneNodeMaterialProperty"},
+    };
+    for (const auto& refused : cases) {
+        SCOPED_TRACE(refused.Call);
+        EXPECT_TRUE(holds(outcomeOf(refused.Call) + " === 'Error: " + refused.Native +
+                          ": the picture is larger than one statement may allocate (24 MB)'"));
+    }
 }
 
 // A file whose text the scripts could never keep is refused as a script error that says why,

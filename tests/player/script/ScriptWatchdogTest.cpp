@@ -1,16 +1,16 @@
 // The watchdog that times script runs: ticks for the run going, over its budget or not, until
 // the run ends, and sleeps between runs; a run's time is its thread's processor time, with
-// the wall clock as a backstop. An interrupt reaches only the run it was sent for.
+// the wall clock as a backstop. An interrupt reaches only the run it was sent for, or the
+// marked wait.
 #include <gtest/gtest.h>
 
 #include "player/script/CScriptWatchdog.h"
+#include "tests/support/threadState.h"
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
-#include <functional>
 #include <future>
 #include <mutex>
 #include <string>
@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 using namespace tarn;
+using namespace tarn::test;
 
 namespace {
 
@@ -141,33 +142,6 @@ TEST(ScriptWatchdog, ARunThatWaitsPassesItsBudgetAtTenTimesItOnTheWallClock)
     watchdog.endRun();
 }
 
-// The system call that the thread of this process waits in, -1 when it runs.
-long callWaitedIn(pid_t thread)
-{
-    std::ifstream calls("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long call = -1;
-    return calls >> call ? call : -1;
-}
-
-// Whether a signal sent to the thread of this process waits to be taken.
-bool hasSignalWaiting(pid_t thread)
-{
-    std::ifstream status("/proc/self/task/" + std::to_string(thread) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 7, "SigPnd:") == 0)
-            return std::stoull(line.substr(7), nullptr, 16) != 0;
-    return false;
-}
-
-bool holdsWithinTenSeconds(const std::function<bool()>& condition)
-{
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition() && std::chrono::steady_clock::now() < giveUp)
-        std::this_thread::yield();
-    return condition();
-}
-
 // The interrupt for run 1 is sent only once the run's thread waits: in a read of run 2 when
 // nothing holds run 1's end until the interrupt has been sent, else for run 1's end. The read
 // of run 2 gets its byte once the interrupt has landed, and must not be cut short.
@@ -213,6 +187,22 @@ TEST(ScriptWatchdog, AnInterruptNeverCutsACallOfTheNextRun)
     close(pipeEnds[1]);
     EXPECT_TRUE(sent) << "the interrupt was not sent";
     EXPECT_EQ(readLength, 1) << "the read ended with errno " << readError;
+}
+
+// A wait that the run's thread marks is interrupted again and again while it goes, and never
+// once it has ended.
+TEST(ScriptWatchdog, AMarkedWaitIsInterruptedOnlyWhileItGoes)
+{
+    std::atomic<int> interrupts{0};
+    CScriptWatchdog watchdog([](u64, bool) {}, 1, [&](std::thread::native_handle_type) { ++interrupts; });
+    watchdog.beginRun(1, 60000);
+    watchdog.beginWait();
+    EXPECT_TRUE(holdsWithinTenSeconds([&] { return interrupts >= 3; }));
+    watchdog.endWait();
+    const int sent = interrupts;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(sent, interrupts.load());
+    watchdog.endRun();
 }
 
 } // namespace

@@ -91,3 +91,8 @@ void* resize(void* memory, std::size_t bytes)
 {
     return std::realloc(memory, bytes);
 }
+
+std::size_t usableSize(void* memory)
+{
+    return malloc_usable_size(memory);
+}

@@ -32,6 +32,9 @@ void releaseFrom(int entry, void* memory);
 
 // Reallocates what malloc gave; null when refused, and the block is kept.
 void* resize(void* memory, std::size_t bytes);
+
+// What malloc_usable_size tells of the memory.
+std::size_t usableSize(void* memory);
 }
 
 #endif // TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H

@@ -138,7 +138,7 @@ TEST_F(EndRequest, WhileTheSystemNativeWaitsTheCommandIsEndedWithThePlayer)
 }
 
 // Each request ends the command's group, also one that ignores the requests (it is killed
-// after a moment), and so does a second request, which ends the player at once.
+// after a moment), and so do two requests that come together, which are one.
 TEST_F(EndRequest, EveryRequestEndsTheCommandsGroupWithThePlayer)
 {
     const std::string group = Folder.file("group");
@@ -152,7 +152,7 @@ TEST_F(EndRequest, EveryRequestEndsTheCommandsGroupWithThePlayer)
         {"SIGTERM", {SIGTERM}},
         {"SIGINT", {SIGINT}},
         {"SIGHUP", {SIGHUP}},
-        {"SIGTERM twice", {SIGTERM, SIGTERM}},
+        {"SIGTERM and SIGHUP", {SIGTERM, SIGHUP}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -328,6 +328,37 @@ TEST_F(EndRequest, WhileANativeWaitsToOpenAFileThePlayerEndsNormally)
     syscall(SYS_tgkill, player, thread, SIGTERM);
     EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
     EXPECT_NE(thread, player) << "no other thread takes the request";
+}
+
+// The script's own end, then a native that waits to open a pipe that nobody writes: the native
+// returns, the script goes on and the player ends normally, with 0.
+TEST_F(EndRequest, AfterTheScriptsOwnEndANativeThatWaitsReturns)
+{
+    const std::string pipe = Folder.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t player = startPlayer("vqbEndProgram(); vqbReadFileContent('" + pipe + "'); vqbWriteFileContent('"
+                                     + Folder.file("after") + "', 'went on');");
+    ASSERT_GT(player, 0);
+    EXPECT_EQ(waitForExit(player, StartPatience), 0) << Folder.read("errors.txt");
+    EXPECT_EQ(Folder.read("after"), "went on");
+}
+
+// Its standard output a pipe whose reader has gone (a pager quit), the player's writes fail
+// instead of ending it: asked to end, it ends with 0.
+TEST_F(EndRequest, APipeWithoutReaderDoesNotEndThePlayer)
+{
+    int output[2];
+    ASSERT_EQ(0, pipe2(output, O_CLOEXEC));
+    close(output[0]);
+    const std::string script = Folder.write("script.js", "vqbWriteFileContent('" + Folder.file("started") + "', 'yes');");
+    const pid_t player = spawnHeadless(RUNVALE_PROGRAM, {"-windowed", "-script:" + script}, Folder.file("errors.txt"),
+                                       {}, nullptr, output[1]);
+    close(output[1]);
+    ASSERT_GT(player, 0);
+    const bool started = waitUntil([&] { return Folder.read("started") == "yes"; }, StartPatience);
+    kill(player, SIGTERM);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(waitForExit(player, EndPatience), 0) << Folder.read("errors.txt");
 }
 
 // A request that waits as the program starts (held back by the process that started it) comes

@@ -1,7 +1,7 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
 // loading screen shows the recorded colour, the window carries the caption, the window's own
 // events have the still picture drawn again, and its close (as the script's own end) ends a
-// command that the system native waits for.
+// command that the system native waits for and a native that waits for a file.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
@@ -18,6 +18,7 @@
 
 #include <SDL_events.h>
 #include <SDL_video.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -80,6 +81,49 @@ void pushWindowEvent(SDL_Window* window, Uint8 kind)
     event.window.windowID = SDL_GetWindowID(window);
     event.window.event = kind;
     ASSERT_EQ(1, SDL_PushEvent(&event));
+}
+
+// The ways a player is ended while a native waits: closing the window, SDL's quit event (as
+// the system turns a request to end into), each pushed once the native waits, and the script's
+// own end before the native.
+const struct SPlayerEnd
+{
+    const char* Name;
+    const char* BeforeNative;
+    Uint32 Event; // 0 for none
+    Uint8 WindowEvent;
+} PLAYER_ENDS[] = {
+    {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
+    {"the quit event", "", SDL_QUIT, 0},
+    {"the script's own end", "vqbEndProgram();", 0, 0},
+};
+
+// The frame handler's script: the end's own end, if any, then the body.
+std::string frameScriptEndedBy(const SPlayerEnd& end, const std::string& body)
+{
+    return std::string("function onFrame() {\n  ") + end.BeforeNative + "\n" + body + "}\n"
+           "vqbRegisterOnFrameEvent('onFrame');\n";
+}
+
+// Plays the published document with the script until it ends; the end's event (if any) is
+// pushed for the player's window once the file is there, or two minutes later: far beyond
+// what a command takes to start on a busy machine.
+void playEndedBy(const SPlayerEnd& end, const std::string& script, const std::string& file)
+{
+    CPlayer player(false, true, script.c_str());
+    ASSERT_NE(nullptr, player.getDevice());
+    SDL_Event event = {};
+    event.type = end.Event;
+    event.window.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
+    event.window.event = end.WindowEvent;
+    std::thread closer([&] {
+        for (int waited = 0; event.type != 0 && !std::filesystem::exists(file) && waited < 120000; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (event.type != 0)
+            SDL_PushEvent(&event);
+    });
+    player.run();
+    closer.join();
 }
 
 // Asked to end before its window exists, the player ends as soon as it has one, with exit
@@ -256,38 +300,10 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
     const std::string finished = Folder.file("finished");
     const std::string command = "echo $$ > '" + group + ".tmp'; mv '" + group + ".tmp' '" + group +
                                 "'; trap '' TERM; sleep 60; : > '" + finished + "'";
-    const struct
-    {
-        const char* Name;
-        const char* BeforeCommand;
-        Uint32 Event; // pushed once the command runs; 0 for none
-        Uint8 WindowEvent;
-    } cases[] = {
-        {"the window closed", "", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE},
-        {"the quit event", "", SDL_QUIT, 0},
-        {"the script's own end", "vqbEndProgram();", 0, 0},
-    };
-    for (const auto& c : cases) {
+    for (const SPlayerEnd& c : PLAYER_ENDS) {
         SCOPED_TRACE(c.Name);
         std::filesystem::remove(group);
-        const std::string script = Folder.write("end.js", std::string("function onFrame() {\n  ") + c.BeforeCommand +
-                                                              " system(\"" + command + "\");\n}\n"
-                                                              "vqbRegisterOnFrameEvent('onFrame');\n");
-        CPlayer player(false, true, script.c_str());
-        ASSERT_NE(nullptr, player.getDevice());
-        SDL_Event event = {};
-        event.type = c.Event;
-        event.window.windowID = SDL_GetWindowID(static_cast<CTarnDeviceSDL*>(player.getDevice())->getWindow());
-        event.window.event = c.WindowEvent;
-        // Far beyond what the command takes to start on a busy machine.
-        std::thread closer([&] {
-            for (int waited = 0; c.Event != 0 && !std::filesystem::exists(group) && waited < 120000; waited += 10)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (c.Event != 0)
-                SDL_PushEvent(&event);
-        });
-        player.run();
-        closer.join();
+        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, "  system(\"" + command + "\");\n")), group);
         if (c.Event == 0) {
             EXPECT_FALSE(std::filesystem::exists(group)) << "started after the end";
             continue;
@@ -296,6 +312,28 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
         EXPECT_TRUE(test::endsWithin(commandGroup, std::chrono::seconds(120)));
     }
     EXPECT_FALSE(std::filesystem::exists(finished));
+}
+
+// Closing the window, SDL's quit event and the script's own end each end a native that waits
+// to open a pipe that nobody writes, long before the run's time would stop it: the native
+// returns, failing, the frame goes on and the player ends after it.
+TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
+{
+    useProgram(publish(openGLWindow(64, 48), ""));
+    const std::string pipe = Folder.file("pipe");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const std::string waiting = Folder.file("waiting");
+    const std::string after = Folder.file("after");
+    for (const SPlayerEnd& c : PLAYER_ENDS) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(waiting);
+        std::filesystem::remove(after);
+        const std::string body = "  vqbWriteFileContent('" + waiting + "', 'yes');\n"
+                                 "  vqbReadFileContent('" + pipe + "');\n"
+                                 "  vqbWriteFileContent('" + after + "', 'went on');\n";
+        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), waiting);
+        EXPECT_EQ("went on", Folder.read(after));
+    }
 }
 
 } // namespace

@@ -350,12 +350,8 @@ TEST_F(PlayerTest, ADamagedDocumentPlaysWhatCouldBeReadAndSaysSo)
     EXPECT_EQ(damage + "\n", testing::internal::GetCapturedStderr());
     EXPECT_EQ("", player.getStartFailure());
     EXPECT_NE(nullptr, player.getCurrentSceneManager());
-    gui::IGUIListBox* console = player.getDebugConsole();
-    ASSERT_NE(nullptr, console);
-    bool shown = false;
-    for (u32 i = 0; i < console->getItemCount(); ++i)
-        shown = shown || core::stringw(console->getListItem(i)) == core::stringw(damage.c_str());
-    EXPECT_TRUE(shown);
+    ASSERT_NE(nullptr, player.getDebugConsole());
+    EXPECT_TRUE(consoleShows(player, damage));
 }
 
 TEST_F(PlayerTest, EveryCallOpensANewWindowOntoTheDocument)

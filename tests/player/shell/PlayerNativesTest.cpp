@@ -11,9 +11,12 @@
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
+#include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/script/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
@@ -156,8 +159,8 @@ TEST_F(PlayerNatives, WhatScriptsMakeThroughNativesStaysWithinTheBound)
     EXPECT_TRUE(holds("made > 950 && made < 1024")) << "a variable counts its name, its value and about 128 bytes";
     EXPECT_LE(holdings.held(), holdings.bound());
     ASSERT_GT(linesAfterRefusal, lines);
-    EXPECT_EQ(std::wstring(console->getListItem(lines)),
-              L"script:1:Error: vqbSetVelquardVariable: what natives hold for the scripts would pass 64 MB\n");
+    EXPECT_TRUE(consoleShows(
+        *Player, "script:1:Error: vqbSetVelquardVariable: what natives hold for the scripts would pass 64 MB"));
     EXPECT_TRUE(holds("vqbGetVelquardVariable('v' + made) === 0"));
 
     EXPECT_TRUE(run("vqbSetVelquardVariable('v0', 1); vqbSetVelquardVariable('v1', 'short');"
@@ -174,6 +177,129 @@ TEST_F(PlayerNatives, WhatScriptsMakeThroughNativesStaysWithinTheBound)
                       "    copies.forEach(function(c) { vqbRemoveSceneNode(c); }); copies = [];"
                       "    return copy() === n; })()"))
         << "removed copies give their room back";
+}
+
+// Copies of a node with a click behaviour, made and removed 20 a frame, give everything back:
+// the account stands where it stood after the first frames.
+TEST_F(PlayerNatives, CopiesMadeAndRemovedEveryFrameLeaveTheAccountWhereItWas)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* wall = room->getSceneNodeFromName("wall");
+    scene::ISceneNodeAnimator* click = new scene::CQueltAnimatorOnClick(room, wall);
+    wall->addAnimator(click);
+    click->drop();
+    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall'), made = 0;"
+                    "function churn() {"
+                    "    for (var i = 0; i < 20; ++i, ++made) vqbRemoveSceneNode(vqbCloneSceneNode(wall)); }"
+                    "vqbRegisterOnFrameEvent('churn');"));
+    const CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    Factory.Created->OnTurn = [] { testClock() += 20; };
+    runFrames(5);
+    const u64 settled = memory.held();
+    runFrames(100);
+    EXPECT_EQ(memory.held(), settled) << "2,000 copies later";
+    EXPECT_TRUE(holds("made == 2100"));
+    EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u);
+}
+
+// A copy of a particle system makes its particles in the frames after the call: they count
+// for the document, and a copy whose document has no room for them makes none, while the
+// document's own node goes on.
+TEST_F(PlayerNatives, ParticlesOfACopyCountAndStopAtTheBound)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    CQueltParticleSystemSceneNode* fountain =
+        new CQueltParticleSystemSceneNode(nullptr, room->getRootSceneNode(), room, -1, core::vector3df(0, 0, 5));
+    fountain->setName("fountain");
+    fountain->drop();
+    Factory.Created->OnTurn = [] { testClock() += 50; };
+    ASSERT_TRUE(run("function spray() { var copy = vqbCloneSceneNode(vqbGetSceneNodeFromName('fountain'));"
+                    "    vqbSetSceneNodeProperty(copy, 'MaxParticles', 16250);"
+                    "    vqbSetSceneNodeProperty(copy, 'MinParticlesPerSecond', 1000);"
+                    "    vqbSetSceneNodeProperty(copy, 'MaxParticlesPerSecond', 1000); }"));
+    const auto copies = [room, fountain] {
+        std::vector<CQueltParticleSystemSceneNode*> found;
+        for (scene::ISceneNode* node : room->getRootSceneNode()->getChildren())
+            if (node != fountain)
+                if (auto* particles = dynamic_cast<CQueltParticleSystemSceneNode*>(node))
+                    found.push_back(particles);
+        return found;
+    };
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    const u64 before = memory.held();
+    ASSERT_TRUE(run("spray();"));
+    const u64 made = memory.held();
+    runFrames(4);
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_FALSE(copies()[0]->getParticles().empty());
+    EXPECT_GT(memory.held() - made, 16250u * sizeof(scene::SParticle)) << "their storage counts";
+    EXPECT_LT(made - before, 64u << 10) << "the call itself keeps little";
+
+    memory.addMeasured(static_cast<s64>(memory.bound() - memory.held() - (1u << 20)));
+    ASSERT_TRUE(run("spray();"));
+    const size_t ownParticles = fountain->getParticles().size();
+    runFrames(4);
+    ASSERT_EQ(copies().size(), 2u);
+    EXPECT_TRUE(copies()[1]->getParticles().empty());
+    EXPECT_FALSE(copies()[0]->getParticles().empty());
+    EXPECT_LE(memory.held(), memory.bound());
+    EXPECT_TRUE(ownParticles > 0 || !fountain->getParticles().empty()) << "the document's node goes on";
+}
+
+// A line the console would keep past the bound is refused and not shown.
+TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
+{
+    start(true);
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    memory.addMeasured(static_cast<s64>(memory.bound() - memory.held() - (2u << 20)));
+    ASSERT_TRUE(run("var line = new Array(1 << 20).join('x');"));
+    const u32 lines = console->getItemCount();
+    EXPECT_FALSE(run("print(line);"));
+    ASSERT_GT(console->getItemCount(), lines);
+    EXPECT_TRUE(consoleShows(*Player, "script:1:Error: print: what natives hold for the scripts would pass 64 MB"));
+    size_t shown = 0;
+    for (u32 i = lines; i < console->getItemCount(); ++i)
+        shown += std::wcslen(console->getListItem(i));
+    EXPECT_LT(shown, 1000u) << "the line is not shown, whole or wrapped";
+    EXPECT_TRUE(run("print('short');"));
+    EXPECT_TRUE(consoleShows(*Player, "short"));
+}
+
+// A picture set through a node's texture property is refused before it is decoded when one
+// statement could not hold it, and not kept past the bound; the node keeps its picture.
+TEST_F(PlayerNatives, APictureThroughANodePropertyIsRefusedAsALoadedOneIs)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    CQuelt2DOverlayNode* overlay =
+        new CQuelt2DOverlayNode(room->getRootSceneNode(), room, -1, nullptr, nullptr, core::vector3df());
+    overlay->setName("overlay");
+    overlay->drop();
+    const std::string small = Folder.write("small.ppm", "P3\n1 1\n255\n255 0 0\n");
+    const std::string large = Folder.write("large.ppm", "P6\n4096 4096\n255\n");
+    const auto setImage = [&](const std::string& file) {
+        return "(function() { try { vqbSetSceneNodeProperty(vqbGetSceneNodeFromName('overlay'), 'Image', '" + file +
+               "'); } catch (e) { return String(e); } return 'set'; })()";
+    };
+    video::IVideoDriver* driver = Player->getDevice()->getVideoDriver();
+    const u32 textures = driver->getTextureCount();
+    EXPECT_TRUE(holds(setImage(large) +
+                      " === 'Error: vqbSetSceneNodeProperty: the picture is larger than one statement may allocate"
+                      " (24 MB)'"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    const s64 filler = static_cast<s64>(memory.bound() - memory.held());
+    memory.addMeasured(filler);
+    EXPECT_TRUE(holds(setImage(small) +
+                      " === 'Error: vqbSetSceneNodeProperty: what natives hold for the scripts would pass 64 MB'"));
+    EXPECT_EQ(driver->getTextureCount(), textures);
+    EXPECT_EQ(overlay->getImage(), nullptr);
+
+    memory.addMeasured(-filler);
+    EXPECT_TRUE(holds(setImage(small) + " === 'set'"));
+    EXPECT_NE(overlay->getImage(), nullptr);
 }
 
 TEST_F(PlayerNatives, CamerasPositionsCollisionsAndClones)

@@ -402,8 +402,7 @@ TEST_F(SceneSwitching, StoredVariablesComeBackAsText)
     lives->setString((longest + "x").c_str());
     player->storeOrLoadVariable(lives, false);
     gui::IGUIListBox* console = player->getDebugConsole();
-    EXPECT_STREQ(L"Variable not stored, its value is longer than 4083 bytes: Lives",
-                 console->getListItem(console->getItemCount() - 1));
+    EXPECT_TRUE(consoleShows(*player, "Variable not stored, its value is longer than 4083 bytes: Lives"));
     const u32 linesAfterFirstRefusal = console->getItemCount();
     player->storeOrLoadVariable(lives, false);
     EXPECT_EQ(linesAfterFirstRefusal, console->getItemCount()) << "said once";

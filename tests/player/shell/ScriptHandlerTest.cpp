@@ -5,9 +5,19 @@
 
 #include "tests/engine/scene/sceneGraphTestSupport.h"
 
+#include "engine/gui/IGUIEnvironment.h"
+#include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
+#include "engine/gui/IGUISkin.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace tarn;
 using namespace tarn::playertest;
@@ -120,6 +130,91 @@ TEST_F(ScriptHandlers, DebugConsoleKeepsTheLast31LogLines)
     EXPECT_STREQ(console->getListItem(30), L"line 39");
     EXPECT_EQ(console->getSelected(), 30);
 }
+
+#ifndef _WIN32
+// The standard output's lines written while it lives.
+class CStandardOutputCapture
+{
+public:
+    explicit CStandardOutputCapture(const std::string& path) : Path(path), Saved(dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, STDOUT_FILENO);
+        close(file);
+    }
+    ~CStandardOutputCapture() { restore(); }
+
+    std::string text()
+    {
+        restore();
+        std::ifstream file(Path);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    void restore()
+    {
+        if (Saved < 0)
+            return;
+        std::fflush(stdout);
+        dup2(Saved, STDOUT_FILENO);
+        close(Saved);
+        Saved = -1;
+    }
+
+    std::string Path;
+    int Saved;
+};
+
+// A line wider than the console is wrapped there, after the last space that fits, a word too
+// long for a line after its last character that fits, and at its line breaks; each piece fits
+// beside the scroll bar. Every line the console shows goes whole to the standard output, where
+// the log then goes.
+TEST_F(ScriptHandlers, DebugConsoleWrapsLongLinesAndWritesThemWhole)
+{
+    start(true);
+    gui::IGUIListBox* console = Player->getDebugConsole();
+    gui::IGUISkin* skin = Player->getDevice()->getGUIEnvironment()->getSkin();
+    const s32 width = console->getAbsolutePosition().getWidth() - 7 - skin->getSize(gui::EGDS_SCROLLBAR_SIZE);
+    std::string words;
+    for (int i = 0; words.size() < 150; ++i)
+        words += "word" + std::to_string(i) + " ";
+    const struct
+    {
+        std::string Line;
+        std::string Joined;
+        size_t Pieces;
+    } cases[] = {
+        {words, words, 3},
+        {std::string(100, 'x'), std::string(100, 'x'), 2},
+        {"one\r\ntwo\nthree", "onetwothree", 3},
+        {"last\n", "last", 1},
+        {"", "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        CStandardOutputCapture output(Folder.file("out.txt"));
+        const u32 before = console->getItemCount();
+        Player->OnEvent(logEvent(c.Line.c_str()));
+        EXPECT_EQ(output.text(), c.Line + "\n");
+        std::string joined;
+        for (u32 i = before; i < console->getItemCount(); ++i) {
+            const core::stringw piece(console->getListItem(i));
+            EXPECT_LE(skin->getFont()->getDimension(piece.c_str()).Width, width) << i;
+            joined += core::stringc(piece).c_str();
+        }
+        EXPECT_EQ(console->getItemCount() - before, c.Pieces);
+        EXPECT_EQ(joined, c.Joined);
+        EXPECT_EQ(console->getSelected(), static_cast<s32>(console->getItemCount()) - 1);
+    }
+
+    CStandardOutputCapture output(Folder.file("long.txt"));
+    Player->printToDebugConsole(std::wstring(3000, L'y').c_str());
+    EXPECT_EQ(output.text().size(), 3001u);
+    EXPECT_EQ(console->getItemCount(), 31u) << "the last 31 pieces";
+}
+#endif
 
 TEST_F(ScriptHandlers, WithoutDebugThereIsNoConsoleAndLogLinesAreConsumed)
 {

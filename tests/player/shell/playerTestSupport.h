@@ -149,13 +149,23 @@ inline SEvent windowEvent(E_WINDOW_EVENT kind)
     return event;
 }
 
-// Whether the player's debug console holds the line.
+// Whether the player's debug console shows the line: in one item, or wrapped over items that
+// follow each other.
 inline bool consoleShows(const CPlayer& player, const std::string& line)
 {
     gui::IGUIListBox* console = player.getDebugConsole();
-    for (u32 i = 0; console && i < console->getItemCount(); ++i)
-        if (core::stringw(console->getListItem(i)) == core::stringw(line.c_str()))
+    const std::wstring wanted(core::stringw(line.c_str()).c_str());
+    const u32 count = console ? console->getItemCount() : 0;
+    for (u32 first = 0; first < count; ++first) {
+        std::wstring shown = console->getListItem(first);
+        for (u32 next = first + 1; next < count && shown.size() < wanted.size(); ++next) {
+            if (wanted.compare(0, shown.size(), shown) != 0)
+                break;
+            shown += console->getListItem(next);
+        }
+        if (shown == wanted)
             return true;
+    }
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "tests/player/tools/publishedPlay.h"
 #include "tests/player/tools/publishedProcess.h"
 
+#include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
@@ -15,6 +16,7 @@
 #include "engine/video/ITexture.h"
 #include "player/document/IVQVariable.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/fontDescriptor.h"
 #include "player/tools/demoDocument.h"
 #include "sound/ISoundEngine.h"
 
@@ -32,6 +34,7 @@
 #include "player/script/CNativeArguments.h"
 #include "player/shell/playerCreationTable.h"
 #include "tests/player/document/documentDevice.h"
+#include "tests/player/nodes/systemFontInk.h"
 
 #include <cmath>
 #include <cstdio>
@@ -150,7 +153,7 @@ protected:
         std::string error;
         const std::string document = Folder.file("demo.qelt");
         EXPECT_TRUE(writeDemoDocument(document, options, error)) << error;
-        return publishDocument(document, TOUR_WIDTH, TOUR_HEIGHT, driver);
+        return publishDocument(document, WindowSize.Width, WindowSize.Height, driver);
     }
 
     void tour(const SDemoDocumentOptions& options, u32 lastTurn, const std::function<void(CPlayer&, u32)>& onTurn,
@@ -182,6 +185,7 @@ protected:
     u32 FrameMs = 16;
     // Whether the player runs with "-debug".
     bool Debug = false;
+    core::dimension2d<s32> WindowSize{TOUR_WIDTH, TOUR_HEIGHT};
 
     // The picture on the screen now: the top and bottom middle, the lower left corner, the
     // panel of the overlay and the object's centre.
@@ -377,6 +381,91 @@ TEST_F(DemoTour, TheDebugConsoleLeavesTheClickCounterInSight)
     EXPECT_TRUE(covered.getWidth() == 0 || covered.getHeight() == 0)
         << "the console covers " << covered.getWidth() << " x " << covered.getHeight();
     EXPECT_EQ(DEMO_PANEL_COLOUR, panel) << std::hex << panel.color;
+}
+
+// Each line of the overlay's text stands whole inside its panel, and the text's pixels of at
+// least half coverage (half as bright again as the panel) lie, within a pixel, where the
+// system font renders its lines alone on the overlay's lines, descenders reaching into the
+// next line as the face's do.
+void expectLinesWhole(CPlayer& player, s32 id)
+{
+    CQuelt2DOverlayNode* node = overlay(player, id);
+    SFontDescriptor face;
+    ASSERT_TRUE(parseFontDescriptor(node->getFontDescriptor().c_str(), face));
+    const core::rect<s32> panel = node->getScreenRectangle(false);
+    const bool multiline = node->getAlignment() == EOTA_MULTILINE;
+    core::array<core::stringw> single;
+    single.push_back(core::stringw(node->getText().c_str()));
+    const core::array<core::stringw>& lines = multiline ? node->getLines() : single;
+    fonttest::SInk expected;
+    s32 lineTop = panel.UpperLeftCorner.Y;
+    for (u32 i = 0; i < lines.size(); ++i) {
+        const core::dimension2d<s32> size = node->getFont()->getDimension(lines[i].c_str());
+        const core::position2d<s32> pen = multiline ? core::position2d<s32>(panel.UpperLeftCorner.X, lineTop)
+                                                    : panel.UpperLeftCorner
+                + core::position2d<s32>((panel.getWidth() - size.Width) >> 1, (panel.getHeight() - size.Height) >> 1);
+        lineTop += size.Height;
+        const fonttest::SInk line = fonttest::renderedAlone(face, lines[i].c_str()).movedBy(pen.X, pen.Y);
+        EXPECT_TRUE(panel.isPointInside({line.Left, line.Top}) && panel.isPointInside({line.Right, line.Bottom}))
+            << "\"" << core::stringc(lines[i]).c_str() << "\" at " << line << " is not whole in the panel "
+            << panel.UpperLeftCorner.X << ", " << panel.UpperLeftCorner.Y << " - " << panel.LowerRightCorner.X << ", "
+            << panel.LowerRightCorner.Y;
+        expected.add(line.Left, line.Top);
+        expected.add(line.Right, line.Bottom);
+    }
+
+    video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+    const video::SColor back = pixelAt(*shot, panel.LowerRightCorner - core::position2d<s32>(2, 2));
+    const u32 backLevel = back.getRed() + back.getGreen() + back.getBlue();
+    fonttest::SInk drawn;
+    for (s32 y = panel.UpperLeftCorner.Y; y < panel.LowerRightCorner.Y; ++y) {
+        for (s32 x = panel.UpperLeftCorner.X; x < panel.LowerRightCorner.X; ++x) {
+            const video::SColor p = pixelAt(*shot, {x, y});
+            if (2 * (p.getRed() + p.getGreen() + p.getBlue()) >= backLevel + 3 * 255)
+                drawn.add(x, y);
+        }
+    }
+    shot->drop();
+    EXPECT_TRUE(fonttest::near(drawn, expected)) << "\"" << node->getText().c_str() << "\" drawn at " << drawn
+                                                 << ", not " << expected;
+}
+
+// The demo's texts at 320 x 240, 640 x 480 and 800 x 600, on the software renderers and on
+// OpenGL (the Direct3D drivers fall back to it here): the help as it starts and after five
+// clicks, the counter, the gallery's text and the Back button. Frames of 100 ms bring the
+// timer's praise soon.
+TEST_F(DemoTour, TextsStandWholeInTheirPanelsAtEverySize)
+{
+    FrameMs = 100;
+    for (const core::dimension2d<s32> size : {core::dimension2d<s32>(320, 240), core::dimension2d<s32>(640, 480),
+                                              core::dimension2d<s32>(800, 600)}) {
+        WindowSize = size;
+        for (video::E_DRIVER_TYPE driver : {video::DRIVER_SOFTWARE, video::DRIVER_CINDER, video::DRIVER_OPENGL}) {
+            SCOPED_TRACE("driver " + std::to_string(driver) + " at " + std::to_string(size.Width));
+            std::string praise;
+            tour(SDemoDocumentOptions(), 18, [&](CPlayer& player, u32 turn) {
+                if (turn == 2) {
+                    expectLinesWhole(player, EDN_HELP_OVERLAY);
+                    expectLinesWhole(player, EDN_COUNTER_OVERLAY);
+                }
+                if (turn >= 3 && turn <= 7)
+                    clickOn(player, EDN_CRATE);
+                if (turn == 14) {
+                    praise = overlay(player, EDN_HELP_OVERLAY)->getText().c_str();
+                    expectLinesWhole(player, EDN_HELP_OVERLAY);
+                    expectLinesWhole(player, EDN_COUNTER_OVERLAY);
+                    postKey(player, SDLK_2, SDL_SCANCODE_2, true);
+                }
+                if (turn == 15)
+                    postKey(player, SDLK_2, SDL_SCANCODE_2, false);
+                if (turn == 18) {
+                    expectLinesWhole(player, EDN_GALLERY_OVERLAY);
+                    expectLinesWhole(player, EDN_BACK_BUTTON);
+                }
+            }, driver);
+            EXPECT_NE(std::string::npos, praise.find("well done")) << praise;
+        }
+    }
 }
 
 std::vector<std::string> linesOf(gui::IGUIListBox* console)

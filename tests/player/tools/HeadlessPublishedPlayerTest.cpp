@@ -20,6 +20,7 @@
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
+#include "tests/sound/SoundFixtures.h"
 #include "tests/support/buildPaths.h"
 
 #include <cerrno>
@@ -27,11 +28,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
+#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,6 +90,57 @@ SProcessEnd runHeadless(const std::string& program, const std::vector<std::strin
     if (child < 0)
         return {false, -1, "could not start " + program};
     return waitForEnd(child, folder);
+}
+
+// Whether the signal waits for the process, from /proc/PID/status: for the process as a whole
+// or for its main thread.
+bool isPending(pid_t process, int signal)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    bool pending = false;
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 7, "ShdPnd:") == 0 || line.compare(0, 7, "SigPnd:") == 0)
+            pending = pending || ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) != 0;
+    return pending;
+}
+
+// Until the process has taken the signal that was sent to it: its handler has run.
+bool waitUntilTaken(pid_t process, int signal)
+{
+    for (int waited = 0; isPending(process, signal); waited += 1) {
+        if (waited >= PATIENCE_MS)
+            return false;
+        usleep(1000);
+    }
+    return true;
+}
+
+// While it lives, this process adopts the processes that its children's ending leaves
+// without a parent, so that it learns how they end.
+class CAdoptingOrphans
+{
+public:
+    CAdoptingOrphans() : Adopts(prctl(PR_SET_CHILD_SUBREAPER, 1) == 0) {}
+    ~CAdoptingOrphans()
+    {
+        if (Adopts)
+            prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    CAdoptingOrphans(const CAdoptingOrphans&) = delete;
+    CAdoptingOrphans& operator=(const CAdoptingOrphans&) = delete;
+
+    const bool Adopts;
+};
+
+// Reaps the process once it has ended, unless its first parent did.
+void reapAdopted(pid_t process)
+{
+    for (int waited = 0; waited < PATIENCE_MS; waited += POLL_MS) {
+        const pid_t reaped = waitpid(process, nullptr, WNOHANG);
+        if (reaped == process || (reaped < 0 && errno == ECHILD))
+            return;
+        usleep(POLL_MS * 1000);
+    }
 }
 
 class HeadlessPublishedPlayer : public SceneDocumentTest
@@ -223,6 +279,18 @@ protected:
         return Folder.write("large.bmp", bytes);
     }
 
+    // The player ended with 0 and the registry holds the count it wrote last, or one more (a
+    // store whose script the end stopped).
+    void expectLastCountStored(const SProcessEnd& end)
+    {
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        c8 stored[16] = {};
+        EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+        const int written = std::atoi(Folder.read("count").c_str());
+        EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+            << "stored " << stored << ", written " << written;
+    }
+
     // The published counting document, once it has counted to three; -1 when it did not start.
     pid_t startCounting(const std::string& program)
     {
@@ -296,13 +364,7 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWritesTheStoresThatWait)
     for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
         usleep(POLL_MS * 1000);
     kill(player, SIGTERM);
-    const SProcessEnd end = waitForEnd(player, Folder);
-    EXPECT_EQ(0, end.ExitCode) << end.Errors;
-    c8 stored[16] = {};
-    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
-    const int written = std::atoi(Folder.read("count").c_str());
-    EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
-        << "stored " << stored << ", written " << written;
+    expectLastCountStored(waitForEnd(player, Folder));
 }
 
 // Another writer that holds the registry's lock for ever delays the end a bounded time only: the
@@ -340,6 +402,48 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileAnotherWriterHoldsTheLock)
             EXPECT_NE(std::string::npos, end.Errors.find(refusal)) << end.Errors;
         }
     }
+}
+
+// A hundred plays of a long streamed sound under a small limit on descriptors, while the
+// document stores a variable every 100 ms: the sounds keep at most their share of the
+// descriptors, so every store reaches the registry, and the script's own file writes and its
+// commands work on.
+TEST_F(HeadlessPublishedPlayer, AHundredStreamedPlaysUnderASmallDescriptorLimitLoseNoStore)
+{
+    const CScopedRegistry registry;
+    // 8,000 frames a second: more than a minute.
+    const std::string sound = Folder.write("long.wav", wavrel_test::wavFile(1, 8000, 16, std::string(1 << 20, '\0')));
+    const std::string script = Folder.write(
+        "plays.js", "var plays = 0, refused = 0;\n"
+                    "function onFrame() {\n"
+                    "  if (plays + refused < 100) {\n"
+                    "    try { vqbPlaySound('" + sound + "'); plays++; } catch (e) { refused++; }\n"
+                    "  } else if (vqbGetVelquardVariable('count') >= 20) {\n"
+                    "    system('echo ran > " + Folder.file("system.txt") + "');\n"
+                    "    vqbWriteFileContent('" + Folder.file("plays.txt") + "', plays + ' ' + refused);\n"
+                    "    vqbEndProgram();\n"
+                    "  }\n"
+                    "}\n"
+                    "vqbRegisterOnFrameEvent('onFrame');\n");
+    const pid_t player = spawnHeadless("/bin/sh",
+                                       {"-c", "ulimit -n 64 && exec \"$0\" \"$@\"", publishDocument(writeCountingDocument()),
+                                        "-windowed", "-script:" + script},
+                                       Folder.file("errors.txt"));
+    ASSERT_GT(player, 0);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    EXPECT_EQ(std::string::npos, end.Errors.find("not stored")) << end.Errors;
+    c8 stored[16] = {};
+    EXPECT_TRUE(morvik::readRegistryString(PLAYER_REGISTRY_KEY, "count", stored, sizeof(stored) - 1));
+    const int written = std::atoi(Folder.read("count").c_str());
+    EXPECT_GE(written, 20);
+    EXPECT_TRUE(std::atoi(stored) == written || std::atoi(stored) == written + 1)
+        << "stored " << stored << ", written " << written;
+    EXPECT_EQ("ran\n", Folder.read("system.txt"));
+    int plays = 0, refused = 0;
+    EXPECT_EQ(2, std::sscanf(Folder.read("plays.txt").c_str(), "%d %d", &plays, &refused));
+    EXPECT_GT(plays, 0);
+    EXPECT_GT(refused, 0) << "the sounds' share is smaller than a hundred files";
 }
 
 // A native that holds the script's thread when the end request comes: a write into a pipe
@@ -391,8 +495,10 @@ TEST_F(HeadlessPublishedPlayer, TheEndAtOnceWritesTheStoresThatWaitAndExitsWithZ
 }
 
 // A registry file that never answers (a fifo, as a hung network folder) delays the end a few
-// seconds only: the player ends with 0 and names the stores it could not write. A second
-// request while it ends ends it at once, also with 0, before it names them.
+// seconds only: the player ends with 0 and names the stores it could not write. Requests that
+// come together (taken as the stopped player goes on) are one. A second request, made a second
+// after the first was taken while the end waits, ends it at once, also with 0, before it names
+// them; a round in which this process came too late to ask while the end waits is tried again.
 TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileTheRegistryDoesNotAnswer)
 {
     const CScopedRegistry registry;
@@ -400,19 +506,47 @@ TEST_F(HeadlessPublishedPlayer, AnEndRequestWhileTheRegistryDoesNotAnswer)
     std::filesystem::create_directories(registry.Folder.file("tarnwick"));
     ASSERT_EQ(0, mkfifo(file.c_str(), 0600));
     const std::string program = publishDocument(writeCountingDocument());
-    for (const bool twice : {false, true}) {
-        SCOPED_TRACE(twice ? "asked twice" : "asked once");
-        const pid_t player = startCounting(program);
-        ASSERT_GT(player, 0);
-        kill(player, SIGTERM);
-        if (twice)
-            kill(player, SIGINT);
-        const SProcessEnd end = waitForEnd(player, Folder, 60000);
-        EXPECT_TRUE(end.Ended) << "still running a minute after the request";
-        EXPECT_EQ(0, end.ExitCode) << end.Errors;
-        const bool named = end.Errors.find("Variable not stored, " + file + " does not answer: count\n")
-                           != std::string::npos;
-        EXPECT_EQ(!twice, named) << end.Errors;
+    const std::string naming = "Variable not stored, " + file + " does not answer: count\n";
+    const auto isNamed = [this, &naming] { return Folder.read("errors.txt").find(naming) != std::string::npos; };
+    const struct
+    {
+        const char* Name;
+        std::function<bool(pid_t)> Ask; // false when the round came too late
+        bool Named;
+    } cases[] = {
+        {"asked once", [](pid_t player) { return kill(player, SIGTERM) == 0; }, true},
+        {"asked twice together",
+         [](pid_t player) {
+             kill(player, SIGSTOP);
+             kill(player, SIGTERM);
+             kill(player, SIGINT);
+             return kill(player, SIGCONT) == 0;
+         },
+         true},
+        {"asked again a second later",
+         [&isNamed](pid_t player) {
+             kill(player, SIGTERM);
+             const bool taken = waitUntilTaken(player, SIGTERM);
+             usleep(1000 * 1000);
+             const bool held = taken && !isNamed();
+             kill(player, SIGINT);
+             return held;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool asked = false;
+        for (int round = 0; round < 3 && !asked; ++round) {
+            const pid_t player = startCounting(program);
+            ASSERT_GT(player, 0);
+            asked = c.Ask(player);
+            const SProcessEnd end = waitForEnd(player, Folder, 60000);
+            EXPECT_TRUE(end.Ended) << "still running a minute after the request";
+            EXPECT_EQ(0, end.ExitCode) << end.Errors;
+            EXPECT_TRUE(!asked || c.Named == isNamed()) << end.Errors;
+        }
+        EXPECT_TRUE(asked) << "every round came too late";
     }
 }
 
@@ -435,6 +569,59 @@ TEST_F(HeadlessPublishedPlayer, RepeatedRequestsEndThePlayerWithZero)
     }
     ASSERT_TRUE(ended);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << Folder.read("errors.txt");
+}
+
+// Closing a terminal window: the system hangs up the terminal's interactive shell, which hangs
+// up its job and ends, and then the system hangs up the job again. The player ends as after one
+// hang-up, with 0 and the last count stored, whenever the terminal closes. The job is a shell
+// that runs the player and writes its exit code, taking its own hang-ups only after the
+// player's end; this process adopts it once the interactive shell is gone.
+TEST_F(HeadlessPublishedPlayer, ClosingTheTerminalOfItsShellWritesTheStores)
+{
+    const CScopedRegistry registry;
+    const std::string program = publishDocument(writeCountingDocument());
+    const CAdoptingOrphans adopting;
+    ASSERT_TRUE(adopting.Adopts);
+    std::vector<std::string> settings = headlessEnvironment();
+    settings.push_back("HISTFILE=" + Folder.file("history"));
+    std::vector<char*> environment = pointersTo(settings);
+    std::vector<std::string> arguments = {"/bin/bash", "--norc", "--noprofile", "-i"};
+    std::vector<char*> argv = pointersTo(arguments);
+    const std::string jobFile = Folder.file("job");
+    const std::string codeFile = Folder.file("code");
+    const std::string command = "sh -c 'echo $$ > " + jobFile + "; trap : HUP; " + program + " -windowed; echo $? > "
+                                + codeFile + ".tmp; mv " + codeFile + ".tmp " + codeFile + "' 2> "
+                                + Folder.file("errors.txt") + "\n";
+    std::random_device seed;
+    std::uniform_int_distribution<int> moment(0, 99);
+    for (int round = 0; round < 3; ++round) {
+        const int delayMs = moment(seed);
+        SCOPED_TRACE("closed " + std::to_string(delayMs) + " ms after the third count");
+        for (const std::string& file : {jobFile, codeFile, Folder.file("count")})
+            std::remove(file.c_str());
+        int master = -1;
+        const pid_t shell = forkpty(&master, nullptr, nullptr, nullptr);
+        if (shell == 0) {
+            execve(argv[0], argv.data(), environment.data());
+            _exit(127);
+        }
+        ASSERT_GT(shell, 0);
+        EXPECT_EQ(static_cast<ssize_t>(command.size()), write(master, command.data(), command.size()));
+        for (int waited = 0; std::atoi(Folder.read("count").c_str()) < 3 && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        usleep(static_cast<useconds_t>(delayMs) * 1000);
+        const pid_t job = std::atoi(Folder.read("job").c_str());
+        close(master);
+        EXPECT_TRUE(waitForEnd(shell, Folder).Ended) << "the shell outlived its terminal";
+        ASSERT_GT(job, 0) << "the player did not start";
+        bool told = false;
+        for (int waited = 0; !(told = !Folder.read("code").empty()) && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        if (!told)
+            kill(-job, SIGKILL);
+        reapAdopted(job);
+        expectLastCountStored({told, told ? std::atoi(Folder.read("code").c_str()) : -1, Folder.read("errors.txt")});
+    }
 }
 
 // Under a file-size limit smaller than the registry, every write of the stores fails instead of

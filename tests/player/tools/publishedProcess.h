@@ -43,12 +43,13 @@ inline std::vector<char*> pointersTo(std::vector<std::string>& strings)
 }
 
 // Starts the program headless with the arguments and the extra environment variables
-// ("NAME=value"), its standard output discarded and its standard error into the file, holding
-// back the signals given as it starts; the requests to end have their default handling, as
-// from a terminal, whatever this process ignores. -1 when it does not start.
+// ("NAME=value"), its standard output discarded (or into the descriptor given) and its
+// standard error into the file, holding back the signals given as it starts; the requests to
+// end and a pipe without reader have their default handling, as from a terminal, whatever this
+// process ignores. -1 when it does not start.
 inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> arguments,
                            const std::string& errorsPath, const std::vector<std::string>& extraEnvironment = {},
-                           const sigset_t* heldBack = nullptr)
+                           const sigset_t* heldBack = nullptr, int output = -1)
 {
     std::vector<std::string> settings = headlessEnvironment();
     settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
@@ -57,13 +58,16 @@ inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> 
     std::vector<char*> argv = pointersTo(arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int request : {SIGTERM, SIGINT, SIGHUP})
+    for (int request : {SIGTERM, SIGINT, SIGHUP, SIGPIPE})
         sigaddset(&defaults, request);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     if (heldBack)

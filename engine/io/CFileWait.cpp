@@ -1,0 +1,38 @@
+#include "engine/io/CFileWait.h"
+
+#include <atomic>
+#include <cerrno>
+
+namespace tarn {
+namespace io {
+
+namespace {
+
+std::atomic<const SFileWaitHooks*> CurrentHooks{nullptr};
+
+} // namespace
+
+void setFileWaitHooks(const SFileWaitHooks* hooks)
+{
+    CurrentHooks.store(hooks);
+}
+
+CFileWait::CFileWait() : Hooks(CurrentHooks.load())
+{
+    if (Hooks)
+        Hooks->Begins();
+}
+
+CFileWait::~CFileWait()
+{
+    if (Hooks)
+        Hooks->Ends();
+}
+
+bool CFileWait::triesAgain() const
+{
+    return errno == EINTR && Hooks && !Hooks->GivesUp();
+}
+
+} // namespace io
+} // namespace tarn

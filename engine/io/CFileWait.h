@@ -1,0 +1,45 @@
+// Opening or reading a disk file may wait without end: a FIFO that no process opens, a pipe
+// that nobody writes. Such a call is a file wait: the wait hooks are told as it begins and as
+// it ends, so that whoever set them may cut it short now and then with a signal on its thread.
+// A call that a signal cut short asks the hooks whether to give up: it fails as interrupted
+// only then and is made again otherwise. Without hooks every call cut short gives up.
+#ifndef TARN_IO_C_FILE_WAIT_H
+#define TARN_IO_C_FILE_WAIT_H
+
+namespace tarn {
+namespace io {
+
+struct SFileWaitHooks
+{
+    // On the waiting thread, as its wait begins and as it ends.
+    void (*Begins)();
+    void (*Ends)();
+    // On the waiting thread, after a signal cut its call short: true gives up.
+    bool (*GivesUp)();
+};
+
+// The hooks stay in use until replaced; null for none. Safe on any thread.
+void setFileWaitHooks(const SFileWaitHooks* hooks);
+
+// One file wait, from construction to destruction.
+class CFileWait
+{
+public:
+    CFileWait();
+    ~CFileWait();
+
+    CFileWait(const CFileWait&) = delete;
+    CFileWait& operator=(const CFileWait&) = delete;
+
+    // After the waiting call failed, as errno tells: whether to make it again, for a signal
+    // cut it short and the hooks do not give up.
+    bool triesAgain() const;
+
+private:
+    const SFileWaitHooks* const Hooks;
+};
+
+} // namespace io
+} // namespace tarn
+
+#endif // TARN_IO_C_FILE_WAIT_H

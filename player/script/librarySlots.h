@@ -1,0 +1,33 @@
+// Functions of the program put in place of those that one shared library calls: the slots of
+// the library's global offset table that lead to them are pointed elsewhere, so that only the
+// library's own calls change and nothing else in the process is touched. ELF on x86-64 only.
+#ifndef TARN_PLAYER_SCRIPT_LIBRARY_SLOTS_H
+#define TARN_PLAYER_SCRIPT_LIBRARY_SLOTS_H
+
+#include <cstddef>
+
+namespace tarn {
+namespace librarySlots {
+
+// A function by the name that the library's symbol table gives it.
+struct SReplacement
+{
+    const char* Name;
+    void* Function;
+};
+
+template <typename Function>
+SReplacement entry(const char* name, Function* function)
+{
+    return {name, reinterpret_cast<void*>(function)};
+}
+
+// Redirects the calls of the loaded library whose file has the name (a version may follow it:
+// "libx.so" finds "libx.so.1"). False when no such library is loaded, its tables cannot be
+// read, a slot cannot be written or it calls none of the functions.
+bool redirect(const char* libraryName, const SReplacement* replacements, std::size_t count);
+
+} // namespace librarySlots
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_LIBRARY_SLOTS_H

@@ -1,0 +1,166 @@
+#include "player/script/soundAllocations.h"
+
+#include "player/script/CDocumentMemory.h"
+#include "player/script/documentAllocations.h"
+#include "player/script/librarySlots.h"
+#include "sound/wavrelAllocationOwners.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <malloc.h>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+namespace tarn {
+
+namespace {
+
+std::uint32_t taggedAccount()
+{
+    const std::uint32_t account = tagAllocations(NoAllocationAccount);
+    tagAllocations(account);
+    return account;
+}
+
+bool accountHasRoom(std::uint32_t account)
+{
+    return CDocumentMemory::accountHasRoom(account);
+}
+
+const wavrel::SAllocationOwnerHooks OwnerHooks = {taggedAccount, tagAllocations, accountHasRoom};
+
+struct SCountedBlock
+{
+    std::uint32_t Account;
+    std::int64_t Bytes;
+};
+
+// The C blocks counted for an account, by address. A block is counted by the size the
+// allocator gives it and for the account it was first counted for, also when it moves.
+class CCountedBlocks
+{
+public:
+    // False when there is no memory for its record: the block is then not counted.
+    bool remember(void* block, const SCountedBlock& counted)
+    {
+        // The record counts for no one.
+        const std::uint32_t tagged = tagAllocations(NoAllocationAccount);
+        bool remembered = true;
+        try {
+            std::lock_guard<std::mutex> lock(Lock);
+            Blocks[block] = counted;
+            Count.store(Blocks.size(), std::memory_order_relaxed);
+        } catch (const std::bad_alloc&) {
+            remembered = false;
+        }
+        tagAllocations(tagged);
+        return remembered;
+    }
+
+    // What the block was counted for, which it is no more; no account for one never counted.
+    SCountedBlock forget(void* block)
+    {
+        if (Count.load(std::memory_order_relaxed) == 0)
+            return {NoAllocationAccount, 0};
+        std::lock_guard<std::mutex> lock(Lock);
+        const auto found = Blocks.find(block);
+        if (found == Blocks.end())
+            return {NoAllocationAccount, 0};
+        const SCountedBlock counted = found->second;
+        Blocks.erase(found);
+        Count.store(Blocks.size(), std::memory_order_relaxed);
+        return counted;
+    }
+
+private:
+    std::mutex Lock;
+    std::unordered_map<void*, SCountedBlock> Blocks;
+    std::atomic<std::size_t> Count{0};
+};
+
+// Never destroyed: the decoders may free blocks while the process ends.
+CCountedBlocks& countedBlocks()
+{
+    static CCountedBlocks* blocks = new CCountedBlocks();
+    return *blocks;
+}
+
+void countBlock(void* block, std::uint32_t account)
+{
+    if (!block || account == NoAllocationAccount)
+        return;
+    const SCountedBlock counted = {account, static_cast<std::int64_t>(malloc_usable_size(block))};
+    if (countedBlocks().remember(block, counted))
+        addToAllocationAccount(account, counted.Bytes);
+}
+
+void giveBack(const SCountedBlock& counted)
+{
+    if (counted.Account != NoAllocationAccount)
+        addToAllocationAccount(counted.Account, -counted.Bytes);
+}
+
+void* countedMalloc(std::size_t bytes)
+{
+    void* block = std::malloc(bytes);
+    countBlock(block, taggedAccount());
+    return block;
+}
+
+void* countedCalloc(std::size_t items, std::size_t size)
+{
+    void* block = std::calloc(items, size);
+    countBlock(block, taggedAccount());
+    return block;
+}
+
+// Forgotten before it moves: its old place may be given to another block at once.
+void* countedRealloc(void* block, std::size_t bytes)
+{
+    const SCountedBlock before = block ? countedBlocks().forget(block) : SCountedBlock{NoAllocationAccount, 0};
+    void* moved = std::realloc(block, bytes);
+    // A failure keeps the block as it was; zero bytes free it.
+    if (!moved && bytes != 0) {
+        if (before.Account != NoAllocationAccount && !countedBlocks().remember(block, before))
+            giveBack(before);
+        return moved;
+    }
+    giveBack(before);
+    countBlock(moved, before.Account != NoAllocationAccount ? before.Account : taggedAccount());
+    return moved;
+}
+
+void countedFree(void* block)
+{
+    if (block)
+        giveBack(countedBlocks().forget(block));
+    std::free(block);
+}
+
+using librarySlots::entry;
+
+const librarySlots::SReplacement Replacements[] = {
+    entry("malloc", countedMalloc),
+    entry("calloc", countedCalloc),
+    entry("realloc", countedRealloc),
+    entry("free", countedFree),
+};
+
+// The libraries that decode what the sound library streams.
+const char* const DecodingLibraries[] = {"libvorbisfile.so", "libvorbis.so", "libogg.so", "libdumb.so"};
+
+} // namespace
+
+void countSoundAllocations()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        countedBlocks();
+        for (const char* library : DecodingLibraries)
+            librarySlots::redirect(library, Replacements, sizeof(Replacements) / sizeof(Replacements[0]));
+        wavrel::setAllocationOwnerHooks(&OwnerHooks);
+    });
+}
+
+} // namespace tarn

@@ -1,0 +1,19 @@
+// What the sound library allocates for the sounds a document's scripts start counts for the
+// document, wherever it is allocated. A sound belongs to the account its starting thread is
+// tagged with (a native's, or a script-made node's), the mixer's thread is tagged with it
+// while it decodes the sound, and what the decoding libraries (Ogg Vorbis, tracker modules)
+// take from the C allocator counts, by the address and size of each block, for the account
+// of the allocating thread until the block is freed. No sound starts for a document whose
+// natives hold more than their bound.
+#ifndef TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
+#define TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
+
+namespace tarn {
+
+// Once for the process; later calls do nothing. Where the decoding libraries' calls cannot be
+// redirected (no ELF on x86-64, static libraries) their C blocks are not counted.
+void countSoundAllocations();
+
+} // namespace tarn
+
+#endif // TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
