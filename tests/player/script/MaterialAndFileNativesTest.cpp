@@ -309,9 +309,10 @@ TEST_F(MaterialAndFileNatives, APictureOneStatementCannotHoldIsRefusedBeforeItIs
 }
 
 // A file whose text the scripts could never keep is refused as a script error that says why,
-// before its text is read: its characters are told from its size and its mark, so 8 MB of
-// bytes in UTF-16 are read. The files hold "A" and are sparse after it (nothing more is
-// written), so a text that is read is "A".
+// before its text is read (the call asks the C++ allocation functions for little, where a read
+// took the file's size): its characters are told from its size and its mark, so 8 MB of bytes
+// in UTF-16 are read. The files hold "A" and are sparse after it (nothing more is written), so
+// a text that is read is "A".
 TEST_F(MaterialAndFileNatives, AFileWhoseTextTheScriptsCouldNeverKeepIsRefusedBeforeItIsRead)
 {
     struct SFile
@@ -335,8 +336,12 @@ TEST_F(MaterialAndFileNatives, AFileWhoseTextTheScriptsCouldNeverKeepIsRefusedBe
         SCOPED_TRACE(file.Name);
         folder.writeFile(file.Name, file.Start);
         std::filesystem::resize_file(folder.path() / file.Name, file.Size);
-        EXPECT_TRUE(holds(outcomeOf("vqbReadFileContent(" + quoted(folder.path() / file.Name) + ")") + " === " +
-                          file.Outcome));
+        AllocatedBytes = 0;
+        allocationsOf([&] {
+            EXPECT_TRUE(holds(outcomeOf("vqbReadFileContent(" + quoted(folder.path() / file.Name) + ")") + " === " +
+                              file.Outcome));
+        });
+        EXPECT_LT(AllocatedBytes, 1 << 20);
     }
 }
 
