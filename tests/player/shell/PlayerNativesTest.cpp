@@ -591,7 +591,8 @@ const SKeepingNative KEEPING_NATIVES[] = {
     {"vqbAddMeshBufferVertex", "vqbAddMeshBufferVertex(wall, 0, new vector3d(i, 0, 0))", 100, true, 64u << 10},
     {"vqbAddMeshBufferIndex", "vqbAddMeshBufferIndex(wall, 0, i)", 500, true, 16u << 10},
     {"vqbSetSceneNodeProperty", "vqbSetSceneNodeProperty(wall, 'Name', big)", 1, false, 0},
-    {"print", "print(big)", 1, false, 0},
+    // The debug console keeps the line.
+    {"print", "print(big)", 1, true, 2u << 20},
 };
 
 // The natives that keep nothing for the document: they answer, draw, move, remove, switch to
@@ -676,8 +677,8 @@ std::set<std::string> nativeFunctions(IScriptEngine* engine)
 }
 
 // Every native that the player registers has a row here; each that keeps something is called
-// with large arguments from a frame handler, as drawing asks, until it is refused (or for
-// three frames where its calls replace what they keep). What natives hold stays within the
+// with large arguments from a frame handler, as drawing asks, by a player that shows its debug
+// console, until it is refused (or for three frames where its calls replace what they keep). What natives hold stays within the
 // bound, and the process's heap within the bound and a slack of 32 MB for the scripts' own
 // 8 MB, one statement's passing and the allocator's free lists. The runs have a minute each,
 // which none comes near on any machine: a frame handler stopped for its time would be called
@@ -705,7 +706,7 @@ TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
     const u64 slack = 32ull << 20;
     for (const SKeepingNative& native : KEEPING_NATIVES) {
         SCOPED_TRACE(native.Name);
-        start(false, true);
+        start(true, true);
         addNodeOfManyMaterials(Player->getCurrentSceneManager());
         static_cast<CSpidermonkeyScriptEngine*>(Player->getScriptEngine())->setRunTimeBudget(aMinute);
         const u64 heapBefore = heapBytes();
