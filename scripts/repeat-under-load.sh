@@ -86,10 +86,14 @@ end_load() {
 }
 trap end_load EXIT
 
-# Starts the shell command, in a loop, pinned, in a new process group.
+# Starts the shell command, in a loop, pinned, in a new process group of the script's session:
+# where the system shares the processors between sessions first, a session of its own would
+# give each loop the weight of a whole session, and the runs a fraction of their share.
 start_loop() {
-    setsid sh -c "while :; do taskset -c '$load_cores' sh -c '$1'; done" >/dev/null 2>&1 &
+    set -m
+    sh -c "while :; do taskset -c '$load_cores' sh -c '$1'; done" >/dev/null 2>&1 &
     load_groups+=($!)
+    set +m
 }
 
 # The compile command of the largest source file the build folder of the first program
