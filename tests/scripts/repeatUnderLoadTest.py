@@ -91,6 +91,19 @@ class RepeatUnderLoad(unittest.TestCase):
         # The compiler wrote nothing beside its source: no object, no dependency file.
         self.assertEqual(sorted(os.listdir(self.folder.name)), ["compile_commands.json", "stand_in_tests", "unit.c"])
 
+    def test_the_load_runs_in_the_scripts_session(self):
+        # Where the processors are shared between sessions first, a loop in a session of its own
+        # would weigh as much as all the runs together.
+        marker = "REPEAT_UNDER_LOAD_TEST_" + uuid.uuid4().hex
+        sessions = os.path.join(self.folder.name, "sessions")
+        with open(self.program, "w", encoding="utf-8") as f:
+            f.write("#!/bin/sh\nsleep 0.5\nfor p in /proc/[0-9]*; do grep -qa %s $p/environ 2>/dev/null &&"
+                    " cut -d' ' -f6 $p/stat; done | sort -u > %s\n" % (marker, sessions))
+        code, output = repeat("-n", "1", "-c", self.core, "-l", "cpu", self.program, environment={marker: "1"})
+        self.assertEqual(code, 0, output)
+        with open(sessions, encoding="utf-8") as f:
+            self.assertEqual(f.read().split(), [str(os.getsid(0))])
+
     def test_wrong_command_lines_are_refused(self):
         cases = [
             ("no program", []),
