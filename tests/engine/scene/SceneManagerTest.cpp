@@ -345,7 +345,10 @@ TEST_F(SceneManagerTest, AFrameLetsGoOfEventReceiversOfNodesThatAreGone)
     SEvent event = {};
     Manager->postEventFromUser(event);
     EXPECT_EQ(detached->Events, 1);
+    // Gone before the flags it sets are.
+    Manager->unregisterEventReceiverAnimator(detached);
     kept->drop();
+    EXPECT_TRUE(keptDestroyed);
 }
 
 TEST_F(SceneManagerTest, SearchesArePreOrderFromTheStartNode)
