@@ -3,7 +3,9 @@
 // character is cut short by the file's end or falls across the pieces.
 #include "engine/io/CNarrowTextReader.h"
 #include "engine/io/IReadFile.h"
+#include "fuzz/fuzzTextFiles.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/seedCorpus.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,15 @@ TEST(NarrowTextReader, AnEmptyFileGivesNothing)
     EXPECT_EQ(reader.maxLength(), 0u);
     EXPECT_EQ(reader.read(nullptr), -1);
     file->drop();
+}
+
+// The fuzz target's seed corpus: every seed reads to its end without fault.
+TEST(NarrowTextReader, ReplaysTheFuzzSeedCorpus)
+{
+    const std::vector<Bytes> seeds = readSeedCorpus("text");
+    EXPECT_FALSE(seeds.empty());
+    for (const Bytes& seed : seeds)
+        fuzz::fuzzTextFiles(seed.data(), seed.size());
 }
 
 } // namespace
