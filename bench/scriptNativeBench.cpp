@@ -23,7 +23,9 @@
 #include <jsapi.h>
 #include <jsfriendapi.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 using namespace tarn;
 
@@ -181,9 +183,14 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
         state.SkipWithError("the script failed");
     JSContext* context = CScriptContext::get();
     const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER);
-    for (auto _ : state)
+    // A player's frame handler is a small part of its frame: the frames are spaced as the
+    // player's, so that the watchdog's checks fall mostly between them as they do there. The
+    // process's processor time leaves the pauses out.
+    for (auto _ : state) {
         if (!engine->callFunction("frame"))
             state.SkipWithError("the frame failed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
     state.counters["collections_per_frame"] =
         static_cast<double>(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER) - collectionsBefore) /
         static_cast<double>(state.iterations());

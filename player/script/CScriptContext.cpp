@@ -272,22 +272,27 @@ void CScriptContext::collect(JSContext* context, JS::GCOptions options)
     JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
 }
 
-// What a run leaves over the limit is often its own garbage, still young: collecting the young
-// objects alone costs what they keep, where a full collection at every run's end costs scripts
-// near the limit several times their frame.
+// What a run leaves over the limit is often garbage: a collection at every run's end would cost
+// scripts near the limit several times their frame. Below the collection mark it is let be.
 bool CScriptContext::keepsWithinLimit(JSContext* context)
 {
-    if (!context || heldBytes(context) <= HeapLimitBytes)
+    if (!context || heldBytes(context) <= collectionMark())
         return true;
-    collectYoung(context);
-    return heldBytes(context) <= HeapLimitBytes || collectedWithinLimit(context);
+    const bool within = collectedWithinLimit(context);
+    noteCollected(context);
+    return within;
 }
 
-// Disabling the generational collection first collects the young objects; it comes back on
-// at once.
-void CScriptContext::collectYoung(JSContext* context)
+// The limit's worth of allocations beside what the last collection at a run's end left: a
+// document that keeps more than the limit is stopped by the time it holds twice that.
+u64 CScriptContext::collectionMark()
 {
-    JS::AutoDisableGenerationalGC youngCollected(context);
+    return HeldAfterCollection + HeapLimitBytes;
+}
+
+void CScriptContext::noteCollected(JSContext* context)
+{
+    HeldAfterCollection = std::min(heldBytes(context), HeapLimitBytes);
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)

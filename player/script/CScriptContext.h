@@ -160,11 +160,12 @@ private:
     static bool settledWithinLimit(JSContext* context);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
     static void collect(JSContext* context, JS::GCOptions options);
-    // Collects the young objects only.
-    static void collectYoung(JSContext* context);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
-    // says they may, the young objects first (which needs no realm: a run may go outside any).
+    // passes the collection mark.
     static bool keepsWithinLimit(JSContext* context);
+    // What the library may hold before its garbage is collected to tell what the scripts keep.
+    static u64 collectionMark();
+    static void noteCollected(JSContext* context);
     // The collector's heap and what the library holds outside it, for all engines. What the
     // library held once started is known to about a megabyte or two (its helper threads were
     // still freeing), so this may be that much below the estimate.
@@ -198,6 +199,8 @@ private:
     static inline std::atomic<bool> CollectionWanted{false};
     // The last outermost run at whose end the scripts kept more than the limit.
     static inline u64 KeptTooMuchRun = 0;
+    // What the library held after the last collection at a run's end, at most the limit.
+    static inline u64 HeldAfterCollection = 0;
     u32 ChecksSinceCollection = 0;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,
