@@ -22,7 +22,7 @@ CFileSoundSource::CFileSoundSource(const c8* name, s32 streamMode, CSoundEngine*
     : Name(name ? name : ""), StreamMode(streamMode), Seekable(true), SampleData(nullptr),
       ForcedStreamingThreshold(DEFAULT_FORCED_STREAMING_THRESHOLD), DefaultMinDistance(-1.0f),
       DefaultMaxDistance(-1.0f), DefaultVolume(1.0f), Engine(engine),
-      DeviceBufferCache(nullptr)
+      DeviceBufferCache(nullptr), MeasuredFrameCount(UNMEASURED)
 {
 }
 
@@ -35,11 +35,30 @@ CFileSoundSource::~CFileSoundSource()
 s32 CFileSoundSource::getPlayLength()
 {
     makeSureFormatIsKnown();
-    if (Format.FrameCount < 0 || Format.SampleRate <= 0)
+    const s32 frames = measureFrameCount();
+    if (frames < 0 || Format.SampleRate <= 0)
         return -1;
     // A long sound at a very low rate would not fit 32 bits.
-    const s64 milliseconds = static_cast<s64>(Format.FrameCount) * 1000 / Format.SampleRate;
+    const s64 milliseconds = static_cast<s64>(frames) * 1000 / Format.SampleRate;
     return static_cast<s32>(std::min<s64>(milliseconds, INT_MAX));
+}
+
+// Where the format tells no length, the file is opened once more and its stream measured.
+s32 CFileSoundSource::measureFrameCount()
+{
+    if (Format.FrameCount >= 0 || !Engine)
+        return Format.FrameCount;
+    if (MeasuredFrameCount == UNMEASURED) {
+        MeasuredFrameCount = -1;
+        IByteReader* reader = openFile(Engine->getFileAccess());
+        if (IPcmStream* stream = reader ? Engine->openAudioStream(reader) : nullptr) {
+            MeasuredFrameCount = stream->measureFrameCount();
+            stream->drop();
+        }
+        if (reader)
+            reader->drop();
+    }
+    return MeasuredFrameCount;
 }
 
 SPcmFormat CFileSoundSource::getFormat()

@@ -64,6 +64,10 @@ private:
     // Fixes the stream mode at the first opening; true when the source is streamed.
     bool decideStreaming();
     void decodeAll(IPcmStream* stream);
+    // The frame count, measured in full where the format tells none.
+    s32 measureFrameCount();
+
+    static constexpr s32 UNMEASURED = -2;
 
     s32 ForcedStreamingThreshold;
     f32 DefaultMinDistance;
@@ -71,6 +75,7 @@ private:
     f32 DefaultVolume;
     CSoundEngine* Engine;
     void* DeviceBufferCache;
+    s32 MeasuredFrameCount;
 };
 
 } // namespace wavrel

@@ -14,11 +14,15 @@ constexpr s32 MODULE_CHANNELS = 2;
 constexpr s64 DUMB_TIME_UNITS = 65536;
 // Frames rendered per DUMB call, which allocates a mixing buffer of that length.
 constexpr s32 FRAMES_PER_PIECE = 4096;
-// The length is measured in pieces of 30 seconds, for at most two hours. DUMB's own
+// The length is measured in pieces of 4 seconds, for at most two hours. DUMB's own
 // run-through has no limit and never returns for a module that never comes to its loop
 // point.
-constexpr long MEASURE_PIECE = 30 * DUMB_TIME_UNITS;
+constexpr long MEASURE_PIECE = 4 * DUMB_TIME_UNITS;
 constexpr s64 MAX_MEASURED_LENGTH = 2 * 60 * 60 * DUMB_TIME_UNITS;
+// What opening measures: up to the forced streaming threshold's length (2 MB of frames),
+// enough to choose between streaming and decoding whole. Playing a module through costs up to
+// half a second a module, which many modules opened in one frame would multiply.
+constexpr s64 OPENING_MEASURED_LENGTH = 12 * DUMB_TIME_UNITS;
 
 // DUMB's view of the reader.
 
@@ -66,9 +70,20 @@ CModuleStream::CModuleStream(IByteReader* reader)
     if (!Module)
         return;
     startRenderer();
-    const s64 length = measureLength();
+    Format.FrameCount = toFrames(measureLength(OPENING_MEASURED_LENGTH));
+}
+
+s32 CModuleStream::measureFrameCount()
+{
+    if (Format.FrameCount < 0 && Module)
+        return toFrames(measureLength(MAX_MEASURED_LENGTH));
+    return Format.FrameCount;
+}
+
+s32 CModuleStream::toFrames(s64 length)
+{
     const s64 frames = length > 0 ? length * MODULE_RATE / DUMB_TIME_UNITS : length;
-    Format.FrameCount = frames <= INT_MAX ? static_cast<s32>(frames) : -1;
+    return frames <= INT_MAX ? static_cast<s32>(frames) : -1;
 }
 
 CModuleStream::~CModuleStream()
@@ -96,7 +111,7 @@ DUH* CModuleStream::readModule()
     return nullptr;
 }
 
-s64 CModuleStream::measureLength()
+s64 CModuleStream::measureLength(s64 limit)
 {
     DUH_SIGRENDERER* measuring = duh_start_sigrenderer(Module, 0, 1, 0);
     if (!measuring)
@@ -113,7 +128,7 @@ s64 CModuleStream::measureLength()
         length += piece > 0 ? piece : 0;
         if (piece < MEASURE_PIECE)
             break;
-        if (length >= MAX_MEASURED_LENGTH) {
+        if (length >= limit) {
             length = -1;
             break;
         }

@@ -1,6 +1,9 @@
 // Renders tracker modules (MOD, XM, S3M, IT) through DUMB as 16-bit stereo at 44100 Hz.
-// A module plays once: rendering ends at its first loop point. A module that has not come
-// to one within two hours (pattern loops can go on for ever) has no known length.
+// A module plays once: rendering ends at its first loop point. Its length is measured by
+// playing it through silently: opening measures only its first 12 seconds, so the format of
+// a longer module tells no length, and measureFrameCount measures it whole. A module that has
+// not come to its loop point within two hours (pattern loops can go on for ever) has no known
+// length.
 #ifndef TARN_SOUND_C_MODULE_STREAM_H
 #define TARN_SOUND_C_MODULE_STREAM_H
 
@@ -26,12 +29,14 @@ public:
     bool setPosition(s32 frame) override;
     bool isSeekable() override { return false; }
     s32 readFrames(void* buffer, s32 frames) override;
+    s32 measureFrameCount() override;
 
 private:
     DUH* readModule();
     // The module's length in DUMB time units, measured by playing it silently up to its
-    // first loop point; -1 when it goes on for longer than is measured.
-    s64 measureLength();
+    // first loop point; -1 when it goes on for the limit or longer.
+    s64 measureLength(s64 limit);
+    static s32 toFrames(s64 length);
     void startRenderer();
     void endRenderer();
 

@@ -17,6 +17,9 @@ public:
     virtual bool isSeekable() = 0;
     // Fills the buffer with up to that many frames; fewer at the end of the data.
     virtual s32 readFrames(void* buffer, s32 frames) = 0;
+    // The frame count, also where the format tells none because finding it takes long (a
+    // module played through); negative when the stream cannot tell its length at all.
+    virtual s32 measureFrameCount() { return getFormat().FrameCount; }
 };
 
 // Makes streams of one file kind. The engine asks the last registered loader first.

@@ -24,7 +24,8 @@ void writeDebuggerOutput(const c8* text);
 // matched without regard to letter case, and the rest is kept as given.
 std::string resolveFileName(const c8* name);
 
-// Opens a file (never a folder) with mode "rb" after resolving its name; null on failure.
+// Opens a file (never a folder, nor on Posix systems a FIFO or a device, whose open could wait
+// for ever) with mode "rb" after resolving its name; null on failure, at once.
 std::FILE* openFileForReading(const c8* fileName);
 
 // How many files the process may hold open at once, as far as it can be told.

@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,17 +102,20 @@ std::string resolveFileName(const c8* name)
     return resolved;
 }
 
+// Only regular files count as files: folders open too on Linux, and a FIFO's or a device's
+// open may wait for ever, which opening without waiting rules out before it is refused.
 std::FILE* openFileForReading(const c8* fileName)
 {
-    std::FILE* file = std::fopen(resolveFileName(fileName).c_str(), "rb");
-    if (!file)
+    const int descriptor = ::open(resolveFileName(fileName).c_str(), O_RDONLY | O_NONBLOCK);
+    if (descriptor < 0)
         return nullptr;
-    // fopen opens folders too on Linux; only regular files count as files.
     struct stat info;
-    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(file);
-        return nullptr;
-    }
+    std::FILE* file = nullptr;
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)
+        && ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0)
+        file = ::fdopen(descriptor, "rb");
+    if (!file)
+        ::close(descriptor);
     return file;
 }
 

@@ -8,6 +8,10 @@
 #include <map>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 using namespace wavrel;
 using namespace wavrel_test;
 
@@ -133,6 +137,20 @@ TEST_F(FileAccess, FoldersAndPaths)
     EXPECT_FALSE(list->isDirectory(list->getFileCount()));
     list->drop();
 }
+
+#ifndef _WIN32
+// Opening a FIFO that nobody writes, or a device, would wait: neither is a file, and the
+// answer comes at once.
+TEST_F(FileAccess, FifosAndDevicesAreNoFilesAndAreRefusedWithoutWaiting)
+{
+    ASSERT_EQ(0, mkfifo((Folder.Path / "pipe").c_str(), 0600));
+    for (const char* name : {"pipe", "/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Access->existFile(name));
+        EXPECT_EQ(Access->createFileReader(name), nullptr);
+    }
+}
+#endif
 
 // Names are UTF-8 on every platform: a folder in CJK letters, a file in Latin letters.
 TEST_F(FileAccess, NamesInAnyLettersAreUTF8)

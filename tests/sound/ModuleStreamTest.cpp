@@ -67,6 +67,31 @@ TEST(ModuleStream, AModuleThatNeverComesToItsLoopPointHasNoKnownLength)
     stream->drop();
 }
 
+// Opening plays only the first seconds through, so that many modules opened at once cost
+// little; the whole length is measured when asked.
+TEST(ModuleStream, OpeningMeasuresOnlyShortModules)
+{
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        s32 AtOpening, Measured;
+    } cases[] = {
+        {"0.48 s", modModule(4), 21168, 21168},
+        // 64 rows of 31 ticks at 125 BPM: 39.68 s.
+        {"39.68 s", modModule(64, false, 31), -1, 1749888},
+        {"endless", modModule(4, true), -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CModuleStream* stream = openModule(c.Bytes);
+        ASSERT_TRUE(stream->isOpen());
+        EXPECT_NEAR(stream->getFormat().FrameCount, c.AtOpening, 2);
+        EXPECT_NEAR(stream->measureFrameCount(), c.Measured, 2);
+        stream->drop();
+    }
+}
+
 TEST(ModuleStream, RefusesDataNoModuleReaderUnderstands)
 {
     const std::string truncated = modModule(4).substr(0, 1100);

@@ -149,7 +149,7 @@ std::string modCell(u32 sample, u32 period, u32 effect, u32 parameter)
 
 } // namespace
 
-std::string modModule(s32 rows, bool endless)
+std::string modModule(s32 rows, bool endless, s32 speed)
 {
     constexpr u32 SAMPLE_WORDS = 32;
     constexpr s32 CHANNELS = 4;
@@ -173,6 +173,8 @@ std::string modModule(s32 rows, bool endless)
                 module += modCell(1, 428, 0, 0);
             else if (row == rows - 1 && channel == 1)
                 module += modCell(0, 0, 0xD, 0); // pattern break
+            else if (row == 0 && channel == 2 && speed != 6)
+                module += modCell(0, 0, 0xF, static_cast<u32>(speed));
             else if (endless && (row == 1 || row == 2) && channel <= 1 && channel + row >= 2)
                 module += modCell(0, 0, 0xE, 0x61); // loop back to row 0 once
             else

@@ -37,7 +37,8 @@ std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 
 // An endless module has pattern loops (E61) on channel 2 at row 1 and on channels 1 and 2
 // at row 2, which keep sending each other back to row 0, so it never comes to its loop
 // point.
-std::string modModule(wavrel::s32 rows, bool endless = false);
+// Another speed (ticks per row, at most 31) is set on channel 3 at row 0.
+std::string modModule(wavrel::s32 rows, bool endless = false, wavrel::s32 speed = 6);
 
 } // namespace wavrel_test
 

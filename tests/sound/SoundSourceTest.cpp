@@ -211,6 +211,7 @@ TEST_F(SoundSource, PlayLengthsOfEveryDecoder)
         {"half.wav", wavFile(1, 44100, 16, std::string(44100, '\0')), 500},
         {"half.ogg", ogg, 500},
         {"song.mod", module, 479},
+        {"long.mod", modModule(64, false, 31), 39679},
         {"endless.endless", toneBytes(10), -1},
         {"missing.wav", "", -1},
     };
