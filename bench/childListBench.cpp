@@ -8,9 +8,9 @@
 // freeing blocks of a node's size and of a child list's link at each count.
 #include <benchmark/benchmark.h>
 
+#include "bench/nullDevice.h"
 #include "bench/plainFreeLoop.h"
 #include "bench/ratioReporter.h"
-#include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/CEmptySceneNode.h"
 #include "engine/scene/nodes/ISceneNode.h"
@@ -30,22 +30,6 @@ const c8* const SCRIPT = "var root = vqbGetRootSceneNode();\n"
                          "    for (var count = vqbGetSceneNodeChildCount(root); count > 0; --count)\n"
                          "        vqbRemoveSceneNode(vqbGetChildSceneNode(root, 0));\n"
                          "}\n";
-
-class CNullDevice
-{
-public:
-    CNullDevice()
-    {
-        SDeviceCreationParameters params;
-        params.DriverType = video::DRIVER_NULL;
-        Device = createDevice(params);
-    }
-    ~CNullDevice() { Device->drop(); }
-    CNullDevice(const CNullDevice&) = delete;
-    CNullDevice& operator=(const CNullDevice&) = delete;
-
-    TarnwickDevice* Device;
-};
 
 void addSiblings(scene::ISceneManager* manager, s64 count)
 {
@@ -68,7 +52,7 @@ void setNodeCount(benchmark::State& state)
 // Runs a script function over the device's scene, the scene filled anew before each run.
 void scriptLoop(benchmark::State& state, const c8* function, bool refill)
 {
-    CNullDevice null;
+    bench::CNullDevice null;
     scene::ISceneManager* manager = null.Device->getSceneManager();
     CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(null.Device, nullptr, true, true, false);
     if (!engine->executeCode(SCRIPT))
@@ -101,7 +85,7 @@ BENCHMARK(BM_ScriptRemoveChildren)->Arg(10000)->Arg(100000)->MeasureProcessCPUTi
 
 void BM_EngineListChildren(benchmark::State& state)
 {
-    CNullDevice null;
+    bench::CNullDevice null;
     scene::ISceneManager* manager = null.Device->getSceneManager();
     addSiblings(manager, state.range(0));
     const scene::ISceneNode* root = manager->getRootSceneNode();
@@ -115,7 +99,7 @@ BENCHMARK(BM_EngineListChildren)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime
 
 void BM_EngineRemoveChildren(benchmark::State& state)
 {
-    CNullDevice null;
+    bench::CNullDevice null;
     scene::ISceneManager* manager = null.Device->getSceneManager();
     scene::ISceneNode* root = manager->getRootSceneNode();
     for (auto _ : state) {
@@ -132,7 +116,7 @@ BENCHMARK(BM_EngineRemoveChildren)->Arg(10000)->Arg(100000)->MeasureProcessCPUTi
 // Dropping a scene manager made by the device's with nodes added by add.
 void dropLoop(benchmark::State& state, void (*add)(scene::ISceneManager*, s64))
 {
-    CNullDevice null;
+    bench::CNullDevice null;
     for (auto _ : state) {
         state.PauseTiming();
         scene::ISceneManager* manager = null.Device->getSceneManager()->createNewSceneManager(false);

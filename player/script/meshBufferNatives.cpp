@@ -167,11 +167,14 @@ void appendVertex(scene::IMeshBuffer* buffer, const core::vector3df& position)
     });
 }
 
-// What a buffer's vertices and indices take.
-u64 geometryBytes(const scene::IMeshBuffer* buffer)
+// The most that appending vertices or indices to the buffer allocates: the room its arrays
+// grow to when they have none left.
+u64 appendBytes(const scene::IMeshBuffer* buffer, u32 vertices, u32 indices)
 {
-    return static_cast<u64>(buffer->getVertexCount()) * scene::vertexStride(buffer->getVertexType())
-           + static_cast<u64>(buffer->getIndexCount()) * sizeof(u16);
+    const u64 vertexBytes = static_cast<u64>(scene::appendedCapacity(buffer->getVertexCount() + vertices))
+                            * scene::vertexStride(buffer->getVertexType());
+    const u64 indexBytes = static_cast<u64>(scene::appendedCapacity(buffer->getIndexCount() + indices)) * sizeof(u16);
+    return (vertices > 0 ? vertexBytes : 0) + (indices > 0 ? indexBytes : 0);
 }
 
 // Whether the mesh may take bytes more, failing the native's call when it may not.
@@ -183,12 +186,14 @@ bool mayTake(IScriptEngine* engine, u64 bytes, const c8* nativeName)
     return false;
 }
 
-// Runs grow, which adds to the buffer, when the document may keep the buffer's geometry once
-// more: a buffer that grows may take its new place before it gives back the old one.
+// Runs grow, which appends vertices or indices to the buffer, when the document may keep
+// what the append may allocate: a buffer that grows takes its new place before it gives back
+// the old one.
 template <class Grow>
-void growBuffer(IScriptEngine* engine, scene::IMeshBuffer* buffer, u64 addedBytes, const c8* nativeName, Grow grow)
+void growBuffer(IScriptEngine* engine, scene::IMeshBuffer* buffer, u32 vertices, u32 indices,
+                const c8* nativeName, Grow grow)
 {
-    if (mayTake(engine, geometryBytes(buffer) + addedBytes, nativeName))
+    if (mayTake(engine, appendBytes(buffer, vertices, indices), nativeName))
         grow();
 }
 
@@ -253,7 +258,7 @@ s32 vqbAddMeshBufferIndex(IScriptEngine* engine)
     scene::IMesh* mesh = checkedMesh(engine, arguments, 3, "vqbAddMeshBufferIndex");
     if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments)) {
         const u16 index = static_cast<u16>(arguments.integer(2));
-        growBuffer(engine, buffer, sizeof(u16), "vqbAddMeshBufferIndex",
+        growBuffer(engine, buffer, 0, 1, "vqbAddMeshBufferIndex",
                    [&] { buffer->append(nullptr, 0, &index, 1); });
     }
     return 0;
@@ -264,7 +269,7 @@ s32 vqbAddMeshBufferVertex(IScriptEngine* engine)
     CNativeArguments arguments(engine);
     scene::IMesh* mesh = checkedMesh(engine, arguments, 3, "vqbLibAddMeshBufferVertex");
     if (scene::IMeshBuffer* buffer = bufferArgument(mesh, arguments))
-        growBuffer(engine, buffer, scene::vertexStride(buffer->getVertexType()), "vqbAddMeshBufferVertex",
+        growBuffer(engine, buffer, 1, 0, "vqbAddMeshBufferVertex",
                    [&] { appendVertex(buffer, arguments.vector(2)); });
     return 0;
 }

@@ -26,6 +26,30 @@ void boxAroundVertices(const core::array<T>& vertices, core::aabbox3df& box)
         box.addInternalPoint(vertices[i].Pos);
 }
 
+// The room an array that appends need more room in grows to: half as much again, step by
+// step from 8 elements, until the elements needed fit, so that appends one at a time cost
+// the same per element however many the array holds. What an append allocates at most is
+// this many elements; it allocates nothing while the array has room.
+inline u32 appendedCapacity(u32 needed)
+{
+    u32 capacity = 8;
+    while (capacity < needed) {
+        const u32 next = capacity + capacity / 2;
+        if (next <= capacity)
+            return needed;
+        capacity = next;
+    }
+    return capacity;
+}
+
+template <class E>
+void makeRoomToAppend(core::array<E>& elements, u32 added)
+{
+    const u32 needed = elements.size() + added;
+    if (needed > elements.allocated_size())
+        elements.reallocate(appendedCapacity(needed));
+}
+
 template <class T>
 class CMeshBuffer : public IMeshBuffer
 {
@@ -68,7 +92,7 @@ public:
         if (!indicesFit(base, other->getIndices(), other->getIndexCount()))
             return;
         const T* vertices = static_cast<const T*>(other->getVertices());
-        Vertices.reallocate(base + other->getVertexCount());
+        makeRoomToAppend(Vertices, other->getVertexCount());
         for (u32 i = 0; i < other->getVertexCount(); ++i)
             Vertices.push_back(vertices[i]);
         appendIndices(base, other->getIndices(), other->getIndexCount());
@@ -89,7 +113,7 @@ public:
             return;
         if (bringsVertices) {
             const T* source = static_cast<const T*>(vertices);
-            Vertices.reallocate(base + numVertices);
+            makeRoomToAppend(Vertices, numVertices);
             for (u32 i = 0; i < numVertices; ++i) {
                 Vertices.push_back(source[i]);
                 BoundingBox.addInternalPoint(source[i].Pos);
@@ -168,7 +192,7 @@ private:
     {
         if (numIndices == 0 || !indices)
             return;
-        Indices.reallocate(Indices.size() + numIndices);
+        makeRoomToAppend(Indices, numIndices);
         for (u32 i = 0; i < numIndices; ++i)
             Indices.push_back(static_cast<u16>(indices[i] + base));
     }

@@ -76,6 +76,27 @@ TEST(MeshBuffer, RawAppendMovesIndicesUpAndGrowsTheBox)
     buffer->drop();
 }
 
+// Appends one at a time grow the arrays by half again when they are full, so that the
+// vertices and indices move now and then, not at every append.
+TEST(MeshBuffer, AppendsOneAtATimeMoveTheArraysOnlyNowAndThen)
+{
+    SMeshBuffer buffer;
+    const video::S3DVertex vertex = vertexAt({1, 2, 3});
+    u32 vertexMoves = 0, indexMoves = 0;
+    for (u16 i = 0; i < 40000; ++i) {
+        const void* vertices = buffer.getVertices();
+        const u16* indices = buffer.getIndices();
+        buffer.append(&vertex, 1, nullptr, 0);
+        buffer.append(nullptr, 0, &i, 1);
+        vertexMoves += buffer.getVertices() != vertices;
+        indexMoves += buffer.getIndices() != indices;
+    }
+    EXPECT_EQ(buffer.getVertexCount(), 40000u);
+    EXPECT_EQ(buffer.getIndices()[39999], static_cast<u16>(39999 + 40000));
+    EXPECT_LE(vertexMoves, 30u);
+    EXPECT_LE(indexMoves, 30u);
+}
+
 TEST(MeshBuffer, BufferAppendKeepsTheStoredBoxAndIgnoresOtherLayoutsAndItself)
 {
     SMeshBuffer* target = bufferOf({{0, 0, 0}}, {0, 0, 0});
