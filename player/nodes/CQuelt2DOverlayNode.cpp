@@ -15,6 +15,8 @@
 #include "player/nodes/replaceGrabbed.h"
 #include "player/nodes/viewportScale.h"
 
+#include <algorithm>
+
 using namespace tarn;
 
 namespace {
@@ -76,8 +78,18 @@ void CQuelt2DOverlayNode::setFont(gui::IGUIFont* font)
 
 void CQuelt2DOverlayNode::setText(const c8* text)
 {
-    if (text)
-        Text = text;
+    if (!text)
+        return;
+    Text = text;
+    prepareText();
+}
+
+// The wide text is made as the text is set, not as it is drawn: what it takes counts for the
+// call that sets the text.
+void CQuelt2DOverlayNode::prepareText()
+{
+    WideText = Text;
+    LinesStale = true;
 }
 
 core::rect<s32> CQuelt2DOverlayNode::getScreenRectangle(bool scaleToScreen) const
@@ -190,20 +202,15 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 {
     if (!DrawText || !Font || Text.size() == 0)
         return;
-    if (Text != LastText) {
-        WideText = Text;
-        LastText = Text;
-        LinesStale = true;
-    }
     const video::SColor colour = (frame.Hovered && HoverSetTextColor) ? HoverTextColor : TextColor;
     const core::rect<s32>& plain = frame.Plain;
     driver->setScale2DToViewport(true);
     if (Alignment == EOTA_MULTILINE) {
         const s32 width = plain.getWidth();
         if (LinesStale || width != LastBreakWidth)
-            breakLines(width);
+            breakLines(plain);
         core::rect<s32> destination = plain;
-        for (u32 i = 0; i < Lines.size(); ++i) {
+        for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
             Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
             destination.UpperLeftCorner.Y += LineHeights[i];
         }
@@ -216,17 +223,35 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 
 // Words go on a line while they fit into width - 6; a carriage return or line feed ends
 // the line. Each line's height is measured once here for the frames that draw it.
-void CQuelt2DOverlayNode::breakLines(s32 width)
+void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
 {
+    const s32 width = plain.getWidth();
     LastBreakWidth = width;
     LinesStale = false;
     // Breaking drops the line feed after a carriage return from the text it is given; a copy
     // leaves WideText whole for the next break.
-    core::stringw text = WideText;
+    core::stringw text = WideText.subString(0, static_cast<s32>(shownLength(plain)));
     gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
     LineHeights.set_used(0);
     for (u32 i = 0; i < Lines.size(); ++i)
         LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
+}
+
+// How much of the text the rectangle can show as lines: a character is at least a pixel
+// wide, so a line that fits holds at most width + 1 of them, and the rectangle shows as many
+// lines as their height lets it, and the one it cuts. Only that much is broken into lines,
+// with the word it ends in, so that drawing keeps no more than the rectangle shows of a text
+// of words, however long the text is.
+u32 CQuelt2DOverlayNode::shownLength(const core::rect<s32>& plain) const
+{
+    const s64 lineHeight = std::max<s64>(Font->getDimension(L"A").Height, 1);
+    const s64 lines = std::max<s64>(plain.getHeight(), 0) / lineHeight + 2;
+    const s64 shown = lines * (std::max<s64>(plain.getWidth(), 0) + 1);
+    u32 length = static_cast<u32>(std::min<s64>(shown, WideText.size()));
+    while (length < WideText.size() && WideText[length] != L' ' && WideText[length] != L'\r'
+           && WideText[length] != L'\n')
+        ++length;
+    return length;
 }
 
 void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)
@@ -243,6 +268,8 @@ void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)
     DrawText = source.DrawText;
     Alignment = source.Alignment;
     Text = source.Text;
+    WideText = source.WideText;
+    LinesStale = true;
     FontDescriptor = source.FontDescriptor;
     TextColor = source.TextColor;
     HoverAnimate = source.HoverAnimate;
@@ -323,6 +350,7 @@ void CQuelt2DOverlayNode::deserialize(CQueltDeserializer* reader)
     DrawText = reader->readBool();
     Alignment = reader->readU8();
     reader->readString(Text);
+    prepareText();
     reader->readString(FontDescriptor);
     TextColor = video::SColor(static_cast<u32>(reader->readS32()));
     HoverAnimate = reader->readBool();

@@ -65,7 +65,7 @@ public:
     tarn::video::SColor getBackgroundColor() const { return BackgroundColor; }
     tarn::s32 getAlignment() const { return Alignment; }
     bool isUsingAbsolutePosition() const { return UseAbsolutePosition; }
-    // The lines of the last multiline layout.
+    // The lines of the last multiline layout, as far as the rectangle shows them.
     const tarn::core::array<tarn::core::stringw>& getLines() const { return Lines; }
 
     // Upper left and lower right in viewport pixels (the viewport's origin not added), or
@@ -150,15 +150,16 @@ private:
     bool isHovered(const tarn::core::rect<tarn::s32>& scaled) const;
     void drawImage(tarn::video::IVideoDriver* driver, SFrame& frame) const;
     void drawText(tarn::video::IVideoDriver* driver, const SFrame& frame);
-    void breakLines(tarn::s32 width);
+    void prepareText();
+    void breakLines(const tarn::core::rect<tarn::s32>& plain);
+    tarn::u32 shownLength(const tarn::core::rect<tarn::s32>& plain) const;
     void setFont(tarn::gui::IGUIFont* font);
     void writeTextAttributes(tarn::io::IAttributes* out) const;
     void readTextAttributes(tarn::io::IAttributes* in);
     void writeHoverAttributes(tarn::io::IAttributes* out) const;
     void readHoverAttributes(tarn::io::IAttributes* in);
 
-    // Derived from Text, rebuilt by render when it changed.
-    tarn::core::stringc LastText;
+    // Text in wide characters, made whenever Text is set.
     tarn::core::stringw WideText;
     // The lines are broken anew when the text or the font changed since, or the width differs.
     tarn::s32 LastBreakWidth;

@@ -113,8 +113,10 @@ void CQuelt2DOverlayNode::readTextAttributes(io::IAttributes* in)
     const core::stringc oldDescriptor = FontDescriptor;
     DrawText = in->getAttributeAsBool("Draw Text");
     if (DrawText) {
-        if (in->existsAttribute("Text"))
+        if (in->existsAttribute("Text")) {
             Text = in->getAttributeAsString("Text");
+            prepareText();
+        }
         const s32 alignment = in->getAttributeAsEnumeration("Alignment", ALIGNMENT_NAMES);
         if (alignment >= 0)
             Alignment = alignment;

@@ -128,11 +128,12 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     const s32 index = properties->findAttribute(name.c_str());
     const bool isVector = index >= 0 && properties->getAttributeType(index) == io::EAT_VECTOR3D &&
                           arguments.count() == 5;
-    // The node keeps a text it is given, which counts for the document.
+    // The node keeps a text it is given, which counts for the document: as given, and in wide
+    // characters as an overlay keeps it to draw it.
     const core::stringc value = isVector ? core::stringc() : arguments.text(2);
     if (index < 0)
         logNativeMessage(engine, "Property does not exist", name.c_str());
-    else if (!engine->getDocumentMemory().hasRoom(value.size()))
+    else if (!engine->getDocumentMemory().hasRoom(static_cast<u64>(value.size()) * (1 + sizeof(wchar_t))))
         refuseForHoldings(engine, "vqbSetSceneNodeProperty");
     else if (isVector) {
         properties->setAttribute(index, arguments.numbersAsVector(2));

@@ -4,6 +4,7 @@
 #include "tests/player/shell/playerTestSupport.h"
 
 #include "engine/gui/IGUIListBox.h"
+#include "engine/io/CAttributes.h"
 #include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -300,6 +301,54 @@ TEST_F(PlayerNatives, APictureThroughANodePropertyIsRefusedAsALoadedOneIs)
     memory.addMeasured(-filler);
     EXPECT_TRUE(holds(setImage(small) + " === 'set'"));
     EXPECT_NE(overlay->getImage(), nullptr);
+}
+
+// An overlay keeps its text also in wide characters, made as the text is set: a text is refused
+// when the natives have no room for both forms, and a copy drawing a long text takes no more
+// than the lines its rectangle shows.
+TEST_F(PlayerNatives, AnOverlaysTextCountsWhereItIsSetAndNotWhereItIsDrawn)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
+        room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
+    overlay->setName("overlay");
+    overlay->drop();
+    io::CAttributes attributes;
+    overlay->serializeAttributes(&attributes);
+    attributes.setAttribute("Draw Text", true);
+    overlay->deserializeAttributes(&attributes);
+    attributes.clear();
+    overlay->serializeAttributes(&attributes);
+    attributes.setAttribute("Font", "not a descriptor");
+    const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+    attributes.setAttribute("Alignment", "multiline", alignments);
+    overlay->deserializeAttributes(&attributes);
+
+    const u64 textBytes = 5u << 19;
+    ASSERT_TRUE(run("var copy = vqbCloneSceneNode(vqbGetSceneNodeFromName('overlay')), error = '';"
+                    "var text = new Array(1 << 19).join('word ') + 'word ';"
+                    "function setText() {"
+                    "    try { vqbSetSceneNodeProperty(copy, 'Text', text); } catch (e) { error = String(e); } }"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    const s64 filler = static_cast<s64>(memory.bound() - memory.held() - 4 * textBytes);
+    memory.addMeasured(filler);
+    ASSERT_TRUE(run("setText();"));
+    EXPECT_TRUE(holds("error === 'Error: vqbSetSceneNodeProperty: what natives hold for the scripts would pass 64 MB'"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(copy, 'Text') === ''"));
+
+    memory.addMeasured(-filler);
+    ASSERT_TRUE(run("error = ''; setText();"));
+    EXPECT_TRUE(holds("error === '' && vqbGetSceneNodeProperty(copy, 'Text').length == text.length"));
+    const u64 set = memory.held();
+    runFrames(3);
+    EXPECT_LT(memory.held(), set + (64u << 10)) << "drawing takes only the lines shown";
+    scene::ISceneNode* last = nullptr;
+    for (scene::ISceneNode* child : room->getRootSceneNode()->getChildren())
+        last = child;
+    ASSERT_NE(last, overlay);
+    const auto copy = static_cast<CQuelt2DOverlayNode*>(last);
+    EXPECT_GT(copy->getLines().size(), 1u) << "the copy was drawn";
 }
 
 TEST_F(PlayerNatives, CamerasPositionsCollisionsAndClones)
