@@ -21,6 +21,11 @@ using namespace tarn;
 
 namespace {
 
+core::dimension2d<s32> rectangleSize(const core::rect<s32>& rectangle)
+{
+    return core::dimension2d<s32>(rectangle.getWidth(), rectangle.getHeight());
+}
+
 const c8 DEFAULT_FONT_DESCRIPTOR[] = "#fnt_10;Default;Arial;Normal;Normal;False";
 // The multiline layout keeps this much of the width free.
 const s32 MULTILINE_MARGIN = 6;
@@ -36,7 +41,7 @@ CQuelt2DOverlayNode::CQuelt2DOverlayNode(scene::ISceneNode* parent, scene::IScen
       Image(nullptr), HoverImage(nullptr), KeepAspectRatio(false), DrawText(false), Alignment(EOTA_CENTER),
       FontDescriptor(DEFAULT_FONT_DESCRIPTOR), TextColor(0xFFFFFFFF), Font(nullptr), HoverAnimate(false),
       HoverSetTextColor(true), HoverTextColor(0xFF808080), HoverSetBackgroundColor(true),
-      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakWidth(-1), LinesStale(true)
+      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true)
 {
     AutomaticCulling = scene::EAC_OFF;
     if (CursorControl)
@@ -206,8 +211,7 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
     const core::rect<s32>& plain = frame.Plain;
     driver->setScale2DToViewport(true);
     if (Alignment == EOTA_MULTILINE) {
-        const s32 width = plain.getWidth();
-        if (LinesStale || width != LastBreakWidth)
+        if (LinesStale || rectangleSize(plain) != LastBreakSize)
             breakLines(plain);
         core::rect<s32> destination = plain;
         for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
@@ -226,7 +230,7 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
 {
     const s32 width = plain.getWidth();
-    LastBreakWidth = width;
+    LastBreakSize = rectangleSize(plain);
     LinesStale = false;
     // Breaking drops the line feed after a carriage return from the text it is given; a copy
     // leaves WideText whole for the next break.

@@ -5,6 +5,7 @@
 #ifndef PLAYER_NODES_C_QUELT_2D_OVERLAY_NODE_H
 #define PLAYER_NODES_C_QUELT_2D_OVERLAY_NODE_H
 
+#include "engine/core/dimension2d.h"
 #include "engine/core/rect.h"
 #include "engine/core/tarnArray.h"
 #include "engine/core/tarnString.h"
@@ -161,8 +162,9 @@ private:
 
     // Text in wide characters, made whenever Text is set.
     tarn::core::stringw WideText;
-    // The lines are broken anew when the text or the font changed since, or the width differs.
-    tarn::s32 LastBreakWidth;
+    // The lines are broken anew when the text or the font changed since, or the rectangle's
+    // size differs: it bounds how much of the text is broken.
+    tarn::core::dimension2d<tarn::s32> LastBreakSize;
     bool LinesStale;
     tarn::core::array<tarn::core::stringw> Lines;
     tarn::core::array<tarn::s32> LineHeights;

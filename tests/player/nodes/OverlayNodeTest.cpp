@@ -254,6 +254,29 @@ TEST_F(OverlayNodeTest, AMillionCharacterWordIsBrokenWithAFewAllocations)
     EXPECT_EQ(linesOf(node), (std::vector<std::wstring>{L"", std::wstring(word.begin(), word.end())}));
 }
 
+// Of a long text of words only what the rectangle can show is broken into lines, and a taller
+// rectangle breaks more of it.
+TEST_F(OverlayNodeTest, ALongTextIsBrokenAsFarAsItsRectangleShows)
+{
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "word ";
+    CQuelt2DOverlayNode* node = addMultilineOverlay(text.c_str(), 100);
+    drawFrame();
+    const std::vector<std::wstring> shown = linesOf(node);
+    ASSERT_GT(shown.size(), 1u);
+    EXPECT_LT(shown.size(), 1000u);
+    EXPECT_EQ(shown[0].substr(0, 5), L"word ");
+
+    io::CAttributes attributes;
+    node->serializeAttributes(&attributes);
+    attributes.setAttribute("Height (pixels)", 800);
+    node->deserializeAttributes(&attributes);
+    drawFrame();
+    EXPECT_GT(linesOf(node).size(), shown.size());
+    EXPECT_EQ(linesOf(node)[0], shown[0]);
+}
+
 TEST_F(OverlayNodeTest, DrawnTextLoadsItsSystemFont)
 {
     CQuelt2DOverlayNode* node = addOverlay();
