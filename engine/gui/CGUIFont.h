@@ -56,6 +56,7 @@ public:
     s32 getKerningHeight() const override { return GlobalKerningHeight; }
     IGUISpriteBank* getSpriteBank() const override { return SpriteBank; }
     u32 getSpriteNoFromChar(const wchar_t* c) const override;
+    s32 getGlyphTop() const override { return GlyphTop; }
 
 private:
     struct SFontArea
