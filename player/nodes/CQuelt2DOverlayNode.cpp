@@ -224,9 +224,27 @@ void CQuelt2DOverlayNode::breakLines(s32 width)
     // leaves WideText whole for the next break.
     core::stringw text = WideText;
     gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
+    dropLinesBeforeWideWords();
     LineHeights.set_used(0);
     for (u32 i = 0; i < Lines.size(); ++i)
         LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
+}
+
+// Breaking puts a word wider than the panel after an empty line when it would start one (the
+// text's first word, or a word after a line break): such a word starts its line itself, cut
+// at the panel's edge, so that the panel shows it. (A blank line of the text keeps its
+// line break's space; the last line stays however it is.)
+void CQuelt2DOverlayNode::dropLinesBeforeWideWords()
+{
+    u32 kept = 0;
+    for (u32 i = 0; i < Lines.size(); ++i) {
+        if (Lines[i].size() == 0 && i + 1 < Lines.size())
+            continue;
+        if (kept != i)
+            Lines[kept] = Lines[i];
+        ++kept;
+    }
+    Lines.erase(kept, Lines.size() - kept);
 }
 
 void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)

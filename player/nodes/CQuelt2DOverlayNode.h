@@ -151,6 +151,7 @@ private:
     void drawImage(tarn::video::IVideoDriver* driver, SFrame& frame) const;
     void drawText(tarn::video::IVideoDriver* driver, const SFrame& frame);
     void breakLines(tarn::s32 width);
+    void dropLinesBeforeWideWords();
     void setFont(tarn::gui::IGUIFont* font);
     void writeTextAttributes(tarn::io::IAttributes* out) const;
     void readTextAttributes(tarn::io::IAttributes* in);
