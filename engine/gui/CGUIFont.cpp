@@ -83,7 +83,7 @@ bool hasNodeName(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wcha
 
 CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
     : LowGlyphsState(0), LayoutChanges(1), Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment),
-      WrongCharacter(0), LineHeight(0), GlyphTop(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
+      WrongCharacter(0), LineHeight(0), GlyphTop(0), GlyphHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
     for (SFontArea& area : LowCharacterAreas)
         area = SFontArea{0, 0, 0, 0};
@@ -358,6 +358,7 @@ void CGUIFont::finishLoading()
         for (u32 i = 0; i < rectangles.size(); ++i)
             maxHeight = core::max_(maxHeight, rectangles[i].getHeight());
     }
+    GlyphHeight = maxHeight;
     setLineLayout(maxHeight, 0);
 }
 
@@ -539,14 +540,33 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
         if (vcenter)
             y += (static_cast<s64>(position.getHeight()) - size.Height) >> 1;
     }
-    y += GlyphTop;
     // A font without areas, or a line off the coordinate range, draws nothing.
     if (Areas.size() == 0 || y < INT_MIN || y > INT_MAX)
+        return;
+    core::rect<s32> roomyClip;
+    if (clip) {
+        roomyClip = clipWithOverhang(*clip, static_cast<s32>(y));
+        clip = &roomyClip;
+    }
+    y += GlyphTop;
+    if (y < INT_MIN || y > INT_MAX)
         return;
     if (OwnSpriteBank)
         drawWithOwnBank(text, x, static_cast<s32>(y), clip, color);
     else
         drawWithBank(text, x, static_cast<s32>(y), clip, color);
+}
+
+core::rect<s32> CGUIFont::clipWithOverhang(const core::rect<s32>& clip, s32 lineTop) const
+{
+    core::rect<s32> roomy = clip;
+    const s64 glyphTop = static_cast<s64>(lineTop) + GlyphTop;
+    if (lineTop >= clip.UpperLeftCorner.Y && glyphTop < clip.UpperLeftCorner.Y)
+        roomy.UpperLeftCorner.Y = clampToS32(glyphTop);
+    const s64 glyphBottom = glyphTop + GlyphHeight;
+    if (static_cast<s64>(lineTop) + LineHeight <= clip.LowerRightCorner.Y && glyphBottom > clip.LowerRightCorner.Y)
+        roomy.LowerRightCorner.Y = clampToS32(glyphBottom);
+    return roomy;
 }
 
 } // namespace gui

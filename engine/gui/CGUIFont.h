@@ -56,6 +56,7 @@ public:
     s32 getKerningHeight() const override { return GlobalKerningHeight; }
     IGUISpriteBank* getSpriteBank() const override { return SpriteBank; }
     u32 getSpriteNoFromChar(const wchar_t* c) const override;
+    s32 getGlyphTop() const override { return GlyphTop; }
 
 private:
     struct SFontArea
@@ -123,6 +124,9 @@ private:
     // A glyph's advance: underhang + width + overhang, plus the global kerning when asked.
     s64 advanceOf(wchar_t c, bool withKerning) const;
 
+    // The clip widened by what glyphs reach above a line whose top lies inside it and below a
+    // line whose bottom does, so that a line inside its clip shows its glyphs whole.
+    core::rect<s32> clipWithOverhang(const core::rect<s32>& clip, s32 lineTop) const;
     bool loadTexture(video::IImage* image, const c8* name);
     // Turns the marker pixels into glyph boxes on the texture of that number in the bank;
     // the number of glyphs found.
@@ -161,6 +165,8 @@ private:
     // Where lines and glyphs lie, see setLineLayout.
     s32 LineHeight;
     s32 GlyphTop;
+    // The tallest glyph's height.
+    s32 GlyphHeight;
     s32 GlobalKerningWidth;
     s32 GlobalKerningHeight;
 };

@@ -660,8 +660,9 @@ void CGUITable::draw()
 
     skin->draw3DSunkenPane(this, skin->getColor(EGDC_3D_HIGH_LIGHT), true, DrawBack, AbsoluteRect,
                            Clip ? &AbsoluteClippingRect : nullptr);
-    drawRows(font, table, headerBottom);
+    // The rows after the header, so that what the first row's glyphs reach above it shows.
     drawHeader(font, table, headerBottom);
+    drawRows(font, table, headerBottom);
     IGUIElement::draw();
 }
 

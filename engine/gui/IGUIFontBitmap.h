@@ -14,6 +14,8 @@ class IGUIFontBitmap : public IGUIFont
 public:
     virtual IGUISpriteBank* getSpriteBank() const = 0;
     virtual u32 getSpriteNoFromChar(const wchar_t* c) const = 0;
+    // How far below its line's top a glyph's sprite stands (above it when negative).
+    virtual s32 getGlyphTop() const { return 0; }
 };
 
 } // namespace gui

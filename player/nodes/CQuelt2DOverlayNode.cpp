@@ -236,6 +236,7 @@ void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
     // leaves WideText whole for the next break.
     core::stringw text = WideText.subString(0, static_cast<s32>(shownLength(plain)));
     gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
+    dropLinesBeforeWideWords();
     LineHeights.set_used(0);
     for (u32 i = 0; i < Lines.size(); ++i)
         LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
@@ -256,6 +257,23 @@ u32 CQuelt2DOverlayNode::shownLength(const core::rect<s32>& plain) const
            && WideText[length] != L'\n')
         ++length;
     return length;
+}
+
+// Breaking puts a word wider than the panel after an empty line when it would start one (the
+// text's first word, or a word after a line break): such a word starts its line itself, cut
+// at the panel's edge, so that the panel shows it. (A blank line of the text keeps its
+// line break's space; the last line stays however it is.)
+void CQuelt2DOverlayNode::dropLinesBeforeWideWords()
+{
+    u32 kept = 0;
+    for (u32 i = 0; i < Lines.size(); ++i) {
+        if (Lines[i].size() == 0 && i + 1 < Lines.size())
+            continue;
+        if (kept != i)
+            Lines[kept] = Lines[i];
+        ++kept;
+    }
+    Lines.erase(kept, Lines.size() - kept);
 }
 
 void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)

@@ -154,6 +154,7 @@ private:
     void prepareText();
     void breakLines(const tarn::core::rect<tarn::s32>& plain);
     tarn::u32 shownLength(const tarn::core::rect<tarn::s32>& plain) const;
+    void dropLinesBeforeWideWords();
     void setFont(tarn::gui::IGUIFont* font);
     void writeTextAttributes(tarn::io::IAttributes* out) const;
     void readTextAttributes(tarn::io::IAttributes* in);

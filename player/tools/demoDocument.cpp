@@ -109,8 +109,9 @@ print('Welcome to the demo. Keys pressed show here.');
 )";
 
 // Lines short enough for the panels of a 320 x 240 window, which hold them whole.
-const c8 HELP_TEXT[] = "Walk: arrows; look: drag.\n"
-                       "Click the crate, the sphere.\n"
+const c8 HELP_TEXT[] = "Walk: arrows or W A S D.\n"
+                       "Drag to look; click the sphere.\n"
+                       "Clicks on the crate count.\n"
                        "Key 2 or the gate: gallery.";
 const c8 DONE_TEXT[] = "Five clicks: well done!\nKey 2 or the gate: gallery.";
 const c8 GALLERY_TEXT[] = "The gallery: drag to look.\n"
@@ -518,13 +519,14 @@ private:
         Garden.onKeyDown(camera, '2', listOf({switchTo(DEMO_GALLERY_SCENE)}));
     }
 
-    // The instructions, and the counter with the timer that checks it. The counter lies in the
-    // lower right corner, clear of the debug console (the upper right corner).
+    // The instructions, and the counter with the timer that checks it. Both lie along the
+    // lower edge, the counter in the right corner, clear of the debug console (the upper right
+    // corner, up to 100 pixels high).
     void addGardenOverlays()
     {
         CQuelt2DOverlayNode* help = Garden.addOverlay(
-            EDN_HELP_OVERLAY, "help", {2, 2, 64, 22, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
-        Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {80, 91, 18, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
+            EDN_HELP_OVERLAY, "help", {2, 72, 68, 26, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
+        Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {74, 91, 24, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
 
         CVQActionIf* fiveClicks = new CVQActionIf();
         fiveClicks->Terms.VariableName = DEMO_CLICKS_VARIABLE;
@@ -555,7 +557,7 @@ private:
         Gallery.onKeyDown(camera, '1', listOf({switchTo(DEMO_GARDEN_SCENE)}));
 
         Gallery.addOverlay(EDN_GALLERY_OVERLAY, "gallery help",
-                           {2, 2, 64, 15, DEMO_PANEL_COLOUR, GALLERY_TEXT, "multiline"});
+                           {2, 83, 64, 15, DEMO_PANEL_COLOUR, GALLERY_TEXT, "multiline"});
         CQuelt2DOverlayNode* back = Gallery.addOverlay(EDN_BACK_BUTTON, "back",
                                                        {80, 85, 18, 10, DEMO_BUTTON_COLOUR, "Back", "center"});
         Gallery.onClick(back, listOf({switchTo(DEMO_GARDEN_SCENE)}));

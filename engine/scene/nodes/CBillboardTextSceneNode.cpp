@@ -132,6 +132,7 @@ void CBillboardTextSceneNode::addSymbol(u32 index)
     SSymbolInfo info;
     info.bufNo = frame.textureNumber;
     info.Width = static_cast<f32>(r.getWidth());
+    info.Height = static_cast<f32>(r.getHeight());
     info.Kerning = static_cast<f32>(Font->getKerningWidth(character, next));
     info.firstInd = firstIndex;
     info.firstVert = firstVertex;
@@ -153,13 +154,12 @@ void CBillboardTextSceneNode::onRegisterSceneNode()
     core::vector3df view;
     core::vector3df horizontalAxis;
     getCameraFacingAxes(camera, view, horizontalAxis);
-    core::vector3df vertical = (horizontalAxis * (Size.Width * 0.5f)).crossProduct(view);
-    vertical.normalize();
-    vertical *= Size.Height * 0.5f;
+    core::vector3df down = (horizontalAxis * (Size.Width * 0.5f)).crossProduct(view);
+    down.normalize();
 
     // A line of no length has nothing to lay out.
     if (lineLength != 0.f)
-        layOutSymbols(horizontalAxis, vertical, -view, lineLength);
+        layOutSymbols(horizontalAxis, down, -view, lineLength);
 
     for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
         Mesh->getMeshBuffer(i)->recalculateBoundingBox();
@@ -175,9 +175,26 @@ void CBillboardTextSceneNode::onRegisterSceneNode()
     ISceneNode::onRegisterSceneNode();
 }
 
-void CBillboardTextSceneNode::layOutSymbols(const core::vector3df& horizontalAxis, const core::vector3df& vertical,
+// The font's line spans the billboard's height, and each glyph's box stands on it where the
+// font draws it, so that glyphs reaching above or below the line overhang the billboard; a
+// font that gives no line height stretches every box over the height.
+void CBillboardTextSceneNode::spanOf(const SSymbolInfo& info, f32 lineHeight, f32& top, f32& bottom) const
+{
+    const f32 half = Size.Height * 0.5f;
+    if (lineHeight <= 0.f) {
+        top = -half;
+        bottom = half;
+        return;
+    }
+    const f32 texel = Size.Height / lineHeight;
+    top = static_cast<f32>(Font->getGlyphTop()) * texel - half;
+    bottom = top + info.Height * texel;
+}
+
+void CBillboardTextSceneNode::layOutSymbols(const core::vector3df& horizontalAxis, const core::vector3df& down,
                                             const core::vector3df& normal, f32 lineLength)
 {
+    const f32 lineHeight = static_cast<f32>(Font->getDimension(L"").Height);
     core::vector3df position = getAbsolutePosition() + horizontalAxis * (Size.Width * (Lead / lineLength - 0.5f));
     for (u32 i = 0; i < Symbol.size(); ++i) {
         const SSymbolInfo& info = Symbol[i];
@@ -185,11 +202,13 @@ void CBillboardTextSceneNode::layOutSymbols(const core::vector3df& horizontalAxi
         const core::vector3df side = horizontalAxis * half;
         position += side;
         SMeshBuffer* buffer = static_cast<SMeshBuffer*>(Mesh->getMeshBuffer(info.bufNo));
+        f32 top, bottom;
+        spanOf(info, lineHeight, top, bottom);
         video::S3DVertex* v = &buffer->Vertices[info.firstVert];
-        v[0].Pos = position + side + vertical;
-        v[1].Pos = position + side - vertical;
-        v[2].Pos = position - side - vertical;
-        v[3].Pos = position - side + vertical;
+        v[0].Pos = position + side + down * bottom;
+        v[1].Pos = position + side + down * top;
+        v[2].Pos = position - side + down * top;
+        v[3].Pos = position - side + down * bottom;
         for (u32 k = 0; k < 4; ++k)
             v[k].Normal = normal;
         position += horizontalAxis * (Size.Width * info.Kerning / lineLength + half);

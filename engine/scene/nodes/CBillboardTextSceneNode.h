@@ -21,13 +21,14 @@ class SMesh;
 class CBillboardTextSceneNode : public IBillboardTextSceneNode
 {
 public:
-    // A character's quad: its rectangle's width in texels, and the room between its right edge
-    // and the next quad's left edge (the end of the line after the last), as the font
-    // spaces its glyphs.
+    // A character's quad: its rectangle's width and height in texels, and the room between its
+    // right edge and the next quad's left edge (the end of the line after the last), as the
+    // font spaces its glyphs.
     struct SSymbolInfo
     {
         u32 bufNo;
         f32 Width;
+        f32 Height;
         f32 Kerning;
         u32 firstInd;
         u32 firstVert;
@@ -64,8 +65,10 @@ private:
     CBillboardTextSceneNode& operator=(const CBillboardTextSceneNode&) = delete;
 
     void addSymbol(u32 index);
-    void layOutSymbols(const core::vector3df& horizontalAxis, const core::vector3df& vertical,
+    void layOutSymbols(const core::vector3df& horizontalAxis, const core::vector3df& down,
                        const core::vector3df& normal, f32 lineLength);
+    // How far below the billboard's middle the symbol's quad starts and ends.
+    void spanOf(const SSymbolInfo& info, f32 lineHeight, f32& top, f32& bottom) const;
     void colourSymbols(video::SColor top, video::SColor bottom);
 
     core::stringw Text;

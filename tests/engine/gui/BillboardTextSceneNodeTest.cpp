@@ -36,7 +36,7 @@ public:
     }
 
     void draw(const wchar_t*, const core::rect<s32>&, video::SColor, bool, bool, const core::rect<s32>*) override {}
-    core::dimension2d<s32> getDimension(const wchar_t*) const override { return {}; }
+    core::dimension2d<s32> getDimension(const wchar_t*) const override { return {0, LineHeight}; }
     s32 getCharacterFromPos(const wchar_t*, s32) const override { return -1; }
     gui::E_GUI_FONT_TYPE getType() const override { return Type; }
     void setKerningWidth(s32) override {}
@@ -54,10 +54,14 @@ public:
     s32 getKerningHeight() const override { return 0; }
     gui::IGUISpriteBank* getSpriteBank() const override { return Bank; }
     u32 getSpriteNoFromChar(const wchar_t* c) const override { return static_cast<u32>(*c - L'A'); }
+    s32 getGlyphTop() const override { return GlyphTop; }
 
     gui::E_GUI_FONT_TYPE Type;
     gui::CGUISpriteBank* Bank;
     std::vector<std::pair<s32, s32>> Hangs;
+    // The font's lines; without a line height every glyph spans the line.
+    s32 LineHeight = 0;
+    s32 GlyphTop = 0;
 };
 
 class BillboardTextFixture : public GUIFixture
@@ -145,6 +149,35 @@ TEST_F(BillboardTextFixture, GlyphsReachingBeyondTheirAdvancesKeepThePens)
             const std::pair<f32, f32> quad = quadSpan(buffer, 4 * i);
             EXPECT_NEAR(quad.first, c.Quads[i].first, 1e-4f) << core::stringc(c.Text).c_str() << " " << i;
             EXPECT_NEAR(quad.second, c.Quads[i].second, 1e-4f) << core::stringc(c.Text).c_str() << " " << i;
+        }
+        node->remove();
+    }
+}
+
+// Lines 10 texels high span the billboard's height of 2: glyph boxes taller than the line,
+// drawn 2 texels above its top, reach beyond the billboard as the font's draw reaches beyond
+// the line; a box as tall as the line from its top spans the billboard.
+TEST_F(BillboardTextFixture, GlyphBoxesStandOnTheFontsLineWithTheirOwnHeights)
+{
+    Font.addGlyph(0, core::rect<s32>(0, 0, 8, 14));
+    Font.addGlyph(0, core::rect<s32>(8, 0, 16, 10));
+    Font.LineHeight = 10;
+    const struct
+    {
+        s32 GlyphTop;
+        f32 Spans[2][2]; // the top and bottom of each quad
+    } cases[] = {
+        {-2, {{1.4f, -1.4f}, {1.4f, -0.6f}}},
+        {0, {{1.f, -1.8f}, {1.f, -1.f}}},
+    };
+    for (const auto& c : cases) {
+        Font.GlyphTop = c.GlyphTop;
+        scene::CBillboardTextSceneNode* node = addText(L"AB", 8);
+        Manager->drawAll();
+        scene::IMeshBuffer* buffer = node->getMesh()->getMeshBuffer(0);
+        for (u32 i = 0; i < 2; ++i) {
+            EXPECT_NEAR(buffer->getPosition(4 * i + 1).Y, c.Spans[i][0], 1e-4f) << c.GlyphTop << " " << i;
+            EXPECT_NEAR(buffer->getPosition(4 * i).Y, c.Spans[i][1], 1e-4f) << c.GlyphTop << " " << i;
         }
         node->remove();
     }

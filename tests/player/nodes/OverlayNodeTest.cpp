@@ -182,7 +182,10 @@ TEST_F(OverlayNodeTest, MultilineBreaksAsTheWordsFit)
         {"aaa bbb ccc", 1000, {L"aaa bbb ccc"}},
         {"one\r\ntwo", 1000, {L"one ", L"two"}},
         {"one\ntwo", 1000, {L"one ", L"two"}},
-        {"abcdefgh xyz", widthOf(L"abc"), {L"", L"abcdefgh", L"xyz"}},
+        // A word wider than the panel starts its line, which cuts it, first or after a break.
+        {"abcdefgh xyz", widthOf(L"abc"), {L"abcdefgh", L"xyz"}},
+        {"xyz abcdefgh xyz", widthOf(L"abc"), {L"xyz", L"abcdefgh", L"xyz"}},
+        {"abcdefgh\nabcdefgh", widthOf(L"abc"), {L"abcdefgh ", L"abcdefgh"}},
     };
     for (const auto& c : cases) {
         CQuelt2DOverlayNode* node = addMultilineOverlay(c.Text, c.Width);
@@ -251,7 +254,7 @@ TEST_F(OverlayNodeTest, AMillionCharacterWordIsBrokenWithAFewAllocations)
     test::CountAllocations = false;
     // Appending the word a character at a time would allocate once per character.
     EXPECT_LT(test::Allocations, 100);
-    EXPECT_EQ(linesOf(node), (std::vector<std::wstring>{L"", std::wstring(word.begin(), word.end())}));
+    EXPECT_EQ(linesOf(node), (std::vector<std::wstring>{std::wstring(word.begin(), word.end())}));
 }
 
 // Of a long text of words only what the rectangle can show is broken into lines, and a taller

@@ -214,6 +214,89 @@ TEST_F(SystemFontText, ElementsShowWholeLinesWhereTheFaceAndTheirLayoutPutThem)
     }
 }
 
+// Glyphs that reach above or below their line (accents over accented capitals, descenders,
+// the dollar's stroke) show whole in each of an element's lines, the first and the
+// last as the middle one: their ink is as tall.
+struct SLines
+{
+    const c8* Name;
+    // Shows the text in line i of three and empty lines elsewhere; the line pitch.
+    std::function<gui::IGUIElement*(gui::IGUIEnvironment&, s32 lineHeight)> Add;
+    std::function<void(gui::IGUIElement&, u32 line, const wchar_t* text)> SetLine;
+};
+
+const SLines LINES[] = {
+    {"static text",
+     [](gui::IGUIEnvironment& gui, s32 h) {
+         return gui.addStaticText(L"", core::rect<s32>(20, 20, 380, 20 + 3 * h));
+     },
+     [](gui::IGUIElement& e, u32 line, const wchar_t* text) {
+         core::stringw lines[3] = {L"", L"", L""};
+         lines[line] = text;
+         e.setText((lines[0] + L"\n" + lines[1] + L"\n" + lines[2]).c_str());
+     }},
+    {"list box",
+     [](gui::IGUIEnvironment& gui, s32 h) {
+         gui::IGUIListBox* list = gui.addListBox(core::rect<s32>(20, 20, 380, 22 + 3 * (h + 4)));
+         for (u32 i = 0; i < 3; ++i)
+             list->addItem(L"");
+         return list;
+     },
+     [](gui::IGUIElement& e, u32 line, const wchar_t* text) {
+         for (u32 i = 0; i < 3; ++i)
+             static_cast<gui::IGUIListBox&>(e).setItem(i, i == line ? text : L"", -1);
+     }},
+    {"table header and rows",
+     [](gui::IGUIEnvironment& gui, s32 h) {
+         gui::IGUITable* table = gui.addTable(core::rect<s32>(20, 20, 380, 23 + 3 * (h + 4)));
+         table->addColumn(L"");
+         table->addRow(0);
+         table->addRow(1);
+         return table;
+     },
+     [](gui::IGUIElement& e, u32 line, const wchar_t* text) {
+         gui::IGUITable& table = static_cast<gui::IGUITable&>(e);
+         table.removeColumn(0);
+         table.addColumn(line == 0 ? text : L"");
+         table.setColumnWidth(0, 340);
+         table.setCellText(0, 0, line == 1 ? text : L"");
+         table.setCellText(1, 0, line == 2 ? text : L"");
+     }},
+};
+
+TEST_F(SystemFontText, GlyphsReachingBeyondTheirLineShowWholeInTheFirstAndLastLines)
+{
+    const wchar_t* text = L"\u00c9\u00c5$@\u01d7 gyQ";
+    for (const c8* descriptor : {"#fnt_28;x;Arial;Normal;Normal;False", "#fnt_20;x;Times New Roman;Normal;Normal;False"}) {
+        gui::IGUIFont* font = Fonts->getFont(descriptor);
+        ASSERT_NE(font, nullptr) << descriptor;
+        for (gui::E_GUI_DEFAULT_FONT which : {gui::EGDF_DEFAULT, gui::EGDF_BUTTON})
+            Environment->getSkin()->setFont(font, which);
+        const s32 lineHeight = font->getDimension(L"A").Height;
+        for (const SLines& element : LINES) {
+            SCOPED_TRACE(std::string(descriptor) + ", " + element.Name);
+            gui::IGUIElement* shown = element.Add(*Environment, lineHeight);
+            element.SetLine(*shown, 0, L"");
+            video::IImage* without = shoot();
+            SInk ink[3];
+            for (u32 line = 0; line < 3; ++line) {
+                element.SetLine(*shown, line, text);
+                video::IImage* withText = shoot();
+                SInk strong;
+                compare(withText, without, strong, ink[line]);
+                withText->drop();
+            }
+            without->drop();
+            shown->remove();
+            for (u32 line : {0u, 2u}) {
+                EXPECT_EQ(ink[line].Bottom - ink[line].Top, ink[1].Bottom - ink[1].Top)
+                    << "line " << line << " at " << ink[line] << ", the middle line at " << ink[1];
+                EXPECT_FALSE(ink[line].empty());
+            }
+        }
+    }
+}
+
 #endif
 
 } // namespace

@@ -359,28 +359,69 @@ TEST_F(DemoTour, WalkingGoesAtAPaceToAimWith)
 }
 
 // With "-debug" the console in the upper right corner shows the script's lines; the click
-// counter lies elsewhere and shows its panel.
-TEST_F(DemoTour, TheDebugConsoleLeavesTheClickCounterInSight)
+// counter, the help and the gallery's text lie elsewhere and show their panels, at 320 x 240
+// (where the console spans the window's width) as at 800 x 600.
+TEST_F(DemoTour, TheDebugConsoleLeavesThePanelsInSight)
 {
     Debug = true;
-    core::rect<s32> console, counter;
-    video::SColor panel;
-    tour(SDemoDocumentOptions(), 12, [&](CPlayer& player, u32 turn) {
-        if (turn != 12)
+    for (const core::dimension2d<s32> size : {core::dimension2d<s32>(320, 240), core::dimension2d<s32>(800, 600)}) {
+        WindowSize = size;
+        std::vector<std::pair<s32, core::rect<s32>>> panels;
+        core::rect<s32> console;
+        const auto look = [&](CPlayer& player, s32 id) {
+            ASSERT_TRUE(player.getDebugConsole() && player.getDebugConsole()->isVisible())
+                << "the script's welcome shows";
+            console = player.getDebugConsole()->getAbsolutePosition();
+            panels.push_back({id, overlay(player, id)->getScreenRectangle(true)});
+            video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+            EXPECT_EQ(DEMO_PANEL_COLOUR, pixelAt(*shot, panelCorner(player, id))) << id;
+            shot->drop();
+        };
+        tour(SDemoDocumentOptions(), 16, [&](CPlayer& player, u32 turn) {
+            if (turn == 12) {
+                look(player, EDN_COUNTER_OVERLAY);
+                look(player, EDN_HELP_OVERLAY);
+                postKey(player, SDLK_2, SDL_SCANCODE_2, true);
+            }
+            if (turn == 13)
+                postKey(player, SDLK_2, SDL_SCANCODE_2, false);
+            if (turn == 16)
+                look(player, EDN_GALLERY_OVERLAY);
+        });
+        ASSERT_EQ(panels.size(), 3u);
+        for (const auto& panel : panels) {
+            core::rect<s32> covered = panel.second;
+            covered.clipAgainst(console);
+            EXPECT_TRUE(covered.getWidth() == 0 || covered.getHeight() == 0)
+                << size.Width << ": the console covers " << covered.getWidth() << " x " << covered.getHeight()
+                << " of panel " << panel.first;
+        }
+    }
+}
+
+// The counter's panel at 320 x 240 holds up to 99 clicks in the widest face that stands in
+// for its font here.
+TEST_F(DemoTour, TheCounterHoldsNinetyNineClicksInTheWidestFace)
+{
+    core::rect<s32> counter;
+    s32 size = 0;
+    tour(SDemoDocumentOptions(), 2, [&](CPlayer& player, u32 turn) {
+        if (turn != 2)
             return;
-        ASSERT_NE(nullptr, player.getDebugConsole());
-        EXPECT_TRUE(player.getDebugConsole()->isVisible()) << "the script's welcome shows";
-        console = player.getDebugConsole()->getAbsolutePosition();
-        counter = overlay(player, EDN_COUNTER_OVERLAY)->getScreenRectangle(true);
-        video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
-        panel = pixelAt(*shot, panelCorner(player, EDN_COUNTER_OVERLAY));
-        shot->drop();
+        CQuelt2DOverlayNode* node = overlay(player, EDN_COUNTER_OVERLAY);
+        counter = node->getScreenRectangle(false);
+        SFontDescriptor face;
+        ASSERT_TRUE(parseFontDescriptor(node->getFontDescriptor().c_str(), face));
+        size = face.Size;
     });
-    core::rect<s32> covered = counter;
-    covered.clipAgainst(console);
-    EXPECT_TRUE(covered.getWidth() == 0 || covered.getHeight() == 0)
-        << "the console covers " << covered.getWidth() << " x " << covered.getHeight();
-    EXPECT_EQ(DEMO_PANEL_COLOUR, panel) << std::hex << panel.color;
+    SFontDescriptor widest;
+    widest.Size = size;
+    widest.Face = "DejaVu Sans";
+    const fonttest::SInk ink = fonttest::renderedAlone(widest, L"Clicks: 99");
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LE(ink.Right + 1, counter.getWidth()) << "\"Clicks: 99\" is " << ink.Right + 1 << " pixels wide";
+    EXPECT_GE(ink.Top, 0);
+    EXPECT_LE(ink.Bottom + 1, counter.getHeight());
 }
 
 // Each line of the overlay's text stands whole inside its panel, and the text's pixels of at
