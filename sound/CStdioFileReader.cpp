@@ -25,8 +25,9 @@ bool takeOpenFilePlace()
 
 } // namespace
 
+// The buffer comes first: a reader that cannot have it takes no place and opens nothing.
 CStdioFileReader::CStdioFileReader(const c8* fileName)
-    : FileName(fileName ? fileName : ""), File(nullptr), Size(0)
+    : FileName(fileName ? fileName : ""), File(nullptr), Size(0), Buffer(new c8[BUFFER_BYTES])
 {
     if (!takeOpenFilePlace())
         return;
@@ -35,7 +36,6 @@ CStdioFileReader::CStdioFileReader(const c8* fileName)
         OpenFiles.fetch_sub(1);
         return;
     }
-    Buffer.reset(new c8[BUFFER_BYTES]);
     std::setvbuf(File, Buffer.get(), _IOFBF, BUFFER_BYTES);
     std::fseek(File, 0, SEEK_END);
     const long end = std::ftell(File);

@@ -346,7 +346,10 @@ void CSceneManager::drawAll(IDrawAllCallback* callback)
     RegisteringFrame = true;
     CamWorldPos.set(0, 0, 0);
     if (ActiveCamera) {
-        ActiveCamera->onRegisterSceneNode();
+        {
+            const core::CAllocationOwner cameraOwner(ActiveCamera->getAllocationOwner());
+            ActiveCamera->onRegisterSceneNode();
+        }
         CamWorldPos = ActiveCamera->getAbsolutePosition();
     }
     onRegisterSceneNode();
@@ -407,11 +410,19 @@ template <class TList>
 void CSceneManager::renderNodeList(E_RENDER_PASS pass, TList& list)
 {
     CurrentRendertime = pass;
+    renderNodes(list, list.size());
+    list.set_used(0);
+}
+
+// Each node draws for its owner.
+template <class TList>
+void CSceneManager::renderNodes(TList& list, u32 count)
+{
     u32 owner = AllocationOwner;
-    for (u32 i = 0; i < list.size(); ++i) {
+    for (u32 i = 0; i < count; ++i) {
         // Sorted lists visit their nodes in no order of the heap: the nodes ahead start
         // loading while this one draws.
-        if (i + RenderPrefetchDistance < list.size())
+        if (i + RenderPrefetchDistance < count)
             prefetchForRegistration(nodeOf(list[i + RenderPrefetchDistance]));
         ISceneNode* node = nodeOf(list[i]);
         if (node->getAllocationOwner() != owner) {
@@ -422,7 +433,6 @@ void CSceneManager::renderNodeList(E_RENDER_PASS pass, TList& list)
     }
     if (owner != AllocationOwner)
         core::CAllocationOwner::switchTo(AllocationOwner);
-    list.set_used(0);
 }
 
 void CSceneManager::renderCameraPass()
@@ -439,8 +449,7 @@ void CSceneManager::renderLightPass()
     sortUnlessOrdered(LightList);
     const u32 maxLights = Driver->getMaximalDynamicLightAmount();
     const u32 count = LightList.size() < maxLights ? LightList.size() : maxLights;
-    for (u32 i = 0; i < count; ++i)
-        LightList[i].Node->render();
+    renderNodes(LightList, count);
     LightList.set_used(0);
 }
 

@@ -237,6 +237,8 @@ private:
     void renderTransparentPass();
     template <class TList>
     void renderNodeList(E_RENDER_PASS pass, TList& list);
+    template <class TList>
+    void renderNodes(TList& list, u32 count);
     void processDeletionQueue(bool force);
     // Lets go of the event-receiving animators that nothing else holds: their nodes are gone.
     void dropUnheldEventReceivers();

@@ -1,7 +1,9 @@
 #include "player/script/CDocumentMemory.h"
 
 #include "engine/core/CAllocationOwner.h"
+#include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/imageFileHelpers.h"
@@ -118,13 +120,24 @@ void countMeasured(CDocumentMemory& memory, bool frees, Step step)
         memory.addMeasured(beyond);
 }
 
+// The driver's cache keeps a texture by the file's absolute name: it is asked as the driver's
+// own getTexture asks, by that name first, then by the name as given.
+video::ITexture* cachedTexture(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName)
+{
+    TarnwickDevice* device = engine->getDevice();
+    if (io::IFileSystem* files = device ? device->getFileSystem() : nullptr)
+        if (video::ITexture* cached = driver->findTexture(files->getAbsolutePath(fileName).c_str()))
+            return cached;
+    return driver->findTexture(fileName);
+}
+
 // A texture loaded already costs nothing more. refused tells a failed call from a picture
 // that could not be loaded.
 video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
                                     const c8* nativeName, bool& refused)
 {
     refused = false;
-    if (video::ITexture* loaded = driver->findTexture(fileName))
+    if (video::ITexture* loaded = cachedTexture(engine, driver, fileName))
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
     const u64 before = memory.held();

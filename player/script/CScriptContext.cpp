@@ -150,10 +150,10 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
 
 // An outermost run after which the scripts keep more than the limit is stopped for its memory
 // as it ends, however short it was.
-E_SCRIPT_STOP CScriptContext::endRun()
+E_SCRIPT_STOP CScriptContext::endRun(u64& heldAfterCollection)
 {
     CScriptContext& context = instance();
-    if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context)) {
+    if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context, heldAfterCollection)) {
         KeptTooMuchRun = currentRun();
         stop(KeptTooMuchRun, ESS_MEMORY);
     }
@@ -274,25 +274,25 @@ void CScriptContext::collect(JSContext* context, JS::GCOptions options)
 
 // What a run leaves over the limit is often garbage: a collection at every run's end would cost
 // scripts near the limit several times their frame. Below the collection mark it is let be.
-bool CScriptContext::keepsWithinLimit(JSContext* context)
+bool CScriptContext::keepsWithinLimit(JSContext* context, u64& heldAfterCollection)
 {
-    if (!context || heldBytes(context) <= collectionMark())
+    if (!context || heldBytes(context) <= collectionMark(heldAfterCollection))
         return true;
     const bool within = collectedWithinLimit(context);
-    noteCollected(context);
+    noteCollected(context, heldAfterCollection);
     return within;
 }
 
 // The limit's worth of allocations beside what the last collection at a run's end left: a
 // document that keeps more than the limit is stopped by the time it holds twice that.
-u64 CScriptContext::collectionMark()
+u64 CScriptContext::collectionMark(u64 heldAfterCollection)
 {
-    return HeldAfterCollection + HeapLimitBytes;
+    return heldAfterCollection + HeapLimitBytes;
 }
 
-void CScriptContext::noteCollected(JSContext* context)
+void CScriptContext::noteCollected(JSContext* context, u64& heldAfterCollection)
 {
-    HeldAfterCollection = std::min(heldBytes(context), HeapLimitBytes);
+    heldAfterCollection = std::min(heldBytes(context), HeapLimitBytes);
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)

@@ -78,7 +78,9 @@ public:
 
     // A script run ends; for the outermost run, why it was stopped, else ESS_NONE. An
     // outermost run that was stopped has its undos called, newest first, before it returns.
-    static E_SCRIPT_STOP endRun();
+    // heldAfterCollection is the engine's: what the library held after the last collection at
+    // the end of one of its runs, at most the limit (0 for a new engine).
+    static E_SCRIPT_STOP endRun(u64& heldAfterCollection);
 
     // Keeps undo for the outermost run going, to be called should that run be stopped; drops
     // it outside a run.
@@ -162,10 +164,10 @@ private:
     static void collect(JSContext* context, JS::GCOptions options);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
     // passes the collection mark.
-    static bool keepsWithinLimit(JSContext* context);
+    static bool keepsWithinLimit(JSContext* context, u64& heldAfterCollection);
     // What the library may hold before its garbage is collected to tell what the scripts keep.
-    static u64 collectionMark();
-    static void noteCollected(JSContext* context);
+    static u64 collectionMark(u64 heldAfterCollection);
+    static void noteCollected(JSContext* context, u64& heldAfterCollection);
     // The collector's heap and what the library holds outside it, for all engines. What the
     // library held once started is known to about a megabyte or two (its helper threads were
     // still freeing), so this may be that much below the estimate.
@@ -199,8 +201,6 @@ private:
     static inline std::atomic<bool> CollectionWanted{false};
     // The last outermost run at whose end the scripts kept more than the limit.
     static inline u64 KeptTooMuchRun = 0;
-    // What the library held after the last collection at a run's end, at most the limit.
-    static inline u64 HeldAfterCollection = 0;
     u32 ChecksSinceCollection = 0;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,

@@ -285,7 +285,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
 // The collection after the run tells what the document keeps.
 E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
 {
-    const E_SCRIPT_STOP stop = CScriptContext::endRun();
+    const E_SCRIPT_STOP stop = CScriptContext::endRun(HeldAfterCollection);
     LogFilter.writeDueCounts(millisecondsNow());
     if (stop == ESS_MEMORY && !CScriptContext::collectWithinLimit()) {
         AllScriptsStopped = true;

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 #include <sys/random.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -76,6 +78,35 @@ static_assert(alignof(std::max_align_t) >= HeaderBytes, "the system allocator al
 
 const std::size_t MaxAlignment = std::size_t(1) << 31;
 
+// From this size on the system allocator may map a block of its own and unmap it as it is
+// freed. Such blocks start a page, so that their header lies on the page before, which is
+// looked up before it is read (headerIsMapped): a second delete of one reads nothing unmapped.
+const std::size_t LargeBlockBytes = 128 * 1024;
+const std::size_t PageBytes = 4096;
+
+// The alignment at which a block is placed, and what it takes beside its bytes.
+std::size_t placementOf(std::size_t bytes, std::size_t alignment)
+{
+    return bytes >= LargeBlockBytes ? std::max(alignment, PageBytes) : alignment;
+}
+
+std::size_t extraFor(std::size_t bytes, std::size_t alignment)
+{
+    return std::max(placementOf(bytes, alignment), HeaderBytes);
+}
+
+// The size that a delete names when it names none.
+const std::size_t UnsizedDelete = ~std::size_t(0);
+
+[[noreturn]] void stopForForeign(void* memory)
+{
+    std::fprintf(stderr,
+                 "operator delete: %p was not given by operator new (another allocator's memory, a pointer inside "
+                 "a block or a block freed already); the program stops\n",
+                 memory);
+    std::abort();
+}
+
 enum E_BLOCK_FORM
 {
     EBF_SINGLE,
@@ -90,6 +121,8 @@ using SanitizerNew = void*(std::size_t, const std::nothrow_t&) noexcept;
 using SanitizerAlignedNew = void*(std::size_t, std::align_val_t, const std::nothrow_t&) noexcept;
 using SanitizerDelete = void(void*) noexcept;
 using SanitizerAlignedDelete = void(void*, std::align_val_t) noexcept;
+using SanitizerSizedDelete = void(void*, std::size_t) noexcept;
+using SanitizerSizedAlignedDelete = void(void*, std::size_t, std::align_val_t) noexcept;
 
 template <typename Function>
 Function* sanitizerFunction(const char* name)
@@ -108,6 +141,8 @@ struct SSanitizerForm
     SanitizerAlignedNew* AlignedNew;
     SanitizerDelete* Delete;
     SanitizerAlignedDelete* AlignedDelete;
+    SanitizerSizedDelete* SizedDelete;
+    SanitizerSizedAlignedDelete* SizedAlignedDelete;
 };
 
 const SSanitizerForm& sanitizerForm(E_BLOCK_FORM form)
@@ -116,11 +151,15 @@ const SSanitizerForm& sanitizerForm(E_BLOCK_FORM form)
         {sanitizerFunction<SanitizerNew>("_ZnwmRKSt9nothrow_t"),
          sanitizerFunction<SanitizerAlignedNew>("_ZnwmSt11align_val_tRKSt9nothrow_t"),
          sanitizerFunction<SanitizerDelete>("_ZdlPv"),
-         sanitizerFunction<SanitizerAlignedDelete>("_ZdlPvSt11align_val_t")},
+         sanitizerFunction<SanitizerAlignedDelete>("_ZdlPvSt11align_val_t"),
+         sanitizerFunction<SanitizerSizedDelete>("_ZdlPvm"),
+         sanitizerFunction<SanitizerSizedAlignedDelete>("_ZdlPvmSt11align_val_t")},
         {sanitizerFunction<SanitizerNew>("_ZnamRKSt9nothrow_t"),
          sanitizerFunction<SanitizerAlignedNew>("_ZnamSt11align_val_tRKSt9nothrow_t"),
          sanitizerFunction<SanitizerDelete>("_ZdaPv"),
-         sanitizerFunction<SanitizerAlignedDelete>("_ZdaPvSt11align_val_t")},
+         sanitizerFunction<SanitizerAlignedDelete>("_ZdaPvSt11align_val_t"),
+         sanitizerFunction<SanitizerSizedDelete>("_ZdaPvm"),
+         sanitizerFunction<SanitizerSizedAlignedDelete>("_ZdaPvmSt11align_val_t")},
     };
     return forms[form];
 }
@@ -134,20 +173,31 @@ void* systemAllocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form
     return sanitizer.New(bytes, std::nothrow);
 }
 
-// The alignment is the one that the delete names.
-void systemFree(void* memory, std::size_t alignment, E_BLOCK_FORM form)
+// The alignment and the size are the ones that the delete names: a size is told as what a
+// block of that size took, which differs from what the block took where the size is wrong.
+void systemFree(void* memory, std::size_t alignment, E_BLOCK_FORM form, std::size_t bytes)
 {
     const SSanitizerForm& sanitizer = sanitizerForm(form);
-    if (alignment > HeaderBytes)
-        sanitizer.AlignedDelete(memory, std::align_val_t(alignment));
+    const bool aligned = alignment > HeaderBytes;
+    if (bytes == UnsizedDelete) {
+        if (aligned)
+            sanitizer.AlignedDelete(memory, std::align_val_t(alignment));
+        else
+            sanitizer.Delete(memory);
+        return;
+    }
+    const std::size_t taken = bytes + extraFor(bytes, alignment);
+    if (aligned)
+        sanitizer.SizedAlignedDelete(memory, taken, std::align_val_t(alignment));
     else
-        sanitizer.Delete(memory);
+        sanitizer.SizedDelete(memory, taken);
 }
 
-// The sanitizer reports what it did not give, or gave in another form.
+// The sanitizer reports what it did not give, or gave in another form, where what lies before
+// the memory is mapped (it reads that too).
 void releaseForeign(void* memory, std::size_t alignment, E_BLOCK_FORM form)
 {
-    systemFree(memory, alignment, form);
+    systemFree(memory, alignment, form, UnsizedDelete);
 }
 
 // The header and alignment's room are out of bounds for the program, as the sanitizer's own
@@ -165,7 +215,7 @@ void* systemAllocate(std::size_t bytes, std::size_t, E_BLOCK_FORM)
     return std::malloc(bytes);
 }
 
-void systemFree(void* memory, std::size_t, E_BLOCK_FORM)
+void systemFree(void* memory, std::size_t, E_BLOCK_FORM, std::size_t)
 {
     std::free(memory);
 }
@@ -176,11 +226,7 @@ void fence(char*, char*, std::size_t, std::size_t)
 
 [[noreturn]] void releaseForeign(void* memory, std::size_t, E_BLOCK_FORM)
 {
-    std::fprintf(stderr,
-                 "operator delete: %p was not given by operator new (another allocator's memory, a pointer inside "
-                 "a block or a block freed already); the program stops\n",
-                 memory);
-    std::abort();
+    stopForForeign(memory);
 }
 
 #endif
@@ -270,20 +316,31 @@ TARN_PAST_THE_SANITIZER void writePlace(void* block, std::uint64_t place)
     headerOf(block)->Place = place;
 }
 
+// A header on the page before its block's is read only where the system has that page mapped.
+bool headerIsMapped(void* block)
+{
+    if (reinterpret_cast<std::uintptr_t>(block) % PageBytes != 0)
+        return true;
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    return mincore(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(headerOf(block)) & ~(page - 1)), 1,
+                   &resident) == 0;
+}
+
 // Whether operator new gave the block and it is not freed yet; its header if so.
 TARN_PAST_THE_SANITIZER bool readGivenHeader(void* block, SBlockHeader& header)
 {
-    if (reinterpret_cast<std::uintptr_t>(block) % HeaderBytes != 0)
+    if (reinterpret_cast<std::uintptr_t>(block) % HeaderBytes != 0 || !headerIsMapped(block))
         return false;
     header = *headerOf(block);
     return checkWordOf(header) == checkOf(block, header.Fields, offsetOf(header));
 }
 
 // The block follows its header, aligned: the system allocator's alignment serves the default
-// one; a larger alignment is reached within alignment bytes past the header's start.
+// one; a larger placement is reached within that many bytes past the header's start.
 SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, std::uint32_t account, bool library)
 {
-    const std::size_t extra = std::max(alignment, HeaderBytes);
+    const std::size_t extra = extraFor(bytes, alignment);
     if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
         return {nullptr, 0};
     const std::size_t total = bytes + extra;
@@ -292,7 +349,7 @@ SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, s
         return {nullptr, 0};
     // Alignments are powers of two.
     const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
-    char* block = start + HeaderBytes + ((0 - afterHeader) & (alignment - 1));
+    char* block = start + HeaderBytes + ((0 - afterHeader) & (placementOf(bytes, alignment) - 1));
     const std::uint64_t fields = fieldsOf(total, account, library);
     const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
     writeHeader(block, {fields, placeOf(offset, checkOf(block, fields, offset))});
@@ -309,12 +366,14 @@ void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noex
     return place(bytes, alignment, form, TaggedAccount, false).Memory;
 }
 
-// A freed block's check is turned, so that a second delete of it is caught. The alignment is
-// the one that the delete names.
-void release(void* block, std::size_t alignment, E_BLOCK_FORM form) noexcept
+// A freed block's check is turned, so that a second delete of it is caught. The alignment and
+// the size are the ones that the delete names.
+void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t named = UnsizedDelete) noexcept
 {
     if (!block)
         return;
+    if (!headerIsMapped(block))
+        stopForForeign(block);
     SBlockHeader header;
     if (!readGivenHeader(block, header)) {
         releaseForeign(block, alignment, form);
@@ -326,7 +385,7 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form) noexcept
         forgetLibraryBlock(block, bytes);
     else if (accountOf(header) != NoAllocationAccount)
         Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
-    systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form);
+    systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form, named);
 }
 
 // As the standard's operator new: the new handler is called until it gives up.
@@ -486,14 +545,14 @@ void operator delete[](void* block) noexcept
     tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::size_t) noexcept
+void operator delete(void* block, std::size_t bytes) noexcept
 {
-    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_SINGLE, bytes);
 }
 
-void operator delete[](void* block, std::size_t) noexcept
+void operator delete[](void* block, std::size_t bytes) noexcept
 {
-    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY);
+    tarn::release(block, tarn::HeaderBytes, tarn::EBF_ARRAY, bytes);
 }
 
 void operator delete(void* block, std::align_val_t alignment) noexcept
@@ -506,14 +565,14 @@ void operator delete[](void* block, std::align_val_t alignment) noexcept
     tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
 }
 
-void operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept
+void operator delete(void* block, std::size_t bytes, std::align_val_t alignment) noexcept
 {
-    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_SINGLE, bytes);
 }
 
-void operator delete[](void* block, std::size_t, std::align_val_t alignment) noexcept
+void operator delete[](void* block, std::size_t bytes, std::align_val_t alignment) noexcept
 {
-    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY);
+    tarn::release(block, tarn::alignmentOf(alignment), tarn::EBF_ARRAY, bytes);
 }
 
 void operator delete(void* block, const std::nothrow_t&) noexcept

@@ -9,10 +9,12 @@
 // whichever library's operator delete frees it gives it back as it was given. The header
 // carries a check keyed by the block's address and a secret of the process: a delete of memory
 // that operator new did not give (another allocator's block, a pointer inside a block, a block
-// freed already) stops the program with a message on the standard error. Under
-// AddressSanitizer the blocks come from the sanitizer's own operator new and go back through
-// the matching delete, so that it still tells a block freed by the wrong form, and such memory
-// is handed to it.
+// freed already) stops the program with a message on the standard error; what lies before
+// such memory is read only where it is mapped (large blocks start a page, and are given back
+// to the system as they are freed). Under AddressSanitizer the blocks come from the
+// sanitizer's own operator new and go back through the matching delete, with the size that a
+// sized delete names, so that it still tells a block freed by the wrong form or size, and such
+// memory is handed to it where what lies before it is mapped.
 #ifndef TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
 #define TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
 

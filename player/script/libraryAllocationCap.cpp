@@ -12,6 +12,7 @@
 #include <malloc.h>
 #include <mutex>
 #include <new>
+#include <unistd.h>
 #include <vector>
 
 namespace tarn {
@@ -339,6 +340,24 @@ void* cappedStrndup(const char* text, std::size_t maxLength)
     return copyText(text, strnlen(text, maxLength));
 }
 
+// Blocks that the C library makes with its own malloc for the library are the library's from
+// then on: their frees give back what they counted.
+char* cappedRealpath(const char* path, char* resolved)
+{
+    char* result = realpath(path, resolved);
+    if (!resolved)
+        counted(result);
+    return result;
+}
+
+char* cappedGetcwd(char* buffer, std::size_t bytes)
+{
+    char* result = getcwd(buffer, bytes);
+    if (!buffer)
+        counted(result);
+    return result;
+}
+
 // The library's operator new gives blocks of the program's operator new, counted here and never
 // for a document's natives; whichever library's delete frees one gives its bytes back here.
 const std::size_t DefaultAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
@@ -423,6 +442,8 @@ const SReplacement Replacements[] = {
     entry("malloc_usable_size", cappedUsableSize),
     entry("strdup", cappedStrdup),
     entry("strndup", cappedStrndup),
+    entry("realpath", cappedRealpath),
+    entry("getcwd", cappedGetcwd),
     entry("_Znwm", cappedNew<false>),
     entry("_Znam", cappedNew<true>),
     entry("_ZnwmSt11align_val_t", cappedAlignedNew<false>),

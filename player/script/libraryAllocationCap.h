@@ -19,7 +19,8 @@
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
 //   everything counts, except what a compile allocates.
 // Apart from the budget, what the library holds of everything it allocated is counted, on every
-// thread, compiles included, by the sizes the allocator gives its blocks.
+// thread, compiles included, by the sizes the allocator gives its blocks; blocks that the C
+// library makes for it (a path that realpath or getcwd allocates) count as its own.
 // The library's operator new gives blocks of the program's operator new (documentAllocations.h)
 // and its operator delete is the program's: a C++ block made on one side of the library's
 // boundary may be freed on the other, and what it counted is given back either way.

@@ -7,8 +7,10 @@
 #include "tests/sound/EndlessStream.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "tests/support/allocationCounting.h"
 
 #include <algorithm>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -149,6 +151,21 @@ TEST_F(SoundLimits, StreamedSoundsHoldNoMoreFilesThanTheBound)
     for (ISound* sound : {first, second, third})
         if (sound)
             sound->drop();
+    CStdioFileReader::setOpenFileBound(256);
+}
+
+// A reader that cannot allocate its buffer keeps neither its file nor its place in the bound.
+TEST(SoundFileBound, AReaderWithoutMemoryForItsBufferKeepsNoPlace)
+{
+    ScratchFolder folder;
+    folder.writeFile("short.wav", wavFile(1, 8000, 8, std::string(100, '\x80')));
+    const std::string file = (folder.Path / "short.wav").string();
+    CStdioFileReader::setOpenFileBound(1);
+    tarn::test::RefusedAllocationBytes = 8192;
+    EXPECT_THROW(CStdioFileReader reader(file.c_str()), std::bad_alloc);
+    tarn::test::RefusedAllocationBytes = 0;
+    EXPECT_TRUE(CStdioFileReader::hasRoomForAnotherFile());
+    EXPECT_TRUE(CStdioFileReader(file.c_str()).isOpen());
     CStdioFileReader::setOpenFileBound(256);
 }
 

@@ -13,6 +13,7 @@ namespace test {
 std::atomic<bool> CountAllocations(false);
 std::atomic<int> Allocations(0);
 std::atomic<long long> AllocatedBytes(0);
+std::atomic<std::size_t> RefusedAllocationBytes(0);
 
 } // namespace test
 } // namespace tarn
@@ -22,9 +23,13 @@ namespace {
 using tarn::test::AllocatedBytes;
 using tarn::test::Allocations;
 using tarn::test::CountAllocations;
+using tarn::test::RefusedAllocationBytes;
 
 void* countedAllocation(std::size_t size)
 {
+    const std::size_t refused = RefusedAllocationBytes.load(std::memory_order_relaxed);
+    if (refused != 0 && size == refused)
+        return nullptr;
     if (CountAllocations) {
         ++Allocations;
         AllocatedBytes += static_cast<long long>(size);

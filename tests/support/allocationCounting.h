@@ -5,6 +5,7 @@
 #define TARN_TESTS_SUPPORT_ALLOCATION_COUNTING_H
 
 #include <atomic>
+#include <cstddef>
 
 namespace tarn {
 namespace test {
@@ -13,6 +14,9 @@ extern std::atomic<bool> CountAllocations;
 extern std::atomic<int> Allocations;
 // The bytes those allocations asked for.
 extern std::atomic<long long> AllocatedBytes;
+// An allocation of exactly this many bytes fails while it is not 0: as if there were no memory
+// (operator new throws std::bad_alloc). Only where the functions are replaced, not observed.
+extern std::atomic<std::size_t> RefusedAllocationBytes;
 
 // The allocations that run makes.
 template <typename TRun>

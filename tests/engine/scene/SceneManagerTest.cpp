@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/scene/nodes/CCameraSceneNode.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
@@ -219,6 +222,82 @@ TEST_F(SceneManagerTest, OnlyTheNearestLightsWithinTheDriverLimitRender)
     for (int i = 9; i >= 3; --i)
         expected.push_back(renderLine(("light" + std::to_string(i)).c_str(), scene::ERP_LIGHT));
     EXPECT_EQ(renders(), expected);
+}
+
+namespace {
+
+// The owner that the test's counting lets the calling thread allocate for.
+thread_local u32 TestOwner = 0;
+
+u32 switchTestOwner(u32 owner)
+{
+    const u32 previous = TestOwner;
+    TestOwner = owner;
+    return previous;
+}
+
+// A camera that notes whom its registrations allocate for.
+class COwnerNotingCamera : public scene::CCameraSceneNode
+{
+public:
+    COwnerNotingCamera(scene::ISceneManager* manager, std::vector<u32>* owners)
+        : CCameraSceneNode(manager->getRootSceneNode(), manager, -1), Owners(owners)
+    {
+    }
+
+    void onRegisterSceneNode() override
+    {
+        Owners->push_back(core::CAllocationOwner::current());
+        CCameraSceneNode::onRegisterSceneNode();
+    }
+
+private:
+    std::vector<u32>* Owners;
+};
+
+// A node that notes whom its drawing allocates for.
+class COwnerNotingNode : public CProbeNode
+{
+public:
+    COwnerNotingNode(scene::ISceneManager* manager, CallLog* log, scene::E_RENDER_PASS pass, std::vector<u32>* owners)
+        : CProbeNode(manager->getRootSceneNode(), manager, log, "noting", pass), Owners(owners)
+    {
+        setAutomaticCulling(scene::EAC_OFF);
+    }
+
+    void render() override { Owners->push_back(core::CAllocationOwner::current()); }
+
+private:
+    std::vector<u32>* Owners;
+};
+
+} // namespace
+
+// Every pass over a node, the active camera's registration and the lights' included, allocates
+// for the owner the node was made for.
+TEST_F(SceneManagerTest, EveryPassAllocatesForTheNodesOwner)
+{
+    core::CAllocationOwner::install({switchTestOwner, nullptr});
+    const u32 owner = 7;
+    std::vector<u32> cameraOwners;
+    std::vector<u32> drawingOwners;
+    const scene::E_RENDER_PASS passes[] = {scene::ERP_CAMERA, scene::ERP_LIGHT,       scene::ERP_SKY_BOX,
+                                           scene::ERP_SOLID,  scene::ERP_TRANSPARENT, scene::ERP_OVERLAY};
+    {
+        const core::CAllocationOwner making(owner);
+        COwnerNotingCamera* camera = new COwnerNotingCamera(Manager, &cameraOwners);
+        Manager->setActiveCamera(camera);
+        camera->drop();
+        for (scene::E_RENDER_PASS pass : passes)
+            new COwnerNotingNode(Manager, &Driver->Log, pass, &drawingOwners);
+    }
+
+    Manager->drawAll();
+    core::CAllocationOwner::install({nullptr, nullptr});
+
+    EXPECT_FALSE(cameraOwners.empty());
+    EXPECT_EQ(cameraOwners, std::vector<u32>(cameraOwners.size(), owner));
+    EXPECT_EQ(drawingOwners, std::vector<u32>(std::size(passes), owner));
 }
 
 TEST_F(SceneManagerTest, ActiveCameraSetsTheViewEvenWhenInvisible)

@@ -9,6 +9,8 @@
 #include <functional>
 #include <new>
 #include <thread>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace tarn;
 
@@ -153,10 +155,12 @@ const char* foreignReport(const char* sanitizerReport)
 
 } // namespace
 
-// Memory that operator new did not give is never trusted, whatever lies before it: its delete
+// Memory that operator new did not give is never trusted, whatever lies before it, and what
+// lies before it is not read where nothing is mapped (a large block freed already is given
+// back to the system at once; a mapping's start follows unmapped memory): its delete
 // stops the program before any account changes, with a message or, under AddressSanitizer,
-// with the sanitizer's own report. The pointers pass through volatile variables, so that the
-// compiler sees no fault.
+// with the sanitizer's own report where the sanitizer can read what lies before it. The
+// pointers pass through volatile variables, so that the compiler sees no fault.
 TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
 {
     const SBadDelete deletes[] = {
@@ -179,13 +183,30 @@ TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
              ::operator delete(block, std::align_val_t(64));
          },
          foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
+        {"a large block freed already",
+         [] {
+             void* volatile block = ::operator new(1 << 20);
+             ::operator delete(block);
+             ::operator delete(block);
+         },
+         foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
+        {"a pointer at a mapping's start",
+         [] {
+             const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+             char* pages = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
+                                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+             munmap(pages, page);
+             void* volatile start = pages + page;
+             ::operator delete(start);
+         },
+         "operator delete: 0x[0-9a-f]+ was not given by operator new"},
     };
     expectEachStopsTheProgram(deletes);
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// Under AddressSanitizer a block freed by the wrong form of delete is reported, as it is where
-// the allocation functions are not replaced.
+// Under AddressSanitizer a block freed by the wrong form of delete, or by a sized delete of
+// another size, is reported, as it is where the allocation functions are not replaced.
 TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
 {
     struct S
@@ -209,6 +230,20 @@ TEST(DocumentMemoryDeathTest, TheSanitizerStillTellsTheWrongFormOfDelete)
          [] {
              void* volatile block = ::operator new(64, std::align_val_t(64));
              ::operator delete(block);
+         },
+         "new-delete-type-mismatch"},
+        {"a derived object deleted through its base",
+         [] {
+             struct SBase
+             {
+                 int Value;
+             };
+             struct SDerived : SBase
+             {
+                 char More[60];
+             };
+             SBase* volatile base = new SDerived;
+             delete base;
          },
          "new-delete-type-mismatch"},
     };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <random>
 #include <string>
@@ -255,6 +256,31 @@ TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
     EXPECT_LT(libraryHeldBytes() - before, static_cast<std::int64_t>(bytes / 2));
     releaseFrom(EAE_MALLOC, block);
     EXPECT_EQ(libraryHeldBytes(), before);
+}
+
+// A block that the C library makes for the library counts as the library's: its free by the
+// library gives back what its making added, and never more.
+TEST(LibraryAllocationCap, BlocksTheCLibraryMakesForTheLibraryCountAsItsOwn)
+{
+    capTheLibrary();
+    struct SMade
+    {
+        const char* Name;
+        char* (*Make)();
+    };
+    const SMade made[] = {
+        {"realpath", [] { return resolvedPath("."); }},
+        {"getcwd", [] { return workingFolder(); }},
+    };
+    for (const SMade& block : made) {
+        SCOPED_TRACE(block.Name);
+        const std::int64_t before = libraryHeldBytes();
+        char* text = block.Make();
+        ASSERT_NE(text, nullptr);
+        EXPECT_GT(libraryHeldBytes() - before, static_cast<std::int64_t>(std::strlen(text)));
+        releaseFrom(EAE_MALLOC, text);
+        EXPECT_EQ(libraryHeldBytes(), before);
+    }
 }
 
 // The library's operator new gives blocks of the program's family, in every form: one that the

@@ -15,6 +15,7 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/allocationCounting.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -158,6 +159,34 @@ TEST_F(MaterialAndFileNatives, ATextureLoadedPastTheBoundIsNotKept)
     }
     ASSERT_NE(Box->getMaterial(0).getTexture(0), nullptr);
     EXPECT_EQ(Box->getMaterial(0).getTexture(0), driver->findTexture((folder.path() / "green.ppm").string().c_str()));
+}
+
+// A texture loaded already is found by the name a script gives it, relative to the working
+// folder too: it costs nothing and is never removed, also while the document stands past its
+// bound and what another thread allocates for it counts meanwhile.
+TEST_F(MaterialAndFileNatives, ATextureLoadedAlreadyIsKeptWhateverItsNameAndTheBound)
+{
+    ScratchFolder folder(true);
+    folder.writeFile("red.ppm", bytesOf("P3\n1 1\n255\n255 0 0\n"));
+    EXPECT_TRUE(holds("vqbLoadTexture(" + quoted(folder.path() / "red.ppm") + ") === true"));
+    video::IVideoDriver* driver = Device->getVideoDriver();
+    video::ITexture* loaded = driver->findTexture((folder.path() / "red.ppm").string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    CDocumentMemory& holdings = Engine->getDocumentMemory();
+    const s64 filler = static_cast<s64>(holdings.bound() - holdings.held()) + 1;
+    holdings.addMeasured(filler);
+    std::atomic<bool> done{false};
+    s64 added = 0;
+    std::thread other([&] {
+        for (; !done; ++added)
+            holdings.addMeasured(1);
+    });
+    for (int call = 0; call < 20; ++call)
+        EXPECT_EQ(loadTextureForScript(Engine, driver, "red.ppm", "vqbLoadTexture"), loaded);
+    done = true;
+    other.join();
+    holdings.addMeasured(-filler - added);
+    EXPECT_EQ(driver->findTexture((folder.path() / "red.ppm").string().c_str()), loaded);
 }
 
 TEST_F(MaterialAndFileNatives, SoundsPlayThroughTheSoundEngineAndWithoutOneNothingHappens)

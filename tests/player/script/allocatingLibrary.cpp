@@ -4,6 +4,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -95,4 +96,14 @@ void* resize(void* memory, std::size_t bytes)
 std::size_t usableSize(void* memory)
 {
     return malloc_usable_size(memory);
+}
+
+char* resolvedPath(const char* path)
+{
+    return realpath(path, nullptr);
+}
+
+char* workingFolder()
+{
+    return getcwd(nullptr, 0);
 }

@@ -35,6 +35,10 @@ void* resize(void* memory, std::size_t bytes);
 
 // What malloc_usable_size tells of the memory.
 std::size_t usableSize(void* memory);
+
+// Blocks that the C library makes with its own malloc: realpath's of the path, and getcwd's.
+char* resolvedPath(const char* path);
+char* workingFolder();
 }
 
 #endif // TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H

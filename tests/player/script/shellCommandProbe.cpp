@@ -93,7 +93,8 @@ int main(int argc, char** argv)
     takeEndRequests(endsAtOnce);
     tarn::CScriptContext::beginRun(Budget);
     tarn::runShellCommand(command.c_str());
-    tarn::CScriptContext::endRun();
+    tarn::u64 heldAfterCollection = 0;
+    tarn::CScriptContext::endRun(heldAfterCollection);
     if (waits)
         waitForEndRequest();
     return terminalAsBefore();
