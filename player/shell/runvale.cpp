@@ -8,9 +8,14 @@
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
+#include "player/shell/playerMark.h"
 #include "player/shell/playerPlatform.h"
 
 #include <cstdio>
+
+// Tells the publisher that this program is a player.
+extern const char RUNVALE_PLAYER_MARK[];
+__attribute__((used)) const char RUNVALE_PLAYER_MARK[] = TARN_PLAYER_MARK_PREFIX TARN_PLAYER_PLATFORM TARN_PLAYER_MARK_END;
 
 namespace {
 

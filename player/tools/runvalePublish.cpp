@@ -367,7 +367,7 @@ int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& setti
     if (!refusal.empty())
         return fail(refusal);
     std::string warning;
-    if (!writePublishedPlayer(argv[1], argv[2], document, settings, error, &warning))
+    if (!writePublishedPlayer(argv[1], argv[2], document, settings, true, error, &warning))
         return fail(error);
     warn(warning);
     return 0;
@@ -403,6 +403,7 @@ int main(int count, char** given)
         request.DocumentPath = source.DocumentPath ? source.DocumentPath : "";
         request.Settings = settings;
         request.CheckDocument = true;
+        request.CheckPlayer = true;
         std::string error;
         std::string warning;
         exitCode = publishPlayer(request, error, &warning) ? 0 : fail(error);

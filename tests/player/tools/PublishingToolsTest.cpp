@@ -544,12 +544,58 @@ TEST_F(PublishingTools, AReplacedFileKeepsWhatItsUserSet)
     fs::permissions(document, fs::perms(0600));
     ASSERT_EQ(0, run(RUNVALE_DEMO_PROGRAM, {document}).ExitCode);
     EXPECT_EQ(fs::perms(0600), fs::status(document).permissions()) << "a private document stays private";
+}
 
-    const std::string player = Folder.file("set-id player");
-    fs::copy_file(RUNVALE_PROGRAM, player);
-    fs::permissions(player, fs::perms(06755));
-    ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {player, Folder.file("out")}).ExitCode);
-    EXPECT_EQ(fs::perms(0755), fs::status(Folder.file("out")).permissions());
+// A new program is one its user makes, whatever the player's bits.
+TEST_F(PublishingTools, ANewProgramIsOneTheUserMakes)
+{
+    namespace fs = std::filesystem;
+    for (const fs::perms bits : {fs::perms(06755), fs::perms(0777), fs::perms(0700)}) {
+        const std::string player = Folder.file("player");
+        fs::remove(player);
+        fs::remove(Folder.file("out"));
+        fs::copy_file(RUNVALE_PROGRAM, player);
+        fs::permissions(player, bits);
+        ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {player, Folder.file("out")}, 0, "umask 022 &&").ExitCode);
+        EXPECT_EQ(fs::perms(0755), fs::status(Folder.file("out")).permissions()) << std::oct << int(bits);
+    }
+}
+
+// Only a runvale player is copied: any other file is refused with the reason, and nothing is
+// written.
+TEST_F(PublishingTools, APlayerThatIsNoRunvaleIsRefused)
+{
+    const std::string document = Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
+    const std::string windows = Folder.write("game.exe", "MZ" + std::string(4096, 'p'));
+    const struct
+    {
+        std::string Player;
+        std::string Reason;
+    } cases[] = {
+        {"/dev/null", "it is no program for Linux or Windows"},
+        {document, "it is no program for Linux or Windows"},
+        {"/etc/passwd", "it is no program for Linux or Windows"},
+        {RUNVALE_DEMO_PROGRAM, "another Linux program"},
+        {RUNVALE_PUBLISH_PROGRAM, "another Linux program"},
+        {"/bin/ls", "another Linux program"},
+        {windows, "another Windows program"},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--document", document}, std::vector<std::string>{}}) {
+            std::vector<std::string> arguments = {c.Player, Folder.file("out")};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, arguments);
+            EXPECT_EQ(1, refused.ExitCode) << c.Player;
+            EXPECT_EQ(0u, refused.Err.find("runvale_publish: " + c.Player + " is not a runvale player")) << refused.Err;
+            EXPECT_NE(std::string::npos, refused.Err.find(c.Reason)) << refused.Err;
+            EXPECT_FALSE(std::filesystem::exists(Folder.file("out"))) << c.Player;
+        }
+    }
+    ASSERT_EQ(0, publish({"--document", document}, "program").ExitCode);
+    const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, {"/bin/ls", Folder.file("out"), "--from", Folder.file("program")});
+    EXPECT_EQ(1, refused.ExitCode) << refused.Err;
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
 }
 
 // Once the new file has replaced the target the write has succeeded: a folder whose new entry
