@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 using namespace tarn;
@@ -61,6 +63,7 @@ const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
 const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
 const c8 NO_DEVICE_FAILURE[] = "The player could not open its window with any video driver.";
+const c8 OWN_PROGRAM_FAILURE[] = "The player cannot read its own program file, which holds its document: ";
 const c8 NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.";
 
 wavrel::ISoundEngine* createPlayerSoundEngine()
@@ -128,7 +131,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     setNativeWaitEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
-    readSettingsTrailer();
+    if (!readSettingsTrailer())
+        return;
     player::platform::holdVideoOutput();
     video::E_DRIVER_TYPE driver = video::DRIVER_NULL;
     Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice, &driver);
@@ -196,6 +200,18 @@ CPlayer* CPlayer::getPlayer()
     return ThePlayer;
 }
 
+bool CPlayer::ownProgramHoldsDocument()
+{
+    std::string path;
+    io::IReadFile* file = player::getOwnExecutablePath(path) ? io::createReadFile(path.c_str()) : nullptr;
+    if (!file)
+        return false;
+    SPlayerSettingsTrailer settings;
+    ::readSettingsTrailer(file, settings);
+    file->drop();
+    return settings.hasMagic() && settings.DocumentSize != 0;
+}
+
 void CPlayer::finishStoredVariablesAtOnce()
 {
     const std::lock_guard<std::mutex> hold(HeldEndLock);
@@ -224,16 +240,23 @@ void CPlayer::noteEnd()
     player::platform::startEndGrace();
 }
 
-void CPlayer::readSettingsTrailer()
+// A program file that cannot be opened may hold a document all the same: the player does not
+// start without it.
+bool CPlayer::readSettingsTrailer()
 {
     Settings.setDefaults();
     std::string path;
     if (!player::getOwnExecutablePath(path))
-        return;
+        return true;
     // The file stays open for the player's life: the document window reads from it.
+    errno = 0;
     ExecutableFile = io::createReadFile(path.c_str());
-    if (ExecutableFile)
-        ::readSettingsTrailer(ExecutableFile, Settings);
+    if (!ExecutableFile) {
+        const std::string reason = errno ? std::strerror(errno) : "it cannot be opened";
+        return failStart((OWN_PROGRAM_FAILURE + path + ": " + reason + ".").c_str());
+    }
+    ::readSettingsTrailer(ExecutableFile, Settings);
+    return true;
 }
 
 SDeviceCreationParameters CPlayer::buildCreationParameters(bool windowed)

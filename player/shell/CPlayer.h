@@ -79,6 +79,8 @@ public:
 
     // The player under construction or running; null when none exists. Any thread may ask.
     static CPlayer* getPlayer();
+    // Whether the running program's file holds a document, as a published program's does.
+    static bool ownProgramHoldsDocument();
 
     // The frame loop: returns when the device's message loop reports the window closed, at
     // once when the player cannot run.
@@ -189,7 +191,8 @@ private:
         tarn::scene::IMetaTriangleSelector* worldSelector;
     };
 
-    void readSettingsTrailer();
+    // False with the start failure when the program file cannot be opened.
+    bool readSettingsTrailer();
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
     void showLoadingScreen();
     void createDebugConsole();

@@ -19,7 +19,8 @@
 namespace tarn {
 namespace player {
 
-// The running program's file as a UTF-8 path; false when the system does not tell.
+// A UTF-8 path that opens the running program's file, even when another file has since taken
+// its name where the system allows that; false when the system does not tell.
 bool getOwnExecutablePath(std::string& path);
 
 // Replaces the answer of getOwnExecutablePath, so tests can hand the player any file as its
@@ -69,7 +70,8 @@ bool slashStartsOptions();
 // replacement character.
 std::filesystem::path pathFromUTF8(const std::string& path);
 
-// The system's answer: /proc/self/exe, or the module file name on Windows.
+// The system's answer: /proc/self/exe itself, or the module file name on Windows (where a
+// running program's file cannot be replaced).
 bool queryOwnExecutablePath(std::string& path);
 
 // Keeps the system's video output open from hold to release, while the player tries its

@@ -3,7 +3,8 @@
 // the end takes longer than its grace); when the player cannot run it says why on the standard
 // error (on Windows also in a message box) and returns 1. The damage of a document that plays
 // all the same is shown on Windows in a message box too, before it plays. Asked for help, it
-// shows its usage and returns 0.
+// shows its usage and returns 0. Given a document on its command line while it holds none, it
+// says that a document is published first, and how, and returns 1.
 #include "player/document/registry.h"
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
@@ -74,8 +75,10 @@ int main(int argc, char** argv)
         return 0;
     }
     std::string failure;
-    std::string title;
-    if (runPlayer(options, failure, title))
+    std::string title = "runvale";
+    if (!options.GivenDocument.empty() && !CPlayer::ownProgramHoldsDocument())
+        failure = describeGivenDocument(options.GivenDocument);
+    else if (runPlayer(options, failure, title))
         return 0;
     std::fputs(failure.c_str(), stderr);
     tarn::player::platform::showStartFailure(title, failure);

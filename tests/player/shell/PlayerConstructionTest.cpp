@@ -7,6 +7,9 @@
 #include "engine/io/IReadFile.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 
+#include <cerrno>
+#include <cstring>
+
 #ifndef _WIN32
 #include <SDL.h>
 #endif
@@ -91,6 +94,19 @@ TEST_F(PlayerTest, WithoutOwnProgramFileTheDefaultsHold)
     CPlayer player(false, false, nullptr, Factory.factories());
     EXPECT_EQ(640, Factory.Requests.at(0).WindowSize.Width);
     EXPECT_EQ(nullptr, player.openEmbeddedDocument());
+}
+
+// A program file that cannot be read may hold a document: the player does not start without
+// it, and says why.
+TEST_F(PlayerTest, AProgramFileThatCannotBeOpenedIsAStartFailure)
+{
+    const std::string missing = Folder.file("missing");
+    useProgram(missing);
+    CPlayer player(false, false, nullptr, Factory.factories());
+    EXPECT_TRUE(Factory.Requests.empty()) << "no window opens";
+    EXPECT_EQ("The player cannot read its own program file, which holds its document: " + missing + ": "
+                  + std::strerror(ENOENT) + ".\n",
+              player.getStartFailure());
 }
 
 TEST_F(PlayerTest, PublishedRecordGivesSizeDriverAndFlags)

@@ -335,6 +335,45 @@ TEST_F(HeadlessPublishedPlayer, DrawsFramesFiresTheTriggerRunsTheScriptAndExitsW
     }
 }
 
+// A program whose file is replaced or removed while it starts plays its own document: it
+// reads the file it runs from, not the file its name now leads to. Stopped at once after its
+// start, it has read nothing yet when its name moves on.
+TEST_F(HeadlessPublishedPlayer, PlaysItsDocumentWhenItsFileIsReplacedWhileItStarts)
+{
+    const std::string program = publishDocument(writeTriggeredDocument());
+    const std::string script = "-script:" + writeFrameScript();
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Change;
+    } changes[] = {
+        {"replaced by the bare player",
+         [&] {
+             std::filesystem::copy_file(RUNVALE_PROGRAM, program + ".new");
+             std::filesystem::rename(program + ".new", program);
+         }},
+        {"removed", [&] { std::filesystem::remove(program); }},
+    };
+    for (const auto& change : changes) {
+        for (bool slowed : {false, true}) {
+            SCOPED_TRACE(std::string(change.Name) + (slowed ? ", its start slowed" : ""));
+            publishDocument(writeTriggeredDocument());
+            std::remove(Folder.file("result.txt").c_str());
+            const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
+            ASSERT_GT(player, 0);
+            if (slowed)
+                kill(player, SIGSTOP);
+            change.Change();
+            if (slowed)
+                kill(player, SIGCONT);
+            const SProcessEnd end = waitForEnd(player, Folder);
+            ASSERT_TRUE(end.Ended);
+            EXPECT_EQ(0, end.ExitCode) << end.Errors;
+            EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt")) << end.Errors;
+        }
+    }
+}
+
 // Asked to end while its scripts run, the player stops them and ends as usual, with 0; a
 // generous wait, since it ends within seconds even on a busy machine.
 TEST_F(HeadlessPublishedPlayer, EndsPromptlyWhileItsScriptsAllocateWithoutEnd)

@@ -2,6 +2,7 @@
 // record's ranges, sets every field of the record, and publishes again from a program
 // published elsewhere; runvale_demo answers --help and embeds the demo's files. A failed
 // write of either leaves its target as it was.
+#include "player/shell/SPlayerCommandLine.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/sceneDocumentBytes.h"
@@ -389,6 +390,20 @@ TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
     EXPECT_EQ(2, run(RUNVALE_DEMO_PROGRAM, {"-o"}).ExitCode);
     EXPECT_EQ(2, run(RUNVALE_DEMO_PROGRAM, {}).ExitCode);
     EXPECT_FALSE(std::filesystem::exists(Folder.file("-o")));
+}
+
+// The bare player given a document says that a document is published first, and how, before
+// it opens any window.
+TEST_F(PublishingTools, TheBarePlayerGivenADocumentSaysHowToPublishIt)
+{
+    for (const char* document : {"demo.qelt", "/somewhere/Other.QELT"}) {
+        const SRun refused = run(RUNVALE_PROGRAM, {"-windowed", document, "second.qelt"}, 0, "DISPLAY=:99 SDL_VIDEODRIVER=x11");
+        EXPECT_EQ(1, refused.ExitCode) << document;
+        EXPECT_EQ(describeGivenDocument(document), refused.Err);
+        EXPECT_NE(std::string::npos,
+                  refused.Err.find("\n  runvale_publish runvale my-demo --document " + std::string(document) + "\n"))
+            << refused.Err;
+    }
 }
 
 // A help word among other arguments, even wrong ones, is help; as an option's value it is
