@@ -135,7 +135,14 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         return;
     player::platform::holdVideoOutput();
     video::E_DRIVER_TYPE driver = video::DRIVER_NULL;
-    Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice, &driver);
+    const CreateDeviceFunction& createDevice = factories.CreateDevice;
+    Device = createPlayerDevice(
+        buildCreationParameters(windowed),
+        [this, &createDevice](const SDeviceCreationParameters& params) {
+            PassLines.clear();
+            return createDevice(params);
+        },
+        &driver);
     player::platform::releaseVideoOutput();
     if (!Device) {
         StartFailure = std::string(NO_DEVICE_FAILURE) + "\n" + DeviceErrors;
@@ -143,6 +150,9 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     }
     // A later pass made up for the earlier ones.
     DeviceErrors.clear();
+    for (const std::string& line : PassLines)
+        tellStartLine(line);
+    PassLines.clear();
     noteDriver(driver);
 
     showLoadingScreen();
@@ -323,6 +333,9 @@ void CPlayer::tellUser(const std::string& note)
 void CPlayer::logPendingNotes()
 {
     NotesLogged = true;
+    for (const std::string& line : StartLines)
+        printToDebugConsole(core::stringw(line.c_str()).c_str());
+    StartLines.clear();
     for (const std::string& note : PendingNotes)
         logText(note.c_str(), LOG_WARNING);
     PendingNotes.clear();
@@ -408,7 +421,9 @@ void CPlayer::reportDocumentDamage()
 
 bool CPlayer::failStart(const c8* reason)
 {
+    LoggingFailure = true;
     logText(reason, LOG_ERROR);
+    LoggingFailure = false;
     StartFailure += std::string(reason) + "\n";
     return false;
 }
@@ -564,15 +579,9 @@ bool CPlayer::OnEvent(const SEvent& event)
         StillPictureShown = false;
     switch (event.EventType) {
     case EVENT_LOG_TEXT:
-        // Consumed, console or not: while the player receives events a log line goes to the
-        // debugger output where the system has one, and with the console to the standard
-        // output as well.
-        if (!Device && event.LogEvent.Level == LOG_ERROR && event.LogEvent.Text)
-            noteDeviceError(event.LogEvent.Text);
-        if (DebugConsole && event.LogEvent.Text)
-            printToDebugConsole(core::stringw(event.LogEvent.Text).c_str());
-        else
-            printDebuggerLine(event.LogEvent.Text);
+        // Consumed, console or not.
+        if (event.LogEvent.Text)
+            takeLogLine(event.LogEvent);
         return true;
     case EVENT_KEY_INPUT:
         if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
@@ -589,6 +598,34 @@ bool CPlayer::OnEvent(const SEvent& event)
     }
     // The handlers' answers do not matter: the scene gets the event all the same.
     return CurrentSceneManager && CurrentSceneManager->postEventFromUser(event);
+}
+
+// A log line goes to the debugger output where the system has one, and with the console to
+// the standard output as well. Before the console could exist, the standard error has it at
+// once (a device pass's once the pass succeeded: a failed pass's errors are told only when no
+// pass succeeds) and the console once it is there.
+void CPlayer::takeLogLine(const SEvent::SLogEvent& log)
+{
+    const bool passError = !Device && log.Level == LOG_ERROR;
+    if (passError)
+        noteDeviceError(log.Text);
+    if (DebugConsole) {
+        printToDebugConsole(core::stringw(log.Text).c_str());
+        return;
+    }
+    printDebuggerLine(log.Text);
+    if (NotesLogged || passError || LoggingFailure)
+        return;
+    if (Device)
+        tellStartLine(log.Text);
+    else
+        PassLines.push_back(log.Text);
+}
+
+void CPlayer::tellStartLine(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    StartLines.push_back(line);
 }
 
 // Each failed device pass says why; a reason is kept once.

@@ -190,7 +190,7 @@ TEST_F(PlayerTest, TheUserLearnsWhichDriverDraws)
         Factory.Failing = c.Failing;
         testing::internal::CaptureStderr();
         CPlayer player(true, false, nullptr, Factory.factories());
-        EXPECT_EQ(c.Note.empty() ? "" : c.Note + "\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(ENGINE_START_LINE + (c.Note.empty() ? "" : c.Note + "\n"), testing::internal::GetCapturedStderr());
         EXPECT_EQ(!c.Note.empty(), consoleShows(player, c.Note));
     }
 }
@@ -363,7 +363,7 @@ TEST_F(PlayerTest, ADamagedDocumentPlaysWhatCouldBeReadAndSaysSo)
     useProgram(publish(publishedSettings(), whole.substr(0, whole.size() - 3)));
     testing::internal::CaptureStderr();
     CPlayer player(true, false, nullptr, Factory.factories());
-    EXPECT_EQ(damage + "\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(ENGINE_START_LINE + damage + "\n", testing::internal::GetCapturedStderr());
     EXPECT_EQ("", player.getStartFailure());
     EXPECT_NE(nullptr, player.getCurrentSceneManager());
     ASSERT_NE(nullptr, player.getDebugConsole());
