@@ -28,6 +28,10 @@ bool getOwnExecutablePath(std::string& path);
 typedef bool (*ExecutablePathSource)(std::string& path);
 void setOwnExecutablePathSource(ExecutablePathSource source);
 
+// Writes the text to the standard output and flushes it; false, with the program's name and
+// the reason on the standard error, when it could not be written (a full disk, say).
+bool writeStandardOutput(const std::string& text, const char* programName);
+
 // The program's arguments as getCommandLineArguments gives them, with pointers to them as
 // argv has them: runvale and the tools read their command line here. Where "/" starts an
 // option, an argument in an option's place that names one of the program's options (or a
@@ -92,8 +96,8 @@ void showDocumentDamage(const std::string& title, const std::string& damage);
 
 // Shows the usage where its user sees it: on the standard output where it leads to a
 // console, a file or a pipe; on Windows, where the program has none, in a message box, which
-// wraps the text itself (see unwrapUsageForBox).
-void showUsage(const char* usage);
+// wraps the text itself (see unwrapUsageForBox). False when it could not be written.
+bool showUsage(const char* usage);
 
 // From now on a request to end the process (SIGTERM, SIGINT, SIGHUP; a SIGHUP that the
 // starting process ignored, as nohup does, stays ignored) ends the device's message loop as

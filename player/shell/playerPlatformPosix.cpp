@@ -274,9 +274,9 @@ void showDocumentDamage(const std::string&, const std::string&)
 {
 }
 
-void showUsage(const char* usage)
+bool showUsage(const char* usage)
 {
-    std::fputs(usage, stdout);
+    return writeStandardOutput(usage, "runvale");
 }
 
 // Only what the C library gives: the other libraries may not be initialised yet. Requests held

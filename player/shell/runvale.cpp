@@ -70,10 +70,8 @@ int main(int argc, char** argv)
     tarn::setBlockedScriptRunHandler(endBlockedPlayer);
     const tarn::player::CCommandLine commandLine(argc, argv, PLAYER_OPTION_NAMES);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
-    if (options.Help) {
-        tarn::player::platform::showUsage(getPlayerUsage().c_str());
-        return 0;
-    }
+    if (options.Help)
+        return tarn::player::platform::showUsage(getPlayerUsage().c_str()) ? 0 : 1;
     std::string failure;
     std::string title = "runvale";
     if (!options.GivenDocument.empty() && !CPlayer::ownProgramHoldsDocument())

@@ -406,6 +406,19 @@ TEST_F(PublishingTools, TheBarePlayerGivenADocumentSaysHowToPublishIt)
     }
 }
 
+// A usage that cannot be written is a failure, said on the standard error.
+TEST_F(PublishingTools, AUsageThatCannotBeWrittenFails)
+{
+    for (const char* program : {RUNVALE_PROGRAM, RUNVALE_PUBLISH_PROGRAM, RUNVALE_DEMO_PROGRAM}) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        const std::string line = quoted(program) + " --help > /dev/full 2> " + quoted(Folder.file("stderr.txt"));
+        const int status = std::system(line.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name;
+        EXPECT_EQ(name + ": cannot write to the standard output: " + std::strerror(ENOSPC) + "\n",
+                  Folder.read("stderr.txt"));
+    }
+}
+
 // A help word among other arguments, even wrong ones, is help; as an option's value it is
 // that value.
 TEST_F(PublishingTools, HelpAmongOtherArgumentsIsHelpButAValueIsAValue)
