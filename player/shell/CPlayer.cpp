@@ -63,6 +63,8 @@ const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
 const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
 const c8 NO_DEVICE_FAILURE[] = "The player could not open its window with any video driver.";
+// How the device's reason begins when there is no display.
+const c8 NO_DISPLAY[] = "No display";
 const c8 OWN_PROGRAM_FAILURE[] = "The player cannot read its own program file, which holds its document: ";
 const c8 NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.";
 
@@ -98,6 +100,14 @@ std::string describePlayRefusal(s32 result, const CQueltDocument& document)
     default:
         return "The document could not be read from the program file.";
     }
+}
+
+// Without a display that alone is the reason, as every driver needs one.
+std::string describeDeviceFailure(const std::string& deviceErrors)
+{
+    const bool noDisplay = deviceErrors.compare(0, std::strlen(NO_DISPLAY), NO_DISPLAY) == 0
+        && deviceErrors.find('\n') == deviceErrors.size() - 1;
+    return noDisplay ? deviceErrors : std::string(NO_DEVICE_FAILURE) + "\n" + deviceErrors;
 }
 
 wavrel::vector3df toSoundVector(const core::vector3df& v)
@@ -145,7 +155,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         &driver);
     player::platform::releaseVideoOutput();
     if (!Device) {
-        StartFailure = std::string(NO_DEVICE_FAILURE) + "\n" + DeviceErrors;
+        StartFailure = describeDeviceFailure(DeviceErrors);
         return;
     }
     // A later pass made up for the earlier ones.
