@@ -67,6 +67,18 @@ bool isAskedForDriver(const char* name)
     return false;
 }
 
+// A DISPLAY that is set names a display that cannot be reached; else there is none.
+std::string describeMissingDisplay()
+{
+    const char* display = SDL_getenv("DISPLAY");
+    const std::string reason = display && *display
+        ? std::string("No display: DISPLAY=") + display + " cannot be reached. Start that display or set DISPLAY to "
+              "a running one"
+        : std::string("No display: there is no desktop to show the window on. Set DISPLAY or WAYLAND_DISPLAY to a "
+                      "running display");
+    return reason + "; SDL_VIDEODRIVER=offscreen runs without one on purpose.";
+}
+
 // When no display answers, SDL falls back to drivers that show nothing; only a driver asked
 // for by name runs without a display.
 bool startVideoSubsystem()
@@ -79,9 +91,7 @@ bool startVideoSubsystem()
     DisplaylessVideo = isDisplaylessDriver(driver);
     if (DisplaylessVideo && !isAskedForDriver(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        logText("No display: there is no desktop to show the window on. Set DISPLAY or WAYLAND_DISPLAY to a "
-                "running display; SDL_VIDEODRIVER=offscreen runs without one on purpose.",
-                LOG_ERROR);
+        logText(describeMissingDisplay().c_str(), LOG_ERROR);
         return false;
     }
     return true;

@@ -22,9 +22,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 using namespace tarn;
@@ -61,6 +63,9 @@ const c8 TESTING_CAPTION[] = " - Testing. Press ESCAPE to close";
 const c8 FPS_CAPTION[] = " - FPS:";
 const c8 SCRIPT_FILE_WARNING[] = "Warning: could not open script file ";
 const c8 NO_DEVICE_FAILURE[] = "The player could not open its window with any video driver.";
+// How the device's reason begins when there is no display.
+const c8 NO_DISPLAY[] = "No display";
+const c8 OWN_PROGRAM_FAILURE[] = "The player cannot read its own program file, which holds its document: ";
 const c8 NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.";
 
 wavrel::ISoundEngine* createPlayerSoundEngine()
@@ -97,6 +102,14 @@ std::string describePlayRefusal(s32 result, const CQueltDocument& document)
     }
 }
 
+// Without a display that alone is the reason, as every driver needs one.
+std::string describeDeviceFailure(const std::string& deviceErrors)
+{
+    const bool noDisplay = deviceErrors.compare(0, std::strlen(NO_DISPLAY), NO_DISPLAY) == 0
+        && deviceErrors.find('\n') == deviceErrors.size() - 1;
+    return noDisplay ? deviceErrors : std::string(NO_DEVICE_FAILURE) + "\n" + deviceErrors;
+}
+
 wavrel::vector3df toSoundVector(const core::vector3df& v)
 {
     return wavrel::vector3df(v.X, v.Y, v.Z);
@@ -128,17 +141,28 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     setNativeWaitEndCheck(isPlayerEndRequested);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
-    readSettingsTrailer();
+    if (!readSettingsTrailer())
+        return;
     player::platform::holdVideoOutput();
     video::E_DRIVER_TYPE driver = video::DRIVER_NULL;
-    Device = createPlayerDevice(buildCreationParameters(windowed), factories.CreateDevice, &driver);
+    const CreateDeviceFunction& createDevice = factories.CreateDevice;
+    Device = createPlayerDevice(
+        buildCreationParameters(windowed),
+        [this, &createDevice](const SDeviceCreationParameters& params) {
+            PassLines.clear();
+            return createDevice(params);
+        },
+        &driver);
     player::platform::releaseVideoOutput();
     if (!Device) {
-        StartFailure = std::string(NO_DEVICE_FAILURE) + "\n" + DeviceErrors;
+        StartFailure = describeDeviceFailure(DeviceErrors);
         return;
     }
     // A later pass made up for the earlier ones.
     DeviceErrors.clear();
+    for (const std::string& line : PassLines)
+        tellStartLine(line);
+    PassLines.clear();
     noteDriver(driver);
 
     showLoadingScreen();
@@ -196,6 +220,18 @@ CPlayer* CPlayer::getPlayer()
     return ThePlayer;
 }
 
+bool CPlayer::ownProgramHoldsDocument()
+{
+    std::string path;
+    io::IReadFile* file = player::getOwnExecutablePath(path) ? io::createReadFile(path.c_str()) : nullptr;
+    if (!file)
+        return false;
+    SPlayerSettingsTrailer settings;
+    ::readSettingsTrailer(file, settings);
+    file->drop();
+    return settings.hasMagic() && settings.DocumentSize != 0;
+}
+
 void CPlayer::finishStoredVariablesAtOnce()
 {
     const std::lock_guard<std::mutex> hold(HeldEndLock);
@@ -224,16 +260,23 @@ void CPlayer::noteEnd()
     player::platform::startEndGrace();
 }
 
-void CPlayer::readSettingsTrailer()
+// A program file that cannot be opened may hold a document all the same: the player does not
+// start without it.
+bool CPlayer::readSettingsTrailer()
 {
     Settings.setDefaults();
     std::string path;
     if (!player::getOwnExecutablePath(path))
-        return;
+        return true;
     // The file stays open for the player's life: the document window reads from it.
+    errno = 0;
     ExecutableFile = io::createReadFile(path.c_str());
-    if (ExecutableFile)
-        ::readSettingsTrailer(ExecutableFile, Settings);
+    if (!ExecutableFile) {
+        const std::string reason = errno ? std::strerror(errno) : "it cannot be opened";
+        return failStart((OWN_PROGRAM_FAILURE + path + ": " + reason + ".").c_str());
+    }
+    ::readSettingsTrailer(ExecutableFile, Settings);
+    return true;
 }
 
 SDeviceCreationParameters CPlayer::buildCreationParameters(bool windowed)
@@ -300,6 +343,9 @@ void CPlayer::tellUser(const std::string& note)
 void CPlayer::logPendingNotes()
 {
     NotesLogged = true;
+    for (const std::string& line : StartLines)
+        printToDebugConsole(core::stringw(line.c_str()).c_str());
+    StartLines.clear();
     for (const std::string& note : PendingNotes)
         logText(note.c_str(), LOG_WARNING);
     PendingNotes.clear();
@@ -385,7 +431,9 @@ void CPlayer::reportDocumentDamage()
 
 bool CPlayer::failStart(const c8* reason)
 {
+    LoggingFailure = true;
     logText(reason, LOG_ERROR);
+    LoggingFailure = false;
     StartFailure += std::string(reason) + "\n";
     return false;
 }
@@ -541,15 +589,9 @@ bool CPlayer::OnEvent(const SEvent& event)
         StillPictureShown = false;
     switch (event.EventType) {
     case EVENT_LOG_TEXT:
-        // Consumed, console or not: while the player receives events a log line goes to the
-        // debugger output where the system has one, and with the console to the standard
-        // output as well.
-        if (!Device && event.LogEvent.Level == LOG_ERROR && event.LogEvent.Text)
-            noteDeviceError(event.LogEvent.Text);
-        if (DebugConsole && event.LogEvent.Text)
-            printToDebugConsole(core::stringw(event.LogEvent.Text).c_str());
-        else
-            printDebuggerLine(event.LogEvent.Text);
+        // Consumed, console or not.
+        if (event.LogEvent.Text)
+            takeLogLine(event.LogEvent);
         return true;
     case EVENT_KEY_INPUT:
         if (CloseOnEscape && event.KeyInput.Key == KEY_ESCAPE) {
@@ -566,6 +608,34 @@ bool CPlayer::OnEvent(const SEvent& event)
     }
     // The handlers' answers do not matter: the scene gets the event all the same.
     return CurrentSceneManager && CurrentSceneManager->postEventFromUser(event);
+}
+
+// A log line goes to the debugger output where the system has one, and with the console to
+// the standard output as well. Before the console could exist, the standard error has it at
+// once (a device pass's once the pass succeeded: a failed pass's errors are told only when no
+// pass succeeds) and the console once it is there.
+void CPlayer::takeLogLine(const SEvent::SLogEvent& log)
+{
+    const bool passError = !Device && log.Level == LOG_ERROR;
+    if (passError)
+        noteDeviceError(log.Text);
+    if (DebugConsole) {
+        printToDebugConsole(core::stringw(log.Text).c_str());
+        return;
+    }
+    printDebuggerLine(log.Text);
+    if (NotesLogged || passError || LoggingFailure)
+        return;
+    if (Device)
+        tellStartLine(log.Text);
+    else
+        PassLines.push_back(log.Text);
+}
+
+void CPlayer::tellStartLine(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+    StartLines.push_back(line);
 }
 
 // Each failed device pass says why; a reason is kept once.

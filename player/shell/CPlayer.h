@@ -79,6 +79,8 @@ public:
 
     // The player under construction or running; null when none exists. Any thread may ask.
     static CPlayer* getPlayer();
+    // Whether the running program's file holds a document, as a published program's does.
+    static bool ownProgramHoldsDocument();
 
     // The frame loop: returns when the device's message loop reports the window closed, at
     // once when the player cannot run.
@@ -189,7 +191,8 @@ private:
         tarn::scene::IMetaTriangleSelector* worldSelector;
     };
 
-    void readSettingsTrailer();
+    // False with the start failure when the program file cannot be opened.
+    bool readSettingsTrailer();
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
     void showLoadingScreen();
     void createDebugConsole();
@@ -207,9 +210,14 @@ private:
     void callMouseHandler(const tarn::SEvent::SMouseInput& mouse);
     void callScriptHandler(E_PLAYER_SCRIPT_HANDLER handler, tarn::s32 value);
     void noteDeviceError(const tarn::c8* text);
+    // Where a log line goes: the console, else the debugger output, and while the player starts
+    // the standard error too.
+    void takeLogLine(const tarn::SEvent::SLogEvent& log);
+    void tellStartLine(const std::string& line);
     void noteDriver(tarn::video::E_DRIVER_TYPE driver);
     // Tells the user on the standard error, in the log and on the debug console.
     void tellUser(const std::string& note);
+    // Puts the lines of the start into the console, and logs the notes told before.
     void logPendingNotes();
 
     void createDocumentAndServices(const SQueltCreationTable* creationTable);
@@ -315,6 +323,12 @@ private:
     // Told before they could be logged.
     std::vector<std::string> PendingNotes;
     bool NotesLogged = false;
+    // Logged while the player starts, before the console could show them; those of the
+    // device pass under way, which go with it when it fails.
+    std::vector<std::string> StartLines;
+    std::vector<std::string> PassLines;
+    // A start failure is logged, and told on its own.
+    bool LoggingFailure = false;
 };
 
 #endif // TARN_PLAYER_SHELL_C_PLAYER_H

@@ -3,6 +3,7 @@
 #include "player/script/createScriptEngine.h"
 #include "player/shell/playerPlatform.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -31,6 +32,9 @@ const char REST_OF_USAGE[] =
     "  runvale_publish runvale" TARN_PROGRAM_SUFFIX " my-demo" TARN_PROGRAM_SUFFIX " --document demo.qelt --driver 5\n"
     "(runvale_publish --help lists its options). Without a document runvale shows an empty\n"
     "window.\n";
+
+const char DOCUMENT_SUFFIX[] = ".qelt";
+const std::size_t DOCUMENT_SUFFIX_LENGTH = sizeof(DOCUMENT_SUFFIX) - 1;
 
 const char WITHOUT_SCRIPTS_NOTE[] = "This build of the player runs no scripts.\n";
 
@@ -72,6 +76,18 @@ std::vector<std::string> linesOf(const std::string& text)
     if (start < text.size())
         lines.push_back(text.substr(start));
     return lines;
+}
+
+bool namesDocument(const char* argument)
+{
+    const std::size_t length = std::strlen(argument);
+    if (length <= DOCUMENT_SUFFIX_LENGTH)
+        return false;
+    const char* suffix = argument + length - DOCUMENT_SUFFIX_LENGTH;
+    for (std::size_t i = 0; i < DOCUMENT_SUFFIX_LENGTH; ++i)
+        if (std::tolower(static_cast<unsigned char>(suffix[i])) != DOCUMENT_SUFFIX[i])
+            return false;
+    return true;
 }
 
 } // namespace
@@ -120,8 +136,19 @@ SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
             options.Help = true;
         else if (std::strncmp(argument, SCRIPT_OPTION, SCRIPT_OPTION_LENGTH) == 0)
             options.ScriptPath = argument + SCRIPT_OPTION_LENGTH;
+        else if (options.GivenDocument.empty() && namesDocument(argument))
+            options.GivenDocument = argument;
     }
     return options;
+}
+
+std::string describeGivenDocument(const std::string& path)
+{
+    return "runvale plays the document published into its own program file, not one named on its command "
+           "line: publish "
+        + path + " first, for example\n  runvale_publish runvale" TARN_PROGRAM_SUFFIX " my-demo" TARN_PROGRAM_SUFFIX
+          " --document "
+        + path + "\nthen run my-demo" TARN_PROGRAM_SUFFIX ".\n";
 }
 
 std::string makePlayerUsage(bool runsScripts)

@@ -17,6 +17,9 @@ struct SPlayerCommandLine
     bool Help = false;
     // Empty when no script file was given, also for a bare "-script:"; the last one wins.
     std::string ScriptPath;
+    // The first argument that names a document (its name ends with ".qelt", in any case),
+    // which the player does not play: it plays the document published into it.
+    std::string GivenDocument;
 
     // Null without a script path, as the player takes it.
     const char* getScriptPath() const { return ScriptPath.empty() ? nullptr : ScriptPath.c_str(); }
@@ -41,6 +44,10 @@ std::string spellSlashOption(const std::string& argument, const std::vector<std:
 // before its value: "/x" and "/script:C:/a.js" are options, "/home/a.exe" (a path as wine
 // passes it) is not.
 bool startsOption(const char* argument, bool slashStartsOptions);
+
+// What a player without a document of its own says when given the document path: that a
+// document is published first, and how.
+std::string describeGivenDocument(const std::string& path);
 
 // Reads the arguments behind the program name (argv[0] is skipped).
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv);

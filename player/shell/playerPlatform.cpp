@@ -3,6 +3,9 @@
 #include "player/shell/SPlayerCommandLine.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace tarn {
@@ -37,6 +40,17 @@ CCommandLine::CCommandLine(std::vector<std::string> arguments, const std::vector
     }
     for (const std::string& text : Texts)
         Pointers.push_back(text.c_str());
+}
+
+bool writeStandardOutput(const std::string& text, const char* programName)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return true;
+    const int reason = errno;
+    std::fprintf(stderr, "%s: cannot write to the standard output: %s\n", programName,
+                 reason ? std::strerror(reason) : "write error");
+    return false;
 }
 
 bool getOwnExecutablePath(std::string& path)

@@ -19,13 +19,18 @@
 namespace tarn {
 namespace player {
 
-// The running program's file as a UTF-8 path; false when the system does not tell.
+// A UTF-8 path that opens the running program's file, even when another file has since taken
+// its name where the system allows that; false when the system does not tell.
 bool getOwnExecutablePath(std::string& path);
 
 // Replaces the answer of getOwnExecutablePath, so tests can hand the player any file as its
 // own; null restores the system's answer.
 typedef bool (*ExecutablePathSource)(std::string& path);
 void setOwnExecutablePathSource(ExecutablePathSource source);
+
+// Writes the text to the standard output and flushes it; false, with the program's name and
+// the reason on the standard error, when it could not be written (a full disk, say).
+bool writeStandardOutput(const std::string& text, const char* programName);
 
 // The program's arguments as getCommandLineArguments gives them, with pointers to them as
 // argv has them: runvale and the tools read their command line here. Where "/" starts an
@@ -69,7 +74,8 @@ bool slashStartsOptions();
 // replacement character.
 std::filesystem::path pathFromUTF8(const std::string& path);
 
-// The system's answer: /proc/self/exe, or the module file name on Windows.
+// The system's answer: /proc/self/exe itself, or the module file name on Windows (where a
+// running program's file cannot be replaced).
 bool queryOwnExecutablePath(std::string& path);
 
 // Keeps the system's video output open from hold to release, while the player tries its
@@ -90,8 +96,8 @@ void showDocumentDamage(const std::string& title, const std::string& damage);
 
 // Shows the usage where its user sees it: on the standard output where it leads to a
 // console, a file or a pipe; on Windows, where the program has none, in a message box, which
-// wraps the text itself (see unwrapUsageForBox).
-void showUsage(const char* usage);
+// wraps the text itself (see unwrapUsageForBox). False when it could not be written.
+bool showUsage(const char* usage);
 
 // From now on a request to end the process (SIGTERM, SIGINT, SIGHUP; a SIGHUP that the
 // starting process ignored, as nohup does, stays ignored) ends the device's message loop as

@@ -40,18 +40,10 @@ std::filesystem::path pathFromUTF8(const std::string& path)
 
 bool queryOwnExecutablePath(std::string& path)
 {
-    // readlink does not say when it cut the name, so a full buffer means: try a larger one.
-    for (std::size_t capacity = 256; capacity <= (1u << 16); capacity *= 2) {
-        std::vector<char> buffer(capacity);
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0)
-            return false;
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            path.assign(buffer.data(), static_cast<std::size_t>(length));
-            return true;
-        }
-    }
-    return false;
+    // Opened as it is, the link leads to the running program's file even after that file was
+    // renamed, replaced or removed; the name it reads as would not.
+    path = "/proc/self/exe";
+    return true;
 }
 
 namespace {
@@ -282,9 +274,9 @@ void showDocumentDamage(const std::string&, const std::string&)
 {
 }
 
-void showUsage(const char* usage)
+bool showUsage(const char* usage)
 {
-    std::fputs(usage, stdout);
+    return writeStandardOutput(usage, "runvale");
 }
 
 // Only what the C library gives: the other libraries may not be initialised yet. Requests held

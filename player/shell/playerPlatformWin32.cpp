@@ -111,14 +111,13 @@ void showDocumentDamage(const std::string& title, const std::string& damage)
 
 // A program started from a console window has no handle of it: the standard output is
 // usable only where the caller handed one over.
-void showUsage(const char* usage)
+bool showUsage(const char* usage)
 {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (output && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN) {
-        std::fputs(usage, stdout);
-        return;
-    }
+    if (output && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_UNKNOWN)
+        return writeStandardOutput(usage, "runvale");
     showMessageBox("runvale", unwrapUsageForBox(usage), MB_ICONINFORMATION);
+    return true;
 }
 
 void endOnTerminationRequests(void (*)())

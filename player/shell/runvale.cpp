@@ -3,14 +3,20 @@
 // the end takes longer than its grace); when the player cannot run it says why on the standard
 // error (on Windows also in a message box) and returns 1. The damage of a document that plays
 // all the same is shown on Windows in a message box too, before it plays. Asked for help, it
-// shows its usage and returns 0.
+// shows its usage and returns 0. Given a document on its command line while it holds none, it
+// says that a document is published first, and how, and returns 1.
 #include "player/document/registry.h"
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
+#include "player/shell/playerMark.h"
 #include "player/shell/playerPlatform.h"
 
 #include <cstdio>
+
+// Tells the publisher that this program is a player.
+extern const char RUNVALE_PLAYER_MARK[];
+__attribute__((used)) const char RUNVALE_PLAYER_MARK[] = TARN_PLAYER_MARK_PREFIX TARN_PLAYER_PLATFORM TARN_PLAYER_MARK_END;
 
 namespace {
 
@@ -64,13 +70,13 @@ int main(int argc, char** argv)
     tarn::setBlockedScriptRunHandler(endBlockedPlayer);
     const tarn::player::CCommandLine commandLine(argc, argv, PLAYER_OPTION_NAMES);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
-    if (options.Help) {
-        tarn::player::platform::showUsage(getPlayerUsage().c_str());
-        return 0;
-    }
+    if (options.Help)
+        return tarn::player::platform::showUsage(getPlayerUsage().c_str()) ? 0 : 1;
     std::string failure;
-    std::string title;
-    if (runPlayer(options, failure, title))
+    std::string title = "runvale";
+    if (!options.GivenDocument.empty() && !CPlayer::ownProgramHoldsDocument())
+        failure = describeGivenDocument(options.GivenDocument);
+    else if (runPlayer(options, failure, title))
         return 0;
     std::fputs(failure.c_str(), stderr);
     tarn::player::platform::showStartFailure(title, failure);

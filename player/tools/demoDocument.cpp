@@ -599,7 +599,7 @@ bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& opti
     demo.build(options);
     demo.write(file, options);
     const std::vector<u8>& bytes = file->getBytes();
-    const bool written = writeWholeFile(path, {{bytes.data(), bytes.size()}}, error, "", warning);
+    const bool written = writeWholeFile(path, {{bytes.data(), bytes.size()}}, error, false, warning);
     file->drop();
     return written;
 }

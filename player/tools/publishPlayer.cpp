@@ -6,11 +6,14 @@
 #include "player/document/CQueltDocument.h"
 #include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
+#include "player/shell/playerMark.h"
 #include "player/tools/CQuietStandardStreams.h"
 #include "player/tools/wholeFilePlatform.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -50,6 +53,39 @@ void cutToPlayer(std::vector<char>& program)
     std::memcpy(&settings, program.data() + program.size() - PLAYER_SETTINGS_SIZE, PLAYER_SETTINGS_SIZE);
     if (settings.hasMagic() && documentRangeFits(settings, program.size()))
         program.resize(settings.DocumentOffset);
+}
+
+// A platform that players are built for, known by how its programs begin.
+struct SPlayerPlatform
+{
+    const char* Name;
+    const char* Magic;
+    std::size_t MagicSize;
+};
+
+const SPlayerPlatform PLAYER_PLATFORMS[] = {
+    {TARN_PLAYER_PLATFORM_LINUX, "\x7F" "ELF", 4},
+    {TARN_PLAYER_PLATFORM_WINDOWS, "MZ", 2},
+};
+
+const SPlayerPlatform* platformOf(const std::vector<char>& program)
+{
+    for (const SPlayerPlatform& platform : PLAYER_PLATFORMS)
+        if (program.size() >= platform.MagicSize && std::memcmp(program.data(), platform.Magic, platform.MagicSize) == 0)
+            return &platform;
+    return nullptr;
+}
+
+// Put together here, so that this program's own file does not hold the mark whole.
+std::string playerMarkOf(const SPlayerPlatform& platform)
+{
+    return std::string(TARN_PLAYER_MARK_PREFIX) + platform.Name + TARN_PLAYER_MARK_END;
+}
+
+bool holds(const std::vector<char>& bytes, const std::string& part)
+{
+    const std::boyer_moore_horspool_searcher searcher(part.begin(), part.end());
+    return std::search(bytes.begin(), bytes.end(), searcher) != bytes.end();
 }
 
 // Keeps the checking device's log lines out of its log.
@@ -123,7 +159,8 @@ bool publishPlayer(const SPublishRequest& request, std::string& error, std::stri
     }
     if (request.CheckDocument && !request.DocumentPath.empty() && !checkDocument(document, "the document " + request.DocumentPath, error))
         return false;
-    return writePublishedPlayer(request.PlayerPath, request.OutputPath, document, request.Settings, error, warning);
+    return writePublishedPlayer(request.PlayerPath, request.OutputPath, document, request.Settings,
+                                request.CheckPlayer, error, warning);
 }
 
 bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& settings, std::vector<char>& document,
@@ -159,8 +196,8 @@ bool readPublishedProgram(const std::string& path, SPlayerSettingsTrailer& setti
 }
 
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
-                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error,
-                          std::string* warning)
+                          const std::vector<char>& document, SPlayerSettingsTrailer settings, bool checkPlayer,
+                          std::string& error, std::string* warning)
 {
     std::vector<char> player;
     std::string reason;
@@ -169,18 +206,32 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
         return false;
     }
     cutToPlayer(player);
+    if (checkPlayer && !::checkPlayer(player, playerPath, error))
+        return false;
     if (player.size() + document.size() > UINT32_MAX) {
         error = "the player and the document do not fit the record's 32-bit offsets";
         return false;
     }
     settings.DocumentOffset = static_cast<tarn::u32>(player.size());
     settings.DocumentSize = static_cast<tarn::u32>(document.size());
-    // A new copy runs as the player did.
     return writeWholeFile(outputPath,
                           {{player.data(), player.size()},
                            {document.data(), document.size()},
                            {&settings, sizeof(settings)}},
-                          error, playerPath, warning);
+                          error, true, warning);
+}
+
+bool checkPlayer(const std::vector<char>& program, const std::string& path, std::string& error)
+{
+    const SPlayerPlatform* platform = platformOf(program);
+    if (!platform)
+        error = path + " is not a runvale player: it is no program for " TARN_PLAYER_PLATFORM_LINUX " or "
+            TARN_PLAYER_PLATFORM_WINDOWS;
+    else if (!holds(program, playerMarkOf(*platform)))
+        error = path + " is not a runvale player, but another " + platform->Name + " program";
+    else
+        return true;
+    return false;
 }
 
 bool checkDocument(const std::vector<char>& document, const std::string& what, std::string& error)

@@ -1,6 +1,6 @@
 // Publishing for tests and hand checks: a copy of the player program with a document file
-// and a settings record appended. A new copy takes the program's permissions (without
-// set-user-id and set-group-id), so it runs as the player did; a replaced one keeps its own.
+// and a settings record appended. A new copy is a program under the user's umask; a replaced
+// one keeps its own permissions (without set-user-id and set-group-id).
 // The appended bytes lie behind the program image, where the loader does not look. The copy
 // replaces the output only once it is written whole (see wholeFile.h).
 #ifndef TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
@@ -19,6 +19,8 @@ struct SPublishRequest
     // Refuses a document that the player cannot read whole or start (see checkDocument); tests
     // publish any bytes.
     bool CheckDocument = false;
+    // Refuses a player that is no runvale program (see checkPlayer); tests publish stand-ins.
+    bool CheckPlayer = false;
     std::string OutputPath;
     // Written as given, except that DocumentOffset and DocumentSize are set to where the
     // document lands.
@@ -55,9 +57,15 @@ bool checkDocument(const std::vector<char>& document, const std::string& what, s
 // DocumentOffset and DocumentSize are set to where the document lands. A player that is
 // itself a published program (it ends with a record whose document lies inside it) gives
 // only its part in front of its document. False with a message in error, and the output
-// untouched, when a file cannot be read or written; a warning as publishPlayer gives it.
+// untouched, when a file cannot be read or written, or when asked to check the player and it
+// is none; a warning as publishPlayer gives it.
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
-                          const std::vector<char>& document, SPlayerSettingsTrailer settings, std::string& error,
-                          std::string* warning = nullptr);
+                          const std::vector<char>& document, SPlayerSettingsTrailer settings, bool checkPlayer,
+                          std::string& error, std::string* warning = nullptr);
+
+// Whether the program bytes are a runvale player of a platform it is built for (a Linux or a
+// Windows program that holds the player's mark); false with the reason in error, which names
+// the player by its path.
+bool checkPlayer(const std::vector<char>& program, const std::string& path, std::string& error);
 
 #endif // TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H

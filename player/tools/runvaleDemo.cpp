@@ -38,10 +38,8 @@ int main(int count, char** given)
     const tarn::player::CCommandLine commandLine(count, given, {});
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
-    if (commandLine.asksForHelp()) {
-        std::fputs(USAGE, stdout);
-        return 0;
-    }
+    if (commandLine.asksForHelp())
+        return tarn::player::writeStandardOutput(USAGE, "runvale_demo") ? 0 : 1;
     const std::string refusal = refusalOf(argc, argv);
     if (!refusal.empty()) {
         std::fprintf(stderr, "runvale_demo: %s\n", refusal.c_str());

@@ -51,9 +51,11 @@ const char USAGE_FORMAT[] =
     "  --loading-text TEXT  text of the loading screen, at most 255 bytes; the marker $PROGRESS$\n"
     "                       in it is left out when shown (the screen shows no progress)\n";
 
-void printUsage(FILE* stream)
+std::string usage()
 {
-    std::fprintf(stream, USAGE_FORMAT, static_cast<long>(tarn::MAX_WINDOW_SIDE));
+    std::vector<char> text(sizeof(USAGE_FORMAT) + 32);
+    std::snprintf(text.data(), text.size(), USAGE_FORMAT, static_cast<long>(tarn::MAX_WINDOW_SIDE));
+    return text.data();
 }
 
 const char NULL_DRIVER_WARNING[] =
@@ -341,7 +343,7 @@ std::string missingFileArguments(int argc, const char* const* argv)
 int refuse(const std::string& reason)
 {
     std::fprintf(stderr, "runvale_publish: %s\n", reason.c_str());
-    printUsage(stderr);
+    std::fputs(usage().c_str(), stderr);
     return 2;
 }
 
@@ -367,7 +369,7 @@ int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& setti
     if (!refusal.empty())
         return fail(refusal);
     std::string warning;
-    if (!writePublishedPlayer(argv[1], argv[2], document, settings, error, &warning))
+    if (!writePublishedPlayer(argv[1], argv[2], document, settings, true, error, &warning))
         return fail(error);
     warn(warning);
     return 0;
@@ -381,10 +383,8 @@ int main(int count, char** given)
     const tarn::player::CCommandLine commandLine(count, given, flagOptionNames(), valueOptionNames());
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();
-    if (commandLine.asksForHelp()) {
-        printUsage(stdout);
-        return 0;
-    }
+    if (commandLine.asksForHelp())
+        return tarn::player::writeStandardOutput(usage(), "runvale_publish") ? 0 : 1;
     SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
     SDocumentSource source;
     const std::string missing = missingFileArguments(argc, argv);
@@ -403,6 +403,7 @@ int main(int count, char** given)
         request.DocumentPath = source.DocumentPath ? source.DocumentPath : "";
         request.Settings = settings;
         request.CheckDocument = true;
+        request.CheckPlayer = true;
         std::string error;
         std::string warning;
         exitCode = publishPlayer(request, error, &warning) ? 0 : fail(error);

@@ -101,42 +101,42 @@ void removeLeftovers(const fs::path& target)
     }
 }
 
-// The permission bits of the new file: those of the existing target, else those of source
-// when one is named; never set-user-id or set-group-id. None: the system's default.
-std::optional<fs::perms> permissionsFor(const fs::file_status& target, const std::string& source)
+// The permission bits of the new file: those of the existing target, never set-user-id or
+// set-group-id. None: those of a new file.
+std::optional<fs::perms> permissionsFor(const fs::file_status& target)
 {
-    std::error_code failure;
-    fs::perms permissions = fs::perms::unknown;
-    if (fs::exists(target))
-        permissions = target.permissions();
-    else if (!source.empty())
-        permissions = fs::status(pathOf(source), failure).permissions();
-    if (failure || permissions == fs::perms::unknown)
+    if (!fs::exists(target) || target.permissions() == fs::perms::unknown)
         return std::nullopt;
-    return permissions & ~(fs::perms::set_uid | fs::perms::set_gid);
+    return target.permissions() & ~(fs::perms::set_uid | fs::perms::set_gid);
 }
+
+// What the new file is given.
+struct SNewFileBits
+{
+    std::optional<fs::perms> Permissions;
+    bool Executable;
+};
 
 // Writes the ranges into a new file beside target; its name in temporary.
 wholefile::ENewFile writeBeside(const fs::path& target, const std::vector<SByteRange>& ranges,
-                                const std::optional<fs::perms>& permissions, std::string& temporary,
-                                std::string& reason)
+                                const SNewFileBits& bits, std::string& temporary, std::string& reason)
 {
     wholefile::ENewFile written = wholefile::ENF_NAME_TAKEN;
     for (int tried = 0; written == wholefile::ENF_NAME_TAKEN && tried < MOST_NAMES_TRIED; ++tried) {
         temporary = temporaryNameFor(target);
-        written = wholefile::writeNewFile(temporary, ranges, permissions, reason);
+        written = wholefile::writeNewFile(temporary, ranges, bits.Permissions, bits.Executable, reason);
     }
     return written;
 }
 
 // Writes through a new file that replaces target; a failure is told as one of writing path.
 bool replaceWhole(const std::string& path, const fs::path& target, const std::vector<SByteRange>& ranges,
-                  const std::optional<fs::perms>& permissions, std::string& error, std::string* warning)
+                  const SNewFileBits& bits, std::string& error, std::string* warning)
 {
     std::string temporary;
     std::string reason;
     std::string folderReason;
-    const wholefile::ENewFile written = writeBeside(target, ranges, permissions, temporary, reason);
+    const wholefile::ENewFile written = writeBeside(target, ranges, bits, temporary, reason);
     const bool replaced = written == wholefile::ENF_WRITTEN
         && wholefile::replaceFile(temporary, utf8Of(target), reason, folderReason);
     if (!replaced)
@@ -163,7 +163,7 @@ std::string refusalOf(const fs::path& target, const fs::file_status& status)
 } // namespace
 
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
-                    const std::string& permissionsSource, std::string* warning)
+                    bool executable, std::string* warning)
 {
     fs::path target;
     if (!resolveLinks(path, target, error))
@@ -176,5 +176,5 @@ bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& rang
         return false;
     }
     removeLeftovers(target);
-    return replaceWhole(path, target, ranges, permissionsFor(status, permissionsSource), error, warning);
+    return replaceWhole(path, target, ranges, {permissionsFor(status), executable}, error, warning);
 }

@@ -17,8 +17,8 @@ struct SByteRange
 };
 
 // Writes the ranges one after the other as the file path. A file that path leads to keeps
-// its permission bits; a new one takes those of permissionsSource when one is named, else
-// the system's default. No output is set-user-id or set-group-id. A path that leads to
+// its permission bits (but set-user-id and set-group-id); a new one gets those of any new
+// file, or of a new program when executable is set, under the process's umask. A path that leads to
 // something other than a regular file (a folder, a device, a pipe), or on Windows to a
 // read-only file, is refused. New files that earlier writes of the same target left behind
 // are removed first, unless the process that made one still runs.
@@ -27,7 +27,7 @@ struct SByteRange
 // replaced the target the write has succeeded: a failure to put the folder's new entry on
 // the disk after that is told in warning, when one is given.
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
-                    const std::string& permissionsSource = "", std::string* warning = nullptr);
+                    bool executable = false, std::string* warning = nullptr);
 
 // From now on a write past the process's file-size limit fails with an error instead of
 // ending the process, so that the tool can say why and clean up. Nothing on Windows.

@@ -23,10 +23,12 @@ enum ENewFile
 };
 
 // Creates path as a new file, never opening a file or link that has the name already, gives
-// it the permission bits when there are any (POSIX only), writes the ranges, puts them on the
-// disk and closes it. The reason of a failure in reason.
+// it the permission bits when there are any, else those of a new file or program under the
+// umask (POSIX only), writes the ranges, puts them on the disk and closes it. The reason of a
+// failure in reason.
 ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
-                      const std::optional<std::filesystem::perms>& permissions, std::string& reason);
+                      const std::optional<std::filesystem::perms>& permissions, bool executable,
+                      std::string& reason);
 
 // Why the existing regular file path may not be replaced (on Windows: it is read-only), or "".
 std::string refusalToReplace(const std::string& path);

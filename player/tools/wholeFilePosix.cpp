@@ -57,10 +57,12 @@ void syncFolder(const std::string& folder, std::string& reason)
 namespace wholefile {
 
 ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
-                      const std::optional<std::filesystem::perms>& permissions, std::string& reason)
+                      const std::optional<std::filesystem::perms>& permissions, bool executable,
+                      std::string& reason)
 {
-    // A file that gets given bits is private until it has them.
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions ? 0600 : 0666);
+    // A file that gets given bits is private until it has them; the umask narrows the others.
+    const mode_t created = permissions ? 0600 : executable ? 0777 : 0666;
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
     if (file < 0) {
         const bool taken = errno == EEXIST;
         reason = systemReason();

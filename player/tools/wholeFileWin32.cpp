@@ -84,7 +84,7 @@ namespace wholefile {
 
 // Windows keeps no permission bits of the kind the tools give.
 ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
-                      const std::optional<std::filesystem::perms>&, std::string& reason)
+                      const std::optional<std::filesystem::perms>&, bool, std::string& reason)
 {
     const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);

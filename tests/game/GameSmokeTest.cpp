@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -205,32 +207,46 @@ TEST(GameSound, openingThroughAlsaWritesNothingToTheStandardError)
         unsetenv("SDL_AUDIODRIVER");
 }
 
-// The game makes three streams of "Blast.wav" at every set-up: a refused sound is named
-// once, without an audio device (no such driver) and with one.
-TEST(GameSoundFiles, aRefusedSoundIsNamedOnceWithOrWithoutADevice)
+// Sets the game's sound up with the audio driver and makes three streams of "Blast.wav" as
+// every set-up does, then ends the process: 0 when a device opened as expected and the refused
+// sounds were named once each, else 1 with what differed. The game opens its device once, for
+// the process's life, so each driver is tried in a process of its own.
+[[noreturn]] void exitAfterSettingUpSound(const std::string& driver)
 {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string previous = before ? before : "";
-    for (const std::string driver : {"none such", "dummy"})
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    const bool opened = BASS_Init(-1, 44100, 0, nullptr, nullptr);
+    std::string said;
+    std::string expected;
+    bool refused = true;
     {
-        SCOPED_TRACE(driver);
-        setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
-        EXPECT_EQ(BASS_Init(-1, 44100, 0, nullptr, nullptr), driver == "dummy");
         TempFolder folder;
         const std::string missing = folder.file("Blast.wav");
         const std::string damaged = folder.write("Explosion.wav", "RIFF");
+        expected = "Could not read sound " + missing + ": No such file or directory\n"
+                   "Could not read sound " + damaged + ": not a RIFF WAVE file\n";
         testing::internal::CaptureStderr();
         for (int setUp = 0; setUp < 3; ++setUp)
             for (const std::string& sound : {missing, damaged})
-                EXPECT_EQ(BASS_StreamCreateFile(false, sound.c_str(), 0, 0, 0), 0u);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Could not read sound " + missing + ": No such file or directory\n"
-                  "Could not read sound " + damaged + ": not a RIFF WAVE file\n");
+                refused = refused && BASS_StreamCreateFile(false, sound.c_str(), 0, 0, 0) == 0;
+        said = testing::internal::GetCapturedStderr();
     }
-    if (before)
-        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
+    const bool passed = opened == (driver == "dummy") && refused && said == expected;
+    if (!passed)
+        std::fprintf(stderr, "device opened: %d, every stream refused: %d, said:\n%sinstead of:\n%s", opened,
+                     refused, said.c_str(), expected.c_str());
+    std::_Exit(passed ? 0 : 1);
+}
+
+// A refused sound is named once, without an audio device (no such driver) and with one.
+TEST(GameSoundFiles, aRefusedSoundIsNamedOnceWithOrWithoutADevice)
+{
+    // A new process, not a copy of this one, whose device may be open.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const std::string driver : {"none such", "dummy"})
+    {
+        SCOPED_TRACE(driver);
+        EXPECT_EXIT(exitAfterSettingUpSound(driver), testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

@@ -49,6 +49,27 @@ TEST(CommandLineTest, Options)
     }
 }
 
+// The first argument named as a document is the given one, in any case; a script or another
+// file is none.
+TEST(CommandLineTest, AGivenDocument)
+{
+    const struct
+    {
+        std::vector<const char*> arguments;
+        const char* given;
+    } cases[] = {
+        {{"demo.qelt"}, "demo.qelt"},
+        {{"-windowed", "dir/A.QELT", "b.qelt"}, "dir/A.QELT"},
+        {{".qelt", "-script:x.qelt", "demo.qelt.js", "demo"}, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"runvale"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(c.given, parsePlayerCommandLine(static_cast<int>(argv.size()), argv.data()).GivenDocument)
+            << c.arguments.size();
+    }
+}
+
 // Where "/" starts an option (Windows), "/NAME" is the option NAME of the program, whatever
 // its dashes; everything else, and every argument elsewhere, stays as given.
 TEST(CommandLineTest, SlashOptions)

@@ -7,6 +7,9 @@
 #include "engine/io/IReadFile.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 
+#include <cerrno>
+#include <cstring>
+
 #ifndef _WIN32
 #include <SDL.h>
 #endif
@@ -93,6 +96,19 @@ TEST_F(PlayerTest, WithoutOwnProgramFileTheDefaultsHold)
     EXPECT_EQ(nullptr, player.openEmbeddedDocument());
 }
 
+// A program file that cannot be read may hold a document: the player does not start without
+// it, and says why.
+TEST_F(PlayerTest, AProgramFileThatCannotBeOpenedIsAStartFailure)
+{
+    const std::string missing = Folder.file("missing");
+    useProgram(missing);
+    CPlayer player(false, false, nullptr, Factory.factories());
+    EXPECT_TRUE(Factory.Requests.empty()) << "no window opens";
+    EXPECT_EQ("The player cannot read its own program file, which holds its document: " + missing + ": "
+                  + std::strerror(ENOENT) + ".\n",
+              player.getStartFailure());
+}
+
 TEST_F(PlayerTest, PublishedRecordGivesSizeDriverAndFlags)
 {
     useProgram(publish(publishedSettings()));
@@ -174,7 +190,7 @@ TEST_F(PlayerTest, TheUserLearnsWhichDriverDraws)
         Factory.Failing = c.Failing;
         testing::internal::CaptureStderr();
         CPlayer player(true, false, nullptr, Factory.factories());
-        EXPECT_EQ(c.Note.empty() ? "" : c.Note + "\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(ENGINE_START_LINE + (c.Note.empty() ? "" : c.Note + "\n"), testing::internal::GetCapturedStderr());
         EXPECT_EQ(!c.Note.empty(), consoleShows(player, c.Note));
     }
 }
@@ -347,7 +363,7 @@ TEST_F(PlayerTest, ADamagedDocumentPlaysWhatCouldBeReadAndSaysSo)
     useProgram(publish(publishedSettings(), whole.substr(0, whole.size() - 3)));
     testing::internal::CaptureStderr();
     CPlayer player(true, false, nullptr, Factory.factories());
-    EXPECT_EQ(damage + "\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(ENGINE_START_LINE + damage + "\n", testing::internal::GetCapturedStderr());
     EXPECT_EQ("", player.getStartFailure());
     EXPECT_NE(nullptr, player.getCurrentSceneManager());
     ASSERT_NE(nullptr, player.getDebugConsole());

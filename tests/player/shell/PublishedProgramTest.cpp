@@ -42,9 +42,13 @@ TEST(PublishedProgramTest, WithoutDisplayTheProgramAloneSaysSoAndEndsWithOne)
         TempFolder folder;
         EXPECT_EQ(1, runIn(std::string("-u SDL_VIDEODRIVER ") + environment, RUNVALE_PROGRAM, folder));
         const std::string errors = folder.read("errors");
-        EXPECT_EQ(0u, errors.find("The player could not open its window with any video driver.\nNo display: ")) << errors;
-        EXPECT_EQ(2, std::count(errors.begin(), errors.end(), '\n')) << "the reason once: " << errors;
+        EXPECT_EQ(0u, errors.find("No display: there is no desktop")) << errors;
+        EXPECT_EQ(1, std::count(errors.begin(), errors.end(), '\n')) << "the reason alone: " << errors;
     }
+    // A display that is named but does not answer is named.
+    TempFolder folder;
+    EXPECT_EQ(1, runIn("-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u WAYLAND_SOCKET DISPLAY=:4093", RUNVALE_PROGRAM, folder));
+    EXPECT_EQ(0u, folder.read("errors").find("No display: DISPLAY=:4093 cannot be reached.")) << folder.read("errors");
 }
 
 TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramSaysSoAndEndsWithOne)

@@ -117,9 +117,12 @@ TEST_F(ScriptHandlers, DebugConsoleKeepsTheLast31LogLines)
     start(true);
     gui::IGUIListBox* console = Player->getDebugConsole();
     ASSERT_NE(console, nullptr);
-    EXPECT_FALSE(console->isVisible());
-    ASSERT_EQ(console->getItemCount(), 1u);
+    // It shows the lines of the start from the start on.
+    EXPECT_TRUE(console->isVisible());
+    ASSERT_EQ(console->getItemCount(), 2u);
     EXPECT_STREQ(console->getListItem(0), L"Velquard Debug Console");
+    EXPECT_EQ(core::stringw(ENGINE_START_LINE).subString(0, sizeof(ENGINE_START_LINE) - 2),
+              core::stringw(console->getListItem(1)));
     EXPECT_EQ(console->getRelativePosition(), core::rect<s32>(240, 0, 640, 100)); // a 640 x 480 window
 
     for (int i = 0; i < 40; ++i)
@@ -291,7 +294,7 @@ TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
         CPlayer player(true, false, c.path ? path.c_str() : nullptr, Factory.factories());
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.executed, Factory.Script->Executed);
-        EXPECT_EQ(c.warned ? warning + "\n" : "", errors);
+        EXPECT_EQ(ENGINE_START_LINE + (c.warned ? warning + "\n" : ""), errors);
         ASSERT_NE(nullptr, player.getDebugConsole());
         EXPECT_EQ(c.warned, consoleShows(player, warning));
     }

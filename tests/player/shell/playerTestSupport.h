@@ -133,6 +133,10 @@ inline SEvent mouseEvent(E_MOUSE_INPUT_EVENT kind)
     return event;
 }
 
+// What the engine logs first as a device starts, and so the standard error's first line of a
+// player's start.
+const char ENGINE_START_LINE[] = "Tarnwick Engine version 1.5\n";
+
 inline SEvent logEvent(const char* text)
 {
     SEvent event = {};

@@ -3,6 +3,7 @@
 // script file's frame handler counts frames and ends the program, which exits with 0. One
 // that cannot run says why and exits with 1.
 #include "tests/player/document/sceneDocumentBytes.h"
+#include "player/tools/demoDocument.h"
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/publishedProcess.h"
 #include "tests/player/tools/quadMesh.h"
@@ -23,10 +24,12 @@
 #include "tests/sound/SoundFixtures.h"
 #include "tests/support/buildPaths.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,6 +49,17 @@ using namespace tarn;
 using namespace tarn::playertest;
 
 namespace {
+
+// The engine's first log line.
+const char ENGINE_VERSION_LINE[] = "Tarnwick Engine version ";
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 
 // Only a player that never ends waits this long: it is then killed.
 const int PATIENCE_MS = 120000;
@@ -332,6 +346,45 @@ TEST_F(HeadlessPublishedPlayer, DrawsFramesFiresTheTriggerRunsTheScriptAndExitsW
         EXPECT_EQ(0, end.ExitCode) << end.Errors;
         EXPECT_EQ("fired", Folder.read("trigger.txt"));
         EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt"));
+    }
+}
+
+// A program whose file is replaced or removed while it starts plays its own document: it
+// reads the file it runs from, not the file its name now leads to. Stopped at once after its
+// start, it has read nothing yet when its name moves on.
+TEST_F(HeadlessPublishedPlayer, PlaysItsDocumentWhenItsFileIsReplacedWhileItStarts)
+{
+    const std::string program = publishDocument(writeTriggeredDocument());
+    const std::string script = "-script:" + writeFrameScript();
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Change;
+    } changes[] = {
+        {"replaced by the bare player",
+         [&] {
+             std::filesystem::copy_file(RUNVALE_PROGRAM, program + ".new");
+             std::filesystem::rename(program + ".new", program);
+         }},
+        {"removed", [&] { std::filesystem::remove(program); }},
+    };
+    for (const auto& change : changes) {
+        for (bool slowed : {false, true}) {
+            SCOPED_TRACE(std::string(change.Name) + (slowed ? ", its start slowed" : ""));
+            publishDocument(writeTriggeredDocument());
+            std::remove(Folder.file("result.txt").c_str());
+            const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
+            ASSERT_GT(player, 0);
+            if (slowed)
+                kill(player, SIGSTOP);
+            change.Change();
+            if (slowed)
+                kill(player, SIGCONT);
+            const SProcessEnd end = waitForEnd(player, Folder);
+            ASSERT_TRUE(end.Ended);
+            EXPECT_EQ(0, end.ExitCode) << end.Errors;
+            EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt")) << end.Errors;
+        }
     }
 }
 
@@ -690,14 +743,18 @@ TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
         std::string Document;
         s32 Width, Height;
         std::string Errors;
+        // The lines of its start, the engine's first, come before the reason.
+        bool Opened;
     } cases[] = {
-        {damaged, 160, 120, "The document is damaged: it is not a scene document.\n"},
+        {damaged, 160, 120, "The document is damaged: it is not a scene document.\n", true},
         {scene, 0, 0,
          "The player could not open its window with any video driver.\n"
-         "Window size 0 x 0 refused: each side must be 1 to 16384 pixels.\n"},
+         "Window size 0 x 0 refused: each side must be 1 to 16384 pixels.\n",
+         false},
         {scene, 100000, 100000,
          "The player could not open its window with any video driver.\n"
-         "Window size 100000 x 100000 refused: each side must be 1 to 16384 pixels.\n"},
+         "Window size 100000 x 100000 refused: each side must be 1 to 16384 pixels.\n",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Errors);
@@ -714,7 +771,9 @@ TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
         const SProcessEnd end = runHeadless(request.OutputPath, {"-windowed"}, Folder);
         ASSERT_TRUE(end.Ended);
         EXPECT_EQ(1, end.ExitCode);
-        EXPECT_EQ(c.Errors, end.Errors);
+        const std::size_t reasonAt = end.Errors.size() - std::min(end.Errors.size(), c.Errors.size());
+        EXPECT_EQ(c.Errors, end.Errors.substr(reasonAt));
+        EXPECT_EQ(c.Opened ? 0 : std::string::npos, end.Errors.find(ENGINE_VERSION_LINE)) << end.Errors;
     }
 }
 
@@ -777,12 +836,43 @@ TEST_F(HeadlessPublishedPlayer, NullDriverSaysItDrawsNothing)
     const pid_t player = startHeadless(program, {}, Folder);
     ASSERT_GT(player, 0);
     const std::string note = "The null driver (0) draws nothing: this program shows no window.\n";
-    for (int waited = 0; Folder.read("errors.txt") != note && waited < PATIENCE_MS; waited += POLL_MS)
+    for (int waited = 0; Folder.read("errors.txt").find(note) == std::string::npos && waited < PATIENCE_MS;
+         waited += POLL_MS)
         usleep(POLL_MS * 1000);
     kill(player, SIGTERM);
     const SProcessEnd end = waitForEnd(player, Folder);
     EXPECT_EQ(0, end.ExitCode);
-    EXPECT_EQ(note, end.Errors);
+    EXPECT_EQ(0u, end.Errors.find(ENGINE_VERSION_LINE)) << end.Errors;
+    EXPECT_EQ(1u, countOf(end.Errors, note)) << end.Errors;
+}
+
+// The lines logged while the player starts, before its console exists, reach the terminal at
+// once and the console once it is there: among them the engine's first and the one naming a
+// font bitmap that the temporary folder cannot take.
+TEST_F(HeadlessPublishedPlayer, TheLinesOfItsStartReachTheTerminalAndTheConsole)
+{
+    const std::string document = Folder.file("demo.qelt");
+    std::string error;
+    ASSERT_TRUE(writeDemoDocument(document, SDemoDocumentOptions(), error)) << error;
+    const std::string program = publishDocument(document);
+    const int output = ::open(Folder.file("output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(output, 0);
+    const pid_t player = spawnHeadless(program, {"-windowed", "-debug"}, Folder.file("errors.txt"),
+                                       {"TMPDIR=/nonexistent"}, nullptr, output);
+    ::close(output);
+    ASSERT_GT(player, 0);
+    const std::string fontLine = "Could not write the font bitmap /nonexistent/";
+    for (int waited = 0; Folder.read("output.txt").find(fontLine) == std::string::npos && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode);
+    const std::string console = Folder.read("output.txt");
+    for (const std::string& line : {std::string(ENGINE_VERSION_LINE), fontLine}) {
+        EXPECT_EQ(1u, countOf(end.Errors, line)) << end.Errors;
+        EXPECT_EQ(1u, countOf(console, line)) << console;
+    }
 }
 
 } // namespace

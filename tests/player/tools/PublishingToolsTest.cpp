@@ -2,6 +2,7 @@
 // record's ranges, sets every field of the record, and publishes again from a program
 // published elsewhere; runvale_demo answers --help and embeds the demo's files. A failed
 // write of either leaves its target as it was.
+#include "player/shell/SPlayerCommandLine.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/sceneDocumentBytes.h"
@@ -391,6 +392,33 @@ TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
     EXPECT_FALSE(std::filesystem::exists(Folder.file("-o")));
 }
 
+// The bare player given a document says that a document is published first, and how, before
+// it opens any window.
+TEST_F(PublishingTools, TheBarePlayerGivenADocumentSaysHowToPublishIt)
+{
+    for (const char* document : {"demo.qelt", "/somewhere/Other.QELT"}) {
+        const SRun refused = run(RUNVALE_PROGRAM, {"-windowed", document, "second.qelt"}, 0, "DISPLAY=:99 SDL_VIDEODRIVER=x11");
+        EXPECT_EQ(1, refused.ExitCode) << document;
+        EXPECT_EQ(describeGivenDocument(document), refused.Err);
+        EXPECT_NE(std::string::npos,
+                  refused.Err.find("\n  runvale_publish runvale my-demo --document " + std::string(document) + "\n"))
+            << refused.Err;
+    }
+}
+
+// A usage that cannot be written is a failure, said on the standard error.
+TEST_F(PublishingTools, AUsageThatCannotBeWrittenFails)
+{
+    for (const char* program : {RUNVALE_PROGRAM, RUNVALE_PUBLISH_PROGRAM, RUNVALE_DEMO_PROGRAM}) {
+        const std::string name = std::filesystem::path(program).filename().string();
+        const std::string line = quoted(program) + " --help > /dev/full 2> " + quoted(Folder.file("stderr.txt"));
+        const int status = std::system(line.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name;
+        EXPECT_EQ(name + ": cannot write to the standard output: " + std::strerror(ENOSPC) + "\n",
+                  Folder.read("stderr.txt"));
+    }
+}
+
 // A help word among other arguments, even wrong ones, is help; as an option's value it is
 // that value.
 TEST_F(PublishingTools, HelpAmongOtherArgumentsIsHelpButAValueIsAValue)
@@ -544,12 +572,58 @@ TEST_F(PublishingTools, AReplacedFileKeepsWhatItsUserSet)
     fs::permissions(document, fs::perms(0600));
     ASSERT_EQ(0, run(RUNVALE_DEMO_PROGRAM, {document}).ExitCode);
     EXPECT_EQ(fs::perms(0600), fs::status(document).permissions()) << "a private document stays private";
+}
 
-    const std::string player = Folder.file("set-id player");
-    fs::copy_file(RUNVALE_PROGRAM, player);
-    fs::permissions(player, fs::perms(06755));
-    ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {player, Folder.file("out")}).ExitCode);
-    EXPECT_EQ(fs::perms(0755), fs::status(Folder.file("out")).permissions());
+// A new program is one its user makes, whatever the player's bits.
+TEST_F(PublishingTools, ANewProgramIsOneTheUserMakes)
+{
+    namespace fs = std::filesystem;
+    for (const fs::perms bits : {fs::perms(06755), fs::perms(0777), fs::perms(0700)}) {
+        const std::string player = Folder.file("player");
+        fs::remove(player);
+        fs::remove(Folder.file("out"));
+        fs::copy_file(RUNVALE_PROGRAM, player);
+        fs::permissions(player, bits);
+        ASSERT_EQ(0, run(RUNVALE_PUBLISH_PROGRAM, {player, Folder.file("out")}, 0, "umask 022 &&").ExitCode);
+        EXPECT_EQ(fs::perms(0755), fs::status(Folder.file("out")).permissions()) << std::oct << int(bits);
+    }
+}
+
+// Only a runvale player is copied: any other file is refused with the reason, and nothing is
+// written.
+TEST_F(PublishingTools, APlayerThatIsNoRunvaleIsRefused)
+{
+    const std::string document = Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
+    const std::string windows = Folder.write("game.exe", "MZ" + std::string(4096, 'p'));
+    const struct
+    {
+        std::string Player;
+        std::string Reason;
+    } cases[] = {
+        {"/dev/null", "it is no program for Linux or Windows"},
+        {document, "it is no program for Linux or Windows"},
+        {"/etc/passwd", "it is no program for Linux or Windows"},
+        {RUNVALE_DEMO_PROGRAM, "another Linux program"},
+        {RUNVALE_PUBLISH_PROGRAM, "another Linux program"},
+        {"/bin/ls", "another Linux program"},
+        {windows, "another Windows program"},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{"--document", document}, std::vector<std::string>{}}) {
+            std::vector<std::string> arguments = {c.Player, Folder.file("out")};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, arguments);
+            EXPECT_EQ(1, refused.ExitCode) << c.Player;
+            EXPECT_EQ(0u, refused.Err.find("runvale_publish: " + c.Player + " is not a runvale player")) << refused.Err;
+            EXPECT_NE(std::string::npos, refused.Err.find(c.Reason)) << refused.Err;
+            EXPECT_FALSE(std::filesystem::exists(Folder.file("out"))) << c.Player;
+        }
+    }
+    ASSERT_EQ(0, publish({"--document", document}, "program").ExitCode);
+    const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, {"/bin/ls", Folder.file("out"), "--from", Folder.file("program")});
+    EXPECT_EQ(1, refused.ExitCode) << refused.Err;
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
 }
 
 // Once the new file has replaced the target the write has succeeded: a folder whose new entry

@@ -331,25 +331,27 @@ fs::perms permissionsOf(const std::string& path)
     return fs::status(path).permissions();
 }
 
-// A replaced file keeps its bits, a new one takes the source's; neither is set-user-id or
-// set-group-id.
+// A replaced file keeps its bits, whatever is written; a new one gets a new file's or a new
+// program's under the umask. None is set-user-id or set-group-id.
 TEST(WholeFile, KeepsTheTargetsPermissionBitsAndSetsNoSetIds)
 {
     using fs::perms;
+    const mode_t umask = ::umask(027);
     const struct
     {
         const char* Name;
-        // none: no target, or no source.
+        // none: no target.
         perms Target;
-        perms Source;
+        bool Executable;
         perms Written;
     } cases[] = {
-        {"a private file", perms(0600), perms::none, perms(0600)},
-        {"a file and a source", perms(0640), perms(0755), perms(0640)},
-        {"a read-only file", perms(0444), perms::none, perms(0444)},
-        {"a set-id file", perms(06755), perms::none, perms(0755)},
-        {"a new file of a set-id source", perms::none, perms(06755), perms(0755)},
-        {"a new file of a source", perms::none, perms(0700), perms(0700)},
+        {"a private file", perms(0600), false, perms(0600)},
+        {"a private file written as a program", perms(0600), true, perms(0600)},
+        {"a read-only file", perms(0444), false, perms(0444)},
+        {"a set-id file", perms(06755), true, perms(0755)},
+        {"a world-writable file", perms(0666), true, perms(0666)},
+        {"a new file", perms::none, false, perms(0640)},
+        {"a new program", perms::none, true, perms(0750)},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -358,23 +360,15 @@ TEST(WholeFile, KeepsTheTargetsPermissionBitsAndSetsNoSetIds)
             folder.write("out", "EARLIER");
             fs::permissions(target, c.Target);
         }
-        std::string source;
-        if (c.Source != perms::none) {
-            source = folder.write("source", "SOURCE");
-            fs::permissions(source, c.Source);
-        }
         std::string error;
-        ASSERT_TRUE(writeWholeFile(target, {{"NEW", 3}}, error, source)) << c.Name << ": " << error;
+        if (!writeWholeFile(target, {{"NEW", 3}}, error, c.Executable)) {
+            ADD_FAILURE() << c.Name << ": " << error;
+            continue;
+        }
         EXPECT_EQ(c.Written, permissionsOf(target)) << c.Name;
         EXPECT_EQ("NEW", folder.read("out")) << c.Name;
     }
-
-    // Without either, a new file gets the system's default, as any other new file does.
-    TempFolder folder;
-    std::string error;
-    ASSERT_TRUE(write(folder.file("out"), "NEW", error)) << error;
-    folder.write("plain", "PLAIN");
-    EXPECT_EQ(permissionsOf(folder.file("plain")), permissionsOf(folder.file("out")));
+    ::umask(umask);
 }
 #endif
 
