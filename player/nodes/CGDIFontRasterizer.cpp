@@ -139,9 +139,8 @@ public:
         return true;
     }
 
-private:
     // The memory context with its objects and the bitmap.
-    void releaseBitmap()
+    void releaseBitmap() override
     {
         if (MemoryDC) {
             if (OldBitmap)
@@ -161,6 +160,7 @@ private:
         OldBitmap = nullptr;
     }
 
+private:
     HDC ScreenDC;
     HDC MemoryDC;
     HFONT Font;

@@ -4,8 +4,10 @@
 // system font draws them alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,19 @@ TEST_F(FontManagerTest, RenderedFileHasTheImageFontLayout)
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(font->getDimension(L"A").Height, face->getLine().Height);
     EXPECT_LE(face->getLine().Height + face->getLine().CellRaise, cy);
+}
+
+std::vector<wchar_t> everyCharacter()
+{
+    std::vector<wchar_t> characters;
+    for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i)
+        characters.push_back(static_cast<wchar_t>(FONT_FIRST_CHARACTER + i));
+    return characters;
+}
+
+std::string descriptorOf(const c8* face, s32 size)
+{
+    return "#fnt_" + std::to_string(size) + ";x;" + face + ";Normal;Normal;False";
 }
 
 #ifndef _WIN32
@@ -338,38 +353,76 @@ u32 strongInkAlone(ISystemFontRasterizer& font, wchar_t c)
     return ink;
 }
 
+// The characters, asked for in the order given, that lack their own whole glyph in the font.
+std::string charactersWithoutTheirGlyph(gui::IGUIFontBitmap& font, const c8* face, s32 size,
+                                        const std::vector<wchar_t>& characters)
+{
+    std::unique_ptr<ISystemFontRasterizer> alone = createSystemFontRasterizer(size, face, false, false);
+    if (!alone)
+        return "all: no system font";
+    gui::IGUISpriteBank* bank = font.getSpriteBank();
+    std::set<u32> sprites;
+    std::string missing;
+    for (const wchar_t c : characters) {
+        const u32 sprite = font.getSpriteNoFromChar(&c);
+        const bool own = sprite < bank->getSprites().size() && sprites.insert(sprite).second;
+        const gui::SGUISpriteFrame* frame = own ? &bank->getSprites()[sprite].Frames[0] : nullptr;
+        video::ITexture* texture = frame ? bank->getTexture(frame->textureNumber) : nullptr;
+        if (!texture || strongInk(texture, bank->getPositions()[frame->rectNumber]) != strongInkAlone(*alone, c))
+            missing += " " + std::to_string(c);
+    }
+    return missing;
+}
+
 // Every character 32 to 1511 has its own glyph, whole, at every size. Drawing them all at
 // every size from 8 to 72 points takes too long for the suite: the sizes are those where a
-// single font bitmap lost characters, the smallest, and 72, which takes the most pages.
+// single font bitmap lost characters, the smallest, and 72, which takes the most pages, its
+// characters asked for in order and from the last to the first (pages made out of order).
 TEST_F(FontManagerTest, EveryCharacterHasItsWholeGlyphAtEverySize)
 {
     const struct
     {
         const c8* Face;
         s32 Size;
-    } fonts[] = {{"Arial", 8}, {"Arial", 28}, {"Arial", 32}, {"DejaVu Sans", 22}, {"DejaVu Sans", 24},
-                 {"DejaVu Sans", 72}};
+        bool Backwards;
+    } fonts[] = {{"Arial", 8, false},       {"Arial", 28, false},       {"Arial", 32, false},
+                 {"DejaVu Sans", 22, false}, {"DejaVu Sans", 24, false}, {"DejaVu Sans", 72, false},
+                 {"Arial", 72, true}};
     for (const auto& f : fonts) {
-        const std::string descriptor = "#fnt_" + std::to_string(f.Size) + ";x;" + f.Face + ";Normal;Normal;False";
+        const std::string descriptor = descriptorOf(f.Face, f.Size);
         SCOPED_TRACE(descriptor);
         auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(descriptor.c_str()));
         ASSERT_NE(font, nullptr);
-        std::unique_ptr<ISystemFontRasterizer> alone = createSystemFontRasterizer(f.Size, f.Face, false, false);
-        ASSERT_NE(alone, nullptr);
-        gui::IGUISpriteBank* bank = font->getSpriteBank();
-        std::string missing;
-        for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
-            const wchar_t c = static_cast<wchar_t>(FONT_FIRST_CHARACTER + i);
-            const u32 sprite = font->getSpriteNoFromChar(&c);
-            const gui::SGUISpriteFrame* frame = sprite == i ? &bank->getSprites()[sprite].Frames[0] : nullptr;
-            video::ITexture* texture = frame ? bank->getTexture(frame->textureNumber) : nullptr;
-            if (!texture || strongInk(texture, bank->getPositions()[frame->rectNumber]) != strongInkAlone(*alone, c))
-                missing += " " + std::to_string(c);
-        }
-        EXPECT_EQ(missing, "") << "characters without their whole glyph";
+        std::vector<wchar_t> characters = everyCharacter();
+        if (f.Backwards)
+            std::reverse(characters.begin(), characters.end());
+        EXPECT_EQ(charactersWithoutTheirGlyph(*font, f.Face, f.Size, characters), "")
+            << "characters without their whole glyph";
     }
 }
+
 #endif
+
+// A font renders its first page at creation and each other one when a character on it is
+// first drawn or measured: ASCII costs one page at 72 points, a Hebrew letter one more.
+TEST_F(FontManagerTest, PagesAreRenderedWhenTheirCharactersAreFirstAskedFor)
+{
+    std::wstring ascii;
+    for (wchar_t c = 32; c < 127; ++c)
+        ascii += c;
+    for (const c8* face : {"Arial", "DejaVu Sans"}) {
+        SCOPED_TRACE(face);
+        auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(descriptorOf(face, 72).c_str()));
+        ASSERT_NE(font, nullptr);
+        gui::IGUISpriteBank* bank = font->getSpriteBank();
+        EXPECT_EQ(bank->getTextureCount(), 1u);
+        font->getDimension(ascii.c_str());
+        font->draw(ascii.c_str(), core::rect<s32>(0, 0, 640, 480), video::SColor(0xFFFFFFFF));
+        EXPECT_EQ(bank->getTextureCount(), 1u);
+        font->draw(L"\u05D0", core::rect<s32>(0, 0, 640, 480), video::SColor(0xFFFFFFFF));
+        EXPECT_EQ(bank->getTextureCount(), 2u);
+    }
+}
 
 // A document's narrow text is widened with sign extension, so a byte from 0x80 up is no
 // character of the font: "Caf\xE9" shows "Caf" and a blank, though the font has its "é".
@@ -443,6 +496,8 @@ TEST_F(FontManagerTest, AHugeFontKeepsTheCharactersThatFitAndSaysSo)
     tarn::testing::CLogRecorder log;
     auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont("#fnt_250;x;Arial;Normal;Normal;False"));
     ASSERT_NE(font, nullptr);
+    const std::vector<wchar_t> characters = everyCharacter();
+    font->getDimension(std::wstring(characters.begin(), characters.end()).c_str());
     const u32 held = font->getSpriteBank()->getSprites().size();
     EXPECT_GT(held, 0u);
     EXPECT_LT(held, FONT_CHARACTER_COUNT);
