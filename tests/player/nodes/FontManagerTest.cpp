@@ -4,11 +4,24 @@
 // system font draws them alone.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "engine/core/tarnWindows.h"
+// The system header's old pointer words, which the tests compiled with this file use as names.
+#undef near
+#undef far
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/gui/IGUIEnvironment.h"
@@ -507,6 +520,22 @@ TEST_F(FontManagerTest, AHugeFontKeepsTheCharactersThatFitAndSaysSo)
     EXPECT_TRUE(log.has(said)) << said;
 }
 
+// The system's text for a file in a folder that does not exist, as its tools give it.
+std::string pathNotFoundText()
+{
+#ifdef _WIN32
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_PATH_NOT_FOUND, 0, text,
+                   sizeof(text), nullptr);
+    std::string reason = text;
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
+        reason.pop_back();
+    return reason;
+#else
+    return std::strerror(ENOENT);
+#endif
+}
+
 // A temporary folder that cannot take the font bitmap gives no font, so overlays keep theirs;
 // the log names the file once for the folder.
 TEST_F(FontManagerTest, AFolderThatCannotTakeTheBitmapIsNamedOnce)
@@ -523,6 +552,50 @@ TEST_F(FontManagerTest, AFolderThatCannotTakeTheBitmapIsNamedOnce)
     }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find((missing / "velquard_Arial_10_f_f.bmp").string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("(" + pathNotFoundText() + ")"), std::string::npos) << told[0];
+}
+
+// Players started together write the same font file at once, each then reading it as it loads
+// the font: every write succeeds, every read that opens the file finds it whole, and no file of
+// a writer's own is left.
+TEST_F(FontManagerTest, PlayersWritingOneFontFileAtOnceNeverCollide)
+{
+    const std::string name = fontFile("velquard_Arial_72_f_f.bmp").string();
+    std::vector<u8> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<u8>(i * 7);
+    std::atomic<u32> failed(0), cut(0);
+    std::mutex told;
+    std::string reason;
+    const auto play = [&]() {
+        for (int i = 0; i < 25; ++i) {
+            std::string why;
+            if (!replaceFile(name.c_str(), bytes, why)) {
+                ++failed;
+                const std::lock_guard<std::mutex> lock(told);
+                reason = why;
+                continue;
+            }
+            std::ifstream in(name, std::ios::binary);
+            if (!in)
+                continue;
+            const std::vector<char> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (read.size() != bytes.size() || std::memcmp(read.data(), bytes.data(), bytes.size()) != 0)
+                ++cut;
+        }
+    };
+    std::vector<std::thread> players;
+    for (int i = 0; i < 4; ++i)
+        players.emplace_back(play);
+    for (std::thread& player : players)
+        player.join();
+    const std::lock_guard<std::mutex> lock(told);
+    EXPECT_EQ(failed, 0u) << reason;
+    EXPECT_EQ(cut, 0u);
+    u32 files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.path()))
+        files += entry.path().string() == name ? 0 : 1;
+    EXPECT_EQ(files, 0u) << "files of a writer's own left behind";
 }
 
 TEST_F(FontManagerTest, PlantedLinkIsReplacedNotFollowed)
