@@ -1,10 +1,13 @@
 // Glyphs drawn per millisecond by the built-in font on the null driver, against a plain
-// loop that hands the driver the same glyph images directly. The closing ratio line says
-// what the font's character lookup and layout add per glyph.
+// loop that hands the driver the same glyph images directly, and the same font with
+// characters still to make (another run than the text's), against it alone. The closing
+// ratio lines say what the font's character lookup and layout add per glyph, and what the
+// check for characters still to make adds.
 #include <benchmark/benchmark.h>
 
 #include "bench/nullDriverFixture.h"
 #include "bench/ratioReporter.h"
+#include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/gui/IGUISpriteBank.h"
@@ -50,6 +53,31 @@ void BM_FontDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FontDraw)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// Holds characters the text never asks for.
+class CUnaskedGlyphSource : public gui::IGUIFontGlyphSource
+{
+public:
+    gui::SCharacterRun makeGlyphs(gui::CGUIFont&, wchar_t) override { return gui::SCharacterRun{0, 0}; }
+};
+
+// As a system font's pages after its first: 1,000 characters not made yet.
+void BM_FontDrawWithCharactersToMake(benchmark::State& state)
+{
+    CFontBench bench;
+    auto* font = dynamic_cast<gui::CGUIFont*>(bench.Font);
+    if (!font) {
+        state.SkipWithError("the built-in font is no image font");
+        return;
+    }
+    CUnaskedGlyphSource* source = new CUnaskedGlyphSource();
+    font->setGlyphSource(source, gui::SCharacterRun{0x200, 0x200 + 1000});
+    source->drop();
+    for (auto _ : state)
+        font->draw(bench.Text, core::rect<s32>(0, 0, 640, 20), video::SColor(0xFFFFFFFF));
+    reportGlyphs(state);
+}
+BENCHMARK(BM_FontDrawWithCharactersToMake)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 // The same images at the same pens, precomputed: the driver's share alone. It leaves out what
 // the font must do per glyph (find the character's glyph, skip a sprite that draws nothing,
 // move the pen by underhang, width, overhang and kerning), hence the ratio's "upper bound".
@@ -78,5 +106,6 @@ BENCHMARK(BM_PlainGlyphLoop)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosec
 int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
-        {{"BM_FontDraw", "BM_PlainGlyphLoop", "font draw / null-driver glyph loop, upper bound"}});
+        {{"BM_FontDraw", "BM_PlainGlyphLoop", "font draw / null-driver glyph loop, upper bound"},
+         {"BM_FontDrawWithCharactersToMake", "BM_FontDraw", "font draw with characters to make / without"}});
 }

@@ -83,7 +83,8 @@ bool hasNodeName(io::ITarnXMLReader<wchar_t, IReferenceCounted>* xml, const wcha
 
 CGUIFont::CGUIFont(IGUIEnvironment* environment, const c8* fileName)
     : LowGlyphsState(0), LayoutChanges(1), Driver(nullptr), SpriteBank(nullptr), OwnSpriteBank(nullptr), Environment(environment),
-      WrongCharacter(0), LineHeight(0), GlyphTop(0), GlyphHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
+      WrongCharacter(0), NextCharacter(0), GlyphSource(nullptr), MissingFirst(0), MissingCount(0), LineHeight(0),
+      GlyphTop(0), GlyphHeight(0), GlobalKerningWidth(0), GlobalKerningHeight(0)
 {
     for (SFontArea& area : LowCharacterAreas)
         area = SFontArea{0, 0, 0, 0};
@@ -106,25 +107,32 @@ CGUIFont::~CGUIFont()
         Driver->drop();
     if (SpriteBank)
         SpriteBank->drop();
+    if (GlyphSource)
+        GlyphSource->drop();
 }
 
 // ---- loading ------------------------------------------------------------------------------
 
 bool CGUIFont::load(io::IReadFile* file)
 {
+    return load(file, static_cast<wchar_t>(32 + Areas.size()));
+}
+
+bool CGUIFont::load(io::IReadFile* file, wchar_t firstCharacter)
+{
     if (!Driver || !file)
         return false;
-    return loadTexture(Driver->createImageFromFile(file), file->getFileName());
+    return loadTexture(Driver->createImageFromFile(file), file->getFileName(), static_cast<u32>(firstCharacter));
 }
 
 bool CGUIFont::load(const c8* fileName)
 {
     if (!Driver)
         return false;
-    return loadTexture(Driver->createImageFromFile(fileName), fileName);
+    return loadTexture(Driver->createImageFromFile(fileName), fileName, 32 + Areas.size());
 }
 
-bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
+bool CGUIFont::loadTexture(video::IImage* image, const c8* name, u32 firstCharacter)
 {
     if (!image)
         return false;
@@ -145,6 +153,7 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name)
 
     const u32 texture = SpriteBank ? SpriteBank->getTextureCount() : 0;
     const u32 firstRectangle = SpriteBank ? SpriteBank->getPositions().size() : 0;
+    NextCharacter = firstCharacter;
     const u32 glyphs = scanImage(scanned, texture);
     finishLoading();
 
@@ -224,7 +233,7 @@ u32 CGUIFont::scanPixels(void* pixels, u32 pitch, const core::dimension2d<s32>& 
     return glyphs;
 }
 
-// The glyph is the character after those the font has: for the first image, glyph n is the
+// The glyph is the image's next character: for the first image of a font, glyph n is the
 // character 32 + n with sprite, rectangle and area n.
 void CGUIFont::closeGlyph(s32 x, s32 y, u32 rectangle, u32 texture)
 {
@@ -238,7 +247,7 @@ void CGUIFont::closeGlyph(s32 x, s32 y, u32 rectangle, u32 texture)
     sprite.frameTime = 0;
     sprites.push_back(sprite);
 
-    mapCharacter(static_cast<u16>(32 + Areas.size()), static_cast<s32>(Areas.size()));
+    mapCharacter(static_cast<u16>(NextCharacter++), static_cast<s32>(Areas.size()));
     Areas.push_back(area);
 }
 
@@ -333,6 +342,75 @@ void CGUIFont::setLineLayout(s32 lineHeight, s32 glyphTop)
     GlyphTop = glyphTop;
 }
 
+void CGUIFont::setGlyphSource(IGUIFontGlyphSource* source, SCharacterRun characters)
+{
+    if (source)
+        source->grab();
+    if (GlyphSource)
+        GlyphSource->drop();
+    GlyphSource = source;
+    // Characters are 16-bit code points.
+    const u32 end = core::min_(characters.End, 0x10000u);
+    Missing.assign(source && end > characters.First ? end - characters.First : 0, true);
+    MissingFirst = characters.First;
+    MissingCount = static_cast<u32>(Missing.size());
+    for (u32 c = characters.First; c < end; ++c) {
+        if (CharacterMap.find(static_cast<u16>(c)))
+            settle(c, c + 1);
+    }
+    settle(0, 0);
+}
+
+inline bool CGUIFont::isMissing(wchar_t c) const
+{
+    const u32 index = static_cast<u32>(static_cast<u16>(c)) - MissingFirst;
+    return index < Missing.size() && Missing[index];
+}
+
+inline void CGUIFont::makeMissingGlyph(const wchar_t* c) const
+{
+    if (GlyphSource && c && isMissing(*c))
+        const_cast<CGUIFont*>(this)->makeGlyphs(*c);
+}
+
+void CGUIFont::makeMissingGlyphs(const wchar_t* text) const
+{
+    if (!GlyphSource || !text)
+        return;
+    for (const wchar_t* p = text; *p; ++p) {
+        if (isMissing(*p))
+            const_cast<CGUIFont*>(this)->makeGlyphs(*p);
+    }
+}
+
+void CGUIFont::makeGlyphs(wchar_t c)
+{
+    // Kept while it works, whatever it lets go.
+    IGUIFontGlyphSource* source = GlyphSource;
+    source->grab();
+    const SCharacterRun made = source->makeGlyphs(*this, c);
+    source->drop();
+    const u32 character = static_cast<u16>(c);
+    settle(character, character + 1);
+    settle(made.First, made.End);
+}
+
+void CGUIFont::settle(u32 first, u32 end)
+{
+    const u32 missingEnd = MissingFirst + static_cast<u32>(Missing.size());
+    for (u32 c = core::max_(first, MissingFirst); c < core::min_(end, missingEnd); ++c) {
+        if (Missing[c - MissingFirst]) {
+            Missing[c - MissingFirst] = false;
+            --MissingCount;
+        }
+    }
+    if (MissingCount == 0 && GlyphSource) {
+        GlyphSource->drop();
+        GlyphSource = nullptr;
+        Missing.clear();
+    }
+}
+
 void CGUIFont::mapCharacter(u16 character, s32 area)
 {
     CharacterMap.insert(character, area);
@@ -394,12 +472,15 @@ s64 CGUIFont::advanceOf(wchar_t c, bool withKerning) const
 
 u32 CGUIFont::getSpriteNoFromChar(const wchar_t* c) const
 {
+    makeMissingGlyph(c);
     const SFontArea* area = c ? areaOf(*c) : nullptr;
     return area ? area->spriteNo : 0;
 }
 
 s32 CGUIFont::getKerningWidth(const wchar_t* thisLetter, const wchar_t* previousLetter) const
 {
+    makeMissingGlyph(thisLetter);
+    makeMissingGlyph(previousLetter);
     s64 kerning = GlobalKerningWidth;
     if (thisLetter) {
         if (const SFontArea* area = areaOf(*thisLetter))
@@ -414,6 +495,7 @@ s32 CGUIFont::getKerningWidth(const wchar_t* thisLetter, const wchar_t* previous
 
 core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 {
+    makeMissingGlyphs(text);
     s64 width = 0;
     s64 height = 0;
     s64 lineWidth = 0;
@@ -439,6 +521,7 @@ core::dimension2d<s32> CGUIFont::getDimension(const wchar_t* text) const
 
 s32 CGUIFont::getCharacterFromPos(const wchar_t* text, s32 pixelX) const
 {
+    makeMissingGlyphs(text);
     s64 x = 0;
     for (s32 index = 0; text && text[index]; ++index) {
         x += advanceOf(text[index], false);
@@ -531,6 +614,7 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
 {
     if (!Driver || !SpriteBank || !text)
         return;
+    makeMissingGlyphs(text);
     s64 x = position.UpperLeftCorner.X;
     s64 y = position.UpperLeftCorner.Y;
     if (hcenter || vcenter) {

@@ -9,6 +9,8 @@
 #include "engine/gui/IGUIFontBitmap.h"
 #include "engine/io/ITarnXMLReader.h"
 
+#include <vector>
+
 namespace tarn {
 namespace io {
 class IReadFile;
@@ -20,6 +22,23 @@ class IVideoDriver;
 namespace gui {
 
 class IGUIEnvironment;
+class CGUIFont;
+
+// A run of characters: First up to, not including, End.
+struct SCharacterRun
+{
+    u16 First;
+    u32 End;
+};
+
+// Makes the glyphs that a font does not hold yet as their characters are first asked for.
+class IGUIFontGlyphSource : public virtual IReferenceCounted
+{
+public:
+    // Adds to the font the glyphs of a run of characters that holds character (images loaded
+    // at their first character); the run it answered for, whether it made it or not.
+    virtual SCharacterRun makeGlyphs(CGUIFont& font, wchar_t character) = 0;
+};
 
 class CGUIFont : public IGUIFontBitmap
 {
@@ -32,7 +51,13 @@ public:
     // An image font: every image loaded adds its glyphs as the characters after those the
     // font has, drawn from a texture of its own.
     bool load(io::IReadFile* file);
+    // An image whose glyphs are the characters from firstCharacter on.
+    bool load(io::IReadFile* file, wchar_t firstCharacter);
     bool load(const c8* fileName);
+    // The characters of the run that the font does not hold are made by the source when
+    // first drawn, measured or looked up, each asked for once; the font keeps the source
+    // until it has asked for them all. Null forgets the run.
+    void setGlyphSource(IGUIFontGlyphSource* source, SCharacterRun characters);
     // Sets the underhang and overhang of the character's own area; nothing for a character
     // the font does not map.
     void setHangs(wchar_t character, s32 underhang, s32 overhang);
@@ -127,7 +152,7 @@ private:
     // The clip widened by what glyphs reach above a line whose top lies inside it and below a
     // line whose bottom does, so that a line inside its clip shows its glyphs whole.
     core::rect<s32> clipWithOverhang(const core::rect<s32>& clip, s32 lineTop) const;
-    bool loadTexture(video::IImage* image, const c8* name);
+    bool loadTexture(video::IImage* image, const c8* name, u32 firstCharacter);
     // Turns the marker pixels into glyph boxes on the texture of that number in the bank;
     // the number of glyphs found.
     u32 scanImage(video::IImage* image, u32 texture);
@@ -139,6 +164,15 @@ private:
     // Fills the table of low characters from the map and the areas.
     void copyLowCharacterAreas();
     void finishLoading();
+    // Whether the glyph source is still to be asked for the character.
+    bool isMissing(wchar_t c) const;
+    // Asks the glyph source for the character, or the characters of text, that are missing.
+    // Making glyphs fills a cache: to callers, measuring stays const.
+    void makeMissingGlyph(const wchar_t* c) const;
+    void makeMissingGlyphs(const wchar_t* text) const;
+    void makeGlyphs(wchar_t c);
+    // The characters of the run are no longer missing.
+    void settle(u32 first, u32 end);
 
     // Characters below this are looked up in a table, the others in the map.
     static const u32 TableSize = 256;
@@ -162,6 +196,14 @@ private:
     CGUISpriteBank* OwnSpriteBank;
     IGUIEnvironment* Environment;
     u32 WrongCharacter;
+    // The character the next glyph that an image closes maps to.
+    u32 NextCharacter;
+    // The characters from MissingFirst on that the glyph source is to make (one flag each),
+    // MissingCount of them still missing.
+    IGUIFontGlyphSource* GlyphSource;
+    std::vector<bool> Missing;
+    u32 MissingFirst;
+    u32 MissingCount;
     // Where lines and glyphs lie, see setLineLayout.
     s32 LineHeight;
     s32 GlyphTop;

@@ -188,6 +188,13 @@ public:
         return true;
     }
 
+    void releaseBitmap() override
+    {
+        Pixels = std::vector<video::SColor>();
+        Width = 0;
+        Height = 0;
+    }
+
 private:
     bool load(wchar_t character)
     {

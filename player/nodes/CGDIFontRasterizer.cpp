@@ -2,6 +2,8 @@
 // resolution into a bitmap compatible with the screen.
 #include <windows.h>
 
+#include <string>
+
 #include "engine/io/utfConversion.h"
 #include "player/nodes/ISystemFontRasterizer.h"
 #include "player/nodes/fontBitmapFile.h"
@@ -139,9 +141,8 @@ public:
         return true;
     }
 
-private:
     // The memory context with its objects and the bitmap.
-    void releaseBitmap()
+    void releaseBitmap() override
     {
         if (MemoryDC) {
             if (OldBitmap)
@@ -161,6 +162,7 @@ private:
         OldBitmap = nullptr;
     }
 
+private:
     HDC ScreenDC;
     HDC MemoryDC;
     HFONT Font;
@@ -192,25 +194,91 @@ core::stringc getTemporaryFolder()
     return (length > 0 && length <= MAX_PATH) ? core::toUTF8(core::stringw(folder)) : core::stringc();
 }
 
-// The old file (or the link itself) is deleted first; a file that appears again meanwhile
-// makes the creation fail. The reason is the system's error number.
+namespace {
+
+// The system's text for the error, as its tools show it ("Access denied."); its number where
+// the system has none.
+std::string systemText(DWORD error)
+{
+    wchar_t* message = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::wstring text(message ? message : L"");
+    LocalFree(message);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    if (text.empty())
+        return "system error " + std::to_string(error);
+    return core::toUTF8(core::stringw(text.c_str())).c_str();
+}
+
+// A new file beside the target, named after it, the process and a count, so that no other
+// player writing the same target has it; a name left by an earlier run is passed over. A link
+// of that name is not followed.
+HANDLE createOwnFile(const std::wstring& target, std::wstring& name, DWORD& error)
+{
+    static LONG count = 0;
+    const int MOST_NAMES = 100;
+    error = ERROR_FILE_EXISTS;
+    for (int i = 0; i < MOST_NAMES && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++i) {
+        name = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(InterlockedIncrement(&count));
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            return file;
+        error = GetLastError();
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool writeAndClose(HANDLE file, const std::vector<u8>& bytes, DWORD& error)
+{
+    DWORD written = 0;
+    error = ERROR_SUCCESS;
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        error = GetLastError();
+    else if (written != bytes.size())
+        error = ERROR_DISK_FULL;
+    if (!CloseHandle(file) && error == ERROR_SUCCESS)
+        error = GetLastError();
+    return error == ERROR_SUCCESS;
+}
+
+// Puts the file in the target's place, replacing a link instead of following it. Another
+// player that reads the target holds it for a moment: the replace waits for it, up to about
+// two seconds.
+bool moveOver(const std::wstring& from, const std::wstring& to, DWORD& error)
+{
+    const int MOST_TRIES = 200;
+    const DWORD PAUSE_MILLISECONDS = 10;
+    for (int i = 0; i < MOST_TRIES; ++i) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)
+            return false;
+        Sleep(PAUSE_MILLISECONDS);
+    }
+    return false;
+}
+
+} // namespace
+
+// A file of its own, then renamed over the target, so that players writing the same font at
+// once never meet; the reason is the system's text.
 bool replaceFile(const c8* fileName, const std::vector<u8>& bytes, std::string& reason)
 {
-    const core::stringw name = core::fromUTF8(core::stringc(fileName));
-    DeleteFileW(name.c_str());
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    DWORD error = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-    if (error == ERROR_SUCCESS) {
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-            error = GetLastError();
-        else if (written != bytes.size())
-            error = ERROR_DISK_FULL;
-        if (!CloseHandle(file) && error == ERROR_SUCCESS)
-            error = GetLastError();
+    const std::wstring target = core::fromUTF8(core::stringc(fileName)).c_str();
+    std::wstring own;
+    DWORD error = ERROR_SUCCESS;
+    const HANDLE file = createOwnFile(target, own, error);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = systemText(error);
+        return false;
     }
-    if (error != ERROR_SUCCESS)
-        reason = "system error " + std::to_string(error);
-    return error == ERROR_SUCCESS;
+    if (writeAndClose(file, bytes, error) && moveOver(own, target, error))
+        return true;
+    DeleteFileW(own.c_str());
+    reason = systemText(error);
+    return false;
 }

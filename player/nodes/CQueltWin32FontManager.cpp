@@ -1,6 +1,7 @@
 #include "player/nodes/CQueltWin32FontManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,20 +74,26 @@ std::vector<SGlyphCell> layOutCells(ISystemFontRasterizer& font)
     return cells;
 }
 
-// The end of the page that starts at first.
-CellIterator pageEnd(CellIterator first, CellIterator end)
+// The end of the page of the cell.
+CellIterator pageEnd(CellIterator cell, CellIterator end)
 {
-    return std::find_if(first, end, [first](const SGlyphCell& cell) { return cell.Page != first->Page; });
+    return std::find_if(cell, end, [cell](const SGlyphCell& other) { return other.Page != cell->Page; });
+}
+
+// The first cell of the page of the cell.
+CellIterator pageStart(CellIterator begin, CellIterator cell)
+{
+    return std::partition_point(begin, cell, [cell](const SGlyphCell& other) { return other.Page < cell->Page; });
 }
 
 // The image font spaces its glyphs by their cells; a widened cell's glyph starts its reach
 // before the pen and ends it before the next pen, so the text keeps the advances. Its lines
-// are the face's, the taller cells overhanging them.
-void fitToFace(gui::CGUIFont& font, const std::vector<SGlyphCell>& cells, const SFontLine& line)
+// are the face's, the taller cells overhanging them. Loading a page sets the lines again.
+void fitToFace(gui::CGUIFont& font, CellIterator first, CellIterator end, const SFontLine& line)
 {
-    for (const SGlyphCell& cell : cells) {
-        if (cell.Reach.Left != 0 || cell.Reach.Right != 0)
-            font.setHangs(cell.Char, -cell.Reach.Left, -cell.Reach.Right);
+    for (CellIterator cell = first; cell != end; ++cell) {
+        if (cell->Reach.Left != 0 || cell->Reach.Right != 0)
+            font.setHangs(cell->Char, -cell->Reach.Left, -cell->Reach.Right);
     }
     font.setLineLayout(line.Height, -line.CellRaise);
 }
@@ -113,34 +120,82 @@ void drawMarkers(ISystemFontRasterizer& bitmap, CellIterator first, CellIterator
     bitmap.setPixel(2, 0, BLACK);
 }
 
-// The BMP file of one page of cells; empty when the bitmap cannot be made.
+// The BMP file of one page of cells; empty when the bitmap cannot be made. The bitmap is
+// let go once read.
 std::vector<u8> renderPage(ISystemFontRasterizer& font, CellIterator first, CellIterator end)
 {
     SFontBitmapPixels pixels;
-    if (!font.createBitmap(PAGE_WIDTH, pageHeight(*(end - 1))))
-        return {};
-    for (CellIterator cell = first; cell != end; ++cell)
-        font.drawCharacter(cell->Char, cell->X + cell->Reach.Left, cell->Y);
-    drawMarkers(font, first, end);
-    if (!font.readPixels(pixels))
-        return {};
-    return buildBitmapFile(pixels);
+    const bool drawn = font.createBitmap(PAGE_WIDTH, pageHeight(*(end - 1)));
+    if (drawn) {
+        for (CellIterator cell = first; cell != end; ++cell)
+            font.drawCharacter(cell->Char, cell->X + cell->Reach.Left, cell->Y);
+        drawMarkers(font, first, end);
+    }
+    const bool read = drawn && font.readPixels(pixels);
+    font.releaseBitmap();
+    return read ? buildBitmapFile(pixels) : std::vector<u8>();
 }
 
-// Adds a page to the font under a texture name of its own; false when it could not.
-bool addPage(gui::CGUIFont& font, std::vector<u8>& bitmap, const c8* cacheName, u32 page)
+// Adds a page's glyphs to the font under a texture name of its own; false when it could not.
+bool addPage(gui::CGUIFont& font, std::vector<u8>& bitmap, const core::stringc& cacheName, const SGlyphCell& first)
 {
     if (bitmap.empty())
         return false;
     core::stringc name(cacheName);
     name += " page ";
-    name += static_cast<s32>(page);
+    name += static_cast<s32>(first.Page);
     io::IReadFile* file
         = io::createMemoryReadFile(bitmap.data(), static_cast<s32>(bitmap.size()), name.c_str(), false);
-    const bool added = font.load(file);
+    const bool added = font.load(file, first.Char);
     file->drop();
     return added;
 }
+
+// Names the font for the log: "Arial at 72 points".
+std::string describeFont(const c8* face, s32 size)
+{
+    return std::string(face) + " at " + std::to_string(size) + " points";
+}
+
+// The pages of a font after its first, each rendered when a character on it is first asked
+// for. A page that cannot be made leaves its characters blank, and the log says so.
+class CFontPages : public gui::IGUIFontGlyphSource
+{
+public:
+    CFontPages(std::unique_ptr<ISystemFontRasterizer> rasterizer, std::vector<SGlyphCell> cells,
+               const c8* cacheName, const std::string& description)
+        : Rasterizer(std::move(rasterizer)), Cells(std::move(cells)), CacheName(cacheName),
+          Description(description), Line(Rasterizer->getLine())
+    {
+    }
+
+    gui::SCharacterRun makeGlyphs(gui::CGUIFont& font, wchar_t character) override
+    {
+        const u32 index = static_cast<u32>(character) - static_cast<u32>(FONT_FIRST_CHARACTER);
+        if (index >= Cells.size())
+            return gui::SCharacterRun{0, 0};
+        const CellIterator cell = Cells.begin() + index;
+        const CellIterator first = pageStart(Cells.begin(), cell);
+        const CellIterator end = pageEnd(cell, Cells.end());
+        std::vector<u8> bitmap = renderPage(*Rasterizer, first, end);
+        if (addPage(font, bitmap, CacheName, *first)) {
+            fitToFace(font, first, end, Line);
+        } else {
+            const std::string line = "The font " + Description + " could not render the characters "
+                + std::to_string(static_cast<u32>(first->Char)) + " to "
+                + std::to_string(static_cast<u32>((end - 1)->Char)) + ": they show blank.";
+            logText(line.c_str(), LOG_WARNING);
+        }
+        return gui::SCharacterRun{static_cast<u16>(first->Char), static_cast<u32>((end - 1)->Char) + 1};
+    }
+
+private:
+    std::unique_ptr<ISystemFontRasterizer> Rasterizer;
+    const std::vector<SGlyphCell> Cells;
+    const core::stringc CacheName;
+    const std::string Description;
+    const SFontLine Line;
+};
 
 // Tells once for each folder that a font bitmap could not be written there.
 void reportUnwrittenBitmap(const core::stringc& folder, const core::stringc& fileName, const std::string& reason)
@@ -153,14 +208,13 @@ void reportUnwrittenBitmap(const core::stringc& folder, const core::stringc& fil
     logText(line.c_str(), LOG_WARNING);
 }
 
-// The cells before heldEnd are the font's.
-void reportLeftOut(const c8* face, s32 size, const std::vector<SGlyphCell>& cells, CellIterator heldEnd)
+// The characters past the cells have no room in the font.
+void reportLeftOut(const std::string& description, const std::vector<SGlyphCell>& cells)
 {
-    if (heldEnd == cells.end() && cells.size() == FONT_CHARACTER_COUNT)
+    if (cells.size() == FONT_CHARACTER_COUNT)
         return;
-    const std::string line = std::string("The font ") + face + " at " + std::to_string(size)
-        + " points holds the characters 32 to " + std::to_string(static_cast<u32>((heldEnd - 1)->Char))
-        + " only: the others show blank.";
+    const std::string line = "The font " + description + " holds the characters 32 to "
+        + std::to_string(static_cast<u32>(cells.back().Char)) + " only: the others show blank.";
     logText(line.c_str(), LOG_WARNING);
 }
 
@@ -221,16 +275,15 @@ gui::IGUIFont* CQueltWin32FontManager::getFont(const c8* descriptor)
 gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool bold, bool italic,
                                                   const c8* cacheName)
 {
-    std::unique_ptr<ISystemFontRasterizer> font = createSystemFontRasterizer(size, face, bold, italic);
-    if (!font)
+    std::unique_ptr<ISystemFontRasterizer> rasterizer = createSystemFontRasterizer(size, face, bold, italic);
+    if (!rasterizer)
         return nullptr;
-    const std::vector<SGlyphCell> cells = layOutCells(*font);
+    std::vector<SGlyphCell> cells = layOutCells(*rasterizer);
     if (cells.empty())
         return nullptr;
-    // The first page is the font's file; further pages add their glyphs to the loaded font,
-    // in order: after one that fails, none.
+    // The first page is the font's file; the others are made as their characters are asked for.
     const CellIterator firstPageEnd = pageEnd(cells.begin(), cells.end());
-    std::vector<u8> bitmap = renderPage(*font, cells.begin(), firstPageEnd);
+    const std::vector<u8> bitmap = renderPage(*rasterizer, cells.begin(), firstPageEnd);
     const core::stringc folder = getTemporaryFolder();
     const core::stringc fileName = makeFileName(folder, face, size, bold, italic);
     if (!saveBitmapToFile(bitmap, folder, fileName))
@@ -239,16 +292,15 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
     gui::CGUIFont* imageFont = dynamic_cast<gui::CGUIFont*>(loaded);
     if (!imageFont)
         return loaded;
-    CellIterator held = firstPageEnd;
-    while (held != cells.end()) {
-        const CellIterator end = pageEnd(held, cells.end());
-        bitmap = renderPage(*font, held, end);
-        if (!addPage(*imageFont, bitmap, cacheName, held->Page))
-            break;
-        held = end;
+    fitToFace(*imageFont, cells.begin(), firstPageEnd, rasterizer->getLine());
+    const std::string description = describeFont(face, size);
+    reportLeftOut(description, cells);
+    if (firstPageEnd != cells.end()) {
+        const gui::SCharacterRun later{static_cast<u16>(firstPageEnd->Char), static_cast<u32>(cells.back().Char) + 1};
+        CFontPages* pages = new CFontPages(std::move(rasterizer), std::move(cells), cacheName, description);
+        imageFont->setGlyphSource(pages, later);
+        pages->drop();
     }
-    fitToFace(*imageFont, cells, font->getLine());
-    reportLeftOut(face, size, cells, held);
     return loaded;
 }
 

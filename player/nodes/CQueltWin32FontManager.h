@@ -2,8 +2,9 @@
 // the system font's characters 32 to 1511 are rendered into image font bitmaps (cells with
 // yellow and red marker pixels) of up to 1024 x 1024 pixels. The first is written as a BMP
 // into the temporary folder, loaded by the GUI environment and renamed to the lower-cased
-// descriptor, under which later requests find it; the others add their characters to it.
-// The manager keeps nothing itself.
+// descriptor, under which later requests find it; the others are rendered as their
+// characters are first asked for, and add them to it (the font keeps the system font for
+// them). The manager keeps nothing itself.
 #ifndef PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H
 #define PLAYER_NODES_C_QUELT_WIN32_FONT_MANAGER_H
 

@@ -61,6 +61,8 @@ public:
     virtual void setPixel(tarn::s32 x, tarn::s32 y, tarn::video::SColor colour) = 0;
     // The bitmap in the depth it is kept in; false on failure.
     virtual bool readPixels(SFontBitmapPixels& out) = 0;
+    // Lets the bitmap go.
+    virtual void releaseBitmap() = 0;
 };
 
 // The system font of the face (a substitute when it is missing) at size points on a

@@ -43,14 +43,7 @@ CBillboardTextSceneNode::CBillboardTextSceneNode(ISceneNode* parent, ISceneManag
         Font = static_cast<gui::IGUIFontBitmap*>(font);
         Font->grab();
         Mesh = new SMesh();
-        gui::IGUISpriteBank* bank = Font->getSpriteBank();
-        for (u32 i = 0; bank && i < bank->getTextureCount(); ++i) {
-            SMeshBuffer* buffer = new SMeshBuffer();
-            buffer->Material = Material;
-            buffer->Material.setTexture(0, bank->getTexture(i));
-            Mesh->addMeshBuffer(buffer);
-            buffer->drop();
-        }
+        addMeshBuffers();
     }
     setText(text);
     Size = withoutZeros(size);
@@ -82,6 +75,20 @@ void CBillboardTextSceneNode::setText(const wchar_t* text)
         addSymbol(i);
 }
 
+// A font can add textures as its characters are first asked for; their buffers take the
+// material of the first.
+void CBillboardTextSceneNode::addMeshBuffers()
+{
+    const gui::IGUISpriteBank* bank = Font->getSpriteBank();
+    for (u32 i = Mesh->getMeshBufferCount(); bank && i < bank->getTextureCount(); ++i) {
+        SMeshBuffer* buffer = new SMeshBuffer();
+        buffer->Material = i > 0 ? Mesh->getMeshBuffer(0)->getMaterial() : Material;
+        buffer->Material.setTexture(0, bank->getTexture(i));
+        Mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
+}
+
 // A character whose sprite, frame, rectangle or texture the font does not have is skipped.
 void CBillboardTextSceneNode::addSymbol(u32 index)
 {
@@ -96,6 +103,8 @@ void CBillboardTextSceneNode::addSymbol(u32 index)
     const gui::SGUISpriteFrame& frame = sprites[spriteNumber].Frames[0];
     const core::array<core::rect<s32>>& positions = bank->getPositions();
     const video::ITexture* texture = bank->getTexture(frame.textureNumber);
+    if (frame.textureNumber >= Mesh->getMeshBufferCount())
+        addMeshBuffers();
     if (frame.rectNumber >= positions.size() || frame.textureNumber >= Mesh->getMeshBufferCount() || !texture
         || texture->getSize().Width <= 0 || texture->getSize().Height <= 0)
         return;

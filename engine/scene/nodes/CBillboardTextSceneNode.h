@@ -64,6 +64,8 @@ private:
     CBillboardTextSceneNode(const CBillboardTextSceneNode&) = delete;
     CBillboardTextSceneNode& operator=(const CBillboardTextSceneNode&) = delete;
 
+    // One buffer for each texture of the font's bank that has none yet.
+    void addMeshBuffers();
     void addSymbol(u32 index);
     void layOutSymbols(const core::vector3df& horizontalAxis, const core::vector3df& down,
                        const core::vector3df& normal, f32 lineLength);

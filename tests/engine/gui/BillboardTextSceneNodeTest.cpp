@@ -200,6 +200,26 @@ TEST_F(BillboardTextFixture, CharactersOfTwoTexturesFillTwoBuffersInTextOrder)
     EXPECT_LT(node->getMesh()->getMeshBuffer(0)->getPosition(0).X, node->getMesh()->getMeshBuffer(0)->getPosition(4).X);
 }
 
+// A font adds textures as their characters are first asked for: the node gives each a buffer
+// of its own, with the material of the first buffer.
+TEST_F(BillboardTextFixture, ATextureTheFontAddsLaterGetsABufferOfItsOwn)
+{
+    Font.addGlyph(0, core::rect<s32>(0, 0, 8, 8));
+    scene::CBillboardTextSceneNode* node = addText(L"A", 8);
+    ASSERT_EQ(node->getMaterialCount(), 2u);
+    node->getMaterial(0).Wireframe = true;
+
+    Font.Bank->addTexture(Driver->addTexture(core::dimension2d<s32>(64, 64), "glyphs2"));
+    Font.addGlyph(2, core::rect<s32>(0, 0, 8, 8));
+    node->setText(L"AB");
+    ASSERT_EQ(node->getSymbols().size(), 2u);
+    EXPECT_EQ(node->getSymbols()[1].bufNo, 2u);
+    ASSERT_EQ(node->getMaterialCount(), 3u);
+    EXPECT_TRUE(node->getMaterial(2).Wireframe);
+    EXPECT_EQ(node->getMaterial(2).getTexture(0), Font.Bank->getTexture(2));
+    EXPECT_EQ(node->getMesh()->getMeshBuffer(2)->getIndexCount(), 6u);
+}
+
 TEST_F(BillboardTextFixture, SettingAndDrawingTextCountNoChangeToTheFontsBank)
 {
     Font.addGlyph(0, core::rect<s32>(0, 0, 8, 8));

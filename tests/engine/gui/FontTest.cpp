@@ -11,6 +11,7 @@
 #include "engine/io/IReadFile.h"
 
 #include <string>
+#include <vector>
 
 using namespace tarn;
 using namespace guitest;
@@ -305,6 +306,87 @@ TEST_F(FontFixture, FurtherImagesAddTheNextCharactersOnTexturesOfTheirOwn)
     EXPECT_FALSE(font->load(writeImageFont("broken.tga", video::ECF_A8R8G8B8, 4).c_str()));
     EXPECT_TRUE(sawLineStarting(log.Lines, "Either no upper or lower corner pixels in the font file."));
     EXPECT_EQ(font->getSpriteNoFromChar(L"%"), 5u) << "the characters before stay";
+}
+
+// Loads the marker image's three glyphs at the first character of its run, or nothing, and
+// counts what it is asked for.
+class CMarkerGlyphSource : public gui::IGUIFontGlyphSource
+{
+public:
+    CMarkerGlyphSource(const std::string& image, gui::SCharacterRun run) : Image(image), Run(run) {}
+
+    gui::SCharacterRun makeGlyphs(gui::CGUIFont& font, wchar_t character) override
+    {
+        Asked.push_back(character);
+        if (!Image.empty()) {
+            io::IReadFile* file = io::createReadFile(Image.c_str());
+            EXPECT_TRUE(font.load(file, static_cast<wchar_t>(Run.First)));
+            file->drop();
+        }
+        return Run;
+    }
+
+    std::string Image;
+    gui::SCharacterRun Run;
+    std::vector<wchar_t> Asked;
+};
+
+// A character of the glyph source's run is made when first drawn, measured or looked up, its
+// run once; what draws it, in the same call, finds its glyph. The font lets the source go once
+// it has asked for every character of the run.
+TEST_F(FontFixture, AGlyphSourceMakesEachRunWhenACharacterOfItIsFirstAskedFor)
+{
+    const struct
+    {
+        const c8* Way;
+        void (*Ask)(gui::CGUIFont& font, const wchar_t* text);
+    } ways[] = {
+        {"draw", [](gui::CGUIFont& f, const wchar_t* t) { f.draw(t, core::rect<s32>(0, 0, 100, 10), video::SColor(0xFFFFFFFF)); }},
+        {"getDimension", [](gui::CGUIFont& f, const wchar_t* t) { f.getDimension(t); }},
+        {"getCharacterFromPos", [](gui::CGUIFont& f, const wchar_t* t) { f.getCharacterFromPos(t, 1); }},
+        {"getKerningWidth", [](gui::CGUIFont& f, const wchar_t* t) { f.getKerningWidth(t + 1, t); }},
+        {"getSpriteNoFromChar", [](gui::CGUIFont& f, const wchar_t* t) { f.getSpriteNoFromChar(t + 1); }},
+    };
+    const std::string first = writeImageFont("first.tga", video::ECF_A8R8G8B8);
+    const std::string later = writeImageFont("later.tga", video::ECF_A8R8G8B8);
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        auto* font = new gui::CGUIFont(Environment, way.Way);
+        ASSERT_TRUE(font->load(first.c_str()));
+        // '#', '$' and '%' follow the three glyphs of the first image; '!' at 0x100 is beyond.
+        auto* source = new CMarkerGlyphSource(later, gui::SCharacterRun{L'#', L'&'});
+        font->setGlyphSource(source, gui::SCharacterRun{L'#', L'&'});
+        Driver->forget();
+        way.Ask(*font, L"!$");
+        ASSERT_EQ(source->Asked, std::vector<wchar_t>{L'$'});
+        EXPECT_EQ(font->getSpriteBank()->getTextureCount(), 2u);
+        EXPECT_EQ(font->getSpriteNoFromChar(L"$"), 4u);
+        EXPECT_EQ(font->getDimension(L"%"), core::dimension2d<s32>(3, 5));
+        if (std::string(way.Way) == "draw") {
+            ASSERT_EQ(Driver->Images.size(), 2u);
+            EXPECT_EQ(Driver->Images[1].Texture, font->getSpriteBank()->getTexture(1));
+            EXPECT_EQ(Driver->Images[1].Source, core::rect<s32>(5, 0, 8, 5));
+        }
+        EXPECT_EQ(source->getReferenceCount(), 1) << "let go once its run is made";
+        source->drop();
+        font->drop();
+    }
+}
+
+// A source that makes nothing leaves its run blank (the space) and is asked once; characters
+// outside its run and those the font holds are never asked for.
+TEST_F(FontFixture, ARunTheSourceCannotMakeShowsBlankAndIsAskedOnce)
+{
+    auto* font = static_cast<gui::CGUIFont*>(Environment->getFont(writeImageFont("f.tga", video::ECF_A8R8G8B8).c_str()));
+    ASSERT_NE(font, nullptr);
+    auto* source = new CMarkerGlyphSource("", gui::SCharacterRun{L'#', 0x180});
+    font->setGlyphSource(source, gui::SCharacterRun{L'!', 0x180});
+    const wchar_t text[] = {L'!', 0x101, 0x17F, 0x180, L'\"', 0};
+    EXPECT_EQ(font->getDimension(text), font->getDimension(L"!   \""));
+    font->draw(text, core::rect<s32>(0, 0, 100, 10), video::SColor(0xFFFFFFFF));
+    EXPECT_EQ(source->Asked, std::vector<wchar_t>{0x101});
+    EXPECT_EQ(source->getReferenceCount(), 1);
+    source->drop();
 }
 
 TEST_F(FontFixture, TheCacheKeepsCapitalsOfTheBuiltInFontAndOrdersByName)

@@ -4,9 +4,24 @@
 // system font draws them alone.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "engine/core/tarnWindows.h"
+// The system header's old pointer words, which the tests compiled with this file use as names.
+#undef near
+#undef far
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/gui/IGUIEnvironment.h"
@@ -165,6 +180,19 @@ TEST_F(FontManagerTest, RenderedFileHasTheImageFontLayout)
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(font->getDimension(L"A").Height, face->getLine().Height);
     EXPECT_LE(face->getLine().Height + face->getLine().CellRaise, cy);
+}
+
+std::vector<wchar_t> everyCharacter()
+{
+    std::vector<wchar_t> characters;
+    for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i)
+        characters.push_back(static_cast<wchar_t>(FONT_FIRST_CHARACTER + i));
+    return characters;
+}
+
+std::string descriptorOf(const c8* face, s32 size)
+{
+    return "#fnt_" + std::to_string(size) + ";x;" + face + ";Normal;Normal;False";
 }
 
 #ifndef _WIN32
@@ -338,38 +366,76 @@ u32 strongInkAlone(ISystemFontRasterizer& font, wchar_t c)
     return ink;
 }
 
+// The characters, asked for in the order given, that lack their own whole glyph in the font.
+std::string charactersWithoutTheirGlyph(gui::IGUIFontBitmap& font, const c8* face, s32 size,
+                                        const std::vector<wchar_t>& characters)
+{
+    std::unique_ptr<ISystemFontRasterizer> alone = createSystemFontRasterizer(size, face, false, false);
+    if (!alone)
+        return "all: no system font";
+    gui::IGUISpriteBank* bank = font.getSpriteBank();
+    std::set<u32> sprites;
+    std::string missing;
+    for (const wchar_t c : characters) {
+        const u32 sprite = font.getSpriteNoFromChar(&c);
+        const bool own = sprite < bank->getSprites().size() && sprites.insert(sprite).second;
+        const gui::SGUISpriteFrame* frame = own ? &bank->getSprites()[sprite].Frames[0] : nullptr;
+        video::ITexture* texture = frame ? bank->getTexture(frame->textureNumber) : nullptr;
+        if (!texture || strongInk(texture, bank->getPositions()[frame->rectNumber]) != strongInkAlone(*alone, c))
+            missing += " " + std::to_string(c);
+    }
+    return missing;
+}
+
 // Every character 32 to 1511 has its own glyph, whole, at every size. Drawing them all at
 // every size from 8 to 72 points takes too long for the suite: the sizes are those where a
-// single font bitmap lost characters, the smallest, and 72, which takes the most pages.
+// single font bitmap lost characters, the smallest, and 72, which takes the most pages, its
+// characters asked for in order and from the last to the first (pages made out of order).
 TEST_F(FontManagerTest, EveryCharacterHasItsWholeGlyphAtEverySize)
 {
     const struct
     {
         const c8* Face;
         s32 Size;
-    } fonts[] = {{"Arial", 8}, {"Arial", 28}, {"Arial", 32}, {"DejaVu Sans", 22}, {"DejaVu Sans", 24},
-                 {"DejaVu Sans", 72}};
+        bool Backwards;
+    } fonts[] = {{"Arial", 8, false},       {"Arial", 28, false},       {"Arial", 32, false},
+                 {"DejaVu Sans", 22, false}, {"DejaVu Sans", 24, false}, {"DejaVu Sans", 72, false},
+                 {"Arial", 72, true}};
     for (const auto& f : fonts) {
-        const std::string descriptor = "#fnt_" + std::to_string(f.Size) + ";x;" + f.Face + ";Normal;Normal;False";
+        const std::string descriptor = descriptorOf(f.Face, f.Size);
         SCOPED_TRACE(descriptor);
         auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(descriptor.c_str()));
         ASSERT_NE(font, nullptr);
-        std::unique_ptr<ISystemFontRasterizer> alone = createSystemFontRasterizer(f.Size, f.Face, false, false);
-        ASSERT_NE(alone, nullptr);
-        gui::IGUISpriteBank* bank = font->getSpriteBank();
-        std::string missing;
-        for (u32 i = 0; i < FONT_CHARACTER_COUNT; ++i) {
-            const wchar_t c = static_cast<wchar_t>(FONT_FIRST_CHARACTER + i);
-            const u32 sprite = font->getSpriteNoFromChar(&c);
-            const gui::SGUISpriteFrame* frame = sprite == i ? &bank->getSprites()[sprite].Frames[0] : nullptr;
-            video::ITexture* texture = frame ? bank->getTexture(frame->textureNumber) : nullptr;
-            if (!texture || strongInk(texture, bank->getPositions()[frame->rectNumber]) != strongInkAlone(*alone, c))
-                missing += " " + std::to_string(c);
-        }
-        EXPECT_EQ(missing, "") << "characters without their whole glyph";
+        std::vector<wchar_t> characters = everyCharacter();
+        if (f.Backwards)
+            std::reverse(characters.begin(), characters.end());
+        EXPECT_EQ(charactersWithoutTheirGlyph(*font, f.Face, f.Size, characters), "")
+            << "characters without their whole glyph";
     }
 }
+
 #endif
+
+// A font renders its first page at creation and each other one when a character on it is
+// first drawn or measured: ASCII costs one page at 72 points, a Hebrew letter one more.
+TEST_F(FontManagerTest, PagesAreRenderedWhenTheirCharactersAreFirstAskedFor)
+{
+    std::wstring ascii;
+    for (wchar_t c = 32; c < 127; ++c)
+        ascii += c;
+    for (const c8* face : {"Arial", "DejaVu Sans"}) {
+        SCOPED_TRACE(face);
+        auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont(descriptorOf(face, 72).c_str()));
+        ASSERT_NE(font, nullptr);
+        gui::IGUISpriteBank* bank = font->getSpriteBank();
+        EXPECT_EQ(bank->getTextureCount(), 1u);
+        font->getDimension(ascii.c_str());
+        font->draw(ascii.c_str(), core::rect<s32>(0, 0, 640, 480), video::SColor(0xFFFFFFFF));
+        EXPECT_EQ(bank->getTextureCount(), 1u);
+        font->draw(L"\u05D0", core::rect<s32>(0, 0, 640, 480), video::SColor(0xFFFFFFFF));
+        EXPECT_EQ(bank->getTextureCount(), 2u);
+    }
+}
 
 // A document's narrow text is widened with sign extension, so a byte from 0x80 up is no
 // character of the font: "Caf\xE9" shows "Caf" and a blank, though the font has its "é".
@@ -443,6 +509,8 @@ TEST_F(FontManagerTest, AHugeFontKeepsTheCharactersThatFitAndSaysSo)
     tarn::testing::CLogRecorder log;
     auto* font = dynamic_cast<gui::IGUIFontBitmap*>(Fonts->getFont("#fnt_250;x;Arial;Normal;Normal;False"));
     ASSERT_NE(font, nullptr);
+    const std::vector<wchar_t> characters = everyCharacter();
+    font->getDimension(std::wstring(characters.begin(), characters.end()).c_str());
     const u32 held = font->getSpriteBank()->getSprites().size();
     EXPECT_GT(held, 0u);
     EXPECT_LT(held, FONT_CHARACTER_COUNT);
@@ -450,6 +518,22 @@ TEST_F(FontManagerTest, AHugeFontKeepsTheCharactersThatFitAndSaysSo)
     const std::string said = "The font Arial at 250 points holds the characters 32 to " + std::to_string(31 + held)
         + " only: the others show blank.";
     EXPECT_TRUE(log.has(said)) << said;
+}
+
+// The system's text for a file in a folder that does not exist, as its tools give it.
+std::string pathNotFoundText()
+{
+#ifdef _WIN32
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_PATH_NOT_FOUND, 0, text,
+                   sizeof(text), nullptr);
+    std::string reason = text;
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back())))
+        reason.pop_back();
+    return reason;
+#else
+    return std::strerror(ENOENT);
+#endif
 }
 
 // A temporary folder that cannot take the font bitmap gives no font, so overlays keep theirs;
@@ -468,6 +552,50 @@ TEST_F(FontManagerTest, AFolderThatCannotTakeTheBitmapIsNamedOnce)
     }
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find((missing / "velquard_Arial_10_f_f.bmp").string()), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("(" + pathNotFoundText() + ")"), std::string::npos) << told[0];
+}
+
+// Players started together write the same font file at once, each then reading it as it loads
+// the font: every write succeeds, every read that opens the file finds it whole, and no file of
+// a writer's own is left.
+TEST_F(FontManagerTest, PlayersWritingOneFontFileAtOnceNeverCollide)
+{
+    const std::string name = fontFile("velquard_Arial_72_f_f.bmp").string();
+    std::vector<u8> bytes(300000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<u8>(i * 7);
+    std::atomic<u32> failed(0), cut(0);
+    std::mutex told;
+    std::string reason;
+    const auto play = [&]() {
+        for (int i = 0; i < 25; ++i) {
+            std::string why;
+            if (!replaceFile(name.c_str(), bytes, why)) {
+                ++failed;
+                const std::lock_guard<std::mutex> lock(told);
+                reason = why;
+                continue;
+            }
+            std::ifstream in(name, std::ios::binary);
+            if (!in)
+                continue;
+            const std::vector<char> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (read.size() != bytes.size() || std::memcmp(read.data(), bytes.data(), bytes.size()) != 0)
+                ++cut;
+        }
+    };
+    std::vector<std::thread> players;
+    for (int i = 0; i < 4; ++i)
+        players.emplace_back(play);
+    for (std::thread& player : players)
+        player.join();
+    const std::lock_guard<std::mutex> lock(told);
+    EXPECT_EQ(failed, 0u) << reason;
+    EXPECT_EQ(cut, 0u);
+    u32 files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.path()))
+        files += entry.path().string() == name ? 0 : 1;
+    EXPECT_EQ(files, 0u) << "files of a writer's own left behind";
 }
 
 TEST_F(FontManagerTest, PlantedLinkIsReplacedNotFollowed)
