@@ -2,6 +2,7 @@
 #include "sound/CModuleStream.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "tests/support/peakResident.h"
 
 using namespace wavrel;
 using namespace wavrel_test;
@@ -76,6 +77,36 @@ TEST(ModuleStream, RefusesDataNoModuleReaderUnderstands)
         char frame[4];
         EXPECT_EQ(stream->readFrames(frame, 1), 0);
         EXPECT_FALSE(stream->setPosition(0));
+        stream->drop();
+    }
+}
+
+// An XM sample that claims more than the file could give is refused before the module library
+// allocates it (the process's peak stays near where it was); one whose bytes the file holds
+// opens.
+TEST(ModuleStream, AnXmSampleClaimingMoreThanTheFileCouldGiveIsRefused)
+{
+    const struct
+    {
+        const char* Claim;
+        u32 Length;
+        u32 Held;
+        bool Opens;
+    } cases[] = {
+        {"64 MB, none held", 64u << 20, 0, false},
+        {"64 MB, 1 MB held", 64u << 20, 1u << 20, false},
+        {"4 KB, none held", 4u << 10, 0, false},
+        {"1 MB, all held", 1u << 20, 1u << 20, true},
+        {"no bytes", 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Claim);
+        const std::string module = xmModule(c.Length, c.Held);
+        tarn::test::resetPeakResident();
+        const long peakBefore = tarn::test::peakResidentKilobytes();
+        CModuleStream* stream = openModule(module);
+        EXPECT_EQ(stream->isOpen(), c.Opens);
+        EXPECT_LT(tarn::test::peakResidentKilobytes() - peakBefore, 32 * 1024);
         stream->drop();
     }
 }

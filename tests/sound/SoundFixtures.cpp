@@ -184,4 +184,22 @@ std::string modModule(s32 rows, bool endless)
     return module;
 }
 
+std::string xmModule(u32 sampleLength, u32 held)
+{
+    std::string module = "Extended Module: " + std::string(20, '\0') + '\x1A' + std::string(20, '\0');
+    module += littleEndian16(0x0104) + littleEndian32(276);
+    // One order, no restart, 2 channels, 1 pattern, 1 instrument, linear slides, speed 6, 125 BPM.
+    module += littleEndian16(1) + littleEndian16(0) + littleEndian16(2) + littleEndian16(1) + littleEndian16(1)
+        + littleEndian16(1) + littleEndian16(6) + littleEndian16(125) + std::string(256, '\0');
+    // The pattern: 64 rows, no packed data.
+    module += littleEndian32(9) + '\0' + littleEndian16(64) + littleEndian16(0);
+    // The instrument, its header 263 bytes long (its envelopes and vibrato all zero).
+    module += littleEndian32(263) + std::string(22, '\0') + '\0' + littleEndian16(1) + littleEndian32(40);
+    module += std::string(263 - 33, '\0');
+    // The sample: length, loop start and length, volume 64, no finetune, 8-bit unlooped, centre.
+    module += littleEndian32(sampleLength) + littleEndian32(0) + littleEndian32(0) + '\x40' + '\0' + '\0' + '\x80'
+        + '\0' + '\0' + std::string(22, '\0');
+    return module + std::string(held, '\0');
+}
+
 } // namespace wavrel_test

@@ -1,5 +1,5 @@
 // Sound files the tests build themselves: RIFF WAVE files chunk by chunk, Ogg Vorbis files
-// encoded with libvorbisenc, and a small MOD module.
+// encoded with libvorbisenc, and small MOD and XM modules.
 #ifndef TARN_TESTS_SOUND_SOUND_FIXTURES_H
 #define TARN_TESTS_SOUND_SOUND_FIXTURES_H
 
@@ -38,6 +38,10 @@ std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 
 // at row 2, which keep sending each other back to row 0, so it never comes to its loop
 // point.
 std::string modModule(wavrel::s32 rows, bool endless = false);
+
+// An XM module of one empty pattern and one instrument whose one 8-bit sample claims
+// sampleLength bytes, of which the file holds the first `held` (silence): 648 bytes and those.
+std::string xmModule(wavrel::u32 sampleLength, wavrel::u32 held = 0);
 
 } // namespace wavrel_test
 

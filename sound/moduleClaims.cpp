@@ -1,0 +1,110 @@
+#include "sound/moduleClaims.h"
+
+#include <cstring>
+
+namespace wavrel {
+
+namespace {
+
+constexpr c8 XM_SIGNATURE[] = "Extended Module: ";
+constexpr s64 XM_HEADER_START = 60;
+// More than the format has; a header counting more is left to the library.
+constexpr u32 XM_MOST_ITEMS = 256;
+constexpr u8 XM_PACKED_SAMPLE = 0xAD;
+
+u32 readLE16(const u8* bytes)
+{
+    return bytes[0] | (bytes[1] << 8);
+}
+
+u32 readLE32(const u8* bytes)
+{
+    return readLE16(bytes) | (readLE16(bytes + 2) << 16);
+}
+
+// The XM module's items in turn, each read from where the last one ended; stops at the
+// file's end.
+class CXmWalk
+{
+public:
+    explicit CXmWalk(IByteReader* reader) : Reader(reader), Size(reader->getSize()), Position(XM_HEADER_START) {}
+
+    // Reads count bytes at the current position, which stays.
+    bool peek(u8* bytes, s32 count)
+    {
+        return Position >= 0 && Position + count <= Size && Reader->seek(static_cast<s32>(Position), false)
+            && Reader->read(bytes, count) == count;
+    }
+
+    void skip(s64 bytes) { Position += bytes; }
+    s64 size() const { return Size; }
+
+private:
+    IByteReader* Reader;
+    s64 Size;
+    s64 Position;
+};
+
+// Walks the patterns after the header; false where the file ends first.
+bool skipPatterns(CXmWalk& walk, u32 patterns)
+{
+    for (u32 pattern = 0; pattern < patterns; ++pattern) {
+        u8 header[9];
+        if (!walk.peek(header, sizeof(header)))
+            return false;
+        walk.skip(static_cast<s64>(readLE32(header)) + readLE16(header + 7));
+    }
+    return true;
+}
+
+// Whether each sample of the instrument claims what the file could give; moves past its
+// samples' data.
+bool instrumentFits(CXmWalk& walk, bool& walked)
+{
+    // An instrument without samples may end before its sample header's size.
+    u8 header[33] = {};
+    walked = walk.peek(header, sizeof(header)) || walk.peek(header, 29);
+    if (!walked)
+        return true;
+    walk.skip(readLE32(header));
+    const u32 samples = readLE16(header + 27);
+    if (samples == 0)
+        return true;
+    walked = samples <= XM_MOST_ITEMS;
+    const s64 sampleHeaderBytes = readLE32(header + 29);
+    s64 dataBytes = 0;
+    for (u32 sample = 0; walked && sample < samples; ++sample) {
+        u8 sampleHeader[18];
+        walked = walk.peek(sampleHeader, sizeof(sampleHeader));
+        walk.skip(sampleHeaderBytes);
+        const s64 length = walked ? readLE32(sampleHeader) : 0;
+        if (length > 2 * walk.size())
+            return false;
+        dataBytes += sampleHeader[17] == XM_PACKED_SAMPLE ? (length + 1) / 2 + 16 : length;
+    }
+    walk.skip(dataBytes);
+    return true;
+}
+
+} // namespace
+
+bool moduleClaimsFitFile(IByteReader* reader)
+{
+    u8 header[XM_HEADER_START + 16];
+    if (!reader->seek(0, false) || reader->read(header, sizeof(header)) != static_cast<s32>(sizeof(header))
+        || std::memcmp(header, XM_SIGNATURE, sizeof(XM_SIGNATURE) - 1) != 0)
+        return true;
+    const u32 patterns = readLE16(header + 70);
+    const u32 instruments = readLE16(header + 72);
+    CXmWalk walk(reader);
+    walk.skip(readLE32(header + XM_HEADER_START));
+    if (patterns > XM_MOST_ITEMS || instruments > XM_MOST_ITEMS || !skipPatterns(walk, patterns))
+        return true;
+    bool walked = true;
+    for (u32 instrument = 0; walked && instrument < instruments; ++instrument)
+        if (!instrumentFits(walk, walked))
+            return false;
+    return true;
+}
+
+} // namespace wavrel

@@ -1,0 +1,18 @@
+// What a tracker module's header claims, checked against the file before the module library
+// reads it: the library allocates each sample at the length its header claims, whatever the
+// file holds.
+#ifndef TARN_SOUND_MODULE_CLAIMS_H
+#define TARN_SOUND_MODULE_CLAIMS_H
+
+#include "sound/IByteReader.h"
+
+namespace wavrel {
+
+// False for an XM module one of whose samples claims more than twice the file's bytes (the
+// most that 4-bit packed samples give); true for a module within that, and for anything else,
+// which the library's own checks bound. Leaves the reader's position anywhere.
+bool moduleClaimsFitFile(IByteReader* reader);
+
+} // namespace wavrel
+
+#endif // TARN_SOUND_MODULE_CLAIMS_H
