@@ -8,8 +8,13 @@ namespace {
 
 constexpr c8 XM_SIGNATURE[] = "Extended Module: ";
 constexpr s64 XM_HEADER_START = 60;
-// More than the format has; a header counting more is left to the library.
+// More than the formats have; a header counting more is left to the library.
 constexpr u32 XM_MOST_ITEMS = 256;
+constexpr u32 MOST_SAMPLES = 256;
+constexpr u32 IT_SAMPLE_FLAGS = 0x12;
+constexpr u8 IT_HAS_SAMPLE = 1;
+constexpr u8 IT_COMPRESSED = 8;
+constexpr u32 IT_SAMPLE_LENGTH = 0x30;
 constexpr u8 XM_PACKED_SAMPLE = 0xAD;
 
 u32 readLE16(const u8* bytes)
@@ -22,6 +27,12 @@ u32 readLE32(const u8* bytes)
     return readLE16(bytes) | (readLE16(bytes + 2) << 16);
 }
 
+bool readAt(IByteReader* reader, s64 position, u8* bytes, s32 count)
+{
+    return position >= 0 && position + count <= reader->getSize() && reader->seek(static_cast<s32>(position), false)
+        && reader->read(bytes, count) == count;
+}
+
 // The XM module's items in turn, each read from where the last one ended; stops at the
 // file's end.
 class CXmWalk
@@ -30,11 +41,7 @@ public:
     explicit CXmWalk(IByteReader* reader) : Reader(reader), Size(reader->getSize()), Position(XM_HEADER_START) {}
 
     // Reads count bytes at the current position, which stays.
-    bool peek(u8* bytes, s32 count)
-    {
-        return Position >= 0 && Position + count <= Size && Reader->seek(static_cast<s32>(Position), false)
-            && Reader->read(bytes, count) == count;
-    }
+    bool peek(u8* bytes, s32 count) { return readAt(Reader, Position, bytes, count); }
 
     void skip(s64 bytes) { Position += bytes; }
     s64 size() const { return Size; }
@@ -86,14 +93,8 @@ bool instrumentFits(CXmWalk& walk, bool& walked)
     return true;
 }
 
-} // namespace
-
-bool moduleClaimsFitFile(IByteReader* reader)
+bool xmClaimsFit(IByteReader* reader, const u8* header)
 {
-    u8 header[XM_HEADER_START + 16];
-    if (!reader->seek(0, false) || reader->read(header, sizeof(header)) != static_cast<s32>(sizeof(header))
-        || std::memcmp(header, XM_SIGNATURE, sizeof(XM_SIGNATURE) - 1) != 0)
-        return true;
     const u32 patterns = readLE16(header + 70);
     const u32 instruments = readLE16(header + 72);
     CXmWalk walk(reader);
@@ -104,6 +105,41 @@ bool moduleClaimsFitFile(IByteReader* reader)
     for (u32 instrument = 0; walked && instrument < instruments; ++instrument)
         if (!instrumentFits(walk, walked))
             return false;
+    return true;
+}
+
+// Whether each sample of the IT module claims at most the samples its file could give: one a
+// byte, or 8 a byte compressed (at least a bit each).
+bool itClaimsFit(IByteReader* reader, const u8* header)
+{
+    const u32 samples = readLE16(header + 0x24);
+    const s64 offsets = 0xC0 + readLE16(header + 0x20) + static_cast<s64>(readLE16(header + 0x22)) * 4;
+    for (u32 sample = 0; samples <= MOST_SAMPLES && sample < samples; ++sample) {
+        u8 offset[4];
+        u8 sampleHeader[0x34];
+        if (!readAt(reader, offsets + static_cast<s64>(sample) * 4, offset, sizeof(offset)))
+            return true;
+        if (!readAt(reader, readLE32(offset), sampleHeader, sizeof(sampleHeader)))
+            continue;
+        const u8 flags = sampleHeader[IT_SAMPLE_FLAGS];
+        const s64 samplesPerByte = flags & IT_COMPRESSED ? 8 : 1;
+        if (flags & IT_HAS_SAMPLE && readLE32(sampleHeader + IT_SAMPLE_LENGTH) > samplesPerByte * reader->getSize())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool moduleClaimsFitFile(IByteReader* reader)
+{
+    u8 header[XM_HEADER_START + 16];
+    if (!readAt(reader, 0, header, sizeof(header)))
+        return true;
+    if (std::memcmp(header, XM_SIGNATURE, sizeof(XM_SIGNATURE) - 1) == 0)
+        return xmClaimsFit(reader, header);
+    if (std::memcmp(header, "IMPM", 4) == 0)
+        return itClaimsFit(reader, header);
     return true;
 }
 

@@ -9,8 +9,10 @@
 namespace wavrel {
 
 // False for an XM module one of whose samples claims more than twice the file's bytes (the
-// most that 4-bit packed samples give); true for a module within that, and for anything else,
-// which the library's own checks bound. Leaves the reader's position anywhere.
+// most that 4-bit packed samples give), or an IT module one of whose samples claims more
+// samples than the file's bytes (8 times as many where compressed); true for a module within
+// that, and for other formats, whose samples are not looked at. Leaves the reader's position
+// anywhere.
 bool moduleClaimsFitFile(IByteReader* reader);
 
 } // namespace wavrel

@@ -4,6 +4,8 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/peakResident.h"
 
+#include <functional>
+
 using namespace wavrel;
 using namespace wavrel_test;
 
@@ -81,27 +83,34 @@ TEST(ModuleStream, RefusesDataNoModuleReaderUnderstands)
     }
 }
 
-// An XM sample that claims more than the file could give is refused before the module library
+// A sample that claims more than the file could give is refused before the module library
 // allocates it (the process's peak stays near where it was); one whose bytes the file holds
 // opens.
-TEST(ModuleStream, AnXmSampleClaimingMoreThanTheFileCouldGiveIsRefused)
+TEST(ModuleStream, ASampleClaimingMoreThanTheFileCouldGiveIsRefused)
 {
+    const auto xm = [](u32 length, u32 held) { return xmModule(length, held); };
+    const auto it = [](u32 length, u32 held) { return itModule(length, held); };
+    const auto itCompressed = [](u32 length, u32 held) { return itModule(length, held, true); };
     const struct
     {
         const char* Claim;
+        std::function<std::string(u32, u32)> Module;
         u32 Length;
         u32 Held;
         bool Opens;
     } cases[] = {
-        {"64 MB, none held", 64u << 20, 0, false},
-        {"64 MB, 1 MB held", 64u << 20, 1u << 20, false},
-        {"4 KB, none held", 4u << 10, 0, false},
-        {"1 MB, all held", 1u << 20, 1u << 20, true},
-        {"no bytes", 0, 0, true},
+        {"XM: 64 MB, none held", xm, 64u << 20, 0, false},
+        {"XM: 64 MB, 1 MB held", xm, 64u << 20, 1u << 20, false},
+        {"XM: 4 KB, none held", xm, 4u << 10, 0, false},
+        {"XM: 1 MB, all held", xm, 1u << 20, 1u << 20, true},
+        {"XM: no bytes", xm, 0, 0, true},
+        {"IT: 64 MB, none held", it, 64u << 20, 0, false},
+        {"IT: 64 KB, all held", it, 64u << 10, 64u << 10, true},
+        {"IT compressed: 64 MB, 1 MB held", itCompressed, 64u << 20, 1u << 20, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
-        const std::string module = xmModule(c.Length, c.Held);
+        const std::string module = c.Module(c.Length, c.Held);
         tarn::test::resetPeakResident();
         const long peakBefore = tarn::test::peakResidentKilobytes();
         CModuleStream* stream = openModule(module);
