@@ -8,6 +8,7 @@ namespace {
 
 constexpr c8 XM_SIGNATURE[] = "Extended Module: ";
 constexpr s64 XM_HEADER_START = 60;
+constexpr u32 XM_TEMPO = 78;
 // More than the formats have; a header counting more is left to the library.
 constexpr u32 XM_MOST_ITEMS = 256;
 constexpr u32 MOST_SAMPLES = 256;
@@ -95,6 +96,9 @@ bool instrumentFits(CXmWalk& walk, bool& walked)
 
 bool xmClaimsFit(IByteReader* reader, const u8* header)
 {
+    // The library divides by the tempo.
+    if (readLE16(header + XM_TEMPO) == 0)
+        return false;
     const u32 patterns = readLE16(header + 70);
     const u32 instruments = readLE16(header + 72);
     CXmWalk walk(reader);
@@ -133,7 +137,7 @@ bool itClaimsFit(IByteReader* reader, const u8* header)
 
 bool moduleClaimsFitFile(IByteReader* reader)
 {
-    u8 header[XM_HEADER_START + 16];
+    u8 header[XM_TEMPO + 2];
     if (!readAt(reader, 0, header, sizeof(header)))
         return true;
     if (std::memcmp(header, XM_SIGNATURE, sizeof(XM_SIGNATURE) - 1) == 0)
