@@ -9,6 +9,7 @@ namespace {
 constexpr c8 XM_SIGNATURE[] = "Extended Module: ";
 constexpr s64 XM_HEADER_START = 60;
 constexpr u32 XM_TEMPO = 78;
+constexpr u32 XM_MOST_TEMPO = 255;
 // More than the formats have; a header counting more is left to the library.
 constexpr u32 XM_MOST_ITEMS = 256;
 constexpr u32 MOST_SAMPLES = 256;
@@ -96,8 +97,9 @@ bool instrumentFits(CXmWalk& walk, bool& walked)
 
 bool xmClaimsFit(IByteReader* reader, const u8* header)
 {
-    // The library divides by the tempo.
-    if (readLE16(header + XM_TEMPO) == 0)
+    // The library keeps the tempo in a byte and divides by it.
+    const u32 tempo = readLE16(header + XM_TEMPO);
+    if (tempo == 0 || tempo > XM_MOST_TEMPO)
         return false;
     const u32 patterns = readLE16(header + 70);
     const u32 instruments = readLE16(header + 72);

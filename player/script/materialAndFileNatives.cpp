@@ -133,7 +133,7 @@ void refusePlay(IScriptEngine* engine, const c8* fileName)
 {
     const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
     engine->failCall((std::string("vqbPlaySound: playing \"") + fileName +
-                      "\" would take what natives hold for the scripts past " + std::to_string(megabytes) + " MB")
+                      "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
                          .c_str());
 }
 

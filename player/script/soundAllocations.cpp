@@ -103,11 +103,17 @@ void giveBack(const SCountedBlock& counted)
 
 thread_local std::uint64_t RefusedBlocks = 0;
 
-// Whether the account has room for bytes more; a block it has not is refused before it is
-// allocated, as the C allocator refuses one it has no memory for.
+// The libraries check what they allocate in large blocks (the module library's samples, the
+// Ogg Vorbis setup) but not every small one (the module library's resampler is used
+// unchecked), so only large blocks are ever refused.
+const std::size_t RefusableBlockBytes = 64 << 10;
+
+// Whether the account has room for bytes more; a large block it has not is refused before it
+// is allocated, as the C allocator refuses one it has no memory for.
 bool roomFor(std::uint32_t account, std::size_t bytes)
 {
-    if (account == NoAllocationAccount || CDocumentMemory::accountHasRoom(account, bytes))
+    if (account == NoAllocationAccount || bytes < RefusableBlockBytes
+        || CDocumentMemory::accountHasRoom(account, bytes))
         return true;
     ++RefusedBlocks;
     return false;

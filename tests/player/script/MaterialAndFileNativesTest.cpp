@@ -251,7 +251,7 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
 {
     const std::string pastMemory = "Error: vqbPlaySound: what natives hold for the scripts would pass 64 MB";
     const std::string playPastMemory =
-        "Error: vqbPlaySound: playing \"" + File + "\" would take what natives hold for the scripts past 64 MB";
+        "Error: vqbPlaySound: playing \"" + File + "\", what natives hold for the scripts would pass 64 MB";
     const struct
     {
         const char* Bound;
@@ -291,7 +291,7 @@ TEST_F(PlayedSounds, AModuleClaimingMoreThanTheRoomIsRefusedBeforeItsSampleIsAll
 {
     const std::string module = (Folder.path() / "lying.xm").string();
     const std::string refused =
-        "Error: vqbPlaySound: playing \"" + module + "\" would take what natives hold for the scripts past 64 MB";
+        "Error: vqbPlaySound: playing \"" + module + "\", what natives hold for the scripts would pass 64 MB";
     const struct
     {
         const char* Claim;
