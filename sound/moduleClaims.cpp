@@ -13,6 +13,7 @@ constexpr u32 XM_MOST_TEMPO = 255;
 // More than the formats have; a header counting more is left to the library.
 constexpr u32 XM_MOST_ITEMS = 256;
 constexpr u32 MOST_SAMPLES = 256;
+constexpr u32 IT_TEMPO = 0x33;
 constexpr u32 IT_SAMPLE_FLAGS = 0x12;
 constexpr u8 IT_HAS_SAMPLE = 1;
 constexpr u8 IT_COMPRESSED = 8;
@@ -118,6 +119,9 @@ bool xmClaimsFit(IByteReader* reader, const u8* header)
 // byte, or 8 a byte compressed (at least a bit each).
 bool itClaimsFit(IByteReader* reader, const u8* header)
 {
+    // The library may divide by the tempo.
+    if (header[IT_TEMPO] == 0)
+        return false;
     const u32 samples = readLE16(header + 0x24);
     const s64 offsets = 0xC0 + readLE16(header + 0x20) + static_cast<s64>(readLE16(header + 0x22)) * 4;
     for (u32 sample = 0; samples <= MOST_SAMPLES && sample < samples; ++sample) {

@@ -9,7 +9,7 @@
 namespace wavrel {
 
 // False for an XM module whose tempo is 0 or past 255, or one of whose samples claims more than twice the
-// file's bytes (the most that 4-bit packed samples give), or an IT module one of whose samples claims more
+// file's bytes (the most that 4-bit packed samples give), or an IT module whose tempo is 0 or one of whose samples claims more
 // samples than the file's bytes (8 times as many where compressed); true for a module within
 // that, and for other formats, whose samples are not looked at. Leaves the reader's position
 // anywhere.
