@@ -1,5 +1,7 @@
 #include "sound/moduleClaims.h"
 
+#include "sound/littleEndian.h"
+
 #include <cstring>
 
 namespace wavrel {
@@ -19,16 +21,6 @@ constexpr u8 IT_HAS_SAMPLE = 1;
 constexpr u8 IT_COMPRESSED = 8;
 constexpr u32 IT_SAMPLE_LENGTH = 0x30;
 constexpr u8 XM_PACKED_SAMPLE = 0xAD;
-
-u32 readLE16(const u8* bytes)
-{
-    return bytes[0] | (bytes[1] << 8);
-}
-
-u32 readLE32(const u8* bytes)
-{
-    return readLE16(bytes) | (readLE16(bytes + 2) << 16);
-}
 
 bool readAt(IByteReader* reader, s64 position, u8* bytes, s32 count)
 {
@@ -62,7 +54,7 @@ bool skipPatterns(CXmWalk& walk, u32 patterns)
         u8 header[9];
         if (!walk.peek(header, sizeof(header)))
             return false;
-        walk.skip(static_cast<s64>(readLE32(header)) + readLE16(header + 7));
+        walk.skip(static_cast<s64>(littleEndian32(header)) + littleEndian16(header + 7));
     }
     return true;
 }
@@ -76,18 +68,18 @@ bool instrumentFits(CXmWalk& walk, bool& walked)
     walked = walk.peek(header, sizeof(header)) || walk.peek(header, 29);
     if (!walked)
         return true;
-    walk.skip(readLE32(header));
-    const u32 samples = readLE16(header + 27);
+    walk.skip(littleEndian32(header));
+    const u32 samples = littleEndian16(header + 27);
     if (samples == 0)
         return true;
     walked = samples <= XM_MOST_ITEMS;
-    const s64 sampleHeaderBytes = readLE32(header + 29);
+    const s64 sampleHeaderBytes = littleEndian32(header + 29);
     s64 dataBytes = 0;
     for (u32 sample = 0; walked && sample < samples; ++sample) {
         u8 sampleHeader[18];
         walked = walk.peek(sampleHeader, sizeof(sampleHeader));
         walk.skip(sampleHeaderBytes);
-        const s64 length = walked ? readLE32(sampleHeader) : 0;
+        const s64 length = walked ? littleEndian32(sampleHeader) : 0;
         if (length > 2 * walk.size())
             return false;
         dataBytes += sampleHeader[17] == XM_PACKED_SAMPLE ? (length + 1) / 2 + 16 : length;
@@ -99,13 +91,13 @@ bool instrumentFits(CXmWalk& walk, bool& walked)
 bool xmClaimsFit(IByteReader* reader, const u8* header)
 {
     // The library keeps the tempo in a byte and divides by it.
-    const u32 tempo = readLE16(header + XM_TEMPO);
+    const u32 tempo = littleEndian16(header + XM_TEMPO);
     if (tempo == 0 || tempo > XM_MOST_TEMPO)
         return false;
-    const u32 patterns = readLE16(header + 70);
-    const u32 instruments = readLE16(header + 72);
+    const u32 patterns = littleEndian16(header + 70);
+    const u32 instruments = littleEndian16(header + 72);
     CXmWalk walk(reader);
-    walk.skip(readLE32(header + XM_HEADER_START));
+    walk.skip(littleEndian32(header + XM_HEADER_START));
     if (patterns > XM_MOST_ITEMS || instruments > XM_MOST_ITEMS || !skipPatterns(walk, patterns))
         return true;
     bool walked = true;
@@ -122,18 +114,18 @@ bool itClaimsFit(IByteReader* reader, const u8* header)
     // The library may divide by the tempo.
     if (header[IT_TEMPO] == 0)
         return false;
-    const u32 samples = readLE16(header + 0x24);
-    const s64 offsets = 0xC0 + readLE16(header + 0x20) + static_cast<s64>(readLE16(header + 0x22)) * 4;
+    const u32 samples = littleEndian16(header + 0x24);
+    const s64 offsets = 0xC0 + littleEndian16(header + 0x20) + static_cast<s64>(littleEndian16(header + 0x22)) * 4;
     for (u32 sample = 0; samples <= MOST_SAMPLES && sample < samples; ++sample) {
         u8 offset[4];
         u8 sampleHeader[0x34];
         if (!readAt(reader, offsets + static_cast<s64>(sample) * 4, offset, sizeof(offset)))
             return true;
-        if (!readAt(reader, readLE32(offset), sampleHeader, sizeof(sampleHeader)))
+        if (!readAt(reader, littleEndian32(offset), sampleHeader, sizeof(sampleHeader)))
             continue;
         const u8 flags = sampleHeader[IT_SAMPLE_FLAGS];
         const s64 samplesPerByte = flags & IT_COMPRESSED ? 8 : 1;
-        if (flags & IT_HAS_SAMPLE && readLE32(sampleHeader + IT_SAMPLE_LENGTH) > samplesPerByte * reader->getSize())
+        if (flags & IT_HAS_SAMPLE && littleEndian32(sampleHeader + IT_SAMPLE_LENGTH) > samplesPerByte * reader->getSize())
             return false;
     }
     return true;
