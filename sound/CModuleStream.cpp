@@ -1,5 +1,7 @@
 #include "sound/CModuleStream.h"
 
+#include "sound/moduleClaims.h"
+
 #include <dumb.h>
 
 #include <climits>
@@ -96,6 +98,8 @@ CModuleStream::~CModuleStream()
 
 DUH* CModuleStream::readModule()
 {
+    if (!moduleClaimsFitFile(Reader))
+        return nullptr;
     const ModuleReader readers[] = {dumb_read_mod_quick, dumb_read_xm_quick, dumb_read_s3m_quick,
                                     dumb_read_it_quick};
     for (ModuleReader read : readers) {

@@ -1,5 +1,6 @@
 #include "sound/CWavStream.h"
 
+#include "sound/littleEndian.h"
 #include "sound/wavrelLog.h"
 
 #include <climits>
@@ -46,16 +47,6 @@ std::string formatTagName(u32 tag)
         if (entry.Tag == tag)
             return entry.Name;
     return std::to_string(tag);
-}
-
-u32 littleEndian16(const u8* bytes)
-{
-    return static_cast<u32>(bytes[0]) | static_cast<u32>(bytes[1]) << 8;
-}
-
-u32 littleEndian32(const u8* bytes)
-{
-    return littleEndian16(bytes) | littleEndian16(bytes + 2) << 16;
 }
 
 bool isChunkId(const c8* id)

@@ -69,15 +69,14 @@ CImage* readPng(png_structp png, png_infop info, io::IReadFile* file)
     png_set_read_fn(png, file, readThroughFile);
     png_set_sig_bytes(png, PNG_SIGNATURE_SIZE);
     png_read_info(png, info);
-    if (!fileCanHoldRows(png, info, file))
+    const u32 width = png_get_image_width(png, info);
+    const u32 height = png_get_image_height(png, info);
+    if (!isImageSizeAllowed(width, height, 4) || !fileCanHoldRows(png, info, file))
         return nullptr;
     setTransformations(png, info);
 
-    const u32 width = png_get_image_width(png, info);
-    const u32 height = png_get_image_height(png, info);
     const bool alpha = png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB_ALPHA;
-    if (!isImageSizeAllowed(width, height, 4) || png_get_bit_depth(png, info) != 8
-        || png_get_rowbytes(png, info) != width * (alpha ? 4u : 3u))
+    if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) != width * (alpha ? 4u : 3u))
         return nullptr;
     image = new CImage(alpha ? ECF_A8R8G8B8 : ECF_R8G8B8, core::dimension2d<s32>((s32)width, (s32)height));
     rows = new png_bytep[height];

@@ -44,13 +44,15 @@ private:
     bool OuterPassed;
 };
 
-// Whether a width x height image of bytesPerPixel bytes is positive and within the limit.
+// Whether a width x height image of bytesPerPixel bytes is positive and within the limit. One
+// past it, however far, is refused for its size, which the limit's holder is told; the
+// loaders ask this from the header, before anything else about the file.
 inline bool isImageSizeAllowed(s64 width, s64 height, s64 bytesPerPixel)
 {
-    if (width <= 0 || height <= 0 || width > MAX_IMAGE_BYTES || height > MAX_IMAGE_BYTES
-        || width * height * bytesPerPixel > MAX_IMAGE_BYTES)
+    if (width <= 0 || height <= 0)
         return false;
-    if (width * height * bytesPerPixel <= CImageSizeLimit::bytes())
+    if (width <= MAX_IMAGE_BYTES && height <= MAX_IMAGE_BYTES
+        && width * height * bytesPerPixel <= CImageSizeLimit::bytes())
         return true;
     CImageSizeLimit::tellPassed();
     return false;

@@ -15,6 +15,7 @@
 #include "player/script/engineNatives.h"
 #include "player/script/returnAttributeValue.h"
 #include "player/script/shellCommand.h"
+#include "player/script/soundAllocations.h"
 #include "sound/ISound.h"
 #include "sound/ISoundEngine.h"
 #include "sound/ISoundSource.h"
@@ -127,10 +128,20 @@ s32 vqbLoadTexture(IScriptEngine* engine)
     return 0;
 }
 
+// A play that would take what natives hold past their bound, the file named.
+void refusePlay(IScriptEngine* engine, const c8* fileName)
+{
+    const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
+    engine->failCall((std::string("vqbPlaySound: playing \"") + fileName +
+                      "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
+                         .c_str());
+}
+
 // The sound plays once to its end on its own; nobody keeps it. It counts for the document until
-// it ends, so it starts only once it is counted: one that takes the natives past their bound,
-// or comes while they are past it or while the sounds hold as many files open as they may,
-// does not start and the call fails.
+// it ends, so it starts only once it is counted: one that takes the natives past their bound
+// (also where its decoder is refused a block for the bound, so that it does not start), or
+// comes while they are past it or while the sounds hold as many files open as they may, does
+// not start and the call fails.
 s32 vqbPlaySound(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -149,12 +160,17 @@ s32 vqbPlaySound(IScriptEngine* engine)
         return 0;
     }
     const u64 before = memory.held();
-    wavrel::ISound* played = sound->playFile(arguments.text(0).c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
-    if (!played)
+    const std::uint64_t refusedBefore = refusedSoundBlocks();
+    const core::stringc fileName = arguments.text(0);
+    wavrel::ISound* played = sound->playFile(fileName.c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
+    if (!played) {
+        if (refusedSoundBlocks() != refusedBefore)
+            refusePlay(engine, fileName.c_str());
         return 0;
+    }
     if (memory.passedSince(before)) {
         played->stop();
-        refuseForHoldings(engine, "vqbPlaySound");
+        refusePlay(engine, fileName.c_str());
     } else {
         played->setPaused(false);
     }

@@ -101,23 +101,52 @@ void giveBack(const SCountedBlock& counted)
         addToAllocationAccount(counted.Account, -counted.Bytes);
 }
 
+thread_local std::uint64_t RefusedBlocks = 0;
+
+// The libraries check what they allocate in large blocks (the module library's samples, the
+// Ogg Vorbis setup) but not every small one (the module library's resampler is used
+// unchecked), so only large blocks are ever refused.
+const std::size_t RefusableBlockBytes = 64 << 10;
+
+// Whether the account has room for bytes more; a large block it has not is refused before it
+// is allocated, as the C allocator refuses one it has no memory for.
+bool roomFor(std::uint32_t account, std::size_t bytes)
+{
+    if (account == NoAllocationAccount || bytes < RefusableBlockBytes
+        || CDocumentMemory::accountHasRoom(account, bytes))
+        return true;
+    ++RefusedBlocks;
+    return false;
+}
+
 void* countedMalloc(std::size_t bytes)
 {
+    const std::uint32_t account = taggedAccount();
+    if (!roomFor(account, bytes))
+        return nullptr;
     void* block = std::malloc(bytes);
-    countBlock(block, taggedAccount());
+    countBlock(block, account);
     return block;
 }
 
 void* countedCalloc(std::size_t items, std::size_t size)
 {
+    const std::uint32_t account = taggedAccount();
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(items, size, &bytes) || !roomFor(account, bytes))
+        return nullptr;
     void* block = std::calloc(items, size);
-    countBlock(block, taggedAccount());
+    countBlock(block, account);
     return block;
 }
 
-// Forgotten before it moves: its old place may be given to another block at once.
+// Forgotten before it moves: its old place may be given to another block at once. Growth is
+// refused as a new block is.
 void* countedRealloc(void* block, std::size_t bytes)
 {
+    const std::size_t had = block ? malloc_usable_size(block) : 0;
+    if (bytes > had && !roomFor(taggedAccount(), bytes - had))
+        return nullptr;
     const SCountedBlock before = block ? countedBlocks().forget(block) : SCountedBlock{NoAllocationAccount, 0};
     void* moved = std::realloc(block, bytes);
     // A failure keeps the block as it was; zero bytes free it.
@@ -151,6 +180,11 @@ const librarySlots::SReplacement Replacements[] = {
 const char* const DecodingLibraries[] = {"libvorbisfile.so", "libvorbis.so", "libogg.so", "libdumb.so"};
 
 } // namespace
+
+std::uint64_t refusedSoundBlocks()
+{
+    return RefusedBlocks;
+}
 
 void countSoundAllocations()
 {

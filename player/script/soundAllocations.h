@@ -3,16 +3,23 @@
 // tagged with (a native's, or a script-made node's), the mixer's thread is tagged with it
 // while it decodes the sound, and what the decoding libraries (Ogg Vorbis, tracker modules)
 // take from the C allocator counts, by the address and size of each block, for the account
-// of the allocating thread until the block is freed. No sound starts for a document whose
+// of the allocating thread until the block is freed; a block of 64 KB or more that the account
+// has no room for is refused, so the library fails as without memory. No sound starts for a document whose
 // natives hold more than their bound.
 #ifndef TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
 #define TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
+
+#include <cstdint>
 
 namespace tarn {
 
 // Once for the process; later calls do nothing. Where the decoding libraries' calls cannot be
 // redirected (no ELF on x86-64, static libraries) their C blocks are not counted.
 void countSoundAllocations();
+
+// How many C blocks the decoding libraries were refused on the calling thread, their account
+// having no room for them.
+std::uint64_t refusedSoundBlocks();
 
 } // namespace tarn
 

@@ -2,6 +2,9 @@
 #include "sound/CModuleStream.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "tests/support/peakResident.h"
+
+#include <functional>
 
 using namespace wavrel;
 using namespace wavrel_test;
@@ -101,6 +104,43 @@ TEST(ModuleStream, RefusesDataNoModuleReaderUnderstands)
         char frame[4];
         EXPECT_EQ(stream->readFrames(frame, 1), 0);
         EXPECT_FALSE(stream->setPosition(0));
+        stream->drop();
+    }
+}
+
+// A sample that claims more than the file could give is refused before the module library
+// allocates it (the process's peak stays near where it was); one whose bytes the file holds
+// opens.
+TEST(ModuleStream, ASampleClaimingMoreThanTheFileCouldGiveIsRefused)
+{
+    const auto xm = [](u32 length, u32 held) { return xmModule(length, held); };
+    const auto it = [](u32 length, u32 held) { return itModule(length, held); };
+    const auto itCompressed = [](u32 length, u32 held) { return itModule(length, held, true); };
+    const struct
+    {
+        const char* Claim;
+        std::function<std::string(u32, u32)> Module;
+        u32 Length;
+        u32 Held;
+        bool Opens;
+    } cases[] = {
+        {"XM: 64 MB, none held", xm, 64u << 20, 0, false},
+        {"XM: 64 MB, 1 MB held", xm, 64u << 20, 1u << 20, false},
+        {"XM: 4 KB, none held", xm, 4u << 10, 0, false},
+        {"XM: 1 MB, all held", xm, 1u << 20, 1u << 20, true},
+        {"XM: no bytes", xm, 0, 0, true},
+        {"IT: 64 MB, none held", it, 64u << 20, 0, false},
+        {"IT: 64 KB, all held", it, 64u << 10, 64u << 10, true},
+        {"IT compressed: 64 MB, 1 MB held", itCompressed, 64u << 20, 1u << 20, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Claim);
+        const std::string module = c.Module(c.Length, c.Held);
+        tarn::test::resetPeakResident();
+        const long peakBefore = tarn::test::peakResidentKilobytes();
+        CModuleStream* stream = openModule(module);
+        EXPECT_EQ(stream->isOpen(), c.Opens);
+        EXPECT_LT(tarn::test::peakResidentKilobytes() - peakBefore, 32 * 1024);
         stream->drop();
     }
 }

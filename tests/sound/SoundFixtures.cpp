@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -184,6 +185,53 @@ std::string modModule(s32 rows, bool endless, s32 speed)
     for (u32 i = 0; i < SAMPLE_WORDS * 2; ++i)
         module += static_cast<char>(i % 8 < 4 ? 0x60 : -0x60);
     return module;
+}
+
+std::string xmModule(u32 sampleLength, u32 held)
+{
+    std::string module = "Extended Module: " + std::string(20, '\0') + '\x1A' + std::string(20, '\0');
+    module += littleEndian16(0x0104) + littleEndian32(276);
+    // One order, no restart, 2 channels, 1 pattern, 1 instrument, linear slides, speed 6, 125 BPM.
+    module += littleEndian16(1) + littleEndian16(0) + littleEndian16(2) + littleEndian16(1) + littleEndian16(1)
+        + littleEndian16(1) + littleEndian16(6) + littleEndian16(125) + std::string(256, '\0');
+    // The pattern: 64 rows, no packed data.
+    module += littleEndian32(9) + '\0' + littleEndian16(64) + littleEndian16(0);
+    // The instrument, its header 263 bytes long (its envelopes and vibrato all zero).
+    module += littleEndian32(263) + std::string(22, '\0') + '\0' + littleEndian16(1) + littleEndian32(40);
+    module += std::string(263 - 33, '\0');
+    // The sample: length, loop start and length, volume 64, no finetune, 8-bit unlooped, centre.
+    module += littleEndian32(sampleLength) + littleEndian32(0) + littleEndian32(0) + '\x40' + '\0' + '\0' + '\x80'
+        + '\0' + '\0' + std::string(22, '\0');
+    return module + std::string(held, '\0');
+}
+
+namespace {
+
+// The bytes padded with zeros up to the offset.
+void padTo(std::string& bytes, size_t offset)
+{
+    bytes.resize(std::max(bytes.size(), offset), '\0');
+}
+
+} // namespace
+
+std::string itModule(u32 sampleLength, u32 held, bool compressed)
+{
+    std::string module = "IMPM" + std::string(28, '\0');
+    // One order, no instrument, one sample, no pattern; stereo, sample mode.
+    module += littleEndian16(1) + littleEndian16(0) + littleEndian16(1) + littleEndian16(0) + littleEndian16(0x0214)
+        + littleEndian16(0x0200) + littleEndian16(1) + littleEndian16(0) + "\x80\x30\x06\x7D\x80";
+    padTo(module, 0x40);
+    module += std::string(64, '\x20') + std::string(64, '\x40') + "\xFF";
+    // The sample's header at 0xD0, its data at 0x120.
+    module += littleEndian32(0xD0);
+    padTo(module, 0xD0);
+    module += "IMPS" + std::string(12, '\0') + '\0' + "\x40" + (compressed ? "\x09" : "\x01") + "\x40";
+    padTo(module, 0xD0 + 0x2E);
+    module += "\x01" + std::string(1, '\0') + littleEndian32(sampleLength) + littleEndian32(0) + littleEndian32(0)
+        + littleEndian32(8363) + littleEndian32(0) + littleEndian32(0) + littleEndian32(0x120);
+    padTo(module, 0x120);
+    return module + std::string(held, '\0');
 }
 
 } // namespace wavrel_test

@@ -1,5 +1,5 @@
 // Sound files the tests build themselves: RIFF WAVE files chunk by chunk, Ogg Vorbis files
-// encoded with libvorbisenc, and a small MOD module.
+// encoded with libvorbisenc, and small MOD, XM and IT modules.
 #ifndef TARN_TESTS_SOUND_SOUND_FIXTURES_H
 #define TARN_TESTS_SOUND_SOUND_FIXTURES_H
 
@@ -39,6 +39,13 @@ std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 
 // point.
 // Another speed (ticks per row, at most 31) is set on channel 3 at row 0.
 std::string modModule(wavrel::s32 rows, bool endless = false, wavrel::s32 speed = 6);
+
+// An XM module of one empty pattern and one instrument whose one 8-bit sample claims
+// sampleLength bytes, of which the file holds the first `held` (silence): 648 bytes and those.
+std::string xmModule(wavrel::u32 sampleLength, wavrel::u32 held = 0);
+// An IT module of no pattern and one 8-bit sample, compressed or not, that claims
+// sampleLength samples, of which the file holds `held` bytes (silence).
+std::string itModule(wavrel::u32 sampleLength, wavrel::u32 held = 0, bool compressed = false);
 
 } // namespace wavrel_test
 

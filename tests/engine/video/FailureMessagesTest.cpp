@@ -96,18 +96,6 @@ Bytes onePixelPcxHeader(u32 bitsPerPixel)
     return b;
 }
 
-const Bytes PngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// Appends a chunk with its length and checksum.
-void appendPngChunk(Bytes& b, const c8* type, const Bytes& data)
-{
-    Bytes typed(type, type + 4);
-    typed.insert(typed.end(), data.begin(), data.end());
-    putBE32(b, (u32)data.size());
-    b.insert(b.end(), typed.begin(), typed.end());
-    putBE32(b, (u32)crc32(0, typed.data(), (uInt)typed.size()));
-}
-
 // A header of 8000 x 8000 RGBA pixels followed by two bytes of image data.
 Bytes pngClaimingMoreThanItHolds()
 {

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "engine/video/CImageLoaderBMP.h"
+#include "engine/video/CImageLoaderJPG.h"
 #include "engine/video/CImageLoaderPCX.h"
 #include "engine/video/CImageLoaderPPM.h"
 #include "engine/video/CImageLoaderPSD.h"
+#include "engine/video/CImageLoaderPng.h"
 #include "engine/video/CImageLoaderTGA.h"
 #include "engine/video/CImageLoaderWAL.h"
+#include "engine/video/imageFileHelpers.h"
 #include "tests/engine/video/imageTestFiles.h"
 
 using namespace tarn;
@@ -404,5 +407,96 @@ TEST(PPMLoaderTest, MalformedFilesFailCleanly)
     for (const char* text : texts) {
         const Loaded image(CImageLoaderPPM(), textFile(text));
         EXPECT_EQ(image.Image, nullptr) << text;
+    }
+}
+
+namespace {
+
+// Headers of square pictures side pixels wide, with nothing after them that a loader reads
+// before it knows the picture's size.
+Bytes squarePng(u32 side)
+{
+    Bytes header;
+    putBE32(header, side);
+    putBE32(header, side);
+    append(header, {8, 2, 0, 0, 0});
+    Bytes b = PngSignature;
+    appendPngChunk(b, "IHDR", header);
+    appendPngChunk(b, "IDAT", Bytes{0x78, 0x9C});
+    return b;
+}
+
+// Start of image, a baseline frame of three components (the first sampled 2 x 2) and the
+// start of its scan.
+Bytes squareJpeg(u32 side)
+{
+    Bytes b = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8};
+    putBE16(b, side);
+    putBE16(b, side);
+    append(b, {3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1});
+    append(b, {0xFF, 0xDA, 0, 12, 3, 1, 0, 2, 0x11, 3, 0x11, 0, 63, 0});
+    return b;
+}
+
+Bytes squareWal(u32 side)
+{
+    Bytes b(32, 0);
+    putLE32(b, side);
+    putLE32(b, side);
+    putLE32(b, 100);
+    b.resize(100, 0);
+    return b;
+}
+
+Bytes squarePpm(u32 side)
+{
+    return textFile("P6\n" + std::to_string(side) + " " + std::to_string(side) + "\n255\n");
+}
+
+} // namespace
+
+// A header that claims more pixel storage than the limit allows, however far past it and
+// past what any picture may take, is refused before the pixels are read, and the limit's
+// holder is told; one within the limit is not refused for its size (those cut short are
+// refused, but run-length BMP and raw PSD pictures, whose unread pixels are 0).
+TEST(ImageSizeLimitTest, EveryFormatTellsAPicturePastTheLimitFromItsHeader)
+{
+    const CImageLoaderBMP bmp;
+    const CImageLoaderPng png;
+    const CImageLoaderJPG jpeg;
+    const CImageLoaderTGA tga;
+    const CImageLoaderPCX pcx;
+    const CImageLoaderPPM ppm;
+    const CImageLoaderPSD psd;
+    const CImageLoaderWAL wal;
+    const struct
+    {
+        const char* Format;
+        const IImageLoader& Loader;
+        Bytes (*Square)(u32 side);
+        u32 Past;
+    } cases[] = {
+        {"BMP", bmp, [](u32 side) { return bmpHeader((s32)side, (s32)side, 24, 0, 0); }, 8192},
+        {"BMP run-length", bmp, [](u32 side) { return bmpHeader((s32)side, (s32)side, 8, 1, 0); }, 20000},
+        {"PNG", png, squarePng, 20000},
+        {"JPEG", jpeg, squareJpeg, 60000},
+        {"TGA", tga, [](u32 side) { return tgaHeader(2, side, side, 24, 0); }, 20000},
+        {"TGA run-length", tga, [](u32 side) { return tgaHeader(10, side, side, 32, 0); }, 20000},
+        {"PCX", pcx, [](u32 side) { return pcxHeader(8, 3, side - 1, side - 1, side); }, 20000},
+        {"PPM", ppm, squarePpm, 20000},
+        {"PSD", psd, [](u32 side) { return psdHeader(3, side, side, 3, 0); }, 20000},
+        {"PSD run-length", psd, [](u32 side) { return psdHeader(3, side, side, 3, 1); }, 20000},
+        {"WAL", wal, squareWal, 20000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Format);
+        for (const u32 side : {c.Past, 2000u, 200u}) {
+            const CImageSizeLimit limit(24 << 20);
+            const Loaded image(c.Loader, c.Square(side));
+            if (side == c.Past) {
+                EXPECT_EQ(image.Image, nullptr);
+            }
+            EXPECT_EQ(limit.passed(), side == c.Past) << side;
+        }
     }
 }

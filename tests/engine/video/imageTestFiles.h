@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
@@ -80,6 +81,18 @@ inline void putBE32(Bytes& b, u32 v)
 inline void append(Bytes& b, std::initializer_list<u8> values)
 {
     b.insert(b.end(), values);
+}
+
+inline const Bytes PngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Appends a PNG chunk with its length and checksum.
+inline void appendPngChunk(Bytes& b, const c8* type, const Bytes& data)
+{
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    putBE32(b, (u32)data.size());
+    b.insert(b.end(), typed.begin(), typed.end());
+    putBE32(b, (u32)crc32(0, typed.data(), (uInt)typed.size()));
 }
 
 } // namespace testing

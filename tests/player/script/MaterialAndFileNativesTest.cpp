@@ -279,6 +279,8 @@ TEST_F(PlayedSounds, WhatASoundTakesCountsForTheDocumentUntilItEnds)
 TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
 {
     const std::string pastMemory = "Error: vqbPlaySound: what natives hold for the scripts would pass 64 MB";
+    const std::string playPastMemory =
+        "Error: vqbPlaySound: playing \"" + File + "\", what natives hold for the scripts would pass 64 MB";
     const struct
     {
         const char* Bound;
@@ -287,7 +289,7 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
         std::string Failure;
     } cases[] = {
         {"the natives are past theirs", -1, 256, pastMemory},
-        {"the play takes them past it", 16 << 10, 256, pastMemory},
+        {"the play takes them past it", 16 << 10, 256, playPastMemory},
         {"no file is left", 64 << 20, 0, "Error: vqbPlaySound: the sounds hold as many files open as they may"},
     };
     for (const auto& c : cases) {
@@ -309,6 +311,45 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
     EXPECT_TRUE(playing());
 }
 
+// A module whose sample claims more than the room the natives have left is refused when its
+// decoder asks for the sample's memory, before that is taken: the call fails naming the file
+// and nothing plays. One that claims more than its file could give is not read at all (as a
+// file no decoder reads, without an error), and one that the room holds plays. The process's
+// peak stays near where it was.
+TEST_F(PlayedSounds, AModuleClaimingMoreThanTheRoomIsRefusedBeforeItsSampleIsAllocated)
+{
+    const std::string module = (Folder.path() / "lying.xm").string();
+    const std::string refused =
+        "Error: vqbPlaySound: playing \"" + module + "\", what natives hold for the scripts would pass 64 MB";
+    const struct
+    {
+        const char* Claim;
+        wavrel::u32 Length;
+        wavrel::u32 Held;
+        s64 Room;
+        std::string Failure;
+        bool Plays;
+    } cases[] = {
+        {"almost 2 GB in 648 bytes", 0x7FFFFFF0u, 0, 64 << 20, "", false},
+        {"48 MB, 24 MB held, 4 MB of room", 48u << 20, 24u << 20, 4 << 20, refused, false},
+        {"1 MB, all held", 1u << 20, 1u << 20, 64 << 20, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Claim);
+        Folder.writeFile("lying.xm", bytesOf(wavrel_test::xmModule(c.Length, c.Held)));
+        const s64 filler = std::max<s64>(static_cast<s64>(Memory.bound() - Memory.held()) - c.Room, 0);
+        Memory.addMeasured(filler);
+        resetPeakResident();
+        const long peakBefore = peakResidentKilobytes();
+        EXPECT_TRUE(failsWith("vqbPlaySound('" + module + "');", c.Failure)) << ::testing::PrintToString(Log.Lines);
+        EXPECT_LT(peakResidentKilobytes() - peakBefore, 32 * 1024);
+        EXPECT_EQ(Sound->isFilePlaying(module.c_str()), c.Plays);
+        Sound->stopAll();
+        Sound->update();
+        Memory.addMeasured(-filler);
+    }
+}
+
 // What a call throws, as a string, or its result.
 std::string outcomeOf(const std::string& call)
 {
@@ -316,24 +357,27 @@ std::string outcomeOf(const std::string& call)
 }
 
 // A picture that one statement could not hold is refused as a script error that says why,
-// before it is decoded: its header asks for 4096 x 4096 pixels, also as a material's texture.
+// before it is decoded: its header asks for 4096 x 4096 pixels, or 60000 x 60000, past what
+// any picture may take, also as a material's texture.
 TEST_F(MaterialAndFileNatives, APictureOneStatementCannotHoldIsRefusedBeforeItIsDecoded)
 {
     ScratchFolder folder;
-    folder.writeFile("large.ppm", bytesOf("P6\n4096 4096\n255\n"));
-    const std::string picture = quoted(folder.path() / "large.ppm");
-    const struct
-    {
-        std::string Call;
-        const char* Native;
-    } cases[] = {
-        {"vqbLoadTexture(" + picture + ")", "vqbLoadTexture"},
-        {"vqbSetSceneNodeMaterialProperty(b, 0, 'Texture1', " + picture + ")", "vqbSetSceneNodeMaterialProperty"},
-    };
-    for (const auto& refused : cases) {
-        SCOPED_TRACE(refused.Call);
-        EXPECT_TRUE(holds(outcomeOf(refused.Call) + " === 'Error: " + refused.Native +
-                          ": the picture is larger than one statement may allocate (24 MB)'"));
+    for (const char* side : {"4096", "60000"}) {
+        folder.writeFile("large.ppm", bytesOf(std::string("P6\n") + side + " " + side + "\n255\n"));
+        const std::string picture = quoted(folder.path() / "large.ppm");
+        const struct
+        {
+            std::string Call;
+            const char* Native;
+        } cases[] = {
+            {"vqbLoadTexture(" + picture + ")", "vqbLoadTexture"},
+            {"vqbSetSceneNodeMaterialProperty(b, 0, 'Texture1', " + picture + ")", "vqbSetSceneNodeMaterialProperty"},
+        };
+        for (const auto& refused : cases) {
+            SCOPED_TRACE(refused.Call + " of " + side);
+            EXPECT_TRUE(holds(outcomeOf(refused.Call) + " === 'Error: " + refused.Native +
+                              ": the picture is larger than one statement may allocate (24 MB)'"));
+        }
     }
 }
 

@@ -337,24 +337,6 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
 }
 
-// The most memory this process has held so far, or since the peak was last reset, in kB (0
-// when the system does not tell).
-long peakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-
-// Where the system allows, the peak starts anew from the memory held now.
-void resetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // count copies of the item, separated by commas.
 std::string listOf(const std::string& item, int count)
 {

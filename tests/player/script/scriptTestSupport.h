@@ -9,6 +9,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
+#include "tests/support/peakResident.h"
 
 #include <js/GCAPI.h>
 
