@@ -168,6 +168,19 @@ void BM_NodeTypeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_NodeTypeCalls)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// The full collections the library has made, from its memory information; 0 when it cannot
+// be read.
+u64 fullCollections(JSContext* context)
+{
+    JS::RootedObject info(context, js::gc::NewMemoryInfoObject(context));
+    JS::RootedValue count(context);
+    if (!info || !JS_GetProperty(context, info, "majorGCCount", &count) || !count.isNumber()) {
+        JS_ClearPendingException(context);
+        return 0;
+    }
+    return static_cast<u64>(count.toNumber());
+}
+
 // A frame handler filling a new 1 MB typed array that it drops, called as the player calls it,
 // while the scripts keep state.range(0) typed arrays of 256 KB.
 void BM_FrameDroppingAnArray(benchmark::State& state)
@@ -182,7 +195,7 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
                               "}").c_str()))
         state.SkipWithError("the script failed");
     JSContext* context = CScriptContext::get();
-    const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER);
+    const u64 collectionsBefore = fullCollections(context);
     // A player's frame handler is a small part of its frame: the frames are spaced as the
     // player's, so that the watchdog's checks fall mostly between them as they do there. The
     // process's processor time leaves the pauses out.
@@ -192,7 +205,7 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     state.counters["collections_per_frame"] =
-        static_cast<double>(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER) - collectionsBefore) /
+        static_cast<double>(fullCollections(context) - collectionsBefore) /
         static_cast<double>(state.iterations());
     engine->drop();
 }

@@ -8,10 +8,6 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
-#include <js/Interrupt.h>
-#include <js/MemoryCallbacks.h>
-#include <js/PropertyAndElement.h>
-#include <js/Stack.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -102,7 +98,7 @@ bool CScriptContext::SLibrary::create()
     if (!JS::InitSelfHostedCode(Context) || !JS_AddInterruptCallback(Context, onInterrupt))
         return false;
     // What the library holds beyond this is the scripts'.
-    collect(Context, JS::GCOptions::Shrink);
+    collect(Context, GC_SHRINK);
     HeldBaselineBytes = libraryHeldBytes();
     return true;
 }
@@ -233,12 +229,12 @@ bool CScriptContext::collectWithinLimit()
 // texts of sources that no script holds any more, and the compiler's spare memory.
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
-    collect(context, JS::GCOptions::Normal);
+    collect(context, GC_NORMAL);
     if (usedBytes(context) > HeapLimitBytes)
         return false;
     if (heldBytes(context) <= HeapLimitBytes)
         return true;
-    collect(context, JS::GCOptions::Shrink);
+    collect(context, GC_SHRINK);
     return settledWithinLimit(context);
 }
 
@@ -265,10 +261,10 @@ bool CScriptContext::settledWithinLimit(JSContext* context)
 
 // Returns once the collector's background sweeping is over, so that what the collection freed
 // is freed: setting one of its parameters waits for that.
-void CScriptContext::collect(JSContext* context, JS::GCOptions options)
+void CScriptContext::collect(JSContext* context, JSGCInvocationKind kind)
 {
     JS::PrepareForFullGC(context);
-    JS::NonIncrementalGC(context, options, JS::GCReason::API);
+    JS::NonIncrementalGC(context, kind, JS::GCReason::API);
     JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
 }
 

@@ -25,6 +25,7 @@
 #include "engine/core/tarnTypes.h"
 #include "player/script/CScriptWatchdog.h"
 
+#include <js/GCAPI.h>
 #include <js/TypeDecls.h>
 
 #include <atomic>
@@ -34,7 +35,6 @@
 #include <vector>
 
 namespace JS {
-enum class GCOptions : uint32_t;
 class ReadOnlyCompileOptions;
 template <typename Unit>
 class SourceText;
@@ -159,7 +159,7 @@ private:
     // Whether what the library holds falls within the limit once its helper threads are done.
     static bool settledWithinLimit(JSContext* context);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
-    static void collect(JSContext* context, JS::GCOptions options);
+    static void collect(JSContext* context, JSGCInvocationKind kind);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
     // passes the collection mark.
     static bool keepsWithinLimit(JSContext* context);

@@ -11,7 +11,6 @@
 #include "tests/engine/io/testFiles.h"
 #include "tests/seedCorpus.h"
 
-#include <js/RealmIterators.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -83,7 +82,7 @@ TEST_F(ScriptTest, DroppedEnginesLeaveNoRealmBehind)
 {
     auto realmCount = [](JSContext* context) {
         u32 count = 0;
-        JS::IterateRealms(context, &count, [](JSContext*, void* data, JS::Realm*, const JS::AutoRequireNoGC&) {
+        JS::IterateRealms(context, &count, [](JSContext*, void* data, JS::Handle<JS::Realm*>) {
             ++*static_cast<u32*>(data);
         });
         return count;
@@ -822,10 +821,12 @@ TEST_F(ScriptTest, NativesMessagesRepeatingInTurnAreLoggedOnceAndCountedLater)
 CTestScriptEngine* EngineLeftRunning = nullptr;
 
 // Leaves the program from inside a run, after filling the heap so that the context takes a
-// while to go, while the watchdog keeps asking for interrupts.
+// while to go, while the watchdog keeps asking for interrupts. The budget is far beyond the
+// filling's time on a busy machine, so the run reaches its end.
 void exitInsideARun()
 {
     EngineLeftRunning = new CTestScriptEngine(nullptr, false);
+    EngineLeftRunning->setRunTimeBudget(60000);
     EngineLeftRunning->registerFunction([](IScriptEngine*) -> s32 { std::exit(0); }, "exitNow");
     EngineLeftRunning->executeCode("var junk = [];\n"
                                    "for (var i = 0; i < 100000; ++i) junk.push({i: i, text: 'x' + i});\n"
