@@ -168,6 +168,13 @@ void BM_NodeTypeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_NodeTypeCalls)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// Counts the library's full collections (a nursery collection is not one).
+void countFullCollection(JSContext*, JSGCStatus status, JS::GCReason, void* count)
+{
+    if (status == JSGC_END)
+        ++*static_cast<u64*>(count);
+}
+
 // A frame handler filling a new 1 MB typed array that it drops, called as the player calls it,
 // while the scripts keep state.range(0) typed arrays of 256 KB.
 void BM_FrameDroppingAnArray(benchmark::State& state)
@@ -182,7 +189,8 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
                               "}").c_str()))
         state.SkipWithError("the script failed");
     JSContext* context = CScriptContext::get();
-    const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER);
+    u64 collections = 0;
+    JS_SetGCCallback(context, countFullCollection, &collections);
     // A player's frame handler is a small part of its frame: the frames are spaced as the
     // player's, so that the watchdog's checks fall mostly between them as they do there. The
     // process's processor time leaves the pauses out.
@@ -192,8 +200,8 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     state.counters["collections_per_frame"] =
-        static_cast<double>(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER) - collectionsBefore) /
-        static_cast<double>(state.iterations());
+        static_cast<double>(collections) / static_cast<double>(state.iterations());
+    JS_SetGCCallback(context, nullptr, nullptr);
     engine->drop();
 }
 BENCHMARK(BM_FrameDroppingAnArray)->Arg(0)->Arg(26)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);

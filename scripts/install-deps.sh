@@ -12,7 +12,7 @@ packages=(
     libgl1-mesa-dri libegl1 libegl-mesa0
     zlib1g-dev libpng-dev libjpeg-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
-    libode-dev libmozjs-102-dev
+    libode-dev libmozjs-78-dev
     libdumb1-dev libvorbis-dev libogg-dev
     # an X server without screen for the device's full-screen test
     xvfb

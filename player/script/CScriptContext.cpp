@@ -8,10 +8,6 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
-#include <js/Interrupt.h>
-#include <js/MemoryCallbacks.h>
-#include <js/PropertyAndElement.h>
-#include <js/Stack.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -102,8 +98,10 @@ bool CScriptContext::SLibrary::create()
     if (!JS::InitSelfHostedCode(Context) || !JS_AddInterruptCallback(Context, onInterrupt))
         return false;
     // What the library holds beyond this is the scripts'.
-    collect(Context, JS::GCOptions::Shrink);
+    collect(Context, GC_SHRINK);
     HeldBaselineBytes = libraryHeldBytes();
+    HeapBaselineBytes = JS_GetGCParameter(Context, JSGC_BYTES);
+    JS_SetGCParameter(Context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
     return true;
 }
 
@@ -233,12 +231,12 @@ bool CScriptContext::collectWithinLimit()
 // texts of sources that no script holds any more, and the compiler's spare memory.
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
-    collect(context, JS::GCOptions::Normal);
+    collect(context, GC_NORMAL);
     if (usedBytes(context) > HeapLimitBytes)
         return false;
     if (heldBytes(context) <= HeapLimitBytes)
         return true;
-    collect(context, JS::GCOptions::Shrink);
+    collect(context, GC_SHRINK);
     return settledWithinLimit(context);
 }
 
@@ -265,11 +263,11 @@ bool CScriptContext::settledWithinLimit(JSContext* context)
 
 // Returns once the collector's background sweeping is over, so that what the collection freed
 // is freed: setting one of its parameters waits for that.
-void CScriptContext::collect(JSContext* context, JS::GCOptions options)
+void CScriptContext::collect(JSContext* context, JSGCInvocationKind kind)
 {
     JS::PrepareForFullGC(context);
-    JS::NonIncrementalGC(context, options, JS::GCReason::API);
-    JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
+    JS::NonIncrementalGC(context, kind, JS::GCReason::API);
+    JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
 }
 
 // What a run leaves over the limit is often garbage: a collection at every run's end would cost
@@ -401,12 +399,18 @@ u64 CScriptContext::heldBytes(JSContext* context)
 {
     const SLibrary& library = instance().Library;
     const s64 held = library.Capped ? std::max<s64>(libraryHeldBytes() - library.HeldBaselineBytes, 0) : 0;
-    return JS_GetGCParameter(context, JSGC_BYTES) + static_cast<u64>(held);
+    return scriptHeapBytes(context) + static_cast<u64>(held);
+}
+
+u64 CScriptContext::scriptHeapBytes(JSContext* context)
+{
+    const u64 heapBytes = JS_GetGCParameter(context, JSGC_BYTES);
+    return heapBytes > HeapBaselineBytes ? heapBytes - HeapBaselineBytes : 0;
 }
 
 u64 CScriptContext::usedBytes(JSContext* context)
 {
-    const u64 heapBytes = JS_GetGCParameter(context, JSGC_BYTES);
+    const u64 heapBytes = scriptHeapBytes(context);
     JS::RootedObject info(context, js::gc::NewMemoryInfoObject(context));
     JS::RootedValue mallocBytes(context);
     if (!info || !JS_GetProperty(context, info, "mallocBytes", &mallocBytes) || !mallocBytes.isNumber()) {

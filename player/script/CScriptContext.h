@@ -25,6 +25,7 @@
 #include "engine/core/tarnTypes.h"
 #include "player/script/CScriptWatchdog.h"
 
+#include <js/GCAPI.h>
 #include <js/TypeDecls.h>
 
 #include <atomic>
@@ -34,7 +35,6 @@
 #include <vector>
 
 namespace JS {
-enum class GCOptions : uint32_t;
 class ReadOnlyCompileOptions;
 template <typename Unit>
 class SourceText;
@@ -161,7 +161,7 @@ private:
     // Whether what the library holds falls within the limit once its helper threads are done.
     static bool settledWithinLimit(JSContext* context);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
-    static void collect(JSContext* context, JS::GCOptions options);
+    static void collect(JSContext* context, JSGCInvocationKind kind);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
     // passes the collection mark.
     static bool keepsWithinLimit(JSContext* context, u64& heldAfterCollection);
@@ -172,6 +172,8 @@ private:
     // library held once started is known to about a megabyte or two (its helper threads were
     // still freeing), so this may be that much below the estimate.
     static u64 heldBytes(JSContext* context);
+    // The collector's heap beyond what it held once the library started (its own code).
+    static u64 scriptHeapBytes(JSContext* context);
     // The collector's heap and its estimate of what its objects hold outside it (not sources
     // nor compiled scripts), for all engines: what a run's checks look at, which the compiler's
     // memory, freed in the background after a collection, does not disturb.
@@ -201,6 +203,9 @@ private:
     static inline std::atomic<bool> CollectionWanted{false};
     // The last outermost run at whose end the scripts kept more than the limit.
     static inline u64 KeptTooMuchRun = 0;
+    // What the collector's heap held once the library started: the library's own code, which
+    // the scripts' limit leaves out and the collector's limit adds.
+    static inline u64 HeapBaselineBytes = 0;
     u32 ChecksSinceCollection = 0;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,

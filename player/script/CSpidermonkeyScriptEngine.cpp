@@ -18,7 +18,6 @@
 #include <js/Conversions.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
-#include <js/GlobalObject.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
 #include <js/Warnings.h>
@@ -175,9 +174,9 @@ bool CSpidermonkeyScriptEngine::createGlobal(E_CREATION_STEP failingStep)
 void CSpidermonkeyScriptEngine::traceRoots(JSTracer* tracer, void* data)
 {
     CSpidermonkeyScriptEngine* engine = static_cast<CSpidermonkeyScriptEngine*>(data);
-    JS::TraceRoot(tracer, &engine->Global, "script engine global");
+    JS::UnsafeTraceRoot(tracer, &engine->Global, "script engine global");
     for (u32 i = 0; i < engine->StoppedFunctions.size(); ++i)
-        JS::TraceRoot(tracer, &engine->StoppedFunctions[i], "script function stopped by the time limit");
+        JS::UnsafeTraceRoot(tracer, &engine->StoppedFunctions[i], "script function stopped by the time limit");
 }
 
 CSpidermonkeyScriptEngine* CSpidermonkeyScriptEngine::engineOf(JSContext* context)

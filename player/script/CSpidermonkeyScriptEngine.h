@@ -18,7 +18,7 @@
 
 #include <js/CallArgs.h>
 #include <js/TypeDecls.h>
-#include <js/experimental/JitInfo.h>
+#include <jsfriendapi.h>
 
 #include <deque>
 #include <string>

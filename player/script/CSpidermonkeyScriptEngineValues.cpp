@@ -12,9 +12,8 @@
 #include <js/CompilationAndEvaluation.h>
 #include <js/Conversions.h>
 #include <js/MemoryFunctions.h>
-#include <js/Object.h>
-#include <js/String.h>
 #include <jsapi.h>
+#include <jsfriendapi.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,19 +33,19 @@ const u32 SerialSlot = 1;
 
 scene::ISceneNode* nodeOf(JSObject* handle)
 {
-    const JS::Value& slot = JS::GetReservedSlot(handle, NodeSlot);
+    const JS::Value& slot = js::GetReservedSlot(handle, NodeSlot);
     return slot.isUndefined() ? nullptr : static_cast<scene::ISceneNode*>(slot.toPrivate());
 }
 
 bool isNodeHandle(const JS::Value& value)
 {
-    return value.isObject() && JS::GetClass(&value.toObject()) == &NodeClass;
+    return value.isObject() && js::GetObjectClass(&value.toObject()) == &NodeClass;
 }
 
 // Serials stay far below 2^53, where a script number holds them exactly.
 u64 serialOf(JSObject* handle)
 {
-    const JS::Value& slot = JS::GetReservedSlot(handle, SerialSlot);
+    const JS::Value& slot = js::GetReservedSlot(handle, SerialSlot);
     return slot.isNumber() ? static_cast<u64>(slot.toNumber()) : 0;
 }
 
@@ -207,7 +206,7 @@ core::stringc CSpidermonkeyScriptEngine::latin1Text(JS::Handle<JS::Value> string
     c8 shortBytes[256];
     std::vector<c8> longBytes(length < sizeof(shortBytes) ? 0 : length + 1);
     c8* bytes = longBytes.empty() ? shortBytes : longBytes.data();
-    if (!JS::LossyCopyStringChars(Context, bytes, text, length)) {
+    if (!js::CopyStringChars(Context, bytes, text, length)) {
         dropFailure();
         return core::stringc();
     }
@@ -258,7 +257,7 @@ void CSpidermonkeyScriptEngine::returnInt(s32 value)
     if (!isAnswering())
         return;
     Call->Result = SNativeCall::ER_VALUE;
-    Call->Values.rval().setNumber(value);
+    Call->Values.rval().setInt32(value);
 }
 
 void CSpidermonkeyScriptEngine::returnBool(bool value)
@@ -309,7 +308,7 @@ void CSpidermonkeyScriptEngine::returnText(u32 maxLength, const std::function<s3
         if (void* fitted = JS_string_realloc(Context, text, maxLength, static_cast<size_t>(length)))
             text = fitted;
     Call->Result = SNativeCall::ER_VALUE;
-    JS::UniqueLatin1Chars characters(static_cast<JS::Latin1Char*>(text));
+    js::UniquePtr<JS::Latin1Char[], JS::FreePolicy> characters(static_cast<JS::Latin1Char*>(text));
     JSString* string = JS_NewLatin1String(Context, std::move(characters), static_cast<size_t>(length));
     if (string)
         Call->Values.rval().setString(string);
@@ -337,8 +336,8 @@ void CSpidermonkeyScriptEngine::returnSceneNode(scene::ISceneNode* node)
         dropFailure();
         return;
     }
-    JS::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));
-    JS::SetReservedSlot(handle, SerialSlot, JS::NumberValue(static_cast<f64>(node ? node->getSerial() : 0)));
+    js::SetReservedSlot(handle, NodeSlot, JS::PrivateValue(node));
+    js::SetReservedSlot(handle, SerialSlot, JS::NumberValue(static_cast<f64>(node ? node->getSerial() : 0)));
     result.setObject(*handle);
 }
 

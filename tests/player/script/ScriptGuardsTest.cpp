@@ -11,7 +11,6 @@
 #include "tests/engine/io/testFiles.h"
 #include "tests/seedCorpus.h"
 
-#include <js/RealmIterators.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -83,7 +82,7 @@ TEST_F(ScriptTest, DroppedEnginesLeaveNoRealmBehind)
 {
     auto realmCount = [](JSContext* context) {
         u32 count = 0;
-        JS::IterateRealms(context, &count, [](JSContext*, void* data, JS::Realm*, const JS::AutoRequireNoGC&) {
+        JS::IterateRealms(context, &count, [](JSContext*, void* data, JS::Handle<JS::Realm*>) {
             ++*static_cast<u32*>(data);
         });
         return count;
@@ -335,6 +334,18 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
             << code;
     }
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
+}
+
+// The limit is the scripts' own: what the library holds for itself once started leaves them
+// their 8 MB, so scripts keeping 6.5 MB run frames that each make and drop 1 MB more.
+TEST_F(ScriptTest, ScriptsKeepingMostOfTheLimitRunFramesThatMakeGarbage)
+{
+    ASSERT_TRUE(Engine->executeCode("var kept = [];\n"
+                                    "for (var i = 0; i < 26; ++i) kept.push(new Float64Array(32768));\n"
+                                    "function frame() { new Float64Array(131072).fill(1); }"));
+    for (int frame = 0; frame < 20; ++frame)
+        ASSERT_TRUE(Engine->callFunction("frame")) << "frame " << frame;
+    EXPECT_TRUE(Log.Lines.empty());
 }
 
 // count copies of the item, separated by commas.
@@ -804,10 +815,12 @@ TEST_F(ScriptTest, NativesMessagesRepeatingInTurnAreLoggedOnceAndCountedLater)
 CTestScriptEngine* EngineLeftRunning = nullptr;
 
 // Leaves the program from inside a run, after filling the heap so that the context takes a
-// while to go, while the watchdog keeps asking for interrupts.
+// while to go, while the watchdog keeps asking for interrupts. The budget is far beyond the
+// filling's time on a busy machine, so the run reaches its end.
 void exitInsideARun()
 {
     EngineLeftRunning = new CTestScriptEngine(nullptr, false);
+    EngineLeftRunning->setRunTimeBudget(60000);
     EngineLeftRunning->registerFunction([](IScriptEngine*) -> s32 { std::exit(0); }, "exitNow");
     EngineLeftRunning->executeCode("var junk = [];\n"
                                    "for (var i = 0; i < 100000; ++i) junk.push({i: i, text: 'x' + i});\n"

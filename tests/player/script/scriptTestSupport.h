@@ -39,7 +39,7 @@ public:
     void collectGarbage()
     {
         JS::PrepareForFullGC(getContext());
-        JS::NonIncrementalGC(getContext(), JS::GCOptions::Shrink, JS::GCReason::API);
+        JS::NonIncrementalGC(getContext(), GC_SHRINK, JS::GCReason::API);
     }
 };
 

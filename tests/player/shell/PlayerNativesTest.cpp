@@ -556,12 +556,12 @@ TEST_F(PlayerNatives, AfterItsScriptsKeepTooMuchTheSceneGoesOnWithoutThem)
     ASSERT_NE(frames, nullptr);
     const f32 framesBefore = frames->getFloat();
     JSContext* context = CScriptContext::get();
-    const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER);
+    const u32 collectionsBefore = JS_GetGCParameter(context, JSGC_NUMBER);
     Factory.Created->Driver->Frames.clear();
     runFrames(100);
     EXPECT_GT(Factory.Created->Driver->Frames.size(), 0u);
     EXPECT_EQ(frames->getFloat(), framesBefore) << "the frame handler ran";
-    EXPECT_EQ(JS_GetGCParameter(context, JSGC_MAJOR_GC_NUMBER), collectionsBefore);
+    EXPECT_EQ(JS_GetGCParameter(context, JSGC_NUMBER), collectionsBefore);
     frames->drop();
 }
 
