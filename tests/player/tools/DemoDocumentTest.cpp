@@ -36,6 +36,7 @@
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/nodes/systemFontInk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -517,8 +518,8 @@ std::vector<std::string> linesOf(gui::IGUIListBox* console)
     return lines;
 }
 
-// The console shows the script's lines and the keys in the garden and in the gallery, and
-// nothing about the garden's nodes while the gallery plays.
+// The console shows the start's lines, then the script's lines and the keys in the garden and
+// in the gallery, and nothing about the garden's nodes while the gallery plays.
 TEST_F(DemoTour, TheDebugConsoleShowsTheKeysInBothScenes)
 {
     Debug = true;
@@ -541,9 +542,17 @@ TEST_F(DemoTour, TheDebugConsoleShowsTheKeysInBothScenes)
         }
     });
     EXPECT_EQ(DEMO_GALLERY_SCENE, galleryScene);
-    const std::vector<std::string> gardenLines = {"Velquard Debug Console",
-                                                  "Welcome to the demo. Keys pressed show here.", "key down: 65",
-                                                  "key up: 65"};
+    // The lines logged while the player started come first, the engine's version among them.
+    const auto welcome = std::find(garden.begin(), garden.end(), "Welcome to the demo. Keys pressed show here.");
+    ASSERT_NE(garden.end(), welcome);
+    const std::vector<std::string> startLines(garden.begin() + 1, welcome);
+    EXPECT_NE(startLines.end(), std::find_if(startLines.begin(), startLines.end(), [](const std::string& line) {
+                  return line.rfind("Tarnwick Engine version", 0) == 0;
+              }));
+    std::vector<std::string> gardenLines = {"Velquard Debug Console"};
+    gardenLines.insert(gardenLines.end(), startLines.begin(), startLines.end());
+    for (const char* line : {"Welcome to the demo. Keys pressed show here.", "key down: 65", "key up: 65"})
+        gardenLines.push_back(line);
     EXPECT_EQ(gardenLines, garden);
     std::vector<std::string> galleryLines = gardenLines;
     for (const char* line : {"key down: 50", "key up: 50", "key down: 65", "key up: 65"})
