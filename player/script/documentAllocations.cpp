@@ -2,6 +2,7 @@
 #include "player/script/documentAllocations.h"
 
 #include "player/script/libraryAllocationCap.h"
+#include "player/script/systemRandomWord.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <sys/random.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -218,7 +218,7 @@ std::atomic<std::uint64_t> Secret{0};
 __attribute__((noinline)) std::uint64_t chooseSecret()
 {
     std::uint64_t chosen = 0;
-    if (getrandom(&chosen, sizeof(chosen), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(chosen)))
+    if (!systemRandomWord(chosen))
         chosen = reinterpret_cast<std::uintptr_t>(&chosen) ^
                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     chosen |= 1;

@@ -11,4 +11,9 @@ u64 processHeapBytes()
     return static_cast<u64>(heap.uordblks) + static_cast<u64>(heap.hblkhd);
 }
 
+std::size_t cBlockBytes(void* block)
+{
+    return malloc_usable_size(block);
+}
+
 } // namespace tarn
