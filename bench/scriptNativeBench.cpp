@@ -168,17 +168,11 @@ void BM_NodeTypeCalls(benchmark::State& state)
 }
 BENCHMARK(BM_NodeTypeCalls)->Arg(1000)->Arg(10000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// The full collections the library has made, from its memory information; 0 when it cannot
-// be read.
-u64 fullCollections(JSContext* context)
+// Counts the library's full collections (a nursery collection is not one).
+void countFullCollection(JSContext*, JSGCStatus status, JS::GCReason, void* count)
 {
-    JS::RootedObject info(context, js::gc::NewMemoryInfoObject(context));
-    JS::RootedValue count(context);
-    if (!info || !JS_GetProperty(context, info, "majorGCCount", &count) || !count.isNumber()) {
-        JS_ClearPendingException(context);
-        return 0;
-    }
-    return static_cast<u64>(count.toNumber());
+    if (status == JSGC_END)
+        ++*static_cast<u64*>(count);
 }
 
 // A frame handler filling a new 1 MB typed array that it drops, called as the player calls it,
@@ -195,7 +189,8 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
                               "}").c_str()))
         state.SkipWithError("the script failed");
     JSContext* context = CScriptContext::get();
-    const u64 collectionsBefore = fullCollections(context);
+    u64 collections = 0;
+    JS_SetGCCallback(context, countFullCollection, &collections);
     // A player's frame handler is a small part of its frame: the frames are spaced as the
     // player's, so that the watchdog's checks fall mostly between them as they do there. The
     // process's processor time leaves the pauses out.
@@ -205,8 +200,8 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
     }
     state.counters["collections_per_frame"] =
-        static_cast<double>(fullCollections(context) - collectionsBefore) /
-        static_cast<double>(state.iterations());
+        static_cast<double>(collections) / static_cast<double>(state.iterations());
+    JS_SetGCCallback(context, nullptr, nullptr);
     engine->drop();
 }
 BENCHMARK(BM_FrameDroppingAnArray)->Arg(0)->Arg(26)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);

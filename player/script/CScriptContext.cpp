@@ -100,6 +100,8 @@ bool CScriptContext::SLibrary::create()
     // What the library holds beyond this is the scripts'.
     collect(Context, GC_SHRINK);
     HeldBaselineBytes = libraryHeldBytes();
+    HeapBaselineBytes = JS_GetGCParameter(Context, JSGC_BYTES);
+    JS_SetGCParameter(Context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
     return true;
 }
 
@@ -265,7 +267,7 @@ void CScriptContext::collect(JSContext* context, JSGCInvocationKind kind)
 {
     JS::PrepareForFullGC(context);
     JS::NonIncrementalGC(context, kind, JS::GCReason::API);
-    JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes);
+    JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
 }
 
 // What a run leaves over the limit is often garbage: a collection at every run's end would cost
@@ -397,12 +399,18 @@ u64 CScriptContext::heldBytes(JSContext* context)
 {
     const SLibrary& library = instance().Library;
     const s64 held = library.Capped ? std::max<s64>(libraryHeldBytes() - library.HeldBaselineBytes, 0) : 0;
-    return JS_GetGCParameter(context, JSGC_BYTES) + static_cast<u64>(held);
+    return scriptHeapBytes(context) + static_cast<u64>(held);
+}
+
+u64 CScriptContext::scriptHeapBytes(JSContext* context)
+{
+    const u64 heapBytes = JS_GetGCParameter(context, JSGC_BYTES);
+    return heapBytes > HeapBaselineBytes ? heapBytes - HeapBaselineBytes : 0;
 }
 
 u64 CScriptContext::usedBytes(JSContext* context)
 {
-    const u64 heapBytes = JS_GetGCParameter(context, JSGC_BYTES);
+    const u64 heapBytes = scriptHeapBytes(context);
     JS::RootedObject info(context, js::gc::NewMemoryInfoObject(context));
     JS::RootedValue mallocBytes(context);
     if (!info || !JS_GetProperty(context, info, "mallocBytes", &mallocBytes) || !mallocBytes.isNumber()) {

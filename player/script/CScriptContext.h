@@ -170,6 +170,8 @@ private:
     // library held once started is known to about a megabyte or two (its helper threads were
     // still freeing), so this may be that much below the estimate.
     static u64 heldBytes(JSContext* context);
+    // The collector's heap beyond what it held once the library started (its own code).
+    static u64 scriptHeapBytes(JSContext* context);
     // The collector's heap and its estimate of what its objects hold outside it (not sources
     // nor compiled scripts), for all engines: what a run's checks look at, which the compiler's
     // memory, freed in the background after a collection, does not disturb.
@@ -201,6 +203,9 @@ private:
     static inline u64 KeptTooMuchRun = 0;
     // What the library held after the last collection at a run's end, at most the limit.
     static inline u64 HeldAfterCollection = 0;
+    // What the collector's heap held once the library started: the library's own code, which
+    // the scripts' limit leaves out and the collector's limit adds.
+    static inline u64 HeapBaselineBytes = 0;
     u32 ChecksSinceCollection = 0;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,

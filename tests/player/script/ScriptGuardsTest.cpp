@@ -336,6 +336,18 @@ TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
     EXPECT_TRUE(holds("new Array(100000).fill(1).length === 100000"));
 }
 
+// The limit is the scripts' own: what the library holds for itself once started leaves them
+// their 8 MB, so scripts keeping 6.5 MB run frames that each make and drop 1 MB more.
+TEST_F(ScriptTest, ScriptsKeepingMostOfTheLimitRunFramesThatMakeGarbage)
+{
+    ASSERT_TRUE(Engine->executeCode("var kept = [];\n"
+                                    "for (var i = 0; i < 26; ++i) kept.push(new Float64Array(32768));\n"
+                                    "function frame() { new Float64Array(131072).fill(1); }"));
+    for (int frame = 0; frame < 20; ++frame)
+        ASSERT_TRUE(Engine->callFunction("frame")) << "frame " << frame;
+    EXPECT_TRUE(Log.Lines.empty());
+}
+
 // The most memory this process has held so far, or since the peak was last reset, in kB (0
 // when the system does not tell).
 long peakResidentKilobytes()
