@@ -227,6 +227,14 @@ build_mozjs() {
         mkdir -p "$prefix/include/mozjs-78" "$prefix/lib"
         cp -rL dist/include/. "$prefix/include/mozjs-78/"
         cp js/src/build/libjs_static.a "$prefix/lib/libjs_static.a"
+        # The library's own copy of zlib prefixes its names with MOZ_Z_, but for these, which
+        # the programs' zlib from MinGW-w64 defines too.
+        local name renames=()
+        for name in adler32_z crc32_z deflateGetDictionary gzfread gzfwrite gzgetc inflateCodesUsed \
+                    inflateValidate; do
+            renames+=(--redefine-sym "$name=MOZ_Z_$name")
+        done
+        "$triple-objcopy" "${renames[@]}" "$prefix/lib/libjs_static.a"
         cp "$arch-pc-windows-gnu/release/libjsrust.a" "$prefix/lib/libjsrust.a"
     )
     rm -rf "$build"
