@@ -26,12 +26,14 @@ packages=(
 
 # With --windows: the Windows build and its test runs instead (scripts/windows/test.sh): the
 # MinGW-w64 cross compilers, zlib built for them, the tools that fetch and unpack Debian
-# source packages, and wine64 with an X server without screen, Mesa's OpenGL and ALSA for
-# its sound output.
+# source packages, what SpiderMonkey's cross build needs (clang and lld, Rust with its
+# standard library for windows-gnu, autoconf 2.13, Python), and wine64 with an X server
+# without screen, Mesa's OpenGL and ALSA for its sound output.
 if [ "${1:-}" = "--windows" ]; then
     packages=(
         cmake ninja-build ccache dpkg-dev
         mingw-w64 libz-mingw-w64-dev
+        clang lld rustc cargo libstd-rust-dev-windows autoconf2.13 python3 patch
         wine64 xvfb xauth libgl1-mesa-dri libglx-mesa0 libasound2
     )
 fi

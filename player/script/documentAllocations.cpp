@@ -2,6 +2,8 @@
 #include "player/script/documentAllocations.h"
 
 #include "player/script/libraryAllocationCap.h"
+#include "player/script/processHeap.h"
+#include "player/script/systemRandomWord.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,9 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
-#include <sys/random.h>
-#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -264,7 +263,7 @@ std::atomic<std::uint64_t> Secret{0};
 __attribute__((noinline)) std::uint64_t chooseSecret()
 {
     std::uint64_t chosen = 0;
-    if (getrandom(&chosen, sizeof(chosen), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(chosen)))
+    if (!systemRandomWord(chosen))
         chosen = reinterpret_cast<std::uintptr_t>(&chosen) ^
                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     chosen |= 1;
@@ -319,12 +318,7 @@ TARN_PAST_THE_SANITIZER void writePlace(void* block, std::uint64_t place)
 // A header on the page before its block's is read only where the system has that page mapped.
 bool headerIsMapped(void* block)
 {
-    if (reinterpret_cast<std::uintptr_t>(block) % PageBytes != 0)
-        return true;
-    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    unsigned char resident = 0;
-    return mincore(reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(headerOf(block)) & ~(page - 1)), 1,
-                   &resident) == 0;
+    return reinterpret_cast<std::uintptr_t>(block) % PageBytes != 0 || pageIsMapped(headerOf(block));
 }
 
 // Whether operator new gave the block and it is not freed yet; its header if so.

@@ -2,6 +2,7 @@
 
 #include "player/script/documentAllocations.h"
 #include "player/script/librarySlots.h"
+#include "player/script/processHeap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +18,7 @@
 
 namespace tarn {
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) && defined(__ELF__)
 
 namespace {
 
@@ -217,7 +218,7 @@ void countBlock(void* block, std::int64_t bytes)
 
 std::int64_t usableBytes(void* memory)
 {
-    return static_cast<std::int64_t>(malloc_usable_size(memory));
+    return static_cast<std::int64_t>(cBlockBytes(memory));
 }
 
 // What a compile allocates is not counted against the budget: it goes at the library's next
@@ -317,7 +318,7 @@ void* cappedAlignedAlloc(std::size_t alignment, std::size_t bytes)
 std::size_t cappedUsableSize(void* memory)
 {
     std::size_t bytes = 0;
-    return usableBlockBytes(memory, bytes) ? bytes : malloc_usable_size(memory);
+    return usableBlockBytes(memory, bytes) ? bytes : cBlockBytes(memory);
 }
 
 void* copyText(const char* text, std::size_t length)

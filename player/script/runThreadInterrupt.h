@@ -1,8 +1,9 @@
-// A signal that cuts short the system call a script run's thread waits in, so that a stopped
-// run that a native holds (opening a FIFO, reading a pipe, waiting for a command) ends too: the
-// call fails as interrupted and the native returns. The run's thread takes the signal only
-// while a run goes; one that comes after the run waits for the next, where it cuts nothing
-// short. POSIX only, as the script binding is.
+// Cuts short the system call a script run's thread waits in, so that a stopped run that a
+// native holds (opening a FIFO, reading a pipe, waiting for a command) ends too: the call fails
+// as interrupted and the native returns. On POSIX a signal does it, which the run's thread takes
+// only while a run goes; one that comes after the run waits for the next, where it cuts nothing
+// short. On Windows the thread's synchronous input or output is cancelled, which cuts short
+// only a call that waits at that moment.
 #ifndef TARN_PLAYER_SCRIPT_RUN_THREAD_INTERRUPT_H
 #define TARN_PLAYER_SCRIPT_RUN_THREAD_INTERRUPT_H
 

@@ -7,8 +7,9 @@
 // while it runs, as a shell gives a job the terminal, so that it reads what is typed; however
 // the command ends (also when it cannot start), the terminal comes back after, in the modes it
 // had before. A command left running in the background once the shell has ended and one that
-// leaves the group are not waited for nor ended. POSIX only, as the script binding is: the
-// Windows build has none.
+// leaves the group are not waited for nor ended. On Windows the command interpreter (cmd.exe)
+// runs the command in a job of its own, which holds every process it starts: the stop ends
+// the whole job at once, without a grace time, and the console stays shared.
 #ifndef TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 #define TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 

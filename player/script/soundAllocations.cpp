@@ -3,11 +3,11 @@
 #include "player/script/CDocumentMemory.h"
 #include "player/script/documentAllocations.h"
 #include "player/script/librarySlots.h"
+#include "player/script/processHeap.h"
 #include "sound/wavrelAllocationOwners.h"
 
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -90,7 +90,7 @@ void countBlock(void* block, std::uint32_t account)
 {
     if (!block || account == NoAllocationAccount)
         return;
-    const SCountedBlock counted = {account, static_cast<std::int64_t>(malloc_usable_size(block))};
+    const SCountedBlock counted = {account, static_cast<std::int64_t>(cBlockBytes(block))};
     if (countedBlocks().remember(block, counted))
         addToAllocationAccount(account, counted.Bytes);
 }

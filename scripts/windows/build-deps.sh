@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Builds the dependencies of the Windows build with the MinGW-w64 cross compiler, from
 # Debian's own source packages: libpng, libjpeg (libjpeg-turbo), GoogleTest and the sound
-# library's decoders (libogg, libvorbis and dumb) and ODE for the player's physics. zlib comes
-# ready-made from Debian's libz-mingw-w64-dev.
+# library's decoders (libogg, libvorbis and dumb), ODE for the player's physics and, for x86-64,
+# SpiderMonkey 78 (mozjs78) for the player's scripts. zlib comes ready-made from Debian's
+# libz-mingw-w64-dev.
 #
-#   scripts/windows/build-deps.sh x86_64|i686 [tests] [bench]
+#   scripts/windows/build-deps.sh x86_64|i686 [tests] [bench] [scripts]
 #
-# The programs need libpng, libjpeg, libogg, libvorbis, dumb and ODE; "tests" adds GoogleTest
-# and "bench" Google Benchmark.
+# The programs need libpng, libjpeg, libogg, libvorbis, dumb and ODE; "tests" adds GoogleTest,
+# "bench" Google Benchmark and "scripts" (x86-64 only) SpiderMonkey.
 # Everything is kept outside the build tree, under TARN_WINDOWS_CACHE (default
 # ~/.cache/tarn-windows): the unpacked sources, and the static libraries and headers in
 # deps/<triple>, the prefix that the toolchain's TARN_WINDOWS_DEPS names. A package is built
-# again only when its stamp is missing or the toolchain files changed; delete the cache to
-# take newer Debian sources.
+# again only when its stamp is missing or the toolchain files (for SpiderMonkey also its mends)
+# changed; delete the cache to take newer Debian sources.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,18 +21,26 @@ arch=${1:-x86_64}
 case "$arch" in
     x86_64 | i686) ;;
     *)
-        echo "usage: $0 x86_64|i686 [tests] [bench]" >&2
+        echo "usage: $0 x86_64|i686 [tests] [bench] [scripts]" >&2
         exit 2
         ;;
 esac
-# In dependency order: libvorbis needs libogg.
+# In dependency order: libvorbis needs libogg. SpiderMonkey needs Rust's standard library for
+# the target, which Debian ships for x86-64 alone.
 packages=(libjpeg-turbo libpng1.6 libogg libvorbis libdumb ode)
 for extra in "${@:2}"; do
     case "$extra" in
         tests) packages+=(googletest) ;;
         bench) packages+=(benchmark) ;;
+        scripts)
+            if [ "$arch" != x86_64 ]; then
+                echo "build-deps: SpiderMonkey is built for x86_64 only" >&2
+                exit 2
+            fi
+            packages+=(mozjs78)
+            ;;
         *)
-            echo "usage: $0 x86_64|i686 [tests] [bench]" >&2
+            echo "usage: $0 x86_64|i686 [tests] [bench] [scripts]" >&2
             exit 2
             ;;
     esac
@@ -69,8 +78,19 @@ stamp_of() {
     echo "$prefix/.built-$1"
 }
 
+# What a package's build depends on: the toolchain files, and for SpiderMonkey also its source
+# version and mends.
+stamp_value() {
+    if [ "$1" = mozjs78 ]; then
+        echo "$toolchain_hash $(basename "$sources"/mozjs78/*.dsc .dsc)" \
+             "$(cat "$root"/scripts/windows/patches/mozjs78/* | sha256sum | cut -c1-16)"
+    else
+        echo "$toolchain_hash"
+    fi
+}
+
 is_built() {
-    [ -f "$(stamp_of "$1")" ] && [ "$(cat "$(stamp_of "$1")")" = "$toolchain_hash" ]
+    [ -f "$(stamp_of "$1")" ] && [ "$(cat "$(stamp_of "$1")")" = "$(stamp_value "$1")" ]
 }
 
 # apt with its own source list, state and cache under the cache folder: the system's apt
@@ -122,7 +142,10 @@ fetch_source() {
     mkdir -p "$sources/$package"
     (
         cd "$sources/$package"
-        if ! private_apt source "$package"; then
+        if [ "$package" = mozjs78 ]; then
+            # Unpacked afresh for each build.
+            private_apt source --download-only "$package"
+        elif ! private_apt source "$package"; then
             suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
             if ! private_apt source "$package/$suite"; then
                 compgen -G "*.orig.tar.*" >/dev/null || exit 1
@@ -136,8 +159,12 @@ source_folder() {
     find "$sources/$1" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
+is_fetched() {
+    compgen -G "$sources/$1/*.dsc" >/dev/null || [ -n "$(source_folder "$1" 2>/dev/null)" ]
+}
+
 mark_built() {
-    echo "$toolchain_hash" >"$(stamp_of "$1")"
+    stamp_value "$1" >"$(stamp_of "$1")"
 }
 
 # dumb 0.9.3 has no CMake build: its core, helper and module-reader sources (not the
@@ -160,10 +187,68 @@ build_dumb() {
     mark_built libdumb
 }
 
+# SpiderMonkey 78 from Debian's mozjs78, mended by the files of scripts/windows/patches/mozjs78
+# (each says why) and built as static libraries by clang for MinGW-w64, as its build asks: the
+# JavaScript library with its Rust part, and the headers in include/mozjs-78. clang finds
+# MinGW-w64's C++ runtime through a sysroot of two links, as Debian names GCC's folder
+# "12-posix". The source is unpacked afresh from the fetched package for every build.
+build_mozjs() {
+    local build=$sources/build-$triple/mozjs78 gcc gcc_version
+    rm -rf "$build"
+    mkdir -p "$build/sysroot/lib/gcc/$triple" "$build/obj"
+    # clang looks for GCC's folder under its numeric version.
+    gcc=$triple-gcc-posix
+    gcc_version=$(echo __GNUC__.__GNUC_MINOR__.__GNUC_PATCHLEVEL__ | "$gcc" -E -P - | tr -d ' ')
+    ln -s "$(dirname "$("$gcc" -print-libgcc-file-name)")" "$build/sysroot/lib/gcc/$triple/$gcc_version"
+    ln -s "/usr/$triple" "$build/sysroot/$triple"
+    dpkg-source --no-check -x "$sources"/mozjs78/*.dsc "$build/source" >/dev/null
+    local patch
+    for patch in "$root"/scripts/windows/patches/mozjs78/*; do
+        case "$patch" in
+            *.patch) patch -d "$build/source" -p1 -s <"$patch" ;;
+            *.sh) (cd "$build/source" && bash "$patch") ;;
+        esac
+    done
+    # The package ships old-configure empty; Debian's own build makes it so too.
+    (cd "$build/source/js/src" && autoconf2.13 old-configure.in >old-configure)
+    (
+        cd "$build/obj"
+        # Debian's rustc and cargo, which have Rust's standard library for windows-gnu.
+        export PATH=/usr/bin:$PATH RUSTC=/usr/bin/rustc CARGO=/usr/bin/cargo
+        export CC="clang --target=$triple --sysroot=$build/sysroot"
+        export CXX="clang++ --target=$triple --sysroot=$build/sysroot"
+        export HOST_CC=clang HOST_CXX=clang++ RUST_TARGET=$arch-pc-windows-gnu
+        export LDFLAGS="-fuse-ld=lld -pthread -lbcrypt -static" WINAPI_NO_BUNDLED_LIBRARIES=1
+        sh ../source/js/src/configure --host=x86_64-pc-linux-gnu --target="$triple" --prefix="$prefix" \
+           --disable-tests --disable-jemalloc --enable-optimize --disable-debug --disable-debug-symbols \
+           --without-system-zlib --without-intl-api
+        make -j "$jobs"
+        rm -rf "$prefix/include/mozjs-78"
+        mkdir -p "$prefix/include/mozjs-78" "$prefix/lib"
+        cp -rL dist/include/. "$prefix/include/mozjs-78/"
+        cp js/src/build/libjs_static.a "$prefix/lib/libjs_static.a"
+        # The library's own copy of zlib prefixes its names with MOZ_Z_, but for these, which
+        # the programs' zlib from MinGW-w64 defines too.
+        local name renames=()
+        for name in adler32_z crc32_z deflateGetDictionary gzfread gzfwrite gzgetc inflateCodesUsed \
+                    inflateValidate; do
+            renames+=(--redefine-sym "$name=MOZ_Z_$name")
+        done
+        "$triple-objcopy" "${renames[@]}" "$prefix/lib/libjs_static.a"
+        cp "$arch-pc-windows-gnu/release/libjsrust.a" "$prefix/lib/libjsrust.a"
+    )
+    rm -rf "$build"
+    mark_built mozjs78
+}
+
 build_package() {
     local package=$1 source build
     if [ "$package" = libdumb ]; then
         build_dumb
+        return
+    fi
+    if [ "$package" = mozjs78 ]; then
+        build_mozjs
         return
     fi
     source=$(source_folder "$package")
@@ -196,7 +281,7 @@ fi
 mkdir -p "$prefix"
 indexes_loaded=false
 for package in "${needed[@]}"; do
-    if [ -z "$(source_folder "$package" 2>/dev/null)" ]; then
+    if ! is_fetched "$package"; then
         if ! $indexes_loaded; then
             derive_source_entries
             private_apt update -qq

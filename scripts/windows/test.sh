@@ -11,9 +11,9 @@
 # warning in the project's own files. x86_64 (the default) builds the shipped programs and the
 # tests and runs the core, io, device, Direct3D 9 (also without the shader extension library),
 # Direct3D 8 texture, game and sound tests, the player's tests (document, nodes, actions,
-# behaviours, physics, shell, its script engine without scripts), the published-run tests,
-# which play still documents published into runvale.exe on every driver type and compare their
-# pictures with the Linux player's, and the check that a test passes only when its program
+# behaviours, physics, shell, its script engine and natives), the published-run tests, which
+# play still documents published into runvale.exe on every driver type and compare their
+# pictures with the Linux player's and run a document's script, and the check that a test passes only when its program
 # ended well (wine-run.sh). i686 compiles and links the shipped programs and every library but
 # runs nothing: this kernel cannot run 32-bit programs. The dependencies, the compiler cache
 # and the wine prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so
@@ -37,7 +37,7 @@ test_deps=()
 batch=ON
 if [ "$arch" = x86_64 ]; then
     tests=ON
-    test_deps=(tests)
+    test_deps=(tests scripts)
     batch=OFF
 fi
 

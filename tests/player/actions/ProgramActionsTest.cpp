@@ -12,6 +12,7 @@
 #include "player/actions/CVQActionStopSound.h"
 #include "player/actions/CVQActionSwitchToScene.h"
 #include "player/script/IScriptEngine.h"
+#include "player/script/createScriptEngine.h"
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineWinMM.h"
 #include "sound/ISound.h"
@@ -265,11 +266,7 @@ TEST_F(ProgramActions, ExecuteJavaScriptRunsThroughThePlayersScriptEngine)
     action.execute(nullptr, nullptr);
     Services.Control.ScriptEngine = engine;
     action.execute(nullptr, nullptr);
-#ifdef _WIN32
-    EXPECT_EQ(0, MarkCount) << "the Windows build runs no scripts";
-#else
-    EXPECT_EQ(1, MarkCount);
-#endif
+    EXPECT_EQ(thisBuildRunsScripts() ? 1 : 0, MarkCount);
     engine->drop();
 }
 

@@ -20,6 +20,7 @@
 #include "player/document/registryFile.h"
 #include "player/physics/IPhysicsSimulation.h"
 #include "player/script/IScriptEngine.h"
+#include "player/script/createScriptEngine.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/scopedRegistry.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -72,11 +73,7 @@ TEST(Services, PhysicsOnlyWithoutTheReservedFlagAndScriptEnginesForTheCaller)
     IScriptEngine* script = services->createScriptEngine(true, false);
     ASSERT_NE(nullptr, script);
     EXPECT_EQ(1, script->getReferenceCount());
-#ifdef _WIN32
-    EXPECT_FALSE(script->executeCode("var a = 1;")) << "the Windows build runs no scripts";
-#else
-    EXPECT_TRUE(script->executeCode("var a = 1;"));
-#endif
+    EXPECT_EQ(thisBuildRunsScripts(), script->executeCode("var a = 1;"));
     script->drop();
     services->drop();
 }

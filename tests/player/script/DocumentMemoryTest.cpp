@@ -149,7 +149,7 @@ const char* foreignReport(const char* sanitizerReport)
     return sanitizerReport;
 #else
     static_cast<void>(sanitizerReport);
-    return "operator delete: 0x[0-9a-f]+ was not given by operator new";
+    return "operator delete: \\w+ was not given by operator new";
 #endif
 }
 

@@ -47,8 +47,14 @@ protected:
         Log.Lines.clear();
     }
 
-    // A script text literal naming the path.
-    static std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+    // A script text literal naming the path (a Windows path's separators escaped).
+    static std::string quoted(const std::filesystem::path& path)
+    {
+        std::string literal = "'";
+        for (const char c : path.string())
+            literal += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return literal + "'";
+    }
 
     scene::ISceneNode* Box;
 };
@@ -210,7 +216,7 @@ class PlayedSounds : public MaterialAndFileNatives
 protected:
     PlayedSounds()
         : Sound(new wavrel_test::TestSoftwareEngine()), Player(new CSpidermonkeyScriptEngine(Device, Sound, true, true, false)),
-          File((Folder.path() / "long.ogg").string()), Play("vqbPlaySound('" + File + "');"),
+          File((Folder.path() / "long.ogg").string()), Play("vqbPlaySound(" + quoted(File) + ");"),
           Memory(Player->getDocumentMemory())
     {
         const wavrel::s32 rate = 22050;
@@ -266,7 +272,12 @@ TEST_F(PlayedSounds, WhatASoundTakesCountsForTheDocumentUntilItEnds)
     const u64 idle = Memory.held();
     ASSERT_TRUE(Player->executeCode(Play.c_str()));
     ASSERT_TRUE(playing());
+    // On Windows the decoders' own allocations are not counted.
+#ifndef _WIN32
     EXPECT_GT(Memory.held(), idle + (64u << 10));
+#else
+    EXPECT_GT(Memory.held(), idle);
+#endif
     mixToTheEnd();
     EXPECT_FALSE(playing());
     EXPECT_EQ(Memory.held(), idle);
@@ -466,8 +477,9 @@ TEST_F(MaterialAndFileNatives, TheWorkingDirectoryFollowsWindowsNamesAndIsLogged
 TEST_F(MaterialAndFileNatives, SystemRunsTheCommandAndWaitsForIt)
 {
     ScratchFolder folder(true);
-    EXPECT_EQ(logOf("system('echo ran > out.txt');"), std::vector<std::string>{});
-    EXPECT_EQ(slurp(folder.path() / "out.txt"), "ran\n");
+    EXPECT_EQ(logOf("system('echo ran>out.txt');"), std::vector<std::string>{});
+    const std::string written = slurp(folder.path() / "out.txt");
+    EXPECT_TRUE(written == "ran\n" || written == "ran\r\n") << written;
 }
 
 } // namespace

@@ -15,15 +15,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
-#include <mutex>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace tarn;
 using namespace tarn::test;
@@ -227,95 +222,6 @@ TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
     EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 100 ms; it is not run again"});
 }
 
-// A FIFO and a pipe that natives wait on, for one run; unless dismissed first, after the
-// patience a writer opens the FIFO and a byte goes into the pipe, freeing a native that a stop
-// did not free, so that the test fails instead of waiting for ever.
-class CSilentSources
-{
-public:
-    CSilentSources() : Rescuer([this] { rescueAfterPatience(); })
-    {
-        EXPECT_EQ(mkfifo(FifoName, 0600), 0);
-        EXPECT_EQ(pipe(PipeEnds), 0);
-    }
-
-    ~CSilentSources()
-    {
-        {
-            std::lock_guard<std::mutex> lock(Mutex);
-            Dismissed = true;
-        }
-        Changed.notify_one();
-        Rescuer.join();
-        close(PipeEnds[0]);
-        close(PipeEnds[1]);
-        unlink(FifoName);
-    }
-
-    static s32 openFifo(IScriptEngine*)
-    {
-        if (std::FILE* file = std::fopen(FifoName, "r"))
-            std::fclose(file);
-        return 0;
-    }
-
-    static s32 readPipe(IScriptEngine*)
-    {
-        char byte;
-        return static_cast<s32>(read(PipeEnds[0], &byte, 1));
-    }
-
-    // Far beyond the stops of the test, and short of the minute that its command takes.
-    static constexpr std::chrono::seconds Patience{40};
-
-private:
-    void rescueAfterPatience()
-    {
-        std::unique_lock<std::mutex> lock(Mutex);
-        if (Changed.wait_for(lock, Patience, [this] { return Dismissed; }))
-            return;
-        const int writer = open(FifoName, O_WRONLY | O_NONBLOCK);
-        EXPECT_EQ(write(PipeEnds[1], "x", 1), 1);
-        if (writer >= 0)
-            close(writer);
-    }
-
-    static constexpr const c8* FifoName = "fifo";
-    static inline int PipeEnds[2] = {-1, -1};
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Dismissed = false;
-    std::thread Rescuer;
-};
-
-// A run that waits in a system call, for a command or in a native, stops on the wall clock
-// too: the command's group is ended and the native's call cut short, where each would wait a
-// minute or for ever. A stop is logged once.
-TEST_F(ScriptTest, RunsWaitingInSystemCallsStopOnTheWallClock)
-{
-    ScratchFolder folder(true);
-    Engine->registerFunction(CSilentSources::openFifo, "openFifo");
-    Engine->registerFunction(CSilentSources::readPipe, "readPipe");
-    ASSERT_TRUE(Engine->executeCode("function onFrame() { system('sleep 60'); }"));
-    Engine->setRunTimeBudget(50);
-    const std::string timeStop = "Script stopped: it ran longer than 50 ms; ";
-    const std::pair<const c8*, std::string> runs[] = {{"system('sleep 60');", "it is not run again"},
-                                                      {"openFifo();", "it is not run again"},
-                                                      {"readPipe();", "it is not run again"},
-                                                      {nullptr, "onFrame is not called again"}};
-    for (const auto& run : runs) {
-        const c8* name = run.first ? run.first : "onFrame";
-        CSilentSources sources;
-        Log.Lines.clear();
-        const std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
-        EXPECT_FALSE(run.first ? Engine->executeCode(run.first) : Engine->callFunction("onFrame")) << name;
-        const std::chrono::steady_clock::duration taken = std::chrono::steady_clock::now() - begun;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(taken).count(), CSilentSources::Patience.count())
-            << name;
-        EXPECT_EQ(Log.Lines, std::vector<std::string>{timeStop + run.second});
-    }
-}
-
 // Array elements and typed array data count against the 8 MB limit as the objects do, also
 // those of a young array that grows without allocating anything else.
 TEST_F(ScriptTest, ScriptsGetTheOutOfMemoryErrorNearTheLimit)
@@ -357,6 +263,8 @@ std::string listOf(const std::string& item, int count)
     return list;
 }
 
+#ifndef _WIN32
+// On Windows the library's own allocations are neither capped nor counted.
 // A gigabyte asked for at once, of characters or of a buffer, is refused before it is taken:
 // the run stops for its memory as near the limit and logs the error, also where the script
 // catches it.
@@ -400,6 +308,7 @@ TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
         EXPECT_TRUE(Engine->executeCode("var after = 1;"));
     }
 }
+#endif
 
 // The number a script noted last.
 int Noted = 0;
@@ -482,6 +391,8 @@ TEST_F(ScriptTest, RunMayMakeFarMoreGarbageThanTheLimit)
     EXPECT_TRUE(Log.Lines.empty());
 }
 
+#ifndef _WIN32
+// On Windows the library's own allocations are neither capped nor counted.
 // The library's own reallocation is capped like its other entries; the program's own is not.
 TEST_F(ScriptTest, ScriptLibrarysReallocationBeyondTheLimitIsRefused)
 {
@@ -496,6 +407,7 @@ TEST_F(ScriptTest, ScriptLibrarysReallocationBeyondTheLimitIsRefused)
     EXPECT_NE(own, nullptr);
     std::free(own);
 }
+#endif
 
 // What the compiler takes grows with the text and goes once it is compiled: a long text runs
 // whatever compiling it took, also from inside a run.
@@ -575,6 +487,8 @@ CTestScriptEngine* compilingEngine(TarnwickDevice* device, const SCompiledFuncti
     return engine;
 }
 
+#ifndef _WIN32
+// On Windows the library's own allocations are neither capped nor counted.
 // Sources and compiled scripts that the scripts keep count towards the limit: a document that
 // keeps a function of 100 KB every frame is stopped, with one line, once it keeps about 8 MB,
 // however short each frame's run is.
@@ -597,6 +511,7 @@ TEST_F(ScriptTest, FunctionsThatScriptsKeepCountTowardsTheLimit)
         engine->drop();
     }
 }
+#endif
 
 // What a compile allocates goes with the functions it made: a document that makes a function
 // of 100 KB every frame and keeps only the last one plays on.

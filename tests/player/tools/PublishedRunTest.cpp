@@ -2,7 +2,8 @@
 // run as programs of their own: on every driver type the window shows the known pixels and the system-font text of
 // the Linux player's picture, loads the driver's system library and no other's, and ends
 // with 0 when it is closed; the counter document's variable lands in the user's registry,
-// and a second run reads it back. A program that cannot run says why in a message box; one
+// and a second run reads it back; the scripted document's script writes a file at a Windows
+// path. A program that cannot run says why in a message box; one
 // with nothing to draw sleeps until its window is painted or resized. runvale_demo.exe embeds the demo's files, and
 // runvale_publish.exe republishes a program in place.
 #include "engine/core/tarnWindows.h"
@@ -312,6 +313,26 @@ TEST(PublishedRegistry, AStoredVariableLandsInTheRegistryAndTheNextRunReadsIt)
         EXPECT_EQ(0, run.close());
     }
     forgetCounter();
+}
+
+// The document's script runs in the published program, and its file native takes a Windows
+// path.
+TEST(PublishedScript, TheDocumentsScriptWritesAFileAtAWindowsPath)
+{
+    TempFolder folder;
+    const std::string document = folder.file("scripted.qelt");
+    std::string written = folder.file("written.txt");
+    std::replace(written.begin(), written.end(), '/', '\\');
+    std::string quoted;
+    for (const char c : written)
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    const std::string script = "vqbWriteFileContent(\"" + quoted + "\", \"by the script\");";
+    CStillDocumentWriter().writeScripted(document, script.c_str());
+    const std::string program = publish(folder, document, "scripted", video::DRIVER_OPENGL);
+    CRunningProgram run(program);
+    ASSERT_TRUE(run.isStarted());
+    EXPECT_TRUE(waitFor([&] { return folder.read("written.txt") == "by the script"; })) << script;
+    EXPECT_EQ(0, run.close());
 }
 
 // The texts of the window's static controls, one per line.

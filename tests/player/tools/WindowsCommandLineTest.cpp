@@ -7,6 +7,7 @@
 
 #include "engine/core/tarnString.h"
 #include "engine/video/EDriverTypes.h"
+#include "player/script/createScriptEngine.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/stillDocument.h"
@@ -370,20 +371,23 @@ long closeWindow(const CStartedProgram& program)
 TEST(RunvaleUsage, GoesToTheStandardOutputOrElseIntoAMessageBox)
 {
     TempFolder scratch;
+    const bool scripts = thisBuildRunsScripts();
+    const std::string usageLine
+        = scripts ? "usage: runvale [-debug] [-windowed] [-script:FILE]" : "usage: runvale [-debug] [-windowed]";
     for (const char* help : {"/?", "-h", "--help"}) {
         SCOPED_TRACE(help);
         const SProgramRun printed = runToEnd(RUNVALE_PROGRAM, {help}, scratch.path());
         EXPECT_EQ(0, printed.ExitCode);
-        EXPECT_EQ(0u, printed.Output.find("usage: runvale [-debug] [-windowed]\r\n")) << printed.Output;
-        EXPECT_EQ(std::string::npos, printed.Output.find("-script:")) << printed.Output;
+        EXPECT_EQ(0u, printed.Output.find(usageLine + "\r\n")) << printed.Output;
+        EXPECT_EQ(scripts, printed.Output.find("-script:") != std::string::npos) << printed.Output;
 
         const CStartedProgram shown(RUNVALE_PROGRAM, {help}, scratch.path(), false);
         const HWND box = shown.waitForWindow(L"#32770");
         ASSERT_NE(nullptr, box);
         wchar_t text[2048] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 2048);
-        EXPECT_EQ(0u, std::wstring(text).find(L"usage: runvale [-debug] [-windowed]"));
-        EXPECT_EQ(std::wstring::npos, std::wstring(text).find(L"-script:"));
+        EXPECT_EQ(0u, std::wstring(text).find(std::wstring(usageLine.begin(), usageLine.end())));
+        EXPECT_EQ(scripts, std::wstring(text).find(L"-script:") != std::wstring::npos);
         // The box wraps the text itself: the lines that the console's columns broke are joined.
         for (const wchar_t* joined :
              {L"upper right corner; Escape closes the player", L"A published program is a copy"})
@@ -556,8 +560,10 @@ TEST(RunvaleNotes, TheLogReachesTheDebuggerOutput)
 {
     TempFolder scratch;
     CDebuggedProgram player(publishStill(makeFolder(scratch, NAMES[0]), NAMES[0], 9));
-    for (const char* line : {"Driver 9 is unknown: the player falls back to Direct3D 8.\n",
-                             "This build of the player runs no scripts.\n"})
+    std::vector<std::string> lines{"Driver 9 is unknown: the player falls back to Direct3D 8.\n"};
+    if (!thisBuildRunsScripts())
+        lines.push_back("This build of the player runs no scripts.\n");
+    for (const std::string& line : lines)
         EXPECT_TRUE(player.waitForOutput(line)) << line << player.output();
     EXPECT_EQ(0, player.closeWindow()) << player.output();
 }

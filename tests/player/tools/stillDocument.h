@@ -2,7 +2,7 @@
 // the platforms at known pixels: a red and a green unlit square before a dark background,
 // and a line of white system-font text on a black overlay in the upper left corner. The
 // counter document, without picture, adds one to a variable stored in the user's registry
-// on its first frame.
+// on its first frame; the scripted one runs a script then.
 #ifndef TARN_TESTS_PLAYER_TOOLS_STILL_DOCUMENT_H
 #define TARN_TESTS_PLAYER_TOOLS_STILL_DOCUMENT_H
 
@@ -12,6 +12,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IImage.h"
+#include "player/actions/CVQActionExecuteJavaScript.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionStoreLoadVariable.h"
@@ -26,6 +27,7 @@
 #include "tests/player/tools/quadMesh.h"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace tarn {
@@ -129,9 +131,25 @@ public:
         CVQActionStoreLoadVariable* store = new CVQActionStoreLoadVariable();
         store->VariableName = COUNTER_VARIABLE;
         store->Load = false;
+        onFirstFrame(camera, {load, add, store});
+        write(path, "Counter");
+    }
+
+    void writeScripted(const std::string& path, const c8* script)
+    {
+        scene::ISceneNode* camera = addCamera();
+        CVQActionExecuteJavaScript* run = new CVQActionExecuteJavaScript();
+        run->Script = script;
+        onFirstFrame(camera, {run});
+        write(path, "Scripted");
+    }
+
+private:
+    // The actions are given over.
+    void onFirstFrame(scene::ISceneNode* node, std::initializer_list<IVQAction*> actions)
+    {
         CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
-        for (IVQAction* action : {static_cast<IVQAction*>(load), static_cast<IVQAction*>(add),
-                                  static_cast<IVQAction*>(store)}) {
+        for (IVQAction* action : actions) {
             list->addAction(action);
             action->drop();
         }
@@ -139,12 +157,10 @@ public:
             = createBehaviorAnimator(scene::EBT_ON_FIRST_FRAME, Manager, nullptr, nullptr);
         static_cast<scene::CQueltActionTrigger*>(trigger)->setAction(list);
         list->drop();
-        camera->addAnimator(trigger);
+        node->addAnimator(trigger);
         trigger->drop();
-        write(path, "Counter");
     }
 
-private:
     scene::ISceneNode* addCamera()
     {
         CQueltCameraSceneNode* camera = new CQueltCameraSceneNode(nullptr, Manager->getRootSceneNode(), Manager, 1,
