@@ -144,7 +144,7 @@ void* countedCalloc(std::size_t items, std::size_t size)
 // refused as a new block is.
 void* countedRealloc(void* block, std::size_t bytes)
 {
-    const std::size_t had = block ? malloc_usable_size(block) : 0;
+    const std::size_t had = block ? cBlockBytes(block) : 0;
     if (bytes > had && !roomFor(taggedAccount(), bytes - had))
         return nullptr;
     const SCountedBlock before = block ? countedBlocks().forget(block) : SCountedBlock{NoAllocationAccount, 0};
