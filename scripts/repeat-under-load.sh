@@ -238,6 +238,15 @@ run_once() {
     echo "${name#*-}: run $index of $runs $status, $((SECONDS - started)) s"
 }
 
+# Each program's processes, all known before anything runs.
+position=0
+for program in "$@"; do
+    program=$(realpath "$program")
+    name="$((++position))-$(basename "$program")"
+    process_commands "$program" >"$logs/$name.processes" || refuse "cannot tell how ctest runs $program"
+    [ -s "$logs/$name.processes" ] || refuse "no test of $program passes the filter"
+done
+
 start_load "$1"
 echo "== $runs runs of each program, $parallel at a time, on cores $(core_list "$cores"), load: $load" \
      "on cores $(core_list "$load_cores")${filter:+, filter: $filter}"
@@ -246,10 +255,7 @@ position=0
 for program in "$@"; do
     program=$(realpath "$program")
     name="$((++position))-$(basename "$program")"
-    process_commands "$program" >"$logs/$name.processes" || refuse "cannot tell how ctest runs $program"
-    processes=$(wc -l <"$logs/$name.processes")
-    [ "$processes" -gt 0 ] || refuse "no test of $program passes the filter"
-    echo "== $(basename "$program"): $processes process(es) a run"
+    echo "== $(basename "$program"): $(wc -l <"$logs/$name.processes") process(es) a run"
     started=$SECONDS
     running=()
     for ((index = 1; index <= runs; ++index)); do
