@@ -15,10 +15,13 @@
 #                core (needs the build's compile_commands.json); "none"
 #   -f FILTER    a GoogleTest filter for every program (--gtest_filter)
 #
-# A PROGRAM is a test program's path (build/sanitize/tests/player/shell/tarn_player_shell_tests);
-# it runs in its own folder, as ctest runs it, with the sanitizer options of scripts/test.sh.
-# The output of each failed run is kept in a folder that the summary names. The status is 1
-# when a run failed, 2 for a wrong command line.
+# A PROGRAM is a test program's path (build/sanitize/tests/player/shell/tarn_player_shell_tests).
+# A run of it is what ctest runs of it: each of its groups of tests (some suites run in processes
+# of their own), one after the other, each in a process of its own with its folder, environment
+# and filter as ctest gives them (a program ctest does not know runs whole in its own folder),
+# with the sanitizer options of scripts/test.sh; a FILTER keeps of each group the tests it names.
+# A line tells of each finished run; the output of each failed run is kept in a folder that the
+# summary names. The status is 1 when a run failed, 2 for a wrong command line.
 set -euo pipefail
 
 usage() {
@@ -96,16 +99,23 @@ start_loop() {
     set +m
 }
 
+# The nearest folder above a path that holds the file; nothing when none does.
+folder_holding() {
+    local folder
+    folder=$(dirname "$1")
+    while [ "$folder" != / ] && [ ! -f "$folder/$2" ]; do
+        folder=$(dirname "$folder")
+    done
+    [ ! -f "$folder/$2" ] || echo "$folder"
+}
+
 # The compile command of the largest source file the build folder of the first program
 # compiles (a batch of a unity build counts the files it includes), without the compiler cache
 # (which would answer at once).
 compile_command() {
     local build
-    build=$(dirname "$1")
-    while [ "$build" != / ] && [ ! -f "$build/compile_commands.json" ]; do
-        build=$(dirname "$build")
-    done
-    [ -f "$build/compile_commands.json" ] || { echo "no compile_commands.json above $1" >&2; exit 2; }
+    build=$(folder_holding "$1" compile_commands.json)
+    [ -n "$build" ] || { echo "no compile_commands.json above $1" >&2; exit 2; }
     python3 - "$build/compile_commands.json" <<'EOF'
 import json, os, shlex, sys
 import re
@@ -153,19 +163,89 @@ start_load() {
     esac
 }
 
-# One run: its status and its seconds go to a file of its own, its output too when it failed.
-run_once() {
-    local program=$1 name=$2 index=$3 output started=$SECONDS status=pass
-    output="$logs/$name.$index.log"
-    local arguments=()
-    [ -z "$filter" ] || arguments+=("--gtest_filter=$filter")
-    if (cd "$(dirname "$program")" && taskset -c "$cores" "$program" "${arguments[@]}") >"$output" 2>&1; then
-        rm -f "$output"
-    else
-        status=fail
-    fi
-    echo "$status $((SECONDS - started))" >"$logs/$name.$index.status"
+# The processes of a run of the program, a command line each (env in the test's folder, with its
+# environment): ctest's entries for the program in its build folder, each group's filter
+# narrowed to the tests that the user's filter names, a group left out when none is left; the
+# program whole with the user's filter where ctest does not know it.
+process_commands() {
+    python3 - "$(folder_holding "$1" CMakeCache.txt)" "$1" "$filter" <<'EOF'
+import json, os, shlex, subprocess, sys
+
+build, program, wanted = sys.argv[1:]
+
+def ctest_entries():
+    if not build:
+        return []
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+                             capture_output=True, text=True, check=True).stdout
+    entries = []
+    for test in json.loads(listing)["tests"]:
+        command = test.get("command") or [""]
+        if os.path.realpath(command[0]) == program:
+            properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+            entries.append((properties.get("WORKING_DIRECTORY", os.path.dirname(program)),
+                            properties.get("ENVIRONMENT", []), command[1:]))
+    return entries
+
+def tests_named(folder, environment, gtest_filter):
+    listing = subprocess.run([program, "--gtest_list_tests", "--gtest_filter=" + gtest_filter], cwd=folder,
+                             env=dict(os.environ, **dict(e.split("=", 1) for e in environment)),
+                             capture_output=True, text=True, check=True).stdout
+    names, suite = [], ""
+    for line in listing.splitlines():
+        name = line.split("#")[0].strip()
+        if name and line.startswith(" "):
+            names.append(suite + name)
+        elif name:
+            suite = name
+    return names
+
+entries = ctest_entries()
+if not entries:
+    entries = [(os.path.dirname(program), [], ["--gtest_filter=" + wanted] if wanted else [])]
+    wanted = ""
+for folder, environment, arguments in entries:
+    if wanted:
+        group = ([a for a in arguments if a.startswith("--gtest_filter=")] or ["--gtest_filter=*"])[-1]
+        kept = set(tests_named(folder, environment, wanted))
+        names = [n for n in tests_named(folder, environment, group.split("=", 1)[1]) if n in kept]
+        if not names:
+            continue
+        arguments = [a for a in arguments if not a.startswith("--gtest_filter=")]
+        arguments.append("--gtest_filter=" + ":".join(names))
+    print(shlex.join(["env", "-C", folder, *environment, program, *arguments]))
+EOF
 }
+
+# Ends the script for a wrong command line, its logs gone.
+refuse() {
+    echo "$1" >&2
+    rm -rf "$logs"
+    exit 2
+}
+
+# One run, its processes one after the other: its status and its seconds go to a file of its
+# own, its output too when it failed, and a line tells how it ended.
+run_once() {
+    local name=$1 index=$2 output started=$SECONDS status=passed command words
+    output="$logs/$name.$index.log"
+    while IFS= read -r command; do
+        eval "words=($command)"
+        taskset -c "$cores" "${words[@]}" >>"$output" 2>&1 </dev/null || status=failed
+    done <"$logs/$name.processes"
+    [ "$status" = failed ] || rm -f "$output"
+    echo "$status $((SECONDS - started))" >"$logs/$name.$index.status"
+    echo "${name#*-}: run $index of $runs $status, $((SECONDS - started)) s"
+}
+
+# Each program's processes, all known before anything runs.
+position=0
+for program in "$@"; do
+    program=$(realpath "$program")
+    name="$((++position))-$(basename "$program")"
+    process_commands "$program" >"$logs/$name.processes" || refuse "cannot tell how ctest runs $program"
+    [ -s "$logs/$name.processes" ] || refuse "no test of $program passes the filter"
+done
 
 start_load "$1"
 echo "== $runs runs of each program, $parallel at a time, on cores $(core_list "$cores"), load: $load" \
@@ -175,10 +255,11 @@ position=0
 for program in "$@"; do
     program=$(realpath "$program")
     name="$((++position))-$(basename "$program")"
+    echo "== $(basename "$program"): $(wc -l <"$logs/$name.processes") process(es) a run"
     started=$SECONDS
     running=()
     for ((index = 1; index <= runs; ++index)); do
-        run_once "$program" "$name" "$index" &
+        run_once "$name" "$index" &
         running+=($!)
         if [ ${#running[@]} -ge "$parallel" ]; then
             wait "${running[0]}" || true
@@ -188,7 +269,7 @@ for program in "$@"; do
     for pid in "${running[@]}"; do
         wait "$pid" || true
     done
-    passes=$(cat "$logs/$name".*.status | grep -c pass || true)
+    passes=$(cat "$logs/$name".*.status | grep -c passed || true)
     failures=$((runs - passes))
     longest=$(cut -d' ' -f2 "$logs/$name".*.status | sort -n | tail -1)
     echo "$(basename "$program"): $passes passed, $failures failed, $((SECONDS - started)) s in all," \

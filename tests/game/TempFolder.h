@@ -26,8 +26,7 @@ public:
 
     ~TempFolder()
     {
-        exitSweptFolders::forget(Path);
-        exitSweptFolders::removeFolder(Path);
+        exitSweptFolders::remove(Path);
     }
 
     std::string file(const std::string& name) const { return (Path / name).string(); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """scripts/repeat-under-load.sh with stand-in test programs: what it counts, what it keeps of
-failed runs, the load it ends, and the command lines it refuses."""
+failed runs, the groups of tests it runs as ctest does, the load it ends, and the command lines
+it refuses."""
 
 import json
 import os
@@ -17,6 +18,19 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 STAND_IN = """#!/bin/sh
 echo "in $(pwd) with $*"
 case "$*" in *Broken*) exit 1 ;; esac
+"""
+
+# Lists its tests as GoogleTest does for the filters that the tests use ("Alone.*", "-Alone.*"
+# and "Other.*", which names none); a run says where it runs, with what and in which group,
+# and fails in the "Alone" suite.
+GROUPED_STAND_IN = """#!/bin/sh
+case "$*" in
+    *--gtest_list_tests*=Alone.*) printf 'Alone.\\n  Broken\\n' ;;
+    *--gtest_list_tests*=-Alone.*) printf 'Rest.\\n  Fine  # GetParam() = 1\\n' ;;
+    *--gtest_list_tests*) ;;
+    *) echo "in $(pwd) with $* and ${GROUP:-no group}"
+       case "$*" in *=Alone*) exit 1 ;; esac ;;
+esac
 """
 
 
@@ -103,6 +117,58 @@ class RepeatUnderLoad(unittest.TestCase):
         self.assertEqual(code, 0, output)
         with open(sessions, encoding="utf-8") as f:
             self.assertEqual(f.read().split(), [str(os.getsid(0))])
+
+    def ctest_build(self):
+        """Makes the stand-in a program of a build folder whose ctest runs its "Alone" suite in a
+        process of its own, in a folder and with an environment of its own."""
+        with open(self.program, "w", encoding="utf-8") as f:
+            f.write(GROUPED_STAND_IN)
+        alone = os.path.join(self.folder.name, "alone")
+        os.mkdir(alone)
+        other = os.path.join(self.folder.name, "other_tests")
+        subprocess.run(["cp", "-p", self.program, other], check=True)
+        open(os.path.join(self.folder.name, "CMakeCache.txt"), "w", encoding="utf-8").close()
+        with open(os.path.join(self.folder.name, "CTestTestfile.cmake"), "w", encoding="utf-8") as f:
+            f.write('add_test(stand_in.Alone "%s" "--gtest_filter=Alone.*")\n'
+                    'set_tests_properties(stand_in.Alone PROPERTIES ENVIRONMENT "GROUP=alone"'
+                    ' WORKING_DIRECTORY "%s")\n'
+                    'add_test(stand_in "%s" "--gtest_filter=-Alone.*")\n'
+                    'set_tests_properties(stand_in PROPERTIES WORKING_DIRECTORY "%s")\n'
+                    'add_test(other "%s")\n' % (self.program, alone, self.program, self.folder.name, other))
+        return alone
+
+    def kept_logs(self, output):
+        logs = re.search(r"the output of the failed runs is in (\S+)", output).group(1)
+        try:
+            kept = []
+            for name in sorted(n for n in os.listdir(logs) if n.endswith(".log")):
+                with open(os.path.join(logs, name), encoding="utf-8") as f:
+                    kept.append(f.read())
+            return kept
+        finally:
+            subprocess.run(["rm", "-rf", logs], check=True)
+
+    def test_a_run_is_each_group_that_ctest_runs_and_each_run_is_told(self):
+        alone = self.ctest_build()
+        code, output = repeat("-n", "2", "-c", self.core, "-l", "none", self.program)
+        self.assertEqual(code, 1, output)
+        self.assertIn("stand_in_tests: 2 process(es) a run", output)
+        for run in (1, 2):
+            self.assertRegex(output, r"stand_in_tests: run %d of 2 failed, \d+ s" % run)
+        self.assertIn("stand_in_tests: 0 passed, 2 failed", output)
+        each = ("in %s with --gtest_filter=Alone.* and alone\n"
+                "in %s with --gtest_filter=-Alone.* and no group\n" % (alone, self.folder.name))
+        self.assertEqual(self.kept_logs(output), [each, each])
+
+    def test_a_filter_narrows_each_group_and_leaves_out_the_empty_ones(self):
+        alone = self.ctest_build()
+        code, output = repeat("-n", "1", "-c", self.core, "-l", "none", "-f", "Alone.*:Other.*", self.program)
+        self.assertEqual(code, 1, output)
+        self.assertIn("stand_in_tests: 1 process(es) a run", output)
+        self.assertEqual(self.kept_logs(output), ["in %s with --gtest_filter=Alone.Broken and alone\n" % alone])
+        code, output = repeat("-n", "1", "-c", self.core, "-l", "none", "-f", "Other.*", self.program)
+        self.assertEqual(code, 2, output)
+        self.assertIn("no test of", output)
 
     def test_wrong_command_lines_are_refused(self):
         cases = [

@@ -6,6 +6,10 @@
 
 #include <cctype>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace wavrel;
 using namespace wavrel_test;
 
@@ -25,6 +29,23 @@ std::string upperCase(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+// Unloads what was loaded from a file or from the files under a folder, once no engine uses it:
+// Windows removes no file of a loaded library.
+void unloadLibrariesFrom(const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    std::vector<std::filesystem::path> files{path};
+    if (std::filesystem::is_directory(path))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+            files.push_back(entry.path());
+    for (const std::filesystem::path& file : files)
+        while (HMODULE library = GetModuleHandleW(file.wstring().c_str()))
+            FreeLibrary(library);
+#else
+    (void)path;
+#endif
 }
 
 // The spare factor starts at 1 and the test plug-in adds 1 per initialisation.
@@ -97,6 +118,7 @@ TEST_F(PluginLoader, LoadsTheFoldersPluginsAndReportsTheBadOnes)
     EXPECT_TRUE(engine->loadPlugins("plugins"));
     EXPECT_EQ(initialisations(engine), 2);
     engine->drop();
+    unloadLibrariesFrom(folder.Path);
 }
 
 TEST_F(PluginLoader, EngineScansProgramAndWorkingFolderOnce)
@@ -108,21 +130,20 @@ TEST_F(PluginLoader, EngineScansProgramAndWorkingFolderOnce)
     EXPECT_EQ(initialisations(elsewhere), 1);
     EXPECT_TRUE(Log->contains("Loaded plugin: " + pluginFile("wvp_tone")));
     elsewhere->drop();
+    unloadLibrariesFrom(folder.Path);
 
     // Run from the program's own folder: it is scanned twice, the plug-in loads once.
     const std::filesystem::path programFolder = TONE_PLUGIN.parent_path().parent_path();
     struct TemporaryCopy
     {
-        // Windows cannot remove a loaded library, but it can move it out of the way.
         ~TemporaryCopy()
         {
+            unloadLibrariesFrom(Path);
             std::error_code failed;
-            if (!std::filesystem::remove(Path, failed))
-                std::filesystem::rename(Path, Attic / "scanned.old", failed);
+            std::filesystem::remove(Path, failed);
         }
         std::filesystem::path Path;
-        std::filesystem::path Attic;
-    } copy{programFolder / pluginFile("wvp_scan" + folder.Path.filename().string()), folder.Path};
+    } copy{programFolder / pluginFile("wvp_scan" + folder.Path.filename().string())};
     std::filesystem::copy_file(TONE_PLUGIN, copy.Path);
     std::filesystem::current_path(programFolder);
     ISoundEngine* home = createSoundEngine(EOD_NULL, LOAD_PLUGINS, nullptr, WAVREL_SDK_VERSION);

@@ -148,6 +148,8 @@ TEST_F(SoundLimits, StreamedSoundsHoldNoMoreFilesThanTheBound)
     EXPECT_TRUE(hasRoomForSoundFile());
     ISound* third = playFor(0, file.c_str());
     EXPECT_NE(third, nullptr);
+    // Stopped, the sounds let their file go, so that the folder can be removed.
+    Engine->stopAll();
     for (ISound* sound : {first, second, third})
         if (sound)
             sound->drop();

@@ -219,9 +219,7 @@ public:
     ~ScratchFolder()
     {
         std::filesystem::current_path(Previous);
-        // Windows keeps the files of loaded plug-ins until the program ends.
-        exitSweptFolders::forget(Path);
-        exitSweptFolders::removeFolder(Path);
+        exitSweptFolders::remove(Path);
     }
 
     void writeFile(const std::string& relativeName, const std::string& bytes) const

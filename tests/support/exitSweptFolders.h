@@ -41,6 +41,16 @@ inline void forget(const std::filesystem::path& path)
     live().Paths.erase(path);
 }
 
+// Removes the folder with its contents now; one that stays (a file still open on Windows) is
+// tried again at exit.
+inline void remove(const std::filesystem::path& path)
+{
+    removeFolder(path);
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+        forget(path);
+}
+
 } // namespace exitSweptFolders
 
 #endif // TARN_TESTS_SUPPORT_EXIT_SWEPT_FOLDERS_H

@@ -353,6 +353,38 @@ TEST_F(PlayerTest, DocumentThatCannotRunStopsThePlayerWithItsReason)
     }
 }
 
+// A failure's message box carries the document's title once the document is read; the window
+// is made first, so a window that cannot be made is told under the program's name.
+TEST_F(PlayerTest, AStartFailureIsTitledWithTheDocumentOnceItIsRead)
+{
+    const std::string titledWithoutStart = oneSceneText(
+        doctest::ByteBuilder().chunk(EDC_PUBLISH_SETTINGS, doctest::ByteBuilder().s32le(3).str("Garden")));
+    const std::string titledStart = oneSceneText(
+        doctest::ByteBuilder()
+            .chunk(EDC_PUBLISH_SETTINGS, doctest::ByteBuilder().s32le(3).str("Garden"))
+            .bytes(doctest::startSceneChunk(0).Data));
+    const struct
+    {
+        std::string Document;
+        bool WindowOpens;
+        const char* Title;
+    } cases[] = {
+        {titledStart, false, "runvale"},
+        {titledWithoutStart, true, "Garden"},
+        {oneSceneText(), true, "runvale"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Title);
+        useProgram(publish(publishedSettings(), c.Document));
+        SPlayerFactories factories = Factory.factories();
+        if (!c.WindowOpens)
+            factories.CreateDevice = [](const SDeviceCreationParameters&) -> TarnwickDevice* { return nullptr; };
+        CPlayer player(false, false, nullptr, factories);
+        EXPECT_NE("", player.getStartFailure());
+        EXPECT_EQ(c.Title, player.getMessageTitle());
+    }
+}
+
 // The damage goes to the standard error and the log, and so to the debug console.
 TEST_F(PlayerTest, ADamagedDocumentPlaysWhatCouldBeReadAndSaysSo)
 {
