@@ -9,8 +9,12 @@
 #include <functional>
 #include <new>
 #include <thread>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 using namespace tarn;
 
@@ -153,6 +157,25 @@ const char* foreignReport(const char* sanitizerReport)
 #endif
 }
 
+// The second of two pages whose first the system has taken back, so that nothing is mapped
+// right before it.
+void* pageAfterAnUnmappedOne()
+{
+#ifdef _WIN32
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    char* pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    VirtualFree(pages, page, MEM_DECOMMIT);
+#else
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    char* pages = static_cast<char*>(
+        mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    munmap(pages, page);
+#endif
+    return pages + page;
+}
+
 } // namespace
 
 // Memory that operator new did not give is never trusted, whatever lies before it, and what
@@ -192,14 +215,10 @@ TEST(DocumentMemoryDeathTest, ADeleteOfMemoryThatNewDidNotGiveStopsTheProgram)
          foreignReport("attempting free on address which was not malloc\\(\\)-ed")},
         {"a pointer at a mapping's start",
          [] {
-             const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-             char* pages = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE,
-                                                   MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-             munmap(pages, page);
-             void* volatile start = pages + page;
+             void* volatile start = pageAfterAnUnmappedOne();
              ::operator delete(start);
          },
-         "operator delete: 0x[0-9a-f]+ was not given by operator new"},
+         "operator delete: \\w+ was not given by operator new"},
     };
     expectEachStopsTheProgram(deletes);
 }
