@@ -731,14 +731,15 @@ CTestScriptEngine* EngineLeftRunning = nullptr;
 
 // Leaves the program from inside a run, after filling the heap so that the context takes a
 // while to go, while the watchdog keeps asking for interrupts. The budget is far beyond the
-// filling's time on a busy machine, so the run reaches its end.
+// filling's time on a busy machine, and the filling keeps well within the scripts' memory
+// however late the library's helper threads free, so the run reaches its end.
 void exitInsideARun()
 {
     EngineLeftRunning = new CTestScriptEngine(nullptr, false);
     EngineLeftRunning->setRunTimeBudget(60000);
     EngineLeftRunning->registerFunction([](IScriptEngine*) -> s32 { std::exit(0); }, "exitNow");
     EngineLeftRunning->executeCode("var junk = [];\n"
-                                   "for (var i = 0; i < 100000; ++i) junk.push({i: i, text: 'x' + i});\n"
+                                   "for (var i = 0; i < 40000; ++i) junk.push({i: i, text: 'x' + i});\n"
                                    "exitNow();");
 }
 
