@@ -21,17 +21,6 @@
 
 namespace tarn {
 
-class IScriptEngine;
-
-namespace io {
-class IAttributes;
-} // namespace io
-
-namespace video {
-class ITexture;
-class IVideoDriver;
-} // namespace video
-
 class CDocumentMemory
 {
 public:
@@ -107,21 +96,6 @@ private:
     std::uint32_t Account;
     const std::atomic<std::int64_t>* Bytes;
 };
-
-// Fails the call of the native as past the bound, as a script error.
-void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
-
-// The driver's texture of the file for the native's call; a texture that the call loads,
-// with what the driver keeps for it, counts for the document; past the bound it is removed
-// again, the call fails and this is null. Null also when the texture cannot be loaded.
-video::ITexture* loadTextureForScript(IScriptEngine* engine, video::IVideoDriver* driver, const c8* fileName,
-                                      const c8* nativeName);
-
-// Sets the named attribute from the text as its own setter would, but the picture that a
-// texture's text names is loaded as loadTextureForScript loads it. False when that call was
-// refused: the attribute is left as it was.
-bool setAttributeForScript(IScriptEngine* engine, video::IVideoDriver* driver, io::IAttributes* attributes,
-                           const c8* name, const c8* text, const c8* nativeName);
 
 } // namespace tarn
 

@@ -11,6 +11,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/engineNatives.h"
+#include "player/script/nativeHoldings.h"
 #include "player/script/soundAllocations.h"
 #include "sound/ISoundEngine.h"
 

@@ -13,6 +13,7 @@
 #include "player/script/CNativeArguments.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
 #include "player/script/engineNatives.h"
+#include "player/script/nativeHoldings.h"
 #include "player/script/returnAttributeValue.h"
 #include "player/script/shellCommand.h"
 #include "player/script/soundAllocations.h"

@@ -15,6 +15,7 @@
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"
+#include "player/script/nativeHoldings.h"
 
 #include <algorithm>
 #include <new>

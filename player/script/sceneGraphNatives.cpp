@@ -11,6 +11,7 @@
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"
+#include "player/script/nativeHoldings.h"
 #include "player/script/returnAttributeValue.h"
 
 namespace tarn {

@@ -14,6 +14,7 @@
 #include "player/script/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
+#include "player/script/nativeHoldings.h"
 #include "player/shell/CPlayer.h"
 
 #include <string>
