@@ -53,7 +53,7 @@ thread_local bool Compiling = false;
 
 // Blocks and the bytes counted for each, by address: open addressing with linear probing,
 // where a removal moves the later entries of its cluster back, so that no marks stay behind.
-class CCountedBlocks
+class CBudgetBlocks
 {
 public:
     // The bytes counted for the block, which is counted no more; 0 for one never counted.
@@ -147,7 +147,7 @@ private:
 // The blocks counted since the budget opened and the bytes counted for each: only their frees
 // give room back. The growth is their sum, changed with them under the lock.
 std::mutex CountedLock;
-CCountedBlocks CountedBlocks;
+CBudgetBlocks BudgetBlocks;
 
 bool counting()
 {
@@ -193,7 +193,7 @@ void tellMarksPassed(std::int64_t growth)
 std::int64_t takeCounted(void* block)
 {
     std::lock_guard<std::mutex> lock(CountedLock);
-    const std::int64_t bytes = CountedBlocks.take(block);
+    const std::int64_t bytes = BudgetBlocks.take(block);
     Growth.fetch_sub(bytes, std::memory_order_relaxed);
     return bytes;
 }
@@ -208,7 +208,7 @@ void countBlock(void* block, std::int64_t bytes)
     try {
         std::lock_guard<std::mutex> lock(CountedLock);
         // A block that the program freed outside the library is gone when its place returns.
-        const std::int64_t change = bytes - CountedBlocks.put(block, bytes);
+        const std::int64_t change = bytes - BudgetBlocks.put(block, bytes);
         growth = Growth.fetch_add(change, std::memory_order_relaxed) + change;
     } catch (const std::bad_alloc&) {
         growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
@@ -480,7 +480,7 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
     OnBudgetThread = true;
     {
         std::lock_guard<std::mutex> lock(CountedLock);
-        CountedBlocks.clear();
+        BudgetBlocks.clear();
         Growth.store(0, std::memory_order_relaxed);
     }
     markAllocationBudgetHalfway();

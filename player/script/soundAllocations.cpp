@@ -38,7 +38,7 @@ struct SCountedBlock
 
 // The C blocks counted for an account, by address. A block is counted by the size the
 // allocator gives it and for the account it was first counted for, also when it moves.
-class CCountedBlocks
+class CDecoderBlocks
 {
 public:
     // False when there is no memory for its record: the block is then not counted.
@@ -80,9 +80,9 @@ private:
 };
 
 // Never destroyed: the decoders may free blocks while the process ends.
-CCountedBlocks& countedBlocks()
+CDecoderBlocks& decoderBlocks()
 {
-    static CCountedBlocks* blocks = new CCountedBlocks();
+    static CDecoderBlocks* blocks = new CDecoderBlocks();
     return *blocks;
 }
 
@@ -91,7 +91,7 @@ void countBlock(void* block, std::uint32_t account)
     if (!block || account == NoAllocationAccount)
         return;
     const SCountedBlock counted = {account, static_cast<std::int64_t>(cBlockBytes(block))};
-    if (countedBlocks().remember(block, counted))
+    if (decoderBlocks().remember(block, counted))
         addToAllocationAccount(account, counted.Bytes);
 }
 
@@ -147,11 +147,11 @@ void* countedRealloc(void* block, std::size_t bytes)
     const std::size_t had = block ? cBlockBytes(block) : 0;
     if (bytes > had && !roomFor(taggedAccount(), bytes - had))
         return nullptr;
-    const SCountedBlock before = block ? countedBlocks().forget(block) : SCountedBlock{NoAllocationAccount, 0};
+    const SCountedBlock before = block ? decoderBlocks().forget(block) : SCountedBlock{NoAllocationAccount, 0};
     void* moved = std::realloc(block, bytes);
     // A failure keeps the block as it was; zero bytes free it.
     if (!moved && bytes != 0) {
-        if (before.Account != NoAllocationAccount && !countedBlocks().remember(block, before))
+        if (before.Account != NoAllocationAccount && !decoderBlocks().remember(block, before))
             giveBack(before);
         return moved;
     }
@@ -163,13 +163,13 @@ void* countedRealloc(void* block, std::size_t bytes)
 void countedFree(void* block)
 {
     if (block)
-        giveBack(countedBlocks().forget(block));
+        giveBack(decoderBlocks().forget(block));
     std::free(block);
 }
 
 using librarySlots::entry;
 
-const librarySlots::SReplacement Replacements[] = {
+const librarySlots::SReplacement DecoderReplacements[] = {
     entry("malloc", countedMalloc),
     entry("calloc", countedCalloc),
     entry("realloc", countedRealloc),
@@ -190,9 +190,10 @@ void countSoundAllocations()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        countedBlocks();
+        decoderBlocks();
         for (const char* library : DecodingLibraries)
-            librarySlots::redirect(library, Replacements, sizeof(Replacements) / sizeof(Replacements[0]));
+            librarySlots::redirect(library, DecoderReplacements,
+                                   sizeof(DecoderReplacements) / sizeof(DecoderReplacements[0]));
         wavrel::setAllocationOwnerHooks(&OwnerHooks);
     });
 }
