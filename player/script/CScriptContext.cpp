@@ -2,8 +2,8 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/io/CFileWait.h"
-#include "player/script/CDocumentMemory.h"
-#include "player/script/libraryAllocationCap.h"
+#include "player/memory/CDocumentMemory.h"
+#include "player/memory/libraryAllocationCap.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/GCAPI.h>

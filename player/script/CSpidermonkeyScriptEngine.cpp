@@ -9,10 +9,10 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/memory/soundAllocations.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/engineNatives.h"
 #include "player/script/nativeHoldings.h"
-#include "player/script/soundAllocations.h"
 #include "sound/ISoundEngine.h"
 
 #include <js/CompilationAndEvaluation.h>

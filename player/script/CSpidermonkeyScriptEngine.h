@@ -11,7 +11,7 @@
 
 #include "engine/core/tarnArray.h"
 #include "engine/core/vector3d.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/script/CRepeatedLineFilter.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/IScriptEngine.h"

@@ -5,7 +5,7 @@
 #ifndef TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H
 #define TARN_PLAYER_SCRIPT_C_UNAVAILABLE_SCRIPT_ENGINE_H
 
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/script/IScriptEngine.h"
 
 namespace tarn {

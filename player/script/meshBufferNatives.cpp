@@ -8,10 +8,10 @@
 // what natives hold for the mesh, and a buffer removed gives that back.
 #include "engine/core/tarnString.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
-#include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/meshes/vertexTypeTraits.h"
-#include "player/script/CDocumentMemory.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"

@@ -6,9 +6,9 @@
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "engine/video/imageFileHelpers.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
+#include "player/memory/processHeap.h"
 #include "player/script/IScriptEngine.h"
-#include "player/script/processHeap.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/scene/nodes/skinnedAnimationSelection.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/engineNatives.h"

@@ -20,7 +20,7 @@
 #include "player/behaviours/behaviourScene.h"
 #include "player/document/CQueltVariable.h"
 #include "player/document/asciiFold.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 
 using namespace tarn;
 

@@ -11,7 +11,7 @@
 #include "engine/video/IVideoDriver.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IVQVariable.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/IScriptEngine.h"
 #include "player/script/nativeHoldings.h"

@@ -28,7 +28,8 @@ targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests t
          tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests
          runvale runvale_publish runvale_demo game tarn_player_document_tests
          tarn_player_nodes_tests tarn_player_actions_tests tarn_player_behaviours_tests tarn_physics_tests
-         tarn_player_shell_tests tarn_player_script_tests tarn_player_published_tests wine_run_fixture)
+         tarn_player_shell_tests tarn_player_memory_tests tarn_player_script_tests tarn_player_published_tests
+         wine_run_fixture)
 
 # Only x86_64 builds tests, and each file of the programs on its own; i686 builds the programs
 # alone, in batches of files (x86_64 shows that each file compiles alone).
@@ -97,8 +98,8 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
     scripts/windows/wine-run.sh --start-session
     trap "scripts/windows/wine-run.sh --end-session" EXIT
     for folder in engine/core engine/io player/document player/actions player/behaviours player/physics \
-                  player/script engine/device engine/video/d3d9 engine/video/d3d8 player/device player/nodes \
-                  player/shell player/tools game sound scripts; do
+                  player/memory player/script engine/device engine/video/d3d9 engine/video/d3d8 player/device \
+                  player/nodes player/shell player/tools game sound scripts; do
         [ "$folder" = engine/device ] && jobs=1
         ctest --test-dir "$build/tests/$folder" --output-on-failure -j "$jobs"
     done

@@ -1,6 +1,6 @@
 #include "tests/support/allocationCounting.h"
 
-#include "player/script/documentAllocations.h"
+#include "player/memory/documentAllocations.h"
 
 #include <cstddef>
 

@@ -11,8 +11,8 @@
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/queltNodeCreators.h"
 #ifndef _WIN32
-#include "player/script/CDocumentMemory.h"
-#include "player/script/soundAllocations.h"
+#include "player/memory/CDocumentMemory.h"
+#include "player/memory/soundAllocations.h"
 #endif
 #include "tests/engine/scene/engineNodesTestSupport.h"
 #include "tests/player/nodes/nodeTestSupport.h"

@@ -7,7 +7,7 @@
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/video/IVideoDriver.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/script/nativeHoldings.h"
 #include "sound/CStdioFileReader.h"
 #include "sound/wavrel.h"

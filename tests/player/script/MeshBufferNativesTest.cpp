@@ -10,8 +10,8 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
-#include "player/script/CDocumentMemory.h"
 
 using namespace tarn;
 using namespace tarn::test;

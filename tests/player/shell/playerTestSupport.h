@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gui/IGUIListBox.h"
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"

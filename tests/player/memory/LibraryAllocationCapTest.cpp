@@ -6,9 +6,9 @@
 // meanwhile.
 #include <gtest/gtest.h>
 
-#include "player/script/CDocumentMemory.h"
-#include "player/script/libraryAllocationCap.h"
-#include "tests/player/script/allocatingLibrary.h"
+#include "player/memory/CDocumentMemory.h"
+#include "player/memory/libraryAllocationCap.h"
+#include "tests/player/memory/allocatingLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>

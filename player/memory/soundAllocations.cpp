@@ -1,9 +1,9 @@
-#include "player/script/soundAllocations.h"
+#include "player/memory/soundAllocations.h"
 
-#include "player/script/CDocumentMemory.h"
-#include "player/script/documentAllocations.h"
-#include "player/script/librarySlots.h"
-#include "player/script/processHeap.h"
+#include "player/memory/CDocumentMemory.h"
+#include "player/memory/documentAllocations.h"
+#include "player/memory/librarySlots.h"
+#include "player/memory/processHeap.h"
 #include "sound/wavrelAllocationOwners.h"
 
 #include <atomic>

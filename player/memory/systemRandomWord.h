@@ -1,6 +1,6 @@
 // A word from the system's source of randomness.
-#ifndef TARN_PLAYER_SCRIPT_SYSTEM_RANDOM_WORD_H
-#define TARN_PLAYER_SCRIPT_SYSTEM_RANDOM_WORD_H
+#ifndef TARN_PLAYER_MEMORY_SYSTEM_RANDOM_WORD_H
+#define TARN_PLAYER_MEMORY_SYSTEM_RANDOM_WORD_H
 
 #include <cstdint>
 
@@ -11,4 +11,4 @@ bool systemRandomWord(std::uint64_t& word);
 
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_SYSTEM_RANDOM_WORD_H
+#endif // TARN_PLAYER_MEMORY_SYSTEM_RANDOM_WORD_H

@@ -1,9 +1,9 @@
 // The process's replacement of the C++ allocation functions, which keeps the accounts.
-#include "player/script/documentAllocations.h"
+#include "player/memory/documentAllocations.h"
 
-#include "player/script/libraryAllocationCap.h"
-#include "player/script/processHeap.h"
-#include "player/script/systemRandomWord.h"
+#include "player/memory/libraryAllocationCap.h"
+#include "player/memory/processHeap.h"
+#include "player/memory/systemRandomWord.h"
 
 #include <algorithm>
 #include <chrono>

@@ -10,11 +10,11 @@
 // core::CAllocationOwner: what nodes made by natives allocate later in the scene's passes
 // counts too. A native call that leaves the account past
 // the bound, having added to it, fails as a script error.
-#ifndef TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
-#define TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
+#ifndef TARN_PLAYER_MEMORY_C_DOCUMENT_MEMORY_H
+#define TARN_PLAYER_MEMORY_C_DOCUMENT_MEMORY_H
 
 #include "engine/core/tarnTypes.h"
-#include "player/script/documentAllocations.h"
+#include "player/memory/documentAllocations.h"
 
 #include <atomic>
 #include <cstdint>
@@ -99,4 +99,4 @@ private:
 
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_C_DOCUMENT_MEMORY_H
+#endif // TARN_PLAYER_MEMORY_C_DOCUMENT_MEMORY_H

@@ -1,4 +1,4 @@
-#include "player/script/systemRandomWord.h"
+#include "player/memory/systemRandomWord.h"
 
 #include <sys/random.h>
 

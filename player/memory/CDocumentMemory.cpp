@@ -1,4 +1,4 @@
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 
 #include "engine/core/CAllocationOwner.h"
 

@@ -15,8 +15,8 @@
 // sanitizer's own operator new and go back through the matching delete, with the size that a
 // sized delete names, so that it still tells a block freed by the wrong form or size, and such
 // memory is handed to it where what lies before it is mapped.
-#ifndef TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
-#define TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
+#ifndef TARN_PLAYER_MEMORY_DOCUMENT_ALLOCATIONS_H
+#define TARN_PLAYER_MEMORY_DOCUMENT_ALLOCATIONS_H
 
 #include <atomic>
 #include <cstddef>
@@ -72,4 +72,4 @@ void observeAllocations(void (*observer)(std::size_t bytes));
 
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_DOCUMENT_ALLOCATIONS_H
+#endif // TARN_PLAYER_MEMORY_DOCUMENT_ALLOCATIONS_H

@@ -1,7 +1,7 @@
 // What the process's C allocator has given out and not yet taken back, in bytes, what one of its
 // blocks holds, and whether the system has a page mapped.
-#ifndef TARN_PLAYER_SCRIPT_PROCESS_HEAP_H
-#define TARN_PLAYER_SCRIPT_PROCESS_HEAP_H
+#ifndef TARN_PLAYER_MEMORY_PROCESS_HEAP_H
+#define TARN_PLAYER_MEMORY_PROCESS_HEAP_H
 
 #include "engine/core/tarnTypes.h"
 
@@ -20,4 +20,4 @@ bool pageIsMapped(const void* address);
 
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_PROCESS_HEAP_H
+#endif // TARN_PLAYER_MEMORY_PROCESS_HEAP_H

@@ -1,4 +1,4 @@
-#include "player/script/librarySlots.h"
+#include "player/memory/librarySlots.h"
 
 namespace tarn {
 namespace librarySlots {

@@ -2,7 +2,7 @@
 // is tagged counts for the document by what it took, until it is freed, wherever that is.
 #include <gtest/gtest.h>
 
-#include "player/script/CDocumentMemory.h"
+#include "player/memory/CDocumentMemory.h"
 
 #include <cstdint>
 #include <cstdlib>

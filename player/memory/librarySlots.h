@@ -1,8 +1,8 @@
 // Functions of the program put in place of those that one shared library calls: the slots of
 // the library's global offset table that lead to them are pointed elsewhere, so that only the
 // library's own calls change and nothing else in the process is touched. ELF on x86-64 only.
-#ifndef TARN_PLAYER_SCRIPT_LIBRARY_SLOTS_H
-#define TARN_PLAYER_SCRIPT_LIBRARY_SLOTS_H
+#ifndef TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
+#define TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
 
 #include <cstddef>
 
@@ -30,4 +30,4 @@ bool redirect(const char* libraryName, const SReplacement* replacements, std::si
 } // namespace librarySlots
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_LIBRARY_SLOTS_H
+#endif // TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H

@@ -1,4 +1,4 @@
-#include "player/script/processHeap.h"
+#include "player/memory/processHeap.h"
 
 #include <cstdint>
 #include <malloc.h>

@@ -1,7 +1,7 @@
 // A shared library of the tests' own that allocates through each C and C++ entry a library
 // may import, for the tests of the allocation cap, which finds it by its file name.
-#ifndef TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
-#define TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
+#ifndef TARN_TESTS_PLAYER_MEMORY_ALLOCATING_LIBRARY_H
+#define TARN_TESTS_PLAYER_MEMORY_ALLOCATING_LIBRARY_H
 
 #include <cstddef>
 
@@ -41,4 +41,4 @@ char* resolvedPath(const char* path);
 char* workingFolder();
 }
 
-#endif // TARN_TESTS_PLAYER_SCRIPT_ALLOCATING_LIBRARY_H
+#endif // TARN_TESTS_PLAYER_MEMORY_ALLOCATING_LIBRARY_H

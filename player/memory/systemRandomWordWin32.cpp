@@ -1,5 +1,5 @@
 #define _CRT_RAND_S
-#include "player/script/systemRandomWord.h"
+#include "player/memory/systemRandomWord.h"
 
 #include <cstdlib>
 

@@ -25,8 +25,8 @@
 // and its operator delete is the program's: a C++ block made on one side of the library's
 // boundary may be freed on the other, and what it counted is given back either way.
 // ELF on x86-64 only.
-#ifndef TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
-#define TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
+#ifndef TARN_PLAYER_MEMORY_LIBRARY_ALLOCATION_CAP_H
+#define TARN_PLAYER_MEMORY_LIBRARY_ALLOCATION_CAP_H
 
 #include <cstddef>
 #include <cstdint>
@@ -69,4 +69,4 @@ void forgetLibraryBlock(void* block, std::int64_t bytes);
 
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_LIBRARY_ALLOCATION_CAP_H
+#endif // TARN_PLAYER_MEMORY_LIBRARY_ALLOCATION_CAP_H

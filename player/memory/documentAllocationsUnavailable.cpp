@@ -1,5 +1,5 @@
 // Where scripts do not run, the allocation functions are not replaced and no account counts.
-#include "player/script/documentAllocations.h"
+#include "player/memory/documentAllocations.h"
 
 namespace tarn {
 

@@ -6,8 +6,8 @@
 // of the allocating thread until the block is freed; a block of 64 KB or more that the account
 // has no room for is refused, so the library fails as without memory. No sound starts for a document whose
 // natives hold more than their bound.
-#ifndef TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
-#define TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
+#ifndef TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
+#define TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 
 #include <cstdint>
 
@@ -23,4 +23,4 @@ std::uint64_t refusedSoundBlocks();
 
 } // namespace tarn
 
-#endif // TARN_PLAYER_SCRIPT_SOUND_ALLOCATIONS_H
+#endif // TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H

@@ -1,4 +1,4 @@
-#include "tests/player/script/allocatingLibrary.h"
+#include "tests/player/memory/allocatingLibrary.h"
 
 #include <cstdlib>
 #include <cstring>

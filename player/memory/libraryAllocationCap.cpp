@@ -1,8 +1,8 @@
-#include "player/script/libraryAllocationCap.h"
+#include "player/memory/libraryAllocationCap.h"
 
-#include "player/script/documentAllocations.h"
-#include "player/script/librarySlots.h"
-#include "player/script/processHeap.h"
+#include "player/memory/documentAllocations.h"
+#include "player/memory/librarySlots.h"
+#include "player/memory/processHeap.h"
 
 #include <algorithm>
 #include <atomic>
