@@ -1,7 +1,7 @@
 #include "sound/CSound.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "sound/CSoundEngine.h"
-#include "sound/wavrelAllocationOwners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +96,7 @@ CSound::SSoundLock::~SSoundLock()
 CSound::CSound(ISoundSource* source, bool loop, f32 minDistance, f32 maxDistance)
     : Volume(1.0f), Pan(0.0f), MinDistance(minDistance), MaxDistance(maxDistance),
       Source(source), StopReceiver(nullptr), ReceiverUserValue(nullptr), Paused(true),
-      Is3D(false), Looped(loop), StoppedByUser(false), Owner(currentAllocationOwner())
+      Is3D(false), Looped(loop), StoppedByUser(false), Owner(tarn::core::CAllocationOwner::current())
 {
     if (Source)
         Source->grab();

@@ -1,5 +1,6 @@
 #include "sound/CSoundEngine.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "sound/CAliasSoundSource.h"
 #include "sound/CMemorySoundSource.h"
 #include "sound/CModuleLoader.h"
@@ -9,7 +10,6 @@
 #include "sound/CSound.h"
 #include "sound/CStdioFileReader.h"
 #include "sound/CWavLoader.h"
-#include "sound/wavrelAllocationOwners.h"
 #include "sound/wavrelLog.h"
 #include "sound/wavrelPlatform.h"
 
@@ -49,7 +49,8 @@ bool nameLess(const c8* a, const c8* b)
 // Whether a sound may start for the owner the calling thread allocates for.
 bool callerHasRoom()
 {
-    return allocationOwnerHasRoom(currentAllocationOwner());
+    using tarn::core::CAllocationOwner;
+    return CAllocationOwner::hasRoom(CAllocationOwner::current(), 0);
 }
 
 std::string lowerCased(const c8* text)

@@ -1,8 +1,8 @@
 #include "sound/CSoundSoftware.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "sound/ISampleProvider.h"
 #include "sound/ISoundSource.h"
-#include "sound/wavrelAllocationOwners.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,8 +146,10 @@ void CSoundSoftware::driverStop()
 
 void CSoundSoftware::mixFrames(s32* sums, s16* scratch, s32 count)
 {
-    // What decoding allocates counts for whoever started the sound.
-    const CAllocatingFor allocating(getOwner());
+    // What decoding allocates counts for whoever started the sound; for a sound of no one's it
+    // counts as the thread's allocations do.
+    using tarn::core::CAllocationOwner;
+    const CAllocationOwner allocating(getOwner() ? getOwner() : CAllocationOwner::current());
     const s32 rendered = Provider ? readLooping(scratch, count) : 0;
     if (rendered < count)
         driverStop();

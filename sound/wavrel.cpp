@@ -1,10 +1,10 @@
 #include "sound/wavrel.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "sound/CFileAccess.h"
 #include "sound/CSoundEngineNull.h"
 #include "sound/CSoundEngineWinMM.h"
 #include "sound/CStdioFileReader.h"
-#include "sound/wavrelAllocationOwners.h"
 #include "sound/wavrelDrivers.h"
 #include "sound/wavrelLog.h"
 
@@ -108,7 +108,7 @@ bool hasRoomForSoundFile()
 
 bool maySoundStart(u32 owner)
 {
-    return allocationOwnerHasRoom(owner) && hasRoomForSoundFile();
+    return tarn::core::CAllocationOwner::hasRoom(owner, 0) && hasRoomForSoundFile();
 }
 
 } // namespace wavrel

@@ -38,7 +38,7 @@ s32 nextSoundDriver(s32 driverType);
 // most 256. A sound whose file the bound refuses does not start.
 bool hasRoomForSoundFile();
 
-// Whether a sound started now for the owner (see wavrelAllocationOwners.h) would start as
+// Whether a sound started now for the owner (tarn::core::CAllocationOwner) would start as
 // far as its owner's room and the sound files' bound go.
 bool maySoundStart(u32 owner);
 

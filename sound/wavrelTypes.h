@@ -1,5 +1,5 @@
-// Scalar types and the small 3D vector of the sound library. The library stands alone:
-// it shares no header with the engine.
+// Scalar types and the small 3D vector of the sound library. Of the engine's headers the
+// library shares only that of the owner its allocations count for (core::CAllocationOwner).
 #ifndef TARN_SOUND_WAVREL_TYPES_H
 #define TARN_SOUND_WAVREL_TYPES_H
 

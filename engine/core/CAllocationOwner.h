@@ -1,7 +1,8 @@
 // Whom the calling thread's allocations are for. An owner is a number that the program's
 // allocation functions count blocks for; 0 is no one. What is made for an owner (a scene node
-// made while its owner's allocations are counted) keeps it, so that its later work (the
-// scene's animation and drawing passes) counts for the same owner. A program that counts
+// made, or a sound started, while its owner's allocations are counted) keeps it, so that its
+// later work (the scene's animation and drawing passes, the mixer decoding the sound) counts
+// for the same owner. A program that counts
 // installs its functions; without them every owner is 0 and always has room.
 #ifndef TARN_CORE_C_ALLOCATION_OWNER_H
 #define TARN_CORE_C_ALLOCATION_OWNER_H

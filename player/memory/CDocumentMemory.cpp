@@ -30,8 +30,8 @@ CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
-    core::CAllocationOwner::install({&tagAllocations, &CDocumentMemory::accountHasRoom});
-    const CUncounted uncounted;
+    core::CAllocationOwner::install({&switchAllocationOwner, &CDocumentMemory::accountHasRoom});
+    const core::CAllocationOwner uncounted(NoAllocationAccount);
     SOpenMemories& open = openMemories();
     const std::lock_guard<std::mutex> lock(open.Lock);
     open.Memories.push_back(this);
@@ -66,24 +66,6 @@ bool CDocumentMemory::accountHasRoom(std::uint32_t account, u64 bytes)
     const auto found = std::find_if(open.Memories.begin(), open.Memories.end(),
                                     [account](const CDocumentMemory* memory) { return memory->Account == account; });
     return found == open.Memories.end() || (*found)->hasRoom(bytes);
-}
-
-CDocumentMemory::CTagging::CTagging(const CDocumentMemory& memory) : Previous(tagAllocations(memory.Account))
-{
-}
-
-CDocumentMemory::CTagging::~CTagging()
-{
-    tagAllocations(Previous);
-}
-
-CDocumentMemory::CUncounted::CUncounted() : Previous(tagAllocations(NoAllocationAccount))
-{
-}
-
-CDocumentMemory::CUncounted::~CUncounted()
-{
-    tagAllocations(Previous);
 }
 
 } // namespace tarn

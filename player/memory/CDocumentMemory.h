@@ -43,7 +43,9 @@ public:
         return bytes > 0 ? static_cast<u64>(bytes) : 0;
     }
     u64 bound() const { return Bound; }
-    // The owner that the document's allocations count for (core::CAllocationOwner).
+    // The owner that the document's allocations count for: a core::CAllocationOwner of it
+    // makes the calling thread's allocations count for the document, one of
+    // NoAllocationAccount for no document.
     u32 account() const { return Account; }
     // Whether natives may keep bytes more.
     bool hasRoom(u64 bytes) const { return held() <= Bound && bytes <= Bound - held(); }
@@ -64,32 +66,6 @@ public:
     // Whether the document whose account it is may keep bytes more; true for an account no
     // document has open.
     static bool accountHasRoom(std::uint32_t account, u64 bytes = 0);
-
-    // While it lives, the calling thread's allocations count for the document.
-    class CTagging
-    {
-    public:
-        explicit CTagging(const CDocumentMemory& memory);
-        ~CTagging();
-        CTagging(const CTagging&) = delete;
-        CTagging& operator=(const CTagging&) = delete;
-
-    private:
-        std::uint32_t Previous;
-    };
-
-    // While it lives, the calling thread's allocations count for no document.
-    class CUncounted
-    {
-    public:
-        CUncounted();
-        ~CUncounted();
-        CUncounted(const CUncounted&) = delete;
-        CUncounted& operator=(const CUncounted&) = delete;
-
-    private:
-        std::uint32_t Previous;
-    };
 
 private:
     u64 Bound;

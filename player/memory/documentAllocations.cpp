@@ -252,7 +252,7 @@ void add(std::uint32_t account, std::int64_t bytes)
     }
 }
 
-thread_local std::uint32_t TaggedAccount = NoAllocationAccount;
+thread_local std::uint32_t ThreadOwner = NoAllocationAccount;
 
 std::atomic<void (*)(std::size_t)> Observer{nullptr};
 
@@ -357,7 +357,7 @@ void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noex
 {
     if (void (*observer)(std::size_t) = Observer.load(std::memory_order_relaxed))
         observer(bytes);
-    return place(bytes, alignment, form, TaggedAccount, false).Memory;
+    return place(bytes, alignment, form, ThreadOwner, false).Memory;
 }
 
 // A freed block's check is turned, so that a second delete of it is caught. The alignment and
@@ -461,10 +461,10 @@ bool takeAllocationAccountPassing(std::uint32_t account)
     return now > mark;
 }
 
-std::uint32_t tagAllocations(std::uint32_t account)
+std::uint32_t switchAllocationOwner(std::uint32_t owner)
 {
-    const std::uint32_t previous = TaggedAccount;
-    TaggedAccount = account;
+    const std::uint32_t previous = ThreadOwner;
+    ThreadOwner = owner;
     return previous;
 }
 

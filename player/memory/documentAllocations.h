@@ -1,7 +1,7 @@
-// Accounts of what the C++ allocation functions give out. While a thread is tagged with an
-// account, every block that operator new (any form) gives it counts towards that account by
-// the bytes taken from the system allocator for it, from its allocation until its delete, on
-// whatever thread and by whatever path that comes. Each block carries its account and size in
+// Accounts of what the C++ allocation functions give out. While a thread's allocations are for
+// an owner (core::CAllocationOwner), every block that operator new (any form) gives it counts
+// towards the owner's account by the bytes taken from the system allocator for it, from its
+// allocation until its delete, on whatever thread and by whatever path that comes. Each block carries its account and size in
 // a small header before it, so a delete gives back exactly what was counted, without a lock.
 // Accounts live as long as the process: a block may outlive the one who opened its account.
 //
@@ -24,7 +24,7 @@
 
 namespace tarn {
 
-// The account of no one: blocks tagged with it count nowhere.
+// The account of no one: blocks allocated for it count nowhere.
 const std::uint32_t NoAllocationAccount = 0;
 
 // An account that nobody has open, preferably one that counts nothing; NoAllocationAccount
@@ -46,9 +46,10 @@ void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes);
 // is set anew from where it stands.
 bool takeAllocationAccountPassing(std::uint32_t account);
 
-// The calling thread's blocks count towards the account from now on; returns the account it
-// was tagged with.
-std::uint32_t tagAllocations(std::uint32_t account);
+// The calling thread's blocks count towards the owner's account from now on; returns the owner
+// they counted for before. This is core::CAllocationOwner's switch, which CDocumentMemory
+// installs: callers use that class.
+std::uint32_t switchAllocationOwner(std::uint32_t owner);
 
 // A block and what it took from the system allocator; null when there was no memory.
 struct SGivenBlock

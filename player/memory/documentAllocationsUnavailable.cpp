@@ -27,9 +27,9 @@ void addToAllocationAccount(std::uint32_t, std::int64_t)
 {
 }
 
-std::uint32_t tagAllocations(std::uint32_t account)
+std::uint32_t switchAllocationOwner(std::uint32_t owner)
 {
-    return account;
+    return owner;
 }
 
 std::atomic<bool> AllocationAccountPassing{false};

@@ -1,10 +1,10 @@
 #include "player/memory/soundAllocations.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/memory/documentAllocations.h"
 #include "player/memory/librarySlots.h"
 #include "player/memory/processHeap.h"
-#include "sound/wavrelAllocationOwners.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -15,20 +15,6 @@
 namespace tarn {
 
 namespace {
-
-std::uint32_t taggedAccount()
-{
-    const std::uint32_t account = tagAllocations(NoAllocationAccount);
-    tagAllocations(account);
-    return account;
-}
-
-bool accountHasRoom(std::uint32_t account)
-{
-    return CDocumentMemory::accountHasRoom(account);
-}
-
-const wavrel::SAllocationOwnerHooks OwnerHooks = {taggedAccount, tagAllocations, accountHasRoom};
 
 struct SCountedBlock
 {
@@ -45,17 +31,15 @@ public:
     bool remember(void* block, const SCountedBlock& counted)
     {
         // The record counts for no one.
-        const std::uint32_t tagged = tagAllocations(NoAllocationAccount);
-        bool remembered = true;
+        const core::CAllocationOwner uncounted(NoAllocationAccount);
         try {
             std::lock_guard<std::mutex> lock(Lock);
             Blocks[block] = counted;
             Count.store(Blocks.size(), std::memory_order_relaxed);
         } catch (const std::bad_alloc&) {
-            remembered = false;
+            return false;
         }
-        tagAllocations(tagged);
-        return remembered;
+        return true;
     }
 
     // What the block was counted for, which it is no more; no account for one never counted.
@@ -121,7 +105,7 @@ bool roomFor(std::uint32_t account, std::size_t bytes)
 
 void* countedMalloc(std::size_t bytes)
 {
-    const std::uint32_t account = taggedAccount();
+    const std::uint32_t account = core::CAllocationOwner::current();
     if (!roomFor(account, bytes))
         return nullptr;
     void* block = std::malloc(bytes);
@@ -131,7 +115,7 @@ void* countedMalloc(std::size_t bytes)
 
 void* countedCalloc(std::size_t items, std::size_t size)
 {
-    const std::uint32_t account = taggedAccount();
+    const std::uint32_t account = core::CAllocationOwner::current();
     std::size_t bytes = 0;
     if (__builtin_mul_overflow(items, size, &bytes) || !roomFor(account, bytes))
         return nullptr;
@@ -145,7 +129,7 @@ void* countedCalloc(std::size_t items, std::size_t size)
 void* countedRealloc(void* block, std::size_t bytes)
 {
     const std::size_t had = block ? cBlockBytes(block) : 0;
-    if (bytes > had && !roomFor(taggedAccount(), bytes - had))
+    if (bytes > had && !roomFor(core::CAllocationOwner::current(), bytes - had))
         return nullptr;
     const SCountedBlock before = block ? decoderBlocks().forget(block) : SCountedBlock{NoAllocationAccount, 0};
     void* moved = std::realloc(block, bytes);
@@ -156,7 +140,7 @@ void* countedRealloc(void* block, std::size_t bytes)
         return moved;
     }
     giveBack(before);
-    countBlock(moved, before.Account != NoAllocationAccount ? before.Account : taggedAccount());
+    countBlock(moved, before.Account != NoAllocationAccount ? before.Account : core::CAllocationOwner::current());
     return moved;
 }
 
@@ -194,7 +178,6 @@ void countSoundAllocations()
         for (const char* library : DecodingLibraries)
             librarySlots::redirect(library, DecoderReplacements,
                                    sizeof(DecoderReplacements) / sizeof(DecoderReplacements[0]));
-        wavrel::setAllocationOwnerHooks(&OwnerHooks);
     });
 }
 

@@ -1,11 +1,11 @@
 // What the sound library allocates for the sounds a document's scripts start counts for the
-// document, wherever it is allocated. A sound belongs to the account its starting thread is
-// tagged with (a native's, or a script-made node's), the mixer's thread is tagged with it
-// while it decodes the sound, and what the decoding libraries (Ogg Vorbis, tracker modules)
-// take from the C allocator counts, by the address and size of each block, for the account
-// of the allocating thread until the block is freed; a block of 64 KB or more that the account
-// has no room for is refused, so the library fails as without memory. No sound starts for a document whose
-// natives hold more than their bound.
+// document, wherever it is allocated. A sound belongs to the owner that its starting thread's
+// allocations are for (core::CAllocationOwner: a native's, or a script-made node's), the
+// mixer's thread allocates for it while it decodes the sound, and what the decoding libraries
+// (Ogg Vorbis, tracker modules) take from the C allocator counts, by the address and size of
+// each block, for the account of the allocating thread until the block is freed; a block of
+// 64 KB or more that the account has no room for is refused, so the library fails as without
+// memory. No sound starts for a document whose natives hold more than their bound.
 #ifndef TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 #define TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnMath.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/io/IAttributes.h"
@@ -18,7 +19,6 @@
 #include "sound/ISound.h"
 #include "sound/ISoundEngine.h"
 #include "sound/wavrel.h"
-#include "sound/wavrelAllocationOwners.h"
 
 using namespace tarn;
 
@@ -47,7 +47,7 @@ CQuelt3DSoundSceneNode::CQuelt3DSoundSceneNode(wavrel::ISoundEngine* soundEngine
       Box(-BOX_HALF_SIZE, -BOX_HALF_SIZE, -BOX_HALF_SIZE, BOX_HALF_SIZE, BOX_HALF_SIZE, BOX_HALF_SIZE),
       SoundEngine(soundEngine), CurrentSound(nullptr), MinDistance(100.f), MaxDistance(-1.f), PlayMode(EPM_LOOPING),
       NextPlayTime(0), SoundFlag(false), MaxTimeMsInterval(5000), MinTimeMsInterval(1000), PlayCount(0),
-      Volume(1.f), PlayAs2D(false), SoundOwner(wavrel::currentAllocationOwner()), EditorIcon("~default_sound.png")
+      Volume(1.f), PlayAs2D(false), SoundOwner(core::CAllocationOwner::current()), EditorIcon("~default_sound.png")
 {
     AutomaticCulling = scene::EAC_OFF;
     if (SoundEngine)
@@ -103,14 +103,15 @@ wavrel::ISound* CQuelt3DSoundSceneNode::playFile(bool looping)
                                    STREAM_MODE, false);
 }
 
-// What the sound allocates, here and while it plays, counts for its owner.
+// What the sound allocates, here and while it plays, counts for its owner; a sound of no one's
+// counts for whomever the calling thread's allocations are for.
 CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
 {
     if (SoundFileName.size() == 0 || !SoundEngine)
         return ES_FAILED;
     if (!wavrel::maySoundStart(SoundOwner))
         return ES_REFUSED;
-    const wavrel::CAllocatingFor allocating(SoundOwner);
+    const core::CAllocationOwner allocating(SoundOwner ? SoundOwner : core::CAllocationOwner::current());
     CurrentSound = playFile(looping);
     if (!CurrentSound)
         return ES_FAILED;
@@ -301,7 +302,7 @@ void CQuelt3DSoundSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
         return;
     stopSound();
     // A script's change makes the sound the document's.
-    if (const wavrel::u32 owner = wavrel::currentAllocationOwner())
+    if (const u32 owner = core::CAllocationOwner::current())
         SoundOwner = owner;
     NextPlayTime = 0;
     SoundFileName = fileName;

@@ -3,6 +3,7 @@
 // CSpidermonkeyScriptEngineValues.cpp.
 #include "player/script/CSpidermonkeyScriptEngine.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/ILogger.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
@@ -260,7 +261,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
     CRunSource source(*this, code);
-    CDocumentMemory::CTagging tagging(Memory);
+    const core::CAllocationOwner owner(Memory.account());
     // The run's time and memory are those of running the text, which is compiled first.
     JS::RootedScript script(Context, compileLatin1(code, fileName, 1));
     CScriptContext::beginRun(RunTimeBudget);
@@ -355,7 +356,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     JSAutoRealm realm(Context, Global);
     CLibraryUse use(*this);
     CRunSource source(*this, name);
-    CDocumentMemory::CTagging tagging(Memory);
+    const core::CAllocationOwner owner(Memory.account());
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
     JS::RootedValue function(Context);

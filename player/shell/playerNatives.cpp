@@ -1,5 +1,6 @@
 #include "player/shell/playerNatives.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
@@ -200,7 +201,7 @@ s32 vqbSwitchToScene(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     // A scene of the document is the document's, not what its natives keep.
-    CDocumentMemory::CUncounted uncounted;
+    const core::CAllocationOwner uncounted(NoAllocationAccount);
     if (arguments.count() >= 1 && player())
         player()->switchToScene(arguments.text(0).c_str());
     return 0;

@@ -4,8 +4,8 @@
 #ifndef TARN_TESTS_SOUND_ENDLESS_STREAM_H
 #define TARN_TESTS_SOUND_ENDLESS_STREAM_H
 
+#include "engine/core/CAllocationOwner.h"
 #include "sound/IPcmStream.h"
-#include "sound/wavrelAllocationOwners.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +36,7 @@ public:
     {
         std::fill_n(static_cast<wavrel::s16*>(buffer), static_cast<size_t>(frames) * 2, wavrel::s16(0));
         std::lock_guard<std::mutex> lock(Mutex);
-        Reads.emplace_back(std::this_thread::get_id(), wavrel::currentAllocationOwner());
+        Reads.emplace_back(std::this_thread::get_id(), tarn::core::CAllocationOwner::current());
         return frames;
     }
 

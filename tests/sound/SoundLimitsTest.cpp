@@ -1,9 +1,9 @@
 // What sounds may take: a sound belongs to the owner its starting thread allocates for, is
 // decoded for that owner on the mixer's thread, and does not start for an owner without room;
 // the sounds hold a bounded number of files open, a quarter of the process's descriptors.
+#include "engine/core/CAllocationOwner.h"
 #include "sound/CStdioFileReader.h"
 #include "sound/wavrel.h"
-#include "sound/wavrelAllocationOwners.h"
 #include "tests/sound/EndlessStream.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
@@ -24,25 +24,18 @@ using namespace wavrel_test;
 
 namespace {
 
-thread_local u32 AllocatingFor = 0;
+thread_local u32 ThreadOwner = 0;
 const u32 OwnerWithoutRoom = 9;
-
-u32 currentOwner()
-{
-    return AllocatingFor;
-}
 
 u32 allocateFor(u32 owner)
 {
-    return std::exchange(AllocatingFor, owner);
+    return std::exchange(ThreadOwner, owner);
 }
 
-bool hasRoom(u32 owner)
+bool hasRoom(u32 owner, u64)
 {
     return owner != OwnerWithoutRoom;
 }
-
-const SAllocationOwnerHooks TestHooks = {currentOwner, allocateFor, hasRoom};
 
 class SoundLimits : public SoundTest
 {
@@ -50,7 +43,7 @@ protected:
     void SetUp() override
     {
         SoundTest::SetUp();
-        setAllocationOwnerHooks(&TestHooks);
+        tarn::core::CAllocationOwner::install({allocateFor, hasRoom});
         Engine = new TestSoftwareEngine();
         Loader = new EndlessLoader();
         Engine->addStreamLoader(Loader);
@@ -59,7 +52,7 @@ protected:
     {
         Engine->drop();
         Loader->drop();
-        setAllocationOwnerHooks(nullptr);
+        tarn::core::CAllocationOwner::install({nullptr, nullptr});
         SoundTest::TearDown();
     }
 
@@ -92,7 +85,7 @@ TEST_F(SoundLimits, SoundsDecodeForTheOwnerThatStartedThemAlsoOnTheMixersThread)
         mixer = std::this_thread::get_id();
         std::vector<s16> out(2 * CSoundEngineSoftware::MIX_BLOCK_FRAMES * 3);
         Engine->mixFrames(out.data(), static_cast<s32>(out.size() / 2));
-        EXPECT_EQ(AllocatingFor, 0u) << "the mixer's thread is its own again";
+        EXPECT_EQ(ThreadOwner, 0u) << "the mixer's thread is its own again";
     }).join();
     const struct
     {

@@ -1,7 +1,9 @@
-// What a document holds: every block that the C++ allocation functions give while the thread
-// is tagged counts for the document by what it took, until it is freed, wherever that is.
+// What a document holds: every block that the C++ allocation functions give while the thread's
+// allocations are for the document counts for it by what it took, until it is freed, wherever
+// that is.
 #include <gtest/gtest.h>
 
+#include "engine/core/CAllocationOwner.h"
 #include "player/memory/CDocumentMemory.h"
 
 #include <cstdint>
@@ -46,10 +48,10 @@ const SAllocationForm Forms[] = {
 
 } // namespace
 
-// Each form's block counts for the tagged document only, at least its size and its alignment's
-// worth at most beside it, and is aligned as asked; freed on another thread it gives back
-// exactly what it counted.
-TEST(DocumentMemory, ATaggedBlockCountsUntilItIsFreedAnywhere)
+// Each form's block counts only for the document that the thread allocates for, at least its
+// size and its alignment's worth at most beside it, and is aligned as asked; freed on another
+// thread it gives back exactly what it counted.
+TEST(DocumentMemory, AnOwnedBlockCountsUntilItIsFreedAnywhere)
 {
     for (const SAllocationForm& form : Forms) {
         SCOPED_TRACE(form.Name);
@@ -57,26 +59,26 @@ TEST(DocumentMemory, ATaggedBlockCountsUntilItIsFreedAnywhere)
         CDocumentMemory other;
         void* block = nullptr;
         {
-            CDocumentMemory::CTagging tagging(memory);
+            const core::CAllocationOwner owner(memory.account());
             block = form.Allocate(Bytes);
         }
-        void* untagged = form.Allocate(Bytes);
+        void* unowned = form.Allocate(Bytes);
         ASSERT_NE(block, nullptr);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % form.Alignment, 0u);
         EXPECT_GE(memory.held(), Bytes);
         EXPECT_LE(memory.held(), Bytes + form.Alignment + 16);
         EXPECT_EQ(other.held(), 0u);
         std::thread([&] { form.Release(block); }).join();
-        form.Release(untagged);
+        form.Release(unowned);
         EXPECT_EQ(memory.held(), 0u);
     }
 }
 
-// Tagging nests, and an uncounted stretch inside a tagged one counts for nobody. The blocks come
+// Owners nest, and a stretch for no one inside a document's counts for nobody. The blocks come
 // from calls of the allocation functions, which an optimiser keeps (unlike the blocks of
-// new-expressions), and what was held is checked after the tagged stretches, where the test's
-// own texts count for no one.
-TEST(DocumentMemory, TaggingNestsAndUncountedStretchesCountForNobody)
+// new-expressions), and what was held is checked after the documents' stretches, where the
+// test's own texts count for no one.
+TEST(DocumentMemory, OwnersNestAndStretchesForNoOneCountForNobody)
 {
     CDocumentMemory outer;
     CDocumentMemory inner;
@@ -84,14 +86,14 @@ TEST(DocumentMemory, TaggingNestsAndUncountedStretchesCountForNobody)
     u64 innerWithThird = 0;
     u64 outerWithFourth = 0;
     {
-        CDocumentMemory::CTagging outerTagging(outer);
+        const core::CAllocationOwner outerOwner(outer.account());
         void* first = ::operator new[](100);
         {
-            CDocumentMemory::CTagging innerTagging(inner);
+            const core::CAllocationOwner innerOwner(inner.account());
             void* second = ::operator new[](200);
             innerWithSecond = inner.held();
             ::operator delete[](second);
-            CDocumentMemory::CUncounted uncounted;
+            const core::CAllocationOwner uncounted(NoAllocationAccount);
             void* third = ::operator new[](300);
             innerWithThird = inner.held();
             ::operator delete[](third);

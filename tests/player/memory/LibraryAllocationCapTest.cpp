@@ -6,6 +6,7 @@
 // meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine/core/CAllocationOwner.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/memory/libraryAllocationCap.h"
 #include "tests/player/memory/allocatingLibrary.h"
@@ -321,7 +322,7 @@ TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
         CDocumentMemory memory;
         void* block = nullptr;
         {
-            CDocumentMemory::CTagging tagging(memory);
+            const core::CAllocationOwner owner(memory.account());
             block = form.New(bytes);
         }
         const u64 counted = memory.held();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/io/CAttributes.h"
 #include "player/document/EQueltSceneNodeType.h"
@@ -285,7 +286,7 @@ TEST_F(SoundSceneNodeTest, SoundsOfWhatADocumentMadeCountForItAndWaitWhileItHasN
     Sound* changed = addSound("", Sound::EPM_LOOPING);
     Sound* copy = nullptr;
     {
-        CDocumentMemory::CTagging tagging(memory);
+        const core::CAllocationOwner owner(memory.account());
         copy = static_cast<Sound*>(own->clone());
         io::CAttributes attributes;
         attributes.addString("SoundFileName", "beep.wav");
