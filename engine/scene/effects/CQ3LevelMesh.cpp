@@ -145,7 +145,7 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
         Meshes[slot] = new SMesh;
     }
     loadTextures();
-    buildMeshes();
+    buildMeshes(file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0);
     pruneBuffers();
     computeBoundingBoxes();
     return true;
@@ -395,20 +395,37 @@ bool CQ3LevelMesh::faceIsUsable(const SBSPFace& face) const
     }
 }
 
-void CQ3LevelMesh::buildMeshes()
+// Takes what the face reads from the records out of the budget; false, taking nothing, when
+// the budget cannot cover it. A patch's control points count as its vertices.
+bool CQ3LevelMesh::takeFromBudget(const SBSPFace& face, SFaceBudget& budget)
 {
-    const u32 geometryBuffers = (LightmapCount + 1) * (TextureNames.size() + 1);
-    for (u32 i = 0; i < geometryBuffers; ++i) {
-        tLevelBuffer* buffer = new tLevelBuffer;
-        Meshes[Q3LM_GEOMETRY]->addMeshBuffer(buffer);
-        buffer->drop();
+    u64 vertices = 0;
+    u64 indices = 0;
+    if (face.Type == EFT_POLYGON || face.Type == EFT_MESH) {
+        vertices = face.VertexCount > 0 ? static_cast<u64>(face.VertexCount) : 0;
+        indices = face.MeshVertexCount > 0 ? static_cast<u64>(face.MeshVertexCount) : 0;
+    } else if (face.Type == EFT_PATCH && face.PatchSize[0] > 0 && face.PatchSize[1] > 0) {
+        vertices = static_cast<u64>(face.PatchSize[0]) * static_cast<u64>(face.PatchSize[1]);
     }
+    if (vertices > budget.Vertices || indices > budget.Indices)
+        return false;
+    budget.Vertices -= vertices;
+    budget.Indices -= indices;
+    return true;
+}
 
+// The plain geometry buffers are made as faces need them and join the mesh in number order.
+void CQ3LevelMesh::buildMeshes(u32 fileSize)
+{
+    tGeometryBuffers geometry;
+    SFaceBudget budget{Vertices.size(), sharedRecordBudget(fileSize)};
     video::SMaterial material;
     for (u32 f = 0; f < Faces.size(); ++f) {
         SBSPFace& face = Faces[f];
-        if (!faceIsUsable(face))
+        SFaceBudget left = budget;
+        if (!takeFromBudget(face, left) || !faceIsUsable(face))
             continue;
+        budget = left;
         const s32 state = setFaceMaterial(material, face);
         const bool shaded = getShader(static_cast<u32>(state)) != nullptr;
         SToBuffer target;
@@ -424,24 +441,32 @@ void CQ3LevelMesh::buildMeshes()
         case EFT_BILLBOARD: target = {1, Q3LM_SHADED}; break;
         default: continue;
         }
-        tLevelBuffer* buffer = targetBuffer(target.MeshSlot, face, material);
+        tLevelBuffer* buffer = targetBuffer(target.MeshSlot, face, material, geometry);
         if (face.Type == EFT_POLYGON || face.Type == EFT_MESH)
             addPolygonFace(buffer, face, target.UseVertexColor != 0);
         else if (face.Type == EFT_PATCH)
             buildPatchFace(buffer, face, PatchLevel, target.UseVertexColor != 0);
     }
+    for (auto& numbered : geometry) {
+        Meshes[Q3LM_GEOMETRY]->addMeshBuffer(numbered.second);
+        numbered.second->drop();
+    }
 }
 
 // The buffer of the plain geometry for the face's lightmap and texture, or the shaded
 // buffer with an equal material, made when there is none.
-CQ3LevelMesh::tLevelBuffer* CQ3LevelMesh::targetBuffer(u32 slot, SBSPFace& face, const video::SMaterial& material)
+CQ3LevelMesh::tLevelBuffer* CQ3LevelMesh::targetBuffer(u32 slot, SBSPFace& face, const video::SMaterial& material,
+                                                       tGeometryBuffers& geometry)
 {
     SMesh* mesh = Meshes[slot];
     if (slot == Q3LM_GEOMETRY) {
         if (face.Lightmap < -1 || face.Lightmap >= static_cast<s32>(LightmapCount))
             face.Lightmap = -1;
-        const u32 number = (face.Lightmap + 1) * (TextureNames.size() + 1) + face.Texture + 1;
-        tLevelBuffer* buffer = static_cast<tLevelBuffer*>(mesh->getMeshBuffer(number));
+        const u64 number =
+            static_cast<u64>(face.Lightmap + 1) * (TextureNames.size() + 1) + static_cast<u32>(face.Texture + 1);
+        tLevelBuffer*& buffer = geometry[number];
+        if (!buffer)
+            buffer = new tLevelBuffer;
         buffer->Material = material;
         return buffer;
     }

@@ -23,6 +23,8 @@ const u32 MS3D_HEADER_SIZE = 16;
 const u32 MS3D_VERTEX_SIZE = 15;
 const u32 MS3D_TRIANGLE_SIZE = 70;
 const u32 MS3D_NAME_SIZE = 32;
+// Flags, name, triangle count and material of a group without triangles.
+const u32 MS3D_GROUP_MIN_SIZE = 1 + MS3D_NAME_SIZE + 2 + 1;
 const u32 MATERIAL_SIZE = 361;
 const u32 MS3D_TEXTURE_NAME_SIZE = 128;
 const u32 ANIMATION_SIZE = 14;
@@ -312,7 +314,10 @@ private:
     {
         if (!Bytes.has(2))
             return fail(CORRUPTED);
-        Groups.resize(Bytes.number16());
+        const u32 count = Bytes.number16();
+        if (!Bytes.has(u64(count) * MS3D_GROUP_MIN_SIZE))
+            return fail(CORRUPTED);
+        Groups.resize(count);
         for (SGroup& group : Groups) {
             if (!Bytes.has(1 + MS3D_NAME_SIZE + 2))
                 return fail(CORRUPTED);

@@ -39,6 +39,14 @@ inline s64 readAt(io::IReadFile* file, s64 offset, void* buffer, s64 size)
     return delivered > 0 ? delivered : 0;
 }
 
+// How many items (vertices, indices) records that may share their data can take from it in
+// all: one for every four bytes of the file, so that no file makes more of its records than a
+// file of that size could hold.
+inline u64 sharedRecordBudget(s64 fileSize)
+{
+    return fileSize > 0 ? static_cast<u64>(fileSize) / 4 : 0;
+}
+
 // size zero bytes.
 inline void makeZeroed(core::array<u8>& bytes, u32 size)
 {
