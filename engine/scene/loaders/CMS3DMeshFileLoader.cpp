@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/tarnLog.h"
@@ -466,17 +467,27 @@ private:
         return true;
     }
 
-    // Each joint becomes a child of the first other joint named as its parent.
+    // Each joint becomes a child of the first other joint named as its parent: the first joint
+    // of that name, or the second when the first is the joint itself.
     void linkJoints()
     {
         core::array<ISkinnedMesh::SJoint*>& joints = Mesh->getJointList();
+        std::map<core::stringc, std::pair<s32, s32>> firstTwoOfName;
+        for (u32 j = 0; j < joints.size(); ++j) {
+            const auto entry = firstTwoOfName.emplace(joints[j]->Name, std::make_pair(static_cast<s32>(j), -1));
+            if (!entry.second && entry.first->second.second < 0)
+                entry.first->second.second = static_cast<s32>(j);
+        }
+        IsChild.assign(joints.size(), false);
         for (u32 i = 0; i < joints.size(); ++i) {
-            for (u32 j = 0; j < joints.size(); ++j) {
-                if (j != i && joints[j]->Name == ParentNames[i]) {
-                    joints[j]->Children.push_back(joints[i]);
-                    break;
-                }
-            }
+            const auto named = firstTwoOfName.find(ParentNames[i]);
+            if (named == firstTwoOfName.end())
+                continue;
+            const s32 parent = named->second.first != static_cast<s32>(i) ? named->second.first : named->second.second;
+            if (parent < 0)
+                continue;
+            joints[parent]->Children.push_back(joints[i]);
+            IsChild[i] = true;
         }
     }
 
@@ -484,13 +495,9 @@ private:
     {
         const core::array<ISkinnedMesh::SJoint*>& joints = Mesh->getJointList();
         core::array<ISkinnedMesh::SJoint*> level;
-        for (u32 i = 0; i < joints.size(); ++i) {
-            bool isChild = false;
-            for (u32 j = 0; j < joints.size() && !isChild; ++j)
-                isChild = joints[j]->Children.linear_search(joints[i]) >= 0;
-            if (!isChild)
+        for (u32 i = 0; i < joints.size(); ++i)
+            if (!IsChild[i])
                 level.push_back(joints[i]);
-        }
         for (u32 depth = 0; !level.empty(); ++depth) {
             if (depth > MAX_JOINT_DEPTH)
                 return false;
@@ -602,6 +609,7 @@ private:
     f32 FramesPerSecond = 1.0f;
     u32 JointCount = 0;
     std::vector<core::stringc> ParentNames;
+    std::vector<bool> IsChild;
     std::vector<MS3DVertexWeights> VertexWeights;
 };
 
