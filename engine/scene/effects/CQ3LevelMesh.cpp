@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
@@ -135,8 +136,9 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
         logTextWithHint("Could not load .bsp file, unknown header.", file->getFileName(), LOG_ERROR);
         return false;
     }
+    const u32 fileSize = file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0;
     if (file->read(header + HeaderSize, DirectorySize) != static_cast<s32>(DirectorySize)
-        || !readLumps(file, header + HeaderSize))
+        || !readLumps(file, header + HeaderSize) || !core::CAllocationOwner::allows(facesBytes(fileSize)))
         return false;
 
     PatchLevel = 8;
@@ -145,7 +147,7 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
         Meshes[slot] = new SMesh;
     }
     loadTextures();
-    buildMeshes(file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0);
+    buildMeshes(fileSize);
     pruneBuffers();
     computeBoundingBoxes();
     return true;
@@ -157,11 +159,20 @@ bool CQ3LevelMesh::readLumps(io::IReadFile* file, const u8* directory)
     const u32 fileSize = file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0;
     core::array<u8> lumps[EL_COUNT];
     const E_LUMP used[] = {EL_TEXTURES, EL_LIGHTMAPS, EL_VERTICES, EL_FACES, EL_ENTITIES, EL_MESH_VERTICES, EL_EFFECTS};
+    u64 lumpBytes = 0;
     for (E_LUMP lump : used) {
         const s32 offset = readLittleEndian32(directory + lump * 8);
         const s32 length = readLittleEndian32(directory + lump * 8 + 4);
-        if (!rangeFits(offset, length, fileSize)
-            || readZeroFilled(file, offset, static_cast<u32>(length), lumps[lump]) != length)
+        if (!rangeFits(offset, length, fileSize))
+            return false;
+        lumpBytes += static_cast<u32>(length);
+    }
+    if (!core::CAllocationOwner::allows(lumpBytes))
+        return false;
+    for (E_LUMP lump : used) {
+        const s32 length = readLittleEndian32(directory + lump * 8 + 4);
+        if (readZeroFilled(file, readLittleEndian32(directory + lump * 8), static_cast<u32>(length), lumps[lump])
+            != length)
             return false;
     }
 
@@ -412,6 +423,20 @@ bool CQ3LevelMesh::takeFromBudget(const SBSPFace& face, SFaceBudget& budget)
     budget.Vertices -= vertices;
     budget.Indices -= indices;
     return true;
+}
+
+// What the faces' vertices and indices take at most, within the budget.
+u64 CQ3LevelMesh::facesBytes(u32 fileSize) const
+{
+    const SFaceBudget whole{Vertices.size(), sharedRecordBudget(fileSize)};
+    SFaceBudget budget = whole;
+    for (u32 f = 0; f < Faces.size(); ++f) {
+        SFaceBudget left = budget;
+        if (takeFromBudget(Faces[f], left))
+            budget = left;
+    }
+    return (whole.Vertices - budget.Vertices) * sizeof(video::S3DVertex2TCoords)
+           + (whole.Indices - budget.Indices) * sizeof(u16);
 }
 
 // The plain geometry buffers are made as faces need them and join the mesh in number order.

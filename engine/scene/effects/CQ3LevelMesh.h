@@ -180,6 +180,7 @@ private:
     // Meshes.
     s32 setFaceMaterial(video::SMaterial& material, const SBSPFace& face);
     void applyShaderBlocks(video::SMaterial& material, const quake3::SShader& shader, s32& state) const;
+    u64 facesBytes(u32 fileSize) const;
     void buildMeshes(u32 fileSize);
     bool faceIsUsable(const SBSPFace& face) const;
     static bool takeFromBudget(const SBSPFace& face, SFaceBudget& budget);

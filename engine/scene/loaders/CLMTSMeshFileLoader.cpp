@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/core/vector2d.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
@@ -108,7 +109,7 @@ bool CLMTSMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     CByteCursor bytes(file);
     const SHeader header = readHeader(bytes);
@@ -157,7 +158,9 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
     if (!expectBlock(bytes, TRIANGLE_MAGIC, "LMTS ERROR: wrong triangle magic id!"))
         return nullptr;
     const u32 vertexSize = recordSize(header.VertexSize, VERTEX_RECORD_SIZE);
-    if (!bytes.holds(s64(header.TriangleCount) * 3, vertexSize))
+    if (!bytes.holds(s64(header.TriangleCount) * 3, vertexSize)
+        || !core::CAllocationOwner::allows(u64(header.TriangleCount) * 3 * sizeof(SVertex)
+                                           + placedTriangles * 3 * (sizeof(video::S3DVertex2TCoords) + sizeof(u16))))
         return nullptr;
     data.Vertices.set_used(header.TriangleCount * 3);
     for (u32 v = 0; v < data.Vertices.size(); ++v) {

@@ -624,7 +624,7 @@ bool CMS3DMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CMS3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     CSkinnedMesh* mesh = new CSkinnedMesh();
     if (!CMS3DReader(file, Driver, mesh).load()) {

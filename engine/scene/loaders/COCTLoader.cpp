@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/plane3d.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
@@ -211,7 +212,8 @@ void addOctFace(const COctFile& file, const SOctFace& face, bool textured, COctB
 
 // Faces of fewer than 3 vertices, of vertices past the array, or of more vertices than a
 // buffer can index are skipped. False when the faces, sharing vertex records, would place
-// more vertices than the file's size allows.
+// more vertices than the file's size allows, or a face's vertices more than the allocation
+// owner has room for.
 bool sortFaces(const COctFile& file, COctCells& cells)
 {
     const u32 columns = file.TextureCount + 1;
@@ -221,7 +223,8 @@ bool sortFaces(const COctFile& file, COctCells& cells)
         if (face.VertexCount < 3 || face.VertexCount > MAX_16BIT_INDEX
             || u64(face.FirstVertex) + face.VertexCount > file.VertexCount)
             continue;
-        if (face.VertexCount > placeable)
+        const u64 faceBytes = face.VertexCount * u64(sizeof(video::S3DVertex2TCoords) + 3 * sizeof(u16));
+        if (face.VertexCount > placeable || !core::CAllocationOwner::allows(faceBytes))
             return false;
         placeable -= face.VertexCount;
         const u32 column = slotOf(face.Texture, file.TextureCount);
@@ -329,7 +332,7 @@ bool COCTLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     COctFile octFile;
     if (!octFile.read(file))

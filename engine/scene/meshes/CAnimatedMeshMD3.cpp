@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/meshFileReading.h"
@@ -207,6 +208,11 @@ bool CAnimatedMeshMD3::readSurface(io::IReadFile* file, s64 offset, SMD3MeshBuff
     if (claimed > unclaimed)
         return false;
     unclaimed -= claimed;
+    const u64 built = u64(frames * h.numVertices) * sizeof(SMD3Vertex)
+                      + u64(h.numVertices) * (sizeof(SMD3TexCoord) + sizeof(video::S3DVertex))
+                      + u64(h.numTriangles) * 3 * (sizeof(s32) + sizeof(u16));
+    if (!core::CAllocationOwner::allows(built))
+        return false;
 
     core::array<u8> bytes;
     readZeroFilled(file, offset + h.offset_shaders, static_cast<u32>(h.numShader) * ShaderSize, bytes);

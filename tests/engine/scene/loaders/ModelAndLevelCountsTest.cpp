@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/io/IReadFile.h"
+#include "engine/scene/meshes/IMeshCache.h"
 #include "tests/engine/scene/effects/bspFileBuilder.h"
 #include "tests/engine/scene/loaders/b3dFileBuilder.h"
 #include "tests/engine/scene/loaders/levelFileBuilders.h"
@@ -229,6 +231,75 @@ TEST(ModelAndLevelCounts, LoadsAllocateInProportionToTheFileWhateverItsCountsCla
         EXPECT_EQ(mesh != nullptr, c.Loads);
         EXPECT_LT(tarn::test::AllocatedBytes.load(), allocationAllowance(c.File.size()));
     }
+}
+
+thread_local u32 TestOwner = 0;
+
+u32 switchTestOwner(u32 owner)
+{
+    const u32 previous = TestOwner;
+    TestOwner = owner;
+    return previous;
+}
+
+// An owner with room for a few kilobytes.
+bool hasFewKilobytes(u32, u64 bytes)
+{
+    return bytes <= 4096;
+}
+
+// Small files of every format, each larger than the owner's room once read or built.
+std::vector<SCountCase> roomyCases()
+{
+    OCTLevel quads = quadOCT(-1, 0);
+    quads.faces.assign(200, OCTFace{0, 4, -1, 0});
+    quads.lightmaps.push_back(OCTLightmap{0, {0, 0, 0}});
+    leveltest::LMTSFile triangles;
+    triangles.vertices.assign(300, std::array<f32, 7>{});
+    triangles.subsets = {{0, 100, 0, 1}};
+    MD2Model frames = triangleMD2(std::vector<std::string>(20, "run"), std::vector<f32>(20, 0.f));
+    for (u32 copy = 0; copy < 10; ++copy)
+        frames.triangles.insert(frames.triangles.end(), {0, 1, 2, 0, 1, 2});
+    MD3Model surface = twoFrameMD3();
+    surface.surfaces[0].vertexCount = 200;
+    surface.surfaces[0].texCoords.assign(400, 0.f);
+    surface.surfaces[0].vertices.assign(2 * 200 * 4, 0);
+    BSPFile level;
+    level.Lightmaps.push_back({0, 0, 0});
+    MS3DModel model = triangleMS3D();
+    model.joints.assign(50, MS3DJoint());
+    Bytes stl(84, 'b');
+    stl.resize(84 + 50 * 100, 0);
+    return {{"MD2", "roomy.md2", buildMD2(frames), false},
+            {"MD3", "roomy.md3", buildMD3(surface), false},
+            {"BSP", "roomy.bsp", level.bytes(), false},
+            {"B3D", "roomy.b3d", b3dFile(b3dTextures(std::vector<B3DTexture>(200))), false},
+            {"MS3D", "roomy.ms3d", buildMS3D(model), false},
+            {"STL", "roomy.stl", stl, false},
+            {"OCT", "roomy.oct", buildOCT(quads), false},
+            {"LMTS", "roomy.lmts", leveltest::buildLMTS(triangles), false}};
+}
+
+// Where allocations are counted for an owner, a load whose file or built mesh its owner has
+// no room for fails before it allocates them, and the thread's refusals tell why.
+TEST(ModelAndLevelCounts, ALoadTheOwnerHasNoRoomForIsRefusedAndCounted)
+{
+    core::CAllocationOwner::install({switchTestOwner, hasFewKilobytes});
+    for (const SCountCase& c : roomyCases()) {
+        SCOPED_TRACE(c.Name);
+        meshfiletest::SSceneFixture scene;
+        CLogCapture log;
+        const u64 refusedBefore = core::CAllocationOwner::refusals();
+        EXPECT_NE(scene.load(c.File, c.FileName), nullptr) << "without an owner";
+        EXPECT_EQ(core::CAllocationOwner::refusals(), refusedBefore);
+        scene.Manager->getMeshCache()->clear();
+        {
+            const core::CAllocationOwner owner(7);
+            EXPECT_EQ(scene.load(c.File, c.FileName), nullptr);
+        }
+        EXPECT_GT(core::CAllocationOwner::refusals(), refusedBefore);
+    }
+    core::CAllocationOwner::install({nullptr, nullptr});
 }
 
 } // namespace
