@@ -10,6 +10,7 @@ namespace {
 // Installed once, before the threads that read them ask.
 std::atomic<u32 (*)(u32)> Switch{nullptr};
 std::atomic<bool (*)(u32, u64)> HasRoom{nullptr};
+thread_local u64 Refusals = 0;
 
 } // namespace
 
@@ -36,6 +37,19 @@ bool CAllocationOwner::hasRoom(u32 owner, u64 bytes)
 {
     bool (*const hasRoomFor)(u32, u64) = HasRoom.load(std::memory_order_relaxed);
     return owner == 0 || !hasRoomFor || hasRoomFor(owner, bytes);
+}
+
+bool CAllocationOwner::allows(u64 bytes)
+{
+    if (hasRoom(current(), bytes))
+        return true;
+    ++Refusals;
+    return false;
+}
+
+u64 CAllocationOwner::refusals()
+{
+    return Refusals;
 }
 
 } // namespace core

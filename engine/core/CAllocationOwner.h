@@ -30,6 +30,11 @@ public:
     // Returns the owner they counted for before.
     static u32 switchTo(u32 owner);
     static bool hasRoom(u32 owner, u64 bytes);
+    // Whether the calling thread's owner may take bytes more: work that may not (a file's
+    // load) fails before it allocates. Each refusal is counted for the thread, so that the
+    // caller of that work tells a failure for the owner's bound from another.
+    static bool allows(u64 bytes);
+    static u64 refusals();
 
     // While it lives, the calling thread's allocations count for the owner.
     explicit CAllocationOwner(u32 owner) : Previous(switchTo(owner)) {}

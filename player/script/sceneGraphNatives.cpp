@@ -1,5 +1,6 @@
 // Natives of the scene graph: finding and walking nodes, removing them, their type names,
 // properties through the nodes' attribute exchange, and animations.
+#include "engine/core/CAllocationOwner.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
@@ -13,6 +14,8 @@
 #include "player/script/engineNatives.h"
 #include "player/script/nativeHoldings.h"
 #include "player/script/returnAttributeValue.h"
+
+#include <string>
 
 namespace tarn {
 
@@ -118,6 +121,23 @@ s32 vqbGetSceneNodeType(IScriptEngine* engine)
 }
 
 // Every property is written back, so the node sees one whole list as from its editor.
+// Sets the property from the text and hands the node its properties. A file that the change
+// loads (a mesh) and whose load the bound refused fails the call, the file named.
+void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
+                     const core::stringc& name, const core::stringc& value)
+{
+    const u64 refusedBefore = core::CAllocationOwner::refusals();
+    if (setAttributeForScript(engine, engine->getDevice()->getVideoDriver(), properties, name.c_str(), value.c_str(),
+                              "vqbSetSceneNodeProperty"))
+        node->deserializeAttributes(properties);
+    if (core::CAllocationOwner::refusals() == refusedBefore)
+        return;
+    const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
+    engine->failCall((std::string("vqbSetSceneNodeProperty: loading \"") + value.c_str()
+                      + "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
+                         .c_str());
+}
+
 s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -139,9 +159,9 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     else if (isVector) {
         properties->setAttribute(index, arguments.numbersAsVector(2));
         node->deserializeAttributes(properties);
-    } else if (setAttributeForScript(engine, engine->getDevice()->getVideoDriver(), properties, name.c_str(),
-                                     value.c_str(), "vqbSetSceneNodeProperty"))
-        node->deserializeAttributes(properties);
+    } else {
+        setTextProperty(engine, node, properties, name, value);
+    }
     properties->drop();
     return 0;
 }

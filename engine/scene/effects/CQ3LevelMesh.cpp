@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
@@ -135,8 +136,9 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
         logTextWithHint("Could not load .bsp file, unknown header.", file->getFileName(), LOG_ERROR);
         return false;
     }
+    const u32 fileSize = file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0;
     if (file->read(header + HeaderSize, DirectorySize) != static_cast<s32>(DirectorySize)
-        || !readLumps(file, header + HeaderSize))
+        || !readLumps(file, header + HeaderSize) || !core::CAllocationOwner::allows(facesBytes(fileSize)))
         return false;
 
     PatchLevel = 8;
@@ -145,7 +147,7 @@ bool CQ3LevelMesh::loadFile(io::IReadFile* file)
         Meshes[slot] = new SMesh;
     }
     loadTextures();
-    buildMeshes();
+    buildMeshes(fileSize);
     pruneBuffers();
     computeBoundingBoxes();
     return true;
@@ -157,11 +159,20 @@ bool CQ3LevelMesh::readLumps(io::IReadFile* file, const u8* directory)
     const u32 fileSize = file->getSize() > 0 ? static_cast<u32>(file->getSize()) : 0;
     core::array<u8> lumps[EL_COUNT];
     const E_LUMP used[] = {EL_TEXTURES, EL_LIGHTMAPS, EL_VERTICES, EL_FACES, EL_ENTITIES, EL_MESH_VERTICES, EL_EFFECTS};
+    u64 lumpBytes = 0;
     for (E_LUMP lump : used) {
         const s32 offset = readLittleEndian32(directory + lump * 8);
         const s32 length = readLittleEndian32(directory + lump * 8 + 4);
-        if (!rangeFits(offset, length, fileSize)
-            || readZeroFilled(file, offset, static_cast<u32>(length), lumps[lump]) != length)
+        if (!rangeFits(offset, length, fileSize))
+            return false;
+        lumpBytes += static_cast<u32>(length);
+    }
+    if (!core::CAllocationOwner::allows(lumpBytes))
+        return false;
+    for (E_LUMP lump : used) {
+        const s32 length = readLittleEndian32(directory + lump * 8 + 4);
+        if (readZeroFilled(file, readLittleEndian32(directory + lump * 8), static_cast<u32>(length), lumps[lump])
+            != length)
             return false;
     }
 
@@ -395,20 +406,51 @@ bool CQ3LevelMesh::faceIsUsable(const SBSPFace& face) const
     }
 }
 
-void CQ3LevelMesh::buildMeshes()
+// Takes what the face reads from the records out of the budget; false, taking nothing, when
+// the budget cannot cover it. A patch's control points count as its vertices.
+bool CQ3LevelMesh::takeFromBudget(const SBSPFace& face, SFaceBudget& budget)
 {
-    const u32 geometryBuffers = (LightmapCount + 1) * (TextureNames.size() + 1);
-    for (u32 i = 0; i < geometryBuffers; ++i) {
-        tLevelBuffer* buffer = new tLevelBuffer;
-        Meshes[Q3LM_GEOMETRY]->addMeshBuffer(buffer);
-        buffer->drop();
+    u64 vertices = 0;
+    u64 indices = 0;
+    if (face.Type == EFT_POLYGON || face.Type == EFT_MESH) {
+        vertices = face.VertexCount > 0 ? static_cast<u64>(face.VertexCount) : 0;
+        indices = face.MeshVertexCount > 0 ? static_cast<u64>(face.MeshVertexCount) : 0;
+    } else if (face.Type == EFT_PATCH && face.PatchSize[0] > 0 && face.PatchSize[1] > 0) {
+        vertices = static_cast<u64>(face.PatchSize[0]) * static_cast<u64>(face.PatchSize[1]);
     }
+    if (vertices > budget.Vertices || indices > budget.Indices)
+        return false;
+    budget.Vertices -= vertices;
+    budget.Indices -= indices;
+    return true;
+}
 
+// What the faces' vertices and indices take at most, within the budget.
+u64 CQ3LevelMesh::facesBytes(u32 fileSize) const
+{
+    const SFaceBudget whole{Vertices.size(), sharedRecordBudget(fileSize)};
+    SFaceBudget budget = whole;
+    for (u32 f = 0; f < Faces.size(); ++f) {
+        SFaceBudget left = budget;
+        if (takeFromBudget(Faces[f], left))
+            budget = left;
+    }
+    return (whole.Vertices - budget.Vertices) * sizeof(video::S3DVertex2TCoords)
+           + (whole.Indices - budget.Indices) * sizeof(u16);
+}
+
+// The plain geometry buffers are made as faces need them and join the mesh in number order.
+void CQ3LevelMesh::buildMeshes(u32 fileSize)
+{
+    tGeometryBuffers geometry;
+    SFaceBudget budget{Vertices.size(), sharedRecordBudget(fileSize)};
     video::SMaterial material;
     for (u32 f = 0; f < Faces.size(); ++f) {
         SBSPFace& face = Faces[f];
-        if (!faceIsUsable(face))
+        SFaceBudget left = budget;
+        if (!takeFromBudget(face, left) || !faceIsUsable(face))
             continue;
+        budget = left;
         const s32 state = setFaceMaterial(material, face);
         const bool shaded = getShader(static_cast<u32>(state)) != nullptr;
         SToBuffer target;
@@ -424,24 +466,32 @@ void CQ3LevelMesh::buildMeshes()
         case EFT_BILLBOARD: target = {1, Q3LM_SHADED}; break;
         default: continue;
         }
-        tLevelBuffer* buffer = targetBuffer(target.MeshSlot, face, material);
+        tLevelBuffer* buffer = targetBuffer(target.MeshSlot, face, material, geometry);
         if (face.Type == EFT_POLYGON || face.Type == EFT_MESH)
             addPolygonFace(buffer, face, target.UseVertexColor != 0);
         else if (face.Type == EFT_PATCH)
             buildPatchFace(buffer, face, PatchLevel, target.UseVertexColor != 0);
     }
+    for (auto& numbered : geometry) {
+        Meshes[Q3LM_GEOMETRY]->addMeshBuffer(numbered.second);
+        numbered.second->drop();
+    }
 }
 
 // The buffer of the plain geometry for the face's lightmap and texture, or the shaded
 // buffer with an equal material, made when there is none.
-CQ3LevelMesh::tLevelBuffer* CQ3LevelMesh::targetBuffer(u32 slot, SBSPFace& face, const video::SMaterial& material)
+CQ3LevelMesh::tLevelBuffer* CQ3LevelMesh::targetBuffer(u32 slot, SBSPFace& face, const video::SMaterial& material,
+                                                       tGeometryBuffers& geometry)
 {
     SMesh* mesh = Meshes[slot];
     if (slot == Q3LM_GEOMETRY) {
         if (face.Lightmap < -1 || face.Lightmap >= static_cast<s32>(LightmapCount))
             face.Lightmap = -1;
-        const u32 number = (face.Lightmap + 1) * (TextureNames.size() + 1) + face.Texture + 1;
-        tLevelBuffer* buffer = static_cast<tLevelBuffer*>(mesh->getMeshBuffer(number));
+        const u64 number =
+            static_cast<u64>(face.Lightmap + 1) * (TextureNames.size() + 1) + static_cast<u32>(face.Texture + 1);
+        tLevelBuffer*& buffer = geometry[number];
+        if (!buffer)
+            buffer = new tLevelBuffer;
         buffer->Material = material;
         return buffer;
     }

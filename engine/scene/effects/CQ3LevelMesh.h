@@ -140,6 +140,17 @@ private:
         s32 ShaderIndex = -1;
     };
 
+    // What the faces may still take from the file's records: each vertex record once (faces
+    // do not share them), and the indices of sharedRecordBudget, as faces share index runs.
+    struct SFaceBudget
+    {
+        u64 Vertices;
+        u64 Indices;
+    };
+
+    // The plain geometry buffers made so far, by number.
+    typedef std::map<u64, CMeshBuffer<video::S3DVertex2TCoords>*> tGeometryBuffers;
+
     // Where a face's geometry goes.
     struct SToBuffer
     {
@@ -169,9 +180,12 @@ private:
     // Meshes.
     s32 setFaceMaterial(video::SMaterial& material, const SBSPFace& face);
     void applyShaderBlocks(video::SMaterial& material, const quake3::SShader& shader, s32& state) const;
-    void buildMeshes();
+    u64 facesBytes(u32 fileSize) const;
+    void buildMeshes(u32 fileSize);
     bool faceIsUsable(const SBSPFace& face) const;
-    tLevelBuffer* targetBuffer(u32 slot, SBSPFace& face, const video::SMaterial& material);
+    static bool takeFromBudget(const SBSPFace& face, SFaceBudget& budget);
+    tLevelBuffer* targetBuffer(u32 slot, SBSPFace& face, const video::SMaterial& material,
+                               tGeometryBuffers& geometry);
     void addPolygonFace(tLevelBuffer* buffer, const SBSPFace& face, bool useVertexColor);
     video::S3DVertex2TCoords convertVertex(const SBSPVertex& vertex, bool useVertexColor) const;
     void pruneBuffers();

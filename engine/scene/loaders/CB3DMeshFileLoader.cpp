@@ -70,7 +70,7 @@ bool CB3DMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CB3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     B3DFile = file;
     AnimatedMesh = new CSkinnedMesh();

@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/core/vector2d.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/loaders/CByteCursor.h"
 #include "engine/scene/loaders/loadedMeshes.h"
+#include "engine/scene/meshes/meshFileReading.h"
 
 namespace tarn {
 namespace scene {
@@ -107,7 +109,7 @@ bool CLMTSMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     CByteCursor bytes(file);
     const SHeader header = readHeader(bytes);
@@ -135,19 +137,30 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
     if (!bytes.holds(header.SubsetCount, subsetSize))
         return nullptr;
     data.Subsets.set_used(header.SubsetCount);
+    // Ranges are clamped to the triangles the file has; subsets sharing triangles may not
+    // place more vertices than the file's size allows.
+    u64 placedTriangles = 0;
     for (u32 s = 0; s < data.Subsets.size(); ++s) {
         SSubset& subset = data.Subsets[s];
-        subset.FirstTriangle = bytes.readU32();
-        subset.TriangleCount = bytes.readU32();
+        const u32 first = bytes.readU32();
+        const u32 count = bytes.readU32();
+        subset.FirstTriangle = first < header.TriangleCount ? first : header.TriangleCount;
+        const u32 room = header.TriangleCount - subset.FirstTriangle;
+        subset.TriangleCount = count < room ? count : room;
+        placedTriangles += subset.TriangleCount;
         subset.Texture = bytes.readU16();
         subset.Lightmap = bytes.readU16();
         bytes.skip(subsetSize - SUBSET_RECORD_SIZE);
     }
+    if (placedTriangles * 3 > sharedRecordBudget(bytes.size()))
+        return nullptr;
 
     if (!expectBlock(bytes, TRIANGLE_MAGIC, "LMTS ERROR: wrong triangle magic id!"))
         return nullptr;
     const u32 vertexSize = recordSize(header.VertexSize, VERTEX_RECORD_SIZE);
-    if (!bytes.holds(s64(header.TriangleCount) * 3, vertexSize))
+    if (!bytes.holds(s64(header.TriangleCount) * 3, vertexSize)
+        || !core::CAllocationOwner::allows(u64(header.TriangleCount) * 3 * sizeof(SVertex)
+                                           + placedTriangles * 3 * (sizeof(video::S3DVertex2TCoords) + sizeof(u16))))
         return nullptr;
     data.Vertices.set_used(header.TriangleCount * 3);
     for (u32 v = 0; v < data.Vertices.size(); ++v) {
@@ -168,17 +181,14 @@ IAnimatedMesh* CLMTSMeshFileLoader::createMesh(io::IReadFile* file)
     return wrapAsAnimatedMesh(mesh, EAMT_LMTS);
 }
 
-// One buffer per subset, its range clamped to the triangles the file has; a subset past
-// 16-bit indices continues in further buffers.
+// One buffer per subset; a subset past 16-bit indices continues in further buffers.
 void CLMTSMeshFileLoader::buildLMTSMesh(SMesh* mesh, SFileData& data) const
 {
-    const u32 triangleCount = data.Vertices.size() / 3;
     for (u32 s = 0; s < data.Subsets.size(); ++s) {
         const SSubset& subset = data.Subsets[s];
-        const u32 first = subset.FirstTriangle < triangleCount ? subset.FirstTriangle : triangleCount;
-        const u32 count = subset.TriangleCount < triangleCount - first ? subset.TriangleCount : triangleCount - first;
         SMeshBufferLightMap* buffer = addSubsetBuffer(mesh, data.SubsetOfBuffer, s);
-        for (u32 t = first; t < first + count; ++t) {
+        const u32 end = subset.FirstTriangle + subset.TriangleCount;
+        for (u32 t = subset.FirstTriangle; t < end; ++t) {
             if (buffer->Vertices.size() + 3 > MAX_16BIT_INDEX)
                 buffer = addSubsetBuffer(mesh, data.SubsetOfBuffer, s);
             appendTriangle(buffer, &data.Vertices[t * 3]);

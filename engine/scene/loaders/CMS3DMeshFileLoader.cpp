@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/tarnLog.h"
@@ -23,6 +24,8 @@ const u32 MS3D_HEADER_SIZE = 16;
 const u32 MS3D_VERTEX_SIZE = 15;
 const u32 MS3D_TRIANGLE_SIZE = 70;
 const u32 MS3D_NAME_SIZE = 32;
+// Flags, name, triangle count and material of a group without triangles.
+const u32 MS3D_GROUP_MIN_SIZE = 1 + MS3D_NAME_SIZE + 2 + 1;
 const u32 MATERIAL_SIZE = 361;
 const u32 MS3D_TEXTURE_NAME_SIZE = 128;
 const u32 ANIMATION_SIZE = 14;
@@ -312,7 +315,10 @@ private:
     {
         if (!Bytes.has(2))
             return fail(CORRUPTED);
-        Groups.resize(Bytes.number16());
+        const u32 count = Bytes.number16();
+        if (!Bytes.has(u64(count) * MS3D_GROUP_MIN_SIZE))
+            return fail(CORRUPTED);
+        Groups.resize(count);
         for (SGroup& group : Groups) {
             if (!Bytes.has(1 + MS3D_NAME_SIZE + 2))
                 return fail(CORRUPTED);
@@ -461,17 +467,27 @@ private:
         return true;
     }
 
-    // Each joint becomes a child of the first other joint named as its parent.
+    // Each joint becomes a child of the first other joint named as its parent: the first joint
+    // of that name, or the second when the first is the joint itself.
     void linkJoints()
     {
         core::array<ISkinnedMesh::SJoint*>& joints = Mesh->getJointList();
+        std::map<core::stringc, std::pair<s32, s32>> firstTwoOfName;
+        for (u32 j = 0; j < joints.size(); ++j) {
+            const auto entry = firstTwoOfName.emplace(joints[j]->Name, std::make_pair(static_cast<s32>(j), -1));
+            if (!entry.second && entry.first->second.second < 0)
+                entry.first->second.second = static_cast<s32>(j);
+        }
+        IsChild.assign(joints.size(), false);
         for (u32 i = 0; i < joints.size(); ++i) {
-            for (u32 j = 0; j < joints.size(); ++j) {
-                if (j != i && joints[j]->Name == ParentNames[i]) {
-                    joints[j]->Children.push_back(joints[i]);
-                    break;
-                }
-            }
+            const auto named = firstTwoOfName.find(ParentNames[i]);
+            if (named == firstTwoOfName.end())
+                continue;
+            const s32 parent = named->second.first != static_cast<s32>(i) ? named->second.first : named->second.second;
+            if (parent < 0)
+                continue;
+            joints[parent]->Children.push_back(joints[i]);
+            IsChild[i] = true;
         }
     }
 
@@ -479,13 +495,9 @@ private:
     {
         const core::array<ISkinnedMesh::SJoint*>& joints = Mesh->getJointList();
         core::array<ISkinnedMesh::SJoint*> level;
-        for (u32 i = 0; i < joints.size(); ++i) {
-            bool isChild = false;
-            for (u32 j = 0; j < joints.size() && !isChild; ++j)
-                isChild = joints[j]->Children.linear_search(joints[i]) >= 0;
-            if (!isChild)
+        for (u32 i = 0; i < joints.size(); ++i)
+            if (!IsChild[i])
                 level.push_back(joints[i]);
-        }
         for (u32 depth = 0; !level.empty(); ++depth) {
             if (depth > MAX_JOINT_DEPTH)
                 return false;
@@ -597,6 +609,7 @@ private:
     f32 FramesPerSecond = 1.0f;
     u32 JointCount = 0;
     std::vector<core::stringc> ParentNames;
+    std::vector<bool> IsChild;
     std::vector<MS3DVertexWeights> VertexWeights;
 };
 
@@ -611,7 +624,7 @@ bool CMS3DMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CMS3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     CSkinnedMesh* mesh = new CSkinnedMesh();
     if (!CMS3DReader(file, Driver, mesh).load()) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/plane3d.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
@@ -107,6 +108,8 @@ public:
     // The texels of lightmap position p, null when no record has that id.
     const u8* lightmapTexels(u32 p) const { return LightmapRecords[p] ? LightmapRecords[p] + 4 : nullptr; }
 
+    u64 size() const { return Bytes.size(); }
+
     u32 VertexCount = 0;
     u32 FaceCount = 0;
     u32 TextureCount = 0;
@@ -208,19 +211,27 @@ void addOctFace(const COctFile& file, const SOctFace& face, bool textured, COctB
 }
 
 // Faces of fewer than 3 vertices, of vertices past the array, or of more vertices than a
-// buffer can index are skipped.
-void sortFaces(const COctFile& file, COctCells& cells)
+// buffer can index are skipped. False when the faces, sharing vertex records, would place
+// more vertices than the file's size allows, or a face's vertices more than the allocation
+// owner has room for.
+bool sortFaces(const COctFile& file, COctCells& cells)
 {
     const u32 columns = file.TextureCount + 1;
+    u64 placeable = sharedRecordBudget(static_cast<s64>(file.size()));
     for (u32 f = 0; f < file.FaceCount; ++f) {
         const SOctFace face = file.face(f);
         if (face.VertexCount < 3 || face.VertexCount > MAX_16BIT_INDEX
             || u64(face.FirstVertex) + face.VertexCount > file.VertexCount)
             continue;
+        const u64 faceBytes = face.VertexCount * u64(sizeof(video::S3DVertex2TCoords) + 3 * sizeof(u16));
+        if (face.VertexCount > placeable || !core::CAllocationOwner::allows(faceBytes))
+            return false;
+        placeable -= face.VertexCount;
         const u32 column = slotOf(face.Texture, file.TextureCount);
         const u32 row = slotOf(face.Lightmap, file.LightmapCount);
         addOctFace(file, face, column != 0, cells.bufferFor(row, column, columns, face.VertexCount));
     }
+    return true;
 }
 
 // Entry 0 stays empty; entry p + 1 is the texture at position p.
@@ -321,14 +332,15 @@ bool COCTLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* COCTLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     COctFile octFile;
     if (!octFile.read(file))
         return nullptr;
 
     COctCells cells;
-    sortFaces(octFile, cells);
+    if (!sortFaces(octFile, cells))
+        return nullptr;
     video::IVideoDriver* driver = SceneManager->getVideoDriver();
     core::array<video::ITexture*> textures;
     loadTextures(octFile, FileSystem, driver, file->getFileName(), textures);

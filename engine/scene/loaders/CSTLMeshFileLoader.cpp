@@ -217,7 +217,7 @@ bool CSTLMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CSTLMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file || file->getSize() < 6)
+    if (!file || file->getSize() < 6 || !roomForWholeFile(file))
         return nullptr;
     CSTLBytes bytes(file);
     if (bytes.size() < 6)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/scene/meshes/md2Normals.h"
 #include "engine/scene/meshes/meshFileReading.h"
@@ -113,6 +114,9 @@ bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)
         logTextWithHint("MD2 Loader: Wrong file header", file->getFileName(), LOG_WARNING);
         return false;
     }
+    // The frames' vertices, three for each triangle in every frame, are most of the model.
+    if (!core::CAllocationOwner::allows(u64(header.numFrames) * header.numTriangles * 3 * sizeof(video::S3DVertex)))
+        return false;
     TriangleCount = header.numTriangles;
 
     core::array<core::vector2df> texCoords;

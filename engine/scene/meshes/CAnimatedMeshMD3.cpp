@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/meshFileReading.h"
@@ -163,9 +164,10 @@ bool CAnimatedMeshMD3::readTags(io::IReadFile* file)
 bool CAnimatedMeshMD3::readSurfaces(io::IReadFile* file)
 {
     s64 offset = Mesh->MD3Header.tagEnd;
+    s64 unclaimed = file->getSize();
     for (s32 i = 0; i < Mesh->MD3Header.numMeshes; ++i) {
         SMD3MeshBuffer* surface = new SMD3MeshBuffer;
-        const bool read = readSurface(file, offset, surface);
+        const bool read = readSurface(file, offset, surface, unclaimed);
         if (!read) {
             surface->drop();
             return false;
@@ -177,8 +179,10 @@ bool CAnimatedMeshMD3::readSurfaces(io::IReadFile* file)
 }
 
 // A surface whose parts lie outside the file, whose vertices 16-bit indices cannot reach, or
-// whose triangles name a missing vertex refuses the model.
-bool CAnimatedMeshMD3::readSurface(io::IReadFile* file, s64 offset, SMD3MeshBuffer* surface)
+// whose triangles name a missing vertex refuses the model; so does one whose parts, with
+// those of the surfaces before it, take more bytes than the file has: surfaces do not share
+// their parts, and one that pointed into another's could make its data many times over.
+bool CAnimatedMeshMD3::readSurface(io::IReadFile* file, s64 offset, SMD3MeshBuffer* surface, s64& unclaimed)
 {
     const s64 fileSize = file->getSize();
     u8 header[SurfaceHeaderSize];
@@ -198,6 +202,16 @@ bool CAnimatedMeshMD3::readSurface(io::IReadFile* file, s64 offset, SMD3MeshBuff
         || !fitsFile(offset + h.offset_st, s64(h.numVertices) * TexCoordSize, fileSize)
         || !fitsFile(offset + h.vertexStart, frames * h.numVertices * VertexSize, fileSize)
         || !fitsFile(offset + h.offset_triangles, s64(h.numTriangles) * TriangleSize, fileSize))
+        return false;
+    const s64 claimed = SurfaceHeaderSize + s64(h.numShader) * ShaderSize + s64(h.numVertices) * TexCoordSize
+                        + frames * h.numVertices * VertexSize + s64(h.numTriangles) * TriangleSize;
+    if (claimed > unclaimed)
+        return false;
+    unclaimed -= claimed;
+    const u64 built = u64(frames * h.numVertices) * sizeof(SMD3Vertex)
+                      + u64(h.numVertices) * (sizeof(SMD3TexCoord) + sizeof(video::S3DVertex))
+                      + u64(h.numTriangles) * 3 * (sizeof(s32) + sizeof(u16));
+    if (!core::CAllocationOwner::allows(built))
         return false;
 
     core::array<u8> bytes;

@@ -51,7 +51,8 @@ private:
     bool readHeader(io::IReadFile* file);
     bool readTags(io::IReadFile* file);
     bool readSurfaces(io::IReadFile* file);
-    bool readSurface(io::IReadFile* file, s64 offset, SMD3MeshBuffer* surface);
+    // unclaimed: the file's bytes that no surface read so far claimed for its parts.
+    bool readSurface(io::IReadFile* file, s64 offset, SMD3MeshBuffer* surface, s64& unclaimed);
     void buildInterpolationBuffer(const SMD3MeshBuffer* surface);
     SFramePair framesFor(s32 frame, s32 startFrameLoop, s32 endFrameLoop) const;
     void interpolateSurface(u32 index, const SFramePair& frames);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMap.h"
@@ -428,13 +429,13 @@ void CSkinnedMesh::findRootJoints()
         AllJoints = RootJoints;
         return;
     }
-    for (u32 i = 0; i < AllJoints.size(); ++i) {
-        bool isChild = false;
-        for (u32 j = 0; j < AllJoints.size() && !isChild; ++j)
-            isChild = AllJoints[j]->Children.linear_search(AllJoints[i]) >= 0;
-        if (!isChild)
+    std::unordered_set<const SJoint*> children;
+    for (u32 j = 0; j < AllJoints.size(); ++j)
+        for (u32 c = 0; c < AllJoints[j]->Children.size(); ++c)
+            children.insert(AllJoints[j]->Children[c]);
+    for (u32 i = 0; i < AllJoints.size(); ++i)
+        if (children.count(AllJoints[i]) == 0)
             RootJoints.push_back(AllJoints[i]);
-    }
 }
 
 void CSkinnedMesh::refreshAnimationState()

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnArray.h"
 #include "engine/io/IReadFile.h"
 
@@ -37,6 +38,21 @@ inline s64 readAt(io::IReadFile* file, s64 offset, void* buffer, s64 size)
         return 0;
     const s32 delivered = file->read(buffer, static_cast<u32>(size));
     return delivered > 0 ? delivered : 0;
+}
+
+// How many items (vertices, indices) records that may share their data can take from it in
+// all: one for every four bytes of the file, so that no file makes more of its records than a
+// file of that size could hold.
+inline u64 sharedRecordBudget(s64 fileSize)
+{
+    return fileSize > 0 ? static_cast<u64>(fileSize) / 4 : 0;
+}
+
+// Whether the thread's allocation owner has room for a copy of the whole file.
+inline bool roomForWholeFile(io::IReadFile* file)
+{
+    const s32 size = file->getSize();
+    return core::CAllocationOwner::allows(size > 0 ? static_cast<u64>(size) : 0);
 }
 
 // size zero bytes.

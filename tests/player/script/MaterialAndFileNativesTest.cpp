@@ -6,12 +6,14 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
+#include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/script/nativeHoldings.h"
 #include "sound/CStdioFileReader.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
+#include "tests/engine/scene/modelFileBuilders.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/allocationCounting.h"
@@ -397,6 +399,36 @@ TEST_F(MaterialAndFileNatives, APictureOneStatementCannotHoldIsRefusedBeforeItIs
                               ": the picture is larger than one statement may allocate (24 MB)'"));
         }
     }
+}
+
+// A mesh whose load the bound has no room for is refused before the loader builds its frames
+// (forty frames of twenty triangles take 86 KB): the call fails naming the file and the node
+// keeps its mesh; with room the mesh loads.
+TEST_F(MaterialAndFileNatives, AMeshLoadedPastTheBoundIsRefusedNamingItsFile)
+{
+    scenetest::MD2Model model = scenetest::triangleMD2(std::vector<std::string>(40, "run"), std::vector<f32>(40, 0.f));
+    for (u32 copy = 1; copy < 20; ++copy)
+        model.triangles.insert(model.triangles.end(), {0, 1, 2, 0, 1, 2});
+    ScratchFolder folder;
+    folder.writeFile("ship.md2", scenetest::buildMD2(model));
+    scene::SMesh* empty = new scene::SMesh();
+    scene::IMeshSceneNode* ship = Device->getSceneManager()->addMeshSceneNode(empty);
+    empty->drop();
+    ship->setName("ship");
+    EXPECT_TRUE(Engine->executeCode("var ship = vqbGetSceneNodeFromName('ship');"));
+    const std::string file = quoted(folder.path() / "ship.md2");
+    const std::string set = "vqbSetSceneNodeProperty(ship, 'Mesh', " + file + ")";
+    CDocumentMemory& holdings = Engine->getDocumentMemory();
+    const s64 filler = static_cast<s64>(holdings.bound() - holdings.held()) - (16 << 10);
+    holdings.addMeasured(filler);
+    EXPECT_TRUE(holds(outcomeOf(set) + " === 'Error: vqbSetSceneNodeProperty: loading \"' + " + file
+                      + " + '\", what natives hold for the scripts would pass 64 MB'"));
+    EXPECT_EQ(ship->getMesh(), empty);
+
+    holdings.addMeasured(-filler);
+    EXPECT_TRUE(holds(outcomeOf(set) + " === undefined"));
+    ASSERT_EQ(ship->getMesh()->getMeshBufferCount(), 1u);
+    EXPECT_EQ(ship->getMesh()->getMeshBuffer(0)->getVertexCount(), 60u);
 }
 
 // A file whose text the scripts could never keep is refused as a script error that says why,
