@@ -218,6 +218,7 @@ private:
     template <class TBuffer>
     void addStaticBuffer(SMesh* mesh, const OgreVertexData& geometry, const OgreSubMesh& subMesh);
     static u32 usableVertexCount(const OgreVertexData& geometry);
+    u32 takeVertices(const OgreVertexData& geometry);
     static void appendTriangles(const core::array<s32>& indices, u32 vertexCount, core::array<u16>& out,
                                 bool reversed);
     void buildSkinnedMesh(CSkinnedMesh* mesh);
@@ -248,10 +249,14 @@ private:
     core::array<OgreMaterial> Materials;
     core::array<OgreBone> Bones;
     core::array<OgreAnimation> Animations;
+    // The skeleton files read for the mesh file being loaded.
+    core::array<core::stringc> LoadedSkeletons;
     // The result being built: a skinned mesh when bones are loaded, else a static one.
     SMesh* StaticMesh;
     CSkinnedMesh* SkinnedMesh;
     u32 NumUV;
+    // The vertices the buffers of the file being loaded may still copy.
+    u64 VertexBudget;
 };
 
 } // namespace scene

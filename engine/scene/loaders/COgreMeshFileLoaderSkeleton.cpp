@@ -57,6 +57,16 @@ bool COgreMeshFileLoader::loadSkeletonFile(io::IReadFile* meshFile, const core::
         logTextWithHint("Could not load matching skeleton", name.c_str(), LOG_INFORMATION);
         return false;
     }
+    // A skeleton named again (by several links or mesh chunks) adds no second copy of its
+    // bones.
+    const core::stringc skeletonName = file->getFileName();
+    for (u32 i = 0; i < LoadedSkeletons.size(); ++i) {
+        if (LoadedSkeletons[i] == skeletonName) {
+            file->drop();
+            return true;
+        }
+    }
+    LoadedSkeletons.push_back(skeletonName);
     const s32 size = file->getSize();
     std::vector<u8> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
     const s32 read = bytes.empty() ? 0 : file->read(bytes.data(), static_cast<u32>(bytes.size()));
@@ -130,7 +140,7 @@ void COgreMeshFileLoader::buildSkinnedMesh(CSkinnedMesh* mesh)
         for (u32 s = 0; s < Meshes[m].SubMeshes.size(); ++s) {
             const OgreSubMesh& subMesh = Meshes[m].SubMeshes[s];
             const OgreVertexData& geometry = subMesh.SharedVertices ? Meshes[m].Geometry : subMesh.Geometry;
-            const u32 count = usableVertexCount(geometry);
+            const u32 count = takeVertices(geometry);
             SSkinMeshBuffer* buffer = mesh->createSkinBuffer();
             if (NumUV >= 2) {
                 buffer->convertToTwoTCoords();
