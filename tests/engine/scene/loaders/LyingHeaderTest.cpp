@@ -132,7 +132,33 @@ struct SLie
     bool Refused;
     // What the load may allocate per byte of the file, beyond a fixed megabyte.
     u32 BytesPerFileByte;
+    // Checks what a load that is not refused made of the file.
+    std::function<void(scene::IAnimatedMesh*, size_t fileSize)> Check = nullptr;
 };
+
+// 2000 buffers; the first ones copy the 2048 shared vertices until four per file byte are
+// copied, the rest are empty.
+void expectSharedCopiesWithinBudget(scene::IAnimatedMesh* mesh, size_t fileSize)
+{
+    ASSERT_EQ(mesh->getMeshBufferCount(), 2000u);
+    u32 copied = 0;
+    for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b) {
+        const u32 vertices = mesh->getMeshBuffer(b)->getVertexCount();
+        EXPECT_TRUE(vertices == 2048 || vertices == 0) << b;
+        EXPECT_TRUE(vertices == 0 || b * 2048 == copied) << "copies come first, at " << b;
+        copied += vertices;
+    }
+    EXPECT_LE(copied, 4 * fileSize);
+    EXPECT_GT(copied + 2048, 4 * fileSize);
+}
+
+// One buffer per material of the list: every material the first reference names, and no more
+// than one per 16 bytes of the file.
+void expectMaterialsWithinBudget(scene::IAnimatedMesh* mesh, size_t fileSize)
+{
+    EXPECT_GE(mesh->getMeshBufferCount(), 300u);
+    EXPECT_LE(mesh->getMeshBufferCount(), fileSize / 16 + 1);
+}
 
 TEST(LyingHeaders, AreRefusedOrDroppedWithoutAllocatingWhatTheyClaim)
 {
@@ -176,7 +202,7 @@ TEST(LyingHeaders, AreRefusedOrDroppedWithoutAllocatingWhatTheyClaim)
         {"Ogre index count", "lie.mesh", ogreIndexCountLie, false, 64},
         // Each copy of a shared list is legitimate; only a budget of the file's size bounds them.
         {"Ogre submeshes sharing one vertex list", "lie.mesh", [] { return ogreSharedByManySubmeshes(2048, 2000); },
-         false, 160},
+         false, 160, expectSharedCopiesWithinBudget},
         // Built once they are all read, not once per chunk read.
         {"Ogre many mesh chunks", "lie.mesh", [] { return ogreManyMeshChunks(1000); }, false, 64},
         {"X text vertex count", "lie.x",
@@ -193,7 +219,7 @@ TEST(LyingHeaders, AreRefusedOrDroppedWithoutAllocatingWhatTheyClaim)
          },
          false, 64},
         {"X material named by many references", "lie.x", [] { return bytesOf(xReferringManyTimes(300, 3000)); }, false,
-         160},
+         160, expectMaterialsWithinBudget},
         {"X binary vertex count", "lie.x", binaryXVertexCountLie, false, 64},
         {"Tarn XML vertex and index counts", "lie.tarnmesh",
          [] {
@@ -212,6 +238,8 @@ TEST(LyingHeaders, AreRefusedOrDroppedWithoutAllocatingWhatTheyClaim)
         scene::IAnimatedMesh* mesh = scene.load(bytes, lie.FileName);
         tarn::test::CountAllocations = false;
         EXPECT_EQ(mesh == nullptr, lie.Refused);
+        if (mesh && lie.Check)
+            lie.Check(mesh, bytes.size());
         EXPECT_LE(tarn::test::AllocatedBytes.load(),
                   (1 << 20) + static_cast<long long>(lie.BytesPerFileByte) * static_cast<long long>(bytes.size()));
     }
