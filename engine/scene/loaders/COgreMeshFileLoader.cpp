@@ -263,7 +263,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
     Meshes.clear();
     Bones.clear();
     Animations.clear();
-    LoadedSkeletons.clear();
+    SkeletonNames.clear();
     releaseResult();
     NumUV = 0;
     const core::stringc name = file->getFileName();
@@ -292,7 +292,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
         }
     }
     Meshes.clear();
-    LoadedSkeletons.clear();
+    SkeletonNames.clear();
 
     if (SkinnedMesh) {
         SkinnedMesh->updateBoundingBox();

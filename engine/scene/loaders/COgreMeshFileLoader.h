@@ -236,6 +236,7 @@ private:
 
     // ---- skeleton ----
     bool loadSkeletonFile(io::IReadFile* meshFile, const core::stringc& name);
+    bool firstSkeletonNamed(const core::stringc& name);
     io::IReadFile* openSkeletonFile(io::IReadFile* meshFile, const core::stringc& name);
     void readSkeleton(CReader& file);
 
@@ -249,8 +250,8 @@ private:
     core::array<OgreMaterial> Materials;
     core::array<OgreBone> Bones;
     core::array<OgreAnimation> Animations;
-    // The skeleton files read for the mesh file being loaded.
-    core::array<core::stringc> LoadedSkeletons;
+    // The skeleton names and skeleton files asked for by the mesh file being loaded.
+    core::array<core::stringc> SkeletonNames;
     // The result being built: a skinned mesh when bones are loaded, else a static one.
     SMesh* StaticMesh;
     CSkinnedMesh* SkinnedMesh;

@@ -50,23 +50,32 @@ io::IReadFile* COgreMeshFileLoader::openSkeletonFile(io::IReadFile* meshFile, co
     return FileSystem->createAndOpenFile((meshFolder + ownSkeleton).c_str());
 }
 
+// True the first time the name is asked of the mesh file being loaded.
+bool COgreMeshFileLoader::firstSkeletonNamed(const core::stringc& name)
+{
+    for (u32 i = 0; i < SkeletonNames.size(); ++i)
+        if (SkeletonNames[i] == name)
+            return false;
+    SkeletonNames.push_back(name);
+    return true;
+}
+
+// A skeleton named again (by several links or mesh chunks, or by another name of its file) is
+// neither looked for nor read again: it adds no second copy of its bones.
 bool COgreMeshFileLoader::loadSkeletonFile(io::IReadFile* meshFile, const core::stringc& name)
 {
+    if (!firstSkeletonNamed(name))
+        return false;
     io::IReadFile* file = openSkeletonFile(meshFile, name);
     if (!file) {
         logTextWithHint("Could not load matching skeleton", name.c_str(), LOG_INFORMATION);
         return false;
     }
-    // A skeleton named again (by several links or mesh chunks) adds no second copy of its
-    // bones.
-    const core::stringc skeletonName = file->getFileName();
-    for (u32 i = 0; i < LoadedSkeletons.size(); ++i) {
-        if (LoadedSkeletons[i] == skeletonName) {
-            file->drop();
-            return true;
-        }
+    const core::stringc fileName = file->getFileName();
+    if (fileName != name && !firstSkeletonNamed(fileName)) {
+        file->drop();
+        return false;
     }
-    LoadedSkeletons.push_back(skeletonName);
     const s32 size = file->getSize();
     std::vector<u8> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
     const s32 read = bytes.empty() ? 0 : file->read(bytes.data(), static_cast<u32>(bytes.size()));

@@ -80,17 +80,6 @@ std::string xReferringManyTimes(u32 materials, u32 references)
     return text + "}\n}\n";
 }
 
-// The quad of the recipe's mesh chunk, repeated in that many mesh chunks.
-Bytes ogreManyMeshChunks(u32 chunks)
-{
-    ogrefiletest::SOgreMeshRecipe recipe;
-    Bytes bytes = ogrefiletest::buildOgreMesh(recipe);
-    const Bytes chunk(bytes.begin() + 2 + recipe.Version.size() + 1, bytes.end());
-    for (u32 i = 1; i < chunks; ++i)
-        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-    return bytes;
-}
-
 // Four vertices and that many faces of four corners.
 std::string xQuads(u32 quads)
 {
@@ -204,7 +193,7 @@ TEST(LyingHeaders, AreRefusedOrDroppedWithoutAllocatingWhatTheyClaim)
         {"Ogre submeshes sharing one vertex list", "lie.mesh", [] { return ogreSharedByManySubmeshes(2048, 2000); },
          false, 160, expectSharedCopiesWithinBudget},
         // Built once they are all read, not once per chunk read.
-        {"Ogre many mesh chunks", "lie.mesh", [] { return ogreManyMeshChunks(1000); }, false, 64},
+        {"Ogre many mesh chunks", "lie.mesh", [] { return ogrefiletest::buildOgreMeshChunks(ogrefiletest::SOgreMeshRecipe(), 1000); }, false, 64},
         {"X text vertex count", "lie.x",
          [] { return bytesOf(replaced(xfiletest::TextModel, "Mesh quad {\n  5;", "Mesh quad {\n  2147483000;")); },
          false, 64},
