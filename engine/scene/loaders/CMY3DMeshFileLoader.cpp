@@ -99,7 +99,8 @@ core::stringc channelMessage(const c8* what, u32 channel)
     return message;
 }
 
-// Runs of a u32 count and one pixel that must cover the image exactly.
+// Runs of a u32 count and one pixel that must cover the image exactly; with pixels null
+// they are only measured. The cursor ends after the runs.
 bool readRuns(CByteCursor& bytes, u8* pixels, u64 pixelCount, u32 pixelSize)
 {
     u64 written = 0;
@@ -109,8 +110,9 @@ bool readRuns(CByteCursor& bytes, u8* pixels, u64 pixelCount, u32 pixelSize)
             break;
         u8 pixel[3];
         bytes.read(pixel, pixelSize);
-        for (u32 i = 0; i < count; ++i, ++written)
-            std::memcpy(pixels + written * pixelSize, pixel, pixelSize);
+        for (u32 i = 0; pixels && i < count; ++i)
+            std::memcpy(pixels + (written + i) * pixelSize, pixel, pixelSize);
+        written += count;
     }
     return written == pixelCount;
 }
@@ -332,29 +334,40 @@ video::ITexture* CMY3DMeshFileLoader::readEmbeddedTexture(CByteCursor& bytes) co
     if (pixelCount == 0 || pixelCount > MAX_EMBEDDED_PIXELS)
         return nullptr;
 
+    // The data is measured against the bytes left before the pixels are allocated.
+    const u32 dataStart = bytes.position();
+    u32 encodedSize = 0;
+    if (compression == COMPRESSION_NONE) {
+        if (!bytes.holds(1, static_cast<s64>(dataSize)))
+            return nullptr;
+    } else if (compression == COMPRESSION_RLE) {
+        if (!expectId(bytes.readU16(), MY3D_TEXDATA_RLE_HEADER_ID,
+                      "Can not find MY3D_TEXDATA_RLE_HEADER_ID, loading failed!"))
+            return nullptr;
+        encodedSize = bytes.readU32();
+        const u32 decodedSize = bytes.readU32();
+        if (!bytes.holds(1, encodedSize) || u64(encodedSize) * RLE_MAX_EXPANSION < dataSize || decodedSize != dataSize) {
+            logText("Error extracting data from RLE compression, loading failed!", LOG_ERROR);
+            return nullptr;
+        }
+    } else if (!readRuns(bytes, nullptr, pixelCount, pixelSize)) {
+        logText("Image data seems to be corrupted, loading failed!", LOG_ERROR);
+        return nullptr;
+    }
+
     u8* pixels = new u8[dataSize];
     bool read = true;
     if (compression == COMPRESSION_NONE) {
-        read = bytes.holds(1, static_cast<s64>(dataSize));
         bytes.read(pixels, static_cast<u32>(dataSize));
     } else if (compression == COMPRESSION_RLE) {
-        if (!expectId(bytes.readU16(), MY3D_TEXDATA_RLE_HEADER_ID,
-                      "Can not find MY3D_TEXDATA_RLE_HEADER_ID, loading failed!")) {
-            delete[] pixels;
-            return nullptr;
-        }
-        const u32 encodedSize = bytes.readU32();
-        const u32 decodedSize = bytes.readU32();
-        read = bytes.holds(1, encodedSize) && u64(encodedSize) * RLE_MAX_EXPANSION >= dataSize && decodedSize == dataSize
-               && decodeRLE(bytes.here(), static_cast<s32>(encodedSize), pixels, static_cast<s32>(dataSize))
-                      == static_cast<s32>(decodedSize);
+        read = decodeRLE(bytes.here(), static_cast<s32>(encodedSize), pixels, static_cast<s32>(dataSize))
+               == static_cast<s32>(dataSize);
         if (!read)
             logText("Error extracting data from RLE compression, loading failed!", LOG_ERROR);
         bytes.skip(encodedSize);
     } else {
-        read = readRuns(bytes, pixels, pixelCount, pixelSize);
-        if (!read)
-            logText("Image data seems to be corrupted, loading failed!", LOG_ERROR);
+        bytes.moveTo(dataStart);
+        readRuns(bytes, pixels, pixelCount, pixelSize);
     }
     if (!read) {
         delete[] pixels;

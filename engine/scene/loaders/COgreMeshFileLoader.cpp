@@ -39,6 +39,8 @@ const u16 SEMANTIC_POSITION = 1;
 const u16 SEMANTIC_NORMAL = 4;
 const u16 SEMANTIC_TEXCOORD = 7;
 const s32 OGRE_MAX_BUFFER_VERTICES = 65535;
+// The vertices all buffers of one file may copy, per byte of the file.
+const u64 VERTICES_PER_FILE_BYTE = 4;
 
 std::vector<u8> readWholeFile(io::IReadFile* file)
 {
@@ -74,6 +76,18 @@ u32 COgreMeshFileLoader::usableVertexCount(const OgreVertexData& geometry)
             return count;
     }
     return 0;
+}
+
+// The usable vertex count while the load's budget holds it, else none: submeshes sharing
+// one vertex list each copy it, so a few bytes per submesh could otherwise copy a large list
+// without end.
+u32 COgreMeshFileLoader::takeVertices(const OgreVertexData& geometry)
+{
+    const u32 count = usableVertexCount(geometry);
+    if (count > VertexBudget)
+        return 0;
+    VertexBudget -= count;
+    return count;
 }
 
 // The complete triangles whose corners all exist, as 16-bit indices, in file order or with
@@ -192,7 +206,8 @@ core::quaternion COgreMeshFileLoader::CReader::readFlippedQuaternion()
 // ---- loader -----------------------------------------------------------------------------
 
 COgreMeshFileLoader::COgreMeshFileLoader(io::IFileSystem* fileSystem, video::IVideoDriver* driver)
-    : FileSystem(fileSystem), Driver(driver), SwapEndian(false), StaticMesh(nullptr), SkinnedMesh(nullptr), NumUV(0)
+    : FileSystem(fileSystem), Driver(driver), SwapEndian(false), StaticMesh(nullptr), SkinnedMesh(nullptr), NumUV(0),
+      VertexBudget(0)
 {
     if (FileSystem)
         FileSystem->grab();
@@ -235,6 +250,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
     if (header != COGRE_HEADER && header != COGRE_HEADER_SWAPPED)
         return nullptr;
     SwapEndian = header == COGRE_HEADER_SWAPPED;
+    VertexBudget = static_cast<u64>(bytes.size()) * VERTICES_PER_FILE_BYTE;
     CReader reader(std::move(bytes), SwapEndian);
     reader.skip(2);
     u32 read = 0;
@@ -247,6 +263,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
     Meshes.clear();
     Bones.clear();
     Animations.clear();
+    SkeletonNames.clear();
     releaseResult();
     NumUV = 0;
     const core::stringc name = file->getFileName();
@@ -263,7 +280,9 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
             break;
         Meshes.push_back(OgreMesh());
         readObjectChunk(reader, data, Meshes.getLast(), file);
-        releaseResult();
+    }
+    // The result holds every mesh chunk, built once they are all read.
+    if (!Meshes.empty()) {
         if (!Bones.empty()) {
             SkinnedMesh = new CSkinnedMesh();
             buildSkinnedMesh(SkinnedMesh);
@@ -273,6 +292,7 @@ IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
         }
     }
     Meshes.clear();
+    SkeletonNames.clear();
 
     if (SkinnedMesh) {
         SkinnedMesh->updateBoundingBox();
@@ -533,7 +553,7 @@ template <class TBuffer>
 void COgreMeshFileLoader::addStaticBuffer(SMesh* mesh, const OgreVertexData& geometry, const OgreSubMesh& subMesh)
 {
     TBuffer* buffer = new TBuffer();
-    const u32 count = usableVertexCount(geometry);
+    const u32 count = takeVertices(geometry);
     fillVertices(geometry, buffer->Vertices, count, false);
     appendTriangles(subMesh.Indices, count, buffer->Indices, false);
     setMaterial(buffer->Material, subMesh.Material);

@@ -218,6 +218,7 @@ private:
     template <class TBuffer>
     void addStaticBuffer(SMesh* mesh, const OgreVertexData& geometry, const OgreSubMesh& subMesh);
     static u32 usableVertexCount(const OgreVertexData& geometry);
+    u32 takeVertices(const OgreVertexData& geometry);
     static void appendTriangles(const core::array<s32>& indices, u32 vertexCount, core::array<u16>& out,
                                 bool reversed);
     void buildSkinnedMesh(CSkinnedMesh* mesh);
@@ -235,6 +236,7 @@ private:
 
     // ---- skeleton ----
     bool loadSkeletonFile(io::IReadFile* meshFile, const core::stringc& name);
+    bool firstSkeletonNamed(const core::stringc& name);
     io::IReadFile* openSkeletonFile(io::IReadFile* meshFile, const core::stringc& name);
     void readSkeleton(CReader& file);
 
@@ -248,10 +250,14 @@ private:
     core::array<OgreMaterial> Materials;
     core::array<OgreBone> Bones;
     core::array<OgreAnimation> Animations;
+    // The skeleton names and skeleton files asked for by the mesh file being loaded.
+    core::array<core::stringc> SkeletonNames;
     // The result being built: a skinned mesh when bones are loaded, else a static one.
     SMesh* StaticMesh;
     CSkinnedMesh* SkinnedMesh;
     u32 NumUV;
+    // The vertices the buffers of the file being loaded may still copy.
+    u64 VertexBudget;
 };
 
 } // namespace scene

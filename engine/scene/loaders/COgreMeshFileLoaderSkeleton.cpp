@@ -50,11 +50,30 @@ io::IReadFile* COgreMeshFileLoader::openSkeletonFile(io::IReadFile* meshFile, co
     return FileSystem->createAndOpenFile((meshFolder + ownSkeleton).c_str());
 }
 
+// True the first time the name is asked of the mesh file being loaded.
+bool COgreMeshFileLoader::firstSkeletonNamed(const core::stringc& name)
+{
+    for (u32 i = 0; i < SkeletonNames.size(); ++i)
+        if (SkeletonNames[i] == name)
+            return false;
+    SkeletonNames.push_back(name);
+    return true;
+}
+
+// A skeleton named again (by several links or mesh chunks, or by another name of its file) is
+// neither looked for nor read again: it adds no second copy of its bones.
 bool COgreMeshFileLoader::loadSkeletonFile(io::IReadFile* meshFile, const core::stringc& name)
 {
+    if (!firstSkeletonNamed(name))
+        return false;
     io::IReadFile* file = openSkeletonFile(meshFile, name);
     if (!file) {
         logTextWithHint("Could not load matching skeleton", name.c_str(), LOG_INFORMATION);
+        return false;
+    }
+    const core::stringc fileName = file->getFileName();
+    if (fileName != name && !firstSkeletonNamed(fileName)) {
+        file->drop();
         return false;
     }
     const s32 size = file->getSize();
@@ -130,7 +149,7 @@ void COgreMeshFileLoader::buildSkinnedMesh(CSkinnedMesh* mesh)
         for (u32 s = 0; s < Meshes[m].SubMeshes.size(); ++s) {
             const OgreSubMesh& subMesh = Meshes[m].SubMeshes[s];
             const OgreVertexData& geometry = subMesh.SharedVertices ? Meshes[m].Geometry : subMesh.Geometry;
-            const u32 count = usableVertexCount(geometry);
+            const u32 count = takeVertices(geometry);
             SSkinMeshBuffer* buffer = mesh->createSkinBuffer();
             if (NumUV >= 2) {
                 buffer->convertToTwoTCoords();

@@ -81,6 +81,7 @@ private:
     bool parseMeshTextureCoords(SXMesh& mesh);
     bool parseMeshVertexColors(SXMesh& mesh);
     bool parseMeshMaterialList(SXMesh& mesh);
+    bool materialListHasRoom(const SXMesh& mesh) const;
     bool parseMaterial(video::SMaterial& material);
     bool parseTextureFilename(core::stringc& name);
     void assignTextureLayer(video::SMaterial& material, u32 layer, const core::stringc& fileName);

@@ -17,6 +17,7 @@ namespace {
 
 // Deeper frame nesting is refused, so a hostile file cannot exhaust the stack.
 const u32 MAX_FRAME_DEPTH = 256;
+const u32 MIN_MATERIAL_BYTES = 16;
 
 // Bytes of the vertex declaration types 0 to 16; later types take none.
 const u8 DeclTypeSizes[17] = {4, 8, 12, 16, 4, 4, 4, 8, 4, 4, 8, 4, 8, 4, 4, 4, 8};
@@ -181,9 +182,11 @@ bool CXMeshFileLoader::parseMeshFaces(SXMesh& mesh)
     const u32 faceCount = readInt();
     if (!countFits(4ull * faceCount))
         return false;
-    resizeZeroed(mesh.Indices, faceCount * 3);
+    // Faces of more corners make the index list grow as push_back grows it, never by one
+    // face at a time.
+    mesh.Indices.set_used(0);
+    mesh.Indices.reallocate(faceCount * 3);
     resizeZeroed(mesh.IndexCountPerFace, faceCount);
-    u32 slot = 0;
     core::array<u32> corners;
     for (u32 face = 0; face < faceCount; ++face) {
         const u32 cornerCount = readInt();
@@ -194,12 +197,11 @@ bool CXMeshFileLoader::parseMeshFaces(SXMesh& mesh)
         corners.set_used(cornerCount);
         for (u32 c = 0; c < cornerCount; ++c)
             corners[c] = readInt();
-        resizeZeroed(mesh.Indices, mesh.Indices.size() + 3 * (cornerCount - 3));
         mesh.IndexCountPerFace[face] = 3 * (cornerCount - 2);
         for (u32 t = 0; t + 2 < cornerCount; ++t) {
-            mesh.Indices[slot++] = corners[0];
-            mesh.Indices[slot++] = corners[t + 1];
-            mesh.Indices[slot++] = corners[t + 2];
+            mesh.Indices.push_back(corners[0]);
+            mesh.Indices.push_back(corners[t + 1]);
+            mesh.Indices.push_back(corners[t + 2]);
         }
     }
     if (!expectTwoSemicolons())
@@ -297,9 +299,8 @@ bool CXMeshFileLoader::parseMeshMaterialList(SXMesh& mesh)
 {
     if (!openObject())
         return failWithLine("No opening brace in Mesh Material List found in x file");
-    const u32 materialCount = readInt();
-    if (countFits(materialCount))
-        mesh.Materials.reallocate(mesh.Materials.size() + materialCount);
+    // The material count is not trusted to size anything: the materials follow as objects.
+    readInt();
     const u32 faceIndexCount = readInt();
     if (!countFits(faceIndexCount))
         return false;
@@ -324,7 +325,7 @@ bool CXMeshFileLoader::parseMeshMaterialList(SXMesh& mesh)
             return true;
         if (token == "{") {
             const core::stringc name = readToken();
-            for (u32 i = 0; i < TemplateMaterials.size(); ++i)
+            for (u32 i = 0; i < TemplateMaterials.size() && materialListHasRoom(mesh); ++i)
                 if (TemplateMaterials[i].Name == name)
                     mesh.Materials.push_back(TemplateMaterials[i].Material);
             readToken();
@@ -338,6 +339,14 @@ bool CXMeshFileLoader::parseMeshMaterialList(SXMesh& mesh)
                 return false;
         }
     }
+}
+
+// References to materials of one name, many times over, could make a list far longer than
+// the file could describe: a list holds at most one material per MIN_MATERIAL_BYTES of the
+// file, the least a material object takes.
+bool CXMeshFileLoader::materialListHasRoom(const SXMesh& mesh) const
+{
+    return mesh.Materials.size() < Buffer.size() / MIN_MATERIAL_BYTES;
 }
 
 // ---- materials --------------------------------------------------------------------------

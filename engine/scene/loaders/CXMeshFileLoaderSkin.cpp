@@ -56,9 +56,14 @@ bool CXMeshFileLoader::parseSkinWeights(SXMesh& mesh)
     if (!countFits(2ull * count))
         return false;
     const u32 first = joint->Weights.size();
-    joint->Weights.reallocate(first + count);
-    mesh.WeightJoint.reallocate(mesh.WeightJoint.size() + count);
-    mesh.WeightNum.reallocate(mesh.WeightNum.size() + count);
+    // Reserved for the first list only: lists of a joint that follow grow as push_back
+    // grows, never by one list at a time.
+    if (first == 0)
+        joint->Weights.reallocate(count);
+    if (mesh.WeightJoint.empty()) {
+        mesh.WeightJoint.reallocate(count);
+        mesh.WeightNum.reallocate(count);
+    }
     for (u32 i = 0; i < count; ++i) {
         mesh.WeightJoint.push_back(jointIndex);
         mesh.WeightNum.push_back(joint->Weights.size());
@@ -222,11 +227,25 @@ void CXMeshFileLoader::buildSkinnedMesh()
     std::vector<std::pair<u32, u32>> droppedWeights;
     for (u32 i = 0; i < Meshes.size(); ++i)
         buildMesh(*Meshes[i], droppedWeights);
-    // Later places first, so the earlier ones stay where they are.
+    // Each joint's weights are compacted once, however many of them go.
     std::sort(droppedWeights.begin(), droppedWeights.end());
     core::array<ISkinnedMesh::SJoint*>& joints = AnimatedMesh->getJointList();
-    for (auto it = droppedWeights.rbegin(); it != droppedWeights.rend(); ++it)
-        joints[it->first]->Weights.erase(it->second);
+    for (std::size_t first = 0; first < droppedWeights.size();) {
+        const u32 joint = droppedWeights[first].first;
+        core::array<ISkinnedMesh::SWeight>& weights = joints[joint]->Weights;
+        std::size_t dropped = first;
+        u32 kept = 0;
+        for (u32 w = 0; w < weights.size(); ++w) {
+            if (dropped < droppedWeights.size() && droppedWeights[dropped] == std::make_pair(joint, w))
+                ++dropped;
+            else
+                weights[kept++] = weights[w];
+        }
+        weights.set_used(kept);
+        while (dropped < droppedWeights.size() && droppedWeights[dropped].first == joint)
+            ++dropped;
+        first = dropped;
+    }
 }
 
 // One buffer per material. A vertex shared by triangles of several materials is copied for

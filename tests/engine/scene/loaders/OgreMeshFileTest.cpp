@@ -192,6 +192,18 @@ TEST_F(OgreMeshFileTest, SkeletonMirrorsTheMeshAndWeighsItsVertices)
     EXPECT_EQ(tip->Weights[1].vertex_id, 2u);
 }
 
+TEST_F(OgreMeshFileTest, ASkeletonNamedByEveryMeshChunkIsReadOnce)
+{
+    SOgreMeshRecipe recipe;
+    recipe.SkeletonLink = "rig.skeleton";
+    writeFile("rig.skeleton", buildOgreSkeleton(false, twoAnimations()));
+    scene::IAnimatedMesh* mesh = load(buildOgreMeshChunks(recipe, 3));
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getMeshType(), scene::EAMT_SKINNED);
+    EXPECT_EQ(mesh->getMeshBufferCount(), 3u);
+    EXPECT_EQ(static_cast<scene::ISkinnedMesh*>(mesh)->getJointCount(), 2u);
+}
+
 TEST_F(OgreMeshFileTest, MaterialScriptDetails)
 {
     // A texture unit without a name keeps its first keyword; a comment ends its line; the

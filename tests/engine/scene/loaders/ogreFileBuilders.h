@@ -153,6 +153,16 @@ inline Bytes buildOgreMesh(const SOgreMeshRecipe& recipe)
     return w.Out;
 }
 
+// The recipe's mesh with its mesh chunk repeated, chunks times in all.
+inline Bytes buildOgreMeshChunks(const SOgreMeshRecipe& recipe, tarn::u32 chunks)
+{
+    Bytes bytes = buildOgreMesh(recipe);
+    const Bytes chunk(bytes.begin() + 2 + recipe.Version.size() + 1, bytes.end());
+    for (tarn::u32 i = 1; i < chunks; ++i)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    return bytes;
+}
+
 struct SOgreKeyframe
 {
     tarn::f32 Time;
