@@ -27,6 +27,12 @@ bool allocationOwnerHasRoom(u32 owner)
     return owner == 0 || !hooks || hooks->HasRoom(owner);
 }
 
+bool allocationOwnerHasRoomFor(u32 owner, u64 bytes)
+{
+    const SAllocationOwnerHooks* hooks = Hooks.load(std::memory_order_acquire);
+    return owner == 0 || !hooks || !hooks->HasRoomFor || hooks->HasRoomFor(owner, bytes);
+}
+
 CAllocatingFor::CAllocatingFor(u32 owner)
     : SwitchedBy(owner ? Hooks.load(std::memory_order_acquire) : nullptr), Previous(0)
 {

@@ -2,7 +2,7 @@
 // (numbers of its own; 0 is no one) sets the hooks: a sound belongs to the owner its starting
 // thread allocates for, the work done for it later on other threads (the mixer decoding it)
 // allocates for that owner too, and no sound starts for an owner without room. Without hooks
-// nobody owns anything and everyone has room.
+// nobody owns anything and everyone has room, as everyone has for any bytes without HasRoomFor.
 #ifndef TARN_SOUND_WAVREL_ALLOCATION_OWNERS_H
 #define TARN_SOUND_WAVREL_ALLOCATION_OWNERS_H
 
@@ -18,6 +18,9 @@ struct SAllocationOwnerHooks
     u32 (*AllocateFor)(u32 owner);
     // Whether a sound may start for the owner.
     bool (*HasRoom)(u32 owner);
+    // Whether the owner has room for bytes more, asked before a decoder is given a file whose
+    // small allocations cannot be refused one by one.
+    bool (*HasRoomFor)(u32 owner, u64 bytes);
 };
 
 // The hooks stay in use until replaced: they must live that long. Null takes them away.
@@ -25,6 +28,7 @@ void setAllocationOwnerHooks(const SAllocationOwnerHooks* hooks);
 
 u32 currentAllocationOwner();
 bool allocationOwnerHasRoom(u32 owner);
+bool allocationOwnerHasRoomFor(u32 owner, u64 bytes);
 
 // While it lives, the calling thread allocates for the owner; for no one (0) it changes
 // nothing.

@@ -28,7 +28,18 @@ bool accountHasRoom(std::uint32_t account)
     return CDocumentMemory::accountHasRoom(account);
 }
 
-const wavrel::SAllocationOwnerHooks OwnerHooks = {taggedAccount, tagAllocations, accountHasRoom};
+thread_local std::uint64_t RefusedBlocks = 0;
+
+// Whether the account has room for bytes more; a no counts as a refused block.
+bool accountHasRoomFor(std::uint32_t account, std::uint64_t bytes)
+{
+    if (account == NoAllocationAccount || CDocumentMemory::accountHasRoom(account, bytes))
+        return true;
+    ++RefusedBlocks;
+    return false;
+}
+
+const wavrel::SAllocationOwnerHooks OwnerHooks = {taggedAccount, tagAllocations, accountHasRoom, accountHasRoomFor};
 
 struct SCountedBlock
 {
@@ -101,22 +112,17 @@ void giveBack(const SCountedBlock& counted)
         addToAllocationAccount(counted.Account, -counted.Bytes);
 }
 
-thread_local std::uint64_t RefusedBlocks = 0;
-
 // The libraries check what they allocate in large blocks (the module library's samples, the
 // Ogg Vorbis setup) but not every small one (the module library's resampler is used
-// unchecked), so only large blocks are ever refused.
+// unchecked), so only large blocks are ever refused; the module stream asks for the room of
+// the module library's small blocks before the library reads a module.
 const std::size_t RefusableBlockBytes = 64 << 10;
 
-// Whether the account has room for bytes more; a large block it has not is refused before it
-// is allocated, as the C allocator refuses one it has no memory for.
+// A large block the account has no room for is refused before it is allocated, as the C
+// allocator refuses one it has no memory for.
 bool roomFor(std::uint32_t account, std::size_t bytes)
 {
-    if (account == NoAllocationAccount || bytes < RefusableBlockBytes
-        || CDocumentMemory::accountHasRoom(account, bytes))
-        return true;
-    ++RefusedBlocks;
-    return false;
+    return bytes < RefusableBlockBytes || accountHasRoomFor(account, bytes);
 }
 
 void* countedMalloc(std::size_t bytes)

@@ -42,7 +42,7 @@ bool hasRoom(u32 owner)
     return owner != OwnerWithoutRoom;
 }
 
-const SAllocationOwnerHooks TestHooks = {currentOwner, allocateFor, hasRoom};
+const SAllocationOwnerHooks TestHooks = {currentOwner, allocateFor, hasRoom, nullptr};
 
 class SoundLimits : public SoundTest
 {
