@@ -47,14 +47,15 @@ protected:
         Log.Lines.clear();
     }
 
-    // A script text literal naming the path (a Windows path's separators escaped).
-    static std::string quoted(const std::filesystem::path& path)
+    // A script text literal of the text (a Windows path's separators escaped).
+    static std::string quoted(const std::string& text)
     {
         std::string literal = "'";
-        for (const char c : path.string())
+        for (const char c : text)
             literal += c == '\\' ? std::string("\\\\") : std::string(1, c);
         return literal + "'";
     }
+    static std::string quoted(const std::filesystem::path& path) { return quoted(path.string()); }
 
     scene::ISceneNode* Box;
 };
@@ -250,7 +251,7 @@ protected:
     {
         Log.Lines.clear();
         return Player->executeCode(("var error = ''; try { " + call + " } catch (e) { error = String(e); }"
-                                    "if (error !== '" + error + "') throw new Error(error);")
+                                    "if (error !== " + quoted(error) + ") throw new Error(error);")
                                        .c_str());
     }
 
@@ -325,10 +326,9 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
     EXPECT_TRUE(playing());
 }
 
-// A module whose sample claims more than the room the natives have left is refused when its
-// decoder asks for the sample's memory, before that is taken, and one that the room could not
-// hold with what the module library keeps beside it in small blocks is refused before the library
-// reads it: the call fails naming the file and nothing plays. One whose header claims more than
+// A module that the room the natives have left could not hold, its samples with what the module
+// library keeps beside them in small blocks, is refused before the library reads it, on every
+// system: the call fails naming the file and nothing plays. One whose header claims more than
 // its file could give, or a tempo the library cannot play, is not read at all: the call fails
 // naming the file and why. One that the room holds plays. The process's peak stays near where
 // it was.
@@ -356,11 +356,8 @@ TEST_F(PlayedSounds, AModuleClaimingMoreThanTheRoomIsRefusedBeforeItsSampleIsAll
          failure("lying.s3m", lyingSample), false},
         {"a tempo of 0", "still.s3m", tempoZero, 64 << 20,
          failure("still.s3m", "the module is refused: its tempo cannot be played"), false},
-    // On Windows the decoders' own allocations are not counted.
-#ifndef _WIN32
         {"48 MB, 24 MB held, 4 MB of room", "lying.xm", wavrel_test::xmModule(48u << 20, 24u << 20), 4 << 20,
          failure("lying.xm", pastBound), false},
-#endif
         {"4 KB, all held, 64 KB of room", "short.s3m", wavrel_test::s3mModule(4000, 4000), 64 << 10,
          failure("short.s3m", pastBound), false},
         {"1 MB, all held", "long.xm", wavrel_test::xmModule(1u << 20, 1u << 20), 64 << 20, "", true},
