@@ -7,6 +7,7 @@ namespace wavrel {
 namespace {
 
 std::atomic<const SAllocationOwnerHooks*> Hooks{nullptr};
+thread_local u64 RoomRefusals = 0;
 
 } // namespace
 
@@ -30,7 +31,15 @@ bool allocationOwnerHasRoom(u32 owner)
 bool allocationOwnerHasRoomFor(u32 owner, u64 bytes)
 {
     const SAllocationOwnerHooks* hooks = Hooks.load(std::memory_order_acquire);
-    return owner == 0 || !hooks || !hooks->HasRoomFor || hooks->HasRoomFor(owner, bytes);
+    if (owner == 0 || !hooks || !hooks->HasRoomFor || hooks->HasRoomFor(owner, bytes))
+        return true;
+    ++RoomRefusals;
+    return false;
+}
+
+u64 roomRefusals()
+{
+    return RoomRefusals;
 }
 
 CAllocatingFor::CAllocatingFor(u32 owner)

@@ -29,6 +29,8 @@ void setAllocationOwnerHooks(const SAllocationOwnerHooks* hooks);
 u32 currentAllocationOwner();
 bool allocationOwnerHasRoom(u32 owner);
 bool allocationOwnerHasRoomFor(u32 owner, u64 bytes);
+// How many times allocationOwnerHasRoomFor said no on the calling thread.
+u64 roomRefusals();
 
 // While it lives, the calling thread allocates for the owner; for no one (0) it changes
 // nothing.

@@ -103,7 +103,8 @@ wavrel::ISound* CQuelt3DSoundSceneNode::playFile(bool looping)
                                    STREAM_MODE, false);
 }
 
-// What the sound allocates, here and while it plays, counts for its owner.
+// What the sound allocates, here and while it plays, counts for its owner; a sound whose
+// decoder found no room for it is refused as one that comes while the owner has none.
 CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
 {
     if (SoundFileName.size() == 0 || !SoundEngine)
@@ -111,9 +112,10 @@ CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
     if (!wavrel::maySoundStart(SoundOwner))
         return ES_REFUSED;
     const wavrel::CAllocatingFor allocating(SoundOwner);
+    const wavrel::u64 refusedBefore = wavrel::roomRefusals();
     CurrentSound = playFile(looping);
     if (!CurrentSound)
-        return ES_FAILED;
+        return wavrel::roomRefusals() != refusedBefore ? ES_REFUSED : ES_FAILED;
     CurrentSound->setVolume(Volume);
     if (MinDistance > 0)
         CurrentSound->setMinDistance(MinDistance);
