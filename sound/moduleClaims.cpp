@@ -265,7 +265,8 @@ const c8* checkS3mPattern(IByteReader* reader, u32 paragraph, CReckoning& reckon
         return nullptr;
     // Past its length, which the library skips.
     const s64 start = static_cast<s64>(paragraph) * 16 + 2;
-    std::vector<u8> bytes(static_cast<size_t>(std::clamp<s64>(reckoning.fileBytes() - start, 0, S3M_MOST_PATTERN_BYTES)));
+    const s64 readable = std::clamp<s64>(reckoning.fileBytes() - start, 0, S3M_MOST_PATTERN_BYTES);
+    std::vector<u8> bytes(static_cast<size_t>(readable));
     if (bytes.empty() || !readAt(reader, start, bytes.data(), static_cast<s32>(bytes.size())))
         return PART_PAST_FILE;
     u32 rows = 0;
@@ -278,7 +279,7 @@ const c8* checkS3mPattern(IByteReader* reader, u32 paragraph, CReckoning& reckon
         reckoning.addEntries(1);
     }
     // A pattern longer than the library reads is left to it.
-    return rows == S3M_PATTERN_ROWS || bytes.size() == static_cast<size_t>(S3M_MOST_PATTERN_BYTES) ? nullptr : PART_PAST_FILE;
+    return rows == S3M_PATTERN_ROWS || readable == S3M_MOST_PATTERN_BYTES ? nullptr : PART_PAST_FILE;
 }
 
 SModuleClaims s3mClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)

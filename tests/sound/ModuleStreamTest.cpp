@@ -177,6 +177,10 @@ TEST(ModuleStream, AnS3mModuleWhoseHeaderLiesIsRefusedWithTheReason)
     const char* const tooMany = "it counts more than its format allows";
     // The sample's header at 0x70: its data's place, length, loop and flags.
     const size_t sample = 0x70;
+    const auto looped = [&module](u32 length, u32 loopEnd) {
+        const std::string loop = littleEndian32(length) + littleEndian32(0) + littleEndian32(loopEnd);
+        return patched(patched(module, sample + 0x10, loop), sample + 0x1F, "\x01");
+    };
     const struct
     {
         const char* Lie;
@@ -194,18 +198,13 @@ TEST(ModuleStream, AnS3mModuleWhoseHeaderLiesIsRefusedWithTheReason)
         {"a pattern whose rows run past the end", patched(module, 0x64, littleEndian16(0x11)), pastTheEnd},
         {"a sample's data past the end", patched(module, sample + 0x0D, std::string("\x10", 1)), sampleTooLong},
         {"a 16-bit stereo sample", patched(module, sample + 0x1F, "\x06"), sampleTooLong},
-        {"almost 2 GB, a loop ending within the file",
-         patched(patched(module, sample + 0x10, littleEndian32(0x7FFFFFF0) + littleEndian32(0) + littleEndian32(4000)),
-                 sample + 0x1F, "\x01"),
-         nullptr},
-        {"almost 2 GB, a loop ending past its length",
-         patched(patched(module, sample + 0x10, littleEndian32(0x7FFFFFF0) + littleEndian32(0) + littleEndian32(0x7FFFFFF1)),
-                 sample + 0x1F, "\x01"),
-         sampleTooLong},
+        {"almost 2 GB, a loop ending within the file", looped(0x7FFFFFF0, 4000), nullptr},
+        {"almost 2 GB, a loop ending past its length", looped(0x7FFFFFF0, 0x7FFFFFF1), sampleTooLong},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Lie);
-        IByteReader* reader = new CMemoryFileReader(c.Bytes.data(), static_cast<s32>(c.Bytes.size()), "song.s3m", false);
+        IByteReader* reader =
+            new CMemoryFileReader(c.Bytes.data(), static_cast<s32>(c.Bytes.size()), "song.s3m", false);
         const char* const refusal = checkModuleClaims(reader).Refusal;
         EXPECT_STREQ(refusal, c.Refusal);
         reader->drop();
