@@ -1,5 +1,6 @@
 #include "sound/CModuleStream.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "sound/moduleClaims.h"
 
 #include <dumb.h>
@@ -96,9 +97,12 @@ CModuleStream::~CModuleStream()
     Reader->drop();
 }
 
+// What the library keeps for the module is mostly in blocks too small to be refused one by one
+// (some it uses unchecked), so its owner's room is asked for all of it first.
 DUH* CModuleStream::readModule()
 {
-    if (!moduleClaimsFitFile(Reader))
+    const SModuleClaims claims = checkModuleClaims(Reader);
+    if (claims.Refusal || !tarn::core::CAllocationOwner::allows(static_cast<u64>(claims.LibraryBytes)))
         return nullptr;
     const ModuleReader readers[] = {dumb_read_mod_quick, dumb_read_xm_quick, dumb_read_s3m_quick,
                                     dumb_read_it_quick};

@@ -17,8 +17,9 @@ namespace wavrel {
 class CModuleStream : public IPcmStream
 {
 public:
-    // Grabs the reader and tries DUMB's readers on it; when none understands it the stream
-    // stays without module (isOpen is false).
+    // Grabs the reader and tries DUMB's readers on it; when none understands it, when its
+    // header is refused (checkModuleClaims) or when its allocation owner has no room for what
+    // DUMB would keep for it, the stream stays without module (isOpen is false).
     explicit CModuleStream(IByteReader* reader);
     ~CModuleStream() override;
 

@@ -10,6 +10,7 @@
 #include "sound/CSound.h"
 #include "sound/CStdioFileReader.h"
 #include "sound/CWavLoader.h"
+#include "sound/moduleClaims.h"
 #include "sound/wavrelLog.h"
 #include "sound/wavrelPlatform.h"
 
@@ -559,6 +560,7 @@ bool CSoundEngine::loadPlugins(const c8* folder)
 IPcmStream* CSoundEngine::openAudioStream(IByteReader* reader)
 {
     const std::string name = lowerCased(reader->getFileName());
+    const u64 moduleRefusalsBefore = moduleRefusals().Count;
     // First the loaders that claim the name, then all of them; the newest loader first.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto it = Loaders.rbegin(); it != Loaders.rend(); ++it) {
@@ -569,6 +571,9 @@ IPcmStream* CSoundEngine::openAudioStream(IByteReader* reader)
             reader->seek(0, false);
         }
     }
+    const SModuleRefusals refusals = moduleRefusals();
+    if (refusals.Count != moduleRefusalsBefore)
+        logMessage((std::string("Module file refused, ") + refusals.LastReason).c_str(), name.c_str(), ELL_INFORMATION);
     const bool mp3 = name.find(".mp3") != std::string::npos;
     logMessage(mp3 ? "Could not open audio stream for sound file (maybe the Wavrel mp3 plugin "
                      "is missing?)"

@@ -109,8 +109,9 @@ public:
     // call with the lock held.
     void tickSound(ISound* sound);
 
-    // A stream over the reader from the first stream loader that takes it; null (logged)
-    // when none does. The caller owns the stream.
+    // A stream over the reader from the first stream loader that takes it; null (logged, with
+    // why the module stream refused it where it refused its header) when none does. The
+    // caller owns the stream.
     IPcmStream* openAudioStream(IByteReader* reader);
 
 protected:

@@ -1,6 +1,7 @@
 // What a tracker module's header claims, checked against the file before the module library
 // reads it: the library allocates each sample at the length its header claims, whatever the
-// file holds, and divides by the tempo it claims.
+// file holds, and divides by the tempo it claims. The header also tells what the library will
+// keep for the module, most of it in blocks too small to be refused one by one.
 #ifndef TARN_SOUND_MODULE_CLAIMS_H
 #define TARN_SOUND_MODULE_CLAIMS_H
 
@@ -8,12 +9,37 @@
 
 namespace wavrel {
 
-// False for an XM module whose tempo is 0 or past 255, or one of whose samples claims more than twice the
-// file's bytes (the most that 4-bit packed samples give), or an IT module whose tempo is 0 or one of whose samples claims more
-// samples than the file's bytes (8 times as many where compressed); true for a module within
-// that, and for other formats, whose samples are not looked at. Leaves the reader's position
+struct SModuleClaims
+{
+    // Why the module is refused before the library reads it, or null.
+    const c8* Refusal;
+    // What the library will keep for the module while it is read and played: its samples as
+    // the library stores them, its patterns' entries (bounded by the file's bytes where the
+    // header does not tell them), the records of its samples, instruments and patterns, and an
+    // allowance for playing it.
+    s64 LibraryBytes;
+};
+
+// Refuses a module whose header counts more samples, instruments, patterns or (S3M) orders than
+// the library reads (256), and: an XM module whose tempo is 0 or past 255, or one of whose samples
+// claims more than twice the file's bytes (the most that 4-bit packed samples give); an IT
+// module whose tempo is 0, one of whose samples claims more samples than the file's bytes (8
+// times as many where compressed), or one of whose samples is compressed in stereo (the library
+// ends the process there); an S3M module whose tempo is 0, whose parts lie past the file's end
+// or one of whose samples claims more than the file holds after its data's start. Other
+// formats are refused nothing and reckoned from the file's size. Leaves the reader's position
 // anywhere.
-bool moduleClaimsFitFile(IByteReader* reader);
+SModuleClaims checkModuleClaims(IByteReader* reader);
+
+struct SModuleRefusals
+{
+    u64 Count;
+    // Null before the first.
+    const c8* LastReason;
+};
+
+// How many modules checkModuleClaims refused on the calling thread, and why it refused the last.
+SModuleRefusals moduleRefusals();
 
 } // namespace wavrel
 

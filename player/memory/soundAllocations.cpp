@@ -16,6 +16,17 @@ namespace tarn {
 
 namespace {
 
+thread_local std::uint64_t RefusedBlocks = 0;
+
+// Whether the account has room for bytes more; a no counts as a refused block.
+bool accountHasRoomFor(std::uint32_t account, std::uint64_t bytes)
+{
+    if (account == NoAllocationAccount || CDocumentMemory::accountHasRoom(account, bytes))
+        return true;
+    ++RefusedBlocks;
+    return false;
+}
+
 struct SCountedBlock
 {
     std::uint32_t Account;
@@ -85,22 +96,17 @@ void giveBack(const SCountedBlock& counted)
         addToAllocationAccount(counted.Account, -counted.Bytes);
 }
 
-thread_local std::uint64_t RefusedBlocks = 0;
-
 // The libraries check what they allocate in large blocks (the module library's samples, the
 // Ogg Vorbis setup) but not every small one (the module library's resampler is used
-// unchecked), so only large blocks are ever refused.
+// unchecked), so only large blocks are ever refused; the module stream asks for the room of
+// the module library's small blocks before the library reads a module.
 const std::size_t RefusableBlockBytes = 64 << 10;
 
-// Whether the account has room for bytes more; a large block it has not is refused before it
-// is allocated, as the C allocator refuses one it has no memory for.
+// A large block the account has no room for is refused before it is allocated, as the C
+// allocator refuses one it has no memory for.
 bool roomFor(std::uint32_t account, std::size_t bytes)
 {
-    if (account == NoAllocationAccount || bytes < RefusableBlockBytes
-        || CDocumentMemory::accountHasRoom(account, bytes))
-        return true;
-    ++RefusedBlocks;
-    return false;
+    return bytes < RefusableBlockBytes || accountHasRoomFor(account, bytes);
 }
 
 void* countedMalloc(std::size_t bytes)
@@ -167,7 +173,7 @@ const char* const DecodingLibraries[] = {"libvorbisfile.so", "libvorbis.so", "li
 
 std::uint64_t refusedSoundBlocks()
 {
-    return RefusedBlocks;
+    return RefusedBlocks + core::CAllocationOwner::refusals();
 }
 
 void countSoundAllocations()

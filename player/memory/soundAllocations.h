@@ -5,7 +5,8 @@
 // (Ogg Vorbis, tracker modules) take from the C allocator counts, by the address and size of
 // each block, for the account of the allocating thread until the block is freed; a block of
 // 64 KB or more that the account has no room for is refused, so the library fails as without
-// memory. No sound starts for a document whose natives hold more than their bound.
+// memory, and so is a module whose small blocks the account has no room for (what the module
+// stream reckons from its header), before the library reads it. No sound starts for a document whose natives hold more than their bound.
 #ifndef TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 #define TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 
@@ -18,7 +19,7 @@ namespace tarn {
 void countSoundAllocations();
 
 // How many C blocks the decoding libraries were refused on the calling thread, their account
-// having no room for them.
+// having no room for them, with the modules refused for the room of their small blocks.
 std::uint64_t refusedSoundBlocks();
 
 } // namespace tarn

@@ -104,7 +104,8 @@ wavrel::ISound* CQuelt3DSoundSceneNode::playFile(bool looping)
 }
 
 // What the sound allocates, here and while it plays, counts for its owner; a sound of no one's
-// counts for whomever the calling thread's allocations are for.
+// counts for whomever the calling thread's allocations are for. A sound whose decoder found no
+// room for it is refused as one that comes while the owner has none.
 CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
 {
     if (SoundFileName.size() == 0 || !SoundEngine)
@@ -112,9 +113,10 @@ CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
     if (!wavrel::maySoundStart(SoundOwner))
         return ES_REFUSED;
     const core::CAllocationOwner allocating(SoundOwner ? SoundOwner : core::CAllocationOwner::current());
+    const u64 refusedBefore = core::CAllocationOwner::refusals();
     CurrentSound = playFile(looping);
     if (!CurrentSound)
-        return ES_FAILED;
+        return core::CAllocationOwner::refusals() != refusedBefore ? ES_REFUSED : ES_FAILED;
     CurrentSound->setVolume(Volume);
     if (MinDistance > 0)
         CurrentSound->setMinDistance(MinDistance);

@@ -20,6 +20,7 @@
 #include "sound/ISound.h"
 #include "sound/ISoundEngine.h"
 #include "sound/ISoundSource.h"
+#include "sound/moduleClaims.h"
 #include "sound/wavrel.h"
 
 #include <string>
@@ -129,20 +130,24 @@ s32 vqbLoadTexture(IScriptEngine* engine)
     return 0;
 }
 
-// A play that would take what natives hold past their bound, the file named.
-void refusePlay(IScriptEngine* engine, const c8* fileName)
+// A play that failed for the reason, the file named.
+void refusePlay(IScriptEngine* engine, const c8* fileName, const std::string& reason)
+{
+    engine->failCall((std::string("vqbPlaySound: playing \"") + fileName + "\", " + reason).c_str());
+}
+
+// A play that would take what natives hold past their bound.
+void refusePlayPastBound(IScriptEngine* engine, const c8* fileName)
 {
     const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
-    engine->failCall((std::string("vqbPlaySound: playing \"") + fileName +
-                      "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
-                         .c_str());
+    refusePlay(engine, fileName, "what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB");
 }
 
 // The sound plays once to its end on its own; nobody keeps it. It counts for the document until
 // it ends, so it starts only once it is counted: one that takes the natives past their bound
 // (also where its decoder is refused a block for the bound, so that it does not start), or
 // comes while they are past it or while the sounds hold as many files open as they may, does
-// not start and the call fails.
+// not start and the call fails; so does a module whose header the module stream refused.
 s32 vqbPlaySound(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -162,16 +167,20 @@ s32 vqbPlaySound(IScriptEngine* engine)
     }
     const u64 before = memory.held();
     const std::uint64_t refusedBefore = refusedSoundBlocks();
+    const u64 refusedModulesBefore = wavrel::moduleRefusals().Count;
     const core::stringc fileName = arguments.text(0);
     wavrel::ISound* played = sound->playFile(fileName.c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
     if (!played) {
+        const wavrel::SModuleRefusals refusedModules = wavrel::moduleRefusals();
         if (refusedSoundBlocks() != refusedBefore)
-            refusePlay(engine, fileName.c_str());
+            refusePlayPastBound(engine, fileName.c_str());
+        else if (refusedModules.Count != refusedModulesBefore)
+            refusePlay(engine, fileName.c_str(), std::string("the module is refused: ") + refusedModules.LastReason);
         return 0;
     }
     if (memory.passedSince(before)) {
         played->stop();
-        refusePlay(engine, fileName.c_str());
+        refusePlayPastBound(engine, fileName.c_str());
     } else {
         played->setPaused(false);
     }

@@ -1,5 +1,6 @@
 #include "sound/CMemoryFileReader.h"
 #include "sound/CModuleStream.h"
+#include "sound/moduleClaims.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/peakResident.h"
@@ -116,6 +117,9 @@ TEST(ModuleStream, ASampleClaimingMoreThanTheFileCouldGiveIsRefused)
     const auto xm = [](u32 length, u32 held) { return xmModule(length, held); };
     const auto it = [](u32 length, u32 held) { return itModule(length, held); };
     const auto itCompressed = [](u32 length, u32 held) { return itModule(length, held, true); };
+    // The module library ends the process at a compressed stereo sample.
+    const auto itCompressedStereo = [](u32 length, u32 held) { return itModule(length, held, true, true); };
+    const auto s3m = [](u32 length, u32 held) { return s3mModule(length, held); };
     const struct
     {
         const char* Claim;
@@ -132,6 +136,11 @@ TEST(ModuleStream, ASampleClaimingMoreThanTheFileCouldGiveIsRefused)
         {"IT: 64 MB, none held", it, 64u << 20, 0, false},
         {"IT: 64 KB, all held", it, 64u << 10, 64u << 10, true},
         {"IT compressed: 64 MB, 1 MB held", itCompressed, 64u << 20, 1u << 20, false},
+        {"IT compressed stereo: 64 bytes, all held", itCompressedStereo, 64, 64, false},
+        {"S3M: almost 2 GB, none held", s3m, 0x7FFFFFF0u, 0, false},
+        {"S3M: 64 MB, 1 MB held", s3m, 64u << 20, 1u << 20, false},
+        {"S3M: 4 KB, one byte short", s3m, 4u << 10, (4u << 10) - 1, false},
+        {"S3M: 4 KB, all held", s3m, 4u << 10, 4u << 10, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
@@ -141,6 +150,71 @@ TEST(ModuleStream, ASampleClaimingMoreThanTheFileCouldGiveIsRefused)
         CModuleStream* stream = openModule(module);
         EXPECT_EQ(stream->isOpen(), c.Opens);
         EXPECT_LT(tarn::test::peakResidentKilobytes() - peakBefore, 32 * 1024);
+        stream->drop();
+    }
+}
+
+
+namespace {
+
+// The S3M module with the bytes at the offset replaced.
+std::string patched(std::string module, size_t offset, const std::string& bytes)
+{
+    module.replace(offset, bytes.size(), bytes);
+    return module;
+}
+
+} // namespace
+
+// An S3M module whose header claims what its file does not hold, or what the module library
+// cannot play, is refused before the library reads it, with the reason; one within the format
+// opens and plays.
+TEST(ModuleStream, AnS3mModuleWhoseHeaderLiesIsRefusedWithTheReason)
+{
+    const std::string module = s3mModule(4000, 4000);
+    const char* const sampleTooLong = "a sample claims more than its file holds";
+    const char* const pastTheEnd = "a part lies past its file's end";
+    const char* const tooMany = "it counts more than its format allows";
+    // The sample's header at 0x70: its data's place, length, loop and flags.
+    const size_t sample = 0x70;
+    const auto looped = [&module](u32 length, u32 loopEnd) {
+        const std::string loop = littleEndian32(length) + littleEndian32(0) + littleEndian32(loopEnd);
+        return patched(patched(module, sample + 0x10, loop), sample + 0x1F, "\x01");
+    };
+    const struct
+    {
+        const char* Lie;
+        std::string Bytes;
+        const char* Refusal;
+    } cases[] = {
+        {"none", module, nullptr},
+        {"speed 0, which the library plays at its default", patched(module, 0x31, std::string(1, '\0')), nullptr},
+        {"tempo 0", patched(module, 0x32, std::string(1, '\0')), "its tempo cannot be played"},
+        {"257 orders", patched(module, 0x20, littleEndian16(257)), tooMany},
+        {"257 samples", patched(module, 0x22, littleEndian16(257)), tooMany},
+        {"257 patterns", patched(module, 0x24, littleEndian16(257)), tooMany},
+        {"a sample's header past the end", patched(module, 0x62, littleEndian16(0xFFFF)), pastTheEnd},
+        {"a pattern past the end", patched(module, 0x64, littleEndian16(0xFFFF)), pastTheEnd},
+        {"a pattern whose rows run past the end", patched(module, 0x64, littleEndian16(0x11)), pastTheEnd},
+        {"a sample's data past the end", patched(module, sample + 0x0D, std::string("\x10", 1)), sampleTooLong},
+        {"a 16-bit stereo sample", patched(module, sample + 0x1F, "\x06"), sampleTooLong},
+        {"almost 2 GB, a loop ending within the file", looped(0x7FFFFFF0, 4000), nullptr},
+        {"almost 2 GB, a loop ending past its length", looped(0x7FFFFFF0, 0x7FFFFFF1), sampleTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lie);
+        IByteReader* reader =
+            new CMemoryFileReader(c.Bytes.data(), static_cast<s32>(c.Bytes.size()), "song.s3m", false);
+        const char* const refusal = checkModuleClaims(reader).Refusal;
+        EXPECT_STREQ(refusal, c.Refusal);
+        reader->drop();
+        CModuleStream* stream = openModule(c.Bytes);
+        ASSERT_EQ(stream->isOpen(), !c.Refusal);
+        if (stream->isOpen()) {
+            std::vector<s16> samples(44100 * 2);
+            EXPECT_EQ(stream->readFrames(samples.data(), 44100), 44100);
+            EXPECT_TRUE(hasSound(samples));
+        }
         stream->drop();
     }
 }

@@ -215,7 +215,7 @@ void padTo(std::string& bytes, size_t offset)
 
 } // namespace
 
-std::string itModule(u32 sampleLength, u32 held, bool compressed)
+std::string itModule(u32 sampleLength, u32 held, bool compressed, bool stereo)
 {
     std::string module = "IMPM" + std::string(28, '\0');
     // One order, no instrument, one sample, no pattern; stereo, sample mode.
@@ -226,12 +226,41 @@ std::string itModule(u32 sampleLength, u32 held, bool compressed)
     // The sample's header at 0xD0, its data at 0x120.
     module += littleEndian32(0xD0);
     padTo(module, 0xD0);
-    module += "IMPS" + std::string(12, '\0') + '\0' + "\x40" + (compressed ? "\x09" : "\x01") + "\x40";
+    const char flags = static_cast<char>(1 | (compressed ? 8 : 0) | (stereo ? 4 : 0));
+    module += "IMPS" + std::string(12, '\0') + '\0' + "\x40" + flags + "\x40";
     padTo(module, 0xD0 + 0x2E);
     module += "\x01" + std::string(1, '\0') + littleEndian32(sampleLength) + littleEndian32(0) + littleEndian32(0)
         + littleEndian32(8363) + littleEndian32(0) + littleEndian32(0) + littleEndian32(0x120);
     padTo(module, 0x120);
     return module + std::string(held, '\0');
+}
+
+std::string s3mModule(u32 sampleLength, u32 held)
+{
+    std::string module(28, '\0');
+    // Two orders (pattern 0, then the end), one sample, one pattern; unsigned samples.
+    module += "\x1A\x10" + std::string(2, '\0') + littleEndian16(2) + littleEndian16(1) + littleEndian16(1)
+        + littleEndian16(0) + littleEndian16(0x1320) + littleEndian16(2) + "SCRM";
+    // Global volume 64, speed 6, 125 BPM, stereo; no panning table.
+    module += "\x40\x06\x7D\xB0" + std::string(12, '\0');
+    // Channels 1 and 2 on the left and right, the others unused.
+    module += std::string("\0\x08", 2) + std::string(30, '\xFF');
+    module += std::string("\0\xFF", 2);
+    // The sample's header at 0x70, the pattern at 0xC0, the sample's data at 0x110.
+    module += littleEndian16(0x07) + littleEndian16(0x0C);
+    padTo(module, 0x70);
+    module += "\x01" + std::string(12, '\0') + '\0' + littleEndian16(0x11) + littleEndian32(sampleLength)
+        + littleEndian32(0) + littleEndian32(0) + "\x40" + std::string(3, '\0') + littleEndian32(8363);
+    padTo(module, 0x70 + 0x4C);
+    module += "SCRS";
+    // Row 0: channel 1 plays C-5 with sample 1; the other 63 rows are empty.
+    const std::string rows = "\x20\x40\x01" + std::string(64, '\0');
+    module += littleEndian16(static_cast<u32>(rows.size() + 2)) + rows;
+    padTo(module, 0x110);
+    // A square wave of unsigned 8-bit samples.
+    for (u32 i = 0; i < held; ++i)
+        module += static_cast<char>(i % 32 < 16 ? 0xC0 : 0x40);
+    return module;
 }
 
 } // namespace wavrel_test

@@ -1,5 +1,5 @@
 // Sound files the tests build themselves: RIFF WAVE files chunk by chunk, Ogg Vorbis files
-// encoded with libvorbisenc, and small MOD, XM and IT modules.
+// encoded with libvorbisenc, and small MOD, XM, S3M and IT modules.
 #ifndef TARN_TESTS_SOUND_SOUND_FIXTURES_H
 #define TARN_TESTS_SOUND_SOUND_FIXTURES_H
 
@@ -43,9 +43,13 @@ std::string modModule(wavrel::s32 rows, bool endless = false, wavrel::s32 speed 
 // An XM module of one empty pattern and one instrument whose one 8-bit sample claims
 // sampleLength bytes, of which the file holds the first `held` (silence): 648 bytes and those.
 std::string xmModule(wavrel::u32 sampleLength, wavrel::u32 held = 0);
-// An IT module of no pattern and one 8-bit sample, compressed or not, that claims
-// sampleLength samples, of which the file holds `held` bytes (silence).
-std::string itModule(wavrel::u32 sampleLength, wavrel::u32 held = 0, bool compressed = false);
+// An IT module of no pattern and one 8-bit sample, compressed or not, mono or stereo, that
+// claims sampleLength samples, of which the file holds `held` bytes (silence).
+std::string itModule(wavrel::u32 sampleLength, wavrel::u32 held = 0, bool compressed = false, bool stereo = false);
+// An S3M module of one pattern that plays its one unsigned 8-bit sample, which claims
+// sampleLength bytes, of which the file holds the first `held` (a square wave), at 0x110.
+// Its sample's header lies at 0x70, its pattern at 0xC0.
+std::string s3mModule(wavrel::u32 sampleLength, wavrel::u32 held = 0);
 
 } // namespace wavrel_test
 

@@ -91,6 +91,14 @@ TEST_F(StreamChoice, DataNoLoaderTakesIsReportedWithItsName)
                   "missing?): tune.mp3"}));
 }
 
+// Beside the file that no loader took, the log tells why the module stream refused it.
+TEST_F(StreamChoice, AModuleRefusedForItsHeaderIsLoggedWithWhy)
+{
+    EXPECT_EQ(choose(s3mModule(0x7FFFFFF0u), "Lying.S3M").ChannelCount, 0);
+    EXPECT_TRUE(Log->contains("Module file refused, a sample claims more than its file holds: lying.s3m"));
+    EXPECT_TRUE(Log->contains("Could not open audio stream for sound file: lying.s3m"));
+}
+
 TEST(SoundCorpus, EverySeedReadsCleanly)
 {
     setStandardOutput(false);

@@ -14,6 +14,8 @@
 #ifndef _WIN32
 #include "player/memory/CDocumentMemory.h"
 #include "player/memory/soundAllocations.h"
+#include "tests/engine/io/testFiles.h"
+#include "tests/sound/SoundFixtures.h"
 #endif
 #include "tests/engine/scene/engineNodesTestSupport.h"
 #include "tests/player/nodes/nodeTestSupport.h"
@@ -314,6 +316,36 @@ TEST_F(SoundSceneNodeTest, SoundsOfWhatADocumentMadeCountForItAndWaitWhileItHasN
         held = memory.held();
     }
     EXPECT_EQ(held, made);
+}
+
+// A copy's module that the document has no room for, its samples with what the module library
+// keeps beside them, is not read; the copy waits, without giving up, until the room is there.
+TEST_F(SoundSceneNodeTest, ACopysModuleWaitsForTheRoomTheModuleLibraryNeeds)
+{
+    countSoundAllocations();
+    const tarn::test::ScratchFolder folder;
+    folder.writeFile("song.s3m", tarn::test::bytesOf(wavrel_test::s3mModule(4000, 4000)));
+    wavrel_test::TestSoftwareEngine* engine = new wavrel_test::TestSoftwareEngine();
+    CDocumentMemory memory(1 << 20);
+    Sound* own = addSound((folder.path() / "song.s3m").string().c_str(), Sound::EPM_LOOPING, engine);
+    Sound* copy = nullptr;
+    {
+        const core::CAllocationOwner owner(memory.account());
+        copy = static_cast<Sound*>(own->clone());
+    }
+    const s64 filler = static_cast<s64>(memory.bound() - memory.held()) - (64 << 10);
+    memory.addMeasured(filler);
+    frameAt(1000);
+    EXPECT_NE(own->getCurrentSound(), nullptr);
+    EXPECT_EQ(copy->getCurrentSound(), nullptr);
+    EXPECT_EQ(copy->getPlayMode(), Sound::EPM_LOOPING) << "not given up";
+
+    memory.addMeasured(-filler);
+    frameAt(1016);
+    EXPECT_NE(copy->getCurrentSound(), nullptr);
+    for (Sound* node : {own, copy})
+        node->stopSound();
+    engine->drop();
 }
 #endif
 

@@ -50,14 +50,15 @@ protected:
         Log.Lines.clear();
     }
 
-    // A script text literal naming the path (a Windows path's separators escaped).
-    static std::string quoted(const std::filesystem::path& path)
+    // A script text literal of the text (a Windows path's separators escaped).
+    static std::string quoted(const std::string& text)
     {
         std::string literal = "'";
-        for (const char c : path.string())
+        for (const char c : text)
             literal += c == '\\' ? std::string("\\\\") : std::string(1, c);
         return literal + "'";
     }
+    static std::string quoted(const std::filesystem::path& path) { return quoted(path.string()); }
 
     scene::ISceneNode* Box;
 };
@@ -253,7 +254,7 @@ protected:
     {
         Log.Lines.clear();
         return Player->executeCode(("var error = ''; try { " + call + " } catch (e) { error = String(e); }"
-                                    "if (error !== '" + error + "') throw new Error(error);")
+                                    "if (error !== " + quoted(error) + ") throw new Error(error);")
                                        .c_str());
     }
 
@@ -328,35 +329,47 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
     EXPECT_TRUE(playing());
 }
 
-// A module whose sample claims more than the room the natives have left is refused when its
-// decoder asks for the sample's memory, before that is taken: the call fails naming the file
-// and nothing plays. One that claims more than its file could give is not read at all (as a
-// file no decoder reads, without an error), and one that the room holds plays. The process's
-// peak stays near where it was.
+// A module that the room the natives have left could not hold, its samples with what the module
+// library keeps beside them in small blocks, is refused before the library reads it, on every
+// system: the call fails naming the file and nothing plays. One whose header claims more than
+// its file could give, or a tempo the library cannot play, is not read at all: the call fails
+// naming the file and why. One that the room holds plays. The process's peak stays near where
+// it was.
 TEST_F(PlayedSounds, AModuleClaimingMoreThanTheRoomIsRefusedBeforeItsSampleIsAllocated)
 {
-    const std::string module = (Folder.path() / "lying.xm").string();
-    [[maybe_unused]] const std::string refused =
-        "Error: vqbPlaySound: playing \"" + module + "\", what natives hold for the scripts would pass 64 MB";
+    const auto failure = [this](const char* name, const std::string& why) {
+        return "Error: vqbPlaySound: playing \"" + (Folder.path() / name).string() + "\", " + why;
+    };
+    const std::string pastBound = "what natives hold for the scripts would pass 64 MB";
+    const std::string lyingSample = "the module is refused: a sample claims more than its file holds";
+    std::string tempoZero = wavrel_test::s3mModule(4000, 4000);
+    tempoZero[0x32] = '\0';
     const struct
     {
         const char* Claim;
-        wavrel::u32 Length;
-        wavrel::u32 Held;
+        const char* Name;
+        std::string Bytes;
         s64 Room;
         std::string Failure;
         bool Plays;
     } cases[] = {
-        {"almost 2 GB in 648 bytes", 0x7FFFFFF0u, 0, 64 << 20, "", false},
-    // On Windows the decoders' own allocations are not counted.
-#ifndef _WIN32
-        {"48 MB, 24 MB held, 4 MB of room", 48u << 20, 24u << 20, 4 << 20, refused, false},
-#endif
-        {"1 MB, all held", 1u << 20, 1u << 20, 64 << 20, "", true},
+        {"almost 2 GB in 648 bytes", "lying.xm", wavrel_test::xmModule(0x7FFFFFF0u), 64 << 20,
+         failure("lying.xm", lyingSample), false},
+        {"almost 2 GB in 272 bytes", "lying.s3m", wavrel_test::s3mModule(0x7FFFFFF0u), 64 << 20,
+         failure("lying.s3m", lyingSample), false},
+        {"a tempo of 0", "still.s3m", tempoZero, 64 << 20,
+         failure("still.s3m", "the module is refused: its tempo cannot be played"), false},
+        {"48 MB, 24 MB held, 4 MB of room", "lying.xm", wavrel_test::xmModule(48u << 20, 24u << 20), 4 << 20,
+         failure("lying.xm", pastBound), false},
+        {"4 KB, all held, 64 KB of room", "short.s3m", wavrel_test::s3mModule(4000, 4000), 64 << 10,
+         failure("short.s3m", pastBound), false},
+        {"1 MB, all held", "long.xm", wavrel_test::xmModule(1u << 20, 1u << 20), 64 << 20, "", true},
+        {"4 KB, all held", "short.s3m", wavrel_test::s3mModule(4000, 4000), 64 << 20, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
-        Folder.writeFile("lying.xm", bytesOf(wavrel_test::xmModule(c.Length, c.Held)));
+        Folder.writeFile(c.Name, bytesOf(c.Bytes));
+        const std::string module = (Folder.path() / c.Name).string();
         const s64 filler = std::max<s64>(static_cast<s64>(Memory.bound() - Memory.held()) - c.Room, 0);
         Memory.addMeasured(filler);
         resetPeakResident();
