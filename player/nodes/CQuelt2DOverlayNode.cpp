@@ -2,6 +2,7 @@
 
 #include "engine/core/tarnMath.h"
 #include "engine/device/ICursorControl.h"
+#include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/breakTextIntoLines.h"
@@ -16,6 +17,8 @@
 #include "player/nodes/viewportScale.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 using namespace tarn;
 
@@ -41,7 +44,8 @@ CQuelt2DOverlayNode::CQuelt2DOverlayNode(scene::ISceneNode* parent, scene::IScen
       Image(nullptr), HoverImage(nullptr), KeepAspectRatio(false), DrawText(false), Alignment(EOTA_CENTER),
       FontDescriptor(DEFAULT_FONT_DESCRIPTOR), TextColor(0xFFFFFFFF), Font(nullptr), HoverAnimate(false),
       HoverSetTextColor(true), HoverTextColor(0xFF808080), HoverSetBackgroundColor(true),
-      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true)
+      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true), ShownLinePen(0, 0),
+      LastPlaceSize(-1, -1), LastPlaceCentred(false), ShownLineStale(true)
 {
     AutomaticCulling = scene::EAC_OFF;
     if (CursorControl)
@@ -77,7 +81,7 @@ void CQuelt2DOverlayNode::setHoverImage(video::ITexture* texture)
 void CQuelt2DOverlayNode::setFont(gui::IGUIFont* font)
 {
     if (font != Font)
-        LinesStale = true;
+        LinesStale = ShownLineStale = true;
     replaceGrabbed(Font, font);
 }
 
@@ -94,7 +98,7 @@ void CQuelt2DOverlayNode::setText(const c8* text)
 void CQuelt2DOverlayNode::prepareText()
 {
     WideText = Text;
-    LinesStale = true;
+    LinesStale = ShownLineStale = true;
 }
 
 core::rect<s32> CQuelt2DOverlayNode::getScreenRectangle(bool scaleToScreen) const
@@ -210,19 +214,61 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
     const video::SColor colour = (frame.Hovered && HoverSetTextColor) ? HoverTextColor : TextColor;
     const core::rect<s32>& plain = frame.Plain;
     driver->setScale2DToViewport(true);
-    if (Alignment == EOTA_MULTILINE) {
-        if (LinesStale || rectangleSize(plain) != LastBreakSize)
-            breakLines(plain);
-        core::rect<s32> destination = plain;
-        for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
-            Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
-            destination.UpperLeftCorner.Y += LineHeights[i];
-        }
-    } else {
-        const bool centred = Alignment == EOTA_CENTER;
-        Font->draw(WideText.c_str(), plain, colour, centred, centred, &plain);
-    }
+    if (Alignment == EOTA_MULTILINE)
+        drawLines(plain, colour);
+    else
+        drawOneLine(plain, colour);
     driver->setScale2DToViewport(false);
+}
+
+void CQuelt2DOverlayNode::drawLines(const core::rect<s32>& plain, video::SColor colour)
+{
+    if (LinesStale || rectangleSize(plain) != LastBreakSize)
+        breakLines(plain);
+    core::rect<s32> destination = plain;
+    for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
+        Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
+        destination.UpperLeftCorner.Y += LineHeights[i];
+    }
+}
+
+// The font draws line breaks as glyphs here, the whole text on one line. Only the characters
+// that reach into the rectangle are drawn, from where the whole text would put them, so that a
+// frame's work does not grow with the length of the text.
+void CQuelt2DOverlayNode::drawOneLine(const core::rect<s32>& plain, video::SColor colour)
+{
+    const bool centred = Alignment == EOTA_CENTER;
+    gui::CGUIFont* font = dynamic_cast<gui::CGUIFont*>(Font);
+    if (!font) {
+        Font->draw(WideText.c_str(), plain, colour, centred, centred, &plain);
+        return;
+    }
+    if (ShownLineStale || rectangleSize(plain) != LastPlaceSize || centred != LastPlaceCentred)
+        placeShownLine(*font, plain, centred);
+    const s64 x = plain.UpperLeftCorner.X + ShownLinePen.X;
+    const s64 y = plain.UpperLeftCorner.Y + ShownLinePen.Y;
+    if (ShownLine.size() == 0 || x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX)
+        return;
+    const core::position2d<s32> pen(static_cast<s32>(x), static_cast<s32>(y));
+    Font->draw(ShownLine.c_str(), core::rect<s32>(pen, pen), colour, false, false, &plain);
+}
+
+// Centred, the whole text is measured as the font centres it: once for every change.
+void CQuelt2DOverlayNode::placeShownLine(gui::CGUIFont& font, const core::rect<s32>& plain, bool centred)
+{
+    LastPlaceSize = rectangleSize(plain);
+    LastPlaceCentred = centred;
+    ShownLineStale = false;
+    s64 x = 0;
+    s64 y = 0;
+    if (centred) {
+        const core::dimension2d<s32> size = font.getDimension(WideText.c_str());
+        x = (static_cast<s64>(plain.getWidth()) - size.Width) >> 1;
+        y = (static_cast<s64>(plain.getHeight()) - size.Height) >> 1;
+    }
+    const gui::CGUIFont::SDrawnRun run = font.getDrawnRun(WideText.c_str(), WideText.size(), x, 0, plain.getWidth());
+    ShownLine = WideText.subString(run.First, static_cast<s32>(run.End - run.First));
+    ShownLinePen = core::position2d<s64>(run.PenX, y);
 }
 
 // Words go on a line while they fit into width - 6; a carriage return or line feed ends
@@ -234,7 +280,7 @@ void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
     LinesStale = false;
     // Breaking drops the line feed after a carriage return from the text it is given; a copy
     // leaves WideText whole for the next break.
-    core::stringw text = WideText.subString(0, static_cast<s32>(shownLength(plain)));
+    core::stringw text = shownText(plain);
     gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
     dropLinesBeforeWideWords();
     LineHeights.set_used(0);
@@ -242,21 +288,32 @@ void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
         LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
 }
 
-// How much of the text the rectangle can show as lines: a character is at least a pixel
-// wide, so a line that fits holds at most width + 1 of them, and the rectangle shows as many
-// lines as their height lets it, and the one it cuts. Only that much is broken into lines,
-// with the word it ends in, so that drawing keeps no more than the rectangle shows of a text
-// of words, however long the text is.
-u32 CQuelt2DOverlayNode::shownLength(const core::rect<s32>& plain) const
+// What of the text the rectangle can show as lines. A character is at least a pixel wide, so
+// a line that fits holds at most width + 1 of them, and the rectangle shows as many lines as
+// their height lets it, and the one it cuts: the text is taken as far as that many lines hold,
+// to the end of the word there. A word longer than width + 2 characters is too wide for any
+// line and shows only as far as the rectangle's edge: its first width + 2 characters stand in
+// for it. So breaking and drawing keep no more than the rectangle shows, however long the text
+// and its words are.
+core::stringw CQuelt2DOverlayNode::shownText(const core::rect<s32>& plain) const
 {
     const s64 lineHeight = std::max<s64>(Font->getDimension(L"A").Height, 1);
     const s64 lines = std::max<s64>(plain.getHeight(), 0) / lineHeight + 2;
-    const s64 shown = lines * (std::max<s64>(plain.getWidth(), 0) + 1);
-    u32 length = static_cast<u32>(std::min<s64>(shown, WideText.size()));
-    while (length < WideText.size() && WideText[length] != L' ' && WideText[length] != L'\r'
-           && WideText[length] != L'\n')
-        ++length;
-    return length;
+    const u32 longestWord = static_cast<u32>(std::max<s64>(plain.getWidth(), 0) + 2);
+    const u64 shown = static_cast<u64>(lines) * longestWord;
+    const wchar_t* text = WideText.c_str();
+    const u32 size = WideText.size();
+    std::wstring taken;
+    for (u32 begin = 0; begin < size && taken.size() < shown;) {
+        u32 end = begin;
+        while (end < size && text[end] != L' ' && text[end] != L'\r' && text[end] != L'\n')
+            ++end;
+        taken.append(text + begin, std::min(end - begin, longestWord));
+        if (end < size)
+            taken.push_back(text[end]);
+        begin = end + 1;
+    }
+    return core::stringw(taken.c_str(), static_cast<u32>(taken.size()));
 }
 
 // Breaking puts a word wider than the panel after an empty line when it would start one (the
@@ -291,7 +348,7 @@ void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)
     Alignment = source.Alignment;
     Text = source.Text;
     WideText = source.WideText;
-    LinesStale = true;
+    LinesStale = ShownLineStale = true;
     FontDescriptor = source.FontDescriptor;
     TextColor = source.TextColor;
     HoverAnimate = source.HoverAnimate;
