@@ -289,6 +289,29 @@ TEST_F(OverlayNodeTest, ALongTextIsBrokenAsFarAsItsRectangleShows)
     EXPECT_EQ(linesOf(node)[0], shown[0]);
 }
 
+// A text on one line keeps for drawing only the characters that reach into the rectangle.
+TEST_F(OverlayNodeTest, AOneLineTextKeepsOnlyWhatItsRectangleShows)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "word ";
+    for (const c8* alignment : {"center", "top left"}) {
+        SCOPED_TRACE(alignment);
+        CQuelt2DOverlayNode* node = addMultilineOverlay(text.c_str(), 100);
+        io::CAttributes attributes;
+        node->serializeAttributes(&attributes);
+        const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+        attributes.setAttribute("Alignment", alignment, alignments);
+        node->deserializeAttributes(&attributes);
+        test::AllocatedBytes = 0;
+        test::CountAllocations = true;
+        drawFrame();
+        test::CountAllocations = false;
+        EXPECT_LT(test::AllocatedBytes, 16 << 10);
+        node->remove();
+    }
+}
+
 TEST_F(OverlayNodeTest, DrawnTextLoadsItsSystemFont)
 {
     CQuelt2DOverlayNode* node = addOverlay();
