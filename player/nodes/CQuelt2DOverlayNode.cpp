@@ -1,5 +1,6 @@
 #include "player/nodes/CQuelt2DOverlayNode.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnMath.h"
 #include "engine/device/ICursorControl.h"
 #include "engine/gui/CGUIFont.h"
@@ -44,8 +45,9 @@ CQuelt2DOverlayNode::CQuelt2DOverlayNode(scene::ISceneNode* parent, scene::IScen
       Image(nullptr), HoverImage(nullptr), KeepAspectRatio(false), DrawText(false), Alignment(EOTA_CENTER),
       FontDescriptor(DEFAULT_FONT_DESCRIPTOR), TextColor(0xFFFFFFFF), Font(nullptr), HoverAnimate(false),
       HoverSetTextColor(true), HoverTextColor(0xFF808080), HoverSetBackgroundColor(true),
-      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true), ShownLinePen(0, 0),
-      LastPlaceSize(-1, -1), LastPlaceCentred(false), ShownLineStale(true)
+      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true),
+      LinesBroken(false), BreakLength(0), ShownFirst(0), ShownEnd(0), ShownLinePen(0, 0), LastPlaceSize(-1, -1),
+      LastPlaceCentred(false), ShownLineStale(true), ShownLineTaken(false)
 {
     AutomaticCulling = scene::EAC_OFF;
     if (CursorControl)
@@ -224,6 +226,8 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
 void CQuelt2DOverlayNode::drawLines(const core::rect<s32>& plain, video::SColor colour)
 {
     if (LinesStale || rectangleSize(plain) != LastBreakSize)
+        measureBreak(plain);
+    if (!LinesBroken)
         breakLines(plain);
     core::rect<s32> destination = plain;
     for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
@@ -245,6 +249,8 @@ void CQuelt2DOverlayNode::drawOneLine(const core::rect<s32>& plain, video::SColo
     }
     if (ShownLineStale || rectangleSize(plain) != LastPlaceSize || centred != LastPlaceCentred)
         placeShownLine(*font, plain, centred);
+    if (!ShownLineTaken && !takeShownLine())
+        return;
     const s64 x = plain.UpperLeftCorner.X + ShownLinePen.X;
     const s64 y = plain.UpperLeftCorner.Y + ShownLinePen.Y;
     if (ShownLine.size() == 0 || x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX)
@@ -267,17 +273,52 @@ void CQuelt2DOverlayNode::placeShownLine(gui::CGUIFont& font, const core::rect<s
         y = (static_cast<s64>(plain.getHeight()) - size.Height) >> 1;
     }
     const gui::CGUIFont::SDrawnRun run = font.getDrawnRun(WideText.c_str(), WideText.size(), x, 0, plain.getWidth());
-    ShownLine = WideText.subString(run.First, static_cast<s32>(run.End - run.First));
+    ShownFirst = run.First;
+    ShownEnd = run.End;
     ShownLinePen = core::position2d<s64>(run.PenX, y);
+    ShownLine = core::stringw();
+    ShownLineTaken = false;
+}
+
+// A copy that a document made takes the characters only when the document has room for them,
+// as drawing counts for the document: until then it shows no text.
+bool CQuelt2DOverlayNode::takeShownLine()
+{
+    const u64 bytes = (static_cast<u64>(ShownEnd - ShownFirst) + 1) * sizeof(wchar_t);
+    if (!core::CAllocationOwner::hasRoom(AllocationOwner, bytes))
+        return false;
+    ShownLine = WideText.subString(ShownFirst, static_cast<s32>(ShownEnd - ShownFirst));
+    ShownLineTaken = true;
+    return true;
+}
+
+// Breaking holds the shown text four times at most (as taken, as given to the breaker, the
+// breaker's copy and the lines, or the lines twice while their array grows), with a string and
+// a height for each line, of which there are no more than characters.
+void CQuelt2DOverlayNode::measureBreak(const core::rect<s32>& plain)
+{
+    LastBreakSize = rectangleSize(plain);
+    LinesStale = false;
+    LinesBroken = false;
+    BreakLength = 0;
+    takeShownRuns(plain, [this](u32, u32 count) { BreakLength += count; });
 }
 
 // Words go on a line while they fit into width - 6; a carriage return or line feed ends
-// the line. Each line's height is measured once here for the frames that draw it.
+// the line. Each line's height is measured once here for the frames that draw it. A copy that
+// a document made breaks its text only when the document has room for it, as drawing counts
+// for the document: until then it shows no lines.
 void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
 {
+    const u64 length = BreakLength;
+    const u64 bytes = 4 * length * sizeof(wchar_t) + (length + 1) * (2 * sizeof(core::stringw) + sizeof(s32));
+    if (!core::CAllocationOwner::hasRoom(AllocationOwner, bytes)) {
+        Lines.clear();
+        LineHeights.clear();
+        return;
+    }
+    LinesBroken = true;
     const s32 width = plain.getWidth();
-    LastBreakSize = rectangleSize(plain);
-    LinesStale = false;
     // Breaking drops the line feed after a carriage return from the text it is given; a copy
     // leaves WideText whole for the next break.
     core::stringw text = shownText(plain);
@@ -295,7 +336,8 @@ void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
 // line and shows only as far as the rectangle's edge: its first width + 2 characters stand in
 // for it. So breaking and drawing keep no more than the rectangle shows, however long the text
 // and its words are.
-core::stringw CQuelt2DOverlayNode::shownText(const core::rect<s32>& plain) const
+template <typename TTake>
+void CQuelt2DOverlayNode::takeShownRuns(const core::rect<s32>& plain, const TTake& take) const
 {
     const s64 lineHeight = std::max<s64>(Font->getDimension(L"A").Height, 1);
     const s64 lines = std::max<s64>(plain.getHeight(), 0) / lineHeight + 2;
@@ -303,16 +345,28 @@ core::stringw CQuelt2DOverlayNode::shownText(const core::rect<s32>& plain) const
     const u64 shown = static_cast<u64>(lines) * longestWord;
     const wchar_t* text = WideText.c_str();
     const u32 size = WideText.size();
-    std::wstring taken;
-    for (u32 begin = 0; begin < size && taken.size() < shown;) {
+    u64 taken = 0;
+    for (u32 begin = 0; begin < size && taken < shown;) {
         u32 end = begin;
         while (end < size && text[end] != L' ' && text[end] != L'\r' && text[end] != L'\n')
             ++end;
-        taken.append(text + begin, std::min(end - begin, longestWord));
-        if (end < size)
-            taken.push_back(text[end]);
+        const u32 count = std::min(end - begin, longestWord);
+        take(begin, count);
+        taken += count;
+        if (end < size) {
+            take(end, 1);
+            ++taken;
+        }
         begin = end + 1;
     }
+}
+
+core::stringw CQuelt2DOverlayNode::shownText(const core::rect<s32>& plain) const
+{
+    std::wstring taken;
+    taken.reserve(BreakLength);
+    const wchar_t* text = WideText.c_str();
+    takeShownRuns(plain, [&taken, text](u32 begin, u32 count) { taken.append(text + begin, count); });
     return core::stringw(taken.c_str(), static_cast<u32>(taken.size()));
 }
 
