@@ -3,7 +3,9 @@
 // says what an overlay adds per frame once its lines are laid out: the rectangle, the
 // background and the check that text, width and font are unchanged. The second compares an
 // overlay whose one long word changes every frame, at 100,000 and at 10,000 characters: about
-// 10 while breaking and drawing stay linear in the length of the text.
+// 10 while breaking and drawing stay linear in the length of the text. The third compares a
+// centred overlay whose unchanging text of words is 1,000,000 characters long with one of
+// 1,000: about 1 while a frame draws only what the rectangle shows.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -30,7 +32,7 @@ const c8 TEXT[] = "The quick brown fox jumps over the lazy dog and runs on throu
 class COverlayBench
 {
 public:
-    explicit COverlayBench(u32 count = OVERLAYS, const c8* text = TEXT)
+    explicit COverlayBench(u32 count = OVERLAYS, const c8* text = TEXT, const c8* alignment = "multiline")
     {
         SDeviceCreationParameters params;
         params.DriverType = video::DRIVER_NULL;
@@ -38,7 +40,7 @@ public:
         Device = createDevice(params);
         scene::ISceneManager* manager = Device->getSceneManager();
         for (u32 i = 0; i < count; ++i)
-            Overlays.push_back(addOverlay(manager, i, text));
+            Overlays.push_back(addOverlay(manager, i, text, alignment));
         Device->getVideoDriver()->beginScene(true, true, video::SColor(0));
         drawOverlays();
     }
@@ -59,8 +61,8 @@ public:
     std::vector<CQuelt2DOverlayNode*> Overlays;
 
 private:
-    // Multiline text in the built-in font: the descriptor does not parse, so no system font.
-    CQuelt2DOverlayNode* addOverlay(scene::ISceneManager* manager, u32 index, const c8* text)
+    // Text in the built-in font: the descriptor does not parse, so no system font.
+    CQuelt2DOverlayNode* addOverlay(scene::ISceneManager* manager, u32 index, const c8* text, const c8* alignment)
     {
         CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(manager->getRootSceneNode(), manager, -1,
                                                                Device->getGUIEnvironment(), nullptr,
@@ -74,7 +76,7 @@ private:
         overlay->serializeAttributes(&attributes);
         attributes.setAttribute("Text", text);
         const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
-        attributes.setAttribute("Alignment", "multiline", alignments);
+        attributes.setAttribute("Alignment", alignment, alignments);
         attributes.setAttribute("Font", "built-in");
         attributes.setAttribute("Pos Y (percent)", static_cast<f32>(index % 10) * 8.f);
         overlay->deserializeAttributes(&attributes);
@@ -145,6 +147,19 @@ void BM_ChangingLongWord(benchmark::State& state)
 }
 BENCHMARK(BM_ChangingLongWord)->Arg(10000)->Arg(100000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+// One centred overlay whose text of words, of the argument's length, stays.
+void BM_CentredLongText(benchmark::State& state)
+{
+    std::string text;
+    while (text.size() < static_cast<size_t>(state.range(0)))
+        text += "word ";
+    text.resize(static_cast<size_t>(state.range(0)));
+    COverlayBench bench(1, text.c_str(), "center");
+    for (auto _ : state)
+        bench.drawOverlays();
+}
+BENCHMARK(BM_CentredLongText)->Arg(1000)->Arg(1000000)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,6 +173,8 @@ int main(int argc, char** argv)
     return bench::runWithRatios(argc, argv,
         {{"BM_MultilineOverlays", "BM_PlainLineLoop", "multiline overlays / plain line loop"},
          {"BM_ChangingLongWord/100000", "BM_ChangingLongWord/10000",
-          "changing long word, 100,000 / 10,000 characters"}},
+          "changing long word, 100,000 / 10,000 characters"},
+         {"BM_CentredLongText/1000000", "BM_CentredLongText/1000",
+          "centred text, 1,000,000 / 1,000 characters"}},
         bench::ManyShortRepetitions);
 }

@@ -641,6 +641,33 @@ void CGUIFont::draw(const wchar_t* text, const core::rect<s32>& position, video:
         drawWithBank(text, x, static_cast<s32>(y), clip, color);
 }
 
+CGUIFont::SDrawnRun CGUIFont::getDrawnRun(const wchar_t* text, u32 length, s64 x, s32 left, s32 right)
+{
+    SDrawnRun run{0, 0, x};
+    if (!OwnSpriteBank || Areas.size() == 0) {
+        run.End = length;
+        return run;
+    }
+    makeMissingGlyphs(text);
+    const CGUISpriteBank::CFrameDrawer drawer(*OwnSpriteBank, nullptr, video::SColor(0));
+    const SLine line{GlobalKerningWidth, &drawer};
+    updateLowGlyphs(line);
+    SGlyph highGlyph;
+    for (u32 i = 0; i < length; ++i) {
+        const SGlyph& glyph = glyphOnLine(text[i], line, highGlyph);
+        const s64 pen = x + glyph.Underhang;
+        if (glyph.Texture && pen < right && pen + glyph.Rectangle.getWidth() > left) {
+            if (run.End == 0) {
+                run.First = i;
+                run.PenX = x;
+            }
+            run.End = i + 1;
+        }
+        x = pen + glyph.Advance;
+    }
+    return run;
+}
+
 core::rect<s32> CGUIFont::clipWithOverhang(const core::rect<s32>& clip, s32 lineTop) const
 {
     core::rect<s32> roomy = clip;

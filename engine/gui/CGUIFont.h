@@ -68,6 +68,19 @@ public:
 
     void draw(const wchar_t* text, const core::rect<s32>& position, video::SColor color, bool hcenter = false,
               bool vcenter = false, const core::rect<s32>* clip = nullptr) override;
+
+    // The characters of length of a one-line text drawn with the pen starting at x (line
+    // breaks drawn as glyphs, as draw draws them) whose glyphs reach into the columns from
+    // left up to right: First up to End, the pen at x = PenX before First. Drawing that run
+    // from PenX draws what the whole text draws in those columns; none has End 0. A bank of
+    // another class is not measured: the whole text.
+    struct SDrawnRun
+    {
+        u32 First;
+        u32 End;
+        s64 PenX;
+    };
+    SDrawnRun getDrawnRun(const wchar_t* text, u32 length, s64 x, s32 left, s32 right);
     core::dimension2d<s32> getDimension(const wchar_t* text) const override;
     s32 getCharacterFromPos(const wchar_t* text, s32 pixelX) const override;
     E_GUI_FONT_TYPE getType() const override { return EGFT_BITMAP; }

@@ -1,7 +1,9 @@
 #include "player/nodes/CQuelt2DOverlayNode.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnMath.h"
 #include "engine/device/ICursorControl.h"
+#include "engine/gui/CGUIFont.h"
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/breakTextIntoLines.h"
@@ -16,6 +18,8 @@
 #include "player/nodes/viewportScale.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
 using namespace tarn;
 
@@ -41,7 +45,9 @@ CQuelt2DOverlayNode::CQuelt2DOverlayNode(scene::ISceneNode* parent, scene::IScen
       Image(nullptr), HoverImage(nullptr), KeepAspectRatio(false), DrawText(false), Alignment(EOTA_CENTER),
       FontDescriptor(DEFAULT_FONT_DESCRIPTOR), TextColor(0xFFFFFFFF), Font(nullptr), HoverAnimate(false),
       HoverSetTextColor(true), HoverTextColor(0xFF808080), HoverSetBackgroundColor(true),
-      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true)
+      HoverBackgroundColor(0x80C8C8C8), HoverShowImage(false), LastBreakSize(-1, -1), LinesStale(true),
+      LinesBroken(false), BreakLength(0), ShownFirst(0), ShownEnd(0), ShownLinePen(0, 0), LastPlaceSize(-1, -1),
+      LastPlaceCentred(false), ShownLineStale(true), ShownLineTaken(false)
 {
     AutomaticCulling = scene::EAC_OFF;
     if (CursorControl)
@@ -77,7 +83,7 @@ void CQuelt2DOverlayNode::setHoverImage(video::ITexture* texture)
 void CQuelt2DOverlayNode::setFont(gui::IGUIFont* font)
 {
     if (font != Font)
-        LinesStale = true;
+        LinesStale = ShownLineStale = true;
     replaceGrabbed(Font, font);
 }
 
@@ -94,7 +100,7 @@ void CQuelt2DOverlayNode::setText(const c8* text)
 void CQuelt2DOverlayNode::prepareText()
 {
     WideText = Text;
-    LinesStale = true;
+    LinesStale = ShownLineStale = true;
 }
 
 core::rect<s32> CQuelt2DOverlayNode::getScreenRectangle(bool scaleToScreen) const
@@ -210,31 +216,112 @@ void CQuelt2DOverlayNode::drawText(video::IVideoDriver* driver, const SFrame& fr
     const video::SColor colour = (frame.Hovered && HoverSetTextColor) ? HoverTextColor : TextColor;
     const core::rect<s32>& plain = frame.Plain;
     driver->setScale2DToViewport(true);
-    if (Alignment == EOTA_MULTILINE) {
-        if (LinesStale || rectangleSize(plain) != LastBreakSize)
-            breakLines(plain);
-        core::rect<s32> destination = plain;
-        for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
-            Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
-            destination.UpperLeftCorner.Y += LineHeights[i];
-        }
-    } else {
-        const bool centred = Alignment == EOTA_CENTER;
-        Font->draw(WideText.c_str(), plain, colour, centred, centred, &plain);
-    }
+    if (Alignment == EOTA_MULTILINE)
+        drawLines(plain, colour);
+    else
+        drawOneLine(plain, colour);
     driver->setScale2DToViewport(false);
 }
 
-// Words go on a line while they fit into width - 6; a carriage return or line feed ends
-// the line. Each line's height is measured once here for the frames that draw it.
-void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
+void CQuelt2DOverlayNode::drawLines(const core::rect<s32>& plain, video::SColor colour)
 {
-    const s32 width = plain.getWidth();
+    if (LinesStale || rectangleSize(plain) != LastBreakSize)
+        measureBreak(plain);
+    if (!LinesBroken)
+        breakLines(plain);
+    core::rect<s32> destination = plain;
+    for (u32 i = 0; i < Lines.size() && destination.UpperLeftCorner.Y < plain.LowerRightCorner.Y; ++i) {
+        Font->draw(Lines[i].c_str(), destination, colour, false, false, &plain);
+        destination.UpperLeftCorner.Y += LineHeights[i];
+    }
+}
+
+// The font draws line breaks as glyphs here, the whole text on one line. Only the characters
+// that reach into the rectangle are drawn, from where the whole text would put them, so that a
+// frame's work does not grow with the length of the text.
+void CQuelt2DOverlayNode::drawOneLine(const core::rect<s32>& plain, video::SColor colour)
+{
+    const bool centred = Alignment == EOTA_CENTER;
+    gui::CGUIFont* font = dynamic_cast<gui::CGUIFont*>(Font);
+    if (!font) {
+        Font->draw(WideText.c_str(), plain, colour, centred, centred, &plain);
+        return;
+    }
+    if (ShownLineStale || rectangleSize(plain) != LastPlaceSize || centred != LastPlaceCentred)
+        placeShownLine(*font, plain, centred);
+    if (!ShownLineTaken && !takeShownLine())
+        return;
+    const s64 x = plain.UpperLeftCorner.X + ShownLinePen.X;
+    const s64 y = plain.UpperLeftCorner.Y + ShownLinePen.Y;
+    if (ShownLine.size() == 0 || x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX)
+        return;
+    const core::position2d<s32> pen(static_cast<s32>(x), static_cast<s32>(y));
+    Font->draw(ShownLine.c_str(), core::rect<s32>(pen, pen), colour, false, false, &plain);
+}
+
+// Centred, the whole text is measured as the font centres it: once for every change.
+void CQuelt2DOverlayNode::placeShownLine(gui::CGUIFont& font, const core::rect<s32>& plain, bool centred)
+{
+    LastPlaceSize = rectangleSize(plain);
+    LastPlaceCentred = centred;
+    ShownLineStale = false;
+    s64 x = 0;
+    s64 y = 0;
+    if (centred) {
+        const core::dimension2d<s32> size = font.getDimension(WideText.c_str());
+        x = (static_cast<s64>(plain.getWidth()) - size.Width) >> 1;
+        y = (static_cast<s64>(plain.getHeight()) - size.Height) >> 1;
+    }
+    const gui::CGUIFont::SDrawnRun run = font.getDrawnRun(WideText.c_str(), WideText.size(), x, 0, plain.getWidth());
+    ShownFirst = run.First;
+    ShownEnd = run.End;
+    ShownLinePen = core::position2d<s64>(run.PenX, y);
+    ShownLine = core::stringw();
+    ShownLineTaken = false;
+}
+
+// A copy that a document made takes the characters only when the document has room for them,
+// as drawing counts for the document: until then it shows no text.
+bool CQuelt2DOverlayNode::takeShownLine()
+{
+    const u64 bytes = (static_cast<u64>(ShownEnd - ShownFirst) + 1) * sizeof(wchar_t);
+    if (!core::CAllocationOwner::hasRoom(AllocationOwner, bytes))
+        return false;
+    ShownLine = WideText.subString(ShownFirst, static_cast<s32>(ShownEnd - ShownFirst));
+    ShownLineTaken = true;
+    return true;
+}
+
+// Breaking holds the shown text four times at most (as taken, as given to the breaker, the
+// breaker's copy and the lines, or the lines twice while their array grows), with a string and
+// a height for each line, of which there are no more than characters.
+void CQuelt2DOverlayNode::measureBreak(const core::rect<s32>& plain)
+{
     LastBreakSize = rectangleSize(plain);
     LinesStale = false;
+    LinesBroken = false;
+    BreakLength = 0;
+    takeShownRuns(plain, [this](u32, u32 count) { BreakLength += count; });
+}
+
+// Words go on a line while they fit into width - 6; a carriage return or line feed ends
+// the line. Each line's height is measured once here for the frames that draw it. A copy that
+// a document made breaks its text only when the document has room for it, as drawing counts
+// for the document: until then it shows no lines.
+void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
+{
+    const u64 length = BreakLength;
+    const u64 bytes = 4 * length * sizeof(wchar_t) + (length + 1) * (2 * sizeof(core::stringw) + sizeof(s32));
+    if (!core::CAllocationOwner::hasRoom(AllocationOwner, bytes)) {
+        Lines.clear();
+        LineHeights.clear();
+        return;
+    }
+    LinesBroken = true;
+    const s32 width = plain.getWidth();
     // Breaking drops the line feed after a carriage return from the text it is given; a copy
     // leaves WideText whole for the next break.
-    core::stringw text = WideText.subString(0, static_cast<s32>(shownLength(plain)));
+    core::stringw text = shownText(plain);
     gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
     dropLinesBeforeWideWords();
     LineHeights.set_used(0);
@@ -242,21 +329,45 @@ void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
         LineHeights.push_back(Font->getDimension(Lines[i].c_str()).Height);
 }
 
-// How much of the text the rectangle can show as lines: a character is at least a pixel
-// wide, so a line that fits holds at most width + 1 of them, and the rectangle shows as many
-// lines as their height lets it, and the one it cuts. Only that much is broken into lines,
-// with the word it ends in, so that drawing keeps no more than the rectangle shows of a text
-// of words, however long the text is.
-u32 CQuelt2DOverlayNode::shownLength(const core::rect<s32>& plain) const
+// What of the text the rectangle can show as lines. A character is at least a pixel wide, so
+// a line that fits holds at most width + 1 of them, and the rectangle shows as many lines as
+// their height lets it, and the one it cuts: the text is taken as far as that many lines hold,
+// to the end of the word there. A word longer than width + 2 characters is too wide for any
+// line and shows only as far as the rectangle's edge: its first width + 2 characters stand in
+// for it. So breaking and drawing keep no more than the rectangle shows, however long the text
+// and its words are.
+template <typename TTake>
+void CQuelt2DOverlayNode::takeShownRuns(const core::rect<s32>& plain, const TTake& take) const
 {
     const s64 lineHeight = std::max<s64>(Font->getDimension(L"A").Height, 1);
     const s64 lines = std::max<s64>(plain.getHeight(), 0) / lineHeight + 2;
-    const s64 shown = lines * (std::max<s64>(plain.getWidth(), 0) + 1);
-    u32 length = static_cast<u32>(std::min<s64>(shown, WideText.size()));
-    while (length < WideText.size() && WideText[length] != L' ' && WideText[length] != L'\r'
-           && WideText[length] != L'\n')
-        ++length;
-    return length;
+    const u32 longestWord = static_cast<u32>(std::max<s64>(plain.getWidth(), 0) + 2);
+    const u64 shown = static_cast<u64>(lines) * longestWord;
+    const wchar_t* text = WideText.c_str();
+    const u32 size = WideText.size();
+    u64 taken = 0;
+    for (u32 begin = 0; begin < size && taken < shown;) {
+        u32 end = begin;
+        while (end < size && text[end] != L' ' && text[end] != L'\r' && text[end] != L'\n')
+            ++end;
+        const u32 count = std::min(end - begin, longestWord);
+        take(begin, count);
+        taken += count;
+        if (end < size) {
+            take(end, 1);
+            ++taken;
+        }
+        begin = end + 1;
+    }
+}
+
+core::stringw CQuelt2DOverlayNode::shownText(const core::rect<s32>& plain) const
+{
+    std::wstring taken;
+    taken.reserve(BreakLength);
+    const wchar_t* text = WideText.c_str();
+    takeShownRuns(plain, [&taken, text](u32 begin, u32 count) { taken.append(text + begin, count); });
+    return core::stringw(taken.c_str(), static_cast<u32>(taken.size()));
 }
 
 // Breaking puts a word wider than the panel after an empty line when it would start one (the
@@ -291,7 +402,7 @@ void CQuelt2DOverlayNode::copyOverlayMembers(const CQuelt2DOverlayNode& source)
     Alignment = source.Alignment;
     Text = source.Text;
     WideText = source.WideText;
-    LinesStale = true;
+    LinesStale = ShownLineStale = true;
     FontDescriptor = source.FontDescriptor;
     TextColor = source.TextColor;
     HoverAnimate = source.HoverAnimate;

@@ -16,6 +16,7 @@
 namespace tarn {
 namespace gui {
 class ICursorControl;
+class CGUIFont;
 class IGUIEnvironment;
 class IGUIFont;
 } // namespace gui
@@ -151,9 +152,16 @@ private:
     bool isHovered(const tarn::core::rect<tarn::s32>& scaled) const;
     void drawImage(tarn::video::IVideoDriver* driver, SFrame& frame) const;
     void drawText(tarn::video::IVideoDriver* driver, const SFrame& frame);
+    void drawLines(const tarn::core::rect<tarn::s32>& plain, tarn::video::SColor colour);
+    void drawOneLine(const tarn::core::rect<tarn::s32>& plain, tarn::video::SColor colour);
+    void placeShownLine(tarn::gui::CGUIFont& font, const tarn::core::rect<tarn::s32>& plain, bool centred);
+    bool takeShownLine();
     void prepareText();
+    void measureBreak(const tarn::core::rect<tarn::s32>& plain);
     void breakLines(const tarn::core::rect<tarn::s32>& plain);
-    tarn::u32 shownLength(const tarn::core::rect<tarn::s32>& plain) const;
+    template <typename TTake>
+    void takeShownRuns(const tarn::core::rect<tarn::s32>& plain, const TTake& take) const;
+    tarn::core::stringw shownText(const tarn::core::rect<tarn::s32>& plain) const;
     void dropLinesBeforeWideWords();
     void setFont(tarn::gui::IGUIFont* font);
     void writeTextAttributes(tarn::io::IAttributes* out) const;
@@ -164,11 +172,26 @@ private:
     // Text in wide characters, made whenever Text is set.
     tarn::core::stringw WideText;
     // The lines are broken anew when the text or the font changed since, or the rectangle's
-    // size differs: it bounds how much of the text is broken.
+    // size differs: it bounds how much of the text is broken, BreakLength characters. Breaking
+    // waits while the node's owner has no room for what it takes.
     tarn::core::dimension2d<tarn::s32> LastBreakSize;
     bool LinesStale;
+    bool LinesBroken;
+    tarn::u32 BreakLength;
     tarn::core::array<tarn::core::stringw> Lines;
     tarn::core::array<tarn::s32> LineHeights;
+    // Of a text drawn on one line (centred or from the upper left), the characters that reach
+    // into the rectangle (from ShownFirst up to ShownEnd, taken into ShownLine once there is
+    // room), and where the pen starts them from its upper left corner; placed anew when the
+    // text or the font changed since, or the rectangle's size or the alignment differs.
+    tarn::core::stringw ShownLine;
+    tarn::u32 ShownFirst;
+    tarn::u32 ShownEnd;
+    tarn::core::position2d<tarn::s64> ShownLinePen;
+    tarn::core::dimension2d<tarn::s32> LastPlaceSize;
+    bool LastPlaceCentred;
+    bool ShownLineStale;
+    bool ShownLineTaken;
 };
 
 #endif // PLAYER_NODES_C_QUELT_2D_OVERLAY_NODE_H

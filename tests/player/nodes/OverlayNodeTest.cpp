@@ -8,6 +8,10 @@
 #include "engine/gui/IGUIEnvironment.h"
 #include "engine/gui/IGUIFont.h"
 #include "engine/io/CAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/video/IImage.h"
+#include "engine/video/IVideoDriver.h"
+#include "engine/video/software/softwareDriverFactories.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
 #include "tests/player/nodes/nodeTestSupport.h"
 #include "tests/support/allocationCounting.h"
@@ -244,17 +248,22 @@ TEST_F(OverlayNodeTest, LinesFollowTheTextTheWidthAndTheAlignment)
     EXPECT_EQ(linesOf(node), std::vector<std::wstring>{L"ddd"});
 }
 
+// A word too long for any line shows only as far as the rectangle's edge: so much of it is
+// broken, with the words after it.
 TEST_F(OverlayNodeTest, AMillionCharacterWordIsBrokenWithAFewAllocations)
 {
     const std::string word(1000000, 'W');
-    CQuelt2DOverlayNode* node = addMultilineOverlay(word.c_str(), 100);
+    CQuelt2DOverlayNode* node = addMultilineOverlay((word + " after").c_str(), 100);
     test::Allocations = 0;
     test::CountAllocations = true;
     drawFrame();
     test::CountAllocations = false;
     // Appending the word a character at a time would allocate once per character.
     EXPECT_LT(test::Allocations, 100);
-    EXPECT_EQ(linesOf(node), (std::vector<std::wstring>{std::wstring(word.begin(), word.end())}));
+    const std::vector<std::wstring> lines = linesOf(node);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::wstring(102, L'W'));
+    EXPECT_EQ(lines[1], L"after");
 }
 
 // Of a long text of words only what the rectangle can show is broken into lines, and a taller
@@ -278,6 +287,29 @@ TEST_F(OverlayNodeTest, ALongTextIsBrokenAsFarAsItsRectangleShows)
     drawFrame();
     EXPECT_GT(linesOf(node).size(), shown.size());
     EXPECT_EQ(linesOf(node)[0], shown[0]);
+}
+
+// A text on one line keeps for drawing only the characters that reach into the rectangle.
+TEST_F(OverlayNodeTest, AOneLineTextKeepsOnlyWhatItsRectangleShows)
+{
+    std::string text;
+    for (int i = 0; i < 200000; ++i)
+        text += "word ";
+    for (const c8* alignment : {"center", "top left"}) {
+        SCOPED_TRACE(alignment);
+        CQuelt2DOverlayNode* node = addMultilineOverlay(text.c_str(), 100);
+        io::CAttributes attributes;
+        node->serializeAttributes(&attributes);
+        const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+        attributes.setAttribute("Alignment", alignment, alignments);
+        node->deserializeAttributes(&attributes);
+        test::AllocatedBytes = 0;
+        test::CountAllocations = true;
+        drawFrame();
+        test::CountAllocations = false;
+        EXPECT_LT(test::AllocatedBytes, 16 << 10);
+        node->remove();
+    }
 }
 
 TEST_F(OverlayNodeTest, DrawnTextLoadsItsSystemFont)
@@ -308,6 +340,126 @@ TEST_F(OverlayNodeTest, DrawnTextLoadsItsSystemFont)
     EXPECT_EQ(copy->getFont(), systemFont);
     EXPECT_STREQ(copy->getText().c_str(), "shown");
     EXPECT_EQ(copy->getParent(), Root);
+}
+
+// An overlay drawing its text on one line, centred or from the upper left, shows what its font
+// shows drawing the whole text into the rectangle, though it draws only the characters that
+// reach into it: the second software renderer's pictures of both agree pixel for pixel.
+class OverlayPicture : public ::testing::Test
+{
+protected:
+    OverlayPicture()
+        : FileSystem(io::createFileSystem()),
+          Driver(video::createCinderDriver(SCREEN, false, FileSystem, nullptr)),
+          Environment(gui::createGUIEnvironment(FileSystem, Driver, nullptr)),
+          SceneManager(scene::createSceneManager(Driver, FileSystem, nullptr, Environment))
+    {
+    }
+
+    ~OverlayPicture() override
+    {
+        SceneManager->drop();
+        Environment->drop();
+        Driver->drop();
+        FileSystem->drop();
+    }
+
+    // Text without a background in a rectangle of 120 x 30 pixels at (30, 25); set as an
+    // action sets it, so that a line break keeps the alignment.
+    CQuelt2DOverlayNode* addOverlay(const c8* text, const c8* alignment, const c8* font)
+    {
+        CQuelt2DOverlayNode* node = new CQuelt2DOverlayNode(SceneManager->getRootSceneNode(), SceneManager, -1,
+                                                            Environment, nullptr, core::vector3df(0, 0, 0));
+        node->drop();
+        io::CAttributes attributes;
+        node->serializeAttributes(&attributes);
+        const c8* const modes[] = {"absolute (pixels)", "relative (percent)", nullptr};
+        attributes.setAttribute("Position Mode", "absolute (pixels)", modes);
+        attributes.setAttribute("Draw Text", true);
+        node->deserializeAttributes(&attributes);
+        attributes.clear();
+        node->serializeAttributes(&attributes);
+        attributes.setAttribute("Pos X (pixels)", 30);
+        attributes.setAttribute("Pos Y (pixels)", 25);
+        attributes.setAttribute("Width (pixels)", 120);
+        attributes.setAttribute("Height (pixels)", 30);
+        attributes.setAttribute("Draw Background", false);
+        attributes.setAttribute("Text", "-");
+        attributes.setAttribute("Font", font);
+        const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
+        attributes.setAttribute("Alignment", alignment, alignments);
+        node->deserializeAttributes(&attributes);
+        node->setText(text);
+        return node;
+    }
+
+    template <typename TDraw>
+    video::IImage* shoot(const TDraw& draw)
+    {
+        Driver->beginScene(true, true, video::SColor(255, 40, 60, 90));
+        Driver->setScale2DToViewport(true);
+        draw();
+        Driver->setScale2DToViewport(false);
+        return Driver->createScreenShot();
+    }
+
+    static s32 differingPixels(video::IImage* a, video::IImage* b)
+    {
+        s32 differing = 0;
+        for (u32 y = 0; y < static_cast<u32>(SCREEN.Height); ++y) {
+            for (u32 x = 0; x < static_cast<u32>(SCREEN.Width); ++x)
+                differing += a->getPixel(x, y).color != b->getPixel(x, y).color;
+        }
+        return differing;
+    }
+
+    static const core::dimension2d<s32> SCREEN;
+    ScopedTemporaryFolder SystemFonts;
+    io::IFileSystem* FileSystem;
+    video::IVideoDriver* Driver;
+    gui::IGUIEnvironment* Environment;
+    scene::ISceneManager* SceneManager;
+};
+
+const core::dimension2d<s32> OverlayPicture::SCREEN(180, 80);
+
+TEST_F(OverlayPicture, OneLineTextShowsAsTheWholeTextDrawnIntoTheRectangle)
+{
+    std::string words;
+    for (int i = 0; i < 400; ++i)
+        words += "word" + std::to_string(i) + " ";
+    const std::string lines = "line\n" + words + "\r\nlast";
+    const struct
+    {
+        const c8* Text;
+        const c8* Font;
+    } texts[] = {
+        {"Fits", "not a descriptor"},
+        {"Fits", "14;Default;Serif;Normal;Italic;False"},
+        {"two\nlines", "not a descriptor"},
+        {words.c_str(), "not a descriptor"},
+        {words.c_str(), "14;Default;Serif;Normal;Italic;False"},
+        {lines.c_str(), "12;Default;Sans;Bold;Normal;False"},
+    };
+    for (const auto& text : texts) {
+        for (const c8* alignment : {"center", "top left"}) {
+            SCOPED_TRACE(std::string(text.Text).substr(0, 12) + " " + text.Font + " " + alignment);
+            CQuelt2DOverlayNode* node = addOverlay(text.Text, alignment, text.Font);
+            video::IImage* drawn = shoot([node] { node->render(); });
+            const core::rect<s32> plain = node->getScreenRectangle(false);
+            const core::stringw wide(text.Text);
+            const bool centred = std::string(alignment) == "center";
+            video::IImage* whole = shoot([&] {
+                node->getFont()->draw(wide.c_str(), plain, video::SColor(0xFFFFFFFF), centred, centred, &plain);
+            });
+            EXPECT_EQ(differingPixels(drawn, whole), 0);
+            video::IImage* empty = shoot([] {});
+            EXPECT_GT(differingPixels(drawn, empty), 20) << "text shows";
+            for (video::IImage* image : {drawn, whole, empty})
+                image->drop();
+            node->remove();
+        }
+    }
 }
 
 } // namespace

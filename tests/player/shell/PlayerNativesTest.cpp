@@ -341,14 +341,34 @@ TEST_F(PlayerNatives, AnOverlaysTextCountsWhereItIsSetAndNotWhereItIsDrawn)
     ASSERT_TRUE(run("error = ''; setText();"));
     EXPECT_TRUE(holds("error === '' && vqbGetSceneNodeProperty(copy, 'Text').length == text.length"));
     const u64 set = memory.held();
-    runFrames(3);
-    EXPECT_LT(memory.held(), set + (64u << 10)) << "drawing takes only the lines shown";
     scene::ISceneNode* last = nullptr;
     for (scene::ISceneNode* child : room->getRootSceneNode()->getChildren())
         last = child;
     ASSERT_NE(last, overlay);
     const auto copy = static_cast<CQuelt2DOverlayNode*>(last);
+
+    // Without room for its lines the copy waits to break its text, and breaks it once there is.
+    const s64 full = static_cast<s64>(memory.bound() - set - 1024);
+    memory.addMeasured(full);
+    runFrames(2);
+    EXPECT_EQ(copy->getLines().size(), 0u);
+    EXPECT_LT(memory.held(), set + static_cast<u64>(full) + 1024) << "no lines broken";
+    memory.addMeasured(-full);
+    runFrames(3);
+    EXPECT_LT(memory.held(), set + (64u << 10)) << "drawing takes only the lines shown";
     EXPECT_GT(copy->getLines().size(), 1u) << "the copy was drawn";
+
+    // Centred in a rectangle 80,000 pixels wide, it takes the characters that reach into it
+    // once there is room for them.
+    ASSERT_TRUE(run("vqbSetSceneNodeProperty(copy, 'Alignment', 'center');"
+                    "vqbSetSceneNodeProperty(copy, 'Width (percent)', 10000);"));
+    const u64 centred = memory.held();
+    memory.addMeasured(full);
+    runFrames(2);
+    EXPECT_LT(memory.held(), centred + static_cast<u64>(full) + 1024) << "no characters taken";
+    memory.addMeasured(-full);
+    runFrames(2);
+    EXPECT_GT(memory.held(), centred + (32u << 10));
 }
 
 TEST_F(PlayerNatives, CamerasPositionsCollisionsAndClones)
