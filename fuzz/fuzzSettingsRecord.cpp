@@ -2,8 +2,11 @@
 
 #include "engine/io/IReadFile.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
+#include "player/shell/publishedSection.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace tarn {
 namespace fuzz {
@@ -36,6 +39,13 @@ void fuzzSettingsRecord(const u8* data, std::size_t size)
         window->drop();
     }
     file->drop();
+    // The section that holds a Windows program's document, looked for, taken out and added.
+    SPublishedSection section;
+    findPublishedSection(data, size, section);
+    std::vector<char> program(data, data + size);
+    removePublishedSection(program);
+    std::string error;
+    addPublishedSection(program, size, error);
 }
 
 } // namespace fuzz

@@ -303,14 +303,17 @@ core::stringc getTemporaryFolder()
     return folder;
 }
 
-// A fresh file beside the target, then renamed over it: rename replaces a link instead of
-// following it.
-bool replaceFile(const c8* fileName, const std::vector<u8>& bytes, std::string& reason)
+// mkstemps replaces the X's in front of the extension.
+const c8 OWN_FILE_UNIQUE_PART[] = ".XXXXXX";
+const c8 OWN_FILE_EXTENSION[] = ".bmp";
+
+bool writeOwnFile(const c8* target, const std::vector<u8>& bytes, core::stringc& ownName, std::string& reason)
 {
-    core::stringc temporaryName(fileName);
-    temporaryName += ".XXXXXX";
+    core::stringc temporaryName(target);
+    temporaryName += OWN_FILE_UNIQUE_PART;
+    temporaryName += OWN_FILE_EXTENSION;
     std::vector<c8> name(temporaryName.c_str(), temporaryName.c_str() + temporaryName.size() + 1);
-    const int file = mkstemp(name.data());
+    const int file = mkstemps(name.data(), static_cast<int>(std::strlen(OWN_FILE_EXTENSION)));
     if (file < 0) {
         reason = std::strerror(errno);
         return false;
@@ -326,12 +329,21 @@ bool replaceFile(const c8* fileName, const std::vector<u8>& bytes, std::string& 
     }
     if (close(file) != 0 && error == 0)
         error = errno;
-    if (error == 0 && std::rename(name.data(), fileName) != 0)
-        error = errno;
     if (error != 0) {
         reason = std::strerror(error);
         unlink(name.data());
         return false;
     }
+    ownName = name.data();
     return true;
+}
+
+// rename replaces a link instead of following it.
+bool moveOver(const c8* ownName, const c8* target, std::string& reason)
+{
+    if (std::rename(ownName, target) == 0)
+        return true;
+    reason = std::strerror(errno);
+    unlink(ownName);
+    return false;
 }

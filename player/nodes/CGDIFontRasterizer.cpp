@@ -221,7 +221,8 @@ HANDLE createOwnFile(const std::wstring& target, std::wstring& name, DWORD& erro
     const int MOST_NAMES = 100;
     error = ERROR_FILE_EXISTS;
     for (int i = 0; i < MOST_NAMES && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++i) {
-        name = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(InterlockedIncrement(&count));
+        name = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(InterlockedIncrement(&count))
+            + L".bmp";
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
         if (file != INVALID_HANDLE_VALUE)
@@ -244,10 +245,10 @@ bool writeAndClose(HANDLE file, const std::vector<u8>& bytes, DWORD& error)
     return error == ERROR_SUCCESS;
 }
 
-// Puts the file in the target's place, replacing a link instead of following it. Another
-// player that reads the target holds it for a moment: the replace waits for it, up to about
-// two seconds.
-bool moveOver(const std::wstring& from, const std::wstring& to, DWORD& error)
+// Puts the file in the target's place, replacing a link instead of following it. A program
+// that reads the target holds it for a moment: the replace waits for it, up to about two
+// seconds.
+bool renameOver(const std::wstring& from, const std::wstring& to, DWORD& error)
 {
     const int MOST_TRIES = 200;
     const DWORD PAUSE_MILLISECONDS = 10;
@@ -264,19 +265,29 @@ bool moveOver(const std::wstring& from, const std::wstring& to, DWORD& error)
 
 } // namespace
 
-// A file of its own, then renamed over the target, so that players writing the same font at
-// once never meet; the reason is the system's text.
-bool replaceFile(const c8* fileName, const std::vector<u8>& bytes, std::string& reason)
+bool writeOwnFile(const c8* target, const std::vector<u8>& bytes, core::stringc& ownName, std::string& reason)
 {
-    const std::wstring target = core::fromUTF8(core::stringc(fileName)).c_str();
     std::wstring own;
     DWORD error = ERROR_SUCCESS;
-    const HANDLE file = createOwnFile(target, own, error);
+    const HANDLE file = createOwnFile(core::fromUTF8(core::stringc(target)).c_str(), own, error);
     if (file == INVALID_HANDLE_VALUE) {
         reason = systemText(error);
         return false;
     }
-    if (writeAndClose(file, bytes, error) && moveOver(own, target, error))
+    if (!writeAndClose(file, bytes, error)) {
+        DeleteFileW(own.c_str());
+        reason = systemText(error);
+        return false;
+    }
+    ownName = core::toUTF8(core::stringw(own.c_str()));
+    return true;
+}
+
+bool moveOver(const c8* ownName, const c8* target, std::string& reason)
+{
+    const std::wstring own = core::fromUTF8(core::stringc(ownName)).c_str();
+    DWORD error = ERROR_SUCCESS;
+    if (renameOver(own, core::fromUTF8(core::stringc(target)).c_str(), error))
         return true;
     DeleteFileW(own.c_str());
     reason = systemText(error);

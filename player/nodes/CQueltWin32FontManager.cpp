@@ -198,13 +198,19 @@ private:
 };
 
 // Tells once for each folder that a font bitmap could not be written there.
-void reportUnwrittenBitmap(const core::stringc& folder, const core::stringc& fileName, const std::string& reason)
+// What a bitmap that could not be written means for the overlays: nothing once the font was
+// loaded from the player's own file.
+const c8 UNWRITTEN_BITMAP_EFFECT[] = "overlays keep their current fonts";
+const c8 UNPLACED_BITMAP_EFFECT[] = "the font was loaded all the same";
+
+void reportUnwrittenBitmap(const core::stringc& folder, const core::stringc& fileName, const std::string& reason,
+                           const c8* effect)
 {
     static std::set<std::string> reportedFolders;
     if (!reportedFolders.insert(folder.c_str()).second)
         return;
     const std::string line = std::string("Could not write the font bitmap ") + fileName.c_str() + " (" + reason
-        + "): overlays keep their current fonts.";
+        + "): " + effect + ".";
     logText(line.c_str(), LOG_WARNING);
 }
 
@@ -286,9 +292,12 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
     const std::vector<u8> bitmap = renderPage(*rasterizer, cells.begin(), firstPageEnd);
     const core::stringc folder = getTemporaryFolder();
     const core::stringc fileName = makeFileName(folder, face, size, bold, italic);
-    if (!saveBitmapToFile(bitmap, folder, fileName))
+    core::stringc ownFileName;
+    if (!saveBitmapToFile(bitmap, folder, fileName, ownFileName))
         return nullptr;
-    gui::IGUIFont* loaded = loadFont(fileName.c_str(), cacheName);
+    // Loaded from the player's own file, which no other player replaces meanwhile.
+    gui::IGUIFont* loaded = loadFont(ownFileName.c_str(), cacheName);
+    putBitmapInPlace(folder, ownFileName, fileName);
     gui::CGUIFont* imageFont = dynamic_cast<gui::CGUIFont*>(loaded);
     if (!imageFont)
         return loaded;
@@ -319,15 +328,23 @@ core::stringc CQueltWin32FontManager::makeFileName(const core::stringc& folder, 
 }
 
 bool CQueltWin32FontManager::saveBitmapToFile(const std::vector<u8>& bitmap, const core::stringc& folder,
-                                              const core::stringc& fileName)
+                                              const core::stringc& fileName, core::stringc& ownFileName)
 {
     if (!VideoDriver || bitmap.empty())
         return false;
     std::string reason;
-    if (replaceFile(fileName.c_str(), bitmap, reason))
+    if (writeOwnFile(fileName.c_str(), bitmap, ownFileName, reason))
         return true;
-    reportUnwrittenBitmap(folder, fileName, reason);
+    reportUnwrittenBitmap(folder, fileName, reason, UNWRITTEN_BITMAP_EFFECT);
     return false;
+}
+
+void CQueltWin32FontManager::putBitmapInPlace(const core::stringc& folder, const core::stringc& ownFileName,
+                                              const core::stringc& fileName)
+{
+    std::string reason;
+    if (!moveOver(ownFileName.c_str(), fileName.c_str(), reason))
+        reportUnwrittenBitmap(folder, fileName, reason, UNPLACED_BITMAP_EFFECT);
 }
 
 gui::IGUIFont* CQueltWin32FontManager::loadFont(const c8* fileName, const c8* cacheName)

@@ -43,9 +43,13 @@ public:
                                             tarn::s32 size, bool bold, bool italic);
 
 private:
-    // Writes the BMP file of a font bitmap into the folder; a failure is logged once for
-    // each folder.
+    // Writes the BMP file of a font bitmap into a file of the player's own beside fileName in
+    // the folder, named in ownFileName; a failure is logged once for each folder.
     bool saveBitmapToFile(const std::vector<tarn::u8>& bitmap, const tarn::core::stringc& folder,
+                          const tarn::core::stringc& fileName, tarn::core::stringc& ownFileName);
+    // Puts the player's own file in the place of fileName, where the next font of that name
+    // replaces it; a failure removes it and is logged as a failed write is.
+    void putBitmapInPlace(const tarn::core::stringc& folder, const tarn::core::stringc& ownFileName,
                           const tarn::core::stringc& fileName);
     // Loads the file as an image font and renames it and its texture to cacheName.
     tarn::gui::IGUIFont* loadFont(const tarn::c8* fileName, const tarn::c8* cacheName);

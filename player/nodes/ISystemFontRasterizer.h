@@ -73,8 +73,15 @@ std::unique_ptr<ISystemFontRasterizer> createSystemFontRasterizer(tarn::s32 size
 // The temporary folder with a trailing separator.
 tarn::core::stringc getTemporaryFolder();
 
-// Writes a new file of that name in place of any file, link or not, that had it; on failure
-// the system's reason.
-bool replaceFile(const tarn::c8* fileName, const std::vector<tarn::u8>& bytes, std::string& reason);
+// Writes the bytes into a new file beside the target, of a name that no other writer (another
+// player writing the same target) has: the target's, a part of its own, then ".bmp", so that
+// it loads as the bitmap it is. On failure the system's reason, and no file is left. A link of
+// that name is not followed.
+bool writeOwnFile(const tarn::c8* target, const std::vector<tarn::u8>& bytes, tarn::core::stringc& ownName,
+                  std::string& reason);
+
+// Puts the own file in the target's place, replacing any file, link or not, that had it; on
+// failure the own file is removed and the reason is the system's.
+bool moveOver(const tarn::c8* ownName, const tarn::c8* target, std::string& reason);
 
 #endif // PLAYER_NODES_I_SYSTEM_FONT_RASTERIZER_H

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -222,13 +221,13 @@ CPlayer* CPlayer::getPlayer()
 
 bool CPlayer::ownProgramHoldsDocument()
 {
-    std::string path;
-    io::IReadFile* file = player::getOwnExecutablePath(path) ? io::createReadFile(path.c_str()) : nullptr;
-    if (!file)
+    player::SOwnProgram program;
+    std::string failure;
+    if (!player::openOwnProgram(program, failure) || !program.File)
         return false;
     SPlayerSettingsTrailer settings;
-    ::readSettingsTrailer(file, settings);
-    file->drop();
+    ::readSettingsTrailer(program.File, settings);
+    program.File->drop();
     return settings.hasMagic() && settings.DocumentSize != 0;
 }
 
@@ -265,17 +264,15 @@ void CPlayer::noteEnd()
 bool CPlayer::readSettingsTrailer()
 {
     Settings.setDefaults();
-    std::string path;
-    if (!player::getOwnExecutablePath(path))
-        return true;
     // The file stays open for the player's life: the document window reads from it.
-    errno = 0;
-    ExecutableFile = io::createReadFile(path.c_str());
-    if (!ExecutableFile) {
-        const std::string reason = errno ? std::strerror(errno) : "it cannot be opened";
-        return failStart((OWN_PROGRAM_FAILURE + path + ": " + reason + ".").c_str());
-    }
-    ::readSettingsTrailer(ExecutableFile, Settings);
+    player::SOwnProgram program;
+    std::string failure;
+    if (!player::openOwnProgram(program, failure))
+        return failStart((OWN_PROGRAM_FAILURE + failure + ".").c_str());
+    ExecutableFile = program.File;
+    ExecutableFileOffset = program.FileOffset;
+    if (ExecutableFile)
+        ::readSettingsTrailer(ExecutableFile, Settings);
     return true;
 }
 
@@ -440,7 +437,7 @@ bool CPlayer::failStart(const c8* reason)
 
 io::IReadFile* CPlayer::openEmbeddedDocument()
 {
-    return ExecutableFile ? createDocumentWindow(ExecutableFile, Settings) : nullptr;
+    return ExecutableFile ? createDocumentWindow(ExecutableFile, Settings, ExecutableFileOffset) : nullptr;
 }
 
 void CPlayer::registerPlayerNatives()

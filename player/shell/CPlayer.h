@@ -270,6 +270,8 @@ private:
     tarn::TarnwickDevice* Device;
     SPlayerSettingsTrailer Settings;
     tarn::io::IReadFile* ExecutableFile;
+    // Where the executable file's first byte lies in the program file.
+    unsigned ExecutableFileOffset = 0;
     wavrel::ISoundEngine* SoundEngine;
     tarn::IScriptEngine* ScriptEngine;
     CQueltDocument* Document;

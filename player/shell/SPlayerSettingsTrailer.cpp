@@ -56,15 +56,16 @@ void readSettingsTrailer(io::IReadFile* file, SPlayerSettingsTrailer& settings)
         settings.setDefaults();
 }
 
-io::IReadFile* createDocumentWindow(io::IReadFile* file, const SPlayerSettingsTrailer& settings)
+io::IReadFile* createDocumentWindow(io::IReadFile* file, const SPlayerSettingsTrailer& settings, u32 fileOffset)
 {
-    if (!settings.hasMagic())
+    if (!settings.hasMagic() || settings.DocumentOffset < fileOffset)
         return nullptr;
-    const u64 end = static_cast<u64>(settings.DocumentOffset) + settings.DocumentSize;
+    const u32 start = settings.DocumentOffset - fileOffset;
+    const u64 end = static_cast<u64>(start) + settings.DocumentSize;
     const s32 fileSize = file->getSize();
     if (fileSize < 0 || end > static_cast<u64>(fileSize))
         return nullptr;
-    if (!file->seek(static_cast<s32>(settings.DocumentOffset)))
+    if (!file->seek(static_cast<s32>(start)))
         return nullptr;
     return io::createLimitReadFile("archive", file, static_cast<s32>(settings.DocumentSize));
 }

@@ -80,8 +80,10 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the record is read as 
 void readSettingsTrailer(tarn::io::IReadFile* file, SPlayerSettingsTrailer& settings);
 
 // A new window (reference count 1, named "archive") onto the document bytes that settings
-// place inside file, or null: without magic, or when the range runs past the file's end.
-tarn::io::IReadFile* createDocumentWindow(tarn::io::IReadFile* file, const SPlayerSettingsTrailer& settings);
+// place inside file, whose first byte lies at fileOffset of the program file; null without
+// magic, or when the range does not lie inside the file.
+tarn::io::IReadFile* createDocumentWindow(tarn::io::IReadFile* file, const SPlayerSettingsTrailer& settings,
+                                          tarn::u32 fileOffset = 0);
 
 // The loading text as wide text: the field up to its zero (or its end) read as UTF-8, with
 // every "$PROGRESS$" removed; empty when the bytes are no valid UTF-8.

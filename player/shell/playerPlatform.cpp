@@ -1,5 +1,6 @@
 #include "player/shell/playerPlatform.h"
 
+#include "engine/io/IReadFile.h"
 #include "player/shell/SPlayerCommandLine.h"
 
 #include <algorithm>
@@ -53,10 +54,28 @@ bool writeStandardOutput(const std::string& text, const char* programName)
     return false;
 }
 
-bool getOwnExecutablePath(std::string& path)
+bool openOwnProgram(SOwnProgram& program, std::string& failure)
 {
-    return PathSource ? PathSource(path) : platform::queryOwnExecutablePath(path);
+    program = SOwnProgram();
+    if (!PathSource)
+        return platform::openOwnProgram(program, failure);
+    std::string path;
+    return !PathSource(path) || platform::openOwnProgramFile(path, program, failure);
 }
+
+namespace platform {
+
+bool openOwnProgramFile(const std::string& path, SOwnProgram& program, std::string& failure)
+{
+    errno = 0;
+    program.File = io::createReadFile(path.c_str());
+    if (program.File)
+        return true;
+    failure = path + ": " + (errno ? std::strerror(errno) : "it cannot be opened");
+    return false;
+}
+
+} // namespace platform
 
 void setOwnExecutablePathSource(ExecutablePathSource source)
 {

@@ -17,14 +17,31 @@
 #endif
 
 namespace tarn {
+namespace io {
+class IReadFile;
+} // namespace io
+
 namespace player {
 
-// A UTF-8 path that opens the running program's file, even when another file has since taken
-// its name where the system allows that; false when the system does not tell.
-bool getOwnExecutablePath(std::string& path);
+// The running program's own bytes that end with its settings record, behind its document.
+struct SOwnProgram
+{
+    // Grabbed; null when the program holds none.
+    io::IReadFile* File = nullptr;
+    // Where the file's first byte lies in the program file.
+    unsigned FileOffset = 0;
+};
 
-// Replaces the answer of getOwnExecutablePath, so tests can hand the player any file as its
-// own; null restores the system's answer.
+// Opens the running program's own bytes as the system holds them, never by a name that another
+// file may have taken since the program started: on Linux its file through /proc/self/exe
+// opened as it is; on Windows the section that publishing added to its loaded image (see
+// publishedSection.h), read from memory. False with the path and the system's reason in
+// failure when a file cannot be opened.
+bool openOwnProgram(SOwnProgram& program, std::string& failure);
+
+// Has openOwnProgram open the file at the path that source gives instead, so tests can hand
+// the player any file as its own (source false: the program holds nothing); null restores the
+// system's answer.
 typedef bool (*ExecutablePathSource)(std::string& path);
 void setOwnExecutablePathSource(ExecutablePathSource source);
 
@@ -74,9 +91,12 @@ bool slashStartsOptions();
 // replacement character.
 std::filesystem::path pathFromUTF8(const std::string& path);
 
-// The system's answer: /proc/self/exe itself, or the module file name on Windows (where a
-// running program's file cannot be replaced).
-bool queryOwnExecutablePath(std::string& path);
+// The system's answer of openOwnProgram.
+bool openOwnProgram(SOwnProgram& program, std::string& failure);
+
+// Opens the file at the UTF-8 path as the program's own, from its first byte; false with the
+// path and the system's reason in failure.
+bool openOwnProgramFile(const std::string& path, SOwnProgram& program, std::string& failure);
 
 // Keeps the system's video output open from hold to release, while the player tries its
 // drivers one after the other: a display server whose last client leaves may reset and

@@ -38,12 +38,11 @@ std::filesystem::path pathFromUTF8(const std::string& path)
     return path;
 }
 
-bool queryOwnExecutablePath(std::string& path)
+bool openOwnProgram(SOwnProgram& program, std::string& failure)
 {
     // Opened as it is, the link leads to the running program's file even after that file was
     // renamed, replaced or removed; the name it reads as would not.
-    path = "/proc/self/exe";
-    return true;
+    return openOwnProgramFile("/proc/self/exe", program, failure);
 }
 
 namespace {

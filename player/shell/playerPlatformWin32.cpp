@@ -2,11 +2,14 @@
 #include "player/shell/playerPlatform.h"
 
 #include "engine/core/tarnWindows.h"
+#include "engine/io/IReadFile.h"
 #include "player/shell/SPlayerCommandLine.h"
+#include "player/shell/publishedSection.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -70,20 +73,20 @@ std::filesystem::path pathFromUTF8(const std::string& path)
     return wideFromUTF8(path);
 }
 
-bool queryOwnExecutablePath(std::string& path)
+// The section's bytes stay mapped for the process's life. A program without it (the bare
+// player) holds no document.
+bool openOwnProgram(SOwnProgram& program, std::string&)
 {
-    // A full buffer may hold a cut name, so a larger one is tried.
-    for (DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
-        std::vector<wchar_t> name(capacity);
-        const DWORD length = GetModuleFileNameW(nullptr, name.data(), capacity);
-        if (length == 0)
-            return false;
-        if (length < capacity) {
-            path = utf8FromWide(name.data(), length);
-            return !path.empty();
-        }
-    }
-    return false;
+    const u8* image = reinterpret_cast<const u8*>(GetModuleHandleW(nullptr));
+    const IMAGE_NT_HEADERS* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+    SPublishedSection section;
+    if (!findPublishedSection(image, headers->OptionalHeader.SizeOfImage, section) || section.Size > INT32_MAX)
+        return true;
+    program.File = io::createMemoryReadFile(const_cast<u8*>(image + section.VirtualAddress),
+                                            static_cast<s32>(section.Size), "runvale", false);
+    program.FileOffset = section.FileOffset;
+    return true;
 }
 
 void holdVideoOutput()

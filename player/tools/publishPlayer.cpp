@@ -7,6 +7,7 @@
 #include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerMark.h"
+#include "player/shell/publishedSection.h"
 #include "player/tools/CQuietStandardStreams.h"
 #include "player/tools/wholeFilePlatform.h"
 
@@ -44,15 +45,17 @@ bool documentRangeFits(const SPlayerSettingsTrailer& settings, std::uint64_t pro
 }
 
 // A program published before ends with a record behind its document: only the player in
-// front of the document is the player.
+// front of the document is the player, without the section that holds the document on Windows.
 void cutToPlayer(std::vector<char>& program)
 {
     if (program.size() < PLAYER_SETTINGS_SIZE)
         return;
     SPlayerSettingsTrailer settings;
     std::memcpy(&settings, program.data() + program.size() - PLAYER_SETTINGS_SIZE, PLAYER_SETTINGS_SIZE);
-    if (settings.hasMagic() && documentRangeFits(settings, program.size()))
-        program.resize(settings.DocumentOffset);
+    if (!settings.hasMagic() || !documentRangeFits(settings, program.size()))
+        return;
+    program.resize(settings.DocumentOffset);
+    removePublishedSection(program);
 }
 
 // A platform that players are built for, known by how its programs begin.
@@ -208,6 +211,11 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
     cutToPlayer(player);
     if (checkPlayer && !::checkPlayer(player, playerPath, error))
         return false;
+    // A Windows player reads its document from its image, never from its file.
+    if (isWindowsProgram(player) && !addPublishedSection(player, document.size() + PLAYER_SETTINGS_SIZE, reason)) {
+        error = "cannot publish into " + playerPath + ": " + reason;
+        return false;
+    }
     if (player.size() + document.size() > UINT32_MAX) {
         error = "the player and the document do not fit the record's 32-bit offsets";
         return false;

@@ -1,7 +1,8 @@
 // Publishing for tests and hand checks: a copy of the player program with a document file
 // and a settings record appended. A new copy is a program under the user's umask; a replaced
 // one keeps its own permissions (without set-user-id and set-group-id).
-// The appended bytes lie behind the program image, where the loader does not look. The copy
+// The appended bytes lie behind a Linux program's image, where the loader does not look; in a
+// Windows program they are one more section of its image (see publishedSection.h). The copy
 // replaces the output only once it is written whole (see wholeFile.h).
 #ifndef TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 #define TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
@@ -56,9 +57,10 @@ bool checkDocument(const std::vector<char>& document, const std::string& what, s
 // Writes a copy of the player with the document bytes and the record appended; the record's
 // DocumentOffset and DocumentSize are set to where the document lands. A player that is
 // itself a published program (it ends with a record whose document lies inside it) gives
-// only its part in front of its document. False with a message in error, and the output
-// untouched, when a file cannot be read or written, or when asked to check the player and it
-// is none; a warning as publishPlayer gives it.
+// only its part in front of its document, without its section. False with a message in error,
+// and the output untouched, when a file cannot be read or written, when asked to check the
+// player and it is none, or when a Windows player's headers cannot take the section; a warning
+// as publishPlayer gives it.
 bool writePublishedPlayer(const std::string& playerPath, const std::string& outputPath,
                           const std::vector<char>& document, SPlayerSettingsTrailer settings, bool checkPlayer,
                           std::string& error, std::string* warning = nullptr);

@@ -469,7 +469,11 @@ TEST_F(FontManagerTest, FontsAreRenderedOnceAndFoundByTheirDescriptor)
     EXPECT_TRUE(std::filesystem::exists(fontFile("velquard_Arial_10_f_f.bmp"))) << "10.9 points render as 10";
 
     EXPECT_NE(Fonts->getFont("#fnt_12;x;Times New Roman;Italic;BOLD;true"), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(fontFile("velquard_Times New Roman_12_t_t.bmp")));
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(Folder.path()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"velquard_Arial_10_f_f.bmp", "velquard_Times New Roman_12_t_t.bmp"}))
+        << "each font's file is in place, and no player's own file is left";
 }
 
 TEST_F(FontManagerTest, BadDescriptorsGiveNoFont)
@@ -555,9 +559,9 @@ TEST_F(FontManagerTest, AFolderThatCannotTakeTheBitmapIsNamedOnce)
     EXPECT_NE(told[0].find("(" + pathNotFoundText() + ")"), std::string::npos) << told[0];
 }
 
-// Players started together write the same font file at once, each then reading it as it loads
-// the font: every write succeeds, every read that opens the file finds it whole, and no file of
-// a writer's own is left.
+// Players started together write the same font file at once, each reading its own file as it
+// loads the font and then putting it in the shared file's place: every write, read and
+// replace succeeds, the reads find their files whole, and no file of a writer's own is left.
 TEST_F(FontManagerTest, PlayersWritingOneFontFileAtOnceNeverCollide)
 {
     const std::string name = fontFile("velquard_Arial_72_f_f.bmp").string();
@@ -570,18 +574,25 @@ TEST_F(FontManagerTest, PlayersWritingOneFontFileAtOnceNeverCollide)
     const auto play = [&]() {
         for (int i = 0; i < 25; ++i) {
             std::string why;
-            if (!replaceFile(name.c_str(), bytes, why)) {
+            core::stringc own;
+            if (!writeOwnFile(name.c_str(), bytes, own, why)) {
                 ++failed;
                 const std::lock_guard<std::mutex> lock(told);
                 reason = why;
                 continue;
             }
-            std::ifstream in(name, std::ios::binary);
-            if (!in)
-                continue;
-            const std::vector<char> read((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::vector<char> read;
+            {
+                std::ifstream in(own.c_str(), std::ios::binary);
+                read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
             if (read.size() != bytes.size() || std::memcmp(read.data(), bytes.data(), bytes.size()) != 0)
                 ++cut;
+            if (!moveOver(own.c_str(), name.c_str(), why)) {
+                ++failed;
+                const std::lock_guard<std::mutex> lock(told);
+                reason = why;
+            }
         }
     };
     std::vector<std::thread> players;

@@ -1,11 +1,13 @@
 // runvale.exe with the still documents published into copies of it by runvale_publish.exe,
-// run as programs of their own: on every driver type the window shows the known pixels and the system-font text of
-// the Linux player's picture, loads the driver's system library and no other's, and ends
-// with 0 when it is closed; the counter document's variable lands in the user's registry,
-// and a second run reads it back; the scripted document's script writes a file at a Windows
-// path. A program that cannot run says why in a message box; one
-// with nothing to draw sleeps until its window is painted or resized. runvale_demo.exe embeds the demo's files, and
-// runvale_publish.exe republishes a program in place.
+// run as programs of their own: on every driver type the window shows the known pixels and
+// the system-font text of the Linux player's picture, loads the driver's system library and
+// no other's, and ends with 0 when it is closed; two players started together both show the
+// system font; the counter document's variable lands in the user's registry, and a second run
+// reads it back; the scripted document's script writes a file at a Windows path, also when
+// the program is renamed while it starts and another put at its name. A program that cannot
+// run says why in a message box; one with nothing to draw sleeps until its window is painted
+// or resized. runvale_demo.exe embeds the demo's files, and runvale_publish.exe republishes a
+// program in place.
 #include "engine/core/tarnWindows.h"
 
 #include <psapi.h>
@@ -49,18 +51,21 @@ bool waitFor(Condition condition)
 class CRunningProgram : private CWindowsProcess
 {
 public:
-    // The arguments are joined as they are; the program's path is quoted.
-    explicit CRunningProgram(const std::string& path, const std::string& arguments = "")
+    // The arguments are joined as they are; the program's path is quoted. CREATE_SUSPENDED
+    // among the flags holds it before its first instruction, until resume.
+    explicit CRunningProgram(const std::string& path, const std::string& arguments = "", DWORD flags = 0)
     {
         STARTUPINFOA startup = {};
         startup.cb = sizeof(startup);
         std::string commandLine = "\"" + path + "\" " + arguments;
-        Started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+        Started = CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr,
                                  &startup, &Process)
             != FALSE;
     }
 
     bool isStarted() const { return Started; }
+
+    void resume() const { ResumeThread(Process.hThread); }
 
     // Its visible top-level window, or null.
     HWND findWindow() const { return findWindowOfClass(nullptr); }
@@ -186,6 +191,20 @@ public:
         return countTextPixels([this](s32 x, s32 y) { return pixel(x, y); }) >= STILL_TEXT_PIXELS_AT_LEAST;
     }
 
+    // How many rows of the overlay hold text: the letters of the system font stand taller
+    // than those of the built-in font that an overlay falls back to.
+    s32 textRows() const
+    {
+        s32 rows = 0;
+        for (s32 y = STILL_TEXT_TOP; y < STILL_TEXT_TOP + STILL_TEXT_HEIGHT; ++y) {
+            bool text = false;
+            for (s32 x = STILL_TEXT_LEFT; x < STILL_TEXT_LEFT + STILL_TEXT_WIDTH && !text; ++x)
+                text = isNear(pixel(x, y), video::SColor(0xFFFFFFFF));
+            rows += text ? 1 : 0;
+        }
+        return rows;
+    }
+
     std::string describe() const
     {
         std::string text;
@@ -194,8 +213,8 @@ public:
             std::snprintf(line, sizeof(line), "%s %08x; ", known.Name, pixel(known.X, known.Y).color);
             text += line;
         }
-        std::snprintf(line, sizeof(line), "text pixels %u",
-                      countTextPixels([this](s32 x, s32 y) { return pixel(x, y); }));
+        std::snprintf(line, sizeof(line), "text pixels %u, text rows %d",
+                      countTextPixels([this](s32 x, s32 y) { return pixel(x, y); }), textRows());
         return text + line;
     }
 
@@ -275,6 +294,100 @@ INSTANTIATE_TEST_SUITE_P(DriverTypes, PublishedRun, ::testing::ValuesIn(DRIVER_C
                              return name;
                          });
 
+// Rows of text that the system font fills and the built-in font does not.
+const s32 SYSTEM_FONT_ROWS_AT_LEAST = 13;
+
+// How far the placed windows stand off the screen's edges.
+const int SCREEN_MARGIN = 40;
+
+// Moves the programs' windows side by side near the screen's top, once each has one, so that
+// the screen shows each whole; false when one shows none.
+bool placeSideBySide(const std::vector<const CRunningProgram*>& programs)
+{
+    if (!waitFor([&] {
+            return std::all_of(programs.begin(), programs.end(), [](const CRunningProgram* p) { return p->findWindow(); });
+        }))
+        return false;
+    int left = SCREEN_MARGIN;
+    for (const CRunningProgram* program : programs) {
+        SetWindowPos(program->findWindow(), nullptr, left, SCREEN_MARGIN, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        left += 2 * STILL_SCREEN_WIDTH;
+    }
+    return true;
+}
+
+// The rows of text of the program's still picture, once its window shows it; -1 when it does
+// not. The window is brought to the front: wine shows another program's OpenGL window black
+// while it stands behind.
+s32 stillTextRows(const CRunningProgram& program, std::string& lastPicture)
+{
+    lastPicture = "no window";
+    s32 rows = -1;
+    waitFor([&] {
+        const HWND window = program.findWindow();
+        if (!window)
+            return false;
+        SetForegroundWindow(window);
+        InvalidateRect(window, nullptr, FALSE);
+        const CWindowPicture picture(window);
+        lastPicture = picture.describe();
+        rows = picture.showsStillPicture() ? picture.textRows() : -1;
+        return rows >= 0;
+    });
+    return rows;
+}
+
+// Two players started together render the same system font into the same file name at once:
+// both show it, never the built-in font an overlay falls back to, run after run.
+TEST(PublishedFonts, TwoPlayersStartedTogetherBothShowTheSystemFont)
+{
+    TempFolder folder;
+    const std::string document = folder.file("still.qelt");
+    CStillDocumentWriter().writeStill(document);
+    const std::string program = publish(folder, document, "still", video::DRIVER_OPENGL);
+    for (int run = 1; run <= 10; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        CRunningProgram first(program);
+        CRunningProgram second(program);
+        ASSERT_TRUE(first.isStarted() && second.isStarted());
+        ASSERT_TRUE(placeSideBySide({&first, &second}));
+        std::string picture;
+        EXPECT_LE(SYSTEM_FONT_ROWS_AT_LEAST, stillTextRows(first, picture)) << picture;
+        EXPECT_LE(SYSTEM_FONT_ROWS_AT_LEAST, stillTextRows(second, picture)) << picture;
+        EXPECT_EQ(0, first.close());
+        EXPECT_EQ(0, second.close());
+    }
+}
+
+// What tells the fonts apart: a player whose temporary folder cannot take the font's bitmap
+// shows the built-in font, with fewer rows of text.
+TEST(PublishedFonts, APlayerWhoseTemporaryFolderCannotTakeTheBitmapShowsTheBuiltInFont)
+{
+    TempFolder folder;
+    const std::string document = folder.file("still.qelt");
+    CStillDocumentWriter().writeStill(document);
+    const std::string program = publish(folder, document, "still", video::DRIVER_OPENGL);
+    const std::string missing = folder.file("missing");
+    // The program inherits the variables as it starts; they are put back as they were.
+    const char* const names[] = {"TEMP", "TMP"};
+    char kept[2][MAX_PATH] = {};
+    bool set[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        set[i] = GetEnvironmentVariableA(names[i], kept[i], MAX_PATH) != 0;
+        SetEnvironmentVariableA(names[i], missing.c_str());
+    }
+    CRunningProgram run(program);
+    for (int i = 0; i < 2; ++i)
+        SetEnvironmentVariableA(names[i], set[i] ? kept[i] : nullptr);
+    ASSERT_TRUE(run.isStarted());
+    std::string picture;
+    const s32 rows = stillTextRows(run, picture);
+    EXPECT_GT(rows, 0) << picture;
+    EXPECT_LT(rows, SYSTEM_FONT_ROWS_AT_LEAST) << picture;
+    EXPECT_EQ(0, run.close());
+}
+
 // The counter's stored text, or "" while it has none.
 std::string storedCounter()
 {
@@ -315,24 +428,57 @@ TEST(PublishedRegistry, AStoredVariableLandsInTheRegistryAndTheNextRunReadsIt)
     forgetCounter();
 }
 
-// The document's script runs in the published program, and its file native takes a Windows
-// path.
-TEST(PublishedScript, TheDocumentsScriptWritesAFileAtAWindowsPath)
+// A program published from a document whose script writes the text into the folder's
+// written.txt, at a Windows path.
+std::string publishWriter(const TempFolder& folder, const std::string& text, std::string& script)
 {
-    TempFolder folder;
-    const std::string document = folder.file("scripted.qelt");
+    const std::string document = folder.file(text + ".qelt");
     std::string written = folder.file("written.txt");
     std::replace(written.begin(), written.end(), '/', '\\');
     std::string quoted;
     for (const char c : written)
         quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    const std::string script = "vqbWriteFileContent(\"" + quoted + "\", \"by the script\");";
+    script = "vqbWriteFileContent(\"" + quoted + "\", \"" + text + "\");";
     CStillDocumentWriter().writeScripted(document, script.c_str());
-    const std::string program = publish(folder, document, "scripted", video::DRIVER_OPENGL);
-    CRunningProgram run(program);
+    return publish(folder, document, text, video::DRIVER_OPENGL);
+}
+
+// The document's script runs in the published program, and its file native takes a Windows
+// path.
+TEST(PublishedScript, TheDocumentsScriptWritesAFileAtAWindowsPath)
+{
+    TempFolder folder;
+    std::string script;
+    CRunningProgram run(publishWriter(folder, "by the script", script));
     ASSERT_TRUE(run.isStarted());
     EXPECT_TRUE(waitFor([&] { return folder.read("written.txt") == "by the script"; })) << script;
     EXPECT_EQ(0, run.close());
+}
+
+// A program renamed while it starts, with another published program put at its name, plays
+// its own document: it reads it from its image, not from the file its name now leads to. Held
+// before its first instruction, it has read nothing yet when its name moves on.
+TEST(PublishedScript, AProgramRenamedWhileItStartsPlaysItsOwnDocument)
+{
+    TempFolder folder;
+    std::string script;
+    const std::string own = publishWriter(folder, "own", script);
+    const std::string other = publishWriter(folder, "other", script);
+    const std::string played = folder.file("played.exe");
+    for (const bool slowed : {false, true}) {
+        SCOPED_TRACE(slowed ? "its start slowed" : "started at once");
+        DeleteFileA(folder.file("written.txt").c_str());
+        DeleteFileA((played + ".moved").c_str());
+        ASSERT_TRUE(CopyFileA(own.c_str(), played.c_str(), FALSE));
+        CRunningProgram run(played, "", slowed ? CREATE_SUSPENDED : 0);
+        ASSERT_TRUE(run.isStarted());
+        ASSERT_TRUE(MoveFileA(played.c_str(), (played + ".moved").c_str())) << GetLastError();
+        ASSERT_TRUE(CopyFileA(other.c_str(), played.c_str(), FALSE));
+        run.resume();
+        EXPECT_TRUE(waitFor([&] { return !folder.read("written.txt").empty(); }));
+        EXPECT_EQ("own", folder.read("written.txt"));
+        EXPECT_EQ(0, run.close());
+    }
 }
 
 // The texts of the window's static controls, one per line.
