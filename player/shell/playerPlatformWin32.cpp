@@ -73,16 +73,40 @@ std::filesystem::path pathFromUTF8(const std::string& path)
     return wideFromUTF8(path);
 }
 
-// The section's bytes stay mapped for the process's life. A program without it (the bare
-// player) holds no document.
-bool openOwnProgram(SOwnProgram& program, std::string&)
+namespace {
+
+// The name the system gives the running program's file.
+bool queryOwnExecutablePath(std::string& path)
+{
+    // A full buffer may hold a cut name, so a larger one is tried.
+    for (DWORD capacity = MAX_PATH; capacity <= 32768; capacity *= 2) {
+        std::vector<wchar_t> name(capacity);
+        const DWORD length = GetModuleFileNameW(nullptr, name.data(), capacity);
+        if (length == 0)
+            return false;
+        if (length < capacity) {
+            path = utf8FromWide(name.data(), length);
+            return !path.empty();
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The section's bytes stay mapped for the process's life. A program without it, the bare
+// player or one published before programs were given the section, is read from its file by
+// the name the system gives, as such programs always were: its record, if any, ends it.
+bool openOwnProgram(SOwnProgram& program, std::string& failure)
 {
     const u8* image = reinterpret_cast<const u8*>(GetModuleHandleW(nullptr));
     const IMAGE_NT_HEADERS* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
         image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
     SPublishedSection section;
-    if (!findPublishedSection(image, headers->OptionalHeader.SizeOfImage, section) || section.Size > INT32_MAX)
-        return true;
+    if (!findPublishedSection(image, headers->OptionalHeader.SizeOfImage, section) || section.Size > INT32_MAX) {
+        std::string path;
+        return !queryOwnExecutablePath(path) || openOwnProgramFile(path, program, failure);
+    }
     program.File = io::createMemoryReadFile(const_cast<u8*>(image + section.VirtualAddress),
                                             static_cast<s32>(section.Size), "runvale", false);
     program.FileOffset = section.FileOffset;
