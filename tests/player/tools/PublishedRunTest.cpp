@@ -14,6 +14,7 @@
 
 #include "engine/video/EDriverTypes.h"
 #include "player/tools/publishPlayer.h"
+#include "player/tools/wholeFile.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/embeddedDemoFiles.h"
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -479,6 +482,34 @@ TEST(PublishedScript, AProgramRenamedWhileItStartsPlaysItsOwnDocument)
         EXPECT_EQ("own", folder.read("written.txt"));
         EXPECT_EQ(0, run.close());
     }
+}
+
+// A program published before publishing added the section, its document and record only
+// appended to the player, still plays its document: it is read from the program's file.
+TEST(PublishedScript, AProgramWithItsDocumentOnlyAppendedPlaysIt)
+{
+    TempFolder folder;
+    std::string script;
+    SPlayerSettingsTrailer settings;
+    std::vector<char> document;
+    std::string error;
+    ASSERT_TRUE(readPublishedProgram(publishWriter(folder, "appended", script), settings, document, error)) << error;
+    std::ifstream playerFile(RUNVALE_PROGRAM, std::ios::binary);
+    const std::vector<char> player((std::istreambuf_iterator<char>(playerFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(player.empty());
+    settings.DocumentOffset = static_cast<u32>(player.size());
+    settings.DocumentSize = static_cast<u32>(document.size());
+    const std::string appended = folder.file("appended-only.exe");
+    ASSERT_TRUE(writeWholeFile(appended,
+                               {{player.data(), player.size()},
+                                {document.data(), document.size()},
+                                {&settings, sizeof(settings)}},
+                               error))
+        << error;
+    CRunningProgram run(appended);
+    ASSERT_TRUE(run.isStarted());
+    EXPECT_TRUE(waitFor([&] { return folder.read("written.txt") == "appended"; })) << script;
+    EXPECT_EQ(0, run.close());
 }
 
 // The texts of the window's static controls, one per line.
