@@ -9,6 +9,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CByteCursor.h"
 #include "engine/scene/loaders/loadedMeshes.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -177,7 +178,7 @@ private:
         lightmap.Width = Bytes.readS32();
         lightmap.Height = Bytes.readS32();
         const s64 pixels = lightmap.Width > 0 && lightmap.Height > 0 ? s64(lightmap.Width) * lightmap.Height : 0;
-        if (!Bytes.holds(pixels, PIXEL_SIZE)) {
+        if (!Bytes.holds(pixels, PIXEL_SIZE) || !core::CAllocationOwner::allows(u64(pixels) * sizeof(u32))) {
             Broken = true;
             return;
         }
@@ -218,7 +219,9 @@ private:
         const s32 vertices = vertexField > 0 ? vertexField : 0;
         const s32 triangles = triangleField > 0 ? triangleField : 0;
         const s32 lines = lineField > 0 ? lineField : 0;
-        if (!Bytes.holds(s64(vertices) * VERTEX_SIZE + s64(triangles) * TRIANGLE_SIZE + s64(lines) * LINE_SIZE, 1)) {
+        if (!Bytes.holds(s64(vertices) * VERTEX_SIZE + s64(triangles) * TRIANGLE_SIZE + s64(lines) * LINE_SIZE, 1)
+            || !core::CAllocationOwner::allows(u64(vertices) * sizeof(SCSMVertex)
+                                               + u64(triangles) * sizeof(SCSMTriangle))) {
             Broken = true;
             return;
         }
@@ -339,7 +342,7 @@ bool CCSMLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CCSMLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     SCSMFile csm;
     if (!CCSMReader(file).read(csm))

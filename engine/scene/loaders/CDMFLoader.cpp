@@ -11,6 +11,7 @@
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/loadedMeshes.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IImage.h"
 #include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
@@ -76,15 +77,21 @@ void trimLine(core::stringc& text)
 }
 
 // The file cut at every LF, each line trimmed (so a CR before the LF goes too); empty lines
-// count. Text after the last LF is a line when anything is left of it.
+// count. Text after the last LF is a line when anything is left of it. None when the
+// allocation owner has no room for the file's text or its lines.
 CTexts readDMFLines(io::IReadFile* file)
 {
     CTexts lines;
     const s32 size = file->getSize();
-    if (size <= 0)
+    if (size <= 0 || !roomForWholeFile(file))
         return lines;
     std::vector<c8> text(static_cast<size_t>(size));
     text.resize(static_cast<size_t>(std::max(file->read(text.data(), static_cast<u32>(size)), 0)));
+    // Each line is a text of its own, its characters and a zero.
+    const u32 lineCount = static_cast<u32>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (!core::CAllocationOwner::allows(u64(lineCount) * (sizeof(core::stringc) + 1) + text.size()))
+        return lines;
+    lines.reallocate(lineCount);
     size_t lineStart = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\n')

@@ -8,6 +8,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/loaders/CByteCursor.h"
 #include "engine/scene/loaders/loadedMeshes.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
 
@@ -183,7 +184,7 @@ s32 CMY3DMeshFileLoader::decodeRLE(const u8* in, s32 inSize, u8* out, s32 outSiz
 
 IAnimatedMesh* CMY3DMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    if (!file || !roomForWholeFile(file))
         return nullptr;
     MaterialEntries.clear();
     dropMeshBuffers();
@@ -355,6 +356,9 @@ video::ITexture* CMY3DMeshFileLoader::readEmbeddedTexture(CByteCursor& bytes) co
         return nullptr;
     }
 
+    // Runs can claim far more pixels than their bytes.
+    if (!core::CAllocationOwner::allows(dataSize))
+        return nullptr;
     u8* pixels = new u8[dataSize];
     bool read = true;
     if (compression == COMPRESSION_NONE) {
@@ -390,7 +394,10 @@ bool CMY3DMeshFileLoader::readMeshes(CByteCursor& bytes, s32 meshCount, u16& id)
 {
     for (s32 m = 0; m < meshCount && id == MY3D_MESH_HEADER_ID; ++m) {
         SMyMeshData data;
-        if (!readMeshData(bytes, data))
+        // Each face becomes three vertices of its own, six when it shows both sides.
+        if (!readMeshData(bytes, data)
+            || !core::CAllocationOwner::allows(data.Faces.size()
+                                               * u64(6 * (sizeof(video::S3DVertex2TCoords) + sizeof(u16)))))
             return false;
         addMesh(data);
         id = bytes.readU16();

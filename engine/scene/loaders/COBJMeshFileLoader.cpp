@@ -9,6 +9,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -108,12 +109,12 @@ private:
     const c8* End;
 };
 
-// Reads a whole file into bytes with a terminating zero; false when it is empty or does
-// not open.
+// Reads a whole file into bytes with a terminating zero; false when it is empty, does not
+// open or its owner has no room for it.
 bool readWhole(io::IReadFile* file, core::array<c8>& bytes)
 {
     const s32 size = file ? file->getSize() : 0;
-    if (size <= 0)
+    if (size <= 0 || !roomForWholeFile(file))
         return false;
     bytes.set_used(static_cast<u32>(size) + 1);
     const s32 got = file->read(bytes.pointer(), static_cast<u32>(size));
@@ -330,6 +331,7 @@ bool COBJMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
 {
+    const CRefusalWatch refusals;
     core::array<c8> text;
     if (!file || !readWhole(file, text))
         return nullptr;
@@ -381,7 +383,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
     SMesh* mesh = buildMesh();
     clearMaterials();
     SAnimatedMesh* result = nullptr;
-    if (mesh->getMeshBufferCount()) {
+    if (mesh->getMeshBufferCount() && !refusals.refused()) {
         mesh->recalculateBoundingBox();
         result = new SAnimatedMesh(nullptr, EAMT_OBJ);
         result->addMesh(mesh);
@@ -416,7 +418,9 @@ void COBJMeshFileLoader::readFace(const c8* lineStart, const c8* lineEnd, const 
         }
         corners.push_back(vertex);
     }
-    if (corners.size() < 3 || corners.size() > MAX_16BIT_INDEX)
+    // Each corner may add a vertex, its entry in the vertex map and three indices.
+    const u64 faceBytes = corners.size() * u64(2 * sizeof(video::S3DVertex) + 3 * sizeof(u16));
+    if (corners.size() < 3 || corners.size() > MAX_16BIT_INDEX || !core::CAllocationOwner::allows(faceBytes))
         return;
     if (current->Meshbuffer->Vertices.size() + corners.size() > MAX_16BIT_INDEX)
         current->startNextBuffer();

@@ -10,6 +10,7 @@
 #include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/ITexture.h"
 
 namespace tarn {
@@ -78,13 +79,13 @@ u32 COgreMeshFileLoader::usableVertexCount(const OgreVertexData& geometry)
     return 0;
 }
 
-// The usable vertex count while the load's budget holds it, else none: submeshes sharing
-// one vertex list each copy it, so a few bytes per submesh could otherwise copy a large list
-// without end.
+// The usable vertex count while the load's budget holds it and the allocation owner has room
+// for the copy, else none: submeshes sharing one vertex list each copy it, so a few bytes per
+// submesh could otherwise copy a large list without end.
 u32 COgreMeshFileLoader::takeVertices(const OgreVertexData& geometry)
 {
     const u32 count = usableVertexCount(geometry);
-    if (count > VertexBudget)
+    if (count > VertexBudget || !core::CAllocationOwner::allows(count * u64(sizeof(video::S3DVertex))))
         return 0;
     VertexBudget -= count;
     return count;
@@ -239,10 +240,20 @@ void COgreMeshFileLoader::releaseResult()
     SkinnedMesh = nullptr;
 }
 
+// A load that its allocation owner refused anything (a file's copy, a vertex list) fails.
 IAnimatedMesh* COgreMeshFileLoader::createMesh(io::IReadFile* file)
 {
-    if (!file)
+    const CRefusalWatch refusals;
+    IAnimatedMesh* mesh = file && roomForWholeFile(file) ? loadMesh(file) : nullptr;
+    if (mesh && refusals.refused()) {
+        mesh->drop();
         return nullptr;
+    }
+    return mesh;
+}
+
+IAnimatedMesh* COgreMeshFileLoader::loadMesh(io::IReadFile* file)
+{
     std::vector<u8> bytes = readWholeFile(file);
     if (bytes.size() < 2)
         return nullptr;

@@ -194,6 +194,8 @@ public:
     };
 
 private:
+    IAnimatedMesh* loadMesh(io::IReadFile* file);
+
     struct ChunkData
     {
         u16 Header = 0;

@@ -8,6 +8,7 @@
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnLog.h"
 #include "engine/io/IReadFile.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/EMaterialTypes.h"
 
 namespace tarn {
@@ -381,6 +382,10 @@ void COgreMeshFileLoader::readMaterialScript(io::IReadFile* meshFile)
     io::IReadFile* script = FileSystem->createAndOpenFile(scriptName.c_str());
     if (!script) {
         logTextWithHint("Could not load OGRE material", scriptName.c_str(), LOG_INFORMATION);
+        return;
+    }
+    if (!roomForWholeFile(script)) {
+        script->drop();
         return;
     }
     const s32 size = script->getSize();

@@ -7,6 +7,7 @@
 #include "engine/io/IReadFile.h"
 #include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/meshes/SSkinMeshBuffer.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/scene/loaders/jointLinks.h"
 
 namespace tarn {
@@ -72,7 +73,7 @@ bool COgreMeshFileLoader::loadSkeletonFile(io::IReadFile* meshFile, const core::
         return false;
     }
     const core::stringc fileName = file->getFileName();
-    if (fileName != name && !firstSkeletonNamed(fileName)) {
+    if ((fileName != name && !firstSkeletonNamed(fileName)) || !roomForWholeFile(file)) {
         file->drop();
         return false;
     }

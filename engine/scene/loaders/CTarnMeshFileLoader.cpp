@@ -10,6 +10,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/meshes/meshFileReading.h"
 #include "engine/video/IVideoDriver.h"
 
 namespace tarn {
@@ -136,12 +137,14 @@ u32 fieldCountOf<video::S3DVertexTangents>()
 }
 
 // At most count vertices; reading stops at the end of the text or at a field that holds
-// no number.
+// no number. None when the allocation owner has no room for them.
 template <class T>
 void readVertices(const wchar_t* nodeText, u32 count, CMeshBuffer<T>* buffer)
 {
     CNodeText text(nodeText);
     const u32 most = mostVerticesIn(text.length(), fieldCountOf<T>());
+    if (!core::CAllocationOwner::allows(u64(count < most ? count : most) * sizeof(T)))
+        return;
     buffer->Vertices.reallocate(count < most ? count : most);
     for (u32 i = 0; i < count; ++i) {
         text.skipWhitespace();
@@ -253,6 +256,11 @@ bool CTarnMeshFileLoader::acceptsFileName(const c8* fileName) const
 
 IAnimatedMesh* CTarnMeshFileLoader::createMesh(io::IReadFile* file)
 {
+    // The reader keeps the file's bytes and their text, a wide character for each byte at most.
+    const CRefusalWatch refusals;
+    const s32 size = file ? file->getSize() : 0;
+    if (!file || !core::CAllocationOwner::allows(u64(size > 0 ? size : 0) * (1 + sizeof(wchar_t))))
+        return nullptr;
     io::IXMLReader* reader = FileSystem ? FileSystem->createXMLReader(file) : nullptr;
     if (!reader)
         return nullptr;
@@ -267,6 +275,10 @@ IAnimatedMesh* CTarnMeshFileLoader::createMesh(io::IReadFile* file)
         skipSection(reader);
     }
     reader->drop();
+    if (mesh && refusals.refused()) {
+        mesh->drop();
+        return nullptr;
+    }
     return mesh;
 }
 

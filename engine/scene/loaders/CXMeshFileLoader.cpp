@@ -88,9 +88,10 @@ IAnimatedMesh* CXMeshFileLoader::createMesh(io::IReadFile* file)
 {
     if (!file)
         return nullptr;
+    const CRefusalWatch refusals;
     AnimatedMesh = new CSkinnedMesh();
     IAnimatedMesh* result = nullptr;
-    if (load(file)) {
+    if (load(file) && !refusals.refused()) {
         AnimatedMesh->finishSetup();
         result = AnimatedMesh;
     } else {
@@ -136,6 +137,8 @@ bool CXMeshFileLoader::loadFileBuffer(io::IReadFile* file)
         logText("X File is too small.", LOG_WARNING);
         return false;
     }
+    if (!roomForWholeFile(file))
+        return false;
     Buffer.assign(static_cast<std::size_t>(size) + 1, 0);
     if (file->read(Buffer.data(), static_cast<u32>(size)) != size) {
         logText("Could not read from x file.", LOG_WARNING);
@@ -417,6 +420,11 @@ bool CXMeshFileLoader::readMatrix(core::matrix4& out)
 bool CXMeshFileLoader::countFits(u64 count) const
 {
     return count * (BinaryFormat ? 4 : 1) <= bytesLeft();
+}
+
+bool CXMeshFileLoader::roomFor(u64 count, u64 bytes) const
+{
+    return countFits(count) && core::CAllocationOwner::allows(bytes);
 }
 
 // ---- syntax checks ----------------------------------------------------------------------

@@ -125,6 +125,9 @@ private:
     // Whether count values of at least one byte (text) or four bytes (binary) each fit in
     // the rest of the file.
     bool countFits(u64 count) const;
+    // Whether count values fit in the rest of the file and the allocation owner has room for
+    // the bytes they are made into.
+    bool roomFor(u64 count, u64 bytes) const;
 
     void skipLine();
     void skipWhitespace();

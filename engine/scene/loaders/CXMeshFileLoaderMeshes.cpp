@@ -162,7 +162,7 @@ bool CXMeshFileLoader::parseMesh(SXMesh& mesh)
 bool CXMeshFileLoader::parseMeshVertices(SXMesh& mesh)
 {
     const u32 count = readInt();
-    if (!countFits(3ull * count))
+    if (!roomFor(3ull * count, count * u64(sizeof(video::S3DVertex))))
         return false;
     mesh.Vertices.set_used(count);
     for (u32 i = 0; i < count; ++i) {
@@ -180,7 +180,7 @@ bool CXMeshFileLoader::parseMeshVertices(SXMesh& mesh)
 bool CXMeshFileLoader::parseMeshFaces(SXMesh& mesh)
 {
     const u32 faceCount = readInt();
-    if (!countFits(4ull * faceCount))
+    if (!roomFor(4ull * faceCount, faceCount * u64(4 * sizeof(u32))))
         return false;
     // Faces of more corners make the index list grow as push_back grows it, never by one
     // face at a time.
@@ -214,7 +214,7 @@ bool CXMeshFileLoader::parseMeshNormals(SXMesh& mesh)
     if (!openObject())
         return failWithLine("No opening brace in Mesh Normals found in x file");
     const u32 normalCount = readInt();
-    if (!countFits(3ull * normalCount))
+    if (!roomFor(3ull * normalCount, normalCount * u64(sizeof(core::vector3df))))
         return false;
     std::vector<core::vector3df> normals(normalCount);
     for (core::vector3df& normal : normals)

@@ -53,7 +53,7 @@ bool CXMeshFileLoader::parseSkinWeights(SXMesh& mesh)
     ISkinnedMesh::SJoint* joint = AnimatedMesh->getJointList()[jointIndex];
 
     const u32 count = readInt();
-    if (!countFits(2ull * count))
+    if (!roomFor(2ull * count, count * u64(sizeof(ISkinnedMesh::SWeight) + 2 * sizeof(u32))))
         return false;
     const u32 first = joint->Weights.size();
     // Reserved for the first list only: lists of a joint that follow grow as push_back

@@ -55,6 +55,18 @@ inline bool roomForWholeFile(io::IReadFile* file)
     return core::CAllocationOwner::allows(size > 0 ? static_cast<u64>(size) : 0);
 }
 
+// Whether the thread's allocation owner refused anything since it was made: a load that
+// went on past a refusal (a face left out, a file not read) fails at its end.
+class CRefusalWatch
+{
+public:
+    CRefusalWatch() : Before(core::CAllocationOwner::refusals()) {}
+    bool refused() const { return core::CAllocationOwner::refusals() != Before; }
+
+private:
+    u64 Before;
+};
+
 // size zero bytes.
 inline void makeZeroed(core::array<u8>& bytes, u32 size)
 {

@@ -15,6 +15,8 @@
 #include "tests/engine/scene/loaders/meshFileTestSupport.h"
 #include "tests/engine/scene/loaders/ms3dFileBuilder.h"
 #include "tests/engine/scene/loaders/octFileBuilder.h"
+#include "tests/engine/scene/loaders/ogreFileBuilders.h"
+#include "tests/engine/scene/loaders/xFileBuilders.h"
 #include "tests/engine/scene/modelFileBuilders.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 #include "tests/support/allocationCounting.h"
@@ -248,6 +250,69 @@ bool hasFewKilobytes(u32, u64 bytes)
     return bytes <= 4096;
 }
 
+// A text mesh of count vertices and one triangle.
+std::string xVertices(u32 count)
+{
+    std::string text = std::string(xfiletest::TextHeader) + "Mesh m {\n" + std::to_string(count) + ";\n";
+    for (u32 v = 1; v < count; ++v)
+        text += "0;0;0;,\n";
+    return text + "0;0;0;;\n1;\n3;0,1,2;;\n}\n";
+}
+
+// The same in binary tokens, a list of three floats for each vertex.
+Bytes binaryXVertices(u32 count)
+{
+    xfiletest::CBinaryXWriter x;
+    x.object("Mesh", "m").ints({count});
+    for (u32 v = 0; v < count; ++v)
+        x.floats({0, 0, 0});
+    x.ints({1, 3, 0, 1, 2}).close();
+    return x.Out;
+}
+
+// A 64 x 64 picture of one run: 7 bytes that make 12 KB of pixels.
+leveltest::MY3DFile my3dRunPicture()
+{
+    leveltest::MY3DFile file;
+    file.materials[0].textures = {
+        leveltest::my3dEmbedded(leveltest::MY3DRuns, leveltest::MY3DPixels24, 64, 64, {0x00, 0x10, 0, 0, 1, 2, 3})};
+    return file;
+}
+
+// Small files of the other formats, each past the owner's room once read or built; most are
+// within it as files (an OBJ polygon's 60 corners, a MY3D picture's runs of 7 bytes).
+std::vector<SCountCase> roomyTextAndSceneCases()
+{
+    std::string polygon = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf";
+    for (u32 corner = 0; corner < 60; ++corner)
+        polygon += " " + std::to_string(corner % 3 + 1);
+    ogrefiletest::SOgreMeshRecipe ogre;
+    ogre.Positions.assign(3 * 115, 0.f);
+    ogre.Normals.assign(3 * 115, 0.f);
+    ogre.TexCoordSets = {std::vector<f32>(2 * 115, 0.f)};
+    leveltest::CSMLevel csm = leveltest::triangleCSM();
+    csm.meshes[0][0].vertices.resize(100, leveltest::csmVertex(0, 0, 0));
+    leveltest::DMFMap dmf;
+    dmf.objects[0].vertices.resize(200, "0;0;0");
+    leveltest::MY3DFile faces;
+    faces.meshes[0].faces.assign(200, {0, 1, 2});
+    std::string vertices;
+    for (u32 v = 0; v < 40; ++v)
+        vertices += "0 0 0 0 0 1 ffffffff 0 0\n";
+    const std::string xml = "<?xml version=\"1.0\"?><mesh version=\"1.0\"><buffer><vertices type=\"standard\" "
+                            "vertexCount=\"40\">" + vertices + "</vertices><indices indexCount=\"3\">0 1 2</indices>"
+                            "</buffer></mesh>";
+    return {{"OBJ polygon of 60 corners", "roomy.obj", meshfiletest::bytesOf(polygon + "\n"), false},
+            {"X text", "roomy.x", meshfiletest::bytesOf(xVertices(120)), false},
+            {"X binary", "roomy.x", binaryXVertices(120), false},
+            {"Ogre", "roomy.mesh", ogrefiletest::buildOgreMesh(ogre), false},
+            {"CSM", "roomy.csm", leveltest::buildCSM(csm), false},
+            {"DMF lines", "roomy.dmf", meshfiletest::bytesOf(leveltest::buildDMF(dmf)), false},
+            {"MY3D faces", "roomy.my3d", leveltest::buildMY3D(faces), false},
+            {"MY3D run-length picture", "roomy.my3d", leveltest::buildMY3D(my3dRunPicture()), false},
+            {"XML", "roomy.xml", meshfiletest::bytesOf(xml), false}};
+}
+
 // Small files of every format, each larger than the owner's room once read or built.
 std::vector<SCountCase> roomyCases()
 {
@@ -270,14 +335,18 @@ std::vector<SCountCase> roomyCases()
     model.joints.assign(50, MS3DJoint());
     Bytes stl(84, 'b');
     stl.resize(84 + 50 * 100, 0);
-    return {{"MD2", "roomy.md2", buildMD2(frames), false},
-            {"MD3", "roomy.md3", buildMD3(surface), false},
-            {"BSP", "roomy.bsp", level.bytes(), false},
-            {"B3D", "roomy.b3d", b3dFile(b3dTextures(std::vector<B3DTexture>(200))), false},
-            {"MS3D", "roomy.ms3d", buildMS3D(model), false},
-            {"STL", "roomy.stl", stl, false},
-            {"OCT", "roomy.oct", buildOCT(quads), false},
-            {"LMTS", "roomy.lmts", leveltest::buildLMTS(triangles), false}};
+    std::vector<SCountCase> cases{
+        {"MD2", "roomy.md2", buildMD2(frames), false},
+        {"MD3", "roomy.md3", buildMD3(surface), false},
+        {"BSP", "roomy.bsp", level.bytes(), false},
+        {"B3D", "roomy.b3d", b3dFile(b3dTextures(std::vector<B3DTexture>(200))), false},
+        {"MS3D", "roomy.ms3d", buildMS3D(model), false},
+        {"STL", "roomy.stl", stl, false},
+        {"OCT", "roomy.oct", buildOCT(quads), false},
+        {"LMTS", "roomy.lmts", leveltest::buildLMTS(triangles), false}};
+    for (SCountCase& c : roomyTextAndSceneCases())
+        cases.push_back(std::move(c));
+    return cases;
 }
 
 // Where allocations are counted for an owner, a load whose file or built mesh its owner has
