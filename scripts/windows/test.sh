@@ -13,7 +13,8 @@
 # Direct3D 8 texture, game and sound tests, the player's tests (document, nodes, actions,
 # behaviours, physics, shell, its script engine and natives), the published-run tests, which
 # play still documents published into runvale.exe on every driver type and compare their
-# pictures with the Linux player's and run a document's script, and the check that a test passes only when its program
+# pictures with the Linux player's, run a document's script and the demo's and show a frame
+# handler's stops, and the check that a test passes only when its program
 # ended well (wine-run.sh). i686 compiles and links the shipped programs and every library but
 # runs nothing: this kernel cannot run 32-bit programs. The dependencies, the compiler cache
 # and the wine prefix are kept under TARN_WINDOWS_CACHE (default ~/.cache/tarn-windows), so

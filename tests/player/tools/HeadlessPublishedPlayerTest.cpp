@@ -1,13 +1,15 @@
 // A published player run as a process of its own under SDL's offscreen driver, through real
 // frames: its document's first-frame trigger sets a variable and runs a script action, the
-// script file's frame handler counts frames and ends the program, which exits with 0. One
-// that cannot run says why and exits with 1.
+// script file's frame handler counts frames and ends the program, which exits with 0; with
+// "-debug" its output shows a frame handler's stops as on Windows. One that cannot run says
+// why and exits with 1.
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "player/tools/demoDocument.h"
 #include "tests/player/tools/loopCounts.h"
 #include "tests/player/tools/publishedProcess.h"
 #include "tests/player/tools/quadMesh.h"
 #include "tests/player/tools/sceneDocument.h"
+#include "tests/player/tools/stoppedHandler.h"
 
 #include "player/actions/CVQActionExecuteJavaScript.h"
 #include "player/actions/CVQActionHandler.h"
@@ -347,6 +349,29 @@ TEST_F(HeadlessPublishedPlayer, DrawsFramesFiresTheTriggerRunsTheScriptAndExitsW
         EXPECT_EQ("fired", Folder.read("trigger.txt"));
         EXPECT_EQ("frames 5, fired 7", Folder.read("result.txt"));
     }
+}
+
+// A frame handler stopped at the scripts' memory and then for its time: "-debug" shows each
+// stop in one line, as on Windows, and the player plays on until it is asked to end.
+TEST_F(HeadlessPublishedPlayer, ItsDebugOutputShowsAHandlerStoppedForItsMemoryAndForItsTime)
+{
+    addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
+    const std::string program = publishDocument(writeDocument("Stops", "stops.qelt"));
+    const std::string script = "-script:" + Folder.write("stops.js", STOPPED_HANDLER_SCRIPT);
+    const int output = ::open(Folder.file("output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(output, 0);
+    const pid_t player = spawnHeadless(program, {"-windowed", "-debug", script}, Folder.file("errors.txt"), {},
+                                       nullptr, output);
+    ::close(output);
+    ASSERT_GT(player, 0);
+    for (int waited = 0; Folder.read("output.txt").find(STOPPED_HANDLER_LINES.back()) == std::string::npos &&
+                         waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    EXPECT_EQ(STOPPED_HANDLER_LINES, stopLinesOf(Folder.read("output.txt"))) << Folder.read("output.txt");
 }
 
 // A program whose file is replaced or removed while it starts plays its own document: it

@@ -4,10 +4,10 @@
 // no other's, and ends with 0 when it is closed; two players started together both show the
 // system font; the counter document's variable lands in the user's registry, and a second run
 // reads it back; the scripted document's script writes a file at a Windows path, also when
-// the program is renamed while it starts and another put at its name. A program that cannot
-// run says why in a message box; one with nothing to draw sleeps until its window is painted
-// or resized. runvale_demo.exe embeds the demo's files, and runvale_publish.exe republishes a
-// program in place.
+// the program is renamed while it starts and another put at its name, and the demo's turns its
+// spinner. A program that cannot run says why in a message box; one with nothing to draw
+// sleeps until its window is painted or resized. runvale_demo.exe embeds the demo's files, and
+// runvale_publish.exe republishes a program in place.
 #include "engine/core/tarnWindows.h"
 
 #include <psapi.h>
@@ -30,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -654,18 +655,70 @@ TEST(PublishedIdle, PlayerWithNothingToDrawSleepsUntilItsWindowIsPaintedOrResize
     EXPECT_EQ(0, program.close());
 }
 
+// The demo document that runvale_demo.exe writes into the folder, as "demo.qelt".
+std::string writeDemo(const TempFolder& folder)
+{
+    const std::string document = folder.file("demo.qelt");
+    CRunningProgram demo(RUNVALE_DEMO_PROGRAM, "\"" + document + "\"");
+    EXPECT_TRUE(demo.isStarted());
+    EXPECT_EQ(0, demo.waitForExit());
+    return document;
+}
+
 // The demo document written on Windows embeds every file of the demo under the name the
 // demo gives it, as on Linux: its sound names are no Windows paths.
 TEST(PublishedDemo, DemoToolEmbedsEveryFileOfTheDemo)
 {
     TempFolder folder;
-    const std::string document = folder.file("demo.qelt");
-    CRunningProgram demo(RUNVALE_DEMO_PROGRAM, "\"" + document + "\"");
-    ASSERT_TRUE(demo.isStarted());
-    ASSERT_EQ(0, demo.waitForExit());
+    writeDemo(folder);
     const std::string bytes = folder.read("demo.qelt");
     EXPECT_EQ(std::vector<std::string>(), demoFilesMissingFrom(bytes));
     EXPECT_EQ(std::string::npos, bytes.find(":\\#demo")) << "a sound name became a Windows path";
+}
+
+// Screen rectangles of the demo's garden in a 320 x 240 window, as its camera first looks:
+// the spinner in the middle, where nothing else moves, and the ground before the camera.
+const core::rect<s32> DEMO_SPINNER_PLACE(130, 110, 190, 160);
+const core::rect<s32> DEMO_NEAR_GROUND(0, 180, STILL_SCREEN_WIDTH, STILL_SCREEN_HEIGHT);
+
+u32 differingPixels(const CWindowPicture& first, const CWindowPicture& second, const core::rect<s32>& area)
+{
+    u32 differing = 0;
+    for (s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y)
+        for (s32 x = area.UpperLeftCorner.X; x < area.LowerRightCorner.X; ++x)
+            differing += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+    return differing;
+}
+
+// The demo's script turns the spinner in runvale.exe: of two pictures taken some frames apart,
+// the spinner's place differs while the ground before the camera holds. (Pictures a quarter
+// turn apart look alike: pictures are taken until two in a row differ so.)
+TEST(PublishedDemo, TheDemosScriptTurnsTheSpinner)
+{
+    TempFolder folder;
+    CRunningProgram run(publish(folder, writeDemo(folder), "demo", video::DRIVER_OPENGL));
+    ASSERT_TRUE(run.isStarted());
+    std::string seen = "no window";
+    std::optional<CWindowPicture> before;
+    bool turned = false;
+    // The deadline is the clock's: a picture of the window takes a while under wine.
+    for (const ULONGLONG deadline = GetTickCount64() + DEADLINE_MS; !turned && GetTickCount64() < deadline;
+         Sleep(POLL_MS)) {
+        const HWND window = run.findWindow();
+        if (!window)
+            continue;
+        const CWindowPicture after(window);
+        if (before) {
+            const u32 spinner = differingPixels(*before, after, DEMO_SPINNER_PLACE);
+            const u32 ground = differingPixels(*before, after, DEMO_NEAR_GROUND);
+            seen = std::to_string(spinner) + " pixels of the spinner's place and " + std::to_string(ground)
+                + " of the ground changed";
+            turned = spinner >= 10 && ground == 0;
+        }
+        before = after;
+    }
+    EXPECT_TRUE(turned) << seen;
+    EXPECT_EQ(0, run.close());
 }
 
 // runvale_publish.exe replaces an existing program, the one it reads from among them.

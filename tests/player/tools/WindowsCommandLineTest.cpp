@@ -2,7 +2,7 @@
 // folder and file names, options and texts in Latin and CJK letters, each program reads its
 // wide command line as UTF-8 and opens every file by its wide name; runvale.exe shows its
 // usage in a message box where it has no standard output, and its notes reach the standard
-// error while it runs.
+// error while it runs; with "-debug" its output shows a frame handler's stops as on Linux.
 #include "engine/core/tarnWindows.h"
 
 #include "engine/core/tarnString.h"
@@ -11,6 +11,7 @@
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/stillDocument.h"
+#include "tests/player/tools/stoppedHandler.h"
 #include "tests/player/tools/windowsProcess.h"
 #include "tests/support/buildPaths.h"
 
@@ -133,19 +134,22 @@ public:
         return found;
     }
 
-    // Waits until the standard error holds the text; false when it never does.
-    bool waitForErrors(const std::string& text) const
-    {
-        for (DWORD waited = 0; waited < DEADLINE_MS; waited += POLL_MS, Sleep(POLL_MS))
-            if (errors().find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    // Waits until the standard error, or output, holds the text; false when it never does.
+    bool waitForErrors(const std::string& text) const { return waitForText(ErrorFile, text); }
+    bool waitForOutput(const std::string& text) const { return waitForText(OutputFile, text); }
 
     std::string output() const { return readFile(OutputFile); }
     std::string errors() const { return readFile(ErrorFile); }
 
 private:
+    static bool waitForText(const fs::path& file, const std::string& text)
+    {
+        for (DWORD waited = 0; waited < DEADLINE_MS; waited += POLL_MS, Sleep(POLL_MS))
+            if (readFile(file).find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
     // Numbers the files of the programs a test program starts.
     static inline unsigned ProgramsStarted = 0;
     fs::path OutputFile;
@@ -533,6 +537,21 @@ TEST(RunvaleNotes, AScriptFileOfAnyNameOpensOrIsNamed)
             EXPECT_EQ(path == missing, player.errors().find(warning) != std::string::npos) << player.errors();
         }
     }
+}
+
+// A frame handler stopped at the scripts' memory and then for its time: "-debug" shows each
+// stop in one line, as on Linux, and the program plays on until its window is closed.
+TEST(RunvaleScripts, ItsDebugOutputShowsAHandlerStoppedForItsMemoryAndForItsTime)
+{
+    TempFolder scratch;
+    const std::string folder = makeFolder(scratch, NAMES[0]);
+    const std::string script = folder + "stops.js";
+    std::ofstream(fs::u8path(script)) << STOPPED_HANDLER_SCRIPT;
+    const CStartedProgram player(publishStill(folder, NAMES[0], video::DRIVER_OPENGL), {"-debug", "-script:" + script},
+                                 scratch.path());
+    EXPECT_TRUE(player.waitForOutput(STOPPED_HANDLER_LINES.back())) << player.output();
+    EXPECT_EQ(0, closeWindow(player));
+    EXPECT_EQ(STOPPED_HANDLER_LINES, stopLinesOf(player.output())) << player.output();
 }
 
 // A record edited to a driver that does not exist plays on the fallback driver and says so;
