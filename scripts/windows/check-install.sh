@@ -48,7 +48,11 @@ wine_run=$PWD/scripts/windows/wine-run.sh
     "$wine_run" runvale_publish.exe runvale.exe runvale-demo.exe --document demo.qelt --driver 5 >/dev/null
 )
 [ -s "$folder/demo.qelt" ] || fail "the installed runvale_demo.exe wrote no document"
-published=$(stat -c %s "$folder/runvale-demo.exe")
-expected=$(($(stat -c %s "$folder/runvale.exe") + $(stat -c %s "$folder/demo.qelt") + 307))
-[ "$published" -eq "$expected" ] || fail "the published demo has $published bytes, not $expected"
+# The document and the 307-byte record end the program, inside the section that makes them
+# part of its image.
+document=$(stat -c %s "$folder/demo.qelt")
+tail -c $((document + 307)) "$folder/runvale-demo.exe" | head -c "$document" | cmp -s - "$folder/demo.qelt" \
+    || fail "the published demo does not end with its document and a settings record"
+"$triple-objdump" -h "$folder/runvale-demo.exe" | grep -q ' \.qelt ' \
+    || fail "the published demo has no section that holds its document"
 echo "check-install: the installed folder holds the stripped programs and publishes a demo"
