@@ -26,7 +26,7 @@ const u64 HeapLimitBytes = CDocumentMemory::KeptScriptBytes;
 const u32 PollMilliseconds = 2;
 
 // Every this many checks of a running script's memory collect its garbage.
-const u32 ChecksPerCollection = 16;
+const u32 ChecksPerCollection = 32;
 
 // Recursion stops here, far from the end of the thread's stack (8 MB for the main thread),
 // also when the sanitizers enlarge the frames of the natives.
