@@ -26,7 +26,7 @@ const u64 HeapLimitBytes = CDocumentMemory::KeptScriptBytes;
 const u32 PollMilliseconds = 2;
 
 // Every this many checks of a running script's memory collect its garbage.
-const u32 ChecksPerCollection = 32;
+const u32 ChecksPerCollection = 16;
 
 // Recursion stops here, far from the end of the thread's stack (8 MB for the main thread),
 // also when the sanitizers enlarge the frames of the natives.
@@ -102,10 +102,6 @@ bool CScriptContext::SLibrary::create()
     HeldBaselineBytes = libraryHeldBytes();
     HeapBaselineBytes = JS_GetGCParameter(Context, JSGC_BYTES);
     JS_SetGCParameter(Context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
-    // An allocation that finds the collector's heap at its limit collects before it fails, every
-    // time: by default the library does that at most once a minute, and a script making garbage
-    // quickly on a busy machine, between two checks, would be stopped as if it kept it.
-    JS_SetGCParameter(Context, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
     return true;
 }
 
@@ -236,7 +232,7 @@ bool CScriptContext::collectWithinLimit()
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
     collect(context, GC_NORMAL);
-    if (noteUsedAfterCollection(context) > HeapLimitBytes)
+    if (usedBytes(context) > HeapLimitBytes)
         return false;
     if (heldBytes(context) <= HeapLimitBytes)
         return true;
@@ -365,7 +361,6 @@ bool CScriptContext::onInterrupt(JSContext* context)
         return true;
     if (CollectionWanted.exchange(false, std::memory_order_relaxed)) {
         JS_GC(context);
-        noteUsedAfterCollection(context);
         markAllocationBudgetHalfway();
     }
     if (allocationBudgetPassed() || !instance().withinMemoryLimit(context)) {
@@ -385,29 +380,17 @@ void CScriptContext::onOutOfMemory(JSContext* context, void*)
     JS_RequestInterruptCallback(context);
 }
 
-// Garbage is collected once what the library uses passes the collection mark, as at a run's
-// end, so that frames which make garbage while the scripts keep near the limit cost no
-// collection each, or once the collector's heap fills half the limit: the library fails an
-// allocation that would grow its heap past the limit, where it may not yet have collected by
-// itself. Only what still passes the limit after the collection counts. The storage of young
-// objects counts only once a collection has moved them out of the nursery, where an object
-// growing without allocating others would otherwise stay: every few checks collect
+// Over the limit, garbage is collected first; only what still passes it counts. The storage
+// of young objects counts only once a collection has moved them out of the nursery, where an
+// object growing without allocating others would otherwise stay: every few checks collect
 // anyway.
 bool CScriptContext::withinMemoryLimit(JSContext* context)
 {
-    if (++ChecksSinceCollection < ChecksPerCollection && scriptHeapBytes(context) <= HeapLimitBytes / 2 &&
-        usedBytes(context) <= collectionMark(UsedAfterCollection))
+    if (++ChecksSinceCollection < ChecksPerCollection && usedBytes(context) <= HeapLimitBytes)
         return true;
     ChecksSinceCollection = 0;
     JS_GC(context);
-    return noteUsedAfterCollection(context) <= HeapLimitBytes;
-}
-
-u64 CScriptContext::noteUsedAfterCollection(JSContext* context)
-{
-    const u64 used = usedBytes(context);
-    UsedAfterCollection = std::min(used, HeapLimitBytes);
-    return used;
+    return usedBytes(context) <= HeapLimitBytes;
 }
 
 // The library's allocations are counted as they are made and freed, on every thread, compiles
