@@ -68,6 +68,49 @@ function(tarn_add_library name)
     endif()
 endfunction()
 
+# tarn_cap_library_allocations(<name> <archive or library target> ...)
+# An interface library of copies of static libraries whose calls of the allocation functions
+# lead through the slots of the allocation cap (Windows: player/memory/librarySlotsWin32.cpp).
+# In each copy every name of player/memory/librarySlotNamesWin32.h becomes tarn_capped_<name>
+# and its import pointer __imp_<name> becomes __imp_tarn_capped_<name>. The copies are made
+# again when a library or the names change; the allocation cap knows them by their file names
+# (the global property TARN_CAPPED_LIBRARY_FILES).
+function(tarn_cap_library_allocations name)
+    set(names_file ${PROJECT_SOURCE_DIR}/player/memory/librarySlotNamesWin32.h)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${names_file})
+    file(STRINGS ${names_file} slots REGEX "^TARN_LIBRARY_SLOT\\(")
+    set(renames "")
+    foreach(slot IN LISTS slots)
+        string(REGEX REPLACE "^TARN_LIBRARY_SLOT\\(([A-Za-z0-9_]+)\\).*" "\\1" called ${slot})
+        string(APPEND renames "${called} tarn_capped_${called}\n__imp_${called} __imp_tarn_capped_${called}\n")
+    endforeach()
+    set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    file(GENERATE OUTPUT ${folder}/renames.txt CONTENT "${renames}")
+    set(copies "")
+    foreach(library IN LISTS ARGN)
+        if(TARGET ${library})
+            set(archive $<TARGET_FILE:${library}>)
+            set(copy ${folder}/${CMAKE_STATIC_LIBRARY_PREFIX}${library}${CMAKE_STATIC_LIBRARY_SUFFIX})
+        else()
+            set(archive ${library})
+            get_filename_component(file ${library} NAME)
+            set(copy ${folder}/${file})
+        endif()
+        get_filename_component(copy_name ${copy} NAME)
+        set_property(GLOBAL APPEND PROPERTY TARN_CAPPED_LIBRARY_FILES ${copy_name})
+        add_custom_command(OUTPUT ${copy}
+                           COMMAND ${CMAKE_OBJCOPY} --redefine-syms=${folder}/renames.txt ${archive} ${copy}
+                           DEPENDS ${library} ${folder}/renames.txt
+                           COMMENT "Leading the allocations of ${library} through the allocation cap"
+                           VERBATIM)
+        list(APPEND copies ${copy})
+    endforeach()
+    add_custom_target(${name}_copies DEPENDS ${copies})
+    add_library(${name} INTERFACE)
+    add_dependencies(${name} ${name}_copies)
+    target_link_libraries(${name} INTERFACE ${copies} tarn_player_memory)
+endfunction()
+
 # tarn_add_program(<name> SOURCES ... [LIBS ...])
 function(tarn_add_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

@@ -1,5 +1,6 @@
 #include "player/memory/libraryAllocationCap.h"
 
+#include "player/memory/cappedAllocations.h"
 #include "player/memory/documentAllocations.h"
 #include "player/memory/librarySlots.h"
 #include "player/memory/processHeap.h"
@@ -10,15 +11,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
+#include <iterator>
 #include <mutex>
 #include <new>
-#include <unistd.h>
 #include <vector>
 
 namespace tarn {
 
-#if defined(__x86_64__) && defined(__ELF__)
+#if defined(__x86_64__)
 
 namespace {
 
@@ -159,19 +159,6 @@ bool paused()
     return Pauses.load(std::memory_order_relaxed) > 0;
 }
 
-// A request of bytes of which added are new (a reallocation adds only its growth).
-bool allows(std::size_t bytes, std::size_t added)
-{
-    if (bytes > CapBytes)
-        return false;
-    if (!OnBudgetThread || !counting() || paused())
-        return true;
-    const std::int64_t headroom = added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes;
-    const std::int64_t room =
-        BudgetBytes.load(std::memory_order_relaxed) + headroom - Growth.load(std::memory_order_relaxed);
-    return room >= 0 && added <= static_cast<std::uint64_t>(room);
-}
-
 void tell(const std::atomic<void (*)()>& onMark)
 {
     if (void (*told)() = onMark.load(std::memory_order_relaxed))
@@ -230,13 +217,6 @@ void countHeld(void* block, std::int64_t bytes)
         countBlock(block, bytes);
 }
 
-void* counted(void* memory)
-{
-    if (memory)
-        countHeld(memory, usableBytes(memory));
-    return memory;
-}
-
 void uncountHeld(void* block, std::int64_t bytes)
 {
     HeldBytes.fetch_sub(bytes, std::memory_order_relaxed);
@@ -244,10 +224,20 @@ void uncountHeld(void* block, std::int64_t bytes)
         takeCounted(block);
 }
 
-void uncount(void* memory)
+} // namespace
+
+namespace cappedAllocations {
+
+bool allows(std::size_t bytes, std::size_t added)
 {
-    if (memory)
-        uncountHeld(memory, usableBytes(memory));
+    if (bytes > CapBytes)
+        return false;
+    if (!OnBudgetThread || !counting() || paused())
+        return true;
+    const std::int64_t headroom = added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes;
+    const std::int64_t room =
+        BudgetBytes.load(std::memory_order_relaxed) + headroom - Growth.load(std::memory_order_relaxed);
+    return room >= 0 && added <= static_cast<std::uint64_t>(room);
 }
 
 void* refuse()
@@ -256,62 +246,34 @@ void* refuse()
     return nullptr;
 }
 
+void* counted(void* block, std::int64_t bytes)
+{
+    if (block)
+        countHeld(block, bytes);
+    return block;
+}
+
+void uncounted(void* block, std::int64_t bytes)
+{
+    if (block)
+        uncountHeld(block, bytes);
+}
+
+void* countedCBlock(void* block)
+{
+    return block ? counted(block, usableBytes(block)) : nullptr;
+}
+
 void* cappedMalloc(std::size_t bytes)
 {
-    return allows(bytes, bytes) ? counted(std::malloc(bytes)) : refuse();
-}
-
-void* cappedCalloc(std::size_t count, std::size_t size)
-{
-    if (size != 0 && count > SIZE_MAX / size)
-        return refuse();
-    return allows(count * size, count * size) ? counted(std::calloc(count, size)) : refuse();
-}
-
-// A moved block is counted for what its old place was, with its growth (none while compiling).
-void* cappedRealloc(void* memory, std::size_t bytes)
-{
-    const std::int64_t old = memory ? usableBytes(memory) : 0;
-    if (!allows(bytes, bytes > static_cast<std::uint64_t>(old) ? bytes - old : 0))
-        return refuse();
-    const std::int64_t kept = memory && counting() ? takeCounted(memory) : 0;
-    void* moved = std::realloc(memory, bytes);
-    // Zero bytes free the memory; a failure keeps it.
-    if (!moved && bytes != 0) {
-        countBlock(memory, kept);
-        return moved;
-    }
-    const std::int64_t grown = (moved ? usableBytes(moved) : 0) - old;
-    HeldBytes.fetch_add(grown, std::memory_order_relaxed);
-    if (moved && counting())
-        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
-    return moved;
+    return allows(bytes, bytes) ? countedCBlock(std::malloc(bytes)) : refuse();
 }
 
 void cappedFree(void* memory)
 {
-    uncount(memory);
+    if (memory)
+        uncounted(memory, usableBytes(memory));
     std::free(memory);
-}
-
-int cappedPosixMemalign(void** memory, std::size_t alignment, std::size_t bytes)
-{
-    if (!allows(bytes, bytes))
-        return ENOMEM;
-    const int result = posix_memalign(memory, alignment, bytes);
-    if (result == 0)
-        counted(*memory);
-    return result;
-}
-
-void* cappedMemalign(std::size_t alignment, std::size_t bytes)
-{
-    return allows(bytes, bytes) ? counted(memalign(alignment, bytes)) : refuse();
-}
-
-void* cappedAlignedAlloc(std::size_t alignment, std::size_t bytes)
-{
-    return allows(bytes, bytes) ? counted(aligned_alloc(alignment, bytes)) : refuse();
 }
 
 // Answers for blocks of operator new too, which the library may ask about.
@@ -319,6 +281,26 @@ std::size_t cappedUsableSize(void* memory)
 {
     std::size_t bytes = 0;
     return usableBlockBytes(memory, bytes) ? bytes : cBlockBytes(memory);
+}
+
+// A moved block is counted for what its old place was, with its growth (none while compiling).
+void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator)
+{
+    const std::int64_t old = memory ? allocator.Measure(memory, allocator.Context) : 0;
+    if (!allows(bytes, bytes > static_cast<std::uint64_t>(old) ? bytes - old : 0))
+        return refuse();
+    const std::int64_t kept = memory && counting() ? takeCounted(memory) : 0;
+    void* moved = allocator.Reallocate(memory, bytes, allocator.Context);
+    // Zero bytes free the memory; a failure keeps it.
+    if (!moved && bytes != 0) {
+        countBlock(memory, kept);
+        return moved;
+    }
+    const std::int64_t grown = (moved ? allocator.Measure(moved, allocator.Context) : 0) - old;
+    HeldBytes.fetch_add(grown, std::memory_order_relaxed);
+    if (moved && counting())
+        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
+    return moved;
 }
 
 void* copyText(const char* text, std::size_t length)
@@ -331,32 +313,37 @@ void* copyText(const char* text, std::size_t length)
     return copy;
 }
 
+} // namespace cappedAllocations
+
+namespace {
+
+using namespace cappedAllocations;
+
+void* cappedCalloc(std::size_t count, std::size_t size)
+{
+    if (size != 0 && count > SIZE_MAX / size)
+        return refuse();
+    return allows(count * size, count * size) ? countedCBlock(std::calloc(count, size)) : refuse();
+}
+
+void* reallocateC(void* memory, std::size_t bytes, void*)
+{
+    return std::realloc(memory, bytes);
+}
+
+std::int64_t measureC(void* block, void*)
+{
+    return usableBytes(block);
+}
+
+void* cappedRealloc(void* memory, std::size_t bytes)
+{
+    return reallocated(memory, bytes, {reallocateC, measureC, nullptr});
+}
+
 void* cappedStrdup(const char* text)
 {
     return copyText(text, std::strlen(text));
-}
-
-void* cappedStrndup(const char* text, std::size_t maxLength)
-{
-    return copyText(text, strnlen(text, maxLength));
-}
-
-// Blocks that the C library makes with its own malloc for the library are the library's from
-// then on: their frees give back what they counted.
-char* cappedRealpath(const char* path, char* resolved)
-{
-    char* result = realpath(path, resolved);
-    if (!resolved)
-        counted(result);
-    return result;
-}
-
-char* cappedGetcwd(char* buffer, std::size_t bytes)
-{
-    char* result = getcwd(buffer, bytes);
-    if (!buffer)
-        counted(result);
-    return result;
 }
 
 // The library's operator new gives blocks of the program's operator new, counted here and never
@@ -368,9 +355,7 @@ void* libraryBlock(std::size_t bytes, std::size_t alignment, bool array)
     if (!allows(bytes, bytes))
         return nullptr;
     const SGivenBlock block = allocateLibraryBlock(bytes, alignment, array);
-    if (block.Memory)
-        countHeld(block.Memory, static_cast<std::int64_t>(block.Bytes));
-    return block.Memory;
+    return counted(block.Memory, static_cast<std::int64_t>(block.Bytes));
 }
 
 void* thrownIfNull(void* memory)
@@ -427,8 +412,15 @@ void cappedSizedAlignedDelete(void* memory, std::size_t, std::align_val_t alignm
         ::operator delete(memory, alignment);
 }
 
-// Every entry that allocates, frees or measures a block, by the name that the library's symbol
-// table gives it.
+// How the compiler's names of functions spell std::size_t.
+#ifdef _WIN32
+#define SIZE "y"
+#else
+#define SIZE "m"
+#endif
+
+// Every entry of the C and C++ standards that allocates or frees a block, by the name that the
+// library's symbol table gives it; the platform's own follow them.
 using librarySlots::SReplacement;
 using librarySlots::entry;
 
@@ -437,38 +429,35 @@ const SReplacement Replacements[] = {
     entry("calloc", cappedCalloc),
     entry("realloc", cappedRealloc),
     entry("free", cappedFree),
-    entry("posix_memalign", cappedPosixMemalign),
-    entry("memalign", cappedMemalign),
-    entry("aligned_alloc", cappedAlignedAlloc),
-    entry("malloc_usable_size", cappedUsableSize),
     entry("strdup", cappedStrdup),
-    entry("strndup", cappedStrndup),
-    entry("realpath", cappedRealpath),
-    entry("getcwd", cappedGetcwd),
-    entry("_Znwm", cappedNew<false>),
-    entry("_Znam", cappedNew<true>),
-    entry("_ZnwmSt11align_val_t", cappedAlignedNew<false>),
-    entry("_ZnamSt11align_val_t", cappedAlignedNew<true>),
-    entry("_ZnwmRKSt9nothrow_t", cappedNothrowNew<false>),
-    entry("_ZnamRKSt9nothrow_t", cappedNothrowNew<true>),
-    entry("_ZnwmSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<false>),
-    entry("_ZnamSt11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<true>),
+    entry("_Znw" SIZE, cappedNew<false>),
+    entry("_Zna" SIZE, cappedNew<true>),
+    entry("_Znw" SIZE "St11align_val_t", cappedAlignedNew<false>),
+    entry("_Zna" SIZE "St11align_val_t", cappedAlignedNew<true>),
+    entry("_Znw" SIZE "RKSt9nothrow_t", cappedNothrowNew<false>),
+    entry("_Zna" SIZE "RKSt9nothrow_t", cappedNothrowNew<true>),
+    entry("_Znw" SIZE "St11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<false>),
+    entry("_Zna" SIZE "St11align_val_tRKSt9nothrow_t", cappedAlignedNothrowNew<true>),
     entry("_ZdlPv", static_cast<Delete*>(::operator delete)),
     entry("_ZdaPv", static_cast<Delete*>(::operator delete[])),
-    entry("_ZdlPvm", cappedSizedDelete<false>),
-    entry("_ZdaPvm", cappedSizedDelete<true>),
+    entry("_ZdlPv" SIZE, cappedSizedDelete<false>),
+    entry("_ZdaPv" SIZE, cappedSizedDelete<true>),
     entry("_ZdlPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete)),
     entry("_ZdaPvSt11align_val_t", static_cast<AlignedDelete*>(::operator delete[])),
-    entry("_ZdlPvmSt11align_val_t", cappedSizedAlignedDelete<false>),
-    entry("_ZdaPvmSt11align_val_t", cappedSizedAlignedDelete<true>),
+    entry("_ZdlPv" SIZE "St11align_val_t", cappedSizedAlignedDelete<false>),
+    entry("_ZdaPv" SIZE "St11align_val_t", cappedSizedAlignedDelete<true>),
 };
+
+#undef SIZE
 
 } // namespace
 
 bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 {
     CapBytes = maxBytes;
-    return librarySlots::redirect(libraryName, Replacements, sizeof(Replacements) / sizeof(Replacements[0]));
+    std::vector<SReplacement> replacements(std::begin(Replacements), std::end(Replacements));
+    replacements.insert(replacements.end(), PlatformReplacements, PlatformReplacements + PlatformReplacementCount);
+    return librarySlots::redirect(libraryName, replacements.data(), replacements.size());
 }
 
 // What was counted before the budget opened belongs to no budget: its frees give no room.

@@ -2,7 +2,8 @@
 // heap, but the characters of strings, the contents of array buffers and its own tables come
 // from the C and C++ allocation functions without one: it counts them only once they are
 // made, and one statement could take a gigabyte before any check. The cap redirects the
-// library's own references to those functions (its global offset table), so nothing else in
+// library's own references to those functions (its global offset table; on Windows, where the
+// library is linked in, the slots that the build renamed its references to), so nothing else in
 // the process is touched. A refused request fails as when the system has no memory left,
 // which the library reports as out of memory (operator new throws std::bad_alloc). Two
 // limits hold:
@@ -20,11 +21,12 @@
 //   everything counts, except what a compile allocates.
 // Apart from the budget, what the library holds of everything it allocated is counted, on every
 // thread, compiles included, by the sizes the allocator gives its blocks; blocks that the C
-// library makes for it (a path that realpath or getcwd allocates) count as its own.
+// library makes for it (a path that realpath or getcwd allocates) count as its own, and on
+// Windows so do the blocks of the system heaps it allocates from.
 // The library's operator new gives blocks of the program's operator new (documentAllocations.h)
 // and its operator delete is the program's: a C++ block made on one side of the library's
 // boundary may be freed on the other, and what it counted is given back either way.
-// ELF on x86-64 only.
+// x86-64 only.
 #ifndef TARN_PLAYER_MEMORY_LIBRARY_ALLOCATION_CAP_H
 #define TARN_PLAYER_MEMORY_LIBRARY_ALLOCATION_CAP_H
 
@@ -34,7 +36,8 @@
 namespace tarn {
 
 // Caps the allocations of the loaded library whose file has the name (a version may follow
-// it: "libx.so" finds "libx.so.1"), before any thread of the library allocates. The cap and
+// it: "libx.so" finds "libx.so.1"; on Windows the static library's file, "libx.a"), before any
+// thread of the library allocates. The cap and
 // the budget are the process's, shared by every library capped. False when no such library
 // is loaded or its tables cannot be read: it then allocates as before.
 bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);

@@ -1,6 +1,8 @@
 // Functions of the program put in place of those that one shared library calls: the slots of
 // the library's global offset table that lead to them are pointed elsewhere, so that only the
-// library's own calls change and nothing else in the process is touched. ELF on x86-64 only.
+// library's own calls change and nothing else in the process is touched. On Windows a static
+// library's calls lead through slots of the program, to which the build renamed them
+// (librarySlotNamesWin32.h). x86-64 only.
 #ifndef TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
 #define TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
 
@@ -23,8 +25,9 @@ SReplacement entry(const char* name, Function* function)
 }
 
 // Redirects the calls of the loaded library whose file has the name (a version may follow it:
-// "libx.so" finds "libx.so.1"). False when no such library is loaded, its tables cannot be
-// read, a slot cannot be written or it calls none of the functions.
+// "libx.so" finds "libx.so.1"; on Windows a static library's file whose calls the build
+// renamed, "libx.a"). False when no such library is loaded, its tables cannot be read, a slot
+// cannot be written or it calls none of the functions.
 bool redirect(const char* libraryName, const SReplacement* replacements, std::size_t count);
 
 } // namespace librarySlots

@@ -1,6 +1,6 @@
 // The allocation cap on a library of the tests' own, found by its file name in this program,
 // which is linked without position-independent code (where a library function's address is
-// the program's own entry to it): every entry refuses a request beyond the cap and serves one
+// the program's own entry to it), or on Windows linked in with its calls renamed: every entry refuses a request beyond the cap and serves one
 // within it while the program's own entries stay free, and a budget bounds what the library's
 // allocations add. In a process of its own, where no thread of the script library allocates
 // meanwhile.
@@ -259,6 +259,8 @@ TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
     EXPECT_EQ(libraryHeldBytes(), before);
 }
 
+// The Windows C runtime makes no block that the libraries ask of it.
+#ifndef _WIN32
 // A block that the C library makes for the library counts as the library's: its free by the
 // library gives back what its making added, and never more.
 TEST(LibraryAllocationCap, BlocksTheCLibraryMakesForTheLibraryCountAsItsOwn)
@@ -283,6 +285,7 @@ TEST(LibraryAllocationCap, BlocksTheCLibraryMakesForTheLibraryCountAsItsOwn)
         EXPECT_EQ(libraryHeldBytes(), before);
     }
 }
+#endif
 
 // The library's operator new gives blocks of the program's family, in every form: one that the
 // program's delete frees gives back what the library and its budget counted, and one that the

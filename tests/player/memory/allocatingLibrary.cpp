@@ -4,7 +4,11 @@
 #include <cstring>
 #include <malloc.h>
 #include <new>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -20,11 +24,23 @@ void* reallocate(std::size_t bytes)
     return grown;
 }
 
+#ifdef _WIN32
+void* reallocateInHeap(std::size_t bytes)
+{
+    const HANDLE heap = GetProcessHeap();
+    void* small = HeapAlloc(heap, 0, 16);
+    void* grown = HeapReAlloc(heap, 0, small, bytes);
+    if (!grown)
+        HeapFree(heap, 0, small);
+    return grown;
+}
+#else
 void* alignedPosix(std::size_t bytes)
 {
     void* memory = nullptr;
     return posix_memalign(&memory, Alignment, bytes) == 0 ? memory : nullptr;
 }
+#endif
 
 template <typename Allocate>
 void* unlessThrown(Allocate allocate)
@@ -47,16 +63,25 @@ void* allocateThrough(int entry, std::size_t bytes, const char* text)
         return std::calloc(bytes, 1);
     case EAE_REALLOC:
         return reallocate(bytes);
+    case EAE_STRDUP:
+        return strdup(text);
+#ifdef _WIN32
+    case EAE_ALIGNED_MALLOC:
+        return _aligned_malloc(bytes, Alignment);
+    case EAE_HEAP_ALLOC:
+        return HeapAlloc(GetProcessHeap(), 0, bytes);
+    case EAE_HEAP_REALLOC:
+        return reallocateInHeap(bytes);
+#else
     case EAE_POSIX_MEMALIGN:
         return alignedPosix(bytes);
     case EAE_MEMALIGN:
         return memalign(Alignment, bytes);
     case EAE_ALIGNED_ALLOC:
         return aligned_alloc(Alignment, (bytes + Alignment - 1) / Alignment * Alignment);
-    case EAE_STRDUP:
-        return strdup(text);
     case EAE_STRNDUP:
         return strndup(text, bytes);
+#endif
     case EAE_NEW:
         return unlessThrown([bytes] { return ::operator new(bytes); });
     case EAE_NEW_ARRAY:
@@ -82,6 +107,15 @@ void releaseFrom(int entry, void* memory)
     case EAE_ALIGNED_NEW:
         ::operator delete(memory, std::align_val_t(Alignment));
         break;
+#ifdef _WIN32
+    case EAE_ALIGNED_MALLOC:
+        _aligned_free(memory);
+        break;
+    case EAE_HEAP_ALLOC:
+    case EAE_HEAP_REALLOC:
+        HeapFree(GetProcessHeap(), 0, memory);
+        break;
+#endif
     default:
         std::free(memory);
         break;
@@ -93,6 +127,12 @@ void* resize(void* memory, std::size_t bytes)
     return std::realloc(memory, bytes);
 }
 
+#ifdef _WIN32
+std::size_t usableSize(void* memory)
+{
+    return _msize(memory);
+}
+#else
 std::size_t usableSize(void* memory)
 {
     return malloc_usable_size(memory);
@@ -107,3 +147,4 @@ char* workingFolder()
 {
     return getcwd(nullptr, 0);
 }
+#endif

@@ -1,5 +1,6 @@
-// A shared library of the tests' own that allocates through each C and C++ entry a library
-// may import, for the tests of the allocation cap, which finds it by its file name.
+// A library of the tests' own that allocates through each C, C++ and system entry a library may
+// import, for the tests of the allocation cap, which finds it by its file name (a shared library;
+// on Windows a static one, whose calls the build leads through the cap).
 #ifndef TARN_TESTS_PLAYER_MEMORY_ALLOCATING_LIBRARY_H
 #define TARN_TESTS_PLAYER_MEMORY_ALLOCATING_LIBRARY_H
 
@@ -10,11 +11,17 @@ enum E_ALLOCATION_ENTRY
     EAE_MALLOC,
     EAE_CALLOC,
     EAE_REALLOC,
+    EAE_STRDUP,
+#ifdef _WIN32
+    EAE_ALIGNED_MALLOC,
+    EAE_HEAP_ALLOC,
+    EAE_HEAP_REALLOC,
+#else
     EAE_POSIX_MEMALIGN,
     EAE_MEMALIGN,
     EAE_ALIGNED_ALLOC,
-    EAE_STRDUP,
     EAE_STRNDUP,
+#endif
     EAE_NEW,
     EAE_NEW_ARRAY,
     EAE_NOTHROW_NEW,
@@ -33,12 +40,14 @@ void releaseFrom(int entry, void* memory);
 // Reallocates what malloc gave; null when refused, and the block is kept.
 void* resize(void* memory, std::size_t bytes);
 
-// What malloc_usable_size tells of the memory.
+// What malloc_usable_size (_msize) tells of the memory.
 std::size_t usableSize(void* memory);
 
+#ifndef _WIN32
 // Blocks that the C library makes with its own malloc: realpath's of the path, and getcwd's.
 char* resolvedPath(const char* path);
 char* workingFolder();
+#endif
 }
 
 #endif // TARN_TESTS_PLAYER_MEMORY_ALLOCATING_LIBRARY_H

@@ -263,8 +263,6 @@ std::string listOf(const std::string& item, int count)
     return list;
 }
 
-#ifndef _WIN32
-// On Windows the library's own allocations are neither capped nor counted.
 // A gigabyte asked for at once, of characters or of a buffer, is refused before it is taken:
 // the run stops for its memory as near the limit and logs the error, also where the script
 // catches it.
@@ -308,7 +306,6 @@ TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
         EXPECT_TRUE(Engine->executeCode("var after = 1;"));
     }
 }
-#endif
 
 // The number a script noted last.
 int Noted = 0;
@@ -391,8 +388,6 @@ TEST_F(ScriptTest, RunMayMakeFarMoreGarbageThanTheLimit)
     EXPECT_TRUE(Log.Lines.empty());
 }
 
-#ifndef _WIN32
-// On Windows the library's own allocations are neither capped nor counted.
 // The library's own reallocation is capped like its other entries; the program's own is not.
 TEST_F(ScriptTest, ScriptLibrarysReallocationBeyondTheLimitIsRefused)
 {
@@ -407,7 +402,6 @@ TEST_F(ScriptTest, ScriptLibrarysReallocationBeyondTheLimitIsRefused)
     EXPECT_NE(own, nullptr);
     std::free(own);
 }
-#endif
 
 // What the compiler takes grows with the text and goes once it is compiled: a long text runs
 // whatever compiling it took, also from inside a run.
@@ -487,8 +481,6 @@ CTestScriptEngine* compilingEngine(TarnwickDevice* device, const SCompiledFuncti
     return engine;
 }
 
-#ifndef _WIN32
-// On Windows the library's own allocations are neither capped nor counted.
 // Sources and compiled scripts that the scripts keep count towards the limit: a document that
 // keeps a function of 100 KB every frame is stopped, with one line, once it keeps about 8 MB,
 // however short each frame's run is.
@@ -511,7 +503,6 @@ TEST_F(ScriptTest, FunctionsThatScriptsKeepCountTowardsTheLimit)
         engine->drop();
     }
 }
-#endif
 
 // What a compile allocates goes with the functions it made: a document that makes a function
 // of 100 KB every frame and keeps only the last one plays on.

@@ -28,9 +28,7 @@ const SGrowth Growths[] = {
     {"strings", "function grow(kb) { var kept = []; for (var i = 0; i < kb / 8; ++i) kept.push(('x'.repeat(8192) + i).toUpperCase()); }"},
     {"array elements", "function grow(kb) { var kept = []; for (var i = 0; i < kb / 8; ++i) kept.push(new Array(1024).fill(i)); }"},
     {"map entries", "function grow(kb) { var kept = new Map(); for (var i = 0; i < kb * 24; ++i) kept.set(i, i); }"},
-    // A new object for every field of many old ones, then the rest of the growth in buffers. On
-    // Windows the library's own allocations are neither capped nor counted.
-#ifndef _WIN32
+    // A new object for every field of many old ones, then the rest of the growth in buffers.
     {"old objects pointing at new ones",
      "var old = []; for (var i = 0; i < 8000; ++i) old.push({a: null, b: null});\n"
      "function grow(kb) {\n"
@@ -38,7 +36,6 @@ const SGrowth Growths[] = {
      "  for (var i = 0; i < kb / 64; ++i) kept.push(new Uint8Array(65536));\n"
      "  for (var j = 0; j < old.length; ++j) { old[j].a = {j: j}; old[j].b = [j]; }\n"
      "}"},
-#endif
 };
 
 TEST_F(ScriptTest, RunsGrowingJustPastTheBudgetEndAndScriptsRunAfter)

@@ -1,0 +1,112 @@
+#include "player/memory/cappedAllocations.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <windows.h>
+
+namespace tarn {
+namespace cappedAllocations {
+
+#if defined(__x86_64__)
+
+namespace {
+
+// An aligned block lies in one of cappedMalloc, whose start the word before it keeps, as the C
+// runtime's own aligned blocks do.
+void* cappedAlignedMalloc(std::size_t bytes, std::size_t alignment)
+{
+    if (alignment == 0 || (alignment & (alignment - 1)) != 0) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    const std::size_t extra = alignment + sizeof(void*);
+    if (bytes > SIZE_MAX - extra)
+        return refuse();
+    char* start = static_cast<char*>(cappedMalloc(bytes + extra));
+    if (!start)
+        return nullptr;
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(start) + sizeof(void*);
+    void** block = reinterpret_cast<void**>((first + alignment - 1) & ~(alignment - 1));
+    block[-1] = start;
+    return block;
+}
+
+void cappedAlignedFree(void* block)
+{
+    if (block)
+        cappedFree(static_cast<void**>(block)[-1]);
+}
+
+// The Rust part of the script library allocates from a heap of the system.
+std::int64_t heapBlockBytes(HANDLE heap, void* block)
+{
+    const SIZE_T bytes = HeapSize(heap, 0, block);
+    return bytes == static_cast<SIZE_T>(-1) ? 0 : static_cast<std::int64_t>(bytes);
+}
+
+void* refuseFromHeap(DWORD flags)
+{
+    if (flags & HEAP_GENERATE_EXCEPTIONS)
+        RaiseException(STATUS_NO_MEMORY, 0, 0, nullptr);
+    return nullptr;
+}
+
+LPVOID WINAPI cappedHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
+{
+    if (!allows(bytes, bytes))
+        return refuseFromHeap(flags);
+    void* block = HeapAlloc(heap, flags, bytes);
+    return block ? counted(block, heapBlockBytes(heap, block)) : nullptr;
+}
+
+BOOL WINAPI cappedHeapFree(HANDLE heap, DWORD flags, LPVOID block)
+{
+    if (block)
+        uncounted(block, heapBlockBytes(heap, block));
+    return HeapFree(heap, flags, block);
+}
+
+struct SHeapCall
+{
+    HANDLE Heap;
+    DWORD Flags;
+};
+
+void* reallocateInHeap(void* block, std::size_t bytes, void* context)
+{
+    const SHeapCall& call = *static_cast<SHeapCall*>(context);
+    return HeapReAlloc(call.Heap, call.Flags, block, bytes);
+}
+
+std::int64_t measureInHeap(void* block, void* context)
+{
+    return heapBlockBytes(static_cast<SHeapCall*>(context)->Heap, block);
+}
+
+LPVOID WINAPI cappedHeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes)
+{
+    SHeapCall call = {heap, flags};
+    void* moved = reallocated(block, bytes, {reallocateInHeap, measureInHeap, &call});
+    return moved || bytes == 0 ? moved : refuseFromHeap(flags);
+}
+
+using librarySlots::entry;
+
+} // namespace
+
+const librarySlots::SReplacement PlatformReplacements[] = {
+    entry("_msize", cappedUsableSize),
+    entry("_aligned_malloc", cappedAlignedMalloc),
+    entry("_aligned_free", cappedAlignedFree),
+    entry("HeapAlloc", cappedHeapAlloc),
+    entry("HeapReAlloc", cappedHeapReAlloc),
+    entry("HeapFree", cappedHeapFree),
+};
+
+const std::size_t PlatformReplacementCount = sizeof(PlatformReplacements) / sizeof(PlatformReplacements[0]);
+
+#endif
+
+} // namespace cappedAllocations
+} // namespace tarn
