@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
@@ -67,6 +68,17 @@ TNode* attached(TNode* node)
     return node;
 }
 
+// The thread keeps the search's list for every scene it searches: its growth counts for no owner
+// of allocations, not for the one whose pass happens to search the largest scene first.
+void pushAhead(std::vector<ISceneNode*>& ahead, ISceneNode* node)
+{
+    if (ahead.size() == ahead.capacity()) {
+        const core::CAllocationOwner nobody(0);
+        ahead.reserve(ahead.capacity() * 2 + 16);
+    }
+    ahead.push_back(node);
+}
+
 // The first of start and the nodes below it that matches, or null; parents come before their
 // children, and children in their order. Walks without recursion: a tree of any depth takes
 // no more of the stack than a flat one. The nodes ahead stay on one list a thread, kept from
@@ -77,7 +89,7 @@ ISceneNode* findFirst(ISceneNode* start, const TMatch& matches)
 {
     thread_local std::vector<ISceneNode*> ahead;
     const size_t base = ahead.size();
-    ahead.push_back(start);
+    pushAhead(ahead, start);
     ISceneNode* found = nullptr;
     while (ahead.size() > base) {
         ISceneNode* node = ahead.back();
@@ -88,7 +100,7 @@ ISceneNode* findFirst(ISceneNode* start, const TMatch& matches)
         }
         const core::list<ISceneNode*>& children = node->getChildren();
         for (auto child = children.getLast(); child != children.end(); --child)
-            ahead.push_back(*child);
+            pushAhead(ahead, *child);
     }
     ahead.resize(base);
     return found;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnMath.h"
 #include "engine/core/tarnTimer.h"
@@ -426,6 +427,12 @@ CNullDriver::SHWBufferLink* CNullDriver::getBufferLink(const scene::IMeshBuffer*
     core::map<uintptr_t, SHWBufferLink*>::Node* node = HWBufferMap.find(reinterpret_cast<uintptr_t>(mb));
     if (node)
         return node->getValue();
+    // A buffer object holds the buffer again, and its upload a copy of the vertices: made only
+    // when the owner of the drawing's allocations has room for them, drawn from memory until then.
+    const u64 bytes =
+        u64(mb->getVertexCount()) * 2 * sizeof(S3DVertexTangents) + u64(mb->getIndexCount()) * sizeof(u32);
+    if (!core::CAllocationOwner::allows(bytes))
+        return nullptr;
     return createHardwareBuffer(mb);
 }
 

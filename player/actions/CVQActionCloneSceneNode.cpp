@@ -1,5 +1,6 @@
 #include "player/actions/CVQActionCloneSceneNode.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnRandom.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNode.h"
@@ -54,6 +55,12 @@ void CVQActionCloneSceneNode::execute(scene::ISceneNode* currentNode, scene::ISc
     scene::ISceneNode* copy = source ? source->clone(nullptr, nullptr) : nullptr;
     if (!copy)
         return;
+    // A copy made where allocations count for a document (a copy's behaviour acts) is made
+    // only while the document has room for it.
+    if (!core::CAllocationOwner::allows(0)) {
+        copy->remove();
+        return;
+    }
     copy->setVisible(true);
     const s32 oldId = source->getID();
     const s32 newId = findFreeId(sceneManager);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnMath.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/nodes/ISceneNode.h"
@@ -26,6 +27,10 @@ const s32 STREAM_MODE = 0;
 void CVQActionPlaySound::execute(scene::ISceneNode* currentNode, scene::ISceneManager* sceneManager)
 {
     if (!currentNode || !sceneManager || !SoundEngine.get() || FileName.size() == 0)
+        return;
+    // Where allocations count for a document (a copy's behaviour acts), the sound starts only
+    // while the document keeps no more than its bound, as a copy's sound node does.
+    if (!core::CAllocationOwner::allows(0))
         return;
     wavrel::ISound* sound = play(currentNode, sceneManager);
     if (!sound)

@@ -1,5 +1,8 @@
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 
+#include <cstring>
+
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnMath.h"
 #include "player/actions/actionServices.h"
 #include "player/document/CQueltDeserializer.h"
@@ -52,6 +55,15 @@ void applyOperation(s32 operation, IVQVariable* target, IVQVariable* operand)
     }
 }
 
+// Where allocations count for a document (a copy's behaviour acts), the variable is made and
+// given a text only while the document has room for its name and the text, which a node
+// property it names may keep also in wide characters.
+bool hasRoomFor(const core::stringc& name, IVQVariable* operand)
+{
+    const u64 text = operand && operand->isString() ? std::strlen(operand->getString()) : 0;
+    return core::CAllocationOwner::allows(name.size() + text * (1 + sizeof(wchar_t)));
+}
+
 } // namespace
 
 void CVQActionSetOrChangeAVariable::execute(scene::ISceneNode*, scene::ISceneManager*)
@@ -59,16 +71,18 @@ void CVQActionSetOrChangeAVariable::execute(scene::ISceneNode*, scene::ISceneMan
     IVQControlInterface* control = findControlInterface();
     if (!control || Terms.VariableName.size() == 0)
         return;
-    IVQVariable* target = control->getVariable(Terms.VariableName.c_str(), true);
-    if (!target)
-        return;
     IVQVariable* operand = Terms.makeOperand(control);
-    if (operand) {
+    IVQVariable* target = hasRoomFor(Terms.VariableName, operand)
+                              ? control->getVariable(Terms.VariableName.c_str(), true)
+                              : nullptr;
+    if (target && operand) {
         applyOperation(Terms.Choice, target, operand);
         control->onVariableChanged(target);
-        operand->drop();
     }
-    target->drop();
+    if (operand)
+        operand->drop();
+    if (target)
+        target->drop();
 }
 
 void CVQActionSetOrChangeAVariable::serializeAttributes(io::IAttributes* out, scene::ISceneManager*,

@@ -1,5 +1,6 @@
 #include "player/actions/CVQActionSetOverlayText.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "player/actions/actionServices.h"
@@ -15,6 +16,14 @@ namespace {
 
 const char* const OVERLAY_ATTRIBUTE = "Change which Overlay";
 
+// Where allocations count for a document (a copy's behaviour acts), the overlay keeps its
+// text while the document has no room for the new one, which it holds also in wide characters.
+void setTextWithinRoom(CQuelt2DOverlayNode* overlay, const core::stringc& text)
+{
+    if (core::CAllocationOwner::allows(static_cast<u64>(text.size()) * (1 + sizeof(wchar_t))))
+        overlay->setText(text.c_str());
+}
+
 } // namespace
 
 void CVQActionSetOverlayText::execute(scene::ISceneNode* currentNode, scene::ISceneManager* sceneManager)
@@ -24,11 +33,7 @@ void CVQActionSetOverlayText::execute(scene::ISceneNode* currentNode, scene::ISc
         return;
     CQuelt2DOverlayNode* overlay = static_cast<CQuelt2DOverlayNode*>(node);
     IVQControlInterface* control = findControlInterface();
-    if (Text.findFirst('$') < 0 || !control) {
-        overlay->setText(Text.c_str());
-        return;
-    }
-    overlay->setText(substituteVariables(Text, control).c_str());
+    setTextWithinRoom(overlay, Text.findFirst('$') < 0 || !control ? Text : substituteVariables(Text, control));
 }
 
 void CVQActionSetOverlayText::serializeAttributes(io::IAttributes* out, scene::ISceneManager* sceneManager,

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IAttributes.h"
+#include "engine/scene/meshes/IMeshManipulator.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/ISceneCollisionManager.h"
@@ -40,13 +42,17 @@ bool rayMeetsBox(ISceneNode* node, const core::line3df& ray)
     return node->getBoundingBox().intersectsWithLine(objectRay);
 }
 
-// The authored mesh's triangle selector, made from its mesh when it has none yet.
+// The authored mesh's triangle selector, made from its mesh when it has none yet and the
+// owner of what the pass allocates has room for its triangles (until then there is none).
 ITriangleSelector* getMeshSelector(ISceneManager* sceneManager, ISceneNode* node)
 {
     if (ITriangleSelector* selector = node->getTriangleSelector())
         return selector;
     IMeshSceneNode* meshNode = dynamic_cast<IMeshSceneNode*>(node);
     if (!meshNode || !meshNode->getMesh())
+        return nullptr;
+    const u64 triangles = static_cast<u64>(sceneManager->getMeshManipulator()->countTriangles(meshNode->getMesh()));
+    if (!core::CAllocationOwner::allows(triangles * sizeof(core::triangle3df)))
         return nullptr;
     ITriangleSelector* selector = sceneManager->createTriangleSelector(meshNode->getMesh(), node);
     if (!selector)
@@ -172,8 +178,13 @@ bool CQueltAnimatorOnClick::isNodeHitByRay(ISceneManager* sceneManager, ISceneNo
         return false;
     f32 distance = 0.f;
     ITriangleSelector* selector = nullptr;
-    if (!boxOnly && node->getType() == static_cast<E_SCENE_NODE_TYPE>(ESNT_AUTHORED_MESH))
+    if (!boxOnly && node->getType() == static_cast<E_SCENE_NODE_TYPE>(ESNT_AUTHORED_MESH)) {
+        // A selector refused for room is no hit: the box would stand for triangles it may miss.
+        const u64 refusedBefore = core::CAllocationOwner::refusals();
         selector = getMeshSelector(sceneManager, node);
+        if (!selector && core::CAllocationOwner::refusals() != refusedBefore)
+            return false;
+    }
     const bool hit = selector
                          ? isTriangleHit(sceneManager, node, selector, ray, rejectOccluded, worldSelector, distance)
                          : isBoxHit(sceneManager, node, ray, rejectOccluded, worldSelector, distance);

@@ -51,7 +51,8 @@ public:
     bool isNodeHit(ISceneNode* node, const core::position2d<s32>& p);
     // Whether the world-space ray hits the node; outDistance, when given, receives the
     // distance from the ray's start to the hit. An authored mesh without triangle selector
-    // gets one on its first test.
+    // gets one on its first test; one whose selector or pick the owner of the calling thread's
+    // allocations has no room for is not hit, and is tested again on the next call.
     static bool isNodeHitByRay(ISceneManager* sceneManager, ISceneNode* node, const core::line3df& ray, bool boxOnly,
                                bool rejectOccluded, ITriangleSelector* worldSelector, f32* outDistance = nullptr);
     // Distance from the segment's start to the first front-facing world triangle on it; a

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/core/scratchRoom.h"
 #include "engine/core/tarnMath.h"
 #include "engine/scene/collision/IRayPickSource.h"
 #include "engine/scene/ITriangleSelector.h"
@@ -77,7 +78,7 @@ CRayPick::CRayPick(const core::line3df& ray, bool frontFacingOnly, SScratch& scr
       Low(core::min_(ray.start.X, ray.end.X), core::min_(ray.start.Y, ray.end.Y), core::min_(ray.start.Z, ray.end.Z)),
       High(core::max_(ray.start.X, ray.end.X), core::max_(ray.start.Y, ray.end.Y), core::max_(ray.start.Z, ray.end.Z)),
       FrontFacingOnly(frontFacingOnly), Margin(getMarginAround(ray)), Scratch(scratch), Nearest(FLT_MAX),
-      Picked(false)
+      Picked(false), Refused(false)
 {
     Scratch.Hits.set_used(0);
     Scratch.Steps.clear();
@@ -96,8 +97,10 @@ void CRayPick::addLineQuery(const ITriangleSelector& selector, s32 listBase)
 {
     core::array<core::triangle3df>& listed = Scratch.Listed;
     const s32 room = core::max_(selector.getTriangleCount(), 0);
-    if (listed.size() < static_cast<u32>(room))
-        listed.set_used(static_cast<u32>(room));
+    if (!core::growScratch(listed, static_cast<u32>(room))) {
+        Refused = true;
+        return;
+    }
     s32 count = 0;
     selector.getTriangles(listed.pointer(), room, count, Ray);
     STriangleBlock block;
@@ -192,6 +195,10 @@ void CRayPick::test(const STriangleBlock& block)
     for (u32 i = 0; i < LANES; ++i) {
         if (!(inside[i] || (unsure[i] && passesThroughExactly(block, i))))
             continue;
+        if (!core::mayAppend(Scratch.Hits)) {
+            Refused = true;
+            continue;
+        }
         Scratch.Hits.push_back(SHit{block.ListIndex[i], fromStart[i], nearestCorner[i], block.triangle(i),
                                     core::vector3df(hitX[i], hitY[i], hitZ[i])});
     }
@@ -283,7 +290,7 @@ void CRayPick::settle(f32 bound)
 
 bool CRayPick::getPick(core::vector3df& outPoint, core::triangle3df& outTriangle) const
 {
-    if (!Picked)
+    if (!Picked || Refused)
         return false;
     outPoint = PickedPoint;
     outTriangle = PickedTriangle;

@@ -30,7 +30,8 @@ public:
     bool isSettled(f32 bound) const override;
     void settle(f32 bound) override;
 
-    // The pick so far; false when nothing was picked.
+    // The pick so far; false when nothing was picked, or when the owner of the calling
+    // thread's allocations had no room for the triangles or hits the pick needed.
     bool getPick(core::vector3df& outPoint, core::triangle3df& outTriangle) const;
 
     const core::line3df& getRay() const override { return Ray; }
@@ -61,6 +62,7 @@ private:
     // The pick made so far: the squared distance of its hit, FLT_MAX before one.
     f32 Nearest;
     bool Picked;
+    bool Refused;
     core::vector3df PickedPoint;
     core::triangle3df PickedTriangle;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/scratchRoom.h"
 #include "engine/core/tarnMath.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -94,10 +95,8 @@ CSceneCollisionManager::~CSceneCollisionManager()
 s32 CSceneCollisionManager::reserveTriangles(const ITriangleSelector* selector)
 {
     const s32 count = selector->getTriangleCount();
-    if (count <= 0)
+    if (count <= 0 || !core::growScratch(Triangles, static_cast<u32>(count)))
         return 0;
-    if (Triangles.size() < static_cast<u32>(count))
-        Triangles.set_used(static_cast<u32>(count));
     return count;
 }
 

@@ -2,6 +2,7 @@
 // objects, the material renderer services and the GPU programming services.
 #include <vector>
 
+#include "engine/core/scratchRoom.h"
 #include "engine/core/tarnLog.h"
 #include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/video/opengl/COpenGLDriver.h"
@@ -476,11 +477,12 @@ void COpenGLDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCoun
     } else if (!IndexBufferBound) {
         return;
     }
+    // The colours' copy grows only for an owner of the drawing's allocations with room for it.
+    if (vertices && !core::growScratch(VertexColorBuffer, vertexCount * 4))
+        return;
     CNullDriver::drawVertexPrimitiveList(vertices, vertexCount, indexList, primitiveCount, vType, pType, iType);
 
     if (vertices) {
-        if (VertexColorBuffer.size() < vertexCount * 4)
-            VertexColorBuffer.set_used(vertexCount * 4);
         reorderColors(VertexColorBuffer.pointer(), static_cast<const u8*>(vertices), vertexCount,
                       vertexStride(vType), 4);
     }

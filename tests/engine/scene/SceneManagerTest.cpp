@@ -11,6 +11,7 @@
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/nodes/IMeshSceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
+#include "tests/support/testAllocationOwner.h"
 
 using namespace tarn;
 using namespace scenetest;
@@ -226,16 +227,6 @@ TEST_F(SceneManagerTest, OnlyTheNearestLightsWithinTheDriverLimitRender)
 
 namespace {
 
-// The owner that the test's counting lets the calling thread allocate for.
-thread_local u32 TestOwner = 0;
-
-u32 switchTestOwner(u32 owner)
-{
-    const u32 previous = TestOwner;
-    TestOwner = owner;
-    return previous;
-}
-
 // A camera that notes whom its registrations allocate for.
 class COwnerNotingCamera : public scene::CCameraSceneNode
 {
@@ -277,7 +268,7 @@ private:
 // for the owner the node was made for.
 TEST_F(SceneManagerTest, EveryPassAllocatesForTheNodesOwner)
 {
-    core::CAllocationOwner::install({switchTestOwner, nullptr});
+    core::CAllocationOwner::install({tarn::test::switchTestOwner, nullptr});
     const u32 owner = 7;
     std::vector<u32> cameraOwners;
     std::vector<u32> drawingOwners;

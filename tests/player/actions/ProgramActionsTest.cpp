@@ -18,6 +18,7 @@
 #include "sound/ISound.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/documentDevice.h"
+#include "tests/support/testAllocationOwner.h"
 
 namespace {
 
@@ -132,6 +133,23 @@ TEST_F(ProgramActions, PlaySoundIn2DStartsPausedThenSetsTheVolumeAndPlays)
     ASSERT_NE(nullptr, play.Sound);
     EXPECT_FLOAT_EQ(0.25f, play.Sound->getVolume());
     EXPECT_FALSE(play.Sound->isPaused());
+    action->drop();
+}
+
+// Where allocations count for an owner past its bound (a copy's behaviour acts for a document
+// that keeps too much), the sound does not start.
+TEST_F(ProgramActions, PlaySoundForAnOwnerPastItsBoundStartsNothing)
+{
+    core::CAllocationOwner::install({tarn::test::switchTestOwner, [](u32, u64) { return false; }});
+    CVQActionPlaySound* action = makePlaySound();
+    {
+        const core::CAllocationOwner owner(7);
+        action->execute(Node, SceneManager);
+    }
+    EXPECT_TRUE(Sound->Plays.empty());
+    action->execute(Node, SceneManager);
+    EXPECT_EQ(1u, Sound->Plays.size()) << "where allocations count for no owner";
+    core::CAllocationOwner::install({nullptr, nullptr});
     action->drop();
 }
 

@@ -3,21 +3,30 @@
 // clones, variables and printing.
 #include "tests/player/shell/playerTestSupport.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/io/CAttributes.h"
 #include "engine/scene/nodes/IAnimatedMeshSceneNode.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
+#include "engine/scene/nodes/IMeshSceneNode.h"
+#include "engine/scene/meshes/CGeometryCreator.h"
+#include "engine/scene/ITriangleSelector.h"
+#include "engine/scene/ISceneCollisionManager.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/actions/CVQActionCloneSceneNode.h"
+#include "player/actions/CVQActionSetOrChangeAVariable.h"
+#include "player/actions/CVQActionSetOverlayText.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
@@ -30,6 +39,7 @@
 #include <js/GCAPI.h>
 
 #include <filesystem>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <set>
@@ -247,6 +257,101 @@ TEST_F(PlayerNatives, ParticlesOfACopyCountAndStopAtTheBound)
     EXPECT_FALSE(copies()[0]->getParticles().empty());
     EXPECT_LE(memory.held(), memory.bound());
     EXPECT_TRUE(ownParticles > 0 || !fountain->getParticles().empty()) << "the document's node goes on";
+}
+
+// What a copy's behaviours make after the copy was made (the click test's triangle selector,
+// the triangles a pick lists, what their actions make) is made only while the document has
+// room for it: at the bound the behaviour does without (no hit, no new copy, the overlay keeps
+// its text, no variable), and once there is room it is made.
+TEST_F(PlayerNatives, ACopysBehavioursMakeTheirWorkOnlyWithRoomForIt)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
+        room->getRootSceneNode(), room, 77, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
+    overlay->drop();
+    scene::IMesh* triangle = static_cast<scene::IMeshSceneNode*>(room->getSceneNodeFromName("wall"))->getMesh();
+    CQueltMeshSceneNode* block = new CQueltMeshSceneNode(nullptr, triangle, room->getRootSceneNode(), room, -1);
+    block->setName("block");
+    block->drop();
+    ASSERT_TRUE(run("vqbCloneSceneNode(vqbGetSceneNodeFromName('block'));"));
+    scene::ISceneNode* copy = *room->getRootSceneNode()->getChildren().getLast();
+    ASSERT_NE(copy, block);
+    ASSERT_EQ(copy->getTriangleSelector(), nullptr);
+
+    core::line3df ray(core::vector3df(0.2f, 0.2f, 10.f), core::vector3df(0.2f, 0.2f, -10.f));
+    copy->getAbsoluteTransformation().transformVector(ray.start);
+    copy->getAbsoluteTransformation().transformVector(ray.end);
+    CVQActionCloneSceneNode* cloning = new CVQActionCloneSceneNode();
+    cloning->Node.CurrentNode = true;
+    CVQActionSetOverlayText* texting = new CVQActionSetOverlayText();
+    texting->Overlay.Id = 77;
+    texting->Text = "shown";
+    CVQActionSetOrChangeAVariable* naming = new CVQActionSetOrChangeAVariable();
+    naming->Terms.VariableName = "made";
+    naming->Terms.Value = "shown";
+    const auto nodes = [room] { return room->getRootSceneNode()->getChildren().size(); };
+    // A pick among more triangles than the scene's collision scratch holds yet.
+    scene::SMesh* ball = scene::createSphereMesh(5.f, 8, 8);
+    scene::ITriangleSelector* ballSelector = room->createTriangleSelector(ball, block);
+    ball->drop();
+    const core::line3df throughBall(core::vector3df(0.7f, 0.3f, 10.f), core::vector3df(0.7f, 0.3f, -10.f));
+    const struct
+    {
+        const char* What;
+        std::function<bool()> Done;
+    } works[] = {
+        {"the click test's selector",
+         [&] {
+             return scene::CQueltAnimatorOnClick::isNodeHitByRay(room, copy, ray, false, false, nullptr)
+                 && copy->getTriangleSelector();
+         }},
+        {"the pick's triangles",
+         [&] {
+             core::vector3df point;
+             core::triangle3df hit;
+             return room->getSceneCollisionManager()->getCollisionPoint(throughBall, ballSelector, point, hit, false);
+         }},
+        {"a copy its action makes",
+         [&] {
+             const size_t before = nodes();
+             cloning->execute(copy, room);
+             return nodes() == before + 1;
+         }},
+        {"a text its action sets",
+         [&] {
+             texting->execute(copy, room);
+             return overlay->getText() == "shown";
+         }},
+        {"a variable its action sets",
+         [&] {
+             naming->execute(copy, room);
+             IVQVariable* made = Player->getVariable("made", false);
+             const bool set = made && std::string(made->getString()) == "shown";
+             if (made)
+                 made->drop();
+             return set;
+         }},
+    };
+
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    const s64 filler = static_cast<s64>(memory.bound() - memory.held());
+    memory.addMeasured(filler);
+    for (const auto& work : works) {
+        // The frame's passes count what a copy's behaviours do for the copy's owner.
+        const core::CAllocationOwner owner(copy->getAllocationOwner());
+        EXPECT_FALSE(work.Done()) << work.What << " at the bound";
+        EXPECT_LE(memory.held(), memory.bound()) << work.What;
+    }
+    memory.addMeasured(-filler);
+    for (const auto& work : works) {
+        const core::CAllocationOwner owner(copy->getAllocationOwner());
+        EXPECT_TRUE(work.Done()) << work.What << " with room";
+    }
+    cloning->drop();
+    texting->drop();
+    naming->drop();
+    ballSelector->drop();
 }
 
 // A line the console would keep past the bound is refused and not shown.

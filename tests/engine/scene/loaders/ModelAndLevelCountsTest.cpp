@@ -20,6 +20,7 @@
 #include "tests/engine/scene/modelFileBuilders.h"
 #include "tests/engine/scene/sceneTestHelpers.h"
 #include "tests/support/allocationCounting.h"
+#include "tests/support/testAllocationOwner.h"
 
 using namespace scenetest;
 
@@ -235,21 +236,6 @@ TEST(ModelAndLevelCounts, LoadsAllocateInProportionToTheFileWhateverItsCountsCla
     }
 }
 
-thread_local u32 TestOwner = 0;
-
-u32 switchTestOwner(u32 owner)
-{
-    const u32 previous = TestOwner;
-    TestOwner = owner;
-    return previous;
-}
-
-// An owner with room for a few kilobytes.
-bool hasFewKilobytes(u32, u64 bytes)
-{
-    return bytes <= 4096;
-}
-
 // A text mesh of count vertices and one triangle.
 std::string xVertices(u32 count)
 {
@@ -353,7 +339,7 @@ std::vector<SCountCase> roomyCases()
 // no room for fails before it allocates them, and the thread's refusals tell why.
 TEST(ModelAndLevelCounts, ALoadTheOwnerHasNoRoomForIsRefusedAndCounted)
 {
-    core::CAllocationOwner::install({switchTestOwner, hasFewKilobytes});
+    core::CAllocationOwner::install({tarn::test::switchTestOwner, tarn::test::hasFewKilobytes});
     for (const SCountCase& c : roomyCases()) {
         SCOPED_TRACE(c.Name);
         meshfiletest::SSceneFixture scene;

@@ -1,5 +1,6 @@
 // 3D drawing of the OpenGL driver: every built-in material type, a lit mesh from buffer
-// objects, stencil shadows and the index check, checked by reading the frames back.
+// objects (made only with their owner's room), stencil shadows and the index check, checked by
+// reading the frames back.
 #include "tests/engine/video/opengl/openGLTestSupport.h"
 
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/video/opengl/COpenGLDriver.h"
 #include "engine/video/opengl/COpenGLMaterialRenderer.h"
+#include "tests/support/testAllocationOwner.h"
 
 namespace tarn {
 namespace video {
@@ -247,6 +249,33 @@ TEST_F(OpenGLDriverTest, LightsAMeshFromBufferObjects)
     ASSERT_NE(nullptr, link);
     EXPECT_NE(0u, link->VertexBufferName);
     EXPECT_NE(0u, link->IndexBufferName);
+    Driver->removeHardwareBuffer(grid);
+    grid->drop();
+}
+
+// A buffer object that the owner of the drawing's allocations has no room for is not made: the
+// mesh is drawn from memory, and gets its buffer object when drawn with room.
+TEST_F(OpenGLDriverTest, ABufferObjectWaitsForItsOwnersRoom)
+{
+    scene::CMeshBuffer<S3DVertex>* grid = createGrid(24);
+    SMaterial unlit = grid->Material;
+    unlit.Lighting = false;
+    core::CAllocationOwner::install({tarn::test::switchTestOwner, tarn::test::hasFewKilobytes});
+    for (u32 owner : {7u, 0u}) {
+        const core::CAllocationOwner drawing(owner);
+        Driver->beginScene(true, true, Clear);
+        set3DView();
+        Driver->setMaterial(unlit);
+        Driver->drawMeshBuffer(grid);
+        IImage* shot = finishFrame();
+        ASSERT_NE(nullptr, shot);
+        EXPECT_EQ(grid->getIndexCount() / 3, Driver->getPrimitiveCountDrawn()) << "owner " << owner;
+        EXPECT_TRUE(colorNear(SColor(255, 255, 255, 255), framePixel(shot, 32, 32))) << "owner " << owner;
+        shot->drop();
+        const bool made = static_cast<COpenGLDriver*>(Driver)->getBufferLink(grid) != nullptr;
+        EXPECT_EQ(owner == 0, made) << "owner " << owner;
+    }
+    core::CAllocationOwner::install({nullptr, nullptr});
     Driver->removeHardwareBuffer(grid);
     grid->drop();
 }
