@@ -294,6 +294,9 @@ std::vector<SCountCase> roomyTextAndSceneCases()
     csm.meshes[0][0].vertices.resize(100, leveltest::csmVertex(0, 0, 0));
     leveltest::DMFMap dmf;
     dmf.objects[0].vertices.resize(200, "0;0;0");
+    leveltest::DMFMap fields;
+    for (u32 field = 0; field < 1000; ++field)
+        fields.objects[0].vertices[0] += ";0";
     leveltest::MY3DFile faces;
     faces.meshes[0].faces.assign(200, {0, 1, 2});
     std::string vertices;
@@ -308,6 +311,7 @@ std::vector<SCountCase> roomyTextAndSceneCases()
             {"Ogre", "roomy.mesh", ogrefiletest::buildOgreMesh(ogre), false},
             {"CSM", "roomy.csm", leveltest::buildCSM(csm), false},
             {"DMF lines", "roomy.dmf", meshfiletest::bytesOf(leveltest::buildDMF(dmf)), false},
+            {"DMF line of 1000 fields", "roomy.dmf", meshfiletest::bytesOf(leveltest::buildDMF(fields)), false},
             {"MY3D faces", "roomy.my3d", leveltest::buildMY3D(faces), false},
             {"MY3D run-length picture", "roomy.my3d", leveltest::buildMY3D(my3dRunPicture()), false},
             {"XML", "roomy.xml", meshfiletest::bytesOf(xml), false}};
