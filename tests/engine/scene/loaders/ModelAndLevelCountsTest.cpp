@@ -87,6 +87,11 @@ void addMD2Cases(std::vector<SCountCase>& cases)
         {"vertex count", 24}, {"texture coordinate count", 28}, {"triangle count", 32}, {"frame count", 40}};
     for (const auto& field : fields)
         cases.push_back({std::string("MD2 ") + field.first, "lying.md2", with32(md2, field.second, Lie), false});
+    // 64 KB that would build 108 MB.
+    MD2Model repeated = triangleMD2(std::vector<std::string>(1000, "run"), std::vector<f32>(1000, 0.f));
+    for (u32 copy = 0; copy < 1000; ++copy)
+        repeated.triangles.insert(repeated.triangles.end(), {0, 0, 0, 0, 0, 0});
+    cases.push_back({"MD2 frames of triangles repeating one vertex", "repeated.md2", buildMD2(repeated), false});
 }
 
 void addMD3Cases(std::vector<SCountCase>& cases)
