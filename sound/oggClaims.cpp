@@ -5,6 +5,7 @@
 #include <ogg/ogg.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -35,7 +36,7 @@ constexpr s64 MOST_USED_ENTRIES = 1 << 16;
 // and block per 4 bytes of the comment header at most; a used codebook entry's code, index and
 // length (each as it is sorted and kept); what decoding takes beside the channels' buffers;
 // the Ogg library's pages and packets.
-constexpr s64 BOOK_RECORD_BYTES = 4096;
+constexpr s64 SETUP_RECORD_BYTES = 4096;
 constexpr s64 STREAM_RECORD_BYTES = 16 << 10;
 constexpr s64 COMMENT_BYTES_PER_BYTE = 10;
 constexpr s64 USED_ENTRY_BYTES = 16;
@@ -46,7 +47,7 @@ constexpr s64 PAGES_ALLOWANCE = 3 * MOST_PAGE_BYTES;
 class CBits
 {
 public:
-    CBits(const std::vector<u8>& packet)
+    explicit CBits(const std::vector<u8>& packet)
     {
         oggpack_readinit(&Buffer, const_cast<u8*>(packet.data()), static_cast<long>(packet.size()));
     }
@@ -135,7 +136,7 @@ public:
         for (long residue = 0; residue < residues && readResidue(); ++residue) {
         }
         const long mappings = Bits.read(6) + 1;
-        Bytes += std::max<long>(mappings, 0) * BOOK_RECORD_BYTES;
+        Bytes += std::max<long>(mappings, 0) * SETUP_RECORD_BYTES;
         return Bytes;
     }
 
@@ -208,7 +209,7 @@ private:
             return false;
         }
         Books.push_back(book);
-        Bytes += BOOK_RECORD_BYTES + book.Entries + values * 8 + used * (USED_ENTRY_BYTES + (values ? 4 * book.Dim : 0));
+        Bytes += SETUP_RECORD_BYTES + book.Entries + values * 8 + used * (USED_ENTRY_BYTES + (values ? 4 * book.Dim : 0));
         return true;
     }
 
@@ -224,7 +225,7 @@ private:
     bool readFloor()
     {
         const long type = Bits.read(16);
-        Bytes += BOOK_RECORD_BYTES;
+        Bytes += SETUP_RECORD_BYTES;
         if (type == 0) {
             // Its linear maps, one for each block size.
             Bytes += 4 * (Stream.ShortBlock + Stream.LongBlock + 2);
@@ -269,12 +270,12 @@ private:
             return false;
         s64 stagedBooks = 0;
         for (long partition = 0; partition < partitions; ++partition) {
-            long cascade = Bits.read(3);
-            if (Bits.read(1) == 1)
-                cascade |= Bits.read(5) << 3;
-            if (cascade < 0)
+            const long low = Bits.read(3);
+            const long high = Bits.read(1) == 1 ? Bits.read(5) : 0;
+            if (low < 0 || high < 0)
                 return false;
-            stagedBooks += __builtin_popcountl(static_cast<unsigned long>(cascade));
+            const long cascade = high << 3 | low;
+            stagedBooks += static_cast<s64>(std::bitset<8>(static_cast<unsigned long>(cascade)).count());
         }
         // The partition map: a pointer and a block of the group book's dimensions for each
         // combination of partitions, no more than the group book's entries.
@@ -282,7 +283,7 @@ private:
         s64 combinations = 1;
         for (s64 d = 0; d < group.Dim && combinations <= group.Entries; ++d)
             combinations *= partitions;
-        Bytes += BOOK_RECORD_BYTES + std::min(combinations, group.Entries) * (8 + 4 * group.Dim + 24);
+        Bytes += SETUP_RECORD_BYTES + std::min(combinations, group.Entries) * (8 + 4 * group.Dim + 24);
         return Bits.skip(8 * stagedBooks);
     }
 
@@ -358,6 +359,9 @@ private:
     s64 findCapture(s64 position)
     {
         u8 bytes[CAPTURE_SEARCH_BYTES];
+        // Most pages follow the last one.
+        if (readAt(position, bytes, 4) && std::memcmp(bytes, "OggS", 4) == 0)
+            return position;
         while (position >= 0 && position + 4 <= Size) {
             const s32 count = static_cast<s32>(std::min<s64>(Size - position, sizeof(bytes)));
             if (!readAt(position, bytes, count))
