@@ -114,7 +114,7 @@ TEST(OggStream, AReaderThatCannotSeekGivesAStreamOfUnknownLength)
 TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
 {
     const std::string encoded = encodeOgg(1, RATE, FRAMES, tone);
-    const std::string residues = claimingOgg(1 << 16, 16, 64);
+    const std::string residues = claimingOgg(16, 16, 64);
     std::string badChecksum = residues;
     // A byte of the setup's page (the comment's page is the second one).
     badChecksum[badChecksum.size() - 20] ^= 0x55;
@@ -130,9 +130,9 @@ TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
         {"an encoded tone", encoded, nullptr, 128 << 10, mb},
         {"its pages cut short", encoded.substr(0, 1000), nullptr, 0, 384 << 10},
         {"3 channels", encodeOgg(3, RATE, 2000, tone), "it has more than 2 channels", 0, 0},
-        {"a codebook of 2^20 entries in 8 bytes", claimingOgg(1 << 20, 1, 1),
+        {"a codebook of 2^20 entries in 12 bytes", claimingOgg(20, 1, 1),
          "a codebook uses more entries than the library can decode", 0, 0},
-        {"a codebook of 2^16 entries", claimingOgg(1 << 16, 16, 1), nullptr, 6 * mb, 10 * mb},
+        {"a codebook of 2^16 entries", claimingOgg(16, 16, 1), nullptr, 6 * mb, 10 * mb},
         {"64 residues mapping its 2^16 partitions", residues, nullptr, 256 * mb, 512 * mb},
         {"those residues behind a wrong checksum", badChecksum, nullptr, 0, mb},
         {"those residues chained after a tone", encoded + residues, nullptr, 256 * mb, 512 * mb},

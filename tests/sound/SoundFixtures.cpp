@@ -152,23 +152,16 @@ private:
     oggpack_buffer Bits;
 };
 
-u32 bitsOf(u32 value)
-{
-    u32 bits = 0;
-    for (; value > 0; value >>= 1)
-        ++bits;
-    return bits;
-}
-
-std::string claimingSetup(u32 entries, u32 dim, u32 residues)
+std::string claimingSetup(u32 lengthBits, u32 dim, u32 residues)
 {
     CSetupWriter setup;
     setup.put(5, 8);
     for (const char letter : std::string("vorbis"))
         setup.put(static_cast<u8>(letter), 8);
     // One codebook, ordered: every entry of the one length that fills the code space.
+    const u32 entries = 1u << lengthBits;
     setup.put(0, 8).put(0x564342, 24).put(dim, 16).put(entries, 24).put(1, 1);
-    setup.put(bitsOf(entries) - 2, 5).put(entries, static_cast<int>(bitsOf(entries))).put(0, 4);
+    setup.put(lengthBits - 1, 5).put(entries, static_cast<int>(lengthBits + 1)).put(0, 4);
     // One time; one floor 1 without partitions.
     setup.put(0, 6).put(0, 16).put(0, 6).put(1, 16).put(0, 5).put(0, 2).put(0, 4);
     // The residues: type 2, two partitions classified by the codebook, no stages.
@@ -183,7 +176,7 @@ std::string claimingSetup(u32 entries, u32 dim, u32 residues)
 
 } // namespace
 
-std::string claimingOgg(u32 entries, u32 dim, u32 residues)
+std::string claimingOgg(u32 lengthBits, u32 dim, u32 residues)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -195,7 +188,7 @@ std::string claimingOgg(u32 entries, u32 dim, u32 residues)
     vorbis_analysis_init(&dsp, &info);
     ogg_packet header, commentHeader, codeHeader;
     vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
-    const std::string setup = claimingSetup(entries, dim, residues);
+    const std::string setup = claimingSetup(lengthBits, dim, residues);
     ogg_packet claimingHeader = codeHeader;
     claimingHeader.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(setup.data()));
     claimingHeader.bytes = static_cast<long>(setup.size());

@@ -367,7 +367,7 @@ TEST_F(PlayedSounds, ASoundFileClaimingMoreThanTheRoomIsRefusedBeforeItsDecoderA
          failure("short.s3m", pastBound), false},
         {"1 MB, all held", "long.xm", wavrel_test::xmModule(1u << 20, 1u << 20), 64 << 20, "", true},
         {"4 KB, all held", "short.s3m", wavrel_test::s3mModule(4000, 4000), 64 << 20, "", true},
-        {"400 MB of residues in 420 bytes", "lying.ogg", wavrel_test::claimingOgg(1 << 16, 16, 64), 64 << 20,
+        {"400 MB of residues in a file of 1 KB", "lying.ogg", wavrel_test::claimingOgg(16, 16, 64), 64 << 20,
          failure("lying.ogg", pastBound), false},
         {"a 12-second tone", "long.ogg", slurp(File), 64 << 20, "", true},
     };
