@@ -1,5 +1,8 @@
 #include "sound/COggStream.h"
 
+#include "engine/core/CAllocationOwner.h"
+#include "sound/oggClaims.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <climits>
@@ -59,8 +62,13 @@ COggStream::~COggStream()
     delete File;
 }
 
+// What the library keeps for the file is mostly in blocks too small to be refused one by one, so
+// its owner's room is asked for all of it first.
 bool COggStream::open()
 {
+    const SOggClaims claims = checkOggClaims(Reader);
+    if (claims.Refusal || !tarn::core::CAllocationOwner::allows(static_cast<u64>(claims.LibraryBytes)))
+        return false;
     const ov_callbacks callbacks = {readCallback, seekCallback, closeOggCallback, tellCallback};
     if (ov_open_callbacks(Reader, File, nullptr, 0, callbacks) != 0)
         return false;

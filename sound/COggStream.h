@@ -12,7 +12,9 @@ class COggStream : public CReaderStream
 {
 public:
     // Grabs the reader and opens it with vorbisfile; data vorbisfile refuses (or with more
-    // than 2 channels) leaves the stream without reader (isOpen is false).
+    // than 2 channels), a file whose headers checkOggClaims refuses, or one whose allocation
+    // owner has no room for what vorbisfile would keep for it, leaves the stream without
+    // reader (isOpen is false).
     explicit COggStream(IByteReader* reader);
     ~COggStream() override;
 

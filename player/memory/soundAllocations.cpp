@@ -98,8 +98,8 @@ void giveBack(const SCountedBlock& counted)
 
 // The libraries check what they allocate in large blocks (the module library's samples, the
 // Ogg Vorbis setup) but not every small one (the module library's resampler is used
-// unchecked), so only large blocks are ever refused; the module stream asks for the room of
-// the module library's small blocks before the library reads a module.
+// unchecked), so only large blocks are ever refused; the module and Ogg streams ask for the
+// room of their library's small blocks before the library reads a file.
 const std::size_t RefusableBlockBytes = 64 << 10;
 
 // A large block the account has no room for is refused before it is allocated, as the C

@@ -5,8 +5,8 @@
 // (Ogg Vorbis, tracker modules) take from the C allocator counts, by the address and size of
 // each block, for the account of the allocating thread until the block is freed; a block of
 // 64 KB or more that the account has no room for is refused, so the library fails as without
-// memory, and so is a module whose small blocks the account has no room for (what the module
-// stream reckons from its header), before the library reads it. No sound starts for a document whose natives hold more than their bound.
+// memory, and so is a module or Ogg Vorbis file whose small blocks the account has no room for
+// (what the module or Ogg stream reckons from its headers), before the library reads it. No sound starts for a document whose natives hold more than their bound.
 #ifndef TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 #define TARN_PLAYER_MEMORY_SOUND_ALLOCATIONS_H
 

@@ -1,5 +1,6 @@
 #include "sound/CMemoryFileReader.h"
 #include "sound/COggStream.h"
+#include "sound/oggClaims.h"
 #include "tests/sound/SoundFixtures.h"
 #include "tests/sound/SoundTestSupport.h"
 
@@ -105,4 +106,47 @@ TEST(OggStream, AReaderThatCannotSeekGivesAStreamOfUnknownLength)
     EXPECT_EQ(stream->readFrames(samples.data(), FRAMES + 100), FRAMES);
     EXPECT_FALSE(stream->setPosition(0));
     stream->drop();
+}
+
+// The headers tell what the library would keep before it reads them: a stream's setup is read
+// as the library reads it, pages are taken only within the file and with their checksums, and
+// every chained stream counts. A codebook the library could not sort is refused.
+TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
+{
+    const std::string encoded = encodeOgg(1, RATE, FRAMES, tone);
+    const std::string residues = claimingOgg(16, 16, 64);
+    std::string badChecksum = residues;
+    // A byte of the setup's page (the comment's page is the second one).
+    badChecksum[badChecksum.size() - 20] ^= 0x55;
+    const s64 mb = 1 << 20;
+    const struct
+    {
+        const char* Claim;
+        std::string Bytes;
+        const char* Refusal;
+        s64 Least;
+        s64 Most;
+    } cases[] = {
+        {"an encoded tone", encoded, nullptr, 128 << 10, mb},
+        {"its pages cut short", encoded.substr(0, 1000), nullptr, 0, 384 << 10},
+        {"3 channels", encodeOgg(3, RATE, 2000, tone), "it has more than 2 channels", 0, 0},
+        {"a codebook of 2^20 entries in 12 bytes", claimingOgg(20, 1, 1),
+         "a codebook uses more entries than the library can decode", 0, 0},
+        {"a codebook of 2^16 entries", claimingOgg(16, 16, 1), nullptr, 6 * mb, 10 * mb},
+        {"64 residues mapping its 2^16 partitions", residues, nullptr, 256 * mb, 512 * mb},
+        {"those residues behind a wrong checksum", badChecksum, nullptr, 0, mb},
+        {"those residues chained after a tone", encoded + residues, nullptr, 256 * mb, 512 * mb},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Claim);
+        IByteReader* reader = new CMemoryFileReader(c.Bytes.data(), static_cast<s32>(c.Bytes.size()), "claims.ogg", false);
+        const SOggClaims claims = checkOggClaims(reader);
+        EXPECT_EQ(reader->getPosition(), 0);
+        reader->drop();
+        EXPECT_STREQ(claims.Refusal, c.Refusal);
+        if (!c.Refusal) {
+            EXPECT_GE(claims.LibraryBytes, c.Least);
+            EXPECT_LE(claims.LibraryBytes, c.Most);
+        }
+    }
 }

@@ -134,6 +134,83 @@ std::string encodeOgg(s32 channels, s32 sampleRate, s32 frames,
 
 namespace {
 
+// A setup header as the Vorbis library reads it, field by field.
+class CSetupWriter
+{
+public:
+    CSetupWriter() { oggpack_writeinit(&Bits); }
+    ~CSetupWriter() { oggpack_writeclear(&Bits); }
+
+    CSetupWriter& put(u32 value, int bits)
+    {
+        oggpack_write(&Bits, value, bits);
+        return *this;
+    }
+    std::string bytes() { return std::string(reinterpret_cast<const char*>(oggpack_get_buffer(&Bits)), oggpack_bytes(&Bits)); }
+
+private:
+    oggpack_buffer Bits;
+};
+
+std::string claimingSetup(u32 lengthBits, u32 dim, u32 residues)
+{
+    CSetupWriter setup;
+    setup.put(5, 8);
+    for (const char letter : std::string("vorbis"))
+        setup.put(static_cast<u8>(letter), 8);
+    // One codebook, ordered: every entry of the one length that fills the code space.
+    const u32 entries = 1u << lengthBits;
+    setup.put(0, 8).put(0x564342, 24).put(dim, 16).put(entries, 24).put(1, 1);
+    setup.put(lengthBits - 1, 5).put(entries, static_cast<int>(lengthBits + 1)).put(0, 4);
+    // One time; one floor 1 without partitions.
+    setup.put(0, 6).put(0, 16).put(0, 6).put(1, 16).put(0, 5).put(0, 2).put(0, 4);
+    // The residues: type 2, two partitions classified by the codebook, no stages.
+    setup.put(residues - 1, 6);
+    for (u32 residue = 0; residue < residues; ++residue)
+        setup.put(2, 16).put(0, 24).put(0, 24).put(0, 24).put(1, 6).put(0, 8).put(0, 4).put(0, 4);
+    // One mapping of one submap, one mode, the framing bit.
+    setup.put(0, 6).put(0, 16).put(0, 1).put(0, 1).put(0, 2).put(0, 8).put(0, 8).put(0, 8);
+    setup.put(0, 6).put(0, 1).put(0, 16).put(0, 16).put(0, 8).put(1, 1);
+    return setup.bytes();
+}
+
+} // namespace
+
+std::string claimingOgg(u32 lengthBits, u32 dim, u32 residues)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, 44100, 0.6f) != 0)
+        std::abort();
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    const std::string setup = claimingSetup(lengthBits, dim, residues);
+    ogg_packet claimingHeader = codeHeader;
+    claimingHeader.packet = reinterpret_cast<unsigned char*>(const_cast<char*>(setup.data()));
+    claimingHeader.bytes = static_cast<long>(setup.size());
+
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 2);
+    std::string file;
+    ogg_page page;
+    for (ogg_packet* packet : {&header, &commentHeader, &claimingHeader}) {
+        ogg_stream_packetin(&stream, packet);
+        while (ogg_stream_flush(&stream, &page))
+            appendPage(file, page);
+    }
+    ogg_stream_clear(&stream);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return file;
+}
+
+namespace {
+
 std::string bigEndian16(u32 value)
 {
     return {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};

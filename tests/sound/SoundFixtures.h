@@ -32,6 +32,12 @@ std::string sampleBytes(const std::vector<wavrel::s16>& samples);
 std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 frames,
                       const std::function<float(wavrel::s32, wavrel::s32)>& sample);
 
+// An Ogg Vorbis file (stream serial 2) of an encoder's identification and comment headers for
+// one channel at 44100 Hz and a setup whose codebook has 2^lengthBits entries of `dim`
+// dimensions, all used, and whose `residues` residues (1 to 64) each divide their partitions in
+// two by that codebook; no audio follows.
+std::string claimingOgg(wavrel::u32 lengthBits, wavrel::u32 dim, wavrel::u32 residues);
+
 // A 4-channel MOD module with one pattern that plays a square-wave note on channel 1 and
 // breaks after `rows` rows (at speed 6 and 125 BPM, 0.12 s each), then loops to its start.
 // An endless module has pattern loops (E61) on channel 2 at row 1 and on channels 1 and 2

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/numberParsing.h"
 #include "engine/io/IAttributes.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
@@ -105,10 +106,18 @@ CTexts readDMFLines(io::IReadFile* file)
     return lines;
 }
 
-// Trimmed tokens between separators; no token after a separator at the very end.
+// What a token takes at most beside its characters: its text and the smallest block.
+const u64 TOKEN_BYTES = sizeof(core::stringc) + 32;
+
+// Trimmed tokens between separators; no token after a separator at the very end. None when
+// the allocation owner has no room for them.
 CTexts splitDMFLine(const core::stringc& text, c8 separator)
 {
     CTexts tokens;
+    const u32 count = static_cast<u32>(std::count(text.c_str(), text.c_str() + text.size(), separator)) + 1;
+    if (!core::CAllocationOwner::allows(count * TOKEN_BYTES + text.size()))
+        return tokens;
+    tokens.reallocate(count);
     u32 position = 0;
     while (position < text.size()) {
         u32 end = position;
@@ -449,6 +458,7 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
 {
     if (!file)
         return nullptr;
+    const u64 refusedBefore = core::CAllocationOwner::refusals();
     CTexts lines = readDMFLines(file);
     if (lines.empty())
         return nullptr;
@@ -464,6 +474,9 @@ IAnimatedMesh* CDMFLoader::createMesh(io::IReadFile* file)
     core::array<SDMFCorner> corners;
     core::array<SDMFFace> faces;
     map.readFaces(materials.size(), corners, faces);
+    // A line whose fields the owner had no room for.
+    if (core::CAllocationOwner::refusals() != refusedBefore)
+        return nullptr;
 
     const bool flipAlpha = parameters->getAttributeAsBool("DMF_FlipAlpha");
     CMaterialBuffers buffers(materials.size());

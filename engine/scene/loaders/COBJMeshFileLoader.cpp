@@ -28,6 +28,12 @@ bool isWhitespace(c8 c)
     return c == ' ' || (c >= 9 && c <= 13);
 }
 
+// A record's key: its name and group, apart.
+std::string nameAndGroup(const core::stringc& name, const core::stringc& group)
+{
+    return std::string(name.c_str()) + '\0' + group.c_str();
+}
+
 bool startsWithDigit(const core::stringc& word)
 {
     return word.size() && word[0] >= '0' && word[0] <= '9';
@@ -335,7 +341,7 @@ IAnimatedMesh* COBJMeshFileLoader::createMesh(io::IReadFile* file)
     core::array<c8> text;
     if (!file || !readWhole(file, text))
         return nullptr;
-    Materials.push_back(new SObjMtl());
+    addMaterial(new SObjMtl());
     SObjMtl* current = Materials[0];
     const core::stringc relativePath =
         (FileSystem ? FileSystem->getFileDir(file->getFileName()) : core::stringc(".")) + "/";
@@ -447,21 +453,24 @@ void COBJMeshFileLoader::readFace(const c8* lineStart, const c8* lineEnd, const 
 COBJMeshFileLoader::SObjMtl* COBJMeshFileLoader::findMtl(const core::stringc& materialName,
                                                           const core::stringc& groupName)
 {
-    SObjMtl* ungrouped = nullptr;
-    for (u32 i = 0; i < Materials.size(); ++i) {
-        if (!(Materials[i]->Name == materialName))
-            continue;
-        if (Materials[i]->Group == groupName)
-            return Materials[i];
-        if (Materials[i]->Group.size() == 0)
-            ungrouped = Materials[i];
-    }
-    if (!ungrouped)
+    const auto found = MaterialsByNameAndGroup.find(nameAndGroup(materialName, groupName));
+    if (found != MaterialsByNameAndGroup.end())
+        return found->second;
+    const auto ungrouped = UngroupedMaterials.find(materialName.c_str());
+    if (ungrouped == UngroupedMaterials.end())
         return nullptr;
-    SObjMtl* copy = new SObjMtl(*ungrouped);
+    SObjMtl* copy = new SObjMtl(*ungrouped->second);
     copy->Group = groupName;
-    Materials.push_back(copy);
+    addMaterial(copy);
     return copy;
+}
+
+void COBJMeshFileLoader::addMaterial(SObjMtl* material)
+{
+    Materials.push_back(material);
+    MaterialsByNameAndGroup.emplace(nameAndGroup(material->Name, material->Group), material);
+    if (material->Group.size() == 0)
+        UngroupedMaterials[material->Name.c_str()] = material;
 }
 
 void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& relativePath)
@@ -483,7 +492,7 @@ void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& relati
         const c8 second = lineStart + 1 != lineEnd ? lineStart[1] : 0;
         if (lineStart[0] == 'n') {
             if (current)
-                Materials.push_back(current);
+                addMaterial(current);
             current = new SObjMtl();
             current->Name = words.next(NAME_LENGTH);
             return;
@@ -525,7 +534,7 @@ void COBJMeshFileLoader::readMTL(const c8* fileName, const core::stringc& relati
         }
     });
     if (current)
-        Materials.push_back(current);
+        addMaterial(current);
 }
 
 void COBJMeshFileLoader::readTextures(const c8* lineStart, const c8* lineEnd, SObjMtl* current,
@@ -612,6 +621,8 @@ void COBJMeshFileLoader::clearMaterials()
     for (u32 i = 0; i < Materials.size(); ++i)
         delete Materials[i];
     Materials.clear();
+    MaterialsByNameAndGroup.clear();
+    UngroupedMaterials.clear();
 }
 
 } // namespace scene

@@ -5,6 +5,7 @@
 #ifndef TARN_SCENE_LOADERS_C_OBJ_MESH_FILE_LOADER_H
 #define TARN_SCENE_LOADERS_C_OBJ_MESH_FILE_LOADER_H
 
+#include <string>
 #include <unordered_map>
 
 #include "engine/core/tarnArray.h"
@@ -76,6 +77,8 @@ private:
 
     void readFace(const c8* lineStart, const c8* lineEnd, const SObjLists& lists, SObjMtl* current);
     SObjMtl* findMtl(const core::stringc& materialName, const core::stringc& groupName);
+    // Keeps the record and finds it by its name and group from then on.
+    void addMaterial(SObjMtl* material);
     void readMTL(const c8* fileName, const core::stringc& relativePath);
     void readTextures(const c8* lineStart, const c8* lineEnd, SObjMtl* current, const core::stringc& relativePath);
     SMesh* buildMesh();
@@ -85,6 +88,9 @@ private:
     ISceneManager* SceneManager;
     io::IFileSystem* FileSystem;
     core::array<SObjMtl*> Materials;
+    // The first record of each name and group, and the last one of each name without group.
+    std::unordered_map<std::string, SObjMtl*> MaterialsByNameAndGroup;
+    std::unordered_map<std::string, SObjMtl*> UngroupedMaterials;
     // The corners of the face being read and their indices, kept from face to face.
     core::array<video::S3DVertex> FaceCorners;
     core::array<u16> FaceCornerIndices;

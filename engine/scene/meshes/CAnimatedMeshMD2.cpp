@@ -20,6 +20,10 @@ const u32 MaxFrameSize = 8320;
 const s64 MaxTriangles = (MAX_16BIT_INDEX + 1) / 3;
 // Stored vertices over all frames, so a small file cannot ask for a huge allocation.
 const s64 MaxStoredVertices = s64(1) << 24;
+// What a file's frames may build for each of its bytes: a model's triangles are about twice its
+// vertices, which build some 54 bytes per byte; only triangles repeating a few vertices build
+// far more.
+const s64 MaxBuiltBytesPerFileByte = 256;
 const s32 FramesPerSecondOfNamedRanges = 7;
 
 struct SStandardAnimation
@@ -92,7 +96,8 @@ bool CAnimatedMeshMD2::readHeader(io::IReadFile* file, SHeader& header)
 }
 
 // Counts that the file cannot hold, frames larger than the frame buffer or too small for
-// their vertices, and more stored vertices than a model can sensibly have.
+// their vertices, and more stored vertices than a model can sensibly have or than the file's
+// size can back.
 bool CAnimatedMeshMD2::headerFitsFile(const SHeader& h, s64 fileSize) const
 {
     if (h.numVertices < 0 || h.numTexcoords < 0 || h.numTriangles < 0 || h.numFrames < 0 || h.frameSize < 0)
@@ -102,7 +107,9 @@ bool CAnimatedMeshMD2::headerFitsFile(const SHeader& h, s64 fileSize) const
     if (s64(h.numFrames) * h.frameSize > fileSize || s64(h.numTexcoords) * 4 > fileSize
         || s64(h.numTriangles) * 12 > fileSize)
         return false;
-    return h.numTriangles <= MaxTriangles && s64(h.numFrames) * h.numTriangles * 3 <= MaxStoredVertices;
+    const s64 stored = s64(h.numFrames) * h.numTriangles * 3;
+    return h.numTriangles <= MaxTriangles && stored <= MaxStoredVertices
+        && stored * s64(sizeof(video::S3DVertex)) <= MaxBuiltBytesPerFileByte * fileSize;
 }
 
 bool CAnimatedMeshMD2::loadFile(io::IReadFile* file)

@@ -3,6 +3,7 @@
 // from the software mixer as the node passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/CAllocationOwner.h"
@@ -318,33 +319,42 @@ TEST_F(SoundSceneNodeTest, SoundsOfWhatADocumentMadeCountForItAndWaitWhileItHasN
     EXPECT_EQ(held, made);
 }
 
-// A copy's module that the document has no room for, its samples with what the module library
-// keeps beside them, is not read; the copy waits, without giving up, until the room is there.
-TEST_F(SoundSceneNodeTest, ACopysModuleWaitsForTheRoomTheModuleLibraryNeeds)
+// A copy's module or Ogg Vorbis file that the document has no room for, its samples or decoding
+// tables with what the library keeps beside them, is not read; the copy waits, without giving up,
+// until the room is there.
+TEST_F(SoundSceneNodeTest, ACopysSoundFileWaitsForTheRoomItsDecodingLibraryNeeds)
 {
     countSoundAllocations();
     const tarn::test::ScratchFolder folder;
     folder.writeFile("song.s3m", tarn::test::bytesOf(wavrel_test::s3mModule(4000, 4000)));
+    // Long enough to be streamed, not decoded whole into its source.
+    const wavrel::s32 rate = 44100;
+    folder.writeFile("tone.ogg", tarn::test::bytesOf(wavrel_test::encodeOgg(2, rate, 12 * rate, [](wavrel::s32 frame, wavrel::s32) {
+                         return std::sin(frame * 0.05f) / 2;
+                     })));
     wavrel_test::TestSoftwareEngine* engine = new wavrel_test::TestSoftwareEngine();
-    CDocumentMemory memory(1 << 20);
-    Sound* own = addSound((folder.path() / "song.s3m").string().c_str(), Sound::EPM_LOOPING, engine);
-    Sound* copy = nullptr;
-    {
-        const core::CAllocationOwner owner(memory.account());
-        copy = static_cast<Sound*>(own->clone());
-    }
-    const s64 filler = static_cast<s64>(memory.bound() - memory.held()) - (64 << 10);
-    memory.addMeasured(filler);
-    frameAt(1000);
-    EXPECT_NE(own->getCurrentSound(), nullptr);
-    EXPECT_EQ(copy->getCurrentSound(), nullptr);
-    EXPECT_EQ(copy->getPlayMode(), Sound::EPM_LOOPING) << "not given up";
+    for (const char* file : {"song.s3m", "tone.ogg"}) {
+        SCOPED_TRACE(file);
+        CDocumentMemory memory(1 << 20);
+        Sound* own = addSound((folder.path() / file).string().c_str(), Sound::EPM_LOOPING, engine);
+        Sound* copy = nullptr;
+        {
+            const core::CAllocationOwner owner(memory.account());
+            copy = static_cast<Sound*>(own->clone());
+        }
+        const s64 filler = static_cast<s64>(memory.bound() - memory.held()) - (64 << 10);
+        memory.addMeasured(filler);
+        frameAt(1000);
+        EXPECT_NE(own->getCurrentSound(), nullptr);
+        EXPECT_EQ(copy->getCurrentSound(), nullptr);
+        EXPECT_EQ(copy->getPlayMode(), Sound::EPM_LOOPING) << "not given up";
 
-    memory.addMeasured(-filler);
-    frameAt(1016);
-    EXPECT_NE(copy->getCurrentSound(), nullptr);
-    for (Sound* node : {own, copy})
-        node->stopSound();
+        memory.addMeasured(-filler);
+        frameAt(1016);
+        EXPECT_NE(copy->getCurrentSound(), nullptr);
+        for (Sound* node : {own, copy})
+            node->remove();
+    }
     engine->drop();
 }
 #endif

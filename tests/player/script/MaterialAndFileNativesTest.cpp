@@ -10,7 +10,9 @@
 #include "engine/video/IVideoDriver.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/script/nativeHoldings.h"
+#include "sound/CMemoryFileReader.h"
 #include "sound/CStdioFileReader.h"
+#include "sound/oggClaims.h"
 #include "sound/wavrel.h"
 #include "tests/engine/io/testFiles.h"
 #include "tests/engine/scene/modelFileBuilders.h"
@@ -329,13 +331,13 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
     EXPECT_TRUE(playing());
 }
 
-// A module that the room the natives have left could not hold, its samples with what the module
-// library keeps beside them in small blocks, is refused before the library reads it, on every
-// system: the call fails naming the file and nothing plays. One whose header claims more than
-// its file could give, or a tempo the library cannot play, is not read at all: the call fails
-// naming the file and why. One that the room holds plays. The process's peak stays near where
-// it was.
-TEST_F(PlayedSounds, AModuleClaimingMoreThanTheRoomIsRefusedBeforeItsSampleIsAllocated)
+// A module or Ogg Vorbis file that the room the natives have left could not hold, its samples or
+// decoding tables with what the library keeps beside them in small blocks, is refused before the
+// library reads it, on every system: the call fails naming the file and nothing plays. A module
+// whose header claims more than its file could give, or a tempo the library cannot play, is not
+// read at all: the call fails naming the file and why. One that the room holds plays. The
+// process's peak stays near where it was.
+TEST_F(PlayedSounds, ASoundFileClaimingMoreThanTheRoomIsRefusedBeforeItsDecoderAllocates)
 {
     const auto failure = [this](const char* name, const std::string& why) {
         return "Error: vqbPlaySound: playing \"" + (Folder.path() / name).string() + "\", " + why;
@@ -365,6 +367,9 @@ TEST_F(PlayedSounds, AModuleClaimingMoreThanTheRoomIsRefusedBeforeItsSampleIsAll
          failure("short.s3m", pastBound), false},
         {"1 MB, all held", "long.xm", wavrel_test::xmModule(1u << 20, 1u << 20), 64 << 20, "", true},
         {"4 KB, all held", "short.s3m", wavrel_test::s3mModule(4000, 4000), 64 << 20, "", true},
+        {"400 MB of residues in a file of 1 KB", "lying.ogg", wavrel_test::claimingOgg(16, 16, 64), 64 << 20,
+         failure("lying.ogg", pastBound), false},
+        {"a 12-second tone", "long.ogg", slurp(File), 64 << 20, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
@@ -532,6 +537,35 @@ TEST_F(MaterialAndFileNatives, SystemRunsTheCommandAndWaitsForIt)
     EXPECT_EQ(logOf("system('echo ran>out.txt');"), std::vector<std::string>{});
     const std::string written = slurp(folder.path() / "out.txt");
     EXPECT_TRUE(written == "ran\n" || written == "ran\r\n") << written;
+}
+
+// What the Vorbis library keeps while a file plays, with the sound around it, stays within what
+// the file's headers reckon, which its owner's room is asked for before the library reads them.
+TEST_F(PlayedSounds, WhatAnOggVorbisPlayTakesStaysWithinWhatItsHeadersReckon)
+{
+    for (const wavrel::s32 channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        const wavrel::s32 rate = 44100;
+        const std::string ogg =
+            wavrel_test::encodeOgg(channels, rate, 3 * rate, [](wavrel::s32 frame, wavrel::s32) { return std::sin(frame * 0.05f) / 2; });
+        const std::string name = "tone" + std::to_string(channels) + ".ogg";
+        Folder.writeFile(name, bytesOf(ogg));
+        wavrel::IByteReader* reader = new wavrel::CMemoryFileReader(ogg.data(), static_cast<wavrel::s32>(ogg.size()), name.c_str(), false);
+        const s64 reckoned = wavrel::checkOggClaims(reader).LibraryBytes;
+        reader->drop();
+        const u64 idle = Memory.held();
+        EXPECT_TRUE(failsWith("vqbPlaySound(" + quoted(Folder.path() / name) + ");", ""));
+        u64 peak = Memory.held();
+        std::vector<wavrel::s16> out(2 * 4410);
+        for (int piece = 0; piece < 20; ++piece) {
+            Sound->mixFrames(out.data(), 4410);
+            peak = std::max(peak, Memory.held());
+        }
+        EXPECT_GT(peak, idle + (64u << 10));
+        EXPECT_LE(peak, idle + static_cast<u64>(reckoned));
+        Sound->stopAll();
+        Sound->update();
+    }
 }
 
 } // namespace

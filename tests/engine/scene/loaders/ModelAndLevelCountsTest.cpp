@@ -88,6 +88,11 @@ void addMD2Cases(std::vector<SCountCase>& cases)
         {"vertex count", 24}, {"texture coordinate count", 28}, {"triangle count", 32}, {"frame count", 40}};
     for (const auto& field : fields)
         cases.push_back({std::string("MD2 ") + field.first, "lying.md2", with32(md2, field.second, Lie), false});
+    // 64 KB that would build 108 MB.
+    MD2Model repeated = triangleMD2(std::vector<std::string>(1000, "run"), std::vector<f32>(1000, 0.f));
+    for (u32 copy = 0; copy < 1000; ++copy)
+        repeated.triangles.insert(repeated.triangles.end(), {0, 0, 0, 0, 0, 0});
+    cases.push_back({"MD2 frames of triangles repeating one vertex", "repeated.md2", buildMD2(repeated), false});
 }
 
 void addMD3Cases(std::vector<SCountCase>& cases)
@@ -280,6 +285,9 @@ std::vector<SCountCase> roomyTextAndSceneCases()
     csm.meshes[0][0].vertices.resize(100, leveltest::csmVertex(0, 0, 0));
     leveltest::DMFMap dmf;
     dmf.objects[0].vertices.resize(200, "0;0;0");
+    leveltest::DMFMap fields;
+    for (u32 field = 0; field < 1000; ++field)
+        fields.objects[0].vertices[0] += ";0";
     leveltest::MY3DFile faces;
     faces.meshes[0].faces.assign(200, {0, 1, 2});
     std::string vertices;
@@ -294,6 +302,7 @@ std::vector<SCountCase> roomyTextAndSceneCases()
             {"Ogre", "roomy.mesh", ogrefiletest::buildOgreMesh(ogre), false},
             {"CSM", "roomy.csm", leveltest::buildCSM(csm), false},
             {"DMF lines", "roomy.dmf", meshfiletest::bytesOf(leveltest::buildDMF(dmf)), false},
+            {"DMF line of 1000 fields", "roomy.dmf", meshfiletest::bytesOf(leveltest::buildDMF(fields)), false},
             {"MY3D faces", "roomy.my3d", leveltest::buildMY3D(faces), false},
             {"MY3D run-length picture", "roomy.my3d", leveltest::buildMY3D(my3dRunPicture()), false},
             {"XML", "roomy.xml", meshfiletest::bytesOf(xml), false}};

@@ -160,6 +160,29 @@ TEST_F(OBJMeshFileTest, GroupsSplitBuffersUnlessIgnored)
     }
 }
 
+// A group's material keeps its buffer when the file comes back to it; a material defined twice
+// is the first definition where it is used without group, the last one in a group.
+TEST_F(OBJMeshFileTest, AGroupComingBackToAMaterialFindsItsBufferAgain)
+{
+    writeMTL("newmtl red\nKd 1 0 0\nnewmtl blue\nKd 0 0 1\nnewmtl red\nKd 0 1 0\n");
+    const std::string text = std::string("mtllib materials.mtl\n") + SquareOBJ
+                             + "usemtl red\nf 1 2 3\ng a\nusemtl red\nf 1 3 4\ng b\nusemtl blue\nf 2 3 4\n"
+                               "g a\nusemtl red\nf 1 2 4\ng b\nusemtl blue\nf 1 2 3\n";
+    scene::IAnimatedMesh* mesh = load(text);
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->getMeshBufferCount(), 3u);
+    const struct
+    {
+        u32 Indices;
+        u32 Diffuse;
+    } buffers[] = {{3, 0xFFFF0000u}, {6, 0xFF00FF00u}, {6, 0xFF0000FFu}};
+    for (u32 b = 0; b < 3; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(mesh->getMeshBuffer(b)->getIndexCount(), buffers[b].Indices);
+        EXPECT_EQ(mesh->getMeshBuffer(b)->getMaterial().DiffuseColor.color, buffers[b].Diffuse);
+    }
+}
+
 TEST_F(OBJMeshFileTest, BufferPastSixteenBitIndicesContinuesInAnotherWithTheSameMaterial)
 {
     std::string text;

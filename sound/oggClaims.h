@@ -1,0 +1,32 @@
+// What an Ogg Vorbis file's headers claim, checked before the Vorbis library reads it: the
+// library keeps each stream's headers unpacked (for every chained link), builds decoding tables
+// as large as its codebooks and residues claim, and most of it in blocks too small to be refused
+// one by one.
+#ifndef TARN_SOUND_OGG_CLAIMS_H
+#define TARN_SOUND_OGG_CLAIMS_H
+
+#include "sound/IByteReader.h"
+
+namespace wavrel {
+
+struct SOggClaims
+{
+    // Why the file is refused before the library reads it, or null.
+    const c8* Refusal;
+    // What the library will keep while it reads and plays the file: the headers of every Vorbis
+    // stream unpacked (their codebooks, floors, residues, mappings and comments), the largest
+    // stream's decoding tables and buffers, and the Ogg pages and packets it holds.
+    s64 LibraryBytes;
+};
+
+// Walks the file's pages (each within the file's size; a page whose checksum is wrong is
+// skipped as the Ogg library skips it) and reckons each Vorbis stream from its three headers.
+// Refuses a file whose first Vorbis stream has more than 2 channels, or one of whose codebooks
+// uses more entries than the library can sort on its stack. A reader that cannot seek is not
+// read: only the decoding of a stream of 2 channels of the largest blocks is reckoned. Leaves
+// the reader at its start.
+SOggClaims checkOggClaims(IByteReader* reader);
+
+} // namespace wavrel
+
+#endif // TARN_SOUND_OGG_CLAIMS_H
