@@ -15,7 +15,8 @@ namespace video {
 
 COpenGLDriver::COpenGLDriver(const SDeviceCreationParameters& params, io::IFileSystem* fileSystem)
     : CNullDriver(fileSystem, params.WindowSize), ActiveRenderMode(ERM_NONE), ForceStateReset(true),
-      TransformChangedSince2D(true), AntiAliasRequested(params.AntiAlias), VsyncRequested(params.Vsync),
+      TransformChangedSince2D(true), Applied2DTextureEnvironment(), AntiAliasRequested(params.AntiAlias),
+      VsyncRequested(params.Vsync),
       ActiveRenderTarget(nullptr), HighestLightIndex(-1), RenderTargetSize(0, 0), BackBufferFormat(ECF_R8G8B8),
       VertexBufferBound(false), IndexBufferBound(false), EnabledClientArrays(0)
 {
@@ -223,8 +224,10 @@ IImage* COpenGLDriver::createScreenShot()
 
 // ---- textures and render targets ------------------------------------------------------
 
+// A new texture may take a removed one's address, and binds itself to set its parameters.
 ITexture* COpenGLDriver::createDeviceDependentTexture(IImage* image, const c8* name)
 {
+    Applied2DTextureEnvironment = {};
     return new COpenGLTexture(image, name, this);
 }
 
@@ -248,6 +251,7 @@ bool isPowerOfTwo(s32 size)
 
 ITexture* COpenGLDriver::addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name)
 {
+    Applied2DTextureEnvironment = {};
     const bool mipMaps = getTextureCreationFlag(ETCF_CREATE_MIP_MAPS);
     setTextureCreationFlag(ETCF_CREATE_MIP_MAPS, false);
     if (!name)

@@ -217,6 +217,20 @@ private:
     E_RENDER_MODE ActiveRenderMode;
     bool ForceStateReset;
     bool TransformChangedSince2D;
+    // The texture and blending whose 2D texture environment GL has; a null texture when it
+    // must be set again. GL ends its pending primitives at each such call, also one that
+    // changes nothing, so a run of glyphs set it once.
+    struct S2DTextureEnvironment
+    {
+        const ITexture* Texture;
+        bool Alpha;
+        bool AlphaChannel;
+        bool operator==(const S2DTextureEnvironment& other) const
+        {
+            return Texture == other.Texture && Alpha == other.Alpha && AlphaChannel == other.AlphaChannel;
+        }
+    };
+    S2DTextureEnvironment Applied2DTextureEnvironment;
     bool AntiAliasRequested;
     bool VsyncRequested;
     SMaterial CurrentMaterial;

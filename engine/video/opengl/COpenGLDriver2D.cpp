@@ -82,6 +82,7 @@ void COpenGLDriver::enter2DMode(bool alpha, bool texture, bool alphaChannel)
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         load2DProjection();
+        Applied2DTextureEnvironment = {};
     }
 
     if (alphaChannel || alpha) {
@@ -124,6 +125,10 @@ void COpenGLDriver::load2DProjection()
 
 void COpenGLDriver::set2DTextureEnvironment(bool alpha, bool alphaChannel)
 {
+    const S2DTextureEnvironment wanted{BoundTextures[0], alpha, alphaChannel};
+    if (wanted == Applied2DTextureEnvironment)
+        return;
+    Applied2DTextureEnvironment = wanted;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -78,6 +78,7 @@ COpenGLTexture::COpenGLTexture(IImage* image, const c8* name, COpenGLDriver* dri
         image->copyToScaling(PixelCopy);
     }
     uploadPixels(true);
+    dropPixelCopy();
 }
 
 COpenGLTexture::COpenGLTexture(const c8* name, COpenGLDriver* driver)
@@ -178,10 +179,23 @@ void COpenGLTexture::uploadPixels(bool newTexture)
     PixelCopy->unlock();
 }
 
+// A texture that keeps no pixel copy reads its pixels back for the levels.
 void COpenGLTexture::regenerateMipMapLevels()
 {
-    if (MipMapsByHardware || !MipMapped || !PixelCopy)
+    if (MipMapsByHardware || !MipMapped || (!PixelCopy && RenderTargetFlag))
         return;
+    if (PixelCopy) {
+        makeMipMapLevels();
+        return;
+    }
+    if (!lock(true))
+        return;
+    makeMipMapLevels();
+    unlock();
+}
+
+void COpenGLTexture::makeMipMapLevels()
+{
     s32 width = PixelCopy->getDimension().Width;
     s32 height = PixelCopy->getDimension().Height;
     if (width == 1 && height == 1)
@@ -203,7 +217,20 @@ void COpenGLTexture::regenerateMipMapLevels()
 
 u32 COpenGLTexture::getPitch() const
 {
-    return PixelCopy ? PixelCopy->getPitch() : 0;
+    if (PixelCopy)
+        return PixelCopy->getPitch();
+    if (RenderTargetFlag)
+        return 0;
+    return getBitsPerPixelFromFormat(Format) / 8 * static_cast<u32>(AllocatedSize.Width);
+}
+
+// GL keeps the pixels: the copy is made again, from GL, when the texture is locked.
+void COpenGLTexture::dropPixelCopy()
+{
+    if (!PixelCopy || RenderTargetFlag)
+        return;
+    PixelCopy->drop();
+    PixelCopy = nullptr;
 }
 
 // ---- locking --------------------------------------------------------------------------
@@ -214,14 +241,15 @@ void* COpenGLTexture::lock(bool readOnly)
     if (PixelCopy && !RenderTargetFlag)
         return PixelCopy->lock();
     if (!PixelCopy) {
-        if (OriginalSize.Width <= 0 || OriginalSize.Height <= 0)
+        if (OriginalSize.Width <= 0 || OriginalSize.Height <= 0 || !GLName)
             return nullptr;
-        PixelCopy = new CImage(ECF_A8R8G8B8, OriginalSize);
+        PixelCopy = new CImage(Format, AllocatedSize);
     }
     readBack();
     return PixelCopy->lock();
 }
 
+// A render target's rows come bottom-up from GL; an uploaded image's as they were given.
 void COpenGLTexture::readBack()
 {
     GLint previous = 0;
@@ -231,10 +259,11 @@ void COpenGLTexture::readBack()
     // GL hands out four bytes per pixel; a 16- or 24-bit copy takes them converted.
     const bool direct = PixelCopy->getColorFormat() == ECF_A8R8G8B8;
     IImage* target = direct ? PixelCopy : new CImage(ECF_A8R8G8B8, PixelCopy->getDimension());
-    const bool inverted = beginUprightRead(*OwnerDriver);
+    const bool inverted = RenderTargetFlag && beginUprightRead(*OwnerDriver);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, target->lock());
     target->unlock();
-    endUprightRead(inverted, target);
+    if (RenderTargetFlag)
+        endUprightRead(inverted, target);
     if (!direct) {
         target->copyTo(PixelCopy);
         target->drop();
@@ -251,6 +280,7 @@ void COpenGLTexture::unlock()
     if (!LockIsReadOnly)
         uploadPixels(false);
     LockIsReadOnly = false;
+    dropPixelCopy();
 }
 
 void COpenGLTexture::unbindRenderTarget()

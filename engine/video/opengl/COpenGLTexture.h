@@ -1,6 +1,6 @@
-// Textures of the OpenGL driver: an image uploaded into a GL texture object (with a pixel
-// copy kept for locking and mip maps), a render target backed by a frame buffer object,
-// and the depth buffer of such render targets, shared between those of equal size.
+// Textures of the OpenGL driver: an image uploaded into a GL texture object (GL keeps its
+// pixels; a copy is read back while it is locked), a render target backed by a frame buffer
+// object, and the depth buffer of such render targets, shared between those of equal size.
 #ifndef TARN_VIDEO_OPENGL_C_OPEN_GL_TEXTURE_H
 #define TARN_VIDEO_OPENGL_C_OPEN_GL_TEXTURE_H
 
@@ -50,6 +50,9 @@ protected:
     void uploadPixels(bool newTexture);
     // Reads level 0 back into the pixel copy, upright.
     void readBack();
+    void makeMipMapLevels();
+    // Lets go of the pixel copy of an uploaded image; a render target keeps its copy.
+    void dropPixelCopy();
 
     core::dimension2d<s32> OriginalSize;
     core::dimension2d<s32> AllocatedSize;

@@ -4,6 +4,8 @@
 
 #include "engine/video/opengl/COpenGLTexture.h"
 
+#include <vector>
+
 namespace tarn {
 namespace video {
 namespace test {
@@ -105,6 +107,52 @@ TEST_F(OpenGLTextureTest, AWritableLockUploadsAgain)
         pixels[i] = 0xFF00FF00;
     texture->unlock();
     EXPECT_TRUE(colorNear(SColor(255, 0, 255, 0), drawnCentre(texture)));
+}
+
+// GL keeps an uploaded texture's pixels: a lock reads them back, rows in their order.
+TEST_F(OpenGLTextureTest, ALockReadsTheUploadedPixelsBack)
+{
+    for (bool always16 : {false, true}) {
+        Driver->setTextureCreationFlag(ETCF_ALWAYS_16_BIT, always16);
+        Driver->setTextureCreationFlag(ETCF_ALWAYS_32_BIT, !always16);
+        CImage* image = new CImage(ECF_A8R8G8B8, core::dimension2d<s32>(8, 8));
+        image->fill(SColor(255, 0, 0, 255));
+        for (u32 x = 0; x < 8; ++x)
+            image->setPixel(x, 0, SColor(255, 255, 0, 0));
+        image->setPixel(7, 7, SColor(255, 0, 255, 0));
+        ITexture* texture = Driver->addTexture(always16 ? "rows16" : "rows32", image);
+        image->drop();
+        ASSERT_NE(nullptr, texture);
+
+        const void* pixels = texture->lock(true);
+        ASSERT_NE(nullptr, pixels) << always16;
+        EXPECT_EQ(8u * (always16 ? 2u : 4u), texture->getPitch());
+        auto at = [&](u32 x, u32 y) {
+            return always16 ? SColor(A1R5G5B5toA8R8G8B8(static_cast<const u16*>(pixels)[y * 8 + x]))
+                            : SColor(static_cast<const u32*>(pixels)[y * 8 + x]);
+        };
+        EXPECT_TRUE(colorNear(SColor(255, 255, 0, 0), at(3, 0), 8)) << always16;
+        EXPECT_TRUE(colorNear(SColor(255, 0, 0, 255), at(3, 4), 8)) << always16;
+        EXPECT_TRUE(colorNear(SColor(255, 0, 255, 0), at(7, 7), 8)) << always16;
+        texture->unlock();
+    }
+}
+
+TEST_F(OpenGLTextureTest, RegeneratesMipMapsFromWhatALockWrote)
+{
+    Driver->disableFeature(EVDF_MIP_MAP_AUTO_UPDATE);
+    ITexture* texture = solidTexture("relevelled", SColor(255, 255, 0, 0));
+    u32* pixels = static_cast<u32*>(texture->lock());
+    ASSERT_NE(nullptr, pixels);
+    for (u32 i = 0; i < 64; ++i)
+        pixels[i] = 0xFF00FF00;
+    texture->unlock();
+    texture->regenerateMipMapLevels();
+
+    glBindTexture(GL_TEXTURE_2D, static_cast<COpenGLTexture*>(texture)->getGLName());
+    std::vector<u32> level(4 * 4);
+    glGetTexImage(GL_TEXTURE_2D, 1, GL_BGRA_EXT, GL_UNSIGNED_BYTE, level.data());
+    EXPECT_TRUE(colorNear(SColor(255, 0, 255, 0), SColor(level[5])));
 }
 
 TEST_F(OpenGLTextureTest, RoundsSizesUpWithoutNonPowerOfTwoSupport)
