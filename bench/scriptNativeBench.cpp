@@ -175,6 +175,9 @@ void countFullCollection(JSContext*, JSGCStatus status, JS::GCReason, void* coun
         ++*static_cast<u64*>(count);
 }
 
+// At most this many frames come before a new engine's first look at what its scripts keep.
+const u32 FramesBeforeTheFirstLook = 20;
+
 // A frame handler filling a new 1 MB typed array that it drops, called as the player calls it,
 // while the scripts keep state.range(0) typed arrays of 256 KB.
 void BM_FrameDroppingAnArray(benchmark::State& state)
@@ -191,6 +194,11 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
     JSContext* context = CScriptContext::get();
     u64 collections = 0;
     JS_SetGCCallback(context, countFullCollection, &collections);
+    // A new engine first looks at what its scripts keep once they hold the limit, in its first
+    // frames: the frames are counted from that look on, as a player's that has played a while.
+    for (u32 frame = 0; frame < FramesBeforeTheFirstLook && collections == 0; ++frame)
+        engine->callFunction("frame");
+    collections = 0;
     // A player's frame handler is a small part of its frame: the frames are spaced as the
     // player's, so that the watchdog's checks fall mostly between them as they do there. The
     // process's processor time leaves the pauses out.

@@ -33,9 +33,11 @@ const u32 ChecksPerCollection = 16;
 const size_t NativeStackQuotaBytes = 1024 * 1024;
 
 // After a collection that leaves too much, how long the count of what the library holds must
-// have stopped falling before it is believed, and how often it is looked at meanwhile.
-const std::chrono::milliseconds SettlingPatience(200);
+// have stopped falling before it is believed, how often it is looked at meanwhile, and how often
+// the garbage is collected again.
+const std::chrono::milliseconds SettlingPatience(1000);
 const std::chrono::milliseconds SettlingPoll(1);
+const std::chrono::milliseconds SettlingCollectionPeriod(50);
 
 // A run that a native still holds this long after the end request blocks the process's end:
 // longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
@@ -102,6 +104,10 @@ bool CScriptContext::SLibrary::create()
     HeldBaselineBytes = libraryHeldBytes();
     HeapBaselineBytes = JS_GetGCParameter(Context, JSGC_BYTES);
     JS_SetGCParameter(Context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
+    // An allocation that finds the collector's heap at its limit collects before it fails, every
+    // time (by default at most once a minute): garbage made quickly between two checks, as on a
+    // busy machine, does not stop a script as if it kept it.
+    JS_SetGCParameter(Context, JSGC_MIN_LAST_DITCH_GC_PERIOD, 0);
     return true;
 }
 
@@ -133,6 +139,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
     if (Ending.load())
         stop(run, ESS_END);
     CollectionWanted.store(false, std::memory_order_relaxed);
+    context.ChecksSinceCollection = 0;
     openAllocationBudget(HeapLimitBytes, onAllocationsHalfway, onAllocationsPassed);
     context.Watchdog.beginRun(run, budgetMilliseconds);
 }
@@ -232,7 +239,7 @@ bool CScriptContext::collectWithinLimit()
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
     collect(context, GC_NORMAL);
-    if (usedBytes(context) > HeapLimitBytes)
+    if (noteUsedAfterCollection(context) > HeapLimitBytes)
         return false;
     if (heldBytes(context) <= HeapLimitBytes)
         return true;
@@ -241,17 +248,25 @@ bool CScriptContext::collectedWithinLimit(JSContext* context)
 }
 
 // Some of what a collection frees (the compiler's memory above all) is freed on the library's
-// helper threads after it returns: the count is looked at again until it has stopped falling
-// for a while.
+// helper threads after it returns, and some only at a later collection (the sources of dropped
+// functions that the helper threads were still compressing, more of them the slower the
+// machine): the count is looked at again, with a collection now and then, until it has stopped
+// falling for a while.
 bool CScriptContext::settledWithinLimit(JSContext* context)
 {
     s64 lowest = libraryHeldBytes();
     std::chrono::steady_clock::time_point fallen = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point collected = fallen - SettlingCollectionPeriod;
     while (heldBytes(context) > HeapLimitBytes) {
         const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
         if (now - fallen >= SettlingPatience)
             return false;
-        std::this_thread::sleep_for(SettlingPoll);
+        if (now - collected >= SettlingCollectionPeriod) {
+            collect(context, GC_SHRINK);
+            collected = now;
+        } else {
+            std::this_thread::sleep_for(SettlingPoll);
+        }
         const s64 held = libraryHeldBytes();
         if (held < lowest) {
             lowest = held;
@@ -361,6 +376,7 @@ bool CScriptContext::onInterrupt(JSContext* context)
         return true;
     if (CollectionWanted.exchange(false, std::memory_order_relaxed)) {
         JS_GC(context);
+        noteUsedAfterCollection(context);
         markAllocationBudgetHalfway();
     }
     if (allocationBudgetPassed() || !instance().withinMemoryLimit(context)) {
@@ -380,17 +396,28 @@ void CScriptContext::onOutOfMemory(JSContext* context, void*)
     JS_RequestInterruptCallback(context);
 }
 
-// Over the limit, garbage is collected first; only what still passes it counts. The storage
-// of young objects counts only once a collection has moved them out of the nursery, where an
-// object growing without allocating others would otherwise stay: every few checks collect
-// anyway.
+// Garbage is collected once what the library uses passes the limit's worth beside what the
+// last collection left (at most the limit), so that frames which make garbage while the scripts
+// keep near the limit cost no collection each, or once the collector's heap fills half the limit.
+// Only what still passes the limit after the collection counts. The storage of young objects
+// counts only once a collection has moved them out of the nursery, where an object growing
+// without allocating others would otherwise stay: every few checks of a run collect anyway (what
+// a short run leaves is looked at as it ends).
 bool CScriptContext::withinMemoryLimit(JSContext* context)
 {
-    if (++ChecksSinceCollection < ChecksPerCollection && usedBytes(context) <= HeapLimitBytes)
+    if (++ChecksSinceCollection < ChecksPerCollection && scriptHeapBytes(context) <= HeapLimitBytes / 2 &&
+        usedBytes(context) <= collectionMark(UsedAfterCollection))
         return true;
     ChecksSinceCollection = 0;
     JS_GC(context);
-    return usedBytes(context) <= HeapLimitBytes;
+    return noteUsedAfterCollection(context) <= HeapLimitBytes;
+}
+
+u64 CScriptContext::noteUsedAfterCollection(JSContext* context)
+{
+    const u64 used = usedBytes(context);
+    UsedAfterCollection = std::min(used, HeapLimitBytes);
+    return used;
 }
 
 // The library's allocations are counted as they are made and freed, on every thread, compiles

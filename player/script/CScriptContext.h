@@ -156,6 +156,8 @@ private:
     static bool onInterrupt(JSContext* context);
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);
+    // What the library uses after a collection, noted for the next check's collection mark.
+    static u64 noteUsedAfterCollection(JSContext* context);
     // Collects the garbage and tells whether what stays is within the limit.
     static bool collectedWithinLimit(JSContext* context);
     // Whether what the library holds falls within the limit once its helper threads are done.
@@ -206,6 +208,10 @@ private:
     // What the collector's heap held once the library started: the library's own code, which
     // the scripts' limit leaves out and the collector's limit adds.
     static inline u64 HeapBaselineBytes = 0;
+    // What the library used after the last collection that a run's check or end made, at most
+    // the limit.
+    static inline u64 UsedAfterCollection = 0;
+    // The checks of the outermost run going since it began or since the last that collected.
     u32 ChecksSinceCollection = 0;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,
