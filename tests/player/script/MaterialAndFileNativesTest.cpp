@@ -561,7 +561,10 @@ TEST_F(PlayedSounds, WhatAnOggVorbisPlayTakesStaysWithinWhatItsHeadersReckon)
             Sound->mixFrames(out.data(), 4410);
             peak = std::max(peak, Memory.held());
         }
+        // On Windows the decoders' own allocations are not counted.
+#ifndef _WIN32
         EXPECT_GT(peak, idle + (64u << 10));
+#endif
         EXPECT_LE(peak, idle + static_cast<u64>(reckoned));
         Sound->stopAll();
         Sound->update();
