@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace wavrel {
@@ -484,8 +485,7 @@ class COggReckoning
 public:
     void addPage(COggPages& pages, const COggPages::SPage& page, SOggClaims& claims)
     {
-        auto gathering = std::find_if(Gatherings.begin(), Gatherings.end(),
-                                      [&page](const CHeaderGathering& g) { return g.serial() == page.serial(); });
+        auto gathering = Gatherings.find(page.serial());
         const bool begins = page.flags() & PAGE_BEGINS_STREAM;
         if (gathering == Gatherings.end() && !begins)
             return;
@@ -493,17 +493,17 @@ public:
             return;
         if (begins) {
             finish(gathering);
-            Gatherings.emplace_back(page.serial());
-            gathering = Gatherings.end() - 1;
+            gathering = Gatherings.emplace(page.serial(), CHeaderGathering(page.serial())).first;
         }
-        gathering->addPage(page, Body, claims);
+        CHeaderGathering& headers = gathering->second;
+        headers.addPage(page, Body, claims);
         // The first Vorbis stream is the one played.
-        if (!SeenVorbis && gathering->channels() > 0) {
+        if (!SeenVorbis && headers.channels() > 0) {
             SeenVorbis = true;
-            if (gathering->channels() > MOST_CHANNELS)
+            if (headers.channels() > MOST_CHANNELS)
                 claims.Refusal = TOO_MANY_CHANNELS;
         }
-        if (gathering->done())
+        if (headers.done())
             finish(gathering);
     }
 
@@ -515,16 +515,19 @@ public:
     }
 
 private:
-    void finish(std::vector<CHeaderGathering>::iterator gathering)
+    using CGatherings = std::unordered_map<u32, CHeaderGathering>;
+
+    void finish(CGatherings::iterator gathering)
     {
         if (gathering == Gatherings.end())
             return;
-        HeaderBytes += gathering->headerBytes();
-        LargestDecoding = std::max(LargestDecoding, gathering->decodingBytes());
+        HeaderBytes += gathering->second.headerBytes();
+        LargestDecoding = std::max(LargestDecoding, gathering->second.decodingBytes());
         Gatherings.erase(gathering);
     }
 
-    std::vector<CHeaderGathering> Gatherings;
+    // By serial: a file may begin a stream on every page.
+    CGatherings Gatherings;
     std::vector<u8> Body;
     bool SeenVorbis = false;
     s64 HeaderBytes = 0;
