@@ -176,7 +176,7 @@ public:
     video::SColor getBackgroundColor() const override { return BackgroundColor; }
     u32 getStartTime() const override { return StartTime; }
     u32 getFrameNumber() const override { return FrameNumber; }
-    void registerEventReceiverAnimator(ISceneNodeAnimator* animator) override;
+    bool registerEventReceiverAnimator(ISceneNodeAnimator* animator) override;
     void unregisterEventReceiverAnimator(ISceneNodeAnimator* animator) override;
 
     // The first non-null name an animator factory gives, asking from the first registered.

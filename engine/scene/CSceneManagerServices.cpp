@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/CAllocationOwner.h"
+#include "engine/core/scratchRoom.h"
 #include "engine/core/tarnLog.h"
 #include "engine/core/tarnTimer.h"
 #include "engine/io/IFileSystem.h"
@@ -609,12 +610,17 @@ bool CSceneManager::postEventFromUser(const SEvent& event)
     return false;
 }
 
-void CSceneManager::registerEventReceiverAnimator(ISceneNodeAnimator* animator)
+bool CSceneManager::registerEventReceiverAnimator(ISceneNodeAnimator* animator)
 {
-    if (!animator || EventReceiverAnimators.linear_search(animator) >= 0)
-        return;
+    if (!animator)
+        return false;
+    if (EventReceiverAnimators.linear_search(animator) >= 0)
+        return true;
+    if (!core::mayAppend(EventReceiverAnimators))
+        return false;
     animator->grab();
     EventReceiverAnimators.push_back(animator);
+    return true;
 }
 
 void CSceneManager::unregisterEventReceiverAnimator(ISceneNodeAnimator* animator)

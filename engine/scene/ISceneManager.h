@@ -296,7 +296,10 @@ public:
     virtual u32 getStartTime() const = 0;
     // The number of drawAll calls so far.
     virtual u32 getFrameNumber() const = 0;
-    virtual void registerEventReceiverAnimator(ISceneNodeAnimator* animator) = 0;
+    // Whether the animator receives events now: a list full for the owner of the calling
+    // thread's allocations (core::CAllocationOwner) without room for its growth registers
+    // nothing, and the caller may try again later.
+    virtual bool registerEventReceiverAnimator(ISceneNodeAnimator* animator) = 0;
     virtual void unregisterEventReceiverAnimator(ISceneNodeAnimator* animator) = 0;
 };
 

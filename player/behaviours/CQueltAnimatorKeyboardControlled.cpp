@@ -134,12 +134,13 @@ void CQueltAnimatorKeyboardControlled::guessAnimationNames(ISceneNode* node)
             Animations[kind] = guessAnimationName(mesh, NAME_GUESSES[kind].rules, NAME_GUESSES[kind].count);
 }
 
+// Also for the node met before while its registration waits for room.
 void CQueltAnimatorKeyboardControlled::meetNode(ISceneNode* node)
 {
-    if (isShownInEditor(SceneManager))
-        guessAnimationNames(node);
-    else
+    if (!isShownInEditor(SceneManager))
         updateEventRegistration(SceneManager, this, node != nullptr, Registered);
+    else if (node != AnimatedNode)
+        guessAnimationNames(node);
 }
 
 bool CQueltAnimatorKeyboardControlled::mayMove(ISceneNode* node) const
@@ -227,7 +228,7 @@ void CQueltAnimatorKeyboardControlled::animate(ISceneNode* node)
 
 void CQueltAnimatorKeyboardControlled::animateNode(ISceneNode* node, u32 timeMs)
 {
-    if (node != AnimatedNode && SceneManager)
+    if ((node != AnimatedNode || !Registered) && SceneManager)
         meetNode(node);
     AnimatedNode = node;
     if (FirstUpdate) {

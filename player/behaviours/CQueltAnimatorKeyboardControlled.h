@@ -68,7 +68,8 @@ public:
     void deserialize(CQueltDeserializer* reader) override;
 
 private:
-    // Registers for events outside the editor, or guesses the animation names in it.
+    // Registers for events outside the editor (again while that waits for room), or guesses
+    // the animation names of a node newly met in it.
     void meetNode(ISceneNode* node);
     void guessAnimationNames(ISceneNode* node);
     // False while the active camera follows another node.

@@ -140,7 +140,7 @@ bool CQueltAnimatorOnClick::OnEvent(const SEvent& event)
 
 void CQueltAnimatorOnClick::animateNode(ISceneNode* node, u32 /*timeMs*/)
 {
-    if (node != Node)
+    if (node != Node || !Registered)
         setNode(node);
     if (ClickTime == 0 || getRealTime() - ClickTime >= CLICK_LIFETIME_MS)
         return;

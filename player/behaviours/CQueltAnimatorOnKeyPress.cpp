@@ -63,7 +63,7 @@ bool CQueltAnimatorOnKeyPress::OnEvent(const SEvent& event)
 
 void CQueltAnimatorOnKeyPress::animateNode(ISceneNode* node, u32 /*timeMs*/)
 {
-    if (node != Node)
+    if (node != Node || !Registered)
         setNode(node);
     if (!SceneManager || isShownInEditor(SceneManager) || PendingTime == 0)
         return;

@@ -50,8 +50,7 @@ void updateEventRegistration(scene::ISceneManager* sceneManager, scene::ISceneNo
                              bool& registered)
 {
     if (hasNode && !registered && sceneManager) {
-        sceneManager->registerEventReceiverAnimator(animator);
-        registered = true;
+        registered = sceneManager->registerEventReceiverAnimator(animator);
     } else if (!hasNode && registered) {
         sceneManager->unregisterEventReceiverAnimator(animator);
         registered = false;

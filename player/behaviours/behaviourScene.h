@@ -38,7 +38,9 @@ tarn::scene::CQueltAnimatorGameAI* findGameActor(const tarn::scene::ISceneNode* 
 constexpr const char* BULLET_IMPACT_PARAMETER = "BulletPositionImpact";
 
 // Registers the animator with the scene manager for events once it has a node, and
-// unregisters it when it loses the node; registered tracks the state.
+// unregisters it when it loses the node; registered tracks the state. A registration that
+// found no room for the scene's list (for the allocations' owner) is left undone: calling
+// again, as the animator's node animates, registers it once there is room.
 void updateEventRegistration(tarn::scene::ISceneManager* sceneManager, tarn::scene::ISceneNodeAnimator* animator,
                              bool hasNode, bool& registered);
 

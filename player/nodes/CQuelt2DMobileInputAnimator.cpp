@@ -29,8 +29,7 @@ CQuelt2DMobileInputAnimator::CQuelt2DMobileInputAnimator(scene::ISceneManager* s
                                                          CQuelt2DMobileInputNode* node)
     : Node(node), SceneManager(sceneManager), Registered(false), Pressed(false), Inside(false), KeyStates{}
 {
-    SceneManager->registerEventReceiverAnimator(this);
-    Registered = true;
+    Registered = SceneManager->registerEventReceiverAnimator(this);
 }
 
 CQuelt2DMobileInputAnimator::~CQuelt2DMobileInputAnimator()
@@ -89,10 +88,8 @@ void CQuelt2DMobileInputAnimator::animateNode(scene::ISceneNode* /*node*/, u32 /
 {
     if (!Node)
         return;
-    if (!Registered) {
-        SceneManager->registerEventReceiverAnimator(this);
-        Registered = true;
-    }
+    if (!Registered)
+        Registered = SceneManager->registerEventReceiverAnimator(this);
     if (Node->getInputMode() == EMIM_SINGLE_KEY)
         setKeyState(Pressed && Inside, Node->getKey());
     else

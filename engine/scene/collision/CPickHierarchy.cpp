@@ -104,6 +104,7 @@ void CPickHierarchy::build(const core::triangle3df* triangles, u32 count)
 {
     Nodes.clear();
     Blocks.clear();
+    MostQueued = 0;
     if (count == 0)
         return;
     std::vector<SItem> items(count);
@@ -117,7 +118,7 @@ void CPickHierarchy::build(const core::triangle3df* triangles, u32 count)
         items[i].Index = i;
     }
     std::vector<SRange> leaves;
-    buildNode(items, makeRange(items, 0, static_cast<u32>(items.size())), leaves);
+    buildNode(items, makeRange(items, 0, static_cast<u32>(items.size())), leaves, 1);
     Nodes.shrink_to_fit();
     Blocks.resize(leaves.size());
     for (u32 i = 0; i < leaves.size(); ++i) {
@@ -204,10 +205,12 @@ bool CPickHierarchy::findCheapestSplit(const SBin (&bins)[Bins], u32& bestBin, S
 // Splits the range into up to four, the side with the largest surface first, and lays out
 // each as a node of its own or, when it fits in a block, as a leaf whose block is filled once
 // the items stay where they are.
-u32 CPickHierarchy::buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves)
+u32 CPickHierarchy::buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves,
+                              u32 depth)
 {
     const u32 index = static_cast<u32>(Nodes.size());
     Nodes.emplace_back();
+    MostQueued = std::max(MostQueued, depth * (IRayPick::BOX_LANES - 1) + 1);
     SRange parts[IRayPick::BOX_LANES] = {range};
     u32 count = 1;
     while (count < IRayPick::BOX_LANES) {
@@ -231,7 +234,7 @@ u32 CPickHierarchy::buildNode(std::vector<SItem>& items, const SRange& range, st
     for (u32 lane = 0; lane < count; ++lane) {
         node.Child[lane] = parts[lane].Count <= STriangleBlock::LANES
                              ? 2 * addLeaf(parts[lane], leaves) + 1
-                             : 2 * buildNode(items, parts[lane], leaves);
+                             : 2 * buildNode(items, parts[lane], leaves, depth + 1);
     }
     Nodes[index] = node;
     return index;
@@ -247,7 +250,7 @@ u32 CPickHierarchy::addLeaf(const SRange& range, std::vector<SRange>& leaves)
 // a walk that finds that untrue goes again without cutting.
 void CPickHierarchy::pick(IRayPick& pick, const SPlacement& placement, const FListed& listed) const
 {
-    if (Nodes.empty())
+    if (Nodes.empty() || !pick.reserveSteps(MostQueued))
         return;
     const f32 cutoff = walk(pick, placement, listed, true);
     if (!pick.hasHits())

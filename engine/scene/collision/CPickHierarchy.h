@@ -97,8 +97,9 @@ private:
     // The cheapest split between the bins, false when every split leaves a side empty; the
     // sides' First is left for the caller.
     static bool findCheapestSplit(const SBin (&bins)[Bins], u32& bestBin, SRange& below, SRange& above);
-    // Returns the node's index; leaves receive the ranges of the blocks in block order.
-    u32 buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves);
+    // Returns the node's index; leaves receive the ranges of the blocks in block order. The
+    // node's depth counts the root as 1.
+    u32 buildNode(std::vector<SItem>& items, const SRange& range, std::vector<SRange>& leaves, u32 depth);
     static u32 addLeaf(const SRange& range, std::vector<SRange>& leaves);
 
     // Walks the tree and returns the squared distance before which the hits found decide the
@@ -117,6 +118,8 @@ private:
 
     std::vector<SNode> Nodes;
     std::vector<STriangleBlock> Blocks;
+    // The most steps a walk queues at once: all but one child of each node on its way down.
+    u32 MostQueued = 0;
 };
 
 } // namespace scene

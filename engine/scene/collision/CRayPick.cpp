@@ -204,6 +204,19 @@ void CRayPick::test(const STriangleBlock& block)
     }
 }
 
+bool CRayPick::reserveSteps(u32 count)
+{
+    std::vector<SStep>& steps = Scratch.Steps;
+    if (steps.capacity() >= count)
+        return true;
+    if (!core::CAllocationOwner::allows(static_cast<u64>(count) * sizeof(SStep))) {
+        Refused = true;
+        return false;
+    }
+    steps.reserve(count);
+    return true;
+}
+
 bool CRayPick::isBeside(const core::triangle3df& t) const
 {
     const core::vector3df& a = t.pointA;

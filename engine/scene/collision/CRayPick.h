@@ -36,6 +36,7 @@ public:
 
     const core::line3df& getRay() const override { return Ray; }
     SScratch& getScratch() override { return Scratch; }
+    bool reserveSteps(u32 count) override;
 
 private:
     // Whether the triangle lies wholly below or above the segment's range on some axis, so

@@ -108,6 +108,10 @@ public:
 
     virtual const core::line3df& getRay() const = 0;
     virtual SScratch& getScratch() = 0;
+    // Gives the scratch's steps room for count, so that a walk queuing no more allocates
+    // nothing; false, and the pick picks nothing, when the owner of the calling thread's
+    // allocations has no room for them.
+    virtual bool reserveSteps(u32 count) = 0;
 
 protected:
     ~IRayPick() = default;

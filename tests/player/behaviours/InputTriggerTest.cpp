@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/IAttributes.h"
+#include "player/behaviours/CQueltAnimatorKeyboardControlled.h"
+#include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnFirstFrame.h"
 #include "player/behaviours/CQueltAnimatorOnKeyPress.h"
 #include "player/behaviours/CQueltAnimatorTimer.h"
 #include "tests/player/behaviours/behaviourTestSupport.h"
+#include "tests/support/testAllocationOwner.h"
+
+#include <functional>
 
 using namespace tarn;
 using namespace behaviourtest;
@@ -93,6 +98,56 @@ TEST_F(InputTrigger, InTheEditorKeysAreNotedButNothingRuns)
     setEditor(false);
     frame();
     EXPECT_EQ(1u, Runs.size());
+}
+
+// A behaviour that receives events, made or first animated where its node's owner has no room
+// for the growth of the scene's list of receivers (a copy at its document's bound), receives
+// nothing and takes nothing; a frame after there is room it registers.
+TEST_F(InputTrigger, AReceiverWithoutRoomInTheScenesListRegistersOnceThereIsRoom)
+{
+    static bool room = false;
+    core::CAllocationOwner::install({tarn::test::switchTestOwner, [](u32, u64) { return room; }});
+    const struct
+    {
+        const char* What;
+        std::function<scene::ISceneNodeAnimator*(scene::ISceneNode*)> Make;
+    } receivers[] = {
+        {"key press", [this](scene::ISceneNode* node) { return new scene::CQueltAnimatorOnKeyPress(Manager, node); }},
+        {"click", [this](scene::ISceneNode* node) { return new scene::CQueltAnimatorOnClick(Manager, node); }},
+        {"keyboard steering",
+         [this](scene::ISceneNode*) {
+             return new scene::CQueltAnimatorKeyboardControlled(Manager, nullptr, 1.f, 1.f, 1.f);
+         }},
+    };
+    for (const auto& receiver : receivers) {
+        room = false;
+        std::vector<scene::ISceneNodeAnimator*> fillers;
+        scene::ISceneNode* copy;
+        scene::ISceneNodeAnimator* behaviour;
+        {
+            const core::CAllocationOwner copying(7);
+            // Entries until the list is full.
+            do
+                fillers.push_back(Manager->createRotationAnimator(core::vector3df()));
+            while (Manager->registerEventReceiverAnimator(fillers.back()));
+            copy = addSquare(core::vector3df(0.f, 0.f, 0.f));
+            behaviour = receiver.Make(copy);
+            copy->addAnimator(behaviour);
+            behaviour->drop();
+        }
+        frame();
+        EXPECT_EQ(behaviour->getReferenceCount(), 1) << receiver.What << " is held by its node only";
+        room = true;
+        frame();
+        EXPECT_EQ(behaviour->getReferenceCount(), 2) << receiver.What << " is registered";
+        Manager->unregisterEventReceiverAnimator(behaviour);
+        copy->remove();
+        for (scene::ISceneNodeAnimator* filler : fillers) {
+            Manager->unregisterEventReceiverAnimator(filler);
+            filler->drop();
+        }
+    }
+    core::CAllocationOwner::install({nullptr, nullptr});
 }
 
 TEST_F(InputTrigger, TheTimerRunsAfterMoreThanItsIntervalCountedFromItsLastRun)

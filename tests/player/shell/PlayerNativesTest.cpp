@@ -21,6 +21,7 @@
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionSetOverlayText.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
+#include "player/behaviours/CQueltAnimatorOnKeyPress.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltScene.h"
 #include "player/document/IVQVariable.h"
@@ -214,6 +215,40 @@ TEST_F(PlayerNatives, CopiesMadeAndRemovedEveryFrameLeaveTheAccountWhereItWas)
     EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u);
 }
 
+// A copy's behaviour that receives events takes an entry in the scene's list of receivers,
+// whose growth counts for the document: copies tried at the bound are refused and, once the
+// frame has let their behaviours go, leave the account where the first refusals left it;
+// with room, a copy's behaviour receives events.
+TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveNoGrowthOfTheScenesReceivers)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* wall = room->getSceneNodeFromName("wall");
+    scene::ISceneNodeAnimator* key = new scene::CQueltAnimatorOnKeyPress(room, wall);
+    wall->addAnimator(key);
+    key->drop();
+    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall');"
+                    "function tryCopies(n) { for (var i = 0; i < n; ++i) try { vqbCloneSceneNode(wall); } catch (e) {} }"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    const s64 filler = static_cast<s64>(memory.bound() - memory.held());
+    memory.addMeasured(filler);
+    // The first refusals leave the parent's list of children grown for the slots that
+    // removed copies leave empty, until it closes them up.
+    ASSERT_TRUE(run("tryCopies(8);"));
+    runFrames(1);
+    const u64 settled = memory.held();
+    ASSERT_TRUE(run("tryCopies(40);"));
+    runFrames(1);
+    EXPECT_LE(memory.held(), settled);
+    EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u) << "every copy was refused";
+
+    memory.addMeasured(-filler);
+    ASSERT_TRUE(run("vqbCloneSceneNode(wall);"));
+    scene::ISceneNode* copy = *room->getRootSceneNode()->getChildren().getLast();
+    ASSERT_NE(copy, wall);
+    EXPECT_EQ((*copy->getAnimators().begin())->getReferenceCount(), 2) << "the scene holds it to send it events";
+}
+
 // A copy of a particle system makes its particles in the frames after the call: they count
 // for the document, and a copy whose document has no room for them makes none, while the
 // document's own node goes on.
@@ -260,9 +295,9 @@ TEST_F(PlayerNatives, ParticlesOfACopyCountAndStopAtTheBound)
 }
 
 // What a copy's behaviours make after the copy was made (the click test's triangle selector,
-// the triangles a pick lists, what their actions make) is made only while the document has
-// room for it: at the bound the behaviour does without (no hit, no new copy, the overlay keeps
-// its text, no variable), and once there is room it is made.
+// the triangles a pick lists and the steps of its walk, what their actions make) is made only
+// while the document has room for it: at the bound the behaviour does without (no hit, no new
+// copy, the overlay keeps its text, no variable), and once there is room it is made.
 TEST_F(PlayerNatives, ACopysBehavioursMakeTheirWorkOnlyWithRoomForIt)
 {
     start();
@@ -294,6 +329,8 @@ TEST_F(PlayerNatives, ACopysBehavioursMakeTheirWorkOnlyWithRoomForIt)
     // A pick among more triangles than the scene's collision scratch holds yet.
     scene::SMesh* ball = scene::createSphereMesh(5.f, 8, 8);
     scene::ITriangleSelector* ballSelector = room->createTriangleSelector(ball, block);
+    // A walk through a tree of boxes queues its steps in the scene's scratch too.
+    scene::ITriangleSelector* ballTree = room->createOctTreeTriangleSelector(ball, block);
     ball->drop();
     const core::line3df throughBall(core::vector3df(0.7f, 0.3f, 10.f), core::vector3df(0.7f, 0.3f, -10.f));
     const struct
@@ -301,6 +338,12 @@ TEST_F(PlayerNatives, ACopysBehavioursMakeTheirWorkOnlyWithRoomForIt)
         const char* What;
         std::function<bool()> Done;
     } works[] = {
+        {"the steps of a pick's walk",
+         [&] {
+             core::vector3df point;
+             core::triangle3df hit;
+             return room->getSceneCollisionManager()->getCollisionPoint(throughBall, ballTree, point, hit, false);
+         }},
         {"the click test's selector",
          [&] {
              return scene::CQueltAnimatorOnClick::isNodeHitByRay(room, copy, ray, false, false, nullptr)
@@ -352,6 +395,7 @@ TEST_F(PlayerNatives, ACopysBehavioursMakeTheirWorkOnlyWithRoomForIt)
     texting->drop();
     naming->drop();
     ballSelector->drop();
+    ballTree->drop();
 }
 
 // A line the console would keep past the bound is refused and not shown.
