@@ -4,6 +4,7 @@
 #ifndef TARN_VIDEO_OPENGL_C_OPEN_GL_DRIVER_H
 #define TARN_VIDEO_OPENGL_C_OPEN_GL_DRIVER_H
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/device/SDeviceCreationParameters.h"
 #include "engine/video/CNullDriver.h"
 #include "engine/video/IMaterialRendererServices.h"
@@ -147,6 +148,14 @@ public:
     void activateTextureUnit(u32 unit) const;
 
 private:
+    // What the graphics library allocates by itself while it draws (the program it compiles
+    // for a combination of states it meets first, kept for every later draw, whoever asks) is
+    // the library's: while this lives it counts for no owner of the drawing's allocations.
+    struct SLibraryDrawing
+    {
+        core::CAllocationOwner Nobody{0};
+    };
+
     enum E_RENDER_MODE
     {
         ERM_NONE = 0,

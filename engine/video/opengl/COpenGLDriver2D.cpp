@@ -187,6 +187,7 @@ void COpenGLDriver::drawTexturedQuad(const core::rect<s32>& destination, const c
     const f32 u[4] = {tul.X, tlr.X, tlr.X, tul.X};
     const f32 v[4] = {tul.Y, tul.Y, tlr.Y, tlr.Y};
     const u32 colorOfCorner[4] = {0, 3, 2, 1};
+    const SLibraryDrawing drawing;
     glBegin(GL_QUADS);
     for (u32 corner = 0; corner < 4; ++corner) {
         if (cornerColors)
@@ -293,6 +294,7 @@ void COpenGLDriver::draw2DRectangle(SColor color, const core::rect<s32>& pos, co
     if (!clipRectangle(area, clip))
         return;
     setColor(color);
+    const SLibraryDrawing drawing;
     glRectf((GLfloat)area.UpperLeftCorner.X, (GLfloat)area.UpperLeftCorner.Y, (GLfloat)area.LowerRightCorner.X,
             (GLfloat)area.LowerRightCorner.Y);
 }
@@ -315,6 +317,7 @@ void COpenGLDriver::draw2DLine(const core::position2d<s32>& start, const core::p
 {
     unbindTexturesFrom(0);
     enter2DMode(color.getAlpha() < 255, false, false);
+    const SLibraryDrawing drawing;
     glBegin(GL_LINES);
     setColor(color);
     glVertex2f((GLfloat)start.X, (GLfloat)start.Y);
@@ -329,6 +332,7 @@ void COpenGLDriver::drawPixel(u32 x, u32 y, const SColor& color)
         return;
     unbindTexturesFrom(0);
     enter2DMode(color.getAlpha() < 255, false, false);
+    const SLibraryDrawing drawing;
     glBegin(GL_POINTS);
     setColor(color);
     glVertex2i((GLint)x, (GLint)y);
@@ -341,6 +345,7 @@ void COpenGLDriver::drawStencilShadowVolume(const core::vector3df* triangles, s3
 {
     if (!HasStencilBuffer || !triangles || count <= 0)
         return;
+    const SLibraryDrawing drawing;
     if (ActiveRenderMode == ERM_3D) {
         if (IMaterialRenderer* renderer = getMaterialRenderer(AppliedMaterial.MaterialType))
             renderer->OnUnsetMaterial();
@@ -387,6 +392,7 @@ void COpenGLDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge
 {
     if (!HasStencilBuffer)
         return;
+    const SLibraryDrawing drawing;
     unbindTexturesFrom(0);
     glPushAttrib(ShadowAttributes);
     glDisable(GL_LIGHTING);

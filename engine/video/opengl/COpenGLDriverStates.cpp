@@ -487,6 +487,7 @@ void COpenGLDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCoun
                       vertexStride(vType), 4);
     }
 
+    const SLibraryDrawing drawing;
     enter3DMode();
     setVertexArrays(vertices, vType, pType);
     if (isPointType(pType))
@@ -606,6 +607,7 @@ void COpenGLDriver::drawPoints(u32 primitiveCount, E_PRIMITIVE_TYPE pType)
 
 void COpenGLDriver::draw3DLine(const core::vector3df& start, const core::vector3df& end, SColor color)
 {
+    const SLibraryDrawing drawing;
     enter3DMode();
     glBegin(GL_LINES);
     glColor4ub((GLubyte)color.getRed(), (GLubyte)color.getGreen(), (GLubyte)color.getBlue(),

@@ -177,31 +177,6 @@ TEST_F(OpenGLDriverTest, AChangedMaterialTypeParamAloneMovesTheAlphaReference)
     }
 }
 
-// A flat grid of gridSide x gridSide vertices at depth 10 facing the camera; large enough
-// for the driver to keep it in buffer objects.
-scene::CMeshBuffer<S3DVertex>* createGrid(u32 gridSide)
-{
-    scene::CMeshBuffer<S3DVertex>* grid = new scene::CMeshBuffer<S3DVertex>();
-    const f32 step = 40.0f / (gridSide - 1);
-    for (u32 y = 0; y < gridSide; ++y) {
-        for (u32 x = 0; x < gridSide; ++x)
-            grid->Vertices.push_back(S3DVertex(-20.0f + x * step, -20.0f + y * step, 10.0f, 0, 0, -1,
-                                               SColor(255, 255, 255, 255), 0, 0));
-    }
-    for (u32 y = 0; y + 1 < gridSide; ++y) {
-        for (u32 x = 0; x + 1 < gridSide; ++x) {
-            const u16 corner = (u16)(y * gridSide + x);
-            const u16 quad[6] = {corner, (u16)(corner + gridSide), (u16)(corner + gridSide + 1),
-                                 corner, (u16)(corner + gridSide + 1), (u16)(corner + 1)};
-            for (u16 index : quad)
-                grid->Indices.push_back(index);
-        }
-    }
-    grid->setHardwareMappingHint(scene::EHM_STATIC);
-    grid->Material.BackfaceCulling = false;
-    return grid;
-}
-
 TEST_F(OpenGLDriverTest, LightsAMeshFromBufferObjects)
 {
     scene::CMeshBuffer<S3DVertex>* grid = createGrid(24);
