@@ -68,26 +68,47 @@ function(tarn_add_library name)
     endif()
 endfunction()
 
-# tarn_cap_library_allocations(<name> <archive or library target> ...)
+# tarn_cap_library_allocations(<name> SLOTS <set> NAMES <names header>
+#                              LIBRARIES <archive or library target> ...)
 # An interface library of copies of static libraries whose calls of the allocation functions
-# lead through the slots of the allocation cap (Windows: player/memory/librarySlotsWin32.cpp).
-# In each copy every name of player/memory/librarySlotNamesWin32.h becomes tarn_capped_<name>
-# and its import pointer __imp_<name> becomes __imp_tarn_capped_<name>. The copies are made
-# again when a library or the names change; the allocation cap knows them by their file names
-# (the global property TARN_CAPPED_LIBRARY_FILES).
+# lead through the slots of the slot set <set> (Windows: player/memory/librarySlotSetWin32.cpp),
+# which a program points elsewhere (player/memory/librarySlotsWin32.cpp) and which lead to the
+# functions themselves until it does. In each copy every name of the header (in
+# player/memory) becomes tarn_<set>_<name> and its import pointer __imp_<name> becomes
+# __imp_tarn_<set>_<name>, as the C compiler writes C names (with a leading underscore for
+# 32-bit x86). The copies are made again when a library or the names change. Every library of a
+# set, from every call, leads through the set's one library of slots, which knows them by their
+# file names.
 function(tarn_cap_library_allocations name)
-    set(names_file ${PROJECT_SOURCE_DIR}/player/memory/librarySlotNamesWin32.h)
+    cmake_parse_arguments(ARG "" "SLOTS;NAMES" "LIBRARIES" ${ARGN})
+    set(names_file ${PROJECT_SOURCE_DIR}/player/memory/${ARG_NAMES})
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${names_file})
     file(STRINGS ${names_file} slots REGEX "^TARN_LIBRARY_SLOT\\(")
+    set(symbol_prefix "")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        set(symbol_prefix _)
+    endif()
     set(renames "")
     foreach(slot IN LISTS slots)
         string(REGEX REPLACE "^TARN_LIBRARY_SLOT\\(([A-Za-z0-9_]+)\\).*" "\\1" called ${slot})
-        string(APPEND renames "${called} tarn_capped_${called}\n__imp_${called} __imp_tarn_capped_${called}\n")
+        set(from ${symbol_prefix}${called})
+        set(to ${symbol_prefix}tarn_${ARG_SLOTS}_${called})
+        string(APPEND renames "${from} ${to}\n__imp_${from} __imp_${to}\n")
     endforeach()
+    set(slot_library tarn_${ARG_SLOTS}_library_slots)
+    if(NOT TARGET ${slot_library})
+        add_library(${slot_library} STATIC ${PROJECT_SOURCE_DIR}/player/memory/librarySlotSetWin32.cpp)
+        target_include_directories(${slot_library} PRIVATE ${PROJECT_SOURCE_DIR})
+        set(files "$<TARGET_PROPERTY:${slot_library},TARN_LIBRARY_SLOT_FILES>")
+        target_compile_definitions(${slot_library} PRIVATE
+            TARN_LIBRARY_SLOT_SET=${ARG_SLOTS}
+            "TARN_LIBRARY_SLOT_NAMES=\"player/memory/${ARG_NAMES}\""
+            "TARN_LIBRARY_SLOT_FILES=\"$<JOIN:${files},\"$<COMMA>\">\"")
+    endif()
     set(folder ${CMAKE_CURRENT_BINARY_DIR}/${name})
     file(GENERATE OUTPUT ${folder}/renames.txt CONTENT "${renames}")
     set(copies "")
-    foreach(library IN LISTS ARGN)
+    foreach(library IN LISTS ARG_LIBRARIES)
         if(TARGET ${library})
             set(archive $<TARGET_FILE:${library}>)
             set(copy ${folder}/${CMAKE_STATIC_LIBRARY_PREFIX}${library}${CMAKE_STATIC_LIBRARY_SUFFIX})
@@ -97,18 +118,19 @@ function(tarn_cap_library_allocations name)
             set(copy ${folder}/${file})
         endif()
         get_filename_component(copy_name ${copy} NAME)
-        set_property(GLOBAL APPEND PROPERTY TARN_CAPPED_LIBRARY_FILES ${copy_name})
+        set_property(TARGET ${slot_library} APPEND PROPERTY TARN_LIBRARY_SLOT_FILES ${copy_name})
         add_custom_command(OUTPUT ${copy}
                            COMMAND ${CMAKE_OBJCOPY} --redefine-syms=${folder}/renames.txt ${archive} ${copy}
                            DEPENDS ${library} ${folder}/renames.txt
-                           COMMENT "Leading the allocations of ${library} through the allocation cap"
+                           COMMENT "Leading the allocations of ${library} through the slots of ${ARG_SLOTS}"
                            VERBATIM)
         list(APPEND copies ${copy})
     endforeach()
     add_custom_target(${name}_copies DEPENDS ${copies})
     add_library(${name} INTERFACE)
     add_dependencies(${name} ${name}_copies)
-    target_link_libraries(${name} INTERFACE ${copies} tarn_player_memory)
+    # The slots after the copies, which call them.
+    target_link_libraries(${name} INTERFACE ${copies} ${slot_library})
 endfunction()
 
 # tarn_add_program(<name> SOURCES ... [LIBS ...])

@@ -1,7 +1,8 @@
-// The functions whose calls, in the libraries that the Windows build links in, lead through the
-// slots of librarySlotsWin32.cpp: the build renames each name's references in a copy of such a
-// library (cmake/TarnBuild.cmake, tarn_cap_library_allocations), both the call of the function
-// and the read of its import pointer. Included where TARN_LIBRARY_SLOT says what a name makes.
+// The functions whose calls, in the libraries that the Windows build caps (the script library),
+// lead through the slots of the slot set "capped" (librarySlotSetWin32.cpp): the build renames
+// each name's references in a copy of such a library (cmake/TarnBuild.cmake,
+// tarn_cap_library_allocations), both the call of the function and the read of its import
+// pointer. Included where TARN_LIBRARY_SLOT says what a name makes.
 TARN_LIBRARY_SLOT(malloc)
 TARN_LIBRARY_SLOT(calloc)
 TARN_LIBRARY_SLOT(realloc)

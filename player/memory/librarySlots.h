@@ -1,8 +1,8 @@
 // Functions of the program put in place of those that one shared library calls: the slots of
 // the library's global offset table that lead to them are pointed elsewhere, so that only the
-// library's own calls change and nothing else in the process is touched. On Windows a static
-// library's calls lead through slots of the program, to which the build renamed them
-// (librarySlotNamesWin32.h). x86-64 only.
+// library's own calls change and nothing else in the process is touched (x86-64 only). On
+// Windows a static library's calls lead through slots of the program, to which the build
+// renamed them (librarySlotSetWin32.cpp).
 #ifndef TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
 #define TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
 

@@ -166,8 +166,9 @@ const librarySlots::SReplacement DecoderReplacements[] = {
     entry("free", countedFree),
 };
 
-// The libraries that decode what the sound library streams.
-const char* const DecodingLibraries[] = {"libvorbisfile.so", "libvorbis.so", "libogg.so", "libdumb.so"};
+// The libraries that decode what the sound library streams, by the file names that the build
+// linked them from.
+const char* const DecodingLibraries[] = {TARN_DECODING_LIBRARY_FILES};
 
 } // namespace
 

@@ -15,7 +15,7 @@
 namespace tarn {
 
 // Once for the process; later calls do nothing. Where the decoding libraries' calls cannot be
-// redirected (no ELF on x86-64, static libraries) their C blocks are not counted.
+// redirected (a Linux build for another processor than x86-64) their C blocks are not counted.
 void countSoundAllocations();
 
 // How many C blocks the decoding libraries were refused on the calling thread, their account

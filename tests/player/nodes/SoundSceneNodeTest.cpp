@@ -12,7 +12,7 @@
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/nodes/CQuelt3DSoundSceneNode.h"
 #include "player/nodes/queltNodeCreators.h"
-#ifndef _WIN32
+#ifdef TARN_PLAYER_RUNS_SCRIPTS
 #include "player/memory/CDocumentMemory.h"
 #include "player/memory/soundAllocations.h"
 #include "tests/engine/io/testFiles.h"
@@ -276,7 +276,7 @@ TEST_F(SoundSceneNodeTest, AttributesClonesAndWithoutEngine)
     EXPECT_EQ(alone->getPlayMode(), Sound::EPM_NOTHING) << "nothing to play it with";
 }
 
-#ifndef _WIN32
+#ifdef TARN_PLAYER_RUNS_SCRIPTS
 // A copy that a document's native makes, or a node whose sound a native changes, plays for the
 // document: its sound, started later in a frame, counts for it. While the document holds more
 // than its bound the sound waits, without giving up, and the document's own nodes play on.

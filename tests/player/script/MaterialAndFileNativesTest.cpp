@@ -278,12 +278,7 @@ TEST_F(PlayedSounds, WhatASoundTakesCountsForTheDocumentUntilItEnds)
     const u64 idle = Memory.held();
     ASSERT_TRUE(Player->executeCode(Play.c_str()));
     ASSERT_TRUE(playing());
-    // On Windows the decoders' own allocations are not counted.
-#ifndef _WIN32
     EXPECT_GT(Memory.held(), idle + (64u << 10));
-#else
-    EXPECT_GT(Memory.held(), idle);
-#endif
     mixToTheEnd();
     EXPECT_FALSE(playing());
     EXPECT_EQ(Memory.held(), idle);
@@ -296,7 +291,7 @@ TEST_F(PlayedSounds, WhatASoundTakesCountsForTheDocumentUntilItEnds)
 TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
 {
     const std::string pastMemory = "Error: vqbPlaySound: what natives hold for the scripts would pass 64 MB";
-    [[maybe_unused]] const std::string playPastMemory =
+    const std::string playPastMemory =
         "Error: vqbPlaySound: playing \"" + File + "\", what natives hold for the scripts would pass 64 MB";
     const struct
     {
@@ -306,10 +301,7 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
         std::string Failure;
     } cases[] = {
         {"the natives are past theirs", -1, 256, pastMemory},
-    // On Windows the decoders' own allocations are not counted.
-#ifndef _WIN32
         {"the play takes them past it", 16 << 10, 256, playPastMemory},
-#endif
         {"no file is left", 64 << 20, 0, "Error: vqbPlaySound: the sounds hold as many files open as they may"},
     };
     for (const auto& c : cases) {
@@ -561,10 +553,7 @@ TEST_F(PlayedSounds, WhatAnOggVorbisPlayTakesStaysWithinWhatItsHeadersReckon)
             Sound->mixFrames(out.data(), 4410);
             peak = std::max(peak, Memory.held());
         }
-        // On Windows the decoders' own allocations are not counted.
-#ifndef _WIN32
         EXPECT_GT(peak, idle + (64u << 10));
-#endif
         EXPECT_LE(peak, idle + static_cast<u64>(reckoned));
         Sound->stopAll();
         Sound->update();
