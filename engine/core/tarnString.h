@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace tarn {
 namespace core {
@@ -74,6 +75,22 @@ public:
         array[length] = 0;
     }
 
+    // The text that fill writes into a buffer of length characters and a terminator, up to its
+    // first zero; a fill that fails (returns false) gives the empty string.
+    template <typename Fill>
+    static string filled(u32 length, Fill fill)
+    {
+        string text;
+        text.reallocate(length + 1);
+        if (!fill(text.array)) {
+            text = string();
+            return text;
+        }
+        text.array[length] = 0;
+        text.used = textLength(text.array) + 1;
+        return text;
+    }
+
     explicit string(int number) : array(nullptr), allocated(0), used(0)
     {
         const bool negative = number < 0;
@@ -108,6 +125,18 @@ public:
         array = allocator.allocate(used);
         std::memcpy(array, other.array, used * sizeof(T));
         allocator.deallocate(old);
+        return *this;
+    }
+
+    // Takes the other's buffer without copying it; the other is left empty.
+    string& operator=(string&& other) noexcept
+    {
+        if (this == &other)
+            return *this;
+        std::swap(array, other.array);
+        std::swap(allocated, other.allocated);
+        std::swap(used, other.used);
+        other.makeEmpty();
         return *this;
     }
 

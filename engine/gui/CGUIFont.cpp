@@ -150,6 +150,8 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name, u32 firstCharac
         scanned->grab();
         break;
     }
+    // Only the scanned form is read from here on.
+    image->drop();
 
     const u32 texture = SpriteBank ? SpriteBank->getTextureCount() : 0;
     const u32 firstRectangle = SpriteBank ? SpriteBank->getPositions().size() : 0;
@@ -171,7 +173,6 @@ bool CGUIFont::loadTexture(video::IImage* image, const c8* name, u32 firstCharac
             SpriteBank->addTexture(Driver->addTexture(name, scanned));
     }
     scanned->drop();
-    image->drop();
     return ok;
 }
 

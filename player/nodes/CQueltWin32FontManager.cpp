@@ -289,11 +289,11 @@ gui::IGUIFont* CQueltWin32FontManager::createFont(s32 size, const c8* face, bool
         return nullptr;
     // The first page is the font's file; the others are made as their characters are asked for.
     const CellIterator firstPageEnd = pageEnd(cells.begin(), cells.end());
-    const std::vector<u8> bitmap = renderPage(*rasterizer, cells.begin(), firstPageEnd);
     const core::stringc folder = getTemporaryFolder();
     const core::stringc fileName = makeFileName(folder, face, size, bold, italic);
     core::stringc ownFileName;
-    if (!saveBitmapToFile(bitmap, folder, fileName, ownFileName))
+    // The page's bitmap is let go once written, before the font is loaded from the file.
+    if (!saveBitmapToFile(renderPage(*rasterizer, cells.begin(), firstPageEnd), folder, fileName, ownFileName))
         return nullptr;
     // Loaded from the player's own file, which no other player replaces meanwhile.
     gui::IGUIFont* loaded = loadFont(ownFileName.c_str(), cacheName);

@@ -203,15 +203,14 @@ core::stringc CSpidermonkeyScriptEngine::latin1Text(JS::Handle<JS::Value> string
     CLibraryUse use(*this);
     JS::RootedString text(Context, string.toString());
     const size_t length = JS_GetStringLength(text);
-    c8 shortBytes[256];
-    std::vector<c8> longBytes(length < sizeof(shortBytes) ? 0 : length + 1);
-    c8* bytes = longBytes.empty() ? shortBytes : longBytes.data();
-    if (!js::CopyStringChars(Context, bytes, text, length)) {
+    bool copied = true;
+    core::stringc bytes = core::stringc::filled(static_cast<u32>(length), [&](c8* buffer) {
+        copied = js::CopyStringChars(Context, buffer, text, length);
+        return copied;
+    });
+    if (!copied)
         dropFailure();
-        return core::stringc();
-    }
-    bytes[length] = 0;
-    return core::stringc(bytes);
+    return bytes;
 }
 
 void CSpidermonkeyScriptEngine::returnVector3d(f32 x, f32 y, f32 z)

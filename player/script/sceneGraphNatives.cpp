@@ -122,16 +122,25 @@ s32 vqbGetSceneNodeType(IScriptEngine* engine)
 
 // Every property is written back, so the node sees one whole list as from its editor.
 // Sets the property from the text and hands the node its properties. A file that the change
-// loads (a mesh) and whose load the bound refused fails the call, the file named.
+// loads (a mesh) and whose load the bound refused fails the call, the file named. A text
+// property's list holds the value as given, so the value is let go before the node takes its
+// own copy and named from the list.
 void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
-                     const core::stringc& name, const core::stringc& value)
+                     const core::stringc& name, core::stringc& value)
 {
     const u64 refusedBefore = core::CAllocationOwner::refusals();
-    if (setAttributeForScript(engine, engine->getDevice()->getVideoDriver(), properties, name.c_str(), value.c_str(),
-                              "vqbSetSceneNodeProperty"))
+    const bool text = properties->getAttributeType(name.c_str()) == io::EAT_STRING;
+    const bool set = setAttributeForScript(engine, engine->getDevice()->getVideoDriver(), properties, name.c_str(),
+                                           value.c_str(), "vqbSetSceneNodeProperty");
+    if (set) {
+        if (text)
+            value = core::stringc();
         node->deserializeAttributes(properties);
+    }
     if (core::CAllocationOwner::refusals() == refusedBefore)
         return;
+    if (set && text)
+        value = properties->getAttributeAsString(name.c_str());
     const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
     engine->failCall((std::string("vqbSetSceneNodeProperty: loading \"") + value.c_str()
                       + "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
@@ -151,7 +160,7 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
                           arguments.count() == 5;
     // The node keeps a text it is given, which counts for the document: as given, and in wide
     // characters as an overlay keeps it to draw it.
-    const core::stringc value = isVector ? core::stringc() : arguments.text(2);
+    core::stringc value = isVector ? core::stringc() : arguments.text(2);
     if (index < 0)
         logNativeMessage(engine, "Property does not exist", name.c_str());
     else if (!engine->getDocumentMemory().hasRoom(static_cast<u64>(value.size()) * (1 + sizeof(wchar_t))))

@@ -6,6 +6,7 @@
 // shows its usage and returns 0. Given a document on its command line while it holds none, it
 // says that a document is published first, and how, and returns 1.
 #include "player/document/registry.h"
+#include "player/memory/heapReturn.h"
 #include "player/script/createScriptEngine.h"
 #include "player/shell/CPlayer.h"
 #include "player/shell/SPlayerCommandLine.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
 {
     // Each line reaches a file or pipe at once, also while the player runs.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
+    tarn::returnLargeBlocksWhenFreed();
     tarn::player::platform::endOnTerminationRequests(onEndRequest);
     tarn::player::platform::limitEndTo(END_GRACE_MS, CPlayer::finishStoredVariablesAtOnce);
     tarn::setBlockedScriptRunHandler(endBlockedPlayer);

@@ -4,7 +4,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
 using tarn::core::stringc;
 using tarn::core::stringw;
@@ -39,6 +41,44 @@ TEST(String, SelfAssignmentChangesNothing)
     // A text inside the own buffer is copied before the old buffer goes.
     s = s.c_str() + 2;
     EXPECT_EQ(s, "xt");
+}
+
+TEST(String, MovingTakesTheBufferAndLeavesTheSourceEmpty)
+{
+    stringc source("a long enough text");
+    const char* buffer = source.c_str();
+    stringc target("old");
+    target = std::move(source);
+    EXPECT_EQ(target, "a long enough text");
+    EXPECT_EQ(target.c_str(), buffer);
+    EXPECT_EQ(source.size(), 0u);
+    EXPECT_EQ(source, "");
+    source.append("again");
+    EXPECT_EQ(source, "again");
+
+    stringc& alias = target;
+    target = std::move(alias);
+    EXPECT_EQ(target, "a long enough text");
+}
+
+TEST(String, FilledEndsAtTheFirstZeroAndIsEmptyWhenTheFillFails)
+{
+    const auto writing = [](const char* text) {
+        return [text](char* buffer) {
+            std::memcpy(buffer, text, 5);
+            return true;
+        };
+    };
+    EXPECT_EQ(stringc::filled(5, writing("abcde")), "abcde");
+    const stringc cut = stringc::filled(5, writing("ab\0de"));
+    EXPECT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut, "ab");
+    EXPECT_EQ(stringc::filled(0, [](char*) { return true; }), "");
+    EXPECT_EQ(stringc::filled(5, [](char* buffer) {
+                  buffer[0] = 'x';
+                  return false;
+              }).size(),
+              0u);
 }
 
 TEST(String, WideningSignExtendsTo16BitsAndNarrowingKeepsLowByte)
