@@ -30,6 +30,16 @@ void flipRows(IImage* image)
     image->unlock();
 }
 
+// Puts back the texture the active unit had: the driver keeps track of what its units hold.
+struct SKeptTextureBinding
+{
+    SKeptTextureBinding() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &Previous); }
+    ~SKeptTextureBinding() { glBindTexture(GL_TEXTURE_2D, (GLuint)Previous); }
+    SKeptTextureBinding(const SKeptTextureBinding&) = delete;
+    SKeptTextureBinding& operator=(const SKeptTextureBinding&) = delete;
+    GLint Previous = 0;
+};
+
 } // namespace
 
 bool beginUprightRead(const COpenGLExtensionHandler& gl)
@@ -157,6 +167,7 @@ void COpenGLTexture::uploadPixels(bool newTexture)
         return;
     }
     selectGLFormats();
+    const SKeptTextureBinding kept;
     glBindTexture(GL_TEXTURE_2D, GLName);
 
     if (newTexture) {
@@ -184,6 +195,8 @@ void COpenGLTexture::regenerateMipMapLevels()
 {
     if (MipMapsByHardware || !MipMapped || (!PixelCopy && RenderTargetFlag))
         return;
+    const SKeptTextureBinding kept;
+    glBindTexture(GL_TEXTURE_2D, GLName);
     if (PixelCopy) {
         makeMipMapLevels();
         return;
@@ -252,8 +265,7 @@ void* COpenGLTexture::lock(bool readOnly)
 // A render target's rows come bottom-up from GL; an uploaded image's as they were given.
 void COpenGLTexture::readBack()
 {
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    const SKeptTextureBinding kept;
     glBindTexture(GL_TEXTURE_2D, GLName);
 
     // GL hands out four bytes per pixel; a 16- or 24-bit copy takes them converted.
@@ -268,8 +280,6 @@ void COpenGLTexture::readBack()
         target->copyTo(PixelCopy);
         target->drop();
     }
-
-    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
 }
 
 void COpenGLTexture::unlock()
@@ -305,6 +315,7 @@ COpenGLFBOTexture::COpenGLFBOTexture(const core::dimension2d<s32>& size, const c
     driver->extGlGenFramebuffers(1, &FrameBufferName);
     driver->extGlBindFramebuffer(GL_FRAMEBUFFER_EXT, FrameBufferName);
     glGenTextures(1, &GLName);
+    const SKeptTextureBinding kept;
     glBindTexture(GL_TEXTURE_2D, GLName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -357,6 +368,7 @@ COpenGLFBODepthTexture::COpenGLFBODepthTexture(const core::dimension2d<s32>& siz
         return;
     }
     glGenTextures(1, &DepthBufferName);
+    const SKeptTextureBinding kept;
     glBindTexture(GL_TEXTURE_2D, DepthBufferName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

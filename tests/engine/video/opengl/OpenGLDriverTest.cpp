@@ -189,6 +189,24 @@ TEST_F(OpenGLDriverTest, RendersIntoATextureDrawnUpright)
     target->unlock();
 }
 
+// Making a texture between two draws of another must not change what the second draw shows.
+TEST_F(OpenGLDriverTest, ATextureMadeBetweenDrawsLeavesTheDrawnTextureBound)
+{
+    ITexture* red = solidTexture("red", SColor(255, 255, 0, 0));
+    Driver->beginScene(true, true, ClearBlue);
+    Driver->draw2DImage(red, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 8, 8));
+    ASSERT_NE(nullptr, solidTexture("green", SColor(255, 0, 255, 0)));
+    Driver->draw2DImage(red, core::position2d<s32>(16, 0), core::rect<s32>(0, 0, 8, 8));
+    Driver->draw2DRectangle(SColor(255, 255, 255, 0), core::rect<s32>(0, 20, 8, 28));
+    ASSERT_NE(nullptr, solidTexture("blue", SColor(255, 0, 0, 255)));
+    Driver->draw2DRectangle(SColor(255, 255, 255, 0), core::rect<s32>(16, 20, 24, 28));
+    IImage* shot = finishFrame();
+    ASSERT_NE(nullptr, shot);
+    EXPECT_TRUE(colorNear(SColor(255, 255, 0, 0), framePixel(shot, 20, 4)));
+    EXPECT_TRUE(colorNear(SColor(255, 255, 255, 0), framePixel(shot, 20, 24)));
+    shot->drop();
+}
+
 TEST_F(OpenGLDriverTest, RefusesForeignRenderTargets)
 {
     IVideoDriver* nullDriver = createNullDriver(nullptr, core::dimension2d<s32>(8, 8));
