@@ -1,6 +1,5 @@
 #include "sound/CModuleStream.h"
 
-#include "engine/core/CAllocationOwner.h"
 #include "sound/moduleClaims.h"
 
 #include <dumb.h>
@@ -101,8 +100,8 @@ CModuleStream::~CModuleStream()
 // (some it uses unchecked), so its owner's room is asked for all of it first.
 DUH* CModuleStream::readModule()
 {
-    const SModuleClaims claims = checkModuleClaims(Reader);
-    if (claims.Refusal || !tarn::core::CAllocationOwner::allows(static_cast<u64>(claims.LibraryBytes)))
+    const SLibraryClaims claims = checkModuleClaims(Reader);
+    if (!claims.mayRead())
         return nullptr;
     const ModuleReader readers[] = {dumb_read_mod_quick, dumb_read_xm_quick, dumb_read_s3m_quick,
                                     dumb_read_it_quick};

@@ -1,6 +1,5 @@
 #include "sound/COggStream.h"
 
-#include "engine/core/CAllocationOwner.h"
 #include "sound/oggClaims.h"
 
 #include <vorbis/vorbisfile.h>
@@ -66,8 +65,8 @@ COggStream::~COggStream()
 // its owner's room is asked for all of it first.
 bool COggStream::open()
 {
-    const SOggClaims claims = checkOggClaims(Reader);
-    if (claims.Refusal || !tarn::core::CAllocationOwner::allows(static_cast<u64>(claims.LibraryBytes)))
+    const SLibraryClaims claims = checkOggClaims(Reader);
+    if (!claims.mayRead())
         return false;
     const ov_callbacks callbacks = {readCallback, seekCallback, closeOggCallback, tellCallback};
     if (ov_open_callbacks(Reader, File, nullptr, 0, callbacks) != 0)

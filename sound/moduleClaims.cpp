@@ -79,12 +79,12 @@ public:
     // beside each row's end.
     void boundEntries(s64 patterns) { Entries = std::max<s64>(FileBytes - SampleFileBytes, 0) + MOST_ROWS * patterns; }
 
-    SModuleClaims refuse(const c8* reason)
+    SLibraryClaims refuse(const c8* reason)
     {
         Refusals = {Refusals.Count + 1, reason};
         return {reason, 0};
     }
-    SModuleClaims claims() const
+    SLibraryClaims claims() const
     {
         return {nullptr, SampleBytes + Entries * ENTRY_BYTES + Records * RECORD_BYTES + PLAYING_ALLOWANCE};
     }
@@ -162,7 +162,7 @@ const c8* checkXmInstrument(CXmWalk& walk, CReckoning& reckoning, bool& walked)
     return nullptr;
 }
 
-SModuleClaims xmClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)
+SLibraryClaims xmClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)
 {
     // The library keeps the tempo in a byte and divides by it.
     const u32 tempo = littleEndian16(header + XM_TEMPO);
@@ -202,7 +202,7 @@ const c8* checkItSample(const u8* sampleHeader, CReckoning& reckoning)
     return nullptr;
 }
 
-SModuleClaims itClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)
+SLibraryClaims itClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)
 {
     // The library may divide by the tempo.
     if (header[IT_TEMPO] == 0)
@@ -282,7 +282,7 @@ const c8* checkS3mPattern(IByteReader* reader, u32 paragraph, CReckoning& reckon
     return rows == S3M_PATTERN_ROWS || readable == S3M_MOST_PATTERN_BYTES ? nullptr : PART_PAST_FILE;
 }
 
-SModuleClaims s3mClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)
+SLibraryClaims s3mClaims(IByteReader* reader, const u8* header, CReckoning& reckoning)
 {
     // The library divides by the tempo.
     if (header[S3M_TEMPO] == 0)
@@ -322,7 +322,7 @@ SModuleRefusals moduleRefusals()
     return Refusals;
 }
 
-SModuleClaims checkModuleClaims(IByteReader* reader)
+SLibraryClaims checkModuleClaims(IByteReader* reader)
 {
     CReckoning reckoning(reader->getSize());
     u8 header[S3M_HEADER_BYTES] = {};

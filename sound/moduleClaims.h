@@ -6,19 +6,9 @@
 #define TARN_SOUND_MODULE_CLAIMS_H
 
 #include "sound/IByteReader.h"
+#include "sound/libraryClaims.h"
 
 namespace wavrel {
-
-struct SModuleClaims
-{
-    // Why the module is refused before the library reads it, or null.
-    const c8* Refusal;
-    // What the library will keep for the module while it is read and played: its samples as
-    // the library stores them, its patterns' entries (bounded by the file's bytes where the
-    // header does not tell them), the records of its samples, instruments and patterns, and an
-    // allowance for playing it.
-    s64 LibraryBytes;
-};
 
 // Refuses a module whose header counts more samples, instruments, patterns or (S3M) orders than
 // the library reads (256), and: an XM module whose tempo is 0 or past 255, or one of whose samples
@@ -28,8 +18,10 @@ struct SModuleClaims
 // ends the process there); an S3M module whose tempo is 0, whose parts lie past the file's end
 // or one of whose samples claims more than the file holds after its data's start. Other
 // formats are refused nothing and reckoned from the file's size. Leaves the reader's position
-// anywhere.
-SModuleClaims checkModuleClaims(IByteReader* reader);
+// anywhere. What the library keeps: the samples as it stores them, the patterns' entries (bounded
+// by the file's bytes where the header does not tell them), the records of the samples,
+// instruments and patterns, and an allowance for playing the module.
+SLibraryClaims checkModuleClaims(IByteReader* reader);
 
 struct SModuleRefusals
 {

@@ -391,7 +391,7 @@ public:
 
     // Adds the page's packets; a page out of sequence ends the headers, as the library then
     // refuses them.
-    void addPage(const COggPages::SPage& page, const std::vector<u8>& body, SOggClaims& claims)
+    void addPage(const COggPages::SPage& page, const std::vector<u8>& body, SLibraryClaims& claims)
     {
         if (Started && page.sequence() != NextSequence) {
             Done = true;
@@ -431,7 +431,7 @@ private:
             Packet.insert(Packet.end(), bytes, bytes + count);
     }
 
-    void endPacket(SOggClaims& claims)
+    void endPacket(SLibraryClaims& claims)
     {
         LargestPacket = std::max(LargestPacket, PacketBytes);
         if (Packets == 0)
@@ -459,7 +459,7 @@ private:
         HeaderBytes = STREAM_RECORD_BYTES;
     }
 
-    void readSetup(SOggClaims& claims)
+    void readSetup(SLibraryClaims& claims)
     {
         CSetupReckoning setup(Packet, Stream);
         HeaderBytes += setup.reckon() + 2 * LargestPacket;
@@ -483,7 +483,7 @@ private:
 class COggReckoning
 {
 public:
-    void addPage(COggPages& pages, const COggPages::SPage& page, SOggClaims& claims)
+    void addPage(COggPages& pages, const COggPages::SPage& page, SLibraryClaims& claims)
     {
         auto gathering = Gatherings.find(page.serial());
         const bool begins = page.flags() & PAGE_BEGINS_STREAM;
@@ -536,9 +536,9 @@ private:
 
 } // namespace
 
-SOggClaims checkOggClaims(IByteReader* reader)
+SLibraryClaims checkOggClaims(IByteReader* reader)
 {
-    SOggClaims claims = {nullptr, 0};
+    SLibraryClaims claims = {nullptr, 0};
     if (!reader->seek(0, false))
         return {nullptr, decodingBytes(MOST_CHANNELS, LARGEST_BLOCK, LARGEST_BLOCK) + DECODING_ALLOWANCE + PAGES_ALLOWANCE};
     COggPages pages(reader);

@@ -6,26 +6,19 @@
 #define TARN_SOUND_OGG_CLAIMS_H
 
 #include "sound/IByteReader.h"
+#include "sound/libraryClaims.h"
 
 namespace wavrel {
-
-struct SOggClaims
-{
-    // Why the file is refused before the library reads it, or null.
-    const c8* Refusal;
-    // What the library will keep while it reads and plays the file: the headers of every Vorbis
-    // stream unpacked (their codebooks, floors, residues, mappings and comments), the largest
-    // stream's decoding tables and buffers, and the Ogg pages and packets it holds.
-    s64 LibraryBytes;
-};
 
 // Walks the file's pages (each within the file's size; a page whose checksum is wrong is
 // skipped as the Ogg library skips it) and reckons each Vorbis stream from its three headers.
 // Refuses a file whose first Vorbis stream has more than 2 channels, or one of whose codebooks
 // uses more entries than the library can sort on its stack. A reader that cannot seek is not
 // read: only the decoding of a stream of 2 channels of the largest blocks is reckoned. Leaves
-// the reader at its start.
-SOggClaims checkOggClaims(IByteReader* reader);
+// the reader at its start. What the library keeps: the headers of every Vorbis stream unpacked
+// (their codebooks, floors, residues, mappings and comments), the largest stream's decoding
+// tables and buffers, and the Ogg pages and packets it holds.
+SLibraryClaims checkOggClaims(IByteReader* reader);
 
 } // namespace wavrel
 

@@ -140,7 +140,7 @@ TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
         IByteReader* reader = new CMemoryFileReader(c.Bytes.data(), static_cast<s32>(c.Bytes.size()), "claims.ogg", false);
-        const SOggClaims claims = checkOggClaims(reader);
+        const SLibraryClaims claims = checkOggClaims(reader);
         EXPECT_EQ(reader->getPosition(), 0);
         reader->drop();
         EXPECT_STREQ(claims.Refusal, c.Refusal);
