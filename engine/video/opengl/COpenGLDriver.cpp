@@ -149,7 +149,9 @@ bool COpenGLDriver::endScene()
 {
     CNullDriver::endScene();
     setClientArrays(0);
-    glFlush();
+    // The library never holds a frame still to draw beside the next one's: a swap that shows
+    // nothing (an off-screen window) does not wait for it.
+    glFinish();
     return Context.swapBuffers();
 }
 
