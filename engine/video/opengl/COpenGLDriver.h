@@ -213,6 +213,12 @@ private:
     void drawTexturedQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates,
                           const SColor* cornerColors);
     core::rect<f32> textureCoordinates(const ITexture* texture, const core::rect<s32>& sourceRect) const;
+    // Draws count vertices from memory: positionSize floats of position a vertex, and where
+    // given two texture coordinates and RGBA bytes; without colours the current colour holds.
+    // Every draw of the driver goes this way: the library keeps more memory for glBegin/glEnd
+    // blocks when the states change between them.
+    void drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,
+                        const GLfloat* texCoords = nullptr, const GLubyte* colors = nullptr);
     // Intersects rect with clip as 2D rectangles do; false when the result is inverted.
     bool clipRectangle(core::rect<s32>& rect, const core::rect<s32>* clip) const;
     void loadClipPlane(u32 index);

@@ -1,5 +1,6 @@
 // 2D drawing in pixels of the current render target, stencil shadows, dynamic lights,
 // clip planes, fog, the viewport and the depth clear.
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/tarnMath.h"
@@ -15,6 +16,24 @@ void setColor(SColor color)
 {
     glColor4ub((GLubyte)color.getRed(), (GLubyte)color.getGreen(), (GLubyte)color.getBlue(),
                (GLubyte)color.getAlpha());
+}
+
+void putColor(SColor color, GLubyte* rgba)
+{
+    rgba[0] = (GLubyte)color.getRed();
+    rgba[1] = (GLubyte)color.getGreen();
+    rgba[2] = (GLubyte)color.getBlue();
+    rgba[3] = (GLubyte)color.getAlpha();
+}
+
+// The rectangle's corners clockwise from the upper left, x and y of each.
+void putCorners(const core::rect<s32>& r, GLfloat* xy)
+{
+    const core::position2d<s32>& ul = r.UpperLeftCorner;
+    const core::position2d<s32>& lr = r.LowerRightCorner;
+    const GLfloat corners[8] = {(GLfloat)ul.X, (GLfloat)ul.Y, (GLfloat)lr.X, (GLfloat)ul.Y,
+                                (GLfloat)lr.X, (GLfloat)lr.Y, (GLfloat)ul.X, (GLfloat)lr.Y};
+    std::copy(corners, corners + 8, xy);
 }
 
 bool isInverted(const core::rect<s32>& r)
@@ -178,24 +197,29 @@ void COpenGLDriver::drawTexturedQuad(const core::rect<s32>& destination, const c
 {
     // Corners clockwise from the upper left; the colours come upper left, lower left,
     // lower right, upper right.
-    const core::position2d<s32>& ul = destination.UpperLeftCorner;
-    const core::position2d<s32>& lr = destination.LowerRightCorner;
+    GLfloat positions[8];
+    putCorners(destination, positions);
     const core::position2d<f32>& tul = coordinates.UpperLeftCorner;
     const core::position2d<f32>& tlr = coordinates.LowerRightCorner;
-    const s32 x[4] = {ul.X, lr.X, lr.X, ul.X};
-    const s32 y[4] = {ul.Y, ul.Y, lr.Y, lr.Y};
-    const f32 u[4] = {tul.X, tlr.X, tlr.X, tul.X};
-    const f32 v[4] = {tul.Y, tul.Y, tlr.Y, tlr.Y};
+    const GLfloat texCoords[8] = {tul.X, tul.Y, tlr.X, tul.Y, tlr.X, tlr.Y, tul.X, tlr.Y};
     const u32 colorOfCorner[4] = {0, 3, 2, 1};
+    GLubyte colors[16];
+    for (u32 corner = 0; cornerColors && corner < 4; ++corner)
+        putColor(cornerColors[colorOfCorner[corner]], colors + corner * 4);
+    drawFromMemory(GL_QUADS, 4, 2, positions, texCoords, cornerColors ? colors : nullptr);
+}
+
+void COpenGLDriver::drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,
+                                   const GLfloat* texCoords, const GLubyte* colors)
+{
     const SLibraryDrawing drawing;
-    glBegin(GL_QUADS);
-    for (u32 corner = 0; corner < 4; ++corner) {
-        if (cornerColors)
-            setColor(cornerColors[colorOfCorner[corner]]);
-        glTexCoord2f(u[corner], v[corner]);
-        glVertex2f((GLfloat)x[corner], (GLfloat)y[corner]);
-    }
-    glEnd();
+    setClientArrays(ECA_VERTEX | (texCoords ? ECA_TEXCOORD0 : 0) | (colors ? ECA_COLOR : 0));
+    glVertexPointer(positionSize, GL_FLOAT, 0, positions);
+    if (texCoords)
+        glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    if (colors)
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
+    glDrawArrays(mode, 0, count);
 }
 
 void COpenGLDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
@@ -294,9 +318,9 @@ void COpenGLDriver::draw2DRectangle(SColor color, const core::rect<s32>& pos, co
     if (!clipRectangle(area, clip))
         return;
     setColor(color);
-    const SLibraryDrawing drawing;
-    glRectf((GLfloat)area.UpperLeftCorner.X, (GLfloat)area.UpperLeftCorner.Y, (GLfloat)area.LowerRightCorner.X,
-            (GLfloat)area.LowerRightCorner.Y);
+    GLfloat positions[8];
+    putCorners(area, positions);
+    drawFromMemory(GL_QUADS, 4, 2, positions);
 }
 
 void COpenGLDriver::draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp,
@@ -317,12 +341,9 @@ void COpenGLDriver::draw2DLine(const core::position2d<s32>& start, const core::p
 {
     unbindTexturesFrom(0);
     enter2DMode(color.getAlpha() < 255, false, false);
-    const SLibraryDrawing drawing;
-    glBegin(GL_LINES);
     setColor(color);
-    glVertex2f((GLfloat)start.X, (GLfloat)start.Y);
-    glVertex2f((GLfloat)end.X, (GLfloat)end.Y);
-    glEnd();
+    const GLfloat positions[4] = {(GLfloat)start.X, (GLfloat)start.Y, (GLfloat)end.X, (GLfloat)end.Y};
+    drawFromMemory(GL_LINES, 2, 2, positions);
 }
 
 void COpenGLDriver::drawPixel(u32 x, u32 y, const SColor& color)
@@ -332,11 +353,9 @@ void COpenGLDriver::drawPixel(u32 x, u32 y, const SColor& color)
         return;
     unbindTexturesFrom(0);
     enter2DMode(color.getAlpha() < 255, false, false);
-    const SLibraryDrawing drawing;
-    glBegin(GL_POINTS);
     setColor(color);
-    glVertex2i((GLint)x, (GLint)y);
-    glEnd();
+    const GLfloat position[2] = {(GLfloat)x, (GLfloat)y};
+    drawFromMemory(GL_POINTS, 1, 2, position);
 }
 
 // ---- stencil shadows ------------------------------------------------------------------
@@ -410,16 +429,12 @@ void COpenGLDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glBegin(GL_QUADS);
-    setColor(leftDownEdge);
-    glVertex3f(-1.1f, -1.1f, 0.9f);
-    setColor(leftUpEdge);
-    glVertex3f(-1.1f, 1.1f, 0.9f);
-    setColor(rightUpEdge);
-    glVertex3f(1.1f, 1.1f, 0.9f);
-    setColor(rightDownEdge);
-    glVertex3f(1.1f, -1.1f, 0.9f);
-    glEnd();
+    const GLfloat positions[12] = {-1.1f, -1.1f, 0.9f, -1.1f, 1.1f, 0.9f, 1.1f, 1.1f, 0.9f, 1.1f, -1.1f, 0.9f};
+    const SColor corners[4] = {leftDownEdge, leftUpEdge, rightUpEdge, rightDownEdge};
+    GLubyte colors[16];
+    for (u32 corner = 0; corner < 4; ++corner)
+        putColor(corners[corner], colors + corner * 4);
+    drawFromMemory(GL_QUADS, 4, 3, positions, nullptr, colors);
     if (clearStencilBuffer)
         glClear(GL_STENCIL_BUFFER_BIT);
     glPopMatrix();

@@ -609,12 +609,10 @@ void COpenGLDriver::draw3DLine(const core::vector3df& start, const core::vector3
 {
     const SLibraryDrawing drawing;
     enter3DMode();
-    glBegin(GL_LINES);
     glColor4ub((GLubyte)color.getRed(), (GLubyte)color.getGreen(), (GLubyte)color.getBlue(),
                (GLubyte)color.getAlpha());
-    glVertex3f(start.X, start.Y, start.Z);
-    glVertex3f(end.X, end.Y, end.Z);
-    glEnd();
+    const GLfloat positions[6] = {start.X, start.Y, start.Z, end.X, end.Y, end.Z};
+    drawFromMemory(GL_LINES, 2, 3, positions);
 }
 
 // ---- buffer objects -------------------------------------------------------------------

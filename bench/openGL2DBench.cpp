@@ -1,0 +1,146 @@
+// The OpenGL driver's 2D drawing as overlays use it: a frame of 500 translucent rectangles, each
+// followed by eight glyphs of a font texture (texturing goes off for each rectangle and on again
+// for its glyphs), against bare OpenGL drawing the same quads with the same state changes, each
+// from memory with glDrawArrays as the driver draws them (drawn between glBegin and glEnd, the
+// quads take less than half the time here, but Mesa keeps 30 MB more for them). Both run on one
+// thread of Mesa's rasterizer (LP_NUM_THREADS=1 unless set otherwise) and wait at every frame
+// until it is drawn.
+//
+// The benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
+#include <benchmark/benchmark.h>
+
+#include "bench/openGLBenchDevice.h"
+#include "bench/ratioReporter.h"
+#include "engine/video/IImage.h"
+#include "engine/video/ITexture.h"
+#include "engine/video/IVideoDriver.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace tarn;
+
+namespace {
+
+const s32 Overlays = 500;
+const s32 GlyphsPerOverlay = 8;
+const s32 GlyphSize = 12;
+const s32 TextureSize = 256;
+const core::dimension2d<s32> ScreenSize(800, 600);
+
+// The upper-left corner of an overlay, spread over the screen.
+core::position2d<s32> overlayCorner(s32 overlay)
+{
+    return core::position2d<s32>((overlay * 37) % (ScreenSize.Width - 120), (overlay * 53) % (ScreenSize.Height - 30));
+}
+
+// A glyph's square of the font texture.
+core::rect<s32> glyphSource(s32 glyph)
+{
+    const s32 perRow = TextureSize / GlyphSize;
+    const core::position2d<s32> corner((glyph % perRow) * GlyphSize, (glyph / perRow) * GlyphSize);
+    return core::rect<s32>(corner, core::dimension2d<s32>(GlyphSize, GlyphSize));
+}
+
+video::ITexture* makeFontTexture(video::IVideoDriver* driver)
+{
+    video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(TextureSize, TextureSize));
+    if (!image)
+        return nullptr;
+    for (s32 y = 0; y < TextureSize; ++y)
+        for (s32 x = 0; x < TextureSize; ++x)
+            image->setPixel(x, y, video::SColor(((x ^ y) & 4) ? 255 : 0, 255, 255, 255));
+    video::ITexture* texture = driver->addTexture("bench-font", image);
+    image->drop();
+    return texture;
+}
+
+void BM_Overlays2DDriver(benchmark::State& state)
+{
+    TarnwickDevice* device = createOpenGLBenchDevice(state, ScreenSize);
+    if (!device)
+        return;
+    video::IVideoDriver* driver = device->getVideoDriver();
+    video::ITexture* font = makeFontTexture(driver);
+    const video::SColor background(0x80, 0x40, 0x40, 0x80);
+    const video::SColor ink(0xFF, 0xFF, 0xFF, 0x00);
+    runOpenGLFrames(state, [&] {
+        for (s32 overlay = 0; overlay < Overlays; ++overlay) {
+            const core::position2d<s32> corner = overlayCorner(overlay);
+            driver->draw2DRectangle(background,
+                                    core::rect<s32>(corner, core::dimension2d<s32>(GlyphsPerOverlay * GlyphSize, GlyphSize)));
+            for (s32 glyph = 0; glyph < GlyphsPerOverlay; ++glyph) {
+                const core::position2d<s32> pen(corner.X + glyph * GlyphSize, corner.Y);
+                driver->draw2DImage(font, pen, glyphSource(overlay + glyph), nullptr, ink, true);
+            }
+        }
+    });
+    device->drop();
+}
+BENCHMARK(BM_Overlays2DDriver)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void drawBareQuad(s32 x, s32 y, s32 size, const core::rect<s32>* source)
+{
+    const GLfloat scale = 1.0f / TextureSize;
+    const s32 cornersX[4] = {0, 1, 1, 0};
+    const s32 cornersY[4] = {0, 0, 1, 1};
+    GLfloat positions[8];
+    GLfloat texCoords[8];
+    for (u32 corner = 0; corner < 4; ++corner) {
+        positions[corner * 2] = (GLfloat)(x + cornersX[corner] * size);
+        positions[corner * 2 + 1] = (GLfloat)(y + cornersY[corner] * GlyphSize);
+        if (source) {
+            texCoords[corner * 2] = (source->UpperLeftCorner.X + cornersX[corner] * GlyphSize) * scale;
+            texCoords[corner * 2 + 1] = (source->UpperLeftCorner.Y + cornersY[corner] * GlyphSize) * scale;
+        }
+    }
+    if (source)
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    else
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions);
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    glDrawArrays(GL_QUADS, 0, 4);
+}
+
+void BM_Overlays2DBareOpenGL(benchmark::State& state)
+{
+    TarnwickDevice* device = createOpenGLBenchDevice(state, ScreenSize);
+    if (!device)
+        return;
+    video::IVideoDriver* driver = device->getVideoDriver();
+    video::ITexture* font = makeFontTexture(driver);
+    // The driver's own 2D state, then plain GL: pixel projection, blending, the font bound.
+    driver->draw2DImage(font, core::position2d<s32>(0, 0), glyphSource(0), nullptr, video::SColor(0xFFFFFFFF), true);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    runOpenGLFrames(state, [&] {
+        for (s32 overlay = 0; overlay < Overlays; ++overlay) {
+            const core::position2d<s32> corner = overlayCorner(overlay);
+            glDisable(GL_TEXTURE_2D);
+            glColor4ub(0x40, 0x40, 0x80, 0x80);
+            drawBareQuad(corner.X, corner.Y, GlyphsPerOverlay * GlyphSize, nullptr);
+            glEnable(GL_TEXTURE_2D);
+            glColor4ub(0xFF, 0xFF, 0x00, 0xFF);
+            for (s32 glyph = 0; glyph < GlyphsPerOverlay; ++glyph) {
+                const core::rect<s32> source = glyphSource(overlay + glyph);
+                drawBareQuad(corner.X + glyph * GlyphSize, corner.Y, GlyphSize, &source);
+            }
+        }
+    });
+    device->drop();
+}
+BENCHMARK(BM_Overlays2DBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("LP_NUM_THREADS", "1", 0);
+    return bench::runWithRatios(argc, argv,
+                                {{"BM_Overlays2DDriver", "BM_Overlays2DBareOpenGL", "OpenGL 2D overlays/bare OpenGL"}});
+}
