@@ -52,11 +52,13 @@ void CVQActionCloneSceneNode::setActionList(IVQActionHandler* list)
 void CVQActionCloneSceneNode::execute(scene::ISceneNode* currentNode, scene::ISceneManager* sceneManager)
 {
     scene::ISceneNode* source = Node.resolve(currentNode, sceneManager);
-    scene::ISceneNode* copy = source ? source->clone(nullptr, nullptr) : nullptr;
+    // A copy made where allocations count for a document (a copy's behaviour acts) is made
+    // only while the document has room for it, and for its place among the parent's children.
+    if (!source || (source->getParent() && !source->getParent()->mayAddChild()))
+        return;
+    scene::ISceneNode* copy = source->clone(nullptr, nullptr);
     if (!copy)
         return;
-    // A copy made where allocations count for a document (a copy's behaviour acts) is made
-    // only while the document has room for it.
     if (!core::CAllocationOwner::allows(0)) {
         copy->remove();
         return;

@@ -128,13 +128,18 @@ s32 vqbGetActiveCamera(IScriptEngine* engine)
 
 // The copy joins the node's parent and keeps its name and id; what it takes counts for the
 // document until it is destroyed. A copy that would take the document's natives past their
-// bound is removed again: the call fails and changes nothing.
+// bound is removed again, and one whose place among the parent's children would grow their
+// storage past it is not made: the call fails and changes nothing.
 s32 vqbCloneSceneNode(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(engine, arguments, 0) : nullptr;
     if (!node)
         return 0;
+    if (node->getParent() && !node->getParent()->mayAddChild()) {
+        refuseForHoldings(engine, "vqbCloneSceneNode");
+        return 0;
+    }
     const CDocumentMemory& memory = engine->getDocumentMemory();
     const u64 before = memory.held();
     scene::ISceneNode* copy = node->clone(nullptr, nullptr, nullptr);

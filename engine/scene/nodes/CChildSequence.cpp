@@ -1,7 +1,9 @@
 #include "engine/scene/nodes/CChildSequence.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/scene/nodes/ISceneNode.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tarn {
@@ -20,6 +22,16 @@ u32 highestBit(u32 value)
     while (bit <= value / 2)
         bit *= 2;
     return bit;
+}
+
+// What one element more allocates: nothing while the storage has room, else storage twice as
+// large (one element for none).
+template <class T>
+u64 growthOf(const std::vector<T>& elements)
+{
+    if (elements.size() < elements.capacity())
+        return 0;
+    return std::max<u64>(2 * static_cast<u64>(elements.size()), 1) * sizeof(T);
 }
 
 } // namespace
@@ -58,6 +70,9 @@ struct CChildSequence::SIndex
         for (u32 i = slot + 1; i <= Counts.size(); i += lowestBit(i))
             --Counts[i - 1];
     }
+
+    // What one slot more allocates.
+    u64 growth() const { return growthOf(Slots) + growthOf(Links) + growthOf(Counts); }
 
     // The counts of slots that all hold a child, and each child's slot.
     void countFullSlots(u32 from)
@@ -150,6 +165,12 @@ void CChildSequence::append(ISceneNode* child)
     refreshSlots();
 }
 
+bool CChildSequence::mayAppend() const
+{
+    const u64 growth = Index ? Index->growth() : sizeof(SIndex) + SIndex().growth();
+    return growth == 0 || core::CAllocationOwner::allows(growth);
+}
+
 void CChildSequence::insert(u32 index, ISceneNode* child)
 {
     if (index >= size()) {
@@ -179,8 +200,11 @@ void CChildSequence::remove(ISceneNode* child)
     const u32 slot = child->SlotInParent;
     order.Children.erase(order.Links[slot]);
     order.Slots[slot] = nullptr;
-    order.uncount(slot);
     ++order.Changes;
+    if (slot + 1 == SlotCount)
+        dropEmptyTail();
+    else
+        order.uncount(slot);
     if (SlotCount > 2 * size())
         closeUp();
 }
@@ -211,6 +235,18 @@ void CChildSequence::closeUp()
     order.Slots.resize(kept);
     order.Links.resize(kept);
     order.countFullSlots(0);
+    refreshSlots();
+}
+
+// A slot's count lies only in the counts of the slots from it on, so the last ones go with it.
+void CChildSequence::dropEmptyTail()
+{
+    SIndex& order = *Index;
+    while (!order.Slots.empty() && !order.Slots.back()) {
+        order.Slots.pop_back();
+        order.Links.pop_back();
+        order.Counts.pop_back();
+    }
     refreshSlots();
 }
 

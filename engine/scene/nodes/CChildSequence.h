@@ -2,7 +2,8 @@
 // array of slots that the frame passes walk and look ahead in. A removed child leaves an
 // empty slot, and a tree of counts over the slots (a Fenwick tree) gives a child's place and
 // the child at a place in time logarithmic in the children's number; the array is closed up
-// once more than half of it is empty. Every child knows its slot, so it is found and removed
+// once more than half of it is empty, and a child removed from the end gives its slot back
+// with the empty slots before it. Every child knows its slot, so it is found and removed
 // in that time too. The object itself is as small as an array (the passes read its slots
 // from the node's first cache line); the rest is made with the first child.
 #ifndef TARN_SCENE_C_CHILD_SEQUENCE_H
@@ -36,6 +37,9 @@ public:
     bool holds(const ISceneNode* child) const;
 
     void append(ISceneNode* child);
+    // Whether one child more may be appended: the storage has room for it already, or the
+    // calling thread's allocation owner (core::CAllocationOwner) may take its growth.
+    bool mayAppend() const;
     // Before the child at index; at the end when index is size().
     void insert(u32 index, ISceneNode* child);
     // child is one of the children.
@@ -60,6 +64,8 @@ private:
     void refreshSlots();
     // Fills the empty slots, moving the children forward.
     void closeUp();
+    // Gives back the empty slots at the end.
+    void dropEmptyTail();
 
     ISceneNode* const* Slots;
     u32 SlotCount;

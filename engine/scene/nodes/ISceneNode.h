@@ -101,6 +101,9 @@ public:
     // The child at index in the order of getChildren, or null past the last; takes time
     // logarithmic in the children's number.
     ISceneNode* getChild(u32 index) const { return ChildSequence.at(index); }
+    // Whether one child more may be added without its growth of the children's storage passing
+    // the room of the calling thread's allocation owner (core::CAllocationOwner).
+    bool mayAddChild() const { return ChildSequence.mayAppend(); }
     const core::list<ISceneNodeAnimator*>& getAnimators() const { return Animators; }
     ISceneManager* getSceneManager() const { return SceneManager; }
     u32 getAutomaticCulling() const { return AutomaticCulling; }

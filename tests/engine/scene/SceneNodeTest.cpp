@@ -5,6 +5,7 @@
 #include "engine/scene/nodes/CDummyTransformationSceneNode.h"
 #include "engine/scene/nodes/CEmptySceneNode.h"
 #include "tests/engine/scene/sceneGraphTestSupport.h"
+#include "tests/support/testAllocationOwner.h"
 
 #include <cstring>
 #include <thread>
@@ -183,6 +184,55 @@ TEST_F(SceneNodeTest, ChildrenByIndexFollowEveryAddInsertMoveAndRemoval)
     EXPECT_FALSE(elsewhere->removeChild(expected[0]));
     parent->remove();
     elsewhere->remove();
+}
+
+// Whether one child more fits asks the allocation owner only when the children's storage is
+// full, and a child removed from the end gives its slot back with the empty slots before it:
+// at an owner without room, as many children fit again as were removed from the end, in order.
+TEST_F(SceneNodeTest, ChildrenRemovedFromTheEndGiveTheirRoomBack)
+{
+    CProbeNode* parent = probe("parent");
+    std::vector<scene::ISceneNode*> expected;
+    const auto fill = [&] {
+        u32 added = 0;
+        for (; parent->mayAddChild() && added < 100; ++added)
+            expected.push_back(probe("c" + std::to_string(expected.size()), scene::ERP_NONE, parent));
+        return added;
+    };
+    fill();
+    ASSERT_EQ(expected.size(), 100u) << "the calling thread's owner has room";
+    struct SCountingWithoutRoom
+    {
+        SCountingWithoutRoom()
+        {
+            core::CAllocationOwner::install({tarn::test::switchTestOwner, [](u32, u64) { return false; }});
+        }
+        ~SCountingWithoutRoom() { core::CAllocationOwner::install({nullptr, nullptr}); }
+    } counting;
+    {
+        const core::CAllocationOwner withoutRoom(1);
+        fill();
+        ASSERT_FALSE(parent->mayAddChild());
+        ASSERT_LT(expected.size(), 200u);
+
+        parent->removeChild(expected.back());
+        expected.pop_back();
+        EXPECT_EQ(fill(), 1u) << "the last child's slot";
+
+        // An empty slot before the last one.
+        const size_t middle = expected.size() - 2;
+        parent->removeChild(expected[middle]);
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(middle));
+        EXPECT_EQ(fill(), 0u) << "a slot in the middle stays empty";
+        parent->removeChild(expected.back());
+        expected.pop_back();
+        EXPECT_EQ(fill(), 2u) << "the last child's slot and the empty one before it";
+
+        ASSERT_EQ(parent->getChildren().size(), expected.size());
+        for (u32 i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(parent->getChild(i), expected[i]) << "index " << i;
+        parent->remove();
+    }
 }
 
 // A chain made through the engine's interface, dropped with its scene manager: the drop does

@@ -215,37 +215,69 @@ TEST_F(PlayerNatives, CopiesMadeAndRemovedEveryFrameLeaveTheAccountWhereItWas)
     EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u);
 }
 
-// A copy's behaviour that receives events takes an entry in the scene's list of receivers,
-// whose growth counts for the document: copies tried at the bound are refused and, once the
-// frame has let their behaviours go, leave the account where the first refusals left it;
-// with room, a copy's behaviour receives events.
-TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveNoGrowthOfTheScenesReceivers)
+// A copy refused at the bound, a script's or one that a copy's behaviour makes, changes
+// nothing, also 50 in a row: neither the account nor the parent's children, whose storage a
+// copy joining them would grow, whether it is full or has room. A copy's behaviour that
+// receives events takes an entry in the scene's list of receivers, whose growth counts for
+// the document too: once the frame has let the refused copies' behaviours go, the account
+// stands where it stood. With room, a copy joins its parent at the end and its behaviour
+// receives events.
+TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveTheAccountAndTheScenesListsAsTheyWere)
 {
     start();
     scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* root = room->getRootSceneNode();
     scene::ISceneNode* wall = room->getSceneNodeFromName("wall");
-    scene::ISceneNodeAnimator* key = new scene::CQueltAnimatorOnKeyPress(room, wall);
-    wall->addAnimator(key);
-    key->drop();
-    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall');"
-                    "function tryCopies(n) { for (var i = 0; i < n; ++i) try { vqbCloneSceneNode(wall); } catch (e) {} }"));
+    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall'), refused = 0;"
+                    "function tryCopies(n) { refused = 0;"
+                    "    for (var i = 0; i < n; ++i) try { vqbCloneSceneNode(wall); } catch (e) { ++refused; } }"));
+    const auto children = [root] {
+        std::vector<scene::ISceneNode*> listed;
+        for (scene::ISceneNode* child : root->getChildren())
+            listed.push_back(child);
+        return listed;
+    };
     CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
     const s64 filler = static_cast<s64>(memory.bound() - memory.held());
     memory.addMeasured(filler);
-    // The first refusals leave the parent's list of children grown for the slots that
-    // removed copies leave empty, until it closes them up.
-    ASSERT_TRUE(run("tryCopies(8);"));
+    const u64 atBound = memory.held();
+    CVQActionCloneSceneNode* cloning = new CVQActionCloneSceneNode();
+    cloning->Node.CurrentNode = true;
+    // Two to five children: their storage is full at some of these and has room at others.
+    for (u32 extra = 0; extra < 4; ++extra) {
+        if (extra > 0)
+            room->addEmptySceneNode();
+        const std::vector<scene::ISceneNode*> before = children();
+        ASSERT_TRUE(run("tryCopies(50);"));
+        EXPECT_TRUE(holds("refused == 50")) << before.size() << " children";
+        {
+            const core::CAllocationOwner owner(memory.account());
+            for (u32 i = 0; i < 50; ++i)
+                cloning->execute(wall, room);
+        }
+        EXPECT_EQ(memory.held(), atBound) << before.size() << " children";
+        EXPECT_EQ(children(), before);
+    }
+    cloning->drop();
+
+    scene::ISceneNodeAnimator* key = new scene::CQueltAnimatorOnKeyPress(room, wall);
+    wall->addAnimator(key);
+    key->drop();
+    room->addEmptySceneNode();
+    ASSERT_TRUE(run("tryCopies(50);"));
+    EXPECT_TRUE(holds("refused == 50"));
     runFrames(1);
-    const u64 settled = memory.held();
-    ASSERT_TRUE(run("tryCopies(40);"));
-    runFrames(1);
-    EXPECT_LE(memory.held(), settled);
-    EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u) << "every copy was refused";
+    EXPECT_EQ(memory.held(), atBound) << "the copies' behaviours were let go";
 
     memory.addMeasured(-filler);
+    const std::vector<scene::ISceneNode*> before = children();
     ASSERT_TRUE(run("vqbCloneSceneNode(wall);"));
-    scene::ISceneNode* copy = *room->getRootSceneNode()->getChildren().getLast();
-    ASSERT_NE(copy, wall);
+    std::vector<scene::ISceneNode*> after = children();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    scene::ISceneNode* copy = after.back();
+    after.pop_back();
+    EXPECT_EQ(after, before);
+    EXPECT_STREQ(copy->getName(), "wall");
     EXPECT_EQ((*copy->getAnimators().begin())->getReferenceCount(), 2) << "the scene holds it to send it events";
 }
 
