@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/core/CMatrix4.h"
 #include "engine/core/tarnMath.h"
 #include "engine/core/tarnTimer.h"
@@ -201,8 +202,13 @@ void CVQActionShoot::hitDirectly(const core::line3df& line, scene::ISceneManager
 void CVQActionShoot::fireBullet(const core::line3df& line, scene::ISceneManager* sceneManager,
                                 scene::ISceneNode* shooter) const
 {
+    scene::ISceneNode* root = sceneManager->getRootSceneNode();
     scene::ISceneNode* bullet = BulletNodeId == -1 ? nullptr : sceneManager->getSceneNodeFromId(BulletNodeId);
-    scene::ISceneNode* copy = bullet ? bullet->clone(sceneManager->getRootSceneNode(), sceneManager) : nullptr;
+    // A bullet shot where allocations count for a document (a copy's behaviour acts) flies only
+    // while the document has room for it, its flight and its place among the root's children.
+    if (!bullet || !root->mayAddChild())
+        return;
+    scene::ISceneNode* copy = bullet->clone(root, sceneManager);
     if (!copy)
         return;
     copy->setPosition(line.start);
@@ -221,6 +227,8 @@ void CVQActionShoot::fireBullet(const core::line3df& line, scene::ISceneManager*
     flight->setActionWhenDone(ActionOnImpact);
     copy->addAnimator(flight);
     flight->drop();
+    if (!core::CAllocationOwner::allows(0))
+        copy->remove();
 }
 
 void CVQActionShoot::replaceSceneNodeId(s32 oldId, s32 newId)

@@ -20,6 +20,7 @@
 #include "player/actions/CVQActionCloneSceneNode.h"
 #include "player/actions/CVQActionSetOrChangeAVariable.h"
 #include "player/actions/CVQActionSetOverlayText.h"
+#include "player/actions/CVQActionShoot.h"
 #include "player/behaviours/CQueltAnimatorOnClick.h"
 #include "player/behaviours/CQueltAnimatorOnKeyPress.h"
 #include "player/document/CQueltDocument.h"
@@ -215,12 +216,12 @@ TEST_F(PlayerNatives, CopiesMadeAndRemovedEveryFrameLeaveTheAccountWhereItWas)
     EXPECT_EQ(room->getRootSceneNode()->getChildren().size(), 2u);
 }
 
-// A copy refused at the bound, a script's or one that a copy's behaviour makes, changes
-// nothing, also 50 in a row: neither the account nor the parent's children, whose storage a
-// copy joining them would grow, whether it is full or has room. A copy's behaviour that
-// receives events takes an entry in the scene's list of receivers, whose growth counts for
-// the document too: once the frame has let the refused copies' behaviours go, the account
-// stands where it stood. With room, a copy joins its parent at the end and its behaviour
+// A copy refused at the bound, a script's or one that a copy's behaviour makes (also a bullet it
+// shoots), changes nothing, also 50 in a row: neither the account nor the parent's children,
+// whose storage a copy joining them would grow, whether it is full or has room. A copy's
+// behaviour that receives events takes an entry in the scene's list of receivers, whose growth
+// counts for the document too: once the frame has let the refused copies' behaviours go, the
+// account stands where it stood. With room, a copy joins its parent at the end and its behaviour
 // receives events.
 TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveTheAccountAndTheScenesListsAsTheyWere)
 {
@@ -243,6 +244,12 @@ TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveTheAccountAndTheScenesListsAsT
     const u64 atBound = memory.held();
     CVQActionCloneSceneNode* cloning = new CVQActionCloneSceneNode();
     cloning->Node.CurrentNode = true;
+    // A copy's behaviour that shoots the wall's copies as bullets.
+    wall->setID(7);
+    CVQActionShoot* shooting = new CVQActionShoot();
+    shooting->BulletType = CVQActionShoot::EBT_SCENE_NODE_CLONE;
+    shooting->BulletNodeId = 7;
+    shooting->ShooterNodeId = 7;
     // Two to five children: their storage is full at some of these and has room at others.
     for (u32 extra = 0; extra < 4; ++extra) {
         if (extra > 0)
@@ -252,13 +259,16 @@ TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveTheAccountAndTheScenesListsAsT
         EXPECT_TRUE(holds("refused == 50")) << before.size() << " children";
         {
             const core::CAllocationOwner owner(memory.account());
-            for (u32 i = 0; i < 50; ++i)
+            for (u32 i = 0; i < 50; ++i) {
                 cloning->execute(wall, room);
+                shooting->execute(wall, room);
+            }
         }
         EXPECT_EQ(memory.held(), atBound) << before.size() << " children";
         EXPECT_EQ(children(), before);
     }
     cloning->drop();
+    shooting->drop();
 
     scene::ISceneNodeAnimator* key = new scene::CQueltAnimatorOnKeyPress(room, wall);
     wall->addAnimator(key);
