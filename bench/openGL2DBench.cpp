@@ -57,27 +57,45 @@ video::ITexture* makeFontTexture(video::IVideoDriver* driver)
     return texture;
 }
 
+// The OpenGL device with the font texture; a null Driver when there is no device.
+struct SFontDevice
+{
+    explicit SFontDevice(benchmark::State& state)
+        : Device(createOpenGLBenchDevice(state, ScreenSize)), Driver(Device ? Device->getVideoDriver() : nullptr),
+          Font(Driver ? makeFontTexture(Driver) : nullptr)
+    {
+    }
+    ~SFontDevice()
+    {
+        if (Device)
+            Device->drop();
+    }
+    SFontDevice(const SFontDevice&) = delete;
+    SFontDevice& operator=(const SFontDevice&) = delete;
+
+    TarnwickDevice* Device;
+    video::IVideoDriver* Driver;
+    video::ITexture* Font;
+};
+
 void BM_Overlays2DDriver(benchmark::State& state)
 {
-    TarnwickDevice* device = createOpenGLBenchDevice(state, ScreenSize);
-    if (!device)
+    const SFontDevice drawing(state);
+    if (!drawing.Driver)
         return;
-    video::IVideoDriver* driver = device->getVideoDriver();
-    video::ITexture* font = makeFontTexture(driver);
     const video::SColor background(0x80, 0x40, 0x40, 0x80);
     const video::SColor ink(0xFF, 0xFF, 0xFF, 0x00);
+    const core::dimension2d<s32> backgroundSize(GlyphsPerOverlay * GlyphSize, GlyphSize);
     runOpenGLFrames(state, [&] {
         for (s32 overlay = 0; overlay < Overlays; ++overlay) {
             const core::position2d<s32> corner = overlayCorner(overlay);
-            driver->draw2DRectangle(background,
-                                    core::rect<s32>(corner, core::dimension2d<s32>(GlyphsPerOverlay * GlyphSize, GlyphSize)));
+            drawing.Driver->draw2DRectangle(background, core::rect<s32>(corner, backgroundSize));
             for (s32 glyph = 0; glyph < GlyphsPerOverlay; ++glyph) {
                 const core::position2d<s32> pen(corner.X + glyph * GlyphSize, corner.Y);
-                driver->draw2DImage(font, pen, glyphSource(overlay + glyph), nullptr, ink, true);
+                drawing.Driver->draw2DImage(drawing.Font, pen, glyphSource(overlay + glyph), nullptr, ink, true);
             }
         }
     });
-    device->drop();
 }
 BENCHMARK(BM_Overlays2DDriver)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -107,13 +125,12 @@ void drawBareQuad(s32 x, s32 y, s32 size, const core::rect<s32>* source)
 
 void BM_Overlays2DBareOpenGL(benchmark::State& state)
 {
-    TarnwickDevice* device = createOpenGLBenchDevice(state, ScreenSize);
-    if (!device)
+    const SFontDevice drawing(state);
+    if (!drawing.Driver)
         return;
-    video::IVideoDriver* driver = device->getVideoDriver();
-    video::ITexture* font = makeFontTexture(driver);
     // The driver's own 2D state, then plain GL: pixel projection, blending, the font bound.
-    driver->draw2DImage(font, core::position2d<s32>(0, 0), glyphSource(0), nullptr, video::SColor(0xFFFFFFFF), true);
+    drawing.Driver->draw2DImage(drawing.Font, core::position2d<s32>(0, 0), glyphSource(0), nullptr,
+                                video::SColor(0xFFFFFFFF), true);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -132,7 +149,6 @@ void BM_Overlays2DBareOpenGL(benchmark::State& state)
             }
         }
     });
-    device->drop();
 }
 BENCHMARK(BM_Overlays2DBareOpenGL)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
