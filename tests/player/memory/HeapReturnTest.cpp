@@ -3,23 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "player/memory/heapReturn.h"
+#include "tests/support/peakResident.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 
 namespace {
 
 // The process's resident anonymous memory, in kB.
 long residentAnonymousKilobytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 8, "RssAnon:") == 0)
-            return std::stol(line.substr(8));
-    return 0;
+    return tarn::test::processStatusKilobytes("RssAnon:");
 }
 
 // Where a block is kept, so that its writes and its free are not left out.
