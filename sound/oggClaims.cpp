@@ -8,7 +8,8 @@
 #include <bitset>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace wavrel {
@@ -17,12 +18,20 @@ namespace {
 
 constexpr c8 TOO_MANY_CHANNELS[] = "it has more than 2 channels";
 constexpr c8 BOOK_TOO_LARGE[] = "a codebook uses more entries than the library can decode";
+constexpr c8 DAMAGED_PAGES[] = "its pages are damaged or missing";
 
 constexpr s32 PAGE_HEADER_BYTES = 27;
 constexpr s32 MOST_PAGE_BYTES = PAGE_HEADER_BYTES + 255 + 255 * 255;
 constexpr u8 PAGE_CONTINUES_PACKET = 1;
 constexpr u8 PAGE_BEGINS_STREAM = 2;
-constexpr s32 CAPTURE_SEARCH_BYTES = 4096;
+constexpr s32 MARKER_SEARCH_BYTES = 4096;
+// The Ogg library's step when it seeks pages near a place.
+constexpr s64 CHUNK_BYTES = 65536;
+// Markers that begin no page before a file is taken as damaged; the library checks every one.
+constexpr s32 MOST_FALSE_MARKERS = 64;
+// The stretch without a page before a file's end is taken as damaged: the library seeks its
+// last pages through ever longer stretches.
+constexpr s64 MOST_PAGELESS_BYTES = 1 << 20;
 
 constexpr s32 IDENTIFICATION_BYTES = 30;
 constexpr s32 MOST_CHANNELS = 2;
@@ -294,82 +303,100 @@ private:
     s64 Bytes = 0;
 };
 
-// The file's pages in turn, each lying within the file's size.
+// A page of the file: its header and segment table, and its body.
+struct SPage
+{
+    s64 Start;
+    s64 End;
+    u8 Header[PAGE_HEADER_BYTES + 255];
+    std::vector<u8> Body;
+
+    u8 flags() const { return Header[5]; }
+    bool begins() const { return flags() & PAGE_BEGINS_STREAM; }
+    bool hasGranule() const { return littleEndian32(Header + 6) != ~0u || littleEndian32(Header + 10) != ~0u; }
+    u32 serial() const { return littleEndian32(Header + 14); }
+    u32 sequence() const { return littleEndian32(Header + 18); }
+    s32 segments() const { return Header[26]; }
+    const u8* lacing() const { return Header + PAGE_HEADER_BYTES; }
+};
+
+// Finds pages as the Ogg library finds them: at a page marker whose page lies whole in the file
+// and has the right checksum; a wrong page is passed by one byte, and one that runs past the
+// file's end ends the search. Markers that begin no page are counted: past a few of them the
+// file is taken as damaged and no more pages are found, so that a file of markers costs little.
 class COggPages
 {
 public:
-    struct SPage
-    {
-        s64 Start;
-        u8 Header[PAGE_HEADER_BYTES + 255];
-        s32 BodyBytes;
-
-        u8 flags() const { return Header[5]; }
-        u32 serial() const { return littleEndian32(Header + 14); }
-        u32 sequence() const { return littleEndian32(Header + 18); }
-        s32 segments() const { return Header[26]; }
-        const u8* lacing() const { return Header + PAGE_HEADER_BYTES; }
-    };
-
     explicit COggPages(IByteReader* reader) : Reader(reader), Size(reader->getSize()) {}
 
-    // The next page; false where the file ends before one ends.
-    bool next(SPage& page)
-    {
-        Position = findCapture(Position);
-        if (Position < 0 || !readAt(Position, page.Header, PAGE_HEADER_BYTES)
-            || !readAt(Position + PAGE_HEADER_BYTES, page.Header + PAGE_HEADER_BYTES, page.segments()))
-            return false;
-        page.Start = Position;
-        page.BodyBytes = 0;
-        for (s32 segment = 0; segment < page.segments(); ++segment)
-            page.BodyBytes += page.lacing()[segment];
-        const s64 end = Position + PAGE_HEADER_BYTES + page.segments() + page.BodyBytes;
-        if (end > Size)
-            return false;
-        Position = end;
-        return true;
-    }
+    s64 size() const { return Size; }
+    bool damaged() const { return FalseMarkers > MOST_FALSE_MARKERS; }
+    // Where the last search that found nothing stopped, as the library's offset stands then.
+    s64 stopped() const { return Stopped; }
 
-    // The page's body; false when its checksum is wrong, and the pages are then sought from
-    // just past its start, as the Ogg library seeks them.
-    bool readBody(const SPage& page, std::vector<u8>& body)
+    // The first page beginning at or after from and before before (the file's end at -1).
+    bool find(s64 from, s64 before, SPage& page)
     {
-        body.resize(static_cast<size_t>(page.BodyBytes));
-        const s32 headerBytes = PAGE_HEADER_BYTES + page.segments();
-        u8 header[sizeof(page.Header)];
-        std::memcpy(header, page.Header, sizeof(header));
-        ogg_page checked = {header, headerBytes, body.data(), page.BodyBytes};
-        if (readAt(page.Start + headerBytes, body.data(), page.BodyBytes)) {
-            ogg_page_checksum_set(&checked);
-            if (std::memcmp(header + 22, page.Header + 22, 4) == 0)
+        const s64 limit = before < 0 ? Size : std::min(before, Size);
+        for (s64 marker = findMarker(from, limit); marker >= 0; marker = findMarker(marker + 1, limit)) {
+            if (!readPage(marker, page)) {
+                Stopped = marker;
+                return false;
+            }
+            if (checksumHolds(page))
                 return true;
+            if (++FalseMarkers > MOST_FALSE_MARKERS)
+                break;
         }
-        Position = page.Start + 1;
+        Stopped = limit;
         return false;
     }
 
 private:
+    // False where the page runs past the file's end.
+    bool readPage(s64 marker, SPage& page)
+    {
+        if (!readAt(marker, page.Header, PAGE_HEADER_BYTES)
+            || !readAt(marker + PAGE_HEADER_BYTES, page.Header + PAGE_HEADER_BYTES, page.segments()))
+            return false;
+        s32 bodyBytes = 0;
+        for (s32 segment = 0; segment < page.segments(); ++segment)
+            bodyBytes += page.lacing()[segment];
+        page.Start = marker;
+        page.End = marker + PAGE_HEADER_BYTES + page.segments() + bodyBytes;
+        page.Body.resize(static_cast<size_t>(bodyBytes));
+        return readAt(marker + PAGE_HEADER_BYTES + page.segments(), page.Body.data(), bodyBytes);
+    }
+
+    static bool checksumHolds(SPage& page)
+    {
+        u8 header[sizeof(page.Header)];
+        std::memcpy(header, page.Header, sizeof(header));
+        ogg_page checked = {header, PAGE_HEADER_BYTES + page.segments(), page.Body.data(),
+                            static_cast<long>(page.Body.size())};
+        ogg_page_checksum_set(&checked);
+        return std::memcmp(header + 22, page.Header + 22, 4) == 0;
+    }
+
     bool readAt(s64 position, u8* bytes, s32 count)
     {
         return position + count <= Size && Reader->seek(static_cast<s32>(position), false)
             && Reader->read(bytes, count) == count;
     }
 
-    // Where the next page's capture pattern lies at or after position; -1 where none does.
-    s64 findCapture(s64 position)
+    // Where the next page marker lies at or after position and before limit; -1 where none does.
+    s64 findMarker(s64 position, s64 limit)
     {
-        u8 bytes[CAPTURE_SEARCH_BYTES];
-        // Most pages follow the last one.
-        if (readAt(position, bytes, 4) && std::memcmp(bytes, "OggS", 4) == 0)
-            return position;
-        while (position >= 0 && position + 4 <= Size) {
+        if (damaged())
+            return -1;
+        u8 bytes[MARKER_SEARCH_BYTES];
+        while (position < limit && position + 4 <= Size) {
             const s32 count = static_cast<s32>(std::min<s64>(Size - position, sizeof(bytes)));
             if (!readAt(position, bytes, count))
                 return -1;
             const u8* found = std::search(bytes, bytes + count, "OggS", "OggS" + 4);
             if (found != bytes + count)
-                return position + (found - bytes);
+                return position + (found - bytes) < limit ? position + (found - bytes) : -1;
             position += count - 3;
         }
         return -1;
@@ -377,7 +404,8 @@ private:
 
     IByteReader* Reader;
     s64 Size;
-    s64 Position = 0;
+    s32 FalseMarkers = 0;
+    s64 Stopped = 0;
 };
 
 // A logical stream whose headers are being gathered from its pages.
@@ -388,10 +416,11 @@ public:
 
     u32 serial() const { return Serial; }
     bool done() const { return Done; }
+    bool complete() const { return Packets == 3; }
 
     // Adds the page's packets; a page out of sequence ends the headers, as the library then
     // refuses them.
-    void addPage(const COggPages::SPage& page, const std::vector<u8>& body, SLibraryClaims& claims)
+    void addPage(const SPage& page, SLibraryClaims& claims)
     {
         if (Started && page.sequence() != NextSequence) {
             Done = true;
@@ -409,7 +438,7 @@ public:
             }
         for (; segment < page.segments() && !Done; ++segment) {
             const u8 lacing = page.lacing()[segment];
-            addBytes(body.data() + at, lacing);
+            addBytes(page.Body.data() + at, lacing);
             at += lacing;
             if (lacing < 255)
                 endPacket(claims);
@@ -479,56 +508,187 @@ private:
     s64 HeaderBytes = 0;
 };
 
-// The headers of every stream, and the largest decoding of them.
-class COggReckoning
+// The chain of linked streams found as the Vorbis library finds it when it opens a file that
+// can seek: each link's headers at its start, the file's last page, and the start of each next
+// link by bisection. What the library keeps for each link's Vorbis headers is reckoned.
+class CChainReckoning
 {
 public:
-    void addPage(COggPages& pages, const COggPages::SPage& page, SLibraryClaims& claims)
-    {
-        auto gathering = Gatherings.find(page.serial());
-        const bool begins = page.flags() & PAGE_BEGINS_STREAM;
-        if (gathering == Gatherings.end() && !begins)
-            return;
-        if (!pages.readBody(page, Body))
-            return;
-        if (begins) {
-            finish(gathering);
-            gathering = Gatherings.emplace(page.serial(), CHeaderGathering(page.serial())).first;
-        }
-        CHeaderGathering& headers = gathering->second;
-        headers.addPage(page, Body, claims);
-        // The first Vorbis stream is the one played.
-        if (!SeenVorbis && headers.channels() > 0) {
-            SeenVorbis = true;
-            if (headers.channels() > MOST_CHANNELS)
-                claims.Refusal = TOO_MANY_CHANNELS;
-        }
-        if (headers.done())
-            finish(gathering);
-    }
+    explicit CChainReckoning(IByteReader* reader) : Pages(reader) {}
 
-    s64 bytes()
+    SLibraryClaims reckon()
     {
-        while (!Gatherings.empty())
-            finish(Gatherings.begin());
-        return HeaderBytes + LargestDecoding + DECODING_ALLOWANCE + PAGES_ALLOWANCE;
+        SLink link;
+        if (fetchHeaders(0, link)) {
+            passInitialPages(link);
+            s64 searched = link.DataStart;
+            u32 endSerial = link.Serial;
+            const s64 end = previousPage(Pages.size(), link, endSerial);
+            while (end >= 0 && !Claims.Refusal && !lastLink(link, end, endSerial))
+                if (!nextLink(link, searched, end))
+                    break;
+        }
+        if (Pages.damaged() && !Claims.Refusal)
+            Claims.Refusal = DAMAGED_PAGES;
+        Claims.LibraryBytes = HeaderBytes + LargestDecoding + DECODING_ALLOWANCE + PAGES_ALLOWANCE;
+        return Claims;
     }
 
 private:
-    using CGatherings = std::unordered_map<u32, CHeaderGathering>;
-
-    void finish(CGatherings::iterator gathering)
+    struct SLink
     {
-        if (gathering == Gatherings.end())
-            return;
-        HeaderBytes += gathering->second.headerBytes();
-        LargestDecoding = std::max(LargestDecoding, gathering->second.decodingBytes());
-        Gatherings.erase(gathering);
+        std::vector<u32> Serials;
+        u32 Serial = 0;
+        s64 DataStart = 0;
+
+        bool holds(u32 serial) const { return std::find(Serials.begin(), Serials.end(), serial) != Serials.end(); }
+    };
+
+    // Reads the link's streams that begin at at and the first Vorbis stream's three headers,
+    // each page sought within a chunk of the last; false where the library would refuse them.
+    bool fetchHeaders(s64 at, SLink& link)
+    {
+        SPage page;
+        if (!Pages.find(at, at + CHUNK_BYTES, page))
+            return false;
+        std::optional<CHeaderGathering> vorbis;
+        while (page.begins()) {
+            if (link.holds(page.serial()))
+                return false;
+            link.Serials.push_back(page.serial());
+            if (!vorbis) {
+                vorbis.emplace(page.serial());
+                if (!addHeaderPage(*vorbis, page))
+                    vorbis.reset();
+            }
+            if (!Pages.find(page.End, page.End + CHUNK_BYTES, page))
+                return false;
+            if (vorbis && page.serial() == vorbis->serial()) {
+                addHeaderPage(*vorbis, page);
+                break;
+            }
+        }
+        if (!vorbis)
+            return false;
+        CHeaderGathering& headers = *vorbis;
+        for (bool otherBegun = false; !headers.done();) {
+            if (!Pages.find(page.End, page.End + CHUNK_BYTES, page))
+                break;
+            if (page.serial() == headers.serial())
+                addHeaderPage(headers, page);
+            else if (page.begins() && std::exchange(otherBegun, true))
+                break;
+        }
+        HeaderBytes += headers.headerBytes();
+        LargestDecoding = std::max(LargestDecoding, headers.decodingBytes());
+        link.Serial = headers.serial();
+        link.DataStart = page.End;
+        return headers.complete() && !Claims.Refusal;
     }
 
-    // By serial: a file may begin a stream on every page.
-    CGatherings Gatherings;
-    std::vector<u8> Body;
+    // Adds the page to the stream's headers; false where the page's first packet is no Vorbis
+    // identification. The first Vorbis stream of the file is the one played.
+    bool addHeaderPage(CHeaderGathering& headers, const SPage& page)
+    {
+        headers.addPage(page, Claims);
+        if (headers.channels() == 0)
+            return false;
+        if (!SeenVorbis && headers.channels() > MOST_CHANNELS)
+            Claims.Refusal = TOO_MANY_CHANNELS;
+        SeenVorbis = true;
+        return true;
+    }
+
+    // Passes the link's pages up to its first that gives a position in its Vorbis stream, as
+    // the library does to learn where the stream starts; returns where that leaves the search.
+    s64 passInitialPages(const SLink& link)
+    {
+        SPage page;
+        for (s64 at = link.DataStart; Pages.find(at, -1, page); at = page.End)
+            if (page.begins() || (page.serial() == link.Serial && page.hasGranule()))
+                return page.End;
+        return Pages.stopped();
+    }
+
+    // The last page before before of the stream of the serial, or else the last page there,
+    // whose serial is given back; -1 where none is found. The library seeks it in a stretch
+    // grown by a chunk until it holds a page, forever where none lies before before: a long
+    // stretch without one is refused.
+    s64 previousPage(s64 before, const SLink& link, u32& serial)
+    {
+        SPage page;
+        s64 last = -1;
+        s64 preferred = -1;
+        u32 lastSerial = serial;
+        for (s64 begin = before; last < 0;) {
+            if (Pages.damaged())
+                return -1;
+            if (begin == 0 || before - begin >= MOST_PAGELESS_BYTES) {
+                Claims.Refusal = DAMAGED_PAGES;
+                return -1;
+            }
+            begin = std::max<s64>(0, begin - CHUNK_BYTES);
+            for (s64 at = begin; at < before && Pages.find(at, before, page); at = page.End) {
+                last = page.Start;
+                lastSerial = page.serial();
+                if (lastSerial == serial)
+                    preferred = page.Start;
+                if (!link.holds(lastSerial))
+                    preferred = -1;
+            }
+        }
+        if (preferred >= 0)
+            return preferred;
+        serial = lastSerial;
+        return last;
+    }
+
+    // Walks back from before to the last page of the link's Vorbis stream.
+    bool findLinkEnd(s64 before, const SLink& link, u32 serial)
+    {
+        for (s64 at = before; serial != link.Serial;) {
+            serial = link.Serial;
+            at = previousPage(at, link, serial);
+            if (at < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // Whether the file's last page, at end, belongs to the link, which then ends the chain.
+    bool lastLink(const SLink& link, s64 end, u32 endSerial)
+    {
+        if (!link.holds(endSerial))
+            return false;
+        findLinkEnd(end, link, endSerial);
+        return true;
+    }
+
+    // Bisects from searched to end for where the link's streams end, and reads the next link's
+    // headers there; false where the library would fail.
+    bool nextLink(SLink& link, s64& searched, s64 end)
+    {
+        SPage page;
+        s64 next = end;
+        for (s64 endSearched = end; searched < endSearched;) {
+            const s64 bisect = endSearched - searched < CHUNK_BYTES ? searched : (searched + endSearched) / 2;
+            const bool found = Pages.find(bisect, -1, page);
+            if (!found || !link.holds(page.serial())) {
+                endSearched = bisect;
+                next = found ? page.Start : next;
+            } else
+                searched = page.End;
+        }
+        SLink following;
+        if (!findLinkEnd(next, link, link.Serial + 1) || !fetchHeaders(next, following))
+            return false;
+        link = following;
+        searched = passInitialPages(link);
+        return true;
+    }
+
+    COggPages Pages;
+    SLibraryClaims Claims = {nullptr, 0};
     bool SeenVorbis = false;
     s64 HeaderBytes = 0;
     s64 LargestDecoding = 0;
@@ -538,15 +698,9 @@ private:
 
 SLibraryClaims checkOggClaims(IByteReader* reader)
 {
-    SLibraryClaims claims = {nullptr, 0};
     if (!reader->seek(0, false))
         return {nullptr, decodingBytes(MOST_CHANNELS, LARGEST_BLOCK, LARGEST_BLOCK) + DECODING_ALLOWANCE + PAGES_ALLOWANCE};
-    COggPages pages(reader);
-    COggReckoning reckoning;
-    COggPages::SPage page;
-    while (!claims.Refusal && pages.next(page))
-        reckoning.addPage(pages, page, claims);
-    claims.LibraryBytes = reckoning.bytes();
+    const SLibraryClaims claims = CChainReckoning(reader).reckon();
     reader->seek(0, false);
     return claims;
 }
