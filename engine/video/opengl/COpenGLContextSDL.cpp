@@ -9,6 +9,7 @@
 
 #include "engine/core/tarnLog.h"
 #include "engine/video/opengl/IGLWindowHost.h"
+#include "engine/video/opengl/openGLHeaders.h"
 
 namespace tarn {
 namespace video {
@@ -18,6 +19,8 @@ struct COpenGLContext::SPlatformData
     SDL_Window* CreationWindow = nullptr;
     SDL_Window* CurrentWindow = nullptr;
     SDL_GLContext Context = nullptr;
+    // The video driver shows nothing (offscreen, dummy), so a swap does not wait for the frame.
+    bool SwapShowsNothing = false;
     E_COLOR_FORMAT ColorFormat = ECF_R5G6B5;
     SExposedVideoData Exposed;
 };
@@ -164,6 +167,9 @@ bool COpenGLContext::create(SDeviceCreationParameters& params)
     Data->CurrentWindow = window;
     Data->Context = context;
     Data->ColorFormat = backBufferFormat();
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    Data->SwapShowsNothing =
+        videoDriver && (SDL_strcmp(videoDriver, "offscreen") == 0 || SDL_strcmp(videoDriver, "dummy") == 0);
     Data->Exposed.OpenGLWin32.HDc = nullptr;
     Data->Exposed.OpenGLWin32.HRc = context;
     Data->Exposed.OpenGLWin32.HWnd = window;
@@ -191,6 +197,10 @@ bool COpenGLContext::swapBuffers()
 {
     if (!Data->CurrentWindow)
         return false;
+    // Where the swap shows nothing it does not wait for the frame: the library would hold
+    // frames still to draw one beside the next, so the frame is waited for here.
+    if (Data->SwapShowsNothing)
+        glFinish();
     SDL_GL_SwapWindow(Data->CurrentWindow);
     return true;
 }

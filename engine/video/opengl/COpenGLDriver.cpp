@@ -15,7 +15,8 @@ namespace video {
 
 COpenGLDriver::COpenGLDriver(const SDeviceCreationParameters& params, io::IFileSystem* fileSystem)
     : CNullDriver(fileSystem, params.WindowSize), ActiveRenderMode(ERM_NONE), ForceStateReset(true),
-      TransformChangedSince2D(true), Applied2DTextureEnvironment(), AntiAliasRequested(params.AntiAlias),
+      TransformChangedSince2D(true), Applied2DTextureEnvironment(), Waiting2DRun(), Waiting2DQuads(0),
+      AntiAliasRequested(params.AntiAlias),
       VsyncRequested(params.Vsync),
       ActiveRenderTarget(nullptr), HighestLightIndex(-1), RenderTargetSize(0, 0), BackBufferFormat(ECF_R8G8B8),
       VertexBufferBound(false), IndexBufferBound(false), EnabledClientArrays(0)
@@ -34,6 +35,9 @@ void COpenGLDriver::releaseGLObjects()
 {
     // Renderers, textures and buffer objects free GL names, so they go while the context
     // is still there; the materials kept here hold textures too.
+    if (Waiting2DQuads > 0 && Waiting2DRun.Texture)
+        Waiting2DRun.Texture->drop();
+    Waiting2DQuads = 0;
     deleteMaterialRenderers();
     CurrentMaterial = SMaterial();
     AppliedMaterial = SMaterial();
@@ -139,6 +143,7 @@ void COpenGLDriver::createMaterialRenderers()
 bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void* windowId,
                                core::rect<s32>* sourceRect)
 {
+    flush2DQuads();
     CNullDriver::beginScene(backBuffer, zBuffer, color, windowId, sourceRect);
     switchToWindow(windowId);
     clearBuffers(backBuffer, zBuffer, color);
@@ -147,11 +152,9 @@ bool COpenGLDriver::beginScene(bool backBuffer, bool zBuffer, SColor color, void
 
 bool COpenGLDriver::endScene()
 {
+    flush2DQuads();
     CNullDriver::endScene();
     setClientArrays(0);
-    // The library never holds a frame still to draw beside the next one's: a swap that shows
-    // nothing (an off-screen window) does not wait for it.
-    glFinish();
     return Context.swapBuffers();
 }
 
@@ -183,6 +186,7 @@ bool COpenGLDriver::switchToWindow(void* windowId)
 
 void COpenGLDriver::handleResize(const core::dimension2d<s32>& size)
 {
+    flush2DQuads();
     CNullDriver::handleResize(size);
     glViewport(0, 0, size.Width, size.Height);
     TransformChangedSince2D = true;
@@ -195,6 +199,7 @@ bool COpenGLDriver::queryFeature(E_VIDEO_DRIVER_FEATURE feature) const
 
 IImage* COpenGLDriver::createScreenShot()
 {
+    flush2DQuads();
     CImage* image = new CImage(ECF_R8G8B8, ScreenSize);
     void* pixels = image->lock();
     if (!pixels) {
@@ -229,6 +234,7 @@ IImage* COpenGLDriver::createScreenShot()
 // A new texture may take a removed one's address, and binds itself to set its parameters.
 ITexture* COpenGLDriver::createDeviceDependentTexture(IImage* image, const c8* name)
 {
+    flush2DQuads();
     Applied2DTextureEnvironment = {};
     return new COpenGLTexture(image, name, this);
 }
@@ -253,6 +259,7 @@ bool isPowerOfTwo(s32 size)
 
 ITexture* COpenGLDriver::addRenderTargetTexture(const core::dimension2d<s32>& size, const c8* name)
 {
+    flush2DQuads();
     Applied2DTextureEnvironment = {};
     const bool mipMaps = getTextureCreationFlag(ETCF_CREATE_MIP_MAPS);
     setTextureCreationFlag(ETCF_CREATE_MIP_MAPS, false);
@@ -313,6 +320,7 @@ void COpenGLDriver::forgetSharedDepthTexture(ITexture* depthTexture)
 
 bool COpenGLDriver::setRenderTarget(ITexture* texture, bool clearBackBuffer, bool clearZBuffer, SColor color)
 {
+    flush2DQuads();
     if (texture && texture->getDriverType() != DRIVER_OPENGL) {
         logText("Fatal Error: Tried to set a texture not owned by this driver.", LOG_ERROR);
         return false;

@@ -146,6 +146,9 @@ public:
     bool unbindTexturesFrom(u32 firstUnit);
     // Makes unit the active texture unit when multitexturing is usable.
     void activateTextureUnit(u32 unit) const;
+    // Draws the 2D quads that wait for the rest of their run; every other piece of GL work of
+    // the driver and its textures comes after it.
+    void flush2DQuads();
 
 private:
     // What the graphics library allocates by itself while it draws (the program it compiles
@@ -209,9 +212,15 @@ private:
     // Binds texture to unit 0 for a 2D draw; false when the unit refuses it.
     bool bind2DTexture(const ITexture* texture);
     void enableScissor(const core::rect<s32>& clip);
-    // cornerColors: upper left, lower left, lower right, upper right; null keeps the colour.
-    void drawTexturedQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates,
-                          const SColor* cornerColors);
+    // Quads of one texture (none for rectangles), blending and clip rectangle wait in a run
+    // and are drawn together in one call. Makes the states of the run the next quads join,
+    // drawing the waiting ones first when their run is another; false when the texture
+    // cannot be bound.
+    bool begin2DQuads(const ITexture* texture, bool alpha, bool alphaChannel, const core::rect<s32>* clip);
+    // Adds a quad to the run; cornerColors: upper left, lower left, lower right, upper right.
+    void add2DQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates,
+                   const SColor* cornerColors);
+    void add2DQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates, SColor color);
     core::rect<f32> textureCoordinates(const ITexture* texture, const core::rect<s32>& sourceRect) const;
     // Draws count vertices from memory: positionSize floats of position a vertex, and where
     // given two texture coordinates and RGBA bytes; without colours the current colour holds.
@@ -246,6 +255,26 @@ private:
         }
     };
     S2DTextureEnvironment Applied2DTextureEnvironment;
+    // The states of the 2D quads that wait to be drawn; the run holds its texture.
+    struct S2DRun
+    {
+        const ITexture* Texture;
+        bool Alpha;
+        bool AlphaChannel;
+        bool Clipped;
+        core::rect<s32> Clip;
+        bool operator==(const S2DRun& other) const
+        {
+            return Texture == other.Texture && Alpha == other.Alpha && AlphaChannel == other.AlphaChannel
+                   && Clipped == other.Clipped && (!Clipped || Clip == other.Clip);
+        }
+    };
+    static const u32 MOST_WAITING_2D_QUADS = 1024;
+    S2DRun Waiting2DRun;
+    u32 Waiting2DQuads;
+    GLfloat Waiting2DPositions[MOST_WAITING_2D_QUADS * 8];
+    GLfloat Waiting2DTexCoords[MOST_WAITING_2D_QUADS * 8];
+    GLubyte Waiting2DColors[MOST_WAITING_2D_QUADS * 16];
     bool AntiAliasRequested;
     bool VsyncRequested;
     SMaterial CurrentMaterial;

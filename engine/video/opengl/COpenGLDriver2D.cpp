@@ -192,26 +192,62 @@ void COpenGLDriver::enableScissor(const core::rect<s32>& clip)
               clip.getHeight());
 }
 
-void COpenGLDriver::drawTexturedQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates,
-                                     const SColor* cornerColors)
+bool COpenGLDriver::begin2DQuads(const ITexture* texture, bool alpha, bool alphaChannel, const core::rect<s32>* clip)
 {
-    // Corners clockwise from the upper left; the colours come upper left, lower left,
-    // lower right, upper right.
-    GLfloat positions[8];
+    const S2DRun run{texture, alpha, alphaChannel, clip != nullptr, clip ? *clip : core::rect<s32>()};
+    if (Waiting2DQuads > 0 && Waiting2DQuads < MOST_WAITING_2D_QUADS && run == Waiting2DRun)
+        return true;
+    flush2DQuads();
+    if (texture ? !bind2DTexture(texture) : !unbindTexturesFrom(0))
+        return false;
+    enter2DMode(alpha, texture != nullptr, alphaChannel);
+    if (clip)
+        enableScissor(*clip);
+    Waiting2DRun = run;
+    return true;
+}
+
+void COpenGLDriver::add2DQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates,
+                              const SColor* cornerColors)
+{
+    if (Waiting2DQuads == 0 && Waiting2DRun.Texture)
+        Waiting2DRun.Texture->grab();
+    // Corners clockwise from the upper left.
+    GLfloat* positions = Waiting2DPositions + Waiting2DQuads * 8;
     putCorners(destination, positions);
     const core::position2d<f32>& tul = coordinates.UpperLeftCorner;
     const core::position2d<f32>& tlr = coordinates.LowerRightCorner;
     const GLfloat texCoords[8] = {tul.X, tul.Y, tlr.X, tul.Y, tlr.X, tlr.Y, tul.X, tlr.Y};
+    std::copy(texCoords, texCoords + 8, Waiting2DTexCoords + Waiting2DQuads * 8);
     const u32 colorOfCorner[4] = {0, 3, 2, 1};
-    GLubyte colors[16];
-    for (u32 corner = 0; cornerColors && corner < 4; ++corner)
-        putColor(cornerColors[colorOfCorner[corner]], colors + corner * 4);
-    drawFromMemory(GL_QUADS, 4, 2, positions, texCoords, cornerColors ? colors : nullptr);
+    for (u32 corner = 0; corner < 4; ++corner)
+        putColor(cornerColors[colorOfCorner[corner]], Waiting2DColors + Waiting2DQuads * 16 + corner * 4);
+    ++Waiting2DQuads;
+}
+
+void COpenGLDriver::add2DQuad(const core::rect<s32>& destination, const core::rect<f32>& coordinates, SColor color)
+{
+    const SColor corners[4] = {color, color, color, color};
+    add2DQuad(destination, coordinates, corners);
+}
+
+void COpenGLDriver::flush2DQuads()
+{
+    if (Waiting2DQuads == 0)
+        return;
+    const GLsizei vertices = static_cast<GLsizei>(Waiting2DQuads * 4);
+    Waiting2DQuads = 0;
+    drawFromMemory(GL_QUADS, vertices, 2, Waiting2DPositions, Waiting2DTexCoords, Waiting2DColors);
+    if (Waiting2DRun.Clipped)
+        glDisable(GL_SCISSOR_TEST);
+    if (Waiting2DRun.Texture)
+        Waiting2DRun.Texture->drop();
 }
 
 void COpenGLDriver::drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,
                                    const GLfloat* texCoords, const GLubyte* colors)
 {
+    flush2DQuads();
     const SLibraryDrawing drawing;
     setClientArrays(ECA_VERTEX | (texCoords ? ECA_TEXCOORD0 : 0) | (colors ? ECA_COLOR : 0));
     glVertexPointer(positionSize, GL_FLOAT, 0, positions);
@@ -235,13 +271,10 @@ void COpenGLDriver::draw2DImage(const ITexture* texture, const core::position2d<
     const core::dimension2d<s32>& targetSize = getCurrentRenderTargetSize();
     if (!clipImage(target, source, core::rect<s32>(0, 0, targetSize.Width, targetSize.Height)))
         return;
-    if (!bind2DTexture(texture))
+    if (!begin2DQuads(texture, color.getAlpha() < 255, useAlphaChannelOfTexture, nullptr))
         return;
-
-    enter2DMode(color.getAlpha() < 255, true, useAlphaChannelOfTexture);
-    setColor(color);
     const core::rect<s32> destination(target, core::dimension2d<s32>(source.getWidth(), source.getHeight()));
-    drawTexturedQuad(destination, textureCoordinates(texture, source), nullptr);
+    add2DQuad(destination, textureCoordinates(texture, source), color);
 }
 
 void COpenGLDriver::draw2DImage(const ITexture* texture, const core::rect<s32>& destRect,
@@ -253,18 +286,11 @@ void COpenGLDriver::draw2DImage(const ITexture* texture, const core::rect<s32>& 
     static const SColor opaqueWhite[4] = {SColor(0xFFFFFFFF), SColor(0xFFFFFFFF), SColor(0xFFFFFFFF),
                                           SColor(0xFFFFFFFF)};
     const SColor* corners = colors ? colors : opaqueWhite;
-    bind2DTexture(texture);
     const bool alpha = corners[0].getAlpha() < 255 || corners[1].getAlpha() < 255 || corners[2].getAlpha() < 255
                        || corners[3].getAlpha() < 255;
-    enter2DMode(alpha, true, useAlphaChannelOfTexture);
-    if (clipRect) {
-        if (isInverted(*clipRect))
-            return;
-        enableScissor(*clipRect);
-    }
-    drawTexturedQuad(destRect, textureCoordinates(texture, sourceRect), corners);
-    if (clipRect)
-        glDisable(GL_SCISSOR_TEST);
+    if ((clipRect && isInverted(*clipRect)) || !begin2DQuads(texture, alpha, useAlphaChannelOfTexture, clipRect))
+        return;
+    add2DQuad(destRect, textureCoordinates(texture, sourceRect), corners);
 }
 
 void COpenGLDriver::draw2DImageBatchFast(const ITexture* texture, const core::position2d<s32>& pos,
@@ -272,15 +298,8 @@ void COpenGLDriver::draw2DImageBatchFast(const ITexture* texture, const core::po
                                          const core::array<s32>& indices, const core::rect<s32>* clipRect,
                                          SColor color, bool useAlphaChannelOfTexture)
 {
-    if (!texture || !bind2DTexture(texture))
+    if (!texture || (clipRect && isInverted(*clipRect)))
         return;
-    enter2DMode(color.getAlpha() < 255, true, useAlphaChannelOfTexture);
-    setColor(color);
-    if (clipRect) {
-        if (isInverted(*clipRect))
-            return;
-        enableScissor(*clipRect);
-    }
     core::position2d<s32> target = pos;
     for (u32 i = 0; i < indices.size(); ++i) {
         // An index naming no rectangle ends the batch like an inverted rectangle.
@@ -290,11 +309,11 @@ void COpenGLDriver::draw2DImageBatchFast(const ITexture* texture, const core::po
         if (isInverted(source))
             break;
         const core::rect<s32> destination(target, core::dimension2d<s32>(source.getWidth(), source.getHeight()));
-        drawTexturedQuad(destination, textureCoordinates(texture, source), nullptr);
+        if (!begin2DQuads(texture, color.getAlpha() < 255, useAlphaChannelOfTexture, clipRect))
+            return;
+        add2DQuad(destination, textureCoordinates(texture, source), color);
         target.X += source.getWidth();
     }
-    if (clipRect)
-        glDisable(GL_SCISSOR_TEST);
 }
 
 bool COpenGLDriver::clipRectangle(core::rect<s32>& rect, const core::rect<s32>* clip) const
@@ -312,33 +331,27 @@ bool COpenGLDriver::clipRectangle(core::rect<s32>& rect, const core::rect<s32>* 
 
 void COpenGLDriver::draw2DRectangle(SColor color, const core::rect<s32>& pos, const core::rect<s32>* clip)
 {
-    unbindTexturesFrom(0);
-    enter2DMode(color.getAlpha() < 255, false, false);
     core::rect<s32> area = pos;
-    if (!clipRectangle(area, clip))
+    if (!clipRectangle(area, clip) || !begin2DQuads(nullptr, color.getAlpha() < 255, false, nullptr))
         return;
-    setColor(color);
-    GLfloat positions[8];
-    putCorners(area, positions);
-    drawFromMemory(GL_QUADS, 4, 2, positions);
+    add2DQuad(area, core::rect<f32>(0.0f, 0.0f, 0.0f, 0.0f), color);
 }
 
 void COpenGLDriver::draw2DRectangle(const core::rect<s32>& pos, SColor colorLeftUp, SColor colorRightUp,
                                     SColor colorLeftDown, SColor colorRightDown, const core::rect<s32>* clip)
 {
-    unbindTexturesFrom(0);
     const bool alpha = colorLeftUp.getAlpha() < 255 || colorRightUp.getAlpha() < 255
                        || colorLeftDown.getAlpha() < 255 || colorRightDown.getAlpha() < 255;
-    enter2DMode(alpha, false, false);
     core::rect<s32> area = pos;
-    if (!clipRectangle(area, clip))
+    if (!clipRectangle(area, clip) || !begin2DQuads(nullptr, alpha, false, nullptr))
         return;
     const SColor corners[4] = {colorLeftUp, colorLeftDown, colorRightDown, colorRightUp};
-    drawTexturedQuad(area, core::rect<f32>(0.0f, 0.0f, 0.0f, 0.0f), corners);
+    add2DQuad(area, core::rect<f32>(0.0f, 0.0f, 0.0f, 0.0f), corners);
 }
 
 void COpenGLDriver::draw2DLine(const core::position2d<s32>& start, const core::position2d<s32>& end, SColor color)
 {
+    flush2DQuads();
     unbindTexturesFrom(0);
     enter2DMode(color.getAlpha() < 255, false, false);
     setColor(color);
@@ -351,6 +364,7 @@ void COpenGLDriver::drawPixel(u32 x, u32 y, const SColor& color)
     const core::dimension2d<s32>& size = getCurrentRenderTargetSize();
     if (x > (u32)size.Width || y > (u32)size.Height)
         return;
+    flush2DQuads();
     unbindTexturesFrom(0);
     enter2DMode(color.getAlpha() < 255, false, false);
     setColor(color);
@@ -362,6 +376,7 @@ void COpenGLDriver::drawPixel(u32 x, u32 y, const SColor& color)
 
 void COpenGLDriver::drawStencilShadowVolume(const core::vector3df* triangles, s32 count, bool zfail)
 {
+    flush2DQuads();
     if (!HasStencilBuffer || !triangles || count <= 0)
         return;
     const SLibraryDrawing drawing;
@@ -411,6 +426,7 @@ void COpenGLDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge
 {
     if (!HasStencilBuffer)
         return;
+    flush2DQuads();
     const SLibraryDrawing drawing;
     unbindTexturesFrom(0);
     glPushAttrib(ShadowAttributes);
@@ -445,6 +461,7 @@ void COpenGLDriver::drawStencilShadow(bool clearStencilBuffer, SColor leftUpEdge
 
 void COpenGLDriver::addDynamicLight(const SLight& light)
 {
+    flush2DQuads();
     if (HighestLightIndex + 1 >= (s32)LightLimit)
         return;
     // Lights are given in world coordinates.
@@ -482,6 +499,7 @@ void COpenGLDriver::addDynamicLight(const SLight& light)
 
 void COpenGLDriver::deleteAllDynamicLights()
 {
+    flush2DQuads();
     for (s32 i = 0; i <= HighestLightIndex; ++i)
         glDisable(GL_LIGHT0 + (GLenum)i);
     HighestLightIndex = -1;
@@ -490,6 +508,7 @@ void COpenGLDriver::deleteAllDynamicLights()
 
 void COpenGLDriver::setAmbientLight(const SColorf& color)
 {
+    flush2DQuads();
     const GLfloat data[4] = {color.r, color.g, color.b, color.a};
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, data);
 }
@@ -507,6 +526,7 @@ bool COpenGLDriver::setClipPlane(u32 index, const core::plane3df& plane, bool en
 
 void COpenGLDriver::enableClipPlane(u32 index, bool enable)
 {
+    flush2DQuads();
     if (index >= ClipPlaneLimit)
         return;
     if (!enable) {
@@ -530,6 +550,7 @@ void COpenGLDriver::loadClipPlane(u32 index)
 void COpenGLDriver::setFog(SColor color, bool linearFog, f32 start, f32 end, f32 density, bool pixelFog,
                            bool rangeFog)
 {
+    flush2DQuads();
     CNullDriver::setFog(color, linearFog, start, end, density, pixelFog, rangeFog);
     glFogi(GL_FOG_MODE, linearFog ? GL_LINEAR : GL_EXP);
     if (isExtensionPresent(TARN_EXT_fog_coord))
@@ -548,6 +569,7 @@ void COpenGLDriver::setFog(SColor color, bool linearFog, f32 start, f32 end, f32
 
 void COpenGLDriver::setViewPort(const core::rect<s32>& area)
 {
+    flush2DQuads();
     const core::dimension2d<s32>& size = getCurrentRenderTargetSize();
     core::rect<s32> clipped = area;
     clipped.LowerRightCorner.X = core::min_(clipped.LowerRightCorner.X, size.Width);
@@ -569,6 +591,7 @@ const core::dimension2d<s32>& COpenGLDriver::getCurrentRenderTargetSize() const
 
 void COpenGLDriver::clearZBuffer()
 {
+    flush2DQuads();
     GLboolean writeMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &writeMask);
     glDepthMask(GL_TRUE);

@@ -152,6 +152,7 @@ void COpenGLDriver::activateTextureUnit(u32 unit) const
 
 bool COpenGLDriver::bindTextureUnit(u32 unit, const ITexture* texture)
 {
+    flush2DQuads();
     if (unit >= TextureUnitCount)
         return false;
     if (BoundTextures[unit] == texture)
@@ -173,6 +174,7 @@ bool COpenGLDriver::bindTextureUnit(u32 unit, const ITexture* texture)
 
 bool COpenGLDriver::unbindTexturesFrom(u32 firstUnit)
 {
+    flush2DQuads();
     for (u32 unit = firstUnit; unit < TextureUnitCount; ++unit) {
         if (!BoundTextures[unit])
             continue;
@@ -187,6 +189,7 @@ bool COpenGLDriver::unbindTexturesFrom(u32 firstUnit)
 
 void COpenGLDriver::setMaterial(const SMaterial& material)
 {
+    flush2DQuads();
     CurrentMaterial = material;
     if (TexturesDisabled) {
         CurrentMaterial.Wireframe = true;
@@ -205,6 +208,7 @@ void COpenGLDriver::setMaterial(const SMaterial& material)
 
 void COpenGLDriver::enter3DMode()
 {
+    flush2DQuads();
     if (ActiveRenderMode != ERM_3D) {
         glDisable(GL_BLEND);
         glDisable(GL_ALPHA_TEST);
@@ -234,6 +238,7 @@ void COpenGLDriver::enter3DMode()
 
 void COpenGLDriver::setBasicRenderStates(const SMaterial& material, const SMaterial& lastMaterial, bool reset)
 {
+    flush2DQuads();
     if (reset || material.AmbientColor != lastMaterial.AmbientColor
         || material.DiffuseColor != lastMaterial.DiffuseColor || material.EmissiveColor != lastMaterial.EmissiveColor
         || material.SpecularColor != lastMaterial.SpecularColor || material.Shininess != lastMaterial.Shininess)
@@ -365,6 +370,7 @@ void COpenGLDriver::applyTextureWrap(const SMaterial& material)
 
 void COpenGLDriver::setTransform(E_TRANSFORMATION_STATE state, const core::matrix4& mat)
 {
+    flush2DQuads();
     if ((u32)state >= (u32)ETS_COUNT)
         return;
     TransformMatrices[state] = mat;
@@ -462,6 +468,7 @@ void COpenGLDriver::drawVertexPrimitiveList(const void* vertices, u32 vertexCoun
                                            u32 primitiveCount, E_VERTEX_TYPE vType, E_PRIMITIVE_TYPE pType,
                                            E_INDEX_TYPE iType)
 {
+    flush2DQuads();
     if (!primitiveCount || !vertexCount || !checkPrimitiveCount(primitiveCount))
         return;
     // Without memory a buffer object must be bound; an index naming no vertex drops the
@@ -607,6 +614,7 @@ void COpenGLDriver::drawPoints(u32 primitiveCount, E_PRIMITIVE_TYPE pType)
 
 void COpenGLDriver::draw3DLine(const core::vector3df& start, const core::vector3df& end, SColor color)
 {
+    flush2DQuads();
     const SLibraryDrawing drawing;
     enter3DMode();
     glColor4ub((GLubyte)color.getRed(), (GLubyte)color.getGreen(), (GLubyte)color.getBlue(),
@@ -619,6 +627,7 @@ void COpenGLDriver::draw3DLine(const core::vector3df& start, const core::vector3
 
 CNullDriver::SHWBufferLink* COpenGLDriver::createHardwareBuffer(const scene::IMeshBuffer* mb)
 {
+    flush2DQuads();
     if (!mb || (mb->getHardwareMappingHintVertex() == scene::EHM_NEVER
                 && mb->getHardwareMappingHintIndex() == scene::EHM_NEVER))
         return nullptr;
@@ -633,6 +642,7 @@ CNullDriver::SHWBufferLink* COpenGLDriver::createHardwareBuffer(const scene::IMe
 
 bool COpenGLDriver::updateHardwareBuffer(SHWBufferLink* link)
 {
+    flush2DQuads();
     if (!link)
         return false;
     SHWBufferLink_opengl* glLink = static_cast<SHWBufferLink_opengl*>(link);
@@ -743,6 +753,7 @@ void COpenGLDriver::drawHardwareBuffer(SHWBufferLink* link)
 
 void COpenGLDriver::deleteHardwareBuffer(SHWBufferLink* link)
 {
+    flush2DQuads();
     if (!link)
         return;
     SHWBufferLink_opengl* glLink = static_cast<SHWBufferLink_opengl*>(link);
@@ -799,6 +810,7 @@ s32 COpenGLDriver::addShaderMaterial(const c8* vertexShaderProgram, const c8* pi
                                      IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
                                      s32 userData)
 {
+    flush2DQuads();
     s32 materialType = -1;
     IMaterialRenderer* renderer =
         new COpenGLShaderMaterialRenderer(this, materialType, vertexShaderProgram, pixelShaderProgram, callback,
@@ -813,6 +825,7 @@ s32 COpenGLDriver::addHighLevelShaderMaterial(const c8* vertexShaderProgram, con
                                               IShaderConstantSetCallBack* callback, E_MATERIAL_TYPE baseMaterial,
                                               s32 userData)
 {
+    flush2DQuads();
     s32 materialType = -1;
     IMaterialRenderer* renderer = new COpenGLSLMaterialRenderer(
         this, materialType, vertexShaderProgram, vertexShaderEntryPointName, vsCompileTarget, pixelShaderProgram,

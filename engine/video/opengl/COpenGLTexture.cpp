@@ -31,9 +31,14 @@ void flipRows(IImage* image)
 }
 
 // Puts back the texture the active unit had: the driver keeps track of what its units hold.
+// The driver's waiting 2D quads are drawn first, with the pixels they were given.
 struct SKeptTextureBinding
 {
-    SKeptTextureBinding() { glGetIntegerv(GL_TEXTURE_BINDING_2D, &Previous); }
+    explicit SKeptTextureBinding(COpenGLDriver& driver)
+    {
+        driver.flush2DQuads();
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &Previous);
+    }
     ~SKeptTextureBinding() { glBindTexture(GL_TEXTURE_2D, (GLuint)Previous); }
     SKeptTextureBinding(const SKeptTextureBinding&) = delete;
     SKeptTextureBinding& operator=(const SKeptTextureBinding&) = delete;
@@ -167,7 +172,7 @@ void COpenGLTexture::uploadPixels(bool newTexture)
         return;
     }
     selectGLFormats();
-    const SKeptTextureBinding kept;
+    const SKeptTextureBinding kept(*OwnerDriver);
     glBindTexture(GL_TEXTURE_2D, GLName);
 
     if (newTexture) {
@@ -195,7 +200,7 @@ void COpenGLTexture::regenerateMipMapLevels()
 {
     if (MipMapsByHardware || !MipMapped || (!PixelCopy && RenderTargetFlag))
         return;
-    const SKeptTextureBinding kept;
+    const SKeptTextureBinding kept(*OwnerDriver);
     glBindTexture(GL_TEXTURE_2D, GLName);
     if (PixelCopy) {
         makeMipMapLevels();
@@ -265,7 +270,7 @@ void* COpenGLTexture::lock(bool readOnly)
 // A render target's rows come bottom-up from GL; an uploaded image's as they were given.
 void COpenGLTexture::readBack()
 {
-    const SKeptTextureBinding kept;
+    const SKeptTextureBinding kept(*OwnerDriver);
     glBindTexture(GL_TEXTURE_2D, GLName);
 
     // GL hands out four bytes per pixel; a 16- or 24-bit copy takes them converted.
@@ -315,7 +320,7 @@ COpenGLFBOTexture::COpenGLFBOTexture(const core::dimension2d<s32>& size, const c
     driver->extGlGenFramebuffers(1, &FrameBufferName);
     driver->extGlBindFramebuffer(GL_FRAMEBUFFER_EXT, FrameBufferName);
     glGenTextures(1, &GLName);
-    const SKeptTextureBinding kept;
+    const SKeptTextureBinding kept(*OwnerDriver);
     glBindTexture(GL_TEXTURE_2D, GLName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -368,7 +373,7 @@ COpenGLFBODepthTexture::COpenGLFBODepthTexture(const core::dimension2d<s32>& siz
         return;
     }
     glGenTextures(1, &DepthBufferName);
-    const SKeptTextureBinding kept;
+    const SKeptTextureBinding kept(*OwnerDriver);
     glBindTexture(GL_TEXTURE_2D, DepthBufferName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
