@@ -1,7 +1,9 @@
 // Starting a ten-minute Ogg Vorbis file (stereo, 44100 Hz, encoded in the set-up from a tone
 // under noise so that it is as large as music) as the sound library starts it: the file opened,
 // its headers reckoned, and the Vorbis library's open. Beside it, the Vorbis library's own open
-// of the same file; the program prints the ratio.
+// of the same file; the program prints the ratio. Then the same for files of 1 and 4 MB of page
+// markers ("OggS" repeated), which the sound library refuses and the Vorbis library's open
+// gives up on after 64 KB.
 #include "bench/ratioReporter.h"
 #include "sound/COggStream.h"
 #include "sound/CStdioFileReader.h"
@@ -25,66 +27,122 @@ namespace {
 constexpr s32 RATE = 44100;
 constexpr s32 MINUTES = 10;
 
-// The file, written once into the temporary folder and removed at exit.
-class CTenMinuteFile
+// A file of the bytes in the temporary folder, removed at exit.
+class CTemporaryFile
 {
 public:
-    CTenMinuteFile()
+    CTemporaryFile(const std::string& name, const std::string& bytes)
     {
         const char* folder = std::getenv("TMPDIR");
-        Path = std::string(folder && *folder ? folder : "/tmp") + "/oggStartBench-" + std::to_string(getpid()) + ".ogg";
-        std::minstd_rand noise(7);
-        std::uniform_real_distribution<float> spread(-0.2f, 0.2f);
-        const std::string bytes = wavrel_test::encodeOgg(2, RATE, RATE * 60 * MINUTES, [&](s32 frame, s32 channel) {
-            return 0.4f * std::sin(0.06f * static_cast<float>(frame) * static_cast<float>(channel + 1)) + spread(noise);
-        });
+        Path = std::string(folder && *folder ? folder : "/tmp") + "/oggStartBench-" + std::to_string(getpid()) + "-"
+            + name;
         std::ofstream(Path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        std::printf("a ten-minute file of %.1f MB\n", static_cast<double>(bytes.size()) / (1 << 20));
     }
-    ~CTenMinuteFile() { std::remove(Path.c_str()); }
+    ~CTemporaryFile() { std::remove(Path.c_str()); }
 
     std::string Path;
 };
 
+std::string encodeTenMinutes()
+{
+    std::minstd_rand noise(7);
+    std::uniform_real_distribution<float> spread(-0.2f, 0.2f);
+    const std::string bytes = wavrel_test::encodeOgg(2, RATE, RATE * 60 * MINUTES, [&](s32 frame, s32 channel) {
+        return 0.4f * std::sin(0.06f * static_cast<float>(frame) * static_cast<float>(channel + 1)) + spread(noise);
+    });
+    std::printf("a ten-minute file of %.1f MB\n", static_cast<double>(bytes.size()) / (1 << 20));
+    return bytes;
+}
+
 const std::string& tenMinuteFile()
 {
-    static const CTenMinuteFile file;
+    static const CTemporaryFile file("ten-minutes.ogg", encodeTenMinutes());
     return file.Path;
+}
+
+std::string pageMarkers(s32 megabytes)
+{
+    std::string markers;
+    for (s32 i = 0; i < megabytes << 18; ++i)
+        markers += "OggS";
+    return markers;
+}
+
+// The file of page markers of the benchmark's argument in MB (1 or 4).
+const std::string& pageMarkerFile(benchmark::State& state)
+{
+    static const CTemporaryFile oneMB("markers-1.ogg", pageMarkers(1));
+    static const CTemporaryFile fourMB("markers-4.ogg", pageMarkers(4));
+    return state.range(0) == 1 ? oneMB.Path : fourMB.Path;
+}
+
+// What the sound library's start takes for the file; false where the file does not open.
+bool startOggStream(const std::string& path)
+{
+    CStdioFileReader* reader = new CStdioFileReader(path.c_str());
+    COggStream* stream = new COggStream(reader);
+    reader->drop();
+    const bool open = stream->isOpen();
+    stream->drop();
+    return open;
+}
+
+// The Vorbis library's own open; false where the file does not open.
+bool vorbisOpen(const std::string& path)
+{
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) != 0)
+        return false;
+    benchmark::DoNotOptimize(ov_pcm_total(&file, -1));
+    ov_clear(&file);
+    return true;
 }
 
 void BM_StartOggStream(benchmark::State& state)
 {
     const std::string& path = tenMinuteFile();
-    for (auto _ : state) {
-        CStdioFileReader* reader = new CStdioFileReader(path.c_str());
-        COggStream* stream = new COggStream(reader);
-        reader->drop();
-        if (!stream->isOpen())
+    for (auto _ : state)
+        if (!startOggStream(path))
             state.SkipWithError("the file did not open");
-        stream->drop();
-    }
 }
 BENCHMARK(BM_StartOggStream)->MeasureProcessCPUTime();
 
 void BM_VorbisOpen(benchmark::State& state)
 {
     const std::string& path = tenMinuteFile();
-    for (auto _ : state) {
-        OggVorbis_File file;
-        if (ov_fopen(path.c_str(), &file) != 0) {
+    for (auto _ : state)
+        if (!vorbisOpen(path))
             state.SkipWithError("the file did not open");
-            break;
-        }
-        benchmark::DoNotOptimize(ov_pcm_total(&file, -1));
-        ov_clear(&file);
-    }
 }
 BENCHMARK(BM_VorbisOpen)->MeasureProcessCPUTime();
+
+void BM_StartPageMarkers(benchmark::State& state)
+{
+    const std::string& path = pageMarkerFile(state);
+    for (auto _ : state)
+        if (startOggStream(path))
+            state.SkipWithError("the markers opened");
+}
+BENCHMARK(BM_StartPageMarkers)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_VorbisOpenPageMarkers(benchmark::State& state)
+{
+    const std::string& path = pageMarkerFile(state);
+    for (auto _ : state)
+        if (vorbisOpen(path))
+            state.SkipWithError("the markers opened");
+}
+BENCHMARK(BM_VorbisOpenPageMarkers)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     tenMinuteFile();
-    return tarn::bench::runWithRatios(argc, argv, {{"BM_StartOggStream", "BM_VorbisOpen", "Ogg stream start / ov_open"}});
+    return tarn::bench::runWithRatios(argc, argv,
+                                      {{"BM_StartOggStream", "BM_VorbisOpen", "Ogg stream start / ov_open"},
+                                       {"BM_StartPageMarkers/1", "BM_VorbisOpenPageMarkers/1",
+                                        "1 MB of page markers: Ogg stream start / ov_open"},
+                                       {"BM_StartPageMarkers/4", "BM_VorbisOpenPageMarkers/4",
+                                        "4 MB of page markers: Ogg stream start / ov_open"}});
 }

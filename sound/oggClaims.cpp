@@ -28,7 +28,7 @@ constexpr s32 MARKER_SEARCH_BYTES = 4096;
 // The Ogg library's step when it seeks pages near a place.
 constexpr s64 CHUNK_BYTES = 65536;
 // Markers that begin no page before a file is taken as damaged; the library checks every one.
-constexpr s32 MOST_FALSE_MARKERS = 64;
+constexpr s32 MOST_FALSE_MARKERS = 16;
 // The stretch without a page before a file's end is taken as damaged: the library seeks its
 // last pages through ever longer stretches.
 constexpr s64 MOST_PAGELESS_BYTES = 1 << 20;
@@ -380,6 +380,8 @@ private:
 
     bool readAt(s64 position, u8* bytes, s32 count)
     {
+        if (count == 0)
+            return position <= Size;
         return position + count <= Size && Reader->seek(static_cast<s32>(position), false)
             && Reader->read(bytes, count) == count;
     }
@@ -390,6 +392,9 @@ private:
         if (damaged())
             return -1;
         u8 bytes[MARKER_SEARCH_BYTES];
+        // Most pages follow the last one.
+        if (position < limit && readAt(position, bytes, 4) && std::memcmp(bytes, "OggS", 4) == 0)
+            return position;
         while (position < limit && position + 4 <= Size) {
             const s32 count = static_cast<s32>(std::min<s64>(Size - position, sizeof(bytes)));
             if (!readAt(position, bytes, count))
@@ -524,17 +529,21 @@ public:
             s64 searched = link.DataStart;
             u32 endSerial = link.Serial;
             const s64 end = previousPage(Pages.size(), link, endSerial);
-            while (end >= 0 && !Claims.Refusal && !lastLink(link, end, endSerial))
+            // Links past the room the library may have are not sought: the file is refused.
+            while (end >= 0 && !Claims.Refusal && tarn::core::CAllocationOwner::allows(static_cast<u64>(bytes()))
+                   && !lastLink(link, end, endSerial))
                 if (!nextLink(link, searched, end))
                     break;
         }
         if (Pages.damaged() && !Claims.Refusal)
             Claims.Refusal = DAMAGED_PAGES;
-        Claims.LibraryBytes = HeaderBytes + LargestDecoding + DECODING_ALLOWANCE + PAGES_ALLOWANCE;
+        Claims.LibraryBytes = bytes();
         return Claims;
     }
 
 private:
+    s64 bytes() const { return HeaderBytes + LargestDecoding + DECODING_ALLOWANCE + PAGES_ALLOWANCE; }
+
     struct SLink
     {
         std::vector<u32> Serials;
@@ -613,14 +622,15 @@ private:
     // The last page before before of the stream of the serial, or else the last page there,
     // whose serial is given back; -1 where none is found. The library seeks it in a stretch
     // grown by a chunk until it holds a page, forever where none lies before before: a long
-    // stretch without one is refused.
+    // stretch without one is refused. The part of the stretch sought through to its end holds
+    // no page, nor a page that runs past the file's end, for the library to find again.
     s64 previousPage(s64 before, const SLink& link, u32& serial)
     {
         SPage page;
         s64 last = -1;
         s64 preferred = -1;
         u32 lastSerial = serial;
-        for (s64 begin = before; last < 0;) {
+        for (s64 begin = before, unsought = before; last < 0;) {
             if (Pages.damaged())
                 return -1;
             if (begin == 0 || before - begin >= MOST_PAGELESS_BYTES) {
@@ -628,7 +638,7 @@ private:
                 return -1;
             }
             begin = std::max<s64>(0, begin - CHUNK_BYTES);
-            for (s64 at = begin; at < before && Pages.find(at, before, page); at = page.End) {
+            for (s64 at = begin; at < unsought && Pages.find(at, unsought, page); at = page.End) {
                 last = page.Start;
                 lastSerial = page.serial();
                 if (lastSerial == serial)
@@ -636,6 +646,8 @@ private:
                 if (!link.holds(lastSerial))
                     preferred = -1;
             }
+            if (last < 0 && Pages.stopped() >= unsought)
+                unsought = begin;
         }
         if (preferred >= 0)
             return preferred;

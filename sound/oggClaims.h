@@ -10,14 +10,19 @@
 
 namespace wavrel {
 
-// Walks the file's pages (each within the file's size; a page whose checksum is wrong is
-// skipped as the Ogg library skips it) and reckons each Vorbis stream from its three headers.
-// Refuses a file whose first Vorbis stream has more than 2 channels, or one of whose codebooks
-// uses more entries than the library can sort on its stack. A reader that cannot seek is not
-// read: only the decoding of a stream of 2 channels of the largest blocks is reckoned. Leaves
-// the reader at its start. What the library keeps: the headers of every Vorbis stream unpacked
-// (their codebooks, floors, residues, mappings and comments), the largest stream's decoding
-// tables and buffers, and the Ogg pages and packets it holds.
+// Reads the pages the library reads to open the file (each whole within the file, with a right
+// checksum, sought as the Ogg library seeks them): each chained link's headers at its start,
+// the pages near the file's end, and those a bisection meets between two links; and reckons
+// each link's Vorbis stream from its three headers. Refuses a file whose first Vorbis stream
+// has more than 2 channels, one of whose codebooks uses more entries than the library can sort
+// on its stack, one with more than a few page markers that begin no page where it is read, or
+// one with a megabyte without pages where the library seeks the last page of it or of a link,
+// all of which would hold the library long. A reader
+// that cannot seek is not read: only the decoding of a stream of 2 channels of the largest
+// blocks is reckoned. Leaves the reader at its start. What the library keeps: the headers of
+// every link's Vorbis stream unpacked (their codebooks, floors, residues, mappings and
+// comments), the largest stream's decoding tables and buffers, and the Ogg pages and packets
+// it holds.
 SLibraryClaims checkOggClaims(IByteReader* reader);
 
 } // namespace wavrel

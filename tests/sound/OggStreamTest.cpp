@@ -150,3 +150,80 @@ TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
         }
     }
 }
+
+namespace {
+
+// A reader of bytes in memory that counts what is read through it.
+class CountingReader : public CMemoryFileReader
+{
+public:
+    explicit CountingReader(const std::string& bytes)
+        : CMemoryFileReader(bytes.data(), static_cast<s32>(bytes.size()), "counted.ogg", false)
+    {
+    }
+    s32 read(void* buffer, s32 bytes) override
+    {
+        const s32 count = CMemoryFileReader::read(buffer, bytes);
+        BytesRead += count;
+        return count;
+    }
+    s64 BytesRead = 0;
+};
+
+// The claims of the bytes and how much of them their reckoning read.
+SLibraryClaims reckon(const std::string& bytes, s64& bytesRead)
+{
+    CountingReader* reader = new CountingReader(bytes);
+    const SLibraryClaims claims = checkOggClaims(reader);
+    bytesRead = reader->BytesRead;
+    reader->drop();
+    return claims;
+}
+
+std::string repeated(const std::string& piece, size_t bytes)
+{
+    std::string result;
+    while (result.size() < bytes)
+        result += piece;
+    return result;
+}
+
+} // namespace
+
+// The reckoning reads what the Vorbis library reads to open the file: the headers, the pages
+// near its end and, for a chain, the pages a bisection meets; not every page. Page markers that
+// begin no pages are given up on after a few, wherever they lie.
+TEST(OggStream, TheReckoningReadsWhatTheLibraryWouldReadOfAFile)
+{
+    const std::string tone = encodeOgg(2, 44100, 44100 * 20, [](s32 frame, s32 channel) {
+        return 0.5f * std::sin(0.07f * static_cast<float>(frame * (channel + 1)))
+            + 0.3f * std::sin(static_cast<float>(frame * frame % 977));
+    });
+    ASSERT_GT(tone.size(), 384u << 10);
+    const s64 mb = 1 << 20;
+    const std::string markers = repeated("OggS", 4 << 20);
+    const struct
+    {
+        const char* Claim;
+        std::string Bytes;
+        const char* Refusal;
+        s64 MostRead;
+    } cases[] = {
+        {"a long tone", tone, nullptr, 128 << 10},
+        {"three residues chained after a long tone", tone + claimingOgg(16, 16, 3), nullptr, 320 << 10},
+        {"1 MB of page markers", markers.substr(0, mb), "its pages are damaged or missing", 256 << 10},
+        {"4 MB of page markers", markers, "its pages are damaged or missing", 256 << 10},
+        {"a tone's headers, then page markers", tone.substr(0, 8192) + markers, "its pages are damaged or missing", 256 << 10},
+        {"a long tone, then 2 MB of nothing", tone + std::string(2 << 20, '\0'), "its pages are damaged or missing", 3 * mb / 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Claim);
+        s64 bytesRead = 0;
+        const SLibraryClaims claims = reckon(c.Bytes, bytesRead);
+        EXPECT_STREQ(claims.Refusal, c.Refusal);
+        EXPECT_LE(bytesRead, c.MostRead);
+    }
+    // The chained residues are found at the chain's end and count.
+    s64 bytesRead = 0;
+    EXPECT_GE(reckon(tone + claimingOgg(16, 16, 64), bytesRead).LibraryBytes, 256 * mb);
+}
