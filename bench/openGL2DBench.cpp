@@ -1,10 +1,9 @@
 // The OpenGL driver's 2D drawing as overlays use it: a frame of 500 translucent rectangles, each
 // followed by eight glyphs of a font texture (texturing goes off for each rectangle and on again
-// for its glyphs), against bare OpenGL drawing the same quads with the same state changes, each
-// from memory with glDrawArrays as the driver draws them (drawn between glBegin and glEnd, the
-// quads take less than half the time here, but Mesa keeps 30 MB more for them). Both run on one
-// thread of Mesa's rasterizer (LP_NUM_THREADS=1 unless set otherwise) and wait at every frame
-// until it is drawn.
+// for its glyphs), against the batched limit in bare OpenGL: each run of quads with the same
+// states (a rectangle, an overlay's glyphs) streamed from memory in one glDrawArrays. Both run
+// on a 32-bit window on one thread of Mesa's rasterizer (LP_NUM_THREADS=1 unless set otherwise)
+// and wait at every frame until it is drawn.
 //
 // The benchmarks need a display; set SDL_VIDEODRIVER=offscreen to run them headless.
 #include <benchmark/benchmark.h>
@@ -61,7 +60,7 @@ video::ITexture* makeFontTexture(video::IVideoDriver* driver)
 struct SFontDevice
 {
     explicit SFontDevice(benchmark::State& state)
-        : Device(createOpenGLBenchDevice(state, ScreenSize)), Driver(Device ? Device->getVideoDriver() : nullptr),
+        : Device(createOpenGLBenchDevice(state, ScreenSize, 32)), Driver(Device ? Device->getVideoDriver() : nullptr),
           Font(Driver ? makeFontTexture(Driver) : nullptr)
     {
     }
@@ -99,30 +98,38 @@ void BM_Overlays2DDriver(benchmark::State& state)
 }
 BENCHMARK(BM_Overlays2DDriver)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-void drawBareQuad(s32 x, s32 y, s32 size, const core::rect<s32>* source)
+// The corners of a quad clockwise from the upper left, and where source is given its texture
+// coordinates, appended to the arrays.
+void addBareQuad(s32 x, s32 y, s32 size, const core::rect<s32>* source, std::vector<GLfloat>& positions,
+                 std::vector<GLfloat>& texCoords)
 {
     const GLfloat scale = 1.0f / TextureSize;
     const s32 cornersX[4] = {0, 1, 1, 0};
     const s32 cornersY[4] = {0, 0, 1, 1};
-    GLfloat positions[8];
-    GLfloat texCoords[8];
     for (u32 corner = 0; corner < 4; ++corner) {
-        positions[corner * 2] = (GLfloat)(x + cornersX[corner] * size);
-        positions[corner * 2 + 1] = (GLfloat)(y + cornersY[corner] * GlyphSize);
+        positions.push_back((GLfloat)(x + cornersX[corner] * size));
+        positions.push_back((GLfloat)(y + cornersY[corner] * GlyphSize));
         if (source) {
-            texCoords[corner * 2] = (source->UpperLeftCorner.X + cornersX[corner] * GlyphSize) * scale;
-            texCoords[corner * 2 + 1] = (source->UpperLeftCorner.Y + cornersY[corner] * GlyphSize) * scale;
+            texCoords.push_back((source->UpperLeftCorner.X + cornersX[corner] * GlyphSize) * scale);
+            texCoords.push_back((source->UpperLeftCorner.Y + cornersY[corner] * GlyphSize) * scale);
         }
     }
-    if (source)
+}
+
+// The quads of one run of states in one call.
+void drawBareRun(const std::vector<GLfloat>& positions, const std::vector<GLfloat>& texCoords)
+{
+    if (!texCoords.empty())
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     else
         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, positions);
-    glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-    glDrawArrays(GL_QUADS, 0, 4);
+    glVertexPointer(2, GL_FLOAT, 0, positions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
+    glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(positions.size() / 2));
 }
 
+// The limit: each run of quads with the same states (an overlay's rectangle, then its glyphs)
+// streamed from memory in one call.
 void BM_Overlays2DBareOpenGL(benchmark::State& state)
 {
     const SFontDevice drawing(state);
@@ -135,18 +142,25 @@ void BM_Overlays2DBareOpenGL(benchmark::State& state)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
+    std::vector<GLfloat> positions;
+    std::vector<GLfloat> texCoords;
     runOpenGLFrames(state, [&] {
         for (s32 overlay = 0; overlay < Overlays; ++overlay) {
             const core::position2d<s32> corner = overlayCorner(overlay);
             glDisable(GL_TEXTURE_2D);
             glColor4ub(0x40, 0x40, 0x80, 0x80);
-            drawBareQuad(corner.X, corner.Y, GlyphsPerOverlay * GlyphSize, nullptr);
+            positions.clear();
+            texCoords.clear();
+            addBareQuad(corner.X, corner.Y, GlyphsPerOverlay * GlyphSize, nullptr, positions, texCoords);
+            drawBareRun(positions, texCoords);
             glEnable(GL_TEXTURE_2D);
             glColor4ub(0xFF, 0xFF, 0x00, 0xFF);
+            positions.clear();
             for (s32 glyph = 0; glyph < GlyphsPerOverlay; ++glyph) {
                 const core::rect<s32> source = glyphSource(overlay + glyph);
-                drawBareQuad(corner.X + glyph * GlyphSize, corner.Y, GlyphSize, &source);
+                addBareQuad(corner.X + glyph * GlyphSize, corner.Y, GlyphSize, &source, positions, texCoords);
             }
+            drawBareRun(positions, texCoords);
         }
     });
 }
@@ -158,5 +172,5 @@ int main(int argc, char** argv)
 {
     setenv("LP_NUM_THREADS", "1", 0);
     return bench::runWithRatios(argc, argv,
-                                {{"BM_Overlays2DDriver", "BM_Overlays2DBareOpenGL", "OpenGL 2D overlays/bare OpenGL"}});
+                                {{"BM_Overlays2DDriver", "BM_Overlays2DBareOpenGL", "OpenGL 2D overlays/batched bare OpenGL"}});
 }

@@ -1,4 +1,5 @@
-// The OpenGL device the benchmarks draw with: an 800 x 600 window unless asked otherwise.
+// The OpenGL device the benchmarks draw with: an 800 x 600 window of 16-bit colour unless asked
+// otherwise.
 // Without one the run is marked as skipped and null comes back.
 #ifndef TARN_BENCH_OPEN_GL_BENCH_DEVICE_H
 #define TARN_BENCH_OPEN_GL_BENCH_DEVICE_H
@@ -10,11 +11,13 @@
 #include <GL/gl.h>
 
 inline tarn::TarnwickDevice* createOpenGLBenchDevice(benchmark::State& state,
-                                                    const tarn::core::dimension2d<tarn::s32>& size = {800, 600})
+                                                    const tarn::core::dimension2d<tarn::s32>& size = {800, 600},
+                                                    tarn::u8 bits = 16)
 {
     tarn::SDeviceCreationParameters params;
     params.DriverType = tarn::video::DRIVER_OPENGL;
     params.WindowSize = size;
+    params.Bits = bits;
     tarn::TarnwickDevice* device = tarn::createDevice(params);
     if (!device)
         state.SkipWithError("no OpenGL device");
