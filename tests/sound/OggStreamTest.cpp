@@ -196,8 +196,9 @@ std::string repeated(const std::string& piece, size_t bytes)
 TEST(OggStream, TheReckoningReadsWhatTheLibraryWouldReadOfAFile)
 {
     const std::string tone = encodeOgg(2, 44100, 44100 * 20, [](s32 frame, s32 channel) {
-        return 0.5f * std::sin(0.07f * static_cast<float>(frame * (channel + 1)))
-            + 0.3f * std::sin(static_cast<float>(frame * frame % 977));
+        // A tone under noise, so that the file is as large as music.
+        const u32 noise = (static_cast<u32>(frame) * 2654435761u) >> 22;
+        return 0.5f * std::sin(0.07f * static_cast<float>(frame * (channel + 1))) + 0.3f * (noise / 512.0f - 1.0f);
     });
     ASSERT_GT(tone.size(), 384u << 10);
     const s64 mb = 1 << 20;
