@@ -240,8 +240,12 @@ void COpenGLDriver::flush2DQuads()
     drawFromMemory(GL_QUADS, vertices, 2, Waiting2DPositions, Waiting2DTexCoords, Waiting2DColors);
     if (Waiting2DRun.Clipped)
         glDisable(GL_SCISSOR_TEST);
-    if (Waiting2DRun.Texture)
-        Waiting2DRun.Texture->drop();
+    if (!Waiting2DRun.Texture)
+        return;
+    // A texture that goes with the run's hold is bound no longer.
+    if (Waiting2DRun.Texture->getReferenceCount() == 1)
+        unbindTexturesFrom(0);
+    Waiting2DRun.Texture->drop();
 }
 
 void COpenGLDriver::drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,

@@ -106,6 +106,24 @@ TEST_F(OpenGLDriverTest, Waiting2DQuadsAreDrawnBeforeOtherWork)
     shot->drop();
 }
 
+// A texture removed from the driver while its quads wait is drawn with them, then let go.
+TEST_F(OpenGLDriverTest, ATextureRemovedWhileItsQuadsWaitIsDrawnWithThem)
+{
+    ITexture* red = solidTexture("red", Red);
+    ASSERT_NE(nullptr, red);
+    Driver->beginScene(true, true, ClearBlue);
+    Driver->draw2DImage(red, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 8, 8));
+    Driver->removeTexture(red);
+    ITexture* green = solidTexture("green", Green);
+    ASSERT_NE(nullptr, green);
+    Driver->draw2DImage(green, core::position2d<s32>(16, 0), core::rect<s32>(0, 0, 8, 8));
+    IImage* shot = finishFrame();
+    ASSERT_NE(nullptr, shot);
+    EXPECT_TRUE(colorNear(Red, framePixel(shot, 4, 4)));
+    EXPECT_TRUE(colorNear(Green, framePixel(shot, 20, 4)));
+    shot->drop();
+}
+
 } // namespace
 } // namespace test
 } // namespace video
