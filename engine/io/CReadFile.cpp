@@ -108,11 +108,14 @@ const wchar_t* CReadFile::getFileNameW() const
 
 namespace {
 
+// The open's reason outlives the drop.
 IReadFile* openedOrNull(CReadFile* file)
 {
     if (file->isOpen())
         return file;
+    const int reason = errno;
     file->drop();
+    errno = reason;
     return nullptr;
 }
 
