@@ -108,7 +108,7 @@ const wchar_t* CReadFile::getFileNameW() const
 
 namespace {
 
-// The open's reason outlives the drop.
+// errno keeps the open's reason past the drop, for callers that tell the user why.
 IReadFile* openedOrNull(CReadFile* file)
 {
     if (file->isOpen())

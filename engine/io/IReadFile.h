@@ -25,8 +25,7 @@ public:
     virtual const c8* getFileName() const = 0;
 };
 
-// A disk file opened for reading; null when it cannot be opened, with errno telling why. The
-// narrow name is UTF-8.
+// A disk file opened for reading; null when it cannot be opened. The narrow name is UTF-8.
 IReadFile* createReadFile(const c8* fileName);
 IReadFile* createReadFile(const wchar_t* fileName);
 

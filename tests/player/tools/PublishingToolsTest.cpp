@@ -310,6 +310,27 @@ TEST_F(PublishingTools, AnOutputThatCannotBeReplacedIsNamedWithTheReason)
         << beside.Err;
 }
 
+// runvale_demo --script makes the demo with the file's text as its script, which the published
+// program runs; a script file that cannot be read is named with the reason and nothing is
+// written.
+TEST_F(PublishingTools, TheDemoTakesTheScriptOfAFile)
+{
+    Folder.write("mine.js", "print('my own script');\nvqbEndProgram();\n");
+    ASSERT_EQ(0, run(RUNVALE_DEMO_PROGRAM, {"--script", Folder.file("mine.js"), Folder.file("mine.qelt")}).ExitCode);
+    ASSERT_EQ(0, publish({"--document", Folder.file("mine.qelt"), "--driver", "5"}, "mine").ExitCode);
+    // Headless; a sanitizer build does not look for leaks of the OpenGL libraries at its exit.
+    const SRun played = run(Folder.file("mine").c_str(), {"-debug"}, 0,
+                            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+    EXPECT_EQ(0, played.ExitCode) << played.Err;
+    EXPECT_NE(std::string::npos, played.Out.find("\nmy own script\n")) << played.Out;
+
+    const SRun missing = run(RUNVALE_DEMO_PROGRAM, {"--script", Folder.file("missing.js"), Folder.file("out")});
+    EXPECT_EQ(1, missing.ExitCode);
+    EXPECT_EQ("runvale_demo: cannot read the script " + Folder.file("missing.js") + ": " + std::strerror(ENOENT) + "\n",
+              missing.Err);
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
+}
+
 TEST_F(PublishingTools, RepublishingInPlaceReplacesTheProgramWhole)
 {
     const std::string document = smallDocument("THE DOCUMENT");
@@ -522,6 +543,7 @@ TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
         {RUNVALE_PUBLISH_PROGRAM, {"--bogus-option"}, "runvale_publish: unknown option --bogus-option"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "--x", "out"}, "runvale_publish: unknown option --x"},
         {RUNVALE_DEMO_PROGRAM, {"a.qelt", "--bogus"}, "runvale_demo: unknown option --bogus"},
+        {RUNVALE_DEMO_PROGRAM, {"a.qelt", "--script"}, "runvale_demo: --script needs a value"},
         {RUNVALE_PUBLISH_PROGRAM, {"-x"}, "runvale_publish: unknown option -x"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "-width", "800"}, "runvale_publish: unknown option -width"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--width"}, "runvale_publish: --width needs a value"},

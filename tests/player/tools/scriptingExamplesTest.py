@@ -49,8 +49,10 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory() as folder:
         program = publish_demo(folder, runvale, publish, demo)
+        # Headless; a sanitizer build does not look for leaks of the OpenGL libraries at its exit.
         environment = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
-                           XDG_CONFIG_HOME=os.path.join(folder, "config"))
+                           XDG_CONFIG_HOME=os.path.join(folder, "config"),
+                           ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
         for number, (script, expected) in enumerate(found, 1):
             path = os.path.join(folder, f"example{number}.js")
             with open(path, "w", encoding="latin-1") as file:
