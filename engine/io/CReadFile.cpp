@@ -108,11 +108,14 @@ const wchar_t* CReadFile::getFileNameW() const
 
 namespace {
 
+// errno keeps the open's reason past the drop, for callers that tell the user why.
 IReadFile* openedOrNull(CReadFile* file)
 {
     if (file->isOpen())
         return file;
+    const int reason = errno;
     file->drop();
+    errno = reason;
     return nullptr;
 }
 

@@ -175,6 +175,7 @@ std::FILE* openFile(const c8* name, const c8* mode)
     struct stat info;
     if (file && fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::fclose(file);
+        errno = EISDIR;
         return nullptr;
     }
     return file;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -349,12 +350,14 @@ void CPlayer::logPendingNotes()
 }
 
 // The file's text replaces the document's script; an empty file replaces nothing. A file
-// that cannot be opened is reported to the user.
+// that cannot be opened is reported to the user with the system's reason.
 void CPlayer::replaceScriptFromFile(const char* path)
 {
+    errno = 0;
     io::IReadFile* file = io::createReadFile(path);
     if (!file) {
-        tellUser(SCRIPT_FILE_WARNING + std::string(path));
+        const int error = errno;
+        tellUser(SCRIPT_FILE_WARNING + std::string(path) + (error ? std::string(": ") + std::strerror(error) : ""));
         return;
     }
     std::string text(static_cast<size_t>(file->getSize()), '\0');

@@ -317,7 +317,7 @@ public:
     {
         SDocumentContent content{"Runvale demo", {Garden.getScene(), Gallery.getScene()}, 0, &Files};
         content.MeshCache = Manager->getMeshCache();
-        content.Script = options.WithScript ? DEMO_SCRIPT : "";
+        content.Script = !options.WithScript ? "" : options.Script ? *options.Script : DEMO_SCRIPT;
         content.ShowFrameRate = true;
         writeDocumentFile(file, content);
     }

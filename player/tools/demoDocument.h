@@ -31,6 +31,8 @@ struct SDemoDocumentOptions
     bool WithLight = true;
     // Without it the document has no script and the spinner stands still.
     bool WithScript = true;
+    // Given, it is the document's script instead of the demo's (empty: none).
+    const std::string* Script = nullptr;
 };
 
 extern const tarn::c8* const DEMO_GARDEN_SCENE;

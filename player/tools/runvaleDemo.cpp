@@ -1,33 +1,73 @@
-// runvale_demo: writes the demo document that scripts/run.sh publishes.
+// runvale_demo: writes the demo document that scripts/run.sh publishes, with its own script
+// or the one of a file.
 //
-//   runvale_demo OUTPUT
+//   runvale_demo [--script FILE] OUTPUT
 //
 // On Windows an argument that starts with "/" is an option, as "-" starts one elsewhere.
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/demoDocument.h"
 #include "player/tools/wholeFile.h"
+#include "player/tools/wholeFilePlatform.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-const char USAGE[] = "usage: runvale_demo OUTPUT\n"
+const char USAGE[] = "usage: runvale_demo [--script FILE] OUTPUT\n"
                      "Writes the demo document to OUTPUT; runvale_publish appends it to a copy of\n"
-                     "runvale" TARN_PROGRAM_SUFFIX ".\n";
+                     "runvale" TARN_PROGRAM_SUFFIX ". With --script the document's script is FILE's text\n"
+                     "instead of the demo's.\n";
 
-// Why the arguments behind the program's name are not one OUTPUT, or "".
-std::string refusalOf(int argc, const char* const* argv)
+const char SCRIPT_OPTION[] = "--script";
+
+struct SDemoArguments
 {
-    for (int i = 1; i < argc; ++i)
-        if (startsOption(argv[i], tarn::player::platform::slashStartsOptions()))
+    const char* Output = nullptr;
+    const char* ScriptPath = nullptr;
+};
+
+// Reads the arguments behind the program's name; why they are not one OUTPUT with at most one
+// script, or "".
+std::string readArguments(int argc, const char* const* argv, SDemoArguments& read)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], SCRIPT_OPTION) == 0 && i + 1 < argc)
+            read.ScriptPath = argv[++i];
+        else if (std::strcmp(argv[i], SCRIPT_OPTION) == 0)
+            return std::string(SCRIPT_OPTION) + " needs a value";
+        else if (startsOption(argv[i], tarn::player::platform::slashStartsOptions()))
             return std::string("unknown option ") + argv[i];
-    if (argc < 2)
-        return "OUTPUT is missing";
-    if (argc > 2)
-        return std::string("unexpected argument ") + argv[2] + ": only OUTPUT is given";
-    return "";
+        else if (read.Output)
+            return std::string("unexpected argument ") + argv[i] + ": only OUTPUT is given";
+        else
+            read.Output = argv[i];
+    }
+    return read.Output ? "" : "OUTPUT is missing";
+}
+
+// The script file's bytes as they are; false with the reason in error.
+bool readScript(const char* path, std::string& script, std::string& error)
+{
+    std::uint64_t size = 0;
+    std::vector<char> bytes;
+    std::string reason;
+    if (!wholefile::readFileSize(path, size, reason) || !wholefile::readFileRange(path, 0, size, bytes, reason)) {
+        error = std::string("cannot read the script ") + path + ": " + (reason.empty() ? "it ended early" : reason);
+        return false;
+    }
+    script.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+int fail(const std::string& error)
+{
+    std::fprintf(stderr, "runvale_demo: %s\n", error.c_str());
+    return 1;
 }
 
 } // namespace
@@ -35,23 +75,25 @@ std::string refusalOf(int argc, const char* const* argv)
 int main(int count, char** given)
 {
     ignoreFileSizeLimitSignal();
-    const tarn::player::CCommandLine commandLine(count, given, {});
-    const int argc = commandLine.count();
-    const char* const* argv = commandLine.arguments();
+    const tarn::player::CCommandLine commandLine(count, given, {}, {SCRIPT_OPTION});
     if (commandLine.asksForHelp())
         return tarn::player::writeStandardOutput(USAGE, "runvale_demo") ? 0 : 1;
-    const std::string refusal = refusalOf(argc, argv);
+    SDemoArguments arguments;
+    const std::string refusal = readArguments(commandLine.count(), commandLine.arguments(), arguments);
     if (!refusal.empty()) {
         std::fprintf(stderr, "runvale_demo: %s\n", refusal.c_str());
         std::fputs(USAGE, stderr);
         return 2;
     }
+    SDemoDocumentOptions options;
+    std::string script;
     std::string error;
+    if (arguments.ScriptPath && !readScript(arguments.ScriptPath, script, error))
+        return fail(error);
+    options.Script = arguments.ScriptPath ? &script : nullptr;
     std::string warning;
-    if (!writeDemoDocument(argv[1], SDemoDocumentOptions(), error, &warning)) {
-        std::fprintf(stderr, "runvale_demo: %s\n", error.c_str());
-        return 1;
-    }
+    if (!writeDemoDocument(arguments.Output, options, error, &warning))
+        return fail(error);
     if (!warning.empty())
         std::fprintf(stderr, "runvale_demo: warning: %s\n", warning.c_str());
     return 0;

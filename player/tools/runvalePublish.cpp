@@ -58,6 +58,8 @@ std::string usage()
     return text.data();
 }
 
+const char HELP_POINTER[] = "Run \"runvale_publish --help\" for the options.\n";
+
 const char NULL_DRIVER_WARNING[] =
     "runvale_publish: warning: driver 0 (null) draws nothing: the published program shows no window\n";
 const char UNDRAWN_TEXT_WARNING[] = "runvale_publish: warning: the loading screen cannot draw these characters "
@@ -340,10 +342,10 @@ std::string missingFileArguments(int argc, const char* const* argv)
     return "";
 }
 
+// The reason and where the usage is, not the whole usage.
 int refuse(const std::string& reason)
 {
-    std::fprintf(stderr, "runvale_publish: %s\n", reason.c_str());
-    std::fputs(usage().c_str(), stderr);
+    std::fprintf(stderr, "runvale_publish: %s\n%s", reason.c_str(), HELP_POINTER);
     return 2;
 }
 

@@ -129,6 +129,12 @@ wholefile::ENewFile writeBeside(const fs::path& target, const std::vector<SByteR
     return written;
 }
 
+// The new file that could not be made is named: the system's reason is about it, not the target.
+std::string whatFailed(wholefile::ENewFile written, const std::string& temporary)
+{
+    return written == wholefile::ENF_NOT_CREATED ? "cannot create " + temporary + ": " : "";
+}
+
 // Writes through a new file that replaces target; a failure is told as one of writing path.
 bool replaceWhole(const std::string& path, const fs::path& target, const std::vector<SByteRange>& ranges,
                   const SNewFileBits& bits, std::string& error, std::string* warning)
@@ -140,7 +146,8 @@ bool replaceWhole(const std::string& path, const fs::path& target, const std::ve
     const bool replaced = written == wholefile::ENF_WRITTEN
         && wholefile::replaceFile(temporary, utf8Of(target), reason, folderReason);
     if (!replaced)
-        error = (written == wholefile::ENF_WRITTEN ? "cannot replace " : "cannot write ") + path + ": " + reason;
+        error = written == wholefile::ENF_WRITTEN ? "cannot replace " + path + ": " + reason
+                                                  : "cannot write " + path + ": " + whatFailed(written, temporary) + reason;
     if (!replaced && (written == wholefile::ENF_WRITTEN || written == wholefile::ENF_NOT_WRITTEN)) {
         std::error_code failure;
         fs::remove(pathOf(temporary), failure);

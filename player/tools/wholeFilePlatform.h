@@ -30,7 +30,7 @@ ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ra
                       const std::optional<std::filesystem::perms>& permissions, bool executable,
                       std::string& reason);
 
-// Why the existing regular file path may not be replaced (on Windows: it is read-only), or "".
+// Why the existing regular file path may not be replaced (it is read-only), or "".
 std::string refusalToReplace(const std::string& path);
 
 // Renames from over to, which it replaces in one step: false with the reason when that

@@ -78,9 +78,12 @@ ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ra
     return written && closed ? ENF_WRITTEN : ENF_NOT_WRITTEN;
 }
 
-std::string refusalToReplace(const std::string&)
+// Read-only as Windows has it: no one may write the file.
+std::string refusalToReplace(const std::string& path)
 {
-    return "";
+    struct stat status;
+    const mode_t writable = S_IWUSR | S_IWGRP | S_IWOTH;
+    return ::stat(path.c_str(), &status) == 0 && (status.st_mode & writable) == 0 ? "it is read-only" : "";
 }
 
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string& folderReason)

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <array>
 #include <filesystem>
+#include <string>
+#include <sys/wait.h>
 #include <vector>
 
 // The platform layer keeps the OpenGL library loaded to the end, so SDL's record of it
@@ -193,6 +195,26 @@ TEST_F(GameSmoke, aRefusedPictureIsLeftOut)
 
 // Without a sound card, ALSA's lines about the missing card are not shown; with one (or a
 // sound server) the sound opens.
+// Each help word prints the usage and ends with 0 instead of starting the game, which without
+// a display would end with 1.
+TEST(GameProgram, aHelpWordPrintsTheUsageInsteadOfStartingTheGame)
+{
+    for (const char* word : {"--help", "-h", "/?"})
+    {
+        const std::string command = std::string("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY '")
+            + GAME_PROGRAM + "' '" + word + "' 2>&1";
+        FILE* output = popen(command.c_str(), "r");
+        ASSERT_NE(output, nullptr);
+        std::string printed;
+        char buffer[256];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof(buffer), output)) > 0;)
+            printed.append(buffer, read);
+        const int status = pclose(output);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << word << ": " << printed;
+        EXPECT_EQ(printed.find("usage: game\n"), 0u) << word << ": " << printed;
+    }
+}
+
 TEST(GameSound, openingThroughAlsaWritesNothingToTheStandardError)
 {
     const char* before = std::getenv("SDL_AUDIODRIVER");

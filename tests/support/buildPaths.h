@@ -7,8 +7,11 @@
 
 // tests/data.
 extern const char TARN_TEST_DATA_FOLDER[];
+// docs, ending with "/".
+extern const char TARN_DOCS_FOLDER[];
 // The game's program folder in the build, ending with "/".
 extern const char GAME_FILES_FOLDER[];
+extern const char GAME_PROGRAM[];
 extern const char RUNVALE_PROGRAM[];
 extern const char RUNVALE_PUBLISH_PROGRAM[];
 extern const char RUNVALE_DEMO_PROGRAM[];

@@ -10,7 +10,10 @@
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUISkin.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -269,7 +272,8 @@ TEST_F(ScriptHandlers, HandlerMayReplaceItselfWhileItRuns)
     EXPECT_EQ("a handler name far longer than the first one was", seen);
 }
 
-// A file that cannot be opened is named on the standard error and on the debug console.
+// A file that cannot be opened is named with the system's reason on the standard error and on
+// the debug console.
 TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
 {
     const struct
@@ -277,19 +281,26 @@ TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
         const char* name;
         const char* path;
         std::vector<std::string> executed;
+        // The reason of a file that cannot be opened: an errno value.
+        int refusal;
         bool warned;
     } cases[] = {
-        {"a script", "script.js", {"var shown = 1;"}, false},
-        {"an empty file replaces nothing", "empty.js", {}, false},
-        {"a missing file", "missing.js", {}, true},
-        {"no script file", nullptr, {}, false},
+        {"a script", "script.js", {"var shown = 1;"}, 0, false},
+        {"an empty file replaces nothing", "empty.js", {}, 0, false},
+        {"a missing file", "missing.js", {}, ENOENT, true},
+#ifndef _WIN32
+        {"a folder", "folder", {}, EISDIR, true},
+#endif
+        {"no script file", nullptr, {}, 0, false},
     };
     Folder.write("script.js", "var shown = 1;");
     Folder.write("empty.js", "");
+    std::filesystem::create_directory(Folder.file("folder"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.path ? Folder.file(c.path) : "";
-        const std::string warning = c.warned ? "Warning: could not open script file " + path : "";
+        const std::string warning
+            = c.warned ? "Warning: could not open script file " + path + ": " + std::strerror(c.refusal) : "";
         testing::internal::CaptureStderr();
         CPlayer player(true, false, c.path ? path.c_str() : nullptr, Factory.factories());
         const std::string errors = testing::internal::GetCapturedStderr();

@@ -20,6 +20,9 @@
 
 namespace {
 
+// The line after the reason of a refused command line.
+const std::string PUBLISH_HELP_POINTER = "Run \"runvale_publish --help\" for the options.\n";
+
 // A program's exit code and what it wrote on its streams.
 struct SRun
 {
@@ -119,8 +122,7 @@ TEST_F(PublishingTools, AnOptionOutsideTheRecordsRangeIsRefusedNamingTheOptionAn
     for (const auto& refusal : refusals) {
         const SRun result = publish(refusal.Options);
         EXPECT_EQ(2, result.ExitCode) << refusal.Reason;
-        EXPECT_EQ(0u, result.Err.find("runvale_publish: " + refusal.Reason + "\nusage: runvale_publish"))
-            << result.Err;
+        EXPECT_EQ("runvale_publish: " + refusal.Reason + "\n" + PUBLISH_HELP_POINTER, result.Err);
         EXPECT_FALSE(std::filesystem::exists(Folder.file("out"))) << refusal.Reason;
     }
     EXPECT_EQ(2, run(RUNVALE_PUBLISH_PROGRAM, {"--width", "640"}).ExitCode) << "PLAYER and OUTPUT come first";
@@ -281,6 +283,52 @@ TEST_F(PublishingTools, AFailedWriteLeavesTheTargetAsItWasAndSaysWhy)
 
     for (const auto& entry : std::filesystem::directory_iterator(Folder.path()))
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".writing")) << entry.path();
+}
+
+// An output that cannot be replaced is named with the reason: a read-only one (/proc/version
+// too) is refused and kept, and where the new file beside it cannot be made, that file is named.
+TEST_F(PublishingTools, AnOutputThatCannotBeReplacedIsNamedWithTheReason)
+{
+    Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
+    Folder.write("out", "EARLIER");
+    std::filesystem::permissions(Folder.file("out"), std::filesystem::perms(0444));
+    const SRun readOnly = publish({"--document", Folder.file("doc.qelt")});
+    EXPECT_EQ(1, readOnly.ExitCode);
+    EXPECT_EQ("runvale_publish: cannot write " + Folder.file("out") + ": it is read-only\n", readOnly.Err);
+    EXPECT_EQ("EARLIER", Folder.read("out"));
+
+    const SRun proc = run(RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "/proc/version"});
+    EXPECT_EQ(1, proc.ExitCode);
+    EXPECT_EQ("runvale_publish: cannot write /proc/version: it is read-only\n", proc.Err);
+
+    const std::string missing = Folder.file("missing/out");
+    const SRun beside = run(RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, missing});
+    EXPECT_EQ(1, beside.ExitCode);
+    EXPECT_EQ(0u, beside.Err.find("runvale_publish: cannot write " + missing + ": cannot create " + missing + "."))
+        << beside.Err;
+    EXPECT_NE(std::string::npos, beside.Err.find(".writing: " + std::string(std::strerror(ENOENT)) + "\n"))
+        << beside.Err;
+}
+
+// runvale_demo --script makes the demo with the file's text as its script, which the published
+// program runs; a script file that cannot be read is named with the reason and nothing is
+// written.
+TEST_F(PublishingTools, TheDemoTakesTheScriptOfAFile)
+{
+    Folder.write("mine.js", "print('my own script');\nvqbEndProgram();\n");
+    ASSERT_EQ(0, run(RUNVALE_DEMO_PROGRAM, {"--script", Folder.file("mine.js"), Folder.file("mine.qelt")}).ExitCode);
+    ASSERT_EQ(0, publish({"--document", Folder.file("mine.qelt"), "--driver", "5"}, "mine").ExitCode);
+    // Headless; a sanitizer build does not look for leaks of the OpenGL libraries at its exit.
+    const SRun played = run(Folder.file("mine").c_str(), {"-debug"}, 0,
+                            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\"");
+    EXPECT_EQ(0, played.ExitCode) << played.Err;
+    EXPECT_NE(std::string::npos, played.Out.find("\nmy own script\n")) << played.Out;
+
+    const SRun missing = run(RUNVALE_DEMO_PROGRAM, {"--script", Folder.file("missing.js"), Folder.file("out")});
+    EXPECT_EQ(1, missing.ExitCode);
+    EXPECT_EQ("runvale_demo: cannot read the script " + Folder.file("missing.js") + ": " + std::strerror(ENOENT) + "\n",
+              missing.Err);
+    EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
 }
 
 TEST_F(PublishingTools, RepublishingInPlaceReplacesTheProgramWhole)
@@ -470,8 +518,8 @@ TEST_F(PublishingTools, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
     }
 }
 
-// A refused command line says which argument is wrong and why before the usage, and ends
-// with exit code 2 without writing anything.
+// A refused command line says which argument is wrong and why, then where the usage is
+// (runvale_demo's short usage itself), and ends with exit code 2 without writing anything.
 TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
 {
     const struct
@@ -495,6 +543,7 @@ TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
         {RUNVALE_PUBLISH_PROGRAM, {"--bogus-option"}, "runvale_publish: unknown option --bogus-option"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "--x", "out"}, "runvale_publish: unknown option --x"},
         {RUNVALE_DEMO_PROGRAM, {"a.qelt", "--bogus"}, "runvale_demo: unknown option --bogus"},
+        {RUNVALE_DEMO_PROGRAM, {"a.qelt", "--script"}, "runvale_demo: --script needs a value"},
         {RUNVALE_PUBLISH_PROGRAM, {"-x"}, "runvale_publish: unknown option -x"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "-width", "800"}, "runvale_publish: unknown option -width"},
         {RUNVALE_PUBLISH_PROGRAM, {RUNVALE_PROGRAM, "out", "--width"}, "runvale_publish: --width needs a value"},
@@ -506,7 +555,11 @@ TEST_F(PublishingTools, ArgumentErrorsNameTheArgumentAndTheReason)
         SCOPED_TRACE(refused.Err);
         EXPECT_EQ(2, refused.ExitCode);
         const std::string name = std::filesystem::path(c.program).filename().string();
-        EXPECT_EQ(0u, refused.Err.find(c.reason + "\nusage: " + name + " "));
+        if (c.program == std::string(RUNVALE_PUBLISH_PROGRAM)) {
+            EXPECT_EQ(c.reason + "\n" + PUBLISH_HELP_POINTER, refused.Err);
+        } else {
+            EXPECT_EQ(0u, refused.Err.find(c.reason + "\nusage: " + name + " "));
+        }
         EXPECT_EQ("", refused.Out);
         EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
     }

@@ -2,7 +2,7 @@
 // new file of its own beside it, never writing through a file or link that has the name
 // it tries; writers of one target do not collide, and a failure gives the system's reason and
 // removes the new file. A replaced file keeps its permission bits, no output is set-user-id,
-// a target that is no regular file (or a read-only one on Windows) is refused, and the new
+// a target that is no regular file or is read-only is refused, and the new
 // files that ended writers left behind are removed at the next write.
 #ifdef _WIN32
 #include "engine/core/tarnWindows.h"
@@ -286,14 +286,17 @@ TEST(WholeFile, RefusesATargetThatIsNoRegularFile)
     };
     const SCase cases[] = {
         {"a folder", [](const fs::path& target) { fs::create_directory(target); }, "it is not a regular file"},
-#ifdef _WIN32
         {"a read-only file",
          [](const fs::path& target) {
              std::ofstream(target) << "EARLIER";
+#ifdef _WIN32
              SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY);
+#else
+             fs::permissions(target, fs::perms(0444));
+#endif
          },
          "it is read-only"},
-#else
+#ifndef _WIN32
         {"a pipe", [](const fs::path& target) { mkfifo(target.c_str(), 0600); }, "it is not a regular file"},
         {"a link to a pipe",
          [](const fs::path& target) {
@@ -315,6 +318,9 @@ TEST(WholeFile, RefusesATargetThatIsNoRegularFile)
         EXPECT_FALSE(write(target.string(), "NEW", error)) << test.Name;
         EXPECT_EQ("cannot write " + target.string() + ": " + test.Reason, error) << test.Name;
         EXPECT_EQ(std::vector<std::string>(), temporaryFilesIn(folder.path())) << test.Name;
+        if (fs::is_regular_file(target)) {
+            EXPECT_EQ("EARLIER", folder.read("out")) << test.Name;
+        }
 #ifdef _WIN32
         SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
 #else
@@ -347,7 +353,7 @@ TEST(WholeFile, KeepsTheTargetsPermissionBitsAndSetsNoSetIds)
     } cases[] = {
         {"a private file", perms(0600), false, perms(0600)},
         {"a private file written as a program", perms(0600), true, perms(0600)},
-        {"a read-only file", perms(0444), false, perms(0444)},
+        {"a file that only its owner may write", perms(0200), false, perms(0200)},
         {"a set-id file", perms(06755), true, perms(0755)},
         {"a world-writable file", perms(0666), true, perms(0666)},
         {"a new file", perms::none, false, perms(0640)},
@@ -378,7 +384,10 @@ TEST(WholeFile, AFailureGivesTheSystemsReason)
     const std::string target = folder.file("missing/out");
     std::string error;
     EXPECT_FALSE(write(target, "CONTENT", error));
-    EXPECT_EQ("cannot write " + target + ": " + missingFolderReason(), error);
+    // The new file beside the target is what could not be made.
+    const std::string named = "cannot write " + target + ": cannot create " + target + ".";
+    EXPECT_EQ(0u, error.find(named)) << error;
+    EXPECT_NE(std::string::npos, error.find(".writing: " + missingFolderReason(), named.size())) << error;
 }
 
 } // namespace

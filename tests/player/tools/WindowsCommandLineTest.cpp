@@ -445,7 +445,9 @@ TEST(ToolsUsage, SlashStartsAnOption)
         const SProgramRun unknown = runToEnd(c.Program, c.Arguments, scratch.path());
         EXPECT_EQ(2, unknown.ExitCode) << c.Refusal;
         const std::string name = fs::u8path(c.Program).stem().u8string();
-        EXPECT_EQ(0u, unknown.Errors.find(c.Refusal + "\r\nusage: " + name + " ")) << unknown.Errors;
+        const std::string next = name == "runvale_publish" ? "Run \"runvale_publish --help\" for the options.\r\n"
+                                                            : "usage: " + name + " ";
+        EXPECT_EQ(0u, unknown.Errors.find(c.Refusal + "\r\n" + next)) << unknown.Errors;
     }
     EXPECT_EQ(rootFileExisted, fs::exists(scratch.path().root_path() / "x"));
     EXPECT_EQ(0u, runToEnd(RUNVALE_DEMO_PROGRAM, {"/help"}, scratch.path()).Output.find("usage: runvale_demo "));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The README's install recipe publishes the demo with the same options as scripts/run.sh.
+# The install recipe of docs/player.md publishes the demo with the same options as scripts/run.sh.
 #
-#   readmeRecipe.sh SOURCE_FOLDER
+#   installRecipe.sh SOURCE_FOLDER
 set -euo pipefail
 source=$1
 
@@ -12,9 +12,9 @@ publish_options() {
 }
 
 run=$(publish_options '^"$build\/player\/tools\/runvale_publish"' "$source/scripts/run.sh")
-readme=$(publish_options '^ *DIR\/bin\/runvale_publish' "$source/README.md")
-if [ -z "$run" ] || [ "$run" != "$readme" ]; then
-    echo "scripts/run.sh publishes with:$run" >&2
-    echo "the README's recipe with:      $readme" >&2
+recipe=$(publish_options '^ *DIR\/bin\/runvale_publish' "$source/docs/player.md")
+if [ -z "$run" ] || [ "$run" != "$recipe" ]; then
+    echo "scripts/run.sh publishes with:       $run" >&2
+    echo "the recipe of docs/player.md with:   $recipe" >&2
     exit 1
 fi
