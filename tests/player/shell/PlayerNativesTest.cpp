@@ -460,6 +460,66 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
     EXPECT_TRUE(consoleShows(*Player, "short"));
 }
 
+// A call given a long text asks for room for the copies it makes on the way before it makes
+// them: the account never stands past the bound while it runs, whatever room the natives have
+// left, whether the call is refused (and changes nothing) or takes what it keeps.
+TEST_F(PlayerNatives, ACallGivenALongTextNeverTakesTheAccountPastTheBound)
+{
+    start(true);
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
+        room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
+    overlay->setName("overlay");
+    overlay->drop();
+    io::CAttributes attributes;
+    overlay->serializeAttributes(&attributes);
+    attributes.setAttribute("Draw Text", true);
+    overlay->deserializeAttributes(&attributes);
+    const u64 length = 1u << 20;
+    const std::string written = Folder.file("written.txt");
+    // The overlay's font is made with its first text.
+    ASSERT_TRUE(run("var text = new Array(" + std::to_string(length + 1) + ").join('x'), error;"
+                    "var wall = vqbGetSceneNodeFromName('wall'), overlay = vqbGetSceneNodeFromName('overlay');"
+                    "vqbSetSceneNodeProperty(overlay, 'Text', 'first');"));
+    const struct
+    {
+        std::string Call;
+        const char* Native;
+    } calls[] = {
+        {"vqbSetVelquardVariable('v', text)", "vqbSetVelquardVariable"},
+        {"vqbSetSceneNodeProperty(wall, 'Name', text)", "vqbSetSceneNodeProperty"},
+        {"vqbSetSceneNodeProperty(overlay, 'Text', text)", "vqbSetSceneNodeProperty"},
+        {"print(text)", "print"},
+        {"vqbWriteFileContent('" + written + "', text)", "vqbWriteFileContent"},
+    };
+    std::vector<u64> roomsLeft = {441};
+    for (u64 halves = 1; halves <= 24; ++halves)
+        roomsLeft.push_back(halves * length / 2);
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    for (const auto& c : calls) {
+        for (const u64 roomLeft : roomsLeft) {
+            SCOPED_TRACE(c.Call + " with " + std::to_string(roomLeft) + " bytes of room");
+            std::filesystem::remove(written);
+            const s64 filler = static_cast<s64>(memory.bound() - memory.held() - roomLeft);
+            memory.addMeasured(filler);
+            memory.takePeak();
+            ASSERT_TRUE(run("error = ''; try { " + c.Call + "; } catch (e) { error = String(e); }"));
+            EXPECT_LE(memory.takePeak(), memory.bound());
+            memory.addMeasured(-filler);
+            if (roomLeft == 441) {
+                EXPECT_TRUE(holds("error === 'Error: " + std::string(c.Native)
+                                  + ": what natives hold for the scripts would pass 64 MB'"));
+                EXPECT_FALSE(std::filesystem::exists(written));
+            }
+        }
+        EXPECT_TRUE(holds("error === ''")) << c.Call << " with room for its copies";
+    }
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('v') === text"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(overlay, 'Text') === text"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(wall, 'Name') === text"));
+    EXPECT_EQ(length, std::filesystem::file_size(written));
+}
+
 // A picture set through a node's texture property is refused before it is decoded when one
 // statement could not hold it, and not kept past the bound; the node keeps its picture.
 TEST_F(PlayerNatives, APictureThroughANodePropertyIsRefusedAsALoadedOneIs)
