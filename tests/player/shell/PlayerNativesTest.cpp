@@ -291,6 +291,23 @@ TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveTheAccountAndTheScenesListsAsT
     EXPECT_EQ((*copy->getAnimators().begin())->getReferenceCount(), 2) << "the scene holds it to send it events";
 }
 
+// The table of the nodes that live is the process's: copies (or bullets) whose making grows it
+// leave nothing of it in the account once they are gone, also before a later node shrinks it.
+TEST_F(PlayerNatives, CopiesThatGrowTheTableOfLiveNodesLeaveNothingOfItBehind)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* holder = room->addEmptySceneNode();
+    room->addEmptySceneNode(holder)->setName("piece");
+    const CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    ASSERT_TRUE(run("var piece = vqbGetSceneNodeFromName('piece');"));
+    const u64 before = memory.held();
+    ASSERT_TRUE(run("for (var i = 0; i < 3000; ++i) vqbCloneSceneNode(piece);"));
+    EXPECT_GT(memory.held(), before + 3000 * 100);
+    holder->remove();
+    EXPECT_EQ(memory.held(), before);
+}
+
 // A copy of a particle system makes its particles in the frames after the call: they count
 // for the document, and a copy whose document has no room for them makes none, while the
 // document's own node goes on.
@@ -1057,3 +1074,4 @@ TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
 }
 
 } // namespace
+
