@@ -308,6 +308,22 @@ TEST_F(PlayerNatives, CopiesThatGrowTheTableOfLiveNodesLeaveNothingOfItBehind)
     EXPECT_EQ(memory.held(), before);
 }
 
+// The scene's pass lists are its own, kept from frame to frame: a frame that registers more
+// copies than they held before leaves the account where it stood, also at the bound.
+TEST_F(PlayerNatives, AFrameThatGrowsThePassListsLeavesTheAccountWhereItStood)
+{
+    start();
+    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall');"
+                    "for (var i = 0; i < 3000; ++i) vqbCloneSceneNode(wall);"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    memory.addMeasured(static_cast<s64>(memory.bound() - memory.held()));
+    const u64 atBound = memory.held();
+    memory.takePeak();
+    runFrames(2);
+    EXPECT_EQ(memory.takePeak(), atBound);
+    EXPECT_EQ(memory.held(), atBound);
+}
+
 // A copy of a particle system makes its particles in the frames after the call: they count
 // for the document, and a copy whose document has no room for them makes none, while the
 // document's own node goes on.
