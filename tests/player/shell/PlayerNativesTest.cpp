@@ -91,6 +91,20 @@ protected:
         return run("if (!(" + expression + ")) throw new Error('does not hold');");
     }
     std::vector<SRectangle>& rectangles() { return Factory.Created->Driver->Rectangles; }
+    // An overlay named "overlay" in the current scene that draws its text.
+    CQuelt2DOverlayNode* addTextOverlay()
+    {
+        scene::ISceneManager* room = Player->getCurrentSceneManager();
+        CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
+            room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
+        overlay->setName("overlay");
+        overlay->drop();
+        io::CAttributes attributes;
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Draw Text", true);
+        overlay->deserializeAttributes(&attributes);
+        return overlay;
+    }
     void runFrames(u32 count)
     {
         Factory.Created->TurnsLeft = count;
@@ -499,15 +513,7 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
 TEST_F(PlayerNatives, ACallGivenALongTextNeverTakesTheAccountPastTheBound)
 {
     start(true);
-    scene::ISceneManager* room = Player->getCurrentSceneManager();
-    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
-        room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
-    overlay->setName("overlay");
-    overlay->drop();
-    io::CAttributes attributes;
-    overlay->serializeAttributes(&attributes);
-    attributes.setAttribute("Draw Text", true);
-    overlay->deserializeAttributes(&attributes);
+    addTextOverlay();
     const u64 length = 1u << 20;
     const std::string written = Folder.file("written.txt");
     // The overlay's font is made with its first text.
@@ -594,15 +600,8 @@ TEST_F(PlayerNatives, AnOverlaysTextCountsWhereItIsSetAndNotWhereItIsDrawn)
 {
     start();
     scene::ISceneManager* room = Player->getCurrentSceneManager();
-    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
-        room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
-    overlay->setName("overlay");
-    overlay->drop();
+    CQuelt2DOverlayNode* overlay = addTextOverlay();
     io::CAttributes attributes;
-    overlay->serializeAttributes(&attributes);
-    attributes.setAttribute("Draw Text", true);
-    overlay->deserializeAttributes(&attributes);
-    attributes.clear();
     overlay->serializeAttributes(&attributes);
     attributes.setAttribute("Font", "not a descriptor");
     const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
