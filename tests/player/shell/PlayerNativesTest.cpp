@@ -526,6 +526,7 @@ TEST_F(PlayerNatives, ACallGivenALongTextNeverTakesTheAccountPastTheBound)
         const char* Native;
     } calls[] = {
         {"vqbSetVelquardVariable('v', text)", "vqbSetVelquardVariable"},
+        {"vqbSetVelquardVariable(text, 1)", "vqbSetVelquardVariable"},
         {"vqbSetSceneNodeProperty(wall, 'Name', text)", "vqbSetSceneNodeProperty"},
         {"vqbSetSceneNodeProperty(overlay, 'Text', text)", "vqbSetSceneNodeProperty"},
         {"print(text)", "print"},
