@@ -624,16 +624,17 @@ TEST_F(PublishingTools, APlayerThatIsNoRunvaleIsRefused)
 {
     const std::string document = Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
     const std::string windows = Folder.write("game.exe", "MZ" + std::string(4096, 'p'));
-    // Its start holds the mark, but not its sections.
+    // Its start holds the mark, but not the table of its sections, which ends the file.
     const std::string runvale = Folder.read(RUNVALE_PROGRAM);
-    const std::string cut = Folder.write("cut", runvale.substr(0, 1 << 20));
+    const std::size_t cutSize = runvale.size() - 4096;
+    const std::string cut = Folder.write("cut", runvale.substr(0, cutSize));
     const struct
     {
         std::string Player;
         std::string Reason;
     } cases[] = {
-        {cut, "it is cut short, its image runs to byte " + std::to_string(runvale.size())
-                  + ", past its end at byte 1048576"},
+        {cut, "it is cut short, its image runs to byte " + std::to_string(runvale.size()) + ", past its end at byte "
+                  + std::to_string(cutSize)},
         {document, "it is no program for Linux or Windows"},
         {"/etc/passwd", "it is no program for Linux or Windows"},
         {RUNVALE_DEMO_PROGRAM, "another Linux program"},
