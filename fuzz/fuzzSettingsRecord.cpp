@@ -2,6 +2,7 @@
 
 #include "engine/io/IReadFile.h"
 #include "player/shell/SPlayerSettingsTrailer.h"
+#include "player/shell/programImage.h"
 #include "player/shell/publishedSection.h"
 
 #include <climits>
@@ -39,6 +40,9 @@ void fuzzSettingsRecord(const u8* data, std::size_t size)
         window->drop();
     }
     file->drop();
+    // How far the program's image reaches as its headers say.
+    u64 end = 0;
+    programImageEnd(data, size, end);
     // The section that holds a Windows program's document, looked for, taken out and added.
     SPublishedSection section;
     findPublishedSection(data, size, section);

@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a published player program: the settings record at its end, the
-// document window the record names, the loading text, and the section that holds them in a
-// Windows program. The body of the settings record
+// document window the record names, the loading text, the section that holds them in a
+// Windows program, and the end of a Linux or Windows program's image as its headers say. The body of the settings record
 // fuzzer, and of the regular test that replays its seed corpus.
 #ifndef TARN_FUZZ_FUZZ_SETTINGS_RECORD_H
 #define TARN_FUZZ_FUZZ_SETTINGS_RECORD_H

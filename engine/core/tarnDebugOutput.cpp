@@ -3,17 +3,21 @@
 
 #include "engine/core/tarnPlatform.h"
 
+#include <cstring>
 #include <string>
 
 namespace tarn {
 
-// One write per line, so the line and its newline are never split by other output.
+// One write per line, so the line and its newline are never split by other output; the line
+// is copied once, at its length (a long script line is not held twice as it grows).
 void printDebugLine(const c8* text)
 {
     if (!text)
         return;
-    std::string line(text);
-    line += '\n';
+    const std::size_t length = std::strlen(text);
+    std::string line;
+    line.reserve(length + 1);
+    line.append(text, length).push_back('\n');
     platform::writeDebugOutput(line.c_str());
 }
 

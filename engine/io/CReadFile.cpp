@@ -64,15 +64,19 @@ s32 CReadFile::read(void* buffer, u32 sizeToRead)
     return readWaiting(static_cast<c8*>(buffer), sizeToRead);
 }
 
-// A pipe's read waits for its writer.
+// A pipe's read waits for its writer. One given up ends the pipe: a trickling writer would
+// otherwise hold every later read of a stopped reader until its next byte.
 s32 CReadFile::readWaiting(c8* bytes, u32 sizeToRead)
 {
+    if (Ended)
+        return 0;
     const CFileWait wait;
     std::size_t done = 0;
     do {
         errno = 0;
         done += std::fread(bytes + done, 1, sizeToRead - done, File);
     } while (done < sizeToRead && readsOn(File, wait));
+    Ended = std::ferror(File) != 0;
     return static_cast<s32>(done);
 }
 

@@ -38,6 +38,9 @@ private:
     s32 FileSize;
     // Whether a read may wait (see platform::isInterruptible).
     bool Interruptible = false;
+    // Set once a read that waited failed (given up, or an error): later reads give nothing at
+    // once, so that a reader that reads on (a loader after its header) waits no more.
+    bool Ended = false;
     core::stringc Filename;
     core::stringw FilenameW;
 };

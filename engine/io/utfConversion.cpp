@@ -1,5 +1,6 @@
 #include "engine/io/utfConversion.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace tarn {
@@ -217,18 +218,23 @@ string<char> toUTF8(const string<wchar_t>& text)
     return string<char>(reinterpret_cast<const char*>(buffer.data()), produced);
 }
 
+// Each byte gives one UTF-16 unit at most (four give two), which go straight into the result:
+// a long text is held twice at most on the way, as units and as the result.
 string<wchar_t> fromUTF8(const string<char>& text)
 {
     const u8* bytes = reinterpret_cast<const u8*>(text.c_str());
-    std::vector<u16> buffer(text.size() * 2 + 1);
+    std::vector<u16> buffer(text.size() + 1);
     const u8* source = bytes;
     u16* target = buffer.data();
     utf8ToUtf16(&source, bytes + text.size(), &target, buffer.data() + buffer.size(), EUCM_LENIENT);
 
-    const std::vector<wchar_t> wide(buffer.data(), target);
-    if (wide.empty())
+    const u32 length = static_cast<u32>(target - buffer.data());
+    if (length == 0)
         return string<wchar_t>(L"");
-    return string<wchar_t>(wide.data(), static_cast<u32>(wide.size()));
+    return string<wchar_t>::filled(length, [&buffer, target](wchar_t* wide) {
+        std::copy(static_cast<const u16*>(buffer.data()), static_cast<const u16*>(target), wide);
+        return true;
+    });
 }
 
 } // namespace core

@@ -248,8 +248,11 @@ f32 CSceneManager::squaredDistanceToCamera(const ISceneNode* node) const
     return (node->getAbsolutePosition() - CamWorldPos).getLengthSQ();
 }
 
+// The pass lists are the scene's, kept from frame to frame: their growth counts for no owner,
+// not for the one whose node a pass registers when they fill (a document's copies and bullets).
 bool CSceneManager::registerForPass(ISceneNode* node, E_RENDER_PASS pass)
 {
+    const core::CAllocationOwner nobody(0);
     bool taken = false;
     switch (pass) {
     case ERP_CAMERA:

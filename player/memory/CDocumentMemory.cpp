@@ -30,6 +30,7 @@ CDocumentMemory::CDocumentMemory(u64 nativesBound)
     : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
+    takeAllocationAccountPeak(Account);
     core::CAllocationOwner::install({&switchAllocationOwner, &CDocumentMemory::accountHasRoom});
     const core::CAllocationOwner uncounted(NoAllocationAccount);
     SOpenMemories& open = openMemories();
@@ -52,6 +53,12 @@ bool CDocumentMemory::takePassing()
 {
     AllocationAccountPassing.store(false, std::memory_order_relaxed);
     return takeAllocationAccountPassing(Account);
+}
+
+u64 CDocumentMemory::takePeak()
+{
+    const std::int64_t peak = takeAllocationAccountPeak(Account);
+    return peak > 0 ? static_cast<u64>(peak) : 0;
 }
 
 void CDocumentMemory::addMeasured(s64 bytes)

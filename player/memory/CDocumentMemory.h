@@ -61,6 +61,8 @@ public:
     // Whether what natives hold rose past the bound, or past where it stood above it when this
     // was last asked, and stands there now.
     bool takePassing();
+    // The most natives held since this was last asked; from now on the peak is counted anew.
+    u64 takePeak();
     // Counts bytes that another allocator gave for the document (negative gives back).
     void addMeasured(s64 bytes);
     // Whether the document whose account it is may keep bytes more; true for an account no

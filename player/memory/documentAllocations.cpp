@@ -238,6 +238,8 @@ struct SAccount
     std::atomic<std::int64_t> Bound;
     std::atomic<std::int64_t> Mark;
     std::atomic<bool> Passing;
+    // The most it counted since its peak was last taken.
+    std::atomic<std::int64_t> Peak;
 };
 SAccount Accounts[AccountCount];
 
@@ -245,6 +247,9 @@ void add(std::uint32_t account, std::int64_t bytes)
 {
     SAccount& counted = Accounts[account];
     const std::int64_t now = counted.Bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::int64_t peak = counted.Peak.load(std::memory_order_relaxed);
+    while (now > peak && !counted.Peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
     if (bytes > 0 && now > counted.Mark.load(std::memory_order_relaxed) &&
         !counted.Passing.load(std::memory_order_relaxed)) {
         counted.Passing.store(true, std::memory_order_relaxed);
@@ -459,6 +464,12 @@ bool takeAllocationAccountPassing(std::uint32_t account)
     const std::int64_t mark = counted.Mark.load();
     counted.Mark.store(std::max(now, counted.Bound.load()));
     return now > mark;
+}
+
+std::int64_t takeAllocationAccountPeak(std::uint32_t account)
+{
+    SAccount& counted = Accounts[account];
+    return counted.Peak.exchange(counted.Bytes.load());
 }
 
 std::uint32_t switchAllocationOwner(std::uint32_t owner)

@@ -46,6 +46,10 @@ void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes);
 // is set anew from where it stands.
 bool takeAllocationAccountPassing(std::uint32_t account);
 
+// The most the account counted since this was last asked (by any thread, as a block or a
+// measured addition came); the peak is set anew from where the account stands.
+std::int64_t takeAllocationAccountPeak(std::uint32_t account);
+
 // The calling thread's blocks count towards the owner's account from now on; returns the owner
 // they counted for before. This is core::CAllocationOwner's switch, which CDocumentMemory
 // installs: callers use that class.

@@ -43,6 +43,11 @@ bool takeAllocationAccountPassing(std::uint32_t)
     return false;
 }
 
+std::int64_t takeAllocationAccountPeak(std::uint32_t)
+{
+    return 0;
+}
+
 void observeAllocations(void (*)(std::size_t))
 {
 }

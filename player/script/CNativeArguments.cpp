@@ -63,6 +63,11 @@ core::stringc CNativeArguments::text(u32 index) const
     return Engine->getArgumentText(index);
 }
 
+u64 CNativeArguments::textLength(u32 index) const
+{
+    return Engine->getArgument(index).TextLength;
+}
+
 core::stringw CNativeArguments::wideText(u32 index) const
 {
     return list() ? list()->getAttributeAsStringW(static_cast<s32>(index)) : core::stringw();

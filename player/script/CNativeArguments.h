@@ -35,6 +35,9 @@ public:
     f32 number(u32 index) const;
     bool flag(u32 index) const;
     core::stringc text(u32 index) const;
+    // The most bytes a copy of the text at index takes (a string's length), read without
+    // making one; 0 for a number, a node or nothing, whose texts are short.
+    u64 textLength(u32 index) const;
     core::stringw wideText(u32 index) const;
     // The text at index as a file name. Script texts are Latin-1, so each byte widens to
     // the character it stands for (0xE9 to U+00E9), never by sign extension.

@@ -72,6 +72,9 @@ SScriptArgument CSpidermonkeyScriptEngine::getArgument(u32 index)
         argument.Kind = SScriptArgument::ESAK_NODE;
         argument.Node = nodeOf(&value.toObject());
         argument.NodeSerial = serialOf(&value.toObject());
+    } else if (value.isString()) {
+        argument.Kind = SScriptArgument::ESAK_TEXT;
+        argument.TextLength = JS_GetStringLength(value.toString());
     }
     return argument;
 }

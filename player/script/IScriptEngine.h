@@ -33,18 +33,22 @@ class CDocumentMemory;
 class IScriptEngine;
 
 // One argument of the native call in progress, read where the call keeps it: a number (a
-// boolean as 1 or 0) or a node handle; ESAK_OTHER for any other value and for a position
-// beyond the arguments, which getArguments converts.
+// boolean as 1 or 0), a node handle or a string's length; ESAK_OTHER for any other value and
+// for a position beyond the arguments, which getArguments converts.
 struct SScriptArgument
 {
     enum E_KIND
     {
         ESAK_OTHER,
         ESAK_NUMBER,
-        ESAK_NODE
+        ESAK_NODE,
+        ESAK_TEXT
     };
 
     E_KIND Kind = ESAK_OTHER;
+    // A string's characters: the most bytes that each copy of its text takes (getArgumentText,
+    // the argument list), so that room is asked for before the copies are made.
+    u64 TextLength = 0;
     // The number as the argument list gives it, a 32-bit float.
     f32 Number = 0.f;
     // The handle's node, unchecked, and the serial of the node it was made for: a node in

@@ -22,6 +22,14 @@ void refuseForHoldings(IScriptEngine* engine, const c8* nativeName)
     engine->failCall(message.c_str());
 }
 
+bool hasRoomForCopies(IScriptEngine* engine, u64 bytes, const c8* nativeName)
+{
+    if (engine->getDocumentMemory().hasRoom(bytes))
+        return true;
+    refuseForHoldings(engine, nativeName);
+    return false;
+}
+
 namespace {
 
 // Counts what the step keeps in the C allocator beside what it allocated through the counted

@@ -24,6 +24,12 @@ namespace {
 const u32 AUTHORED_ANIMATED_MESH = scene::makeSceneNodeTypeCode('q', 'a', 'n', 'm');
 const s32 COLLISION_BEHAVIOUR = 103;
 
+// What setting a property holds at once at most: copies of its name, and bytes per character of
+// its text (the call's and the property list's copies, and the node's own, which an overlay
+// keeps also in wide characters to draw it).
+const u64 PROPERTY_NAME_COPIES = 4;
+const u64 PROPERTY_TEXT_COPY_BYTES = 3 + sizeof(wchar_t);
+
 const SNativeMessages CHILD_COUNT = {"Could not get child count, provided scene node is invalid.",
                                      "Could not get child count, wrong amount of parameters."};
 const SNativeMessages CHILD = {"Could not get child, provided scene node is invalid.",
@@ -153,18 +159,18 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     scene::ISceneNode* node = checkedNode(engine, arguments, 3, SET_PROPERTY, 5);
     if (!node)
         return 0;
+    const u64 copies =
+        PROPERTY_NAME_COPIES * arguments.textLength(1) + PROPERTY_TEXT_COPY_BYTES * arguments.textLength(2);
+    if (!hasRoomForCopies(engine, copies, "vqbSetSceneNodeProperty"))
+        return 0;
     const core::stringc name = arguments.text(1);
     io::IAttributes* properties = propertiesOf(engine, node);
     const s32 index = properties->findAttribute(name.c_str());
     const bool isVector = index >= 0 && properties->getAttributeType(index) == io::EAT_VECTOR3D &&
                           arguments.count() == 5;
-    // The node keeps a text it is given, which counts for the document: as given, and in wide
-    // characters as an overlay keeps it to draw it.
     core::stringc value = isVector ? core::stringc() : arguments.text(2);
     if (index < 0)
         logNativeMessage(engine, "Property does not exist", name.c_str());
-    else if (!engine->getDocumentMemory().hasRoom(static_cast<u64>(value.size()) * (1 + sizeof(wchar_t))))
-        refuseForHoldings(engine, "vqbSetSceneNodeProperty");
     else if (isVector) {
         properties->setAttribute(index, arguments.numbersAsVector(2));
         node->deserializeAttributes(properties);

@@ -48,6 +48,9 @@ bool isPlayerEndRequested()
     return player && player->isEndRequested();
 }
 
+// The debug console shows this many lines, the last printed.
+const u32 DEBUG_CONSOLE_LINES = 31;
+
 // At most one frame per 16 ms; an inactive window, or a still picture once drawn, is looked
 // at every 100 ms.
 const u32 FRAME_INTERVAL_MS = 16;
@@ -653,12 +656,10 @@ void CPlayer::printToDebugConsole(const wchar_t* line)
     if (!DebugConsole)
         return;
     printDebugLine(core::stringc(line).c_str());
-    const std::vector<core::stringw> pieces = consoleLinesOf(line);
-    const size_t shown = std::min<size_t>(pieces.size(), 31);
-    for (size_t i = pieces.size() - shown; i < pieces.size(); ++i) {
-        if (DebugConsole->getItemCount() > 30)
+    for (const core::stringw& piece : consoleLinesOf(line)) {
+        if (DebugConsole->getItemCount() >= DEBUG_CONSOLE_LINES)
             DebugConsole->removeItem(0);
-        DebugConsole->addItem(pieces[i].c_str());
+        DebugConsole->addItem(piece.c_str());
     }
     DebugConsole->setSelected(static_cast<s32>(DebugConsole->getItemCount()) - 1);
     DebugConsole->setVisible(true);
@@ -673,7 +674,7 @@ std::vector<core::stringw> CPlayer::consoleLinesOf(const wchar_t* line) const
     if (!font)
         return {core::stringw(line)};
     const s32 width = DebugConsole->getAbsolutePosition().getWidth() - 7 - skin->getSize(gui::EGDS_SCROLLBAR_SIZE);
-    return wrapConsoleLine(line, *font, width);
+    return wrapConsoleLine(line, *font, width, DEBUG_CONSOLE_LINES);
 }
 
 // A list box in the upper right corner of at most 400 x 100 pixels, hidden until the first

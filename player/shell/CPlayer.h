@@ -196,7 +196,7 @@ private:
     tarn::SDeviceCreationParameters buildCreationParameters(bool windowed);
     void showLoadingScreen();
     void createDebugConsole();
-    // The console's lines of a line.
+    // The console's last lines of a line, as many as it shows.
     std::vector<tarn::core::stringw> consoleLinesOf(const wchar_t* line) const;
     void drawLoadingText(tarn::video::IVideoDriver* driver);
     void replaceScriptFromFile(const char* path);

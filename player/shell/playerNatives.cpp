@@ -25,6 +25,15 @@ using namespace tarn;
 
 namespace {
 
+// The copies that setting a variable holds at once at most, of its name and of its text.
+const u64 VARIABLE_NAME_COPIES = 6;
+const u64 VARIABLE_TEXT_COPIES = 3;
+// What a console line's copies hold at once at most: per character, the argument list's, the
+// line's UTF-16 units on their way to wide characters and the wide line (then the argument
+// list's, the wide line and the log's two), and the pieces that the console shows.
+const u64 CONSOLE_LINE_COPY_BYTES = 1 + sizeof(u16) + sizeof(wchar_t);
+const u64 CONSOLE_PIECES_BYTES = 64u << 10;
+
 // The natives reach the one player; a call with another argument count than theirs does
 // nothing, and they log nothing but a node argument they cannot use.
 CPlayer* player()
@@ -332,11 +341,16 @@ s32 vqbGetVelquardVariable(IScriptEngine* engine)
 }
 
 // Script numbers arrive as floats, so they make float variables; other values their text. A
-// number's text replaces the text the variable held.
+// number's text replaces the text the variable held. Room is asked first for the copies of the
+// name and the text that setting makes on the way (the argument list's, the call's, the
+// variable's and the index of names').
 s32 vqbSetVelquardVariable(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (arguments.count() != 2 || !player())
+        return 0;
+    const u64 copies = VARIABLE_NAME_COPIES * arguments.textLength(0) + VARIABLE_TEXT_COPIES * arguments.textLength(1);
+    if (!hasRoomForCopies(engine, copies, "vqbSetVelquardVariable"))
         return 0;
     const io::E_ATTRIBUTE_TYPE type = arguments.list()->getAttributeType(1);
     const bool isNumber = type == io::EAT_INT || type == io::EAT_FLOAT;
@@ -355,19 +369,19 @@ s32 vqbSetVelquardVariable(IScriptEngine* engine)
     return 0;
 }
 
-// The console keeps the line: one that would take what natives hold past the bound is refused
-// and not shown.
+// The console keeps the line's last pieces: a line whose copies on the way there (the argument
+// list's, in wide characters, narrow again for the log) would take what natives hold past the
+// bound is refused before they are made, and not shown.
 s32 print(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
-    if (!player())
+    if (!player() || !player()->getDebugConsole())
+        return 0;
+    const u64 copies = (arguments.count() > 0 ? arguments.textLength(0) : 0) * CONSOLE_LINE_COPY_BYTES + CONSOLE_PIECES_BYTES;
+    if (!hasRoomForCopies(engine, copies, "print"))
         return 0;
     const core::stringw line = arguments.count() > 0 ? arguments.wideText(0) : core::stringw();
-    const u64 kept = (static_cast<u64>(line.size()) + 1) * sizeof(wchar_t);
-    if (player()->getDebugConsole() && !engine->getDocumentMemory().hasRoom(kept))
-        refuseForHoldings(engine, "print");
-    else
-        player()->printToDebugConsole(line.c_str());
+    player()->printToDebugConsole(line.c_str());
     return 0;
 }
 

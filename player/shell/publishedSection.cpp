@@ -225,3 +225,18 @@ void removePublishedSection(std::vector<char>& program)
               program.begin() + static_cast<std::ptrdiff_t>(header + SECTION_HEADER_SIZE), 0);
     program.resize(start);
 }
+
+bool windowsImageEnd(const u8* image, std::size_t size, u64& end)
+{
+    SHeaders headers;
+    if (!readHeaders(image, size, headers))
+        return false;
+    end = std::max<u64>(headers.HeadersSize, sectionHeaderAt(headers, headers.SectionCount));
+    for (std::size_t i = 0; i < headers.SectionCount; ++i) {
+        const std::size_t header = sectionHeaderAt(headers, i);
+        const u32 rawSize = readU32(image, header + RAW_SIZE_AT);
+        if (rawSize != 0)
+            end = std::max<u64>(end, u64(readU32(image, header + RAW_POINTER_AT)) + rawSize);
+    }
+    return true;
+}

@@ -34,6 +34,11 @@ bool isWindowsProgram(const std::vector<char>& program);
 // data does not lie inside the image and the file as written.
 bool findPublishedSection(const tarn::u8* image, std::size_t size, SPublishedSection& section);
 
+// Where a Windows program's headers and the data of its sections end in its file, by its
+// headers, which lie at the start of the size bytes; false when they are no Windows program's
+// headers. A program cut short ends before that.
+bool windowsImageEnd(const tarn::u8* image, std::size_t size, tarn::u64& end);
+
 // Adds the published section to a Windows program that appendedSize bytes (a document and the
 // settings record) will follow: pads the program to its file alignment, adds the section
 // header, and pads again so that the appended bytes end at a file-alignment boundary. The

@@ -4,9 +4,11 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IReadFile.h"
 #include "player/document/CQueltDocument.h"
+#include "player/document/EDocumentChunk.h"
 #include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerMark.h"
+#include "player/shell/programImage.h"
 #include "player/shell/publishedSection.h"
 #include "player/tools/CQuietStandardStreams.h"
 #include "player/tools/wholeFilePlatform.h"
@@ -35,6 +37,79 @@ bool readWhole(const std::string& path, std::vector<char>& bytes, std::string& r
 {
     std::uint64_t size = 0;
     return wholefile::readFileSize(path, size, reason) && readRange(path, 0, size, bytes, reason);
+}
+
+// A scene document begins with a 12-byte header (the magic, the version and a 32-bit value);
+// the player then reads the document chunk, the embedded files' chunk behind it and nothing
+// after the closing value, in that order, each a u16 tag and a u32 content size.
+const std::uint64_t DOCUMENT_HEADER_SIZE = 12;
+const tarn::u16 TOP_LEVEL_CHUNKS[] = {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE};
+
+tarn::u32 littleEndianAt(const std::vector<char>& bytes, std::size_t at, std::size_t count)
+{
+    tarn::u32 value = 0;
+    for (std::size_t i = count; i-- > 0;)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// A header that the player reads on from: a scene document's of a version it reads.
+bool isReadableHeader(const std::vector<char>& header)
+{
+    return header.size() == DOCUMENT_HEADER_SIZE
+        && (std::memcmp(header.data(), DOCUMENT_MAGIC, sizeof(DOCUMENT_MAGIC)) == 0
+            || std::memcmp(header.data(), DOCUMENT_MAGIC_CAPITAL_T, sizeof(DOCUMENT_MAGIC_CAPITAL_T)) == 0)
+        && checkVersion(header.data() + sizeof(DOCUMENT_MAGIC)) == 0;
+}
+
+// Where the document in the size bytes of the file path ends as its header and its top-level
+// chunks' sizes say, reading only those: after the header when the player reads no further,
+// before the first chunk that it does not read, at the file's end when a chunk runs past it.
+bool documentEnd(const std::string& path, std::uint64_t size, std::uint64_t& end, std::string& reason)
+{
+    std::vector<char> bytes;
+    end = std::min(size, DOCUMENT_HEADER_SIZE);
+    if (!readRange(path, 0, end, bytes, reason))
+        return false;
+    if (!isReadableHeader(bytes))
+        return true;
+    const tarn::u16* next = std::begin(TOP_LEVEL_CHUNKS);
+    while (next != std::end(TOP_LEVEL_CHUNKS)) {
+        // A cut header is part of the document, which it damages.
+        if (size - end < DOCUMENT_CHUNK_HEADER_SIZE) {
+            end = size;
+            return true;
+        }
+        if (!readRange(path, end, DOCUMENT_CHUNK_HEADER_SIZE, bytes, reason))
+            return false;
+        next = std::find(next, std::end(TOP_LEVEL_CHUNKS), littleEndianAt(bytes, 0, 2));
+        if (next == std::end(TOP_LEVEL_CHUNKS) || (end == DOCUMENT_HEADER_SIZE && *next != EDC_DOCUMENT))
+            return true;
+        end = std::min(size, end + DOCUMENT_CHUNK_HEADER_SIZE + littleEndianAt(bytes, 2, 4));
+        ++next;
+    }
+    return true;
+}
+
+// Reads the document that the file path holds as far as its format says; one larger than the
+// player reads is refused before that.
+bool readDocument(const std::string& path, std::vector<char>& document, std::string& error)
+{
+    std::uint64_t size = 0;
+    std::uint64_t end = 0;
+    std::string reason;
+    if (!wholefile::readFileSize(path, size, reason) || !documentEnd(path, size, end, reason)) {
+        error = "cannot read the document " + path + ": " + reason;
+        return false;
+    }
+    if (end > INT32_MAX) {
+        error = "the document " + path + " is larger than the player reads";
+        return false;
+    }
+    if (readRange(path, 0, end, document, reason))
+        return true;
+    error = "cannot read the document " + path + ": " + reason;
+    return false;
 }
 
 // The record's document range lies inside a program of that size, before the record.
@@ -89,6 +164,21 @@ bool holds(const std::vector<char>& bytes, const std::string& part)
 {
     const std::boyer_moore_horspool_searcher searcher(part.begin(), part.end());
     return std::search(bytes.begin(), bytes.end(), searcher) != bytes.end();
+}
+
+// A program cut short (its start alone) holds the mark but does not run: its headers must be
+// readable and its image must lie inside it.
+bool isWholeProgram(const std::vector<char>& program, const std::string& path, std::string& error)
+{
+    tarn::u64 end = 0;
+    if (!programImageEnd(reinterpret_cast<const tarn::u8*>(program.data()), program.size(), end))
+        error = path + " is not a runvale player: its headers are damaged";
+    else if (end > program.size())
+        error = path + " is not a runvale player: it is cut short, its image runs to byte " + std::to_string(end)
+            + ", past its end at byte " + std::to_string(program.size());
+    else
+        return true;
+    return false;
 }
 
 // Keeps the checking device's log lines out of its log.
@@ -156,7 +246,9 @@ bool publishPlayer(const SPublishRequest& request, std::string& error, std::stri
 {
     std::vector<char> document;
     std::string reason;
-    if (!request.DocumentPath.empty() && !readWhole(request.DocumentPath, document, reason)) {
+    if (request.CheckDocument && !request.DocumentPath.empty() && !readDocument(request.DocumentPath, document, error))
+        return false;
+    if (!request.CheckDocument && !request.DocumentPath.empty() && !readWhole(request.DocumentPath, document, reason)) {
         error = "cannot read the document " + request.DocumentPath + ": " + reason;
         return false;
     }
@@ -238,7 +330,7 @@ bool checkPlayer(const std::vector<char>& program, const std::string& path, std:
     else if (!holds(program, playerMarkOf(*platform)))
         error = path + " is not a runvale player, but another " + platform->Name + " program";
     else
-        return true;
+        return isWholeProgram(program, path, error);
     return false;
 }
 

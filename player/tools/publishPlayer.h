@@ -17,7 +17,8 @@ struct SPublishRequest
     std::string PlayerPath;
     // Empty: no document, the record names an empty range behind the program.
     std::string DocumentPath;
-    // Refuses a document that the player cannot read whole or start (see checkDocument); tests
+    // Reads the document only as far as its header and its top-level chunks' sizes say and
+    // refuses one that the player cannot read whole or start (see checkDocument); tests
     // publish any bytes.
     bool CheckDocument = false;
     // Refuses a player that is no runvale program (see checkPlayer); tests publish stand-ins.
@@ -66,8 +67,8 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
                           std::string& error, std::string* warning = nullptr);
 
 // Whether the program bytes are a runvale player of a platform it is built for (a Linux or a
-// Windows program that holds the player's mark); false with the reason in error, which names
-// the player by its path.
+// Windows program that holds the player's mark, whose image lies whole inside it by its
+// headers); false with the reason in error, which names the player by its path.
 bool checkPlayer(const std::vector<char>& program, const std::string& path, std::string& error);
 
 #endif // TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H

@@ -38,11 +38,13 @@ std::string refusalToReplace(const std::string& path);
 bool replaceFile(const std::string& from, const std::string& to, std::string& reason, std::string& folderReason);
 
 // The size of the file path; false with the system's reason when it does not tell it or when
-// the path cannot be read as a file (a folder).
+// the path cannot be read as a file (a folder), and with "it is not a regular file" for a FIFO,
+// a pipe or a device, told on the handle opened without waiting for a FIFO's writer.
 bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason);
 
 // Reads count bytes of the file path from offset on into bytes. False with the reason when the
-// file cannot be opened or read, and with an empty reason when it ends before.
+// file cannot be opened or read, or is refused as readFileSize refuses it, and with an empty
+// reason when it ends before.
 bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
                    std::string& reason);
 

@@ -96,30 +96,51 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
     return true;
 }
 
+// Opens path for reading without waiting: a FIFO opened for reading would wait for a writer.
+// What is no regular file (a folder, a FIFO, a device) is refused on the open handle, so that
+// no file put in its place meanwhile is read; -1 with the reason then.
+int openRegularFile(const std::string& path, std::string& reason)
+{
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        reason = systemReason();
+        return -1;
+    }
+    struct stat status;
+    if (::fstat(file, &status) != 0)
+        reason = systemReason();
+    else if (S_ISDIR(status.st_mode))
+        // A folder opens but cannot be read: refused as a read refuses it.
+        reason = std::strerror(EISDIR);
+    else if (!S_ISREG(status.st_mode))
+        reason = "it is not a regular file";
+    else
+        return file;
+    ::close(file);
+    return -1;
+}
+
 bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason)
 {
+    const int file = openRegularFile(path, reason);
+    if (file < 0)
+        return false;
     struct stat status;
-    if (::stat(path.c_str(), &status) != 0) {
+    const bool known = ::fstat(file, &status) == 0;
+    if (known)
+        size = static_cast<std::uint64_t>(status.st_size);
+    else
         reason = systemReason();
-        return false;
-    }
-    // A folder opens but cannot be read, whatever size it gives: refused as a read refuses it.
-    if (S_ISDIR(status.st_mode)) {
-        reason = std::strerror(EISDIR);
-        return false;
-    }
-    size = static_cast<std::uint64_t>(status.st_size);
-    return true;
+    ::close(file);
+    return known;
 }
 
 bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
                    std::string& reason)
 {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        reason = systemReason();
+    const int file = openRegularFile(path, reason);
+    if (file < 0)
         return false;
-    }
     bytes.resize(count);
     std::uint64_t done = 0;
     while (done < count) {

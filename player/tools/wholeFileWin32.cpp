@@ -72,10 +72,21 @@ bool readAll(HANDLE file, char* into, std::uint64_t count, std::string& reason)
 }
 
 // A folder cannot be opened so: the system refuses it.
-HANDLE openForReading(const std::string& path)
+// A pipe or a device (NUL, CON) is refused on the open handle: a read of it would wait for
+// its other end. Invalid with the reason for what cannot be read.
+HANDLE openForReading(const std::string& path, std::string& reason)
 {
-    return CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(widePath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = systemReason();
+    } else if (GetFileType(file) != FILE_TYPE_DISK) {
+        reason = "it is not a regular file";
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
 }
 
 } // namespace
@@ -122,11 +133,9 @@ bool replaceFile(const std::string& from, const std::string& to, std::string& re
 // is refused with the system's reason from the start.
 bool readFileSize(const std::string& path, std::uint64_t& size, std::string& reason)
 {
-    const HANDLE file = openForReading(path);
-    if (file == INVALID_HANDLE_VALUE) {
-        reason = systemReason();
+    const HANDLE file = openForReading(path, reason);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    }
     LARGE_INTEGER length;
     const bool known = GetFileSizeEx(file, &length) != FALSE;
     if (known)
@@ -140,11 +149,9 @@ bool readFileSize(const std::string& path, std::uint64_t& size, std::string& rea
 bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
                    std::string& reason)
 {
-    const HANDLE file = openForReading(path);
-    if (file == INVALID_HANDLE_VALUE) {
-        reason = systemReason();
+    const HANDLE file = openForReading(path, reason);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    }
     bytes.resize(count);
     LARGE_INTEGER start;
     start.QuadPart = static_cast<LONGLONG>(offset);

@@ -1,5 +1,7 @@
 #include "engine/scene/nodes/CLiveSceneNodeTable.h"
 
+#include "engine/core/CAllocationOwner.h"
+
 #include <cstdint>
 
 namespace tarn {
@@ -69,9 +71,15 @@ size_t CLiveSceneNodeTable::fittingCapacity(size_t count)
     return capacity;
 }
 
+// The table is the process's: its storage counts for no owner, also when the making of a node
+// for one (a document's copy) grows it.
 void CLiveSceneNodeTable::rehash(size_t capacity)
 {
-    std::vector<SEntry> old(capacity);
+    std::vector<SEntry> old;
+    {
+        const core::CAllocationOwner nobody(0);
+        old.resize(capacity);
+    }
     old.swap(Slots);
     Shift = 64;
     for (size_t bits = capacity; bits > 1; bits >>= 1)

@@ -1,6 +1,6 @@
 // A disk file's open and read that wait (a FIFO without writer, a pipe without data) and that a
 // signal cuts short: with the wait hooks they give up only when the hooks say so, and wait on
-// otherwise, losing nothing read before.
+// otherwise, losing nothing read before; a read given up ends the file.
 #include "engine/io/CFileWait.h"
 #include "engine/io/IReadFile.h"
 #include "tests/engine/io/testFiles.h"
@@ -131,6 +131,13 @@ TEST_F(FileWait, AReadCutShortKeepsWhatCameBefore)
         }
         Waiter.join();
         EXPECT_EQ(givesUp ? "ab" : "abcd", std::string(bytes, static_cast<std::size_t>(std::max(length, 0))));
+        if (givesUp) {
+            // Given up, the pipe has ended: what its writer sends later is not read, nor waited for.
+            ASSERT_EQ(2, write(writer, "ef", 2));
+            const int begun = Begun;
+            EXPECT_EQ(0, file->read(bytes, 4));
+            EXPECT_EQ(begun, Begun.load());
+        }
         file->drop();
         close(writer);
     }

@@ -5,9 +5,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -103,6 +105,74 @@ TEST_F(ScriptTest, RunsWaitingInSystemCallsStopOnTheWallClock)
         EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(taken).count(), CSilentSources::Patience.count())
             << name;
         EXPECT_EQ(Log.Lines, std::vector<std::string>{timeStop + run.second});
+    }
+}
+
+// A FIFO that a writer feeds one byte at a time, each long after the one before, until the
+// patience is over or the reader has gone.
+class CTricklingFifo
+{
+public:
+    explicit CTricklingFifo(const std::string& name) : Name(name)
+    {
+        EXPECT_EQ(mkfifo(Name.c_str(), 0600), 0);
+        Writer = std::thread([this] { trickle(); });
+    }
+
+    ~CTricklingFifo()
+    {
+        {
+            std::lock_guard<std::mutex> lock(Mutex);
+            Dismissed = true;
+        }
+        Changed.notify_one();
+        // A writer still waiting for its reader opens now.
+        const int reader = open(Name.c_str(), O_RDONLY | O_NONBLOCK);
+        Writer.join();
+        if (reader >= 0)
+            close(reader);
+        unlink(Name.c_str());
+    }
+
+private:
+    // Writing after the reader has gone fails here instead of ending the process.
+    void trickle()
+    {
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+        const int fifo = open(Name.c_str(), O_WRONLY);
+        std::unique_lock<std::mutex> lock(Mutex);
+        const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + CSilentSources::Patience;
+        while (!Changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return Dismissed; })
+               && std::chrono::steady_clock::now() < end && write(fifo, "x", 1) == 1) {
+        }
+        close(fifo);
+    }
+
+    const std::string Name;
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Dismissed = false;
+    std::thread Writer;
+};
+
+// A picture read from a FIFO that its writer feeds a byte at a time holds the run no longer
+// than its time on the wall clock: the read is cut short there, and the loaders find the file
+// ended, however often they read on.
+TEST_F(ScriptTest, ATricklingFifoGivenAsAPictureStopsOnTheWallClock)
+{
+    ScratchFolder folder(true);
+    Engine->setRunTimeBudget(50);
+    for (const std::string name : {"fifo.bmp", "fifo.png", "fifo.tga"}) {
+        SCOPED_TRACE(name);
+        const std::chrono::steady_clock::time_point begun = std::chrono::steady_clock::now();
+        {
+            CTricklingFifo fifo(name);
+            EXPECT_FALSE(Engine->executeCode(("vqbLoadTexture('" + name + "');").c_str()));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, CSilentSources::Patience);
     }
 }
 

@@ -91,6 +91,20 @@ protected:
         return run("if (!(" + expression + ")) throw new Error('does not hold');");
     }
     std::vector<SRectangle>& rectangles() { return Factory.Created->Driver->Rectangles; }
+    // An overlay named "overlay" in the current scene that draws its text.
+    CQuelt2DOverlayNode* addTextOverlay()
+    {
+        scene::ISceneManager* room = Player->getCurrentSceneManager();
+        CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
+            room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
+        overlay->setName("overlay");
+        overlay->drop();
+        io::CAttributes attributes;
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Draw Text", true);
+        overlay->deserializeAttributes(&attributes);
+        return overlay;
+    }
     void runFrames(u32 count)
     {
         Factory.Created->TurnsLeft = count;
@@ -291,6 +305,39 @@ TEST_F(PlayerNatives, CopiesRefusedAtTheBoundLeaveTheAccountAndTheScenesListsAsT
     EXPECT_EQ((*copy->getAnimators().begin())->getReferenceCount(), 2) << "the scene holds it to send it events";
 }
 
+// The table of the nodes that live is the process's: copies (or bullets) whose making grows it
+// leave nothing of it in the account once they are gone, also before a later node shrinks it.
+TEST_F(PlayerNatives, CopiesThatGrowTheTableOfLiveNodesLeaveNothingOfItBehind)
+{
+    start();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* holder = room->addEmptySceneNode();
+    room->addEmptySceneNode(holder)->setName("piece");
+    const CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    ASSERT_TRUE(run("var piece = vqbGetSceneNodeFromName('piece');"));
+    const u64 before = memory.held();
+    ASSERT_TRUE(run("for (var i = 0; i < 3000; ++i) vqbCloneSceneNode(piece);"));
+    EXPECT_GT(memory.held(), before + 3000 * 100);
+    holder->remove();
+    EXPECT_EQ(memory.held(), before);
+}
+
+// The scene's pass lists are its own, kept from frame to frame: a frame that registers more
+// copies than they held before leaves the account where it stood, also at the bound.
+TEST_F(PlayerNatives, AFrameThatGrowsThePassListsLeavesTheAccountWhereItStood)
+{
+    start();
+    ASSERT_TRUE(run("var wall = vqbGetSceneNodeFromName('wall');"
+                    "for (var i = 0; i < 3000; ++i) vqbCloneSceneNode(wall);"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    memory.addMeasured(static_cast<s64>(memory.bound() - memory.held()));
+    const u64 atBound = memory.held();
+    memory.takePeak();
+    runFrames(2);
+    EXPECT_EQ(memory.takePeak(), atBound);
+    EXPECT_EQ(memory.held(), atBound);
+}
+
 // A copy of a particle system makes its particles in the frames after the call: they count
 // for the document, and a copy whose document has no room for them makes none, while the
 // document's own node goes on.
@@ -460,6 +507,59 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
     EXPECT_TRUE(consoleShows(*Player, "short"));
 }
 
+// A call given a long text asks for room for the copies it makes on the way before it makes
+// them: the account never stands past the bound while it runs, whatever room the natives have
+// left, whether the call is refused (and changes nothing) or takes what it keeps.
+TEST_F(PlayerNatives, ACallGivenALongTextNeverTakesTheAccountPastTheBound)
+{
+    start(true);
+    addTextOverlay();
+    const u64 length = 1u << 20;
+    const std::string written = Folder.file("written.txt");
+    // The overlay's font is made with its first text.
+    ASSERT_TRUE(run("var text = new Array(" + std::to_string(length + 1) + ").join('x'), error;"
+                    "var wall = vqbGetSceneNodeFromName('wall'), overlay = vqbGetSceneNodeFromName('overlay');"
+                    "vqbSetSceneNodeProperty(overlay, 'Text', 'first');"));
+    const struct
+    {
+        std::string Call;
+        const char* Native;
+    } calls[] = {
+        {"vqbSetVelquardVariable('v', text)", "vqbSetVelquardVariable"},
+        {"vqbSetVelquardVariable(text, 1)", "vqbSetVelquardVariable"},
+        {"vqbSetSceneNodeProperty(wall, 'Name', text)", "vqbSetSceneNodeProperty"},
+        {"vqbSetSceneNodeProperty(overlay, 'Text', text)", "vqbSetSceneNodeProperty"},
+        {"print(text)", "print"},
+        {"vqbWriteFileContent('" + written + "', text)", "vqbWriteFileContent"},
+    };
+    std::vector<u64> roomsLeft = {441};
+    for (u64 halves = 1; halves <= 24; ++halves)
+        roomsLeft.push_back(halves * length / 2);
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    for (const auto& c : calls) {
+        for (const u64 roomLeft : roomsLeft) {
+            SCOPED_TRACE(c.Call + " with " + std::to_string(roomLeft) + " bytes of room");
+            std::filesystem::remove(written);
+            const s64 filler = static_cast<s64>(memory.bound() - memory.held() - roomLeft);
+            memory.addMeasured(filler);
+            memory.takePeak();
+            ASSERT_TRUE(run("error = ''; try { " + c.Call + "; } catch (e) { error = String(e); }"));
+            EXPECT_LE(memory.takePeak(), memory.bound());
+            memory.addMeasured(-filler);
+            if (roomLeft == 441) {
+                EXPECT_TRUE(holds("error === 'Error: " + std::string(c.Native)
+                                  + ": what natives hold for the scripts would pass 64 MB'"));
+                EXPECT_FALSE(std::filesystem::exists(written));
+            }
+        }
+        EXPECT_TRUE(holds("error === ''")) << c.Call << " with room for its copies";
+    }
+    EXPECT_TRUE(holds("vqbGetVelquardVariable('v') === text"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(overlay, 'Text') === text"));
+    EXPECT_TRUE(holds("vqbGetSceneNodeProperty(wall, 'Name') === text"));
+    EXPECT_EQ(length, std::filesystem::file_size(written));
+}
+
 // A picture set through a node's texture property is refused before it is decoded when one
 // statement could not hold it, and not kept past the bound; the node keeps its picture.
 TEST_F(PlayerNatives, APictureThroughANodePropertyIsRefusedAsALoadedOneIs)
@@ -501,15 +601,8 @@ TEST_F(PlayerNatives, AnOverlaysTextCountsWhereItIsSetAndNotWhereItIsDrawn)
 {
     start();
     scene::ISceneManager* room = Player->getCurrentSceneManager();
-    CQuelt2DOverlayNode* overlay = new CQuelt2DOverlayNode(
-        room->getRootSceneNode(), room, -1, Player->getDevice()->getGUIEnvironment(), nullptr, core::vector3df());
-    overlay->setName("overlay");
-    overlay->drop();
+    CQuelt2DOverlayNode* overlay = addTextOverlay();
     io::CAttributes attributes;
-    overlay->serializeAttributes(&attributes);
-    attributes.setAttribute("Draw Text", true);
-    overlay->deserializeAttributes(&attributes);
-    attributes.clear();
     overlay->serializeAttributes(&attributes);
     attributes.setAttribute("Font", "not a descriptor");
     const c8* const alignments[] = {"top left", "center", "multiline", nullptr};
@@ -997,3 +1090,4 @@ TEST_F(PlayerNatives, EveryNativeKeepsWithinTheBound)
 }
 
 } // namespace
+

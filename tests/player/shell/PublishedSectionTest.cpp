@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/IReadFile.h"
+#include "player/shell/programImage.h"
 #include "player/shell/publishedSection.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
+#include "tests/support/buildPaths.h"
 
 #include <cstring>
 #include <filesystem>
@@ -207,6 +209,44 @@ TEST_F(PublishedSection, APlayerWithoutSectionIsNotFoundAndOneWhoseHeadersAreFul
     EXPECT_EQ("cannot publish into " + Folder.file("full.exe") + ": its headers have no room for one more section",
               error);
     EXPECT_FALSE(std::filesystem::exists(Folder.file("published.exe")));
+}
+
+// A program's image ends where its headers say: runvale's (a Linux or a Windows program) with
+// its sections and their tables, a Windows program's without what lies behind its sections;
+// cut short, the image runs past its end. A table whose entries are too small for their fields
+// is no header.
+TEST_F(PublishedSection, AProgramsImageEndsWhereItsHeadersSay)
+{
+    const std::string runvale = Folder.read(RUNVALE_PROGRAM);
+    const std::string windows = makeProgram(SHAPES[1]);
+    const struct
+    {
+        const char* Name;
+        std::string Program;
+        std::size_t Size;
+        bool Whole;
+    } cases[] = {
+        {"runvale", runvale, runvale.size(), true},
+        {"runvale cut short", runvale, runvale.size() / 2, false},
+        {"Windows program with a symbol table", windows, windows.size(), true},
+        {"Windows program cut short in its last section", windows, windows.size() - SHAPES[1].Tail - 1, false},
+    };
+    for (const auto& c : cases) {
+        u64 end = 0;
+        ASSERT_TRUE(programImageEnd(reinterpret_cast<const u8*>(c.Program.data()), c.Size, end)) << c.Name;
+        EXPECT_EQ(c.Whole, end <= c.Size) << c.Name << ": " << end;
+    }
+    u64 end = 0;
+    ASSERT_TRUE(programImageEnd(reinterpret_cast<const u8*>(windows.data()), windows.size(), end));
+    EXPECT_EQ(windows.size() - SHAPES[1].Tail, end) << "the symbol table behind the sections is no part of it";
+
+    // A 64-bit Linux program's header with one section header of 16 bytes behind it.
+    std::string small(128, '\0');
+    small.replace(0, 6, "\x7F" "ELF\x02\x01");
+    put<u64>(small, 0x28, 64);
+    put<u16>(small, 0x3A, 16);
+    put<u16>(small, 0x3C, 1);
+    EXPECT_FALSE(programImageEnd(reinterpret_cast<const u8*>(small.data()), small.size(), end));
 }
 
 } // namespace

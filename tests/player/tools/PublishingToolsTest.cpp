@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -397,6 +398,24 @@ TEST_F(PublishingTools, ADocumentThePlayerCannotReadWholeOrStartIsRefused)
         << from.Err;
 }
 
+// A document is read as far as its header and its chunks' sizes say: a large file that is no
+// scene document is refused from its header, and what lies behind the chunks that the player
+// reads is neither read nor published.
+TEST_F(PublishingTools, ADocumentIsReadOnlyAsFarAsItsFormatSays)
+{
+    const std::string sparse = Folder.write("sparse.qelt", "");
+    std::filesystem::resize_file(sparse, 1ull << 30);
+    const SRun refused = publish({"--document", sparse});
+    EXPECT_EQ(1, refused.ExitCode);
+    EXPECT_EQ("runvale_publish: the document " + sparse + " is not a scene document\n", refused.Err);
+
+    const std::string document = smallDocument("THE DOCUMENT");
+    const std::string trailed = Folder.write("trailed.qelt", document);
+    std::filesystem::resize_file(trailed, 64 << 20);
+    ASSERT_EQ(0, publish({"--document", trailed}).ExitCode);
+    EXPECT_TRUE(document == documentOf("out")) << "the bytes behind the document were published";
+}
+
 // A published program given as the player gives only its player: publishing it from and
 // into itself changes nothing.
 TEST_F(PublishingTools, APublishedProgramAsThePlayerGivesOnlyItsPlayer)
@@ -490,11 +509,15 @@ TEST_F(PublishingTools, HelpAmongOtherArgumentsIsHelpButAValueIsAValue)
     EXPECT_STREQ("--help", recordOf("out").LoadingText);
 }
 
-// A file that cannot be read is named with the system's reason.
+// A file that cannot be read is named with the system's reason; a FIFO or a device, which a
+// read would wait on or never end, is refused at once.
 TEST_F(PublishingTools, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
 {
     const std::string missing = Folder.file("missing");
     const std::string folder = Folder.path().string();
+    const std::string fifo = Folder.file("fifo");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600)) << std::strerror(errno);
+    const std::string notRegular = ": it is not a regular file";
     const struct
     {
         std::vector<std::string> Arguments;
@@ -509,6 +532,12 @@ TEST_F(PublishingTools, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
          "cannot read the published program " + missing + ": " + std::strerror(ENOENT)},
         {{RUNVALE_PROGRAM, Folder.file("out"), "--from", folder},
          "cannot read the published program " + folder + ": " + std::strerror(EISDIR)},
+        {{fifo, Folder.file("out")}, "cannot read the player " + fifo + notRegular},
+        {{"/dev/null", Folder.file("out")}, "cannot read the player /dev/null" + notRegular},
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--document", fifo}, "cannot read the document " + fifo + notRegular},
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--document", "/dev/zero"},
+         "cannot read the document /dev/zero" + notRegular},
+        {{RUNVALE_PROGRAM, Folder.file("out"), "--from", fifo}, "cannot read the published program " + fifo + notRegular},
     };
     for (const auto& c : cases) {
         const SRun refused = run(RUNVALE_PUBLISH_PROGRAM, c.Arguments);
@@ -648,12 +677,17 @@ TEST_F(PublishingTools, APlayerThatIsNoRunvaleIsRefused)
 {
     const std::string document = Folder.write("doc.qelt", smallDocument("THE DOCUMENT"));
     const std::string windows = Folder.write("game.exe", "MZ" + std::string(4096, 'p'));
+    // Its start holds the mark, but not the table of its sections, which ends the file.
+    const std::string runvale = Folder.read(RUNVALE_PROGRAM);
+    const std::size_t cutSize = runvale.size() - 4096;
+    const std::string cut = Folder.write("cut", runvale.substr(0, cutSize));
     const struct
     {
         std::string Player;
         std::string Reason;
     } cases[] = {
-        {"/dev/null", "it is no program for Linux or Windows"},
+        {cut, "it is cut short, its image runs to byte " + std::to_string(runvale.size()) + ", past its end at byte "
+                  + std::to_string(cutSize)},
         {document, "it is no program for Linux or Windows"},
         {"/etc/passwd", "it is no program for Linux or Windows"},
         {RUNVALE_DEMO_PROGRAM, "another Linux program"},
