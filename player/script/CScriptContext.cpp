@@ -112,7 +112,7 @@ bool CScriptContext::SLibrary::create()
 }
 
 CScriptContext::CScriptContext()
-    : Watchdog([this](u64 run, bool overBudget) { onWatchdogTick(run, overBudget); }, PollMilliseconds)
+    : Watchdog([this](u64 run, E_RUN_TIME time) { onWatchdogTick(run, time); }, PollMilliseconds)
 {
     static const io::SFileWaitHooks fileWaitHooks = {beginFileWait, endFileWait, fileWaitGivesUp};
     Owner = std::this_thread::get_id();
@@ -135,7 +135,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
         return;
     const u64 run = Run.load(std::memory_order_relaxed) + 1;
     Run.store(run);
-    GoingRunStops = run << 2;
+    GoingRunStops = run << CauseBits;
     if (Ending.load())
         stop(run, ESS_END);
     CollectionWanted.store(false, std::memory_order_relaxed);
@@ -311,22 +311,22 @@ void CScriptContext::noteCollected(JSContext* context, u64& heldAfterCollection)
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
 {
     u64 current = Stop.load();
-    while (current >> 2 < run && !Stop.compare_exchange_weak(current, run << 2 | cause)) {
+    while (current >> CauseBits < run && !Stop.compare_exchange_weak(current, run << CauseBits | cause)) {
     }
 }
 
 // On the watchdog's thread. Asking at every tick also ends a run over its time whose first
 // interrupt some path of the library passed over; a stopped run that a native holds in a
 // system call is interrupted there at every tick, until the native returns.
-void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
+void CScriptContext::onWatchdogTick(u64 run, E_RUN_TIME time)
 {
     if (run == 0)
         return;
-    if (overBudget)
-        stop(run, ESS_TIME);
+    if (time != ERT_WITHIN_BUDGET)
+        stop(run, time == ERT_PROCESSOR_BUDGET_PASSED ? ESS_TIME : ESS_CLOCK);
     if (isEnding())
         watchEndingRun(run);
-    if (Stop.load() >> 2 == run)
+    if (Stop.load() >> CauseBits == run)
         Watchdog.interruptRun(run);
     if (Library.Context)
         JS_RequestInterruptCallback(Library.Context);

@@ -46,11 +46,20 @@ namespace tarn {
 enum E_SCRIPT_STOP
 {
     ESS_NONE,
+    // Its processor time.
     ESS_TIME,
     ESS_MEMORY,
     // The process is ending.
-    ESS_END
+    ESS_END,
+    // Its time on the wall clock, while it waited.
+    ESS_CLOCK
 };
+
+// Whether the run was stopped for its time, by the one limit or the other.
+inline bool isTimeStop(E_SCRIPT_STOP stop)
+{
+    return stop == ESS_TIME || stop == ESS_CLOCK;
+}
 
 class CScriptContext
 {
@@ -68,7 +77,10 @@ public:
     static bool isStopping() { return Stop.load(std::memory_order_relaxed) >= GoingRunStops; }
 
     // Why the run going has been stopped, ESS_NONE while it has not.
-    static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
+    static E_SCRIPT_STOP stopCause()
+    {
+        return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & CauseMask) : ESS_NONE;
+    }
 
     // Compiles script text; within a run, outside its allocation budget: what the compiler
     // takes grows with the text, which comes with the document, and goes at the library's next
@@ -142,7 +154,7 @@ private:
     }
     // Calls the undos of the run that ended when it was stopped; drops them either way.
     void settleUndos(bool stopped);
-    void onWatchdogTick(u64 run, bool overBudget);
+    void onWatchdogTick(u64 run, E_RUN_TIME time);
     // The hooks of the io layer's file waits.
     static void beginFileWait();
     static void endFileWait();
@@ -184,12 +196,14 @@ private:
     // Members go in reverse order: the watchdog's thread ends before the context goes.
     SLibrary Library;
     // The runs going, the number of the outermost run going or last gone, and the run stopped
-    // last and why (run << 2 | E_SCRIPT_STOP). Of the class, so that asking costs no more than
+    // last and why (run << CauseBits | E_SCRIPT_STOP). Of the class, so that asking costs no more than
     // reading them.
+    static constexpr u32 CauseBits = 3;
+    static constexpr u64 CauseMask = (1u << CauseBits) - 1;
     static inline u32 RunDepth = 0;
     static inline std::atomic<u64> Run{0};
     static inline std::atomic<u64> Stop{0};
-    // The first stop word of the run going (its number << 2); above every stop word while no
+    // The first stop word of the run going (its number << CauseBits); above every stop word while no
     // run goes. Of the run's thread, as RunDepth.
     static constexpr u64 NoRunStops = ~u64(0);
     static inline u64 GoingRunStops = NoRunStops;

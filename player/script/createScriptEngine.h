@@ -27,6 +27,10 @@ bool thisBuildRunsScripts();
 // end, where it fails as interrupted. Safe in a signal handler.
 void endScriptRuns();
 
+// For an end that does not wait for the script's thread: ends the command that the system
+// native runs, as a stop of its run would. Safe in a signal handler.
+void endSystemCommandAtOnce();
+
 // Called on another thread when a script run still goes two seconds after endScriptRuns: a
 // native that does not return holds the thread that would end the process. Null calls
 // nothing.

@@ -208,7 +208,8 @@ TEST_F(ScriptTest, HandlerNameWhoseGetterRunsEndlesslyIsNotCalledAgain)
 }
 
 // Time spent waiting counts too, on the wall clock: a loop over a native that sleeps takes
-// far less processor time than its budget, yet stops ten times the budget later.
+// far less processor time than its budget, yet stops ten times the budget later, and the
+// line names the clock.
 TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
 {
     Engine->registerFunction(
@@ -219,7 +220,8 @@ TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
         "nap");
     Engine->setRunTimeBudget(100);
     EXPECT_FALSE(Engine->executeCode("for (;;) nap();"));
-    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 100 ms; it is not run again"});
+    const std::string clockStop = "Script stopped: it took longer than 1000 ms on the clock; it is not run again";
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{clockStop});
 }
 
 // Array elements and typed array data count against the 8 MB limit as the objects do, also
