@@ -39,6 +39,9 @@ const std::chrono::milliseconds SettlingPatience(1000);
 const std::chrono::milliseconds SettlingPoll(1);
 const std::chrono::milliseconds SettlingCollectionPeriod(50);
 
+// How often a run that goes on asks the end check, the first time this long after it began.
+const std::chrono::milliseconds EndCheckPeriod(20);
+
 // A run that a native still holds this long after the end request blocks the process's end:
 // longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
 const std::chrono::milliseconds BlockedRunGrace(2000);
@@ -140,6 +143,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
         stop(run, ESS_END);
     CollectionWanted.store(false, std::memory_order_relaxed);
     context.ChecksSinceCollection = 0;
+    context.NextEndCheck = std::chrono::steady_clock::now() + EndCheckPeriod;
     openAllocationBudget(HeapLimitBytes, onAllocationsHalfway, onAllocationsPassed);
     context.Watchdog.beginRun(run, budgetMilliseconds);
 }
@@ -367,13 +371,18 @@ void CScriptContext::requestCheck()
 
 // False ends the script without an exception that it could catch; a run stopped for its
 // memory has the out-of-memory error reported first. Garbage is collected first when the
-// run's allocations have grown halfway to the limit since the last collection.
+// run's allocations have grown halfway to the limit since the last collection. A run that the
+// end check ends stops as at the end request.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
     if (isStopping())
         return false;
     if (RunDepth == 0)
         return true;
+    if (instance().isEndSeenWhileRunning()) {
+        stop(currentRun(), ESS_END);
+        return false;
+    }
     if (CollectionWanted.exchange(false, std::memory_order_relaxed)) {
         JS_GC(context);
         noteUsedAfterCollection(context);
@@ -384,6 +393,17 @@ bool CScriptContext::onInterrupt(JSContext* context)
         JS_ReportOutOfMemory(context);
     }
     return !isStopping();
+}
+
+// Short runs, a frame handler's, never ask.
+bool CScriptContext::isEndSeenWhileRunning()
+{
+    bool (*const check)() = EndCheck.load();
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (!check || now < NextEndCheck)
+        return false;
+    NextEndCheck = now + EndCheckPeriod;
+    return check();
 }
 
 // The library ran out of memory itself (its heap is at the limit): that stops the run too.

@@ -18,7 +18,8 @@
 // a run that a native holds two seconds after that has the blocked-run handler called. A
 // native's wait for a file (see io::CFileWait) is interrupted now and then while it goes,
 // and gives up when the run has been stopped, the process is ending or the end check says so:
-// it waits on otherwise.
+// it waits on otherwise. A run that goes on (a loop) asks the end check too, every fiftieth of
+// a second from its first on, and stops when it says so, as at the end request.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -115,8 +116,9 @@ public:
     // native holds the thread that would end the process. Null calls nothing.
     static void setBlockedRunHandler(void (*handler)()) { BlockedRunHandler.store(handler); }
 
-    // Asked on the script's thread while a native waits (for a command, for a file): true when
-    // the process is to end in a way that endRuns does not tell. Null asks nothing.
+    // Asked on the script's thread while a native waits (for a command, for a file) and while a
+    // run goes on: true when the process is to end in a way that endRuns does not tell. Null
+    // asks nothing.
     static void setEndCheck(bool (*check)()) { EndCheck.store(check); }
 
     // On the script's thread during a run: whether a native's wait is to end, for the run has
@@ -166,6 +168,8 @@ private:
     // Asks for the interrupt, from any thread, also inside an allocation.
     static void requestCheck();
     static bool onInterrupt(JSContext* context);
+    // At the run's interrupt: whether the end check, asked when it is due, says the end.
+    bool isEndSeenWhileRunning();
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);
     // What the library uses after a collection, noted for the next check's collection mark.
@@ -227,6 +231,8 @@ private:
     static inline u64 UsedAfterCollection = 0;
     // The checks of the outermost run going since it began or since the last that collected.
     u32 ChecksSinceCollection = 0;
+    // When the outermost run going asks the end check next.
+    std::chrono::steady_clock::time_point NextEndCheck;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,
     // and whether the blocked-run handler has been called.

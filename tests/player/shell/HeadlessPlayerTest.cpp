@@ -1,7 +1,8 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
 // loading screen shows the recorded colour, the window carries the caption, the window's own
 // events have the still picture drawn again, and its close (as the script's own end) ends a
-// command that the system native waits for and a native that waits for a file or a pipe.
+// command that the system native waits for, a native that waits for a file or a pipe, and a
+// run that loops.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
@@ -107,12 +108,12 @@ std::string frameScriptEndedBy(const SPlayerEnd& end, const std::string& body)
            "vqbRegisterOnFrameEvent('onFrame');\n";
 }
 
-// Plays the published document with the script until it ends; the end's event (if any) is
-// pushed for the player's window once the file is there, or two minutes later: far beyond
-// what a command takes to start on a busy machine.
-void playEndedBy(const SPlayerEnd& end, const std::string& script, const std::string& file)
+// Plays the published document with the script until it ends, with its debug output when
+// asked; the end's event (if any) is pushed for the player's window once the file is there, or
+// two minutes later: far beyond what a command takes to start on a busy machine.
+void playEndedBy(const SPlayerEnd& end, const std::string& script, const std::string& file, bool debug = false)
 {
-    CPlayer player(false, true, script.c_str());
+    CPlayer player(debug, true, script.c_str());
     ASSERT_NE(nullptr, player.getDevice());
     SDL_Event event = {};
     event.type = end.Event;
@@ -352,6 +353,24 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
         }
     }
     close(reader);
+}
+
+// Closing the window, SDL's quit event and the script's own end each stop a run that loops
+// without waiting in a native, long before its processor time would: no stop for its time is
+// logged, and the player ends after the frame.
+TEST_F(PlayerTest, EveryEndOfThePlayerStopsARunThatLoops)
+{
+    useProgram(publish(openGLWindow(64, 48), ""));
+    const std::string looping = Folder.file("looping");
+    for (const SPlayerEnd& c : PLAYER_ENDS) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(looping);
+        const std::string body = "  vqbWriteFileContent('" + looping + "', 'yes');\n  for (;;) {}\n";
+        testing::internal::CaptureStdout();
+        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), looping, true);
+        const std::string output = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string::npos, output.find("Script stopped")) << output;
+    }
 }
 
 } // namespace

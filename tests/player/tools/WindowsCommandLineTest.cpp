@@ -594,9 +594,9 @@ TEST(RunvaleNotes, TheLogReachesTheDebuggerOutput)
     EXPECT_EQ(0, player.closeWindow()) << player.output();
 }
 
-// How long a player may take to end once its window was closed while its script held it: past
-// the three seconds of processor time that stop a loop and the grace of its end, and well short
-// of the thirty seconds on the clock that stop a run which waits.
+// How long a player may take to end once its window was closed while its script held it: far
+// beyond the fiftieth of a second in which it sees the close and the grace of its end, and
+// well short of the thirty seconds on the clock that stop a run which waits.
 const DWORD CLOSED_END_MS = 20000;
 
 // Waits until the file holds text; false when it never does.
@@ -665,9 +665,9 @@ public:
 
 // A frame handler that marks its first frame in the folder's "held.txt" and then holds the
 // script's thread (a loop, a command that waits for its input, a write into a pipe that
-// nobody reads): the window, closed then, ends the player with 0 well before the run's clock
-// would stop it. A loop is stopped for its processor time, which "-debug" shows; a command is
-// ended with the run, and a write fails, after which the script goes on.
+// nobody reads): the window, closed then, ends the player with 0 long before the run's time
+// would stop it, which "-debug" would show. A loop or a command is stopped with the run, and a
+// write fails, after which the script goes on.
 TEST(RunvaleScripts, AWindowClosedWhileTheScriptHoldsThePlayerEndsIt)
 {
     TempFolder scratch;
@@ -678,17 +678,15 @@ TEST(RunvaleScripts, AWindowClosedWhileTheScriptHoldsThePlayerEndsIt)
     ASSERT_NE(INVALID_HANDLE_VALUE, unread.Server);
     const CUnwrittenPipe unwritten;
     ASSERT_NE(nullptr, unwritten.Read);
-    const std::vector<std::string> timeStop = {"Script stopped: it ran longer than 3000 ms; hold is not called again"};
     const struct
     {
         const char* Name;
         std::string Hold;
-        std::vector<std::string> Stops;
         std::string After;
     } holds[] = {
-        {"a loop", "for (;;) {}", timeStop, ""},
-        {"a command", "system('set /p line=');", {}, ""},
-        {"a pipe's write", "vqbWriteFileContent(" + quotedPath(unread.Name) + ", 'x'.repeat(1 << 20));", {}, "went on"},
+        {"a loop", "for (;;) {}", ""},
+        {"a command", "system('set /p line=');", ""},
+        {"a pipe's write", "vqbWriteFileContent(" + quotedPath(unread.Name) + ", 'x'.repeat(1 << 20));", "went on"},
     };
     const std::string program = publishStill(folder, NAMES[0], video::DRIVER_OPENGL);
     for (const auto& hold : holds) {
@@ -708,7 +706,7 @@ TEST(RunvaleScripts, AWindowClosedWhileTheScriptHoldsThePlayerEndsIt)
         ASSERT_NE(nullptr, window);
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(0, player.waitForExit(CLOSED_END_MS)) << player.output();
-        EXPECT_EQ(hold.Stops, stopLinesOf(player.output())) << player.output();
+        EXPECT_EQ(std::vector<std::string>{}, stopLinesOf(player.output())) << player.output();
         EXPECT_EQ(hold.After, readFile(after));
     }
 }
