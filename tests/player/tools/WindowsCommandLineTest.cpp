@@ -608,7 +608,8 @@ bool waitForFile(const fs::path& file)
     return false;
 }
 
-// A script's string literal of the path, its backslashes doubled.
+// A script's string literal of the path (which is ASCII: a script's text is read as Latin-1), its
+// backslashes doubled.
 std::string quotedPath(const fs::path& path)
 {
     std::string quoted;
@@ -672,8 +673,8 @@ TEST(RunvaleScripts, AWindowClosedWhileTheScriptHoldsThePlayerEndsIt)
 {
     TempFolder scratch;
     const std::string folder = makeFolder(scratch, NAMES[0]);
-    const fs::path held = fs::u8path(folder + "held.txt");
-    const fs::path after = fs::u8path(folder + "after.txt");
+    const fs::path held = scratch.path() / "held.txt";
+    const fs::path after = scratch.path() / "after.txt";
     const CUnreadPipe unread;
     ASSERT_NE(INVALID_HANDLE_VALUE, unread.Server);
     const CUnwrittenPipe unwritten;
@@ -717,7 +718,7 @@ TEST(RunvaleScripts, ACommandsOutputReachesThePlayersAndTheFramesGoOn)
 {
     TempFolder scratch;
     const std::string folder = makeFolder(scratch, NAMES[1]);
-    const fs::path counted = fs::u8path(folder + "frames.txt");
+    const fs::path counted = scratch.path() / "frames.txt";
     const std::string script = folder + "echo.js";
     std::ofstream(fs::u8path(script))
         << "var frames = 0;\n"
