@@ -39,8 +39,11 @@ const std::chrono::milliseconds SettlingPatience(1000);
 const std::chrono::milliseconds SettlingPoll(1);
 const std::chrono::milliseconds SettlingCollectionPeriod(50);
 
-// How often a run that goes on asks the end check, the first time this long after it began.
+// How often a run that goes on asks the end check, the first time this long after it began;
+// and how long after the end check first said the end a run may still go: long enough for a
+// script to go on after a native that the end cut short, and well within the end's grace.
 const std::chrono::milliseconds EndCheckPeriod(20);
+const std::chrono::milliseconds EndSeenPatience(1000);
 
 // A run that a native still holds this long after the end request blocks the process's end:
 // longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
@@ -144,6 +147,7 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
     CollectionWanted.store(false, std::memory_order_relaxed);
     context.ChecksSinceCollection = 0;
     context.NextEndCheck = std::chrono::steady_clock::now() + EndCheckPeriod;
+    context.EndSeen = false;
     openAllocationBudget(HeapLimitBytes, onAllocationsHalfway, onAllocationsPassed);
     context.Watchdog.beginRun(run, budgetMilliseconds);
 }
@@ -371,8 +375,8 @@ void CScriptContext::requestCheck()
 
 // False ends the script without an exception that it could catch; a run stopped for its
 // memory has the out-of-memory error reported first. Garbage is collected first when the
-// run's allocations have grown halfway to the limit since the last collection. A run that the
-// end check ends stops as at the end request.
+// run's allocations have grown halfway to the limit since the last collection. A run that goes
+// on past the end that the end check said stops as at the end request.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
     if (isStopping())
@@ -403,7 +407,11 @@ bool CScriptContext::isEndSeenWhileRunning()
     if (!check || now < NextEndCheck)
         return false;
     NextEndCheck = now + EndCheckPeriod;
-    return check();
+    if (!EndSeen && check()) {
+        EndSeen = true;
+        EndSeenAt = now;
+    }
+    return EndSeen && now - EndSeenAt >= EndSeenPatience;
 }
 
 // The library ran out of memory itself (its heap is at the limit): that stops the run too.

@@ -19,7 +19,8 @@
 // native's wait for a file (see io::CFileWait) is interrupted now and then while it goes,
 // and gives up when the run has been stopped, the process is ending or the end check says so:
 // it waits on otherwise. A run that goes on (a loop) asks the end check too, every fiftieth of
-// a second from its first on, and stops when it says so, as at the end request.
+// a second from its first on; a run that still goes a second after the end check first said
+// so to it is stopped as at the end request.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -168,7 +169,8 @@ private:
     // Asks for the interrupt, from any thread, also inside an allocation.
     static void requestCheck();
     static bool onInterrupt(JSContext* context);
-    // At the run's interrupt: whether the end check, asked when it is due, says the end.
+    // At the run's interrupt: whether the run goes a second after the end check, asked when it
+    // is due, first said the end to it.
     bool isEndSeenWhileRunning();
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);
@@ -231,8 +233,11 @@ private:
     static inline u64 UsedAfterCollection = 0;
     // The checks of the outermost run going since it began or since the last that collected.
     u32 ChecksSinceCollection = 0;
-    // When the outermost run going asks the end check next.
+    // When the outermost run going asks the end check next, and whether and when it first heard
+    // it say the end.
     std::chrono::steady_clock::time_point NextEndCheck;
+    bool EndSeen = false;
+    std::chrono::steady_clock::time_point EndSeenAt;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,
     // and whether the blocked-run handler has been called.

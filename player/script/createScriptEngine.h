@@ -41,8 +41,9 @@ void setBlockedScriptRunHandler(void (*handler)());
 // pipe that nobody writes or reads, say), and every fiftieth of a second while a run goes on
 // (a loop): true when the process is to end in a way that endScriptRuns does not tell (its
 // window closed, the script's own end). The command is then not started, or ended with its
-// group, and the run going stops as at endScriptRuns, as does the run that goes on; the
-// file's open, read or write fails as interrupted and the run goes on. Null asks nothing.
+// group, and the run going stops as at endScriptRuns; the file's open, read or write fails as
+// interrupted and the run goes on; a run that still goes on a second after it first heard so
+// stops as at endScriptRuns. Null asks nothing.
 void setNativeWaitEndCheck(bool (*isEndRequested)());
 
 } // namespace tarn

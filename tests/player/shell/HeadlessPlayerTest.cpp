@@ -318,10 +318,11 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
 }
 
 // Closing the window, SDL's quit event and the script's own end each end a native that waits
-// to open a pipe that nobody writes, or to write into a full one that nobody reads, long before
-// the run's time would stop it: the native returns, failing, the frame goes on and the player
-// ends after it.
-TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
+// to open a pipe that nobody writes or to write into a full one that nobody reads, and a run
+// that loops, long before the run's time would stop it (which the debug output would show):
+// the native returns, failing, and the script goes on; the loop is stopped; the player ends
+// after the frame.
+TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsOrALoop)
 {
     useProgram(publish(openGLWindow(64, 48), ""));
     const std::string unwritten = Folder.file("unwritten");
@@ -332,20 +333,29 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
     ASSERT_GE(reader, 0);
     const std::string waiting = Folder.file("waiting");
     const std::string after = Folder.file("after");
-    const std::pair<const char*, std::string> natives[] = {
-        {"a read", "vqbReadFileContent('" + unwritten + "');"},
-        {"a write", "vqbWriteFileContent('" + unread + "', 'x'.repeat(1 << 20));"},
+    const struct
+    {
+        const char* Name;
+        std::string Hold;
+        std::string After;
+    } holds[] = {
+        {"a read", "vqbReadFileContent('" + unwritten + "');", "went on"},
+        {"a write", "vqbWriteFileContent('" + unread + "', 'x'.repeat(1 << 20));", "went on"},
+        {"a loop", "for (;;) {}", ""},
     };
-    for (const auto& native : natives) {
+    for (const auto& hold : holds) {
         for (const SPlayerEnd& c : PLAYER_ENDS) {
-            SCOPED_TRACE(std::string(native.first) + ", " + c.Name);
+            SCOPED_TRACE(std::string(hold.Name) + ", " + c.Name);
             std::filesystem::remove(waiting);
             std::filesystem::remove(after);
             const std::string body = "  vqbWriteFileContent('" + waiting + "', 'yes');\n"
-                                     "  " + native.second + "\n"
+                                     "  " + hold.Hold + "\n"
                                      "  vqbWriteFileContent('" + after + "', 'went on');\n";
-            playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), waiting);
-            EXPECT_EQ("went on", Folder.read(after));
+            testing::internal::CaptureStdout();
+            playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), waiting, true);
+            const std::string output = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(std::string::npos, output.find("Script stopped")) << output;
+            EXPECT_EQ(hold.After, Folder.read(after));
             // What the write left in the pipe goes, so that the next write waits again.
             char drained[65536];
             while (read(reader, drained, sizeof(drained)) > 0) {
@@ -353,24 +363,6 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
         }
     }
     close(reader);
-}
-
-// Closing the window, SDL's quit event and the script's own end each stop a run that loops
-// without waiting in a native, long before its processor time would: no stop for its time is
-// logged, and the player ends after the frame.
-TEST_F(PlayerTest, EveryEndOfThePlayerStopsARunThatLoops)
-{
-    useProgram(publish(openGLWindow(64, 48), ""));
-    const std::string looping = Folder.file("looping");
-    for (const SPlayerEnd& c : PLAYER_ENDS) {
-        SCOPED_TRACE(c.Name);
-        std::filesystem::remove(looping);
-        const std::string body = "  vqbWriteFileContent('" + looping + "', 'yes');\n  for (;;) {}\n";
-        testing::internal::CaptureStdout();
-        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), looping, true);
-        const std::string output = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(std::string::npos, output.find("Script stopped")) << output;
-    }
 }
 
 } // namespace

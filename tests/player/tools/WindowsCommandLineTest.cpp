@@ -595,7 +595,7 @@ TEST(RunvaleNotes, TheLogReachesTheDebuggerOutput)
 }
 
 // How long a player may take to end once its window was closed while its script held it: far
-// beyond the fiftieth of a second in which it sees the close and the grace of its end, and
+// beyond the second in which a loop that saw the close stops and the grace of its end, and
 // well short of the thirty seconds on the clock that stop a run which waits.
 const DWORD CLOSED_END_MS = 20000;
 
