@@ -202,15 +202,15 @@ private:
     // Members go in reverse order: the watchdog's thread ends before the context goes.
     SLibrary Library;
     // The runs going, the number of the outermost run going or last gone, and the run stopped
-    // last and why (run << CauseBits | E_SCRIPT_STOP). Of the class, so that asking costs no more than
-    // reading them.
+    // last and why (run << CauseBits | E_SCRIPT_STOP). Of the class, so that asking costs no
+    // more than reading them.
     static constexpr u32 CauseBits = 3;
     static constexpr u64 CauseMask = (1u << CauseBits) - 1;
     static inline u32 RunDepth = 0;
     static inline std::atomic<u64> Run{0};
     static inline std::atomic<u64> Stop{0};
-    // The first stop word of the run going (its number << CauseBits); above every stop word while no
-    // run goes. Of the run's thread, as RunDepth.
+    // The first stop word of the run going (its number << CauseBits); above every stop word
+    // while no run goes. Of the run's thread, as RunDepth.
     static constexpr u64 NoRunStops = ~u64(0);
     static inline u64 GoingRunStops = NoRunStops;
     static inline std::atomic<bool> Ending{false};
