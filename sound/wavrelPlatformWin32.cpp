@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <pthread.h>
 
 #include <algorithm>
@@ -77,13 +80,27 @@ std::string resolveFileName(const c8* name)
     return std::string(name ? name : "");
 }
 
+// Only disk files count as files: a named pipe, the console (CON), the null device (NUL) or
+// another device is refused once open, by what the open handle is. A folder does not open
+// without backup semantics. A pipe's open does not wait: one whose instances are all taken
+// fails at once.
 std::FILE* openFileForReading(const c8* fileName)
 {
-    const std::wstring name = wideName(fileName);
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    const HANDLE file = CreateFileW(wideName(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return nullptr;
-    return _wfopen(name.c_str(), L"rb");
+    const int descriptor = GetFileType(file) == FILE_TYPE_DISK
+        ? _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY)
+        : -1;
+    if (descriptor < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    std::FILE* stream = _fdopen(descriptor, "rb");
+    if (!stream)
+        _close(descriptor);
+    return stream;
 }
 
 // The C runtime's own limit on open streams.

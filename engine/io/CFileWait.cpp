@@ -1,7 +1,8 @@
 #include "engine/io/CFileWait.h"
 
+#include "engine/io/ioPlatform.h"
+
 #include <atomic>
-#include <cerrno>
 
 namespace tarn {
 namespace io {
@@ -31,7 +32,7 @@ CFileWait::~CFileWait()
 
 bool CFileWait::triesAgain() const
 {
-    return errno == EINTR && Hooks && !Hooks->GivesUp();
+    return platform::wasInterrupted() && Hooks && !Hooks->GivesUp();
 }
 
 } // namespace io

@@ -1,8 +1,9 @@
-// Opening or reading a disk file may wait without end: a FIFO that no process opens, a pipe
-// that nobody writes. Such a call is a file wait: the wait hooks are told as it begins and as
-// it ends, so that whoever set them may cut it short now and then with a signal on its thread.
-// A call that a signal cut short asks the hooks whether to give up: it fails as interrupted
-// only then and is made again otherwise. Without hooks every call cut short gives up.
+// Opening, reading or writing a disk file may wait without end: a FIFO that no process opens, a
+// pipe that nobody writes or reads. Such a call is a file wait: the wait hooks are told as it
+// begins and as it ends, so that whoever set them may cut it short now and then with an
+// interrupt of its thread (see io::platform::wasInterrupted). A call that an interrupt cut
+// short asks the hooks whether to give up: it fails as interrupted only then and is made again
+// otherwise. Without hooks every call cut short gives up.
 #ifndef TARN_IO_C_FILE_WAIT_H
 #define TARN_IO_C_FILE_WAIT_H
 
@@ -31,8 +32,8 @@ public:
     CFileWait(const CFileWait&) = delete;
     CFileWait& operator=(const CFileWait&) = delete;
 
-    // After the waiting call failed, as errno tells: whether to make it again, for a signal
-    // cut it short and the hooks do not give up.
+    // After the waiting call failed or stopped short: whether to make it again, for an
+    // interrupt cut it short and the hooks do not give up.
     bool triesAgain() const;
 
 private:

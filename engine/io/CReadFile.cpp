@@ -5,7 +5,6 @@
 #include "engine/io/ioPlatform.h"
 #include "engine/io/utfConversion.h"
 
-#include <cerrno>
 
 namespace tarn {
 namespace io {
@@ -43,7 +42,7 @@ void CReadFile::openFile()
 
 namespace {
 
-// Whether a read that stopped short was cut short by a signal and the wait goes on; the
+// Whether a read that stopped short was cut short by an interrupt and the wait goes on; the
 // stream's error is cleared then. Nothing read is lost: the stream keeps what came before.
 bool readsOn(std::FILE* file, const CFileWait& wait)
 {
@@ -73,7 +72,7 @@ s32 CReadFile::readWaiting(c8* bytes, u32 sizeToRead)
     const CFileWait wait;
     std::size_t done = 0;
     do {
-        errno = 0;
+        platform::forgetInterruption();
         done += std::fread(bytes + done, 1, sizeToRead - done, File);
     } while (done < sizeToRead && readsOn(File, wait));
     Ended = std::ferror(File) != 0;

@@ -32,10 +32,13 @@ public:
 
 private:
     void openFile(bool append);
+    s32 writeWaiting(const c8* bytes, u32 sizeToWrite);
 
     core::stringc Filename;
     core::stringw FilenameW;
     std::FILE* File;
+    // Whether a write may wait (see platform::isInterruptible).
+    bool Interruptible = false;
 };
 
 } // namespace io

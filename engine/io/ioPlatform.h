@@ -22,10 +22,21 @@ namespace platform {
 // Readers and writers of the same file are not locked out.
 std::FILE* openFile(const c8* name, const c8* mode);
 
-// Whether a read of the opened file may wait for its other end, where a signal can cut it
-// short: a FIFO, a pipe, a device; never a regular file, and never on Windows, which has no
-// such signals.
+// Whether a read or write of the opened file may wait for its other end, where an interrupt of
+// the thread can cut it short (a signal; on Windows the cancelled input or output): a FIFO, a
+// pipe, a device; never a disk file.
 bool isInterruptible(std::FILE* file);
+
+// Before a call on a file that may wait: forgets that an earlier call was interrupted.
+void forgetInterruption();
+
+// After a call on a file that may wait failed or stopped short: whether an interrupt cut it
+// short (EINTR; on Windows the system's error of cancelled input or output).
+bool wasInterrupted();
+
+// Writes into the opened file that may wait straight, past its stream's buffer, which stays
+// empty: how much went, also when an interrupt cut the write short.
+std::size_t writeStraight(std::FILE* file, const void* bytes, std::size_t count);
 
 // The current working folder; false when it cannot be read.
 bool getWorkingDirectory(std::string& out);

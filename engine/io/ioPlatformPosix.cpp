@@ -187,6 +187,23 @@ bool isInterruptible(std::FILE* file)
     return fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode);
 }
 
+void forgetInterruption()
+{
+    errno = 0;
+}
+
+bool wasInterrupted()
+{
+    return errno == EINTR;
+}
+
+std::size_t writeStraight(std::FILE* file, const void* bytes, std::size_t count)
+{
+    forgetInterruption();
+    const ssize_t written = ::write(fileno(file), bytes, count);
+    return written > 0 ? static_cast<std::size_t>(written) : 0;
+}
+
 bool getWorkingDirectory(std::string& out)
 {
     std::vector<c8> buffer(256);

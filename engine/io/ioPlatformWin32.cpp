@@ -8,6 +8,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <direct.h>
 #include <io.h>
@@ -56,9 +57,38 @@ std::FILE* openFile(const c8* name, const c8* mode)
     return file;
 }
 
-bool isInterruptible(std::FILE*)
+namespace {
+
+HANDLE handleOf(std::FILE* file)
 {
-    return false;
+    return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+}
+
+} // namespace
+
+bool isInterruptible(std::FILE* file)
+{
+    return GetFileType(handleOf(file)) != FILE_TYPE_DISK;
+}
+
+// The C runtime keeps the system's error of a failed call.
+void forgetInterruption()
+{
+    SetLastError(ERROR_SUCCESS);
+}
+
+bool wasInterrupted()
+{
+    return GetLastError() == ERROR_OPERATION_ABORTED;
+}
+
+// The C runtime's write tells nothing of a cancelled write's part that went; the system's does.
+std::size_t writeStraight(std::FILE* file, const void* bytes, std::size_t count)
+{
+    forgetInterruption();
+    DWORD written = 0;
+    WriteFile(handleOf(file), bytes, static_cast<DWORD>(std::min<std::size_t>(count, MAXDWORD)), &written, nullptr);
+    return written;
 }
 
 bool getWorkingDirectory(std::string& out)

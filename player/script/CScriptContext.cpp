@@ -39,6 +39,12 @@ const std::chrono::milliseconds SettlingPatience(1000);
 const std::chrono::milliseconds SettlingPoll(1);
 const std::chrono::milliseconds SettlingCollectionPeriod(50);
 
+// How often a run that goes on asks the end check, the first time this long after it began;
+// and how long after the end check first said the end a run may still go: long enough for a
+// script to go on after a native that the end cut short, and well within the end's grace.
+const std::chrono::milliseconds EndCheckPeriod(20);
+const std::chrono::milliseconds EndSeenPatience(1000);
+
 // A run that a native still holds this long after the end request blocks the process's end:
 // longer than a command's process group takes to end (its grace, then a kill) on a busy machine.
 const std::chrono::milliseconds BlockedRunGrace(2000);
@@ -112,7 +118,7 @@ bool CScriptContext::SLibrary::create()
 }
 
 CScriptContext::CScriptContext()
-    : Watchdog([this](u64 run, bool overBudget) { onWatchdogTick(run, overBudget); }, PollMilliseconds)
+    : Watchdog([this](u64 run, E_RUN_TIME time) { onWatchdogTick(run, time); }, PollMilliseconds)
 {
     static const io::SFileWaitHooks fileWaitHooks = {beginFileWait, endFileWait, fileWaitGivesUp};
     Owner = std::this_thread::get_id();
@@ -135,11 +141,13 @@ void CScriptContext::beginRun(u32 budgetMilliseconds)
         return;
     const u64 run = Run.load(std::memory_order_relaxed) + 1;
     Run.store(run);
-    GoingRunStops = run << 2;
+    GoingRunStops = run << CauseBits;
     if (Ending.load())
         stop(run, ESS_END);
     CollectionWanted.store(false, std::memory_order_relaxed);
     context.ChecksSinceCollection = 0;
+    context.NextEndCheck = std::chrono::steady_clock::now() + EndCheckPeriod;
+    context.EndSeen = false;
     openAllocationBudget(HeapLimitBytes, onAllocationsHalfway, onAllocationsPassed);
     context.Watchdog.beginRun(run, budgetMilliseconds);
 }
@@ -311,22 +319,22 @@ void CScriptContext::noteCollected(JSContext* context, u64& heldAfterCollection)
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
 {
     u64 current = Stop.load();
-    while (current >> 2 < run && !Stop.compare_exchange_weak(current, run << 2 | cause)) {
+    while (current >> CauseBits < run && !Stop.compare_exchange_weak(current, run << CauseBits | cause)) {
     }
 }
 
 // On the watchdog's thread. Asking at every tick also ends a run over its time whose first
 // interrupt some path of the library passed over; a stopped run that a native holds in a
 // system call is interrupted there at every tick, until the native returns.
-void CScriptContext::onWatchdogTick(u64 run, bool overBudget)
+void CScriptContext::onWatchdogTick(u64 run, E_RUN_TIME time)
 {
     if (run == 0)
         return;
-    if (overBudget)
-        stop(run, ESS_TIME);
+    if (time != ERT_WITHIN_BUDGET)
+        stop(run, time == ERT_PROCESSOR_BUDGET_PASSED ? ESS_TIME : ESS_CLOCK);
     if (isEnding())
         watchEndingRun(run);
-    if (Stop.load() >> 2 == run)
+    if (Stop.load() >> CauseBits == run)
         Watchdog.interruptRun(run);
     if (Library.Context)
         JS_RequestInterruptCallback(Library.Context);
@@ -367,13 +375,18 @@ void CScriptContext::requestCheck()
 
 // False ends the script without an exception that it could catch; a run stopped for its
 // memory has the out-of-memory error reported first. Garbage is collected first when the
-// run's allocations have grown halfway to the limit since the last collection.
+// run's allocations have grown halfway to the limit since the last collection. A run that goes
+// on past the end that the end check said stops as at the end request.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
     if (isStopping())
         return false;
     if (RunDepth == 0)
         return true;
+    if (instance().isEndSeenWhileRunning()) {
+        stop(currentRun(), ESS_END);
+        return false;
+    }
     if (CollectionWanted.exchange(false, std::memory_order_relaxed)) {
         JS_GC(context);
         noteUsedAfterCollection(context);
@@ -384,6 +397,21 @@ bool CScriptContext::onInterrupt(JSContext* context)
         JS_ReportOutOfMemory(context);
     }
     return !isStopping();
+}
+
+// Short runs, a frame handler's, never ask.
+bool CScriptContext::isEndSeenWhileRunning()
+{
+    bool (*const check)() = EndCheck.load();
+    const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    if (!check || now < NextEndCheck)
+        return false;
+    NextEndCheck = now + EndCheckPeriod;
+    if (!EndSeen && check()) {
+        EndSeen = true;
+        EndSeenAt = now;
+    }
+    return EndSeen && now - EndSeenAt >= EndSeenPatience;
 }
 
 // The library ran out of memory itself (its heap is at the limit): that stops the run too.

@@ -18,7 +18,9 @@
 // a run that a native holds two seconds after that has the blocked-run handler called. A
 // native's wait for a file (see io::CFileWait) is interrupted now and then while it goes,
 // and gives up when the run has been stopped, the process is ending or the end check says so:
-// it waits on otherwise.
+// it waits on otherwise. A run that goes on (a loop) asks the end check too, every fiftieth of
+// a second from its first on; a run that still goes a second after the end check first said
+// so to it is stopped as at the end request.
 #ifndef TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
@@ -46,11 +48,20 @@ namespace tarn {
 enum E_SCRIPT_STOP
 {
     ESS_NONE,
+    // Its processor time.
     ESS_TIME,
     ESS_MEMORY,
     // The process is ending.
-    ESS_END
+    ESS_END,
+    // Its time on the wall clock, while it waited.
+    ESS_CLOCK
 };
+
+// Whether the run was stopped for its time, by the one limit or the other.
+inline bool isTimeStop(E_SCRIPT_STOP stop)
+{
+    return stop == ESS_TIME || stop == ESS_CLOCK;
+}
 
 class CScriptContext
 {
@@ -68,7 +79,10 @@ public:
     static bool isStopping() { return Stop.load(std::memory_order_relaxed) >= GoingRunStops; }
 
     // Why the run going has been stopped, ESS_NONE while it has not.
-    static E_SCRIPT_STOP stopCause() { return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & 3) : ESS_NONE; }
+    static E_SCRIPT_STOP stopCause()
+    {
+        return isStopping() ? static_cast<E_SCRIPT_STOP>(Stop.load() & CauseMask) : ESS_NONE;
+    }
 
     // Compiles script text; within a run, outside its allocation budget: what the compiler
     // takes grows with the text, which comes with the document, and goes at the library's next
@@ -103,8 +117,9 @@ public:
     // native holds the thread that would end the process. Null calls nothing.
     static void setBlockedRunHandler(void (*handler)()) { BlockedRunHandler.store(handler); }
 
-    // Asked on the script's thread while a native waits (for a command, for a file): true when
-    // the process is to end in a way that endRuns does not tell. Null asks nothing.
+    // Asked on the script's thread while a native waits (for a command, for a file) and while a
+    // run goes on: true when the process is to end in a way that endRuns does not tell. Null
+    // asks nothing.
     static void setEndCheck(bool (*check)()) { EndCheck.store(check); }
 
     // On the script's thread during a run: whether a native's wait is to end, for the run has
@@ -142,7 +157,7 @@ private:
     }
     // Calls the undos of the run that ended when it was stopped; drops them either way.
     void settleUndos(bool stopped);
-    void onWatchdogTick(u64 run, bool overBudget);
+    void onWatchdogTick(u64 run, E_RUN_TIME time);
     // The hooks of the io layer's file waits.
     static void beginFileWait();
     static void endFileWait();
@@ -154,6 +169,9 @@ private:
     // Asks for the interrupt, from any thread, also inside an allocation.
     static void requestCheck();
     static bool onInterrupt(JSContext* context);
+    // At the run's interrupt: whether the run goes a second after the end check, asked when it
+    // is due, first said the end to it.
+    bool isEndSeenWhileRunning();
     static void onOutOfMemory(JSContext* context, void* data);
     bool withinMemoryLimit(JSContext* context);
     // What the library uses after a collection, noted for the next check's collection mark.
@@ -184,13 +202,15 @@ private:
     // Members go in reverse order: the watchdog's thread ends before the context goes.
     SLibrary Library;
     // The runs going, the number of the outermost run going or last gone, and the run stopped
-    // last and why (run << 2 | E_SCRIPT_STOP). Of the class, so that asking costs no more than
-    // reading them.
+    // last and why (run << CauseBits | E_SCRIPT_STOP). Of the class, so that asking costs no
+    // more than reading them.
+    static constexpr u32 CauseBits = 3;
+    static constexpr u64 CauseMask = (1u << CauseBits) - 1;
     static inline u32 RunDepth = 0;
     static inline std::atomic<u64> Run{0};
     static inline std::atomic<u64> Stop{0};
-    // The first stop word of the run going (its number << 2); above every stop word while no
-    // run goes. Of the run's thread, as RunDepth.
+    // The first stop word of the run going (its number << CauseBits); above every stop word
+    // while no run goes. Of the run's thread, as RunDepth.
     static constexpr u64 NoRunStops = ~u64(0);
     static inline u64 GoingRunStops = NoRunStops;
     static inline std::atomic<bool> Ending{false};
@@ -213,6 +233,11 @@ private:
     static inline u64 UsedAfterCollection = 0;
     // The checks of the outermost run going since it began or since the last that collected.
     u32 ChecksSinceCollection = 0;
+    // When the outermost run going asks the end check next, and whether and when it first heard
+    // it say the end.
+    std::chrono::steady_clock::time_point NextEndCheck;
+    bool EndSeen = false;
+    std::chrono::steady_clock::time_point EndSeenAt;
     std::vector<std::function<void()>> Undos;
     // Watchdog thread only: the run that a tick first saw going after the end request, when,
     // and whether the blocked-run handler has been called.

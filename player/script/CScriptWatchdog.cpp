@@ -1,7 +1,5 @@
 #include "player/script/CScriptWatchdog.h"
 
-#include "player/script/runThreadInterrupt.h"
-
 #include <pthread.h>
 
 #include <utility>
@@ -10,20 +8,8 @@ namespace tarn {
 
 namespace {
 
-// The wall clock's budget is this many times the processor's.
-const u32 WallClockFactor = 10;
-
 // How often a marked wait is interrupted, the first time this long after it began.
 const std::chrono::milliseconds WaitLook(20);
-
-// Zero when the thread is gone: its run has ended then.
-std::chrono::nanoseconds processorTime(clockid_t clock)
-{
-    timespec time{};
-    if (clock_gettime(clock, &time) != 0)
-        return std::chrono::nanoseconds(0);
-    return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-}
 
 } // namespace
 
@@ -50,9 +36,7 @@ CScriptWatchdog::~CScriptWatchdog()
 void CScriptWatchdog::beginRun(u64 run, u32 budgetMilliseconds)
 {
     Budget.store(budgetMilliseconds, std::memory_order_relaxed);
-    clockid_t clock;
-    if (pthread_getcpuclockid(pthread_self(), &clock) == 0)
-        RunClock.store(clock, std::memory_order_relaxed);
+    RunClock.store(currentRunThreadClock(), std::memory_order_relaxed);
     RunThread.store(pthread_self(), std::memory_order_relaxed);
     acceptRunThreadInterrupt();
     LatestRun.store(run, std::memory_order_relaxed);
@@ -153,7 +137,8 @@ void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
     const u64 latest = LatestRun.load(std::memory_order_relaxed);
     Idle = run == 0 && latest == LatestSeen;
     LatestSeen = latest;
-    const std::chrono::nanoseconds now = run == 0 ? SeenSince : processorTime(RunClock.load(std::memory_order_relaxed));
+    const std::chrono::nanoseconds now =
+        run == 0 ? SeenSince : runThreadProcessorTime(RunClock.load(std::memory_order_relaxed));
     const std::chrono::steady_clock::time_point nowOnWall = std::chrono::steady_clock::now();
     if (run != SeenRun) {
         SeenRun = run;
@@ -161,12 +146,15 @@ void CScriptWatchdog::tick(std::unique_lock<std::mutex>& lock)
         SeenSinceOnWall = nowOnWall;
     }
     const std::chrono::milliseconds budget(Budget.load(std::memory_order_relaxed));
-    const bool overBudget =
-        run != 0 && (now - SeenSince >= budget || nowOnWall - SeenSinceOnWall >= budget * WallClockFactor);
+    E_RUN_TIME time = ERT_WITHIN_BUDGET;
+    if (run != 0 && now - SeenSince >= budget)
+        time = ERT_PROCESSOR_BUDGET_PASSED;
+    else if (run != 0 && nowOnWall - SeenSinceOnWall >= budget * WallClockFactor)
+        time = ERT_CLOCK_BUDGET_PASSED;
     lock.unlock();
     if (run != 0)
         lookAtWait(nowOnWall);
-    OnTick(run, overBudget);
+    OnTick(run, time);
     lock.lock();
 }
 

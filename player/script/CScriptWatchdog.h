@@ -3,7 +3,7 @@
 // processor time of the thread that began it, so that a busy machine does not stop a script
 // that a quiet one lets finish; a run that waits (for a command, a file, the GPU) passes its
 // budget too once the wall clock has gone ten times the budget. At every tick the tick
-// function runs, told the run going (0 for none) and whether it has passed its budget. A tick
+// function runs, told the run going (0 for none) and which budget it has passed, if any. A tick
 // that finds no run going and none begun since the last tick (or the wake) puts the thread to
 // sleep until the next run wakes it: between the short runs of a frame handler it does not
 // wake at all, and runs that follow each other faster than the ticks keep it ticking instead
@@ -15,6 +15,7 @@
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_WATCHDOG_H
 
 #include "engine/core/tarnTypes.h"
+#include "player/script/runThreadClock.h"
 #include "player/script/runThreadInterrupt.h"
 
 #include <atomic>
@@ -24,18 +25,28 @@
 #include <mutex>
 #include <thread>
 
-#include <time.h>
-
 namespace tarn {
+
+// What a run's time has passed: nothing, its budget of processor time, or ten times that on
+// the wall clock.
+enum E_RUN_TIME
+{
+    ERT_WITHIN_BUDGET,
+    ERT_PROCESSOR_BUDGET_PASSED,
+    ERT_CLOCK_BUDGET_PASSED
+};
 
 class CScriptWatchdog
 {
 public:
-    // onTick(run, overBudget) runs on the watchdog's thread at each tick; run is 0 when the
-    // tick found no run going, and a run may have ended since, which the run number tells.
-    typedef std::function<void(u64 run, bool overBudget)> TickFunction;
+    // onTick(run, time) runs on the watchdog's thread at each tick; run is 0 when the tick
+    // found no run going, and a run may have ended since, which the run number tells.
+    typedef std::function<void(u64 run, E_RUN_TIME time)> TickFunction;
     // Sends the interrupt to a run's thread.
     typedef std::function<void(std::thread::native_handle_type thread)> InterruptFunction;
+
+    // The wall clock's budget is this many times the processor's.
+    static constexpr u32 WallClockFactor = 10;
 
     CScriptWatchdog(TickFunction onTick, u32 pollMilliseconds, InterruptFunction interrupt = interruptRunThread);
     // Stops and joins the thread.
@@ -85,7 +96,7 @@ private:
     std::atomic<u64> ActiveRun{0};
     std::atomic<u64> LatestRun{0};
     std::atomic<u32> Budget{0};
-    std::atomic<clockid_t> RunClock{CLOCK_THREAD_CPUTIME_ID};
+    std::atomic<RunThreadClock> RunClock{NoRunThreadClock};
     std::atomic<std::thread::native_handle_type> RunThread{};
     // Set by the watchdog as it goes to sleep and cleared by the run that wakes it: a sleep
     // takes one wake.

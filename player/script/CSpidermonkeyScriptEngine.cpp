@@ -273,12 +273,12 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
         result.setNull();
     }
     // A run stopped for its time says so in a line of its own.
-    if (CScriptContext::stopCause() != ESS_TIME)
+    if (!isTimeStop(CScriptContext::stopCause()))
         logResult(result, succeeded);
     const E_SCRIPT_STOP stop = endRun();
-    if (stop == ESS_TIME) {
+    if (isTimeStop(stop)) {
         StoppedScripts.push_back(code);
-        logTimeStop("it is not run again");
+        logTimeStop(stop, "it is not run again");
     }
     return succeeded && stop == ESS_NONE;
 }
@@ -295,10 +295,15 @@ E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
     return stop;
 }
 
-void CSpidermonkeyScriptEngine::logTimeStop(const c8* consequence)
+// Names the limit that stopped the run: its processor time, or the wall clock while it waited.
+void CSpidermonkeyScriptEngine::logTimeStop(E_SCRIPT_STOP stop, const c8* consequence)
 {
     c8 line[LineBufferSize];
-    std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; %s", RunTimeBudget, consequence);
+    if (stop == ESS_CLOCK)
+        std::snprintf(line, sizeof(line), "Script stopped: it took longer than %u ms on the clock; %s",
+                      RunTimeBudget * CScriptWatchdog::WallClockFactor, consequence);
+    else
+        std::snprintf(line, sizeof(line), "Script stopped: it ran longer than %u ms; %s", RunTimeBudget, consequence);
     logLine(line);
 }
 
@@ -366,11 +371,11 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     if (!succeeded)
         reportRunFailure();
     const E_SCRIPT_STOP stop = endRun();
-    if (stop == ESS_TIME) {
+    if (isTimeStop(stop)) {
         StoppedNames.push_back(name);
         if (function.isObject())
             StoppedFunctions.push_back(&function.toObject());
-        logTimeStop((std::string(name) + " is not called again").c_str());
+        logTimeStop(stop, (std::string(name) + " is not called again").c_str());
     }
     return succeeded && stop == ESS_NONE;
 }

@@ -221,7 +221,7 @@ private:
     // after it cannot undo stops every later run, with one log line. The counts of repeated
     // lines that are due are logged.
     E_SCRIPT_STOP endRun();
-    void logTimeStop(const c8* consequence);
+    void logTimeStop(E_SCRIPT_STOP stop, const c8* consequence);
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void writeLog(const std::string& line);
     void reportPendingException();

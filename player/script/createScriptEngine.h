@@ -27,17 +27,23 @@ bool thisBuildRunsScripts();
 // end, where it fails as interrupted. Safe in a signal handler.
 void endScriptRuns();
 
+// For an end that does not wait for the script's thread: ends the command that the system
+// native runs, as a stop of its run would. Safe in a signal handler.
+void endSystemCommandAtOnce();
+
 // Called on another thread when a script run still goes two seconds after endScriptRuns: a
 // native that does not return holds the thread that would end the process. Null calls
 // nothing.
 void setBlockedScriptRunHandler(void (*handler)());
 
 // Asked on the script's thread before the system native starts a command and while it waits
-// for one, and every fiftieth of a second while a native waits to open or read a file (a pipe
-// that nobody writes, say): true when the process is to end in a way that endScriptRuns does
-// not tell (its window closed, the script's own end). The command is then not started, or
-// ended with its group, and the run going stops as at endScriptRuns; the file's open or read
-// fails as interrupted and the run goes on. Null asks nothing.
+// for one, every fiftieth of a second while a native waits to open, read or write a file (a
+// pipe that nobody writes or reads, say), and every fiftieth of a second while a run goes on
+// (a loop): true when the process is to end in a way that endScriptRuns does not tell (its
+// window closed, the script's own end). The command is then not started, or ended with its
+// group, and the run going stops as at endScriptRuns; the file's open, read or write fails as
+// interrupted and the run goes on; a run that still goes on a second after it first heard so
+// stops as at endScriptRuns. Null asks nothing.
 void setNativeWaitEndCheck(bool (*isEndRequested)());
 
 } // namespace tarn

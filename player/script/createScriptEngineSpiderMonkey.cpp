@@ -2,6 +2,7 @@
 
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
+#include "player/script/shellCommand.h"
 
 namespace tarn {
 
@@ -19,6 +20,11 @@ bool thisBuildRunsScripts()
 void endScriptRuns()
 {
     CScriptContext::endRuns();
+}
+
+void endSystemCommandAtOnce()
+{
+    endCommandAtOnce();
 }
 
 void setNativeWaitEndCheck(bool (*isEndRequested)())

@@ -18,6 +18,10 @@ void endScriptRuns()
 {
 }
 
+void endSystemCommandAtOnce()
+{
+}
+
 void setBlockedScriptRunHandler(void (*)())
 {
 }

@@ -9,7 +9,8 @@
 // had before. A command left running in the background once the shell has ended and one that
 // leaves the group are not waited for nor ended. On Windows the command interpreter (cmd.exe)
 // runs the command in a job of its own, which holds every process it starts: the stop ends
-// the whole job at once, without a grace time, and the console stays shared.
+// the whole job at once, without a grace time. There it has no window of its own, and this
+// process's standard handles, or the null device's where it has none.
 #ifndef TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 #define TARN_PLAYER_SCRIPT_SHELL_COMMAND_H
 

@@ -121,34 +121,36 @@ bool showUsage(const char* usage);
 
 // From now on a request to end the process (SIGTERM, SIGINT, SIGHUP; a SIGHUP that the
 // starting process ignored, as nohup does, stays ignored) ends the device's message loop as
-// closing the window does, also one made before the video output starts; Windows has no such
-// requests. onRequest (may be null) runs at once at each request, inside the signal handler,
-// so that work that keeps the loop from turning can stop: it must be safe there. The request
-// also reaches the thread that called this, where it interrupts a system call that waits
-// (reading a slow file, say), which then fails as interrupted. A request noted before runs
-// onRequest at once. A second request from outside the process ends it at once, with exit
-// code 0 (see endAtOnce): one that comes half a second or more after the first, but for a
-// hang-up after a hang-up; signals that come closer together are one request. Neither a
-// file-size limit (SIGXFSZ) nor a pipe without reader (SIGPIPE) ends the process any more: the
-// write fails with its error.
+// closing the window does, also one made before the video output starts. onRequest (may be
+// null) runs at once at each request, inside the signal handler, so that work that keeps the
+// loop from turning can stop: it must be safe there. The request also reaches the thread that
+// called this, where it interrupts a system call that waits (reading a slow file, say), which
+// then fails as interrupted. A request noted before runs onRequest at once. A second request
+// from outside the process ends it at once, with exit code 0 (see endAtOnce): one that comes
+// half a second or more after the first, but for a hang-up after a hang-up; signals that come
+// closer together are one request. Neither a file-size limit (SIGXFSZ) nor a pipe without
+// reader (SIGPIPE) ends the process any more: the write fails with its error. On Windows the
+// requests are Ctrl+C and Ctrl+Break in the player's console, where it has one: onRequest runs
+// on the console's thread, and a second request ends the process at once.
 void endOnTerminationRequests(void (*onRequest)());
 
 // Once: from the first request to end the process (or startEndGrace) on, the process has
 // graceMs to end normally. Past that, on a thread of its own, onHeld runs (it must not wait for
 // the thread that would end the process) and the process ends at once as endAtOnce ends it; a
-// command that the system native runs is ended first. Nothing on Windows.
+// command that the system native runs is ended first.
 void limitEndTo(unsigned graceMs, void (*onHeld)());
 
 // The process ends from now on, though no request came (its window closed): the grace of
 // limitEndTo starts unless a request started it.
 void startEndGrace();
 
-// Posix: whether the window's close or SDL's quit event waits among the events, which stay
-// there for the device's message loop; never on Windows. On the thread that runs the device.
+// Whether the window's close or the quit waits among the events (SDL's) or the thread's posted
+// messages (Windows: WM_CLOSE, the system's close command, WM_QUIT), which stay there for the
+// device's message loop. On the thread that runs the device.
 bool isWindowCloseWaiting();
 
 // Whether a request to end the process came since endOnTerminationRequests or
-// noteTerminationRequests; never on Windows.
+// noteTerminationRequests.
 bool isEndRequested();
 
 // POSIX only: notes the requests to end the process from now on, also those the starting

@@ -2,7 +2,7 @@
 #include "player/shell/playerPlatform.h"
 
 #include "engine/device/SDLVideoStart.h"
-#include "player/script/shellCommand.h"
+#include "player/script/createScriptEngine.h"
 
 #include <SDL.h>
 #include <pthread.h>
@@ -317,7 +317,7 @@ void watchTheEnd()
     while (sem_wait(&GraceStart) != 0) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(GraceMs));
-    endCommandAtOnce();
+    endSystemCommandAtOnce();
     if (OnHeld)
         OnHeld();
     endAtOnce();
@@ -348,7 +348,7 @@ void startEndGrace()
 
 void endAtOnce()
 {
-    endCommandAtOnce();
+    endSystemCommandAtOnce();
     _exit(0);
 }
 

@@ -3,16 +3,19 @@
 
 #include "engine/core/tarnWindows.h"
 #include "engine/io/IReadFile.h"
+#include "player/script/createScriptEngine.h"
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/publishedSection.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <thread>
 #include <vector>
 
 namespace tarn {
@@ -121,9 +124,25 @@ void releaseVideoOutput()
 {
 }
 
+namespace {
+
+// Looks at the first posted message of the kind among the thread's messages, where it stays;
+// sent messages wait, so that no window procedure runs from here.
+bool peekPosted(UINT kind, MSG& message)
+{
+    return PeekMessageW(&message, nullptr, kind, kind, PM_NOREMOVE | PM_QS_POSTMESSAGE) != FALSE;
+}
+
+} // namespace
+
+// The close that the window gets (also as the system's close command) and the quit that its
+// destruction or a request leaves.
 bool isWindowCloseWaiting()
 {
-    return false;
+    MSG message;
+    if (peekPosted(WM_QUIT, message) || peekPosted(WM_CLOSE, message))
+        return true;
+    return peekPosted(WM_SYSCOMMAND, message) && (message.wParam & 0xFFF0) == SC_CLOSE;
 }
 
 void showStartFailure(const std::string& title, const std::string& reason)
@@ -147,25 +166,84 @@ bool showUsage(const char* usage)
     return true;
 }
 
-void endOnTerminationRequests(void (*)())
+namespace {
+
+// Runs first at each request.
+void (*OnRequest)() = nullptr;
+
+std::atomic<bool> EndRequested{false};
+
+// The end's grace: the thread that ends a held end waits for its start, which comes once.
+HANDLE GraceStart = nullptr;
+std::atomic<bool> GraceWatched{false};
+std::atomic<bool> GraceStarted{false};
+unsigned GraceMs = 0;
+void (*OnHeld)() = nullptr;
+
+void startGrace()
 {
+    if (GraceWatched.load() && !GraceStarted.exchange(true))
+        SetEvent(GraceStart);
 }
 
-void limitEndTo(unsigned, void (*)())
+// On a thread of its own that the console starts: Ctrl+C or Ctrl+Break in the player's
+// console asks it to end, a second time at once.
+BOOL WINAPI takeConsoleRequest(DWORD event)
 {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return FALSE;
+    if (EndRequested.exchange(true))
+        endAtOnce();
+    startGrace();
+    if (OnRequest)
+        OnRequest();
+    return TRUE;
+}
+
+void watchTheEnd()
+{
+    WaitForSingleObject(GraceStart, INFINITE);
+    Sleep(GraceMs);
+    endSystemCommandAtOnce();
+    if (OnHeld)
+        OnHeld();
+    endAtOnce();
+}
+
+} // namespace
+
+void endOnTerminationRequests(void (*onRequest)())
+{
+    OnRequest = onRequest;
+    SetConsoleCtrlHandler(takeConsoleRequest, TRUE);
+}
+
+void limitEndTo(unsigned graceMs, void (*onHeld)())
+{
+    GraceMs = graceMs;
+    OnHeld = onHeld;
+    GraceStart = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!GraceStart)
+        return;
+    std::thread(watchTheEnd).detach();
+    GraceWatched.store(true);
+    if (isEndRequested())
+        startGrace();
 }
 
 void startEndGrace()
 {
+    startGrace();
 }
 
 bool isEndRequested()
 {
-    return false;
+    return EndRequested.load();
 }
 
 void endAtOnce()
 {
+    endSystemCommandAtOnce();
     std::_Exit(0);
 }
 

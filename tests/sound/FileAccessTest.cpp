@@ -8,7 +8,9 @@
 #include <map>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -149,6 +151,21 @@ TEST_F(FileAccess, FifosAndDevicesAreNoFilesAndAreRefusedWithoutWaiting)
         EXPECT_FALSE(Access->existFile(name));
         EXPECT_EQ(Access->createFileReader(name), nullptr);
     }
+}
+#else
+// A named pipe, the console and the null device are no files either, though they open at once.
+TEST_F(FileAccess, PipesAndDevicesAreNoFiles)
+{
+    const std::string pipe = "\\\\.\\pipe\\wavrel-sound-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                           PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    for (const std::string& name : {pipe, std::string("NUL"), std::string("CON")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Access->existFile(name.c_str()));
+        EXPECT_EQ(Access->createFileReader(name.c_str()), nullptr);
+    }
+    CloseHandle(server);
 }
 #endif
 

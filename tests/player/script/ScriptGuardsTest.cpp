@@ -18,12 +18,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <thread>
 
 using namespace tarn;
 using namespace tarn::test;
 
 namespace {
+
+// The lines, a stop by the clock read as one by the processor time: a loop that a loaded
+// machine gives less than a tenth of a processor passes the clock's limit first.
+std::vector<std::string> asProcessorStops(const std::vector<std::string>& lines)
+{
+    const std::regex clockStop("it took longer than ([0-9]+)0 ms on the clock");
+    std::vector<std::string> read;
+    for (const std::string& line : lines)
+        read.push_back(std::regex_replace(line, clockStop, "it ran longer than $1 ms"));
+    return read;
+}
 
 // For the runs around the endless ones: far beyond what any short script takes.
 const u32 GenerousBudget = 60000;
@@ -147,7 +159,8 @@ TEST_F(ScriptTest, EndlessRunsAreStopped)
     for (const c8* code : endless) {
         Log.Lines.clear();
         EXPECT_FALSE(Engine->executeCode(code)) << code;
-        EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms; it is not run again"});
+        EXPECT_EQ(asProcessorStops(Log.Lines),
+                  std::vector<std::string>{"Script stopped: it ran longer than 20 ms; it is not run again"});
         Log.Lines.clear();
         EXPECT_FALSE(Engine->executeCode(code)) << code;
         EXPECT_TRUE(Log.Lines.empty()) << code;
@@ -167,7 +180,8 @@ TEST_F(ScriptTest, EndlessRunInsideANativeIsStoppedOnce)
         },
         "spinInside");
     EXPECT_FALSE(Engine->executeCode("spinInside();\nvar after = 1;"));
-    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms; it is not run again"});
+    EXPECT_EQ(asProcessorStops(Log.Lines),
+              std::vector<std::string>{"Script stopped: it ran longer than 20 ms; it is not run again"});
     Engine->setRunTimeBudget(GenerousBudget);
     EXPECT_TRUE(holds("typeof after === 'undefined'"));
 }
@@ -180,7 +194,7 @@ TEST_F(ScriptTest, FunctionStoppedByTheTimeLimitIsNotCalledAgain)
                                     "var alias = onFrame;\nfunction other() { ++calls; }"));
     Engine->setRunTimeBudget(20);
     EXPECT_FALSE(Engine->callFunction("onFrame"));
-    EXPECT_EQ(Log.Lines,
+    EXPECT_EQ(asProcessorStops(Log.Lines),
               std::vector<std::string>{"Script stopped: it ran longer than 20 ms; onFrame is not called again"});
     Engine->setRunTimeBudget(GenerousBudget);
     Log.Lines.clear();
@@ -202,13 +216,15 @@ TEST_F(ScriptTest, HandlerNameWhoseGetterRunsEndlesslyIsNotCalledAgain)
     Engine->setRunTimeBudget(20);
     for (int frame = 0; frame < 3; ++frame)
         EXPECT_FALSE(Engine->callFunction("slow"));
-    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 20 ms; slow is not called again"});
+    EXPECT_EQ(asProcessorStops(Log.Lines),
+              std::vector<std::string>{"Script stopped: it ran longer than 20 ms; slow is not called again"});
     Engine->setRunTimeBudget(GenerousBudget);
     EXPECT_TRUE(holds("runs === 1"));
 }
 
 // Time spent waiting counts too, on the wall clock: a loop over a native that sleeps takes
-// far less processor time than its budget, yet stops ten times the budget later.
+// far less processor time than its budget, yet stops ten times the budget later, and the
+// line names the clock.
 TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
 {
     Engine->registerFunction(
@@ -219,7 +235,8 @@ TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
         "nap");
     Engine->setRunTimeBudget(100);
     EXPECT_FALSE(Engine->executeCode("for (;;) nap();"));
-    EXPECT_EQ(Log.Lines, std::vector<std::string>{"Script stopped: it ran longer than 100 ms; it is not run again"});
+    const std::string clockStop = "Script stopped: it took longer than 1000 ms on the clock; it is not run again";
+    EXPECT_EQ(Log.Lines, std::vector<std::string>{clockStop});
 }
 
 // Array elements and typed array data count against the 8 MB limit as the objects do, also
@@ -279,7 +296,7 @@ TEST_F(ScriptTest, OneAllocationBeyondTheLimitIsRefusedBeforeItIsMade)
     for (const auto& c : cases) {
         Log.Lines.clear();
         EXPECT_FALSE(Engine->executeCode((c.first + "\nreached = 1;").c_str())) << c.first;
-        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], c.second) << c.first;
+        EXPECT_EQ(Log.Lines.empty() ? "" : asProcessorStops(Log.Lines)[0], c.second) << c.first;
         EXPECT_TRUE(holds("typeof reached === 'undefined'")) << c.first;
     }
     EXPECT_LT(peakResidentKilobytes() - peakBefore, 256 * 1024);
@@ -591,7 +608,7 @@ TEST_F(ScriptTest, StopsInsideArgumentsEndTheRun)
         ArgumentReads = 0;
         EXPECT_FALSE(Engine->executeCode((c.first + "\nvar after = 1;").c_str())) << c.first;
         EXPECT_EQ(ArgumentReads, 0) << "a native whose arguments stopped the run ran: " << c.first;
-        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], c.second) << c.first;
+        EXPECT_EQ(Log.Lines.empty() ? "" : asProcessorStops(Log.Lines)[0], c.second) << c.first;
         Engine->setRunTimeBudget(GenerousBudget);
         EXPECT_TRUE(holds("typeof after === 'undefined'")) << c.first;
     }

@@ -82,7 +82,7 @@ private:
 
 // A run that waits in a system call, for a command or in a native, stops on the wall clock
 // too: the command's group is ended and the native's call cut short, where each would wait a
-// minute or for ever. A stop is logged once.
+// minute or for ever. A stop is logged once, naming the clock.
 TEST_F(ScriptTest, RunsWaitingInSystemCallsStopOnTheWallClock)
 {
     ScratchFolder folder(true);
@@ -90,7 +90,7 @@ TEST_F(ScriptTest, RunsWaitingInSystemCallsStopOnTheWallClock)
     Engine->registerFunction(CSilentSources::readPipe, "readPipe");
     ASSERT_TRUE(Engine->executeCode("function onFrame() { system('sleep 60'); }"));
     Engine->setRunTimeBudget(50);
-    const std::string timeStop = "Script stopped: it ran longer than 50 ms; ";
+    const std::string timeStop = "Script stopped: it took longer than 500 ms on the clock; ";
     const std::pair<const c8*, std::string> runs[] = {{"system('sleep 60');", "it is not run again"},
                                                       {"openFifo();", "it is not run again"},
                                                       {"readPipe();", "it is not run again"},

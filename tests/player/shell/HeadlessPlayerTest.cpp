@@ -1,7 +1,8 @@
 // The player on the real device and OpenGL driver, headless (SDL's offscreen driver): the
 // loading screen shows the recorded colour, the window carries the caption, the window's own
 // events have the still picture drawn again, and its close (as the script's own end) ends a
-// command that the system native waits for and a native that waits for a file.
+// command that the system native waits for, a native that waits for a file or a pipe, and a
+// run that loops.
 #include "tests/player/shell/playerInternals.h"
 #include "tests/player/shell/playerTestSupport.h"
 
@@ -18,7 +19,9 @@
 
 #include <SDL_events.h>
 #include <SDL_video.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -105,12 +108,12 @@ std::string frameScriptEndedBy(const SPlayerEnd& end, const std::string& body)
            "vqbRegisterOnFrameEvent('onFrame');\n";
 }
 
-// Plays the published document with the script until it ends; the end's event (if any) is
-// pushed for the player's window once the file is there, or two minutes later: far beyond
-// what a command takes to start on a busy machine.
-void playEndedBy(const SPlayerEnd& end, const std::string& script, const std::string& file)
+// Plays the published document with the script until it ends, with its debug output when
+// asked; the end's event (if any) is pushed for the player's window once the file is there, or
+// two minutes later: far beyond what a command takes to start on a busy machine.
+void playEndedBy(const SPlayerEnd& end, const std::string& script, const std::string& file, bool debug = false)
 {
-    CPlayer player(false, true, script.c_str());
+    CPlayer player(debug, true, script.c_str());
     ASSERT_NE(nullptr, player.getDevice());
     SDL_Event event = {};
     event.type = end.Event;
@@ -315,25 +318,51 @@ TEST_F(PlayerTest, EveryEndOfThePlayerEndsTheCommandTheSystemNativeWaitsFor)
 }
 
 // Closing the window, SDL's quit event and the script's own end each end a native that waits
-// to open a pipe that nobody writes, long before the run's time would stop it: the native
-// returns, failing, the frame goes on and the player ends after it.
-TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsForAFile)
+// to open a pipe that nobody writes or to write into a full one that nobody reads, and a run
+// that loops, long before the run's time would stop it (which the debug output would show):
+// the native returns, failing, and the script goes on; the loop is stopped; the player ends
+// after the frame.
+TEST_F(PlayerTest, EveryEndOfThePlayerEndsANativeThatWaitsOrALoop)
 {
     useProgram(publish(openGLWindow(64, 48), ""));
-    const std::string pipe = Folder.file("pipe");
-    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    const std::string unwritten = Folder.file("unwritten");
+    ASSERT_EQ(0, mkfifo(unwritten.c_str(), 0600));
+    const std::string unread = Folder.file("unread");
+    ASSERT_EQ(0, mkfifo(unread.c_str(), 0600));
+    const int reader = open(unread.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
     const std::string waiting = Folder.file("waiting");
     const std::string after = Folder.file("after");
-    for (const SPlayerEnd& c : PLAYER_ENDS) {
-        SCOPED_TRACE(c.Name);
-        std::filesystem::remove(waiting);
-        std::filesystem::remove(after);
-        const std::string body = "  vqbWriteFileContent('" + waiting + "', 'yes');\n"
-                                 "  vqbReadFileContent('" + pipe + "');\n"
-                                 "  vqbWriteFileContent('" + after + "', 'went on');\n";
-        playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), waiting);
-        EXPECT_EQ("went on", Folder.read(after));
+    const struct
+    {
+        const char* Name;
+        std::string Hold;
+        std::string After;
+    } holds[] = {
+        {"a read", "vqbReadFileContent('" + unwritten + "');", "went on"},
+        {"a write", "vqbWriteFileContent('" + unread + "', 'x'.repeat(1 << 20));", "went on"},
+        {"a loop", "for (;;) {}", ""},
+    };
+    for (const auto& hold : holds) {
+        for (const SPlayerEnd& c : PLAYER_ENDS) {
+            SCOPED_TRACE(std::string(hold.Name) + ", " + c.Name);
+            std::filesystem::remove(waiting);
+            std::filesystem::remove(after);
+            const std::string body = "  vqbWriteFileContent('" + waiting + "', 'yes');\n"
+                                     "  " + hold.Hold + "\n"
+                                     "  vqbWriteFileContent('" + after + "', 'went on');\n";
+            testing::internal::CaptureStdout();
+            playEndedBy(c, Folder.write("end.js", frameScriptEndedBy(c, body)), waiting, true);
+            const std::string output = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(std::string::npos, output.find("Script stopped")) << output;
+            EXPECT_EQ(hold.After, Folder.read(after));
+            // What the write left in the pipe goes, so that the next write waits again.
+            char drained[65536];
+            while (read(reader, drained, sizeof(drained)) > 0) {
+            }
+        }
     }
+    close(reader);
 }
 
 } // namespace

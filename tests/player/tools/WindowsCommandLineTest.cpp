@@ -2,7 +2,10 @@
 // folder and file names, options and texts in Latin and CJK letters, each program reads its
 // wide command line as UTF-8 and opens every file by its wide name; runvale.exe shows its
 // usage in a message box where it has no standard output, and its notes reach the standard
-// error while it runs; with "-debug" its output shows a frame handler's stops as on Linux.
+// error while it runs; with "-debug" its output shows a frame handler's stops as on Linux. Its
+// script's guards hold as on Linux: a window closed while a handler loops, while a command runs
+// or while a native writes into a pipe that nobody reads ends the player, and a command runs
+// without a window, its output on the player's, while the frames go on.
 #include "engine/core/tarnWindows.h"
 
 #include "engine/core/tarnString.h"
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
@@ -80,13 +84,13 @@ HWND findWindow(DWORD processId, const wchar_t* className)
 
 // A program started with the arguments, each quoted, on its wide command line; with standard
 // handles, its output and errors go to files of its own in the folder (an earlier program may
-// still hold its files while it ends), else it has none at all. Ended by force if the test
-// leaves it running.
+// still hold its files while it ends) and its input comes from the handle given, if any, else
+// it has none at all. Ended by force if the test leaves it running.
 class CStartedProgram : private CWindowsProcess
 {
 public:
     CStartedProgram(const std::string& program, const std::vector<std::string>& arguments, const fs::path& folder,
-                    bool withStandardHandles = true)
+                    bool withStandardHandles = true, HANDLE input = nullptr)
         : OutputFile(folder / ("output" + std::to_string(++ProgramsStarted) + ".txt")),
           ErrorFile(folder / ("errors" + std::to_string(ProgramsStarted) + ".txt"))
     {
@@ -97,6 +101,7 @@ public:
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
         if (withStandardHandles) {
             startup.hStdOutput = CreateFileW(OutputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -110,6 +115,8 @@ public:
             if (handle)
                 CloseHandle(handle);
     }
+
+    HWND window() const { return findWindow(Process.dwProcessId, nullptr); }
 
     // The exit code, or -1 when it does not end within the time.
     long waitForExit(DWORD patienceMs = DEADLINE_MS) const
@@ -587,6 +594,150 @@ TEST(RunvaleNotes, TheLogReachesTheDebuggerOutput)
     for (const std::string& line : lines)
         EXPECT_TRUE(player.waitForOutput(line)) << line << player.output();
     EXPECT_EQ(0, player.closeWindow()) << player.output();
+}
+
+// How long a player may take to end once its window was closed while its script held it: far
+// beyond the second in which a loop that saw the close stops and the grace of its end, and
+// well short of the thirty seconds on the clock that stop a run which waits.
+const DWORD CLOSED_END_MS = 20000;
+
+// Waits until the file holds text; false when it never does.
+bool waitForFile(const fs::path& file)
+{
+    for (DWORD waited = 0; waited < DEADLINE_MS; waited += POLL_MS, Sleep(POLL_MS))
+        if (!readFile(file).empty())
+            return true;
+    return false;
+}
+
+// A script's string literal of the path (which is ASCII: a script's text is read as Latin-1), its
+// backslashes doubled.
+std::string quotedPath(const fs::path& path)
+{
+    std::string quoted;
+    for (const char c : path.u8string())
+        quoted += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return "'" + quoted + "'";
+}
+
+// A pipe that nobody reads from (its server never reads), named for this process; a write into
+// it waits once its small buffer is full.
+class CUnreadPipe
+{
+public:
+    CUnreadPipe()
+        : Name("\\\\.\\pipe\\runvale-unread-" + std::to_string(GetCurrentProcessId())),
+          Server(CreateNamedPipeA(Name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                                  nullptr))
+    {
+    }
+    ~CUnreadPipe()
+    {
+        if (Server != INVALID_HANDLE_VALUE)
+            CloseHandle(Server);
+    }
+    CUnreadPipe(const CUnreadPipe&) = delete;
+    CUnreadPipe& operator=(const CUnreadPipe&) = delete;
+
+    const std::string Name;
+    const HANDLE Server;
+};
+
+// A pipe whose write end the test holds and never writes: a command that reads it waits.
+class CUnwrittenPipe
+{
+public:
+    CUnwrittenPipe()
+    {
+        SECURITY_ATTRIBUTES inherited = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (!CreatePipe(&Read, &Write, &inherited, 0))
+            Read = Write = nullptr;
+    }
+    ~CUnwrittenPipe()
+    {
+        for (HANDLE end : {Read, Write})
+            if (end)
+                CloseHandle(end);
+    }
+    CUnwrittenPipe(const CUnwrittenPipe&) = delete;
+    CUnwrittenPipe& operator=(const CUnwrittenPipe&) = delete;
+
+    HANDLE Read = nullptr;
+    HANDLE Write = nullptr;
+};
+
+// A frame handler that marks its first frame in the folder's "held.txt" and then holds the
+// script's thread (a loop, a command that waits for its input, a write into a pipe that
+// nobody reads): the window, closed then, ends the player with 0 long before the run's time
+// would stop it, which "-debug" would show. A loop or a command is stopped with the run, and a
+// write fails, after which the script goes on.
+TEST(RunvaleScripts, AWindowClosedWhileTheScriptHoldsThePlayerEndsIt)
+{
+    TempFolder scratch;
+    const std::string folder = makeFolder(scratch, NAMES[0]);
+    const fs::path held = scratch.path() / "held.txt";
+    const fs::path after = scratch.path() / "after.txt";
+    const CUnreadPipe unread;
+    ASSERT_NE(INVALID_HANDLE_VALUE, unread.Server);
+    const CUnwrittenPipe unwritten;
+    ASSERT_NE(nullptr, unwritten.Read);
+    const struct
+    {
+        const char* Name;
+        std::string Hold;
+        std::string After;
+    } holds[] = {
+        {"a loop", "for (;;) {}", ""},
+        {"a command", "system('set /p line=');", ""},
+        {"a pipe's write", "vqbWriteFileContent(" + quotedPath(unread.Name) + ", 'x'.repeat(1 << 20));", "went on"},
+    };
+    const std::string program = publishStill(folder, NAMES[0], video::DRIVER_OPENGL);
+    for (const auto& hold : holds) {
+        SCOPED_TRACE(hold.Name);
+        fs::remove(held);
+        fs::remove(after);
+        const std::string script = folder + "hold.js";
+        std::ofstream(fs::u8path(script)) << "function hold() {\n"
+                                          << "  vqbWriteFileContent(" << quotedPath(held) << ", 'yes');\n"
+                                          << "  " << hold.Hold << "\n"
+                                          << "  vqbWriteFileContent(" << quotedPath(after) << ", 'went on');\n"
+                                          << "}\n"
+                                          << "vqbRegisterOnFrameEvent('hold');\n";
+        const CStartedProgram player(program, {"-debug", "-script:" + script}, scratch.path(), true, unwritten.Read);
+        ASSERT_TRUE(waitForFile(held)) << player.output();
+        const HWND window = player.window();
+        ASSERT_NE(nullptr, window);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(0, player.waitForExit(CLOSED_END_MS)) << player.output();
+        EXPECT_EQ(std::vector<std::string>{}, stopLinesOf(player.output())) << player.output();
+        EXPECT_EQ(hold.After, readFile(after));
+    }
+}
+
+// A frame handler's command runs without a window of its own, so the player's window keeps the
+// focus and its frames go on; what the command writes reaches the player's standard output.
+TEST(RunvaleScripts, ACommandsOutputReachesThePlayersAndTheFramesGoOn)
+{
+    TempFolder scratch;
+    const std::string folder = makeFolder(scratch, NAMES[1]);
+    const fs::path counted = scratch.path() / "frames.txt";
+    const std::string script = folder + "echo.js";
+    std::ofstream(fs::u8path(script))
+        << "var frames = 0;\n"
+        << "function onFrame() {\n"
+        << "  if (++frames == 1) system('echo hello');\n"
+        << "  else vqbWriteFileContent(" << quotedPath(counted) << ", '' + (frames - 1));\n"
+        << "}\n"
+        << "vqbRegisterOnFrameEvent('onFrame');\n";
+    const CStartedProgram player(publishStill(folder, NAMES[1], video::DRIVER_OPENGL), {"-script:" + script},
+                                 scratch.path());
+    const int framesAfter = 20;
+    int frames = 0;
+    for (DWORD waited = 0; frames < framesAfter && waited < DEADLINE_MS; waited += POLL_MS, Sleep(POLL_MS))
+        frames = std::atoi(readFile(counted).c_str());
+    EXPECT_LE(framesAfter, frames) << "frames after the command";
+    EXPECT_TRUE(player.waitForOutput("hello")) << player.output();
+    EXPECT_EQ(0, closeWindow(player));
 }
 
 } // namespace
