@@ -521,6 +521,11 @@ std::int64_t libraryHeldBytes()
     return HeldBytes.load(std::memory_order_relaxed);
 }
 
+std::size_t libraryBlockBytes(const void* block)
+{
+    return block ? cappedUsableSize(const_cast<void*>(block)) : 0;
+}
+
 void forgetLibraryBlock(void* block, std::int64_t bytes)
 {
     uncountHeld(block, bytes);
@@ -569,6 +574,11 @@ void resumeAllocationBudgetAfterCompiling()
 std::int64_t libraryHeldBytes()
 {
     return 0;
+}
+
+std::size_t libraryBlockBytes(const void* block)
+{
+    return block ? cBlockBytes(const_cast<void*>(block)) : 0;
 }
 
 void forgetLibraryBlock(void*, std::int64_t)

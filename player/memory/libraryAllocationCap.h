@@ -66,6 +66,10 @@ void resumeAllocationBudgetAfterCompiling();
 // C allocator that the program frees instead of the library stays counted.
 std::int64_t libraryHeldBytes();
 
+// The bytes usable in a block that a capped library allocated with the C or C++ allocation
+// functions; 0 for null.
+std::size_t libraryBlockBytes(const void* block);
+
 // Told by the program's operator delete when a block that a capped library's operator new gave
 // is freed, by whichever library: its bytes are counted no more.
 void forgetLibraryBlock(void* block, std::int64_t bytes);
