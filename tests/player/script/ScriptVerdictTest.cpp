@@ -29,13 +29,14 @@ const c8 KeepingFunctions[] = "function body(n) {\n"
                               "}\n";
 
 const int FramesAfterKeeping = 20;
-const u32 GenerousBudget = 60000;
+// Far beyond the frames' time under the sanitizers.
+const u32 KeepingRunBudget = 60000;
 
 // Whether the engine stopped every script, having played the frames.
 bool stoppedForGood(TarnwickDevice* device, int keeping)
 {
     CTestScriptEngine* engine = new CTestScriptEngine(device, false);
-    engine->setRunTimeBudget(GenerousBudget);
+    engine->setRunTimeBudget(KeepingRunBudget);
     const std::string script = KeepingFunctions + std::string("var keeping = ") + std::to_string(keeping) + ";";
     EXPECT_TRUE(engine->executeCode(script.c_str()));
     for (int frame = 0; frame < keeping + FramesAfterKeeping; ++frame)
