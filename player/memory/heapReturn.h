@@ -4,10 +4,11 @@
 
 namespace tarn {
 
-// From here on blocks up to tens of megabytes come from the heap, also before one of their size
-// was freed, and the heap keeps a few megabytes free at its top: what a frame allocates and frees
-// again reuses the heap's pages instead of mapping, filling and unmapping its own each time.
-// Called once, before the document loads.
+// From here on blocks of up to a few megabytes come from the heap, also before one of their size
+// was freed, larger ones are mapped apart and go back to the system as they are freed, and the
+// heap keeps a few megabytes free at its top: what a frame allocates and frees again reuses the
+// heap's pages instead of mapping, filling and unmapping its own each time. Called once, before
+// the document loads.
 void keepFrameGarbageInTheHeap();
 
 // Gives what the heap holds free back to the system, wherever it lies in the heap: called where a

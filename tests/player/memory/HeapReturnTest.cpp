@@ -28,7 +28,8 @@ TEST(HeapReturn, AFreedBlockBelowAHeldOneLeavesTheProcessWhenTheHeapIsReturned)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
 #endif
     tarn::keepFrameGarbageInTheHeap();
-    const std::size_t bytes = 8 << 20;
+    // Below the size from which the player maps a block apart.
+    const std::size_t bytes = 2 << 20;
     Freed = std::malloc(bytes);
     ASSERT_NE(Freed, nullptr);
     std::memset(Freed, 1, bytes);
@@ -40,6 +41,6 @@ TEST(HeapReturn, AFreedBlockBelowAHeldOneLeavesTheProcessWhenTheHeapIsReturned)
     std::free(Freed);
     ASSERT_GT(residentAnonymousKilobytes(), filled - 1024) << "the freed block left before the heap was returned";
     tarn::returnFreedHeapMemory();
-    EXPECT_LT(residentAnonymousKilobytes(), filled - 7 * 1024);
+    EXPECT_LT(residentAnonymousKilobytes(), filled - 1536);
     std::free(Held);
 }
