@@ -53,48 +53,62 @@ thread_local bool Compiling = false;
 // each thread counts in a slot of its own, which only it writes, so that no allocation waits on
 // another thread's; a thread that ends, or finds no free slot, counts in what is left.
 const std::size_t HeldSlotCount = 256;
-std::atomic<std::int64_t> HeldSlots[HeldSlotCount];
+// A line of the processor's cache each, so that no two threads write the same line.
+struct alignas(64) SHeldSlot
+{
+    std::atomic<std::int64_t> Bytes{0};
+};
+SHeldSlot HeldSlots[HeldSlotCount];
 std::atomic<bool> HeldSlotsTaken[HeldSlotCount];
-std::atomic<std::int64_t> HeldLeft{0};
+SHeldSlot HeldLeft;
 
-class CThreadHeldBytes
+// The calling thread's slot, or HeldLeft; null until the thread first counts. Plain, so that
+// reading it costs what reading any variable of the thread does.
+thread_local SHeldSlot* ThreadHeldSlot = nullptr;
+
+// Gives the thread's slot back as the thread ends: what it counted stays counted.
+class CHeldSlotRelease
 {
 public:
-    CThreadHeldBytes()
+    ~CHeldSlotRelease()
     {
-        for (std::size_t slot = 0; slot < HeldSlotCount && !Slot; ++slot)
-            if (!HeldSlotsTaken[slot].exchange(true, std::memory_order_acquire))
-                Slot = &HeldSlots[slot], Taken = &HeldSlotsTaken[slot];
-    }
-
-    // What the thread counted stays counted.
-    ~CThreadHeldBytes()
-    {
-        if (!Slot)
+        SHeldSlot* slot = ThreadHeldSlot;
+        ThreadHeldSlot = &HeldLeft;
+        if (!slot || slot == &HeldLeft)
             return;
-        HeldLeft.fetch_add(Slot->load(std::memory_order_relaxed), std::memory_order_relaxed);
-        Slot->store(0, std::memory_order_relaxed);
-        Taken->store(false, std::memory_order_release);
-        Slot = nullptr;
+        HeldLeft.Bytes.fetch_add(slot->Bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        slot->Bytes.store(0, std::memory_order_relaxed);
+        HeldSlotsTaken[slot - HeldSlots].store(false, std::memory_order_release);
     }
 
-    CThreadHeldBytes(const CThreadHeldBytes&) = delete;
-    CThreadHeldBytes& operator=(const CThreadHeldBytes&) = delete;
-
-    void add(std::int64_t bytes)
-    {
-        if (Slot)
-            Slot->store(Slot->load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
-        else
-            HeldLeft.fetch_add(bytes, std::memory_order_relaxed);
-    }
-
-private:
-    std::atomic<std::int64_t>* Slot = nullptr;
-    std::atomic<bool>* Taken = nullptr;
+    // Set as the thread claims its slot: the release is made then, and runs as the thread ends.
+    bool Armed = false;
 };
 
-thread_local CThreadHeldBytes ThreadHeldBytes;
+thread_local CHeldSlotRelease HeldSlotRelease;
+
+SHeldSlot* claimHeldSlot()
+{
+    ThreadHeldSlot = &HeldLeft;
+    for (std::size_t slot = 0; slot < HeldSlotCount; ++slot)
+        if (!HeldSlotsTaken[slot].exchange(true, std::memory_order_acquire)) {
+            ThreadHeldSlot = &HeldSlots[slot];
+            break;
+        }
+    HeldSlotRelease.Armed = true;
+    return ThreadHeldSlot;
+}
+
+void addHeld(std::int64_t bytes)
+{
+    SHeldSlot* slot = ThreadHeldSlot;
+    if (!slot)
+        slot = claimHeldSlot();
+    if (slot == &HeldLeft)
+        HeldLeft.Bytes.fetch_add(bytes, std::memory_order_relaxed);
+    else
+        slot->Bytes.store(slot->Bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+}
 
 // Blocks and the bytes counted for each, by address: open addressing with linear probing,
 // where a removal moves the later entries of its cluster back, so that no marks stay behind.
@@ -343,14 +357,14 @@ std::int64_t usableBytes(void* memory)
 // collection, not with the run. It is held all the same.
 void countHeld(void* block, std::int64_t bytes)
 {
-    ThreadHeldBytes.add(bytes);
+    addHeld(bytes);
     if (counting() && !Compiling)
         countBlock(block, bytes);
 }
 
 void uncountHeld(void* block, std::int64_t bytes)
 {
-    ThreadHeldBytes.add(-bytes);
+    addHeld(-bytes);
     if (counting())
         takeCounted(block);
 }
@@ -428,7 +442,7 @@ void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator)
         return moved;
     }
     const std::int64_t grown = (moved ? allocator.Measure(moved, allocator.Context) : 0) - old;
-    ThreadHeldBytes.add(grown);
+    addHeld(grown);
     if (moved && counting())
         countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
     return moved;
@@ -648,9 +662,9 @@ void resumeAllocationBudgetAfterCompiling()
 
 std::int64_t libraryHeldBytes()
 {
-    std::int64_t held = HeldLeft.load(std::memory_order_relaxed);
-    for (const std::atomic<std::int64_t>& slot : HeldSlots)
-        held += slot.load(std::memory_order_relaxed);
+    std::int64_t held = HeldLeft.Bytes.load(std::memory_order_relaxed);
+    for (const SHeldSlot& slot : HeldSlots)
+        held += slot.Bytes.load(std::memory_order_relaxed);
     return held;
 }
 
