@@ -242,17 +242,15 @@ bool CScriptContext::collectWithinLimit()
     return !context || (KeptTooMuchRun != currentRun() && collectedWithinLimit(context));
 }
 
-// What the library holds after a collection is at least what its live things take (every block
-// of theirs is counted as the library allocates it): within the limit, the scripts keep no more.
-// Past it, the count may still hold garbage that the library's helper threads have not freed yet,
-// and what the library keeps only until a shrinking collection (the compiler's spare memory, its
-// compiled code): what the scripts reach after a shrinking collection, measured by the library,
-// decides, whatever its helper threads have done.
+// What the scripts reach decides, measured by the library itself, whatever its helper threads
+// have freed yet. A shrinking collection also drops what the library keeps only until then (its
+// compiled code and what it noted to compile it), so that what stays after it is at most what
+// stayed after the first: only a measure past the limit needs it.
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
     collect(context, GC_NORMAL);
     noteUsedAfterCollection(context);
-    if (heldBytes(context) <= HeapLimitBytes)
+    if (reachableBytes(context) <= HeapLimitBytes)
         return true;
     collect(context, GC_SHRINK);
     return reachableBytes(context) <= HeapLimitBytes;
