@@ -73,7 +73,8 @@ int main(int argc, char** argv)
 {
     return bench::runWithRatios(argc, argv,
                                 {{"BM_CappedPairs/1", "BM_PlainPairs/1",
-                                  "malloc and free through the cap with the budget open / the C allocator's, one thread"},
+                                  "malloc and free through the cap with the budget open / the C allocator's, one "
+                                  "thread"},
                                  {"BM_CappedPairs/2", "BM_PlainPairs/2",
                                   "malloc and free through the cap with the budget open / the C allocator's, two "
                                   "threads"}});

@@ -185,22 +185,15 @@ void countFullCollection(JSContext*, JSGCStatus status, JS::GCReason, void* coun
 // At most this many frames come before a new engine's first look at what its scripts keep.
 const u32 FramesBeforeTheFirstLook = 20;
 
-// An engine running the script, which defines frame(); null when the script fails.
-CSpidermonkeyScriptEngine* frameEngine(benchmark::State& state, const std::string& script)
+// Runs the script, which defines frame(), in an engine of its own, then calls frame() as the
+// player calls it, from the engine's first look at what its scripts keep on (a new engine looks
+// once they hold the limit, in its first frames), as a player's that has played a while; counts
+// the full collections a frame.
+void runFrames(benchmark::State& state, const std::string& script)
 {
     CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(nullptr, nullptr, true, true, false);
-    if (engine->executeCode(script.c_str()))
-        return engine;
-    state.SkipWithError("the script failed");
-    engine->drop();
-    return nullptr;
-}
-
-// Calls frame() as the player calls it, from the engine's first look at what its scripts keep on
-// (a new engine looks once they hold the limit, in its first frames), as a player's that has
-// played a while; counts the full collections a frame.
-void runFrames(benchmark::State& state, CSpidermonkeyScriptEngine* engine)
-{
+    if (!engine->executeCode(script.c_str()))
+        state.SkipWithError("the script failed");
     JSContext* context = CScriptContext::get();
     u64 collections = 0;
     JS_SetGCCallback(context, countFullCollection, &collections);
@@ -218,21 +211,18 @@ void runFrames(benchmark::State& state, CSpidermonkeyScriptEngine* engine)
     state.counters["collections_per_frame"] =
         static_cast<double>(collections) / static_cast<double>(state.iterations());
     JS_SetGCCallback(context, nullptr, nullptr);
+    engine->drop();
 }
 
 // A frame handler filling four new 1 MB typed arrays that it drops.
 void BM_FrameDroppingFourArrays(benchmark::State& state)
 {
-    CSpidermonkeyScriptEngine* engine = frameEngine(state, "function frame() {\n"
-                                                           "    for (var n = 0; n < 4; ++n) {\n"
-                                                           "        var dropped = new Float64Array(131072);\n"
-                                                           "        for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
-                                                           "    }\n"
-                                                           "}");
-    if (!engine)
-        return;
-    runFrames(state, engine);
-    engine->drop();
+    runFrames(state, "function frame() {\n"
+                     "    for (var n = 0; n < 4; ++n) {\n"
+                     "        var dropped = new Float64Array(131072);\n"
+                     "        for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
+                     "    }\n"
+                     "}");
 }
 BENCHMARK(BM_FrameDroppingFourArrays)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -241,17 +231,12 @@ BENCHMARK(BM_FrameDroppingFourArrays)->MeasureProcessCPUTime()->Unit(benchmark::
 void BM_FrameDroppingAnArray(benchmark::State& state)
 {
     const std::string kept = std::to_string(state.range(0));
-    CSpidermonkeyScriptEngine* engine =
-        frameEngine(state, "var kept = [];\n"
-                           "for (var i = 0; i < " + kept + "; ++i) kept.push(new Float64Array(32768));\n"
-                           "function frame() {\n"
-                           "    var dropped = new Float64Array(131072);\n"
-                           "    for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
-                           "}");
-    if (!engine)
-        return;
-    runFrames(state, engine);
-    engine->drop();
+    runFrames(state, "var kept = [];\n"
+                     "for (var i = 0; i < " + kept + "; ++i) kept.push(new Float64Array(32768));\n"
+                     "function frame() {\n"
+                     "    var dropped = new Float64Array(131072);\n"
+                     "    for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
+                     "}");
 }
 BENCHMARK(BM_FrameDroppingAnArray)->Arg(0)->Arg(26)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -297,7 +282,8 @@ const std::vector<bench::SRatioLine> RatioLines = {
     {"BM_EngineSumCalls", "BM_PlainSumCalls",
      "native reading three numbers and returning their sum, engine / same native on the plain library"},
     {"BM_PlainInfoNativeCalls", "BM_PlainNativeCalls", "plain native defined with jit information / plain native"},
-    {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000", "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"},
+    {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000",
+     "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"},
     {"BM_FrameDroppingFourArrays", "BM_FrameDroppingFourArrays with the heap's defaults",
      "frame dropping four 1 MB typed arrays, the player's heap settings / the C allocator's defaults"},
     {"BM_FrameDroppingAnArray/26", "BM_FrameDroppingAnArray/0",

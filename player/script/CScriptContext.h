@@ -4,11 +4,12 @@
 // at exit, after the watchdog. The scripts' memory is limited to 8 MB: what the library's live
 // things take in its collector's heap and outside it beyond what they took once it started
 // (objects and what they hold, strings, scripts and their sources; not the machine code the
-// library compiles), measured by the library after a full shrinking collection whenever its
-// count of what it holds passes the limit; the scripts that keep more, also when every
-// outermost run is short, are stopped at the end of a run. The library is told of one
-// processor, so that it keeps sources as they came and compiles on the script's thread: what it
-// holds after a collection does not depend on how soon its helper threads run. What the library allocates during a run may not grow
+// library compiles), measured by the library after a full collection whenever its count of
+// what it holds passes the collection mark, and again after a shrinking one when that passes
+// the limit; the scripts that keep more, also when every outermost run is short, are stopped
+// at the end of a run. The library is told of one processor, so that it keeps sources as they
+// came and compiles on the script's thread: what it holds after a collection does not depend
+// on how soon its helper threads run. What the library allocates during a run may not grow
 // past that either: the run is stopped at its next check, and a statement whose natives
 // allocate without any check is refused a bounded amount past the limit; the native stack is
 // limited to a quota well below the thread's stack, so that deep recursion becomes a script

@@ -11,18 +11,9 @@ using namespace tarn::test;
 
 namespace {
 
-// Keeps a new function of about 100 KB of source (numbers that differ from frame to frame, so
-// that nothing is shared) in each of the first `keeping` frames, then makes two megabytes of
-// garbage a frame, so that what the scripts keep is looked at.
-const c8 KeepingFunctions[] = "function body(n) {\n"
-                              "  var text = 'var x = [0', seed = n + 1;\n"
-                              "  while (text.length < 100000) {\n"
-                              "    seed = seed * 48271 % 2147483647;\n"
-                              "    text += ', ' + seed;\n"
-                              "  }\n"
-                              "  return text + '];';\n"
-                              "}\n"
-                              "var kept = [];\n"
+// Keeps a new function of about 100 KB of source (body(n)) in each of the first `keeping` frames,
+// then makes two megabytes of garbage a frame, so that what the scripts keep is looked at.
+const c8 KeepingFunctions[] = "var kept = [];\n"
                               "function onFrame(n) {\n"
                               "  if (n < keeping) kept.push(new Function(body(n)));\n"
                               "  else for (var i = 0; i < 2; ++i) new Uint8Array(1 << 20);\n"
@@ -37,7 +28,8 @@ bool stoppedForGood(TarnwickDevice* device, int keeping)
 {
     CTestScriptEngine* engine = new CTestScriptEngine(device, false);
     engine->setRunTimeBudget(KeepingRunBudget);
-    const std::string script = KeepingFunctions + std::string("var keeping = ") + std::to_string(keeping) + ";";
+    const std::string script =
+        std::string(CompiledFunctionBody) + KeepingFunctions + "var keeping = " + std::to_string(keeping) + ";";
     EXPECT_TRUE(engine->executeCode(script.c_str()));
     for (int frame = 0; frame < keeping + FramesAfterKeeping; ++frame)
         engine->callFunction("onFrame", frame);
