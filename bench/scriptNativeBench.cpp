@@ -9,12 +9,15 @@
 // does not about 10. The last is a frame handler that drops a 1 MB typed array while the
 // scripts keep 6.5 MB of typed arrays, which with the dropped one passes their 8 MB, against
 // the same frame while they keep nothing: telling what they keep at the end of each run must
-// not cost such frames a full collection each (its collections per frame are counted).
+// not cost such frames a full collection each (its collections per frame are counted). Before it,
+// a frame handler dropping four 1 MB typed arrays with the player's heap settings against the
+// same with the C allocator's defaults.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/memory/heapReturn.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
@@ -24,8 +27,12 @@
 #include <jsfriendapi.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace tarn;
 
@@ -178,24 +185,18 @@ void countFullCollection(JSContext*, JSGCStatus status, JS::GCReason, void* coun
 // At most this many frames come before a new engine's first look at what its scripts keep.
 const u32 FramesBeforeTheFirstLook = 20;
 
-// A frame handler filling a new 1 MB typed array that it drops, called as the player calls it,
-// while the scripts keep state.range(0) typed arrays of 256 KB.
-void BM_FrameDroppingAnArray(benchmark::State& state)
+// Runs the script, which defines frame(), in an engine of its own, then calls frame() as the
+// player calls it, from the engine's first look at what its scripts keep on (a new engine looks
+// once they hold the limit, in its first frames), as a player's that has played a while; counts
+// the full collections a frame.
+void runFrames(benchmark::State& state, const std::string& script)
 {
     CSpidermonkeyScriptEngine* engine = new CSpidermonkeyScriptEngine(nullptr, nullptr, true, true, false);
-    const std::string kept = std::to_string(state.range(0));
-    if (!engine->executeCode(("var kept = [];\n"
-                              "for (var i = 0; i < " + kept + "; ++i) kept.push(new Float64Array(32768));\n"
-                              "function frame() {\n"
-                              "    var dropped = new Float64Array(131072);\n"
-                              "    for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
-                              "}").c_str()))
+    if (!engine->executeCode(script.c_str()))
         state.SkipWithError("the script failed");
     JSContext* context = CScriptContext::get();
     u64 collections = 0;
     JS_SetGCCallback(context, countFullCollection, &collections);
-    // A new engine first looks at what its scripts keep once they hold the limit, in its first
-    // frames: the frames are counted from that look on, as a player's that has played a while.
     for (u32 frame = 0; frame < FramesBeforeTheFirstLook && collections == 0; ++frame)
         engine->callFunction("frame");
     collections = 0;
@@ -212,23 +213,98 @@ void BM_FrameDroppingAnArray(benchmark::State& state)
     JS_SetGCCallback(context, nullptr, nullptr);
     engine->drop();
 }
+
+// A frame handler filling four new 1 MB typed arrays that it drops.
+void BM_FrameDroppingFourArrays(benchmark::State& state)
+{
+    runFrames(state, "function frame() {\n"
+                     "    for (var n = 0; n < 4; ++n) {\n"
+                     "        var dropped = new Float64Array(131072);\n"
+                     "        for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
+                     "    }\n"
+                     "}");
+}
+BENCHMARK(BM_FrameDroppingFourArrays)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// A frame handler filling a new 1 MB typed array that it drops while the scripts keep
+// state.range(0) typed arrays of 256 KB.
+void BM_FrameDroppingAnArray(benchmark::State& state)
+{
+    const std::string kept = std::to_string(state.range(0));
+    runFrames(state, "var kept = [];\n"
+                     "for (var i = 0; i < " + kept + "; ++i) kept.push(new Float64Array(32768));\n"
+                     "function frame() {\n"
+                     "    var dropped = new Float64Array(131072);\n"
+                     "    for (var i = 0; i < dropped.length; i += 8) dropped[i] = i;\n"
+                     "}");
+}
 BENCHMARK(BM_FrameDroppingAnArray)->Arg(0)->Arg(26)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The first argument of the process that runs the four arrays' frame with the C allocator's
+// defaults: the player's settings, once made, stay for the process.
+const char HeapDefaultsArgument[] = "--heap-defaults";
+const char FastestLine[] = "fastest with the heap's defaults: ";
+
+// In the process of the C allocator's defaults: runs the four arrays' frame and prints its
+// fastest time.
+int runWithHeapDefaults(int argc, char** argv)
+{
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string filter = "--benchmark_filter=^BM_FrameDroppingFourArrays/";
+    arguments[1] = &filter[0];
+    bench::CRatioReporter reporter;
+    if (!bench::runInterleaved(argc, arguments.data(), reporter))
+        return 1;
+    std::printf("%s%.17g\n", FastestLine, reporter.Times["BM_FrameDroppingFourArrays"]);
+    return reporter.Failed ? 1 : 0;
+}
+
+// The fastest time of the four arrays' frame with the C allocator's defaults, from a process of
+// this program's own; 0 when it did not tell.
+double fastestWithHeapDefaults(const char* program)
+{
+    const std::string command = std::string("'") + program + "' " + HeapDefaultsArgument;
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return 0;
+    double fastest = 0;
+    char line[512];
+    while (std::fgets(line, sizeof(line), output))
+        if (std::strncmp(line, FastestLine, sizeof(FastestLine) - 1) == 0)
+            fastest = std::atof(line + sizeof(FastestLine) - 1);
+    pclose(output);
+    return fastest;
+}
+
+const std::vector<bench::SRatioLine> RatioLines = {
+    {"BM_EngineNativeCalls", "BM_PlainNativeCalls",
+     "no-op native through the engine (1,000 natives before it) / plain native"},
+    {"BM_EngineSumCalls", "BM_PlainSumCalls",
+     "native reading three numbers and returning their sum, engine / same native on the plain library"},
+    {"BM_PlainInfoNativeCalls", "BM_PlainNativeCalls", "plain native defined with jit information / plain native"},
+    {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000",
+     "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"},
+    {"BM_FrameDroppingFourArrays", "BM_FrameDroppingFourArrays with the heap's defaults",
+     "frame dropping four 1 MB typed arrays, the player's heap settings / the C allocator's defaults"},
+    {"BM_FrameDroppingAnArray/26", "BM_FrameDroppingAnArray/0",
+     "frame dropping a 1 MB typed array, the scripts keeping 6.5 MB of typed arrays / keeping none"}};
 
 } // namespace
 
+// Every benchmark runs with the player's heap settings; the four arrays' frame runs first with
+// the C allocator's defaults in a process of its own.
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv,
-                                {{"BM_EngineNativeCalls", "BM_PlainNativeCalls",
-                                  "no-op native through the engine (1,000 natives before it) / plain native"},
-                                 {"BM_EngineSumCalls", "BM_PlainSumCalls",
-                                  "native reading three numbers and returning their sum, engine / same native on "
-                                  "the plain library"},
-                                 {"BM_PlainInfoNativeCalls", "BM_PlainNativeCalls",
-                                  "plain native defined with jit information / plain native"},
-                                 {"BM_NodeTypeCalls/10000", "BM_NodeTypeCalls/1000",
-                                  "vqbGetSceneNodeType of every node, 10,000 nodes / 1,000 nodes"},
-                                 {"BM_FrameDroppingAnArray/26", "BM_FrameDroppingAnArray/0",
-                                  "frame dropping a 1 MB typed array, the scripts keeping 6.5 MB of typed arrays / "
-                                  "keeping none"}});
+    if (argc > 1 && std::strcmp(argv[1], HeapDefaultsArgument) == 0)
+        return runWithHeapDefaults(argc, argv);
+    bench::CRatioReporter reporter;
+    reporter.Times["BM_FrameDroppingFourArrays with the heap's defaults"] = fastestWithHeapDefaults(argv[0]);
+    keepFrameGarbageInTheHeap();
+    if (!bench::runInterleaved(argc, argv, reporter))
+        return 1;
+    bench::printRatioReading();
+    for (const bench::SRatioLine& line : RatioLines)
+        reporter.printRatio(line.Measured, line.Peer, line.Label);
+    benchmark::Shutdown();
+    return reporter.Failed ? 1 : 0;
 }

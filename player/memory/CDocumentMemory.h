@@ -42,6 +42,9 @@ public:
         const std::int64_t bytes = Bytes->load(std::memory_order_relaxed);
         return bytes > 0 ? static_cast<u64>(bytes) : 0;
     }
+    // What the account reads, not clamped: below zero only by a fault (a block given back that
+    // it never counted).
+    std::int64_t accountBytes() const { return Bytes->load(std::memory_order_relaxed); }
     u64 bound() const { return Bound; }
     // The owner that the document's allocations count for: a core::CAllocationOwner of it
     // makes the calling thread's allocations count for the document, one of

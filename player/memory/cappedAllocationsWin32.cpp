@@ -52,12 +52,12 @@ void* refuseFromHeap(DWORD flags)
     return nullptr;
 }
 
+// A heap's block is as large as asked (its HeapSize tells that much): its size is not asked.
 LPVOID WINAPI cappedHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
 {
     if (!allows(bytes, bytes))
         return refuseFromHeap(flags);
-    void* block = HeapAlloc(heap, flags, bytes);
-    return block ? counted(block, heapBlockBytes(heap, block)) : nullptr;
+    return counted(HeapAlloc(heap, flags, bytes), static_cast<std::int64_t>(bytes));
 }
 
 BOOL WINAPI cappedHeapFree(HANDLE heap, DWORD flags, LPVOID block)

@@ -1,12 +1,19 @@
-// How the process's C allocator gives freed memory back to the system.
+// How the process's C allocator keeps and gives back freed memory.
 #ifndef TARN_PLAYER_MEMORY_HEAP_RETURN_H
 #define TARN_PLAYER_MEMORY_HEAP_RETURN_H
 
 namespace tarn {
 
-// From here on a large block goes back to the system as it is freed, so that what a document
-// let go does not stay with the process. Called once, before the document loads.
-void returnLargeBlocksWhenFreed();
+// From here on blocks of up to a few megabytes come from the heap, also before one of their size
+// was freed, larger ones are mapped apart and go back to the system as they are freed, and the
+// heap keeps a few megabytes free at its top: what a frame allocates and frees again reuses the
+// heap's pages instead of mapping, filling and unmapping its own each time. Called once, before
+// the document loads.
+void keepFrameGarbageInTheHeap();
+
+// Gives what the heap holds free back to the system, wherever it lies in the heap: called where a
+// document has let go of much at once (its load, a scene switch).
+void returnFreedHeapMemory();
 
 } // namespace tarn
 

@@ -2,8 +2,13 @@
 
 namespace tarn {
 
-// The C runtime's heap gives a large block back to the system as it is freed already.
-void returnLargeBlocksWhenFreed()
+// The C runtime's heap keeps what a frame frees for reuse and gives a large block back to the
+// system as it is freed already.
+void keepFrameGarbageInTheHeap()
+{
+}
+
+void returnFreedHeapMemory()
 {
 }
 

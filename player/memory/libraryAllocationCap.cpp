@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -34,10 +33,12 @@ const std::size_t LargeRequestBytes = 1024 * 1024;
 const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 const std::int64_t HeadroomBytes = 16 * 1024 * 1024;
 
-// The budget: whether it is open, its bytes, what is told halfway and on passing it, what the
-// library holds of what it allocated since it opened, the halfway mark, whether the growth
+// The budget: whether it is open, which it is (a number that each opening raises), its bytes,
+// what is told halfway and on passing it, what the library holds of what its thread allocated
+// since it opened (the budget's thread alone writes it), the halfway mark, whether the growth
 // passed the budget, and the pauses.
 std::atomic<bool> BudgetOpen{false};
+std::atomic<std::uint64_t> BudgetNumber{0};
 std::atomic<std::int64_t> BudgetBytes{0};
 std::atomic<void (*)()> OnHalfway{nullptr};
 std::atomic<void (*)()> OnPassed{nullptr};
@@ -46,10 +47,68 @@ std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
-
-// What the capped libraries hold of what they allocated, on every thread, compiles included.
-std::atomic<std::int64_t> HeldBytes{0};
 thread_local bool Compiling = false;
+
+// What the capped libraries hold of what they allocated, on every thread, compiles included:
+// each thread counts in a slot of its own, which only it writes, so that no allocation waits on
+// another thread's; a thread that ends, or finds no free slot, counts in what is left.
+const std::size_t HeldSlotCount = 256;
+// A line of the processor's cache each, so that no two threads write the same line.
+struct alignas(64) SHeldSlot
+{
+    std::atomic<std::int64_t> Bytes{0};
+};
+SHeldSlot HeldSlots[HeldSlotCount];
+std::atomic<bool> HeldSlotsTaken[HeldSlotCount];
+SHeldSlot HeldLeft;
+
+// The calling thread's slot, or HeldLeft; null until the thread first counts. Plain, so that
+// reading it costs what reading any variable of the thread does.
+thread_local SHeldSlot* ThreadHeldSlot = nullptr;
+
+// Gives the thread's slot back as the thread ends: what it counted stays counted.
+class CHeldSlotRelease
+{
+public:
+    ~CHeldSlotRelease()
+    {
+        SHeldSlot* slot = ThreadHeldSlot;
+        ThreadHeldSlot = &HeldLeft;
+        if (!slot || slot == &HeldLeft)
+            return;
+        HeldLeft.Bytes.fetch_add(slot->Bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        slot->Bytes.store(0, std::memory_order_relaxed);
+        HeldSlotsTaken[slot - HeldSlots].store(false, std::memory_order_release);
+    }
+
+    // Set as the thread claims its slot: the release is made then, and runs as the thread ends.
+    bool Armed = false;
+};
+
+thread_local CHeldSlotRelease HeldSlotRelease;
+
+SHeldSlot* claimHeldSlot()
+{
+    ThreadHeldSlot = &HeldLeft;
+    for (std::size_t slot = 0; slot < HeldSlotCount; ++slot)
+        if (!HeldSlotsTaken[slot].exchange(true, std::memory_order_acquire)) {
+            ThreadHeldSlot = &HeldSlots[slot];
+            break;
+        }
+    HeldSlotRelease.Armed = true;
+    return ThreadHeldSlot;
+}
+
+void addHeld(std::int64_t bytes)
+{
+    SHeldSlot* slot = ThreadHeldSlot;
+    if (!slot)
+        slot = claimHeldSlot();
+    if (slot == &HeldLeft)
+        HeldLeft.Bytes.fetch_add(bytes, std::memory_order_relaxed);
+    else
+        slot->Bytes.store(slot->Bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+}
 
 // Blocks and the bytes counted for each, by address: open addressing with linear probing,
 // where a removal moves the later entries of its cluster back, so that no marks stay behind.
@@ -144,10 +203,73 @@ private:
     std::size_t Used = 0;
 };
 
-// The blocks counted since the budget opened and the bytes counted for each: only their frees
-// give room back. The growth is their sum, changed with them under the lock.
-std::mutex CountedLock;
+// The blocks that the budget's thread counted since the budget opened and the bytes counted for
+// each: only their frees give room back. The growth is their sum. Only the budget's thread reads
+// or changes them; other threads leave the blocks they free in RemoteFrees.
 CBudgetBlocks BudgetBlocks;
+
+// Blocks freed on other threads while a budget was open, each with the number of that budget, for
+// the budget's thread to take from its record at its next allocation or free: a bounded queue of
+// many writers and one reader, in which each cell's sequence tells whose turn it is. A block
+// that finds the queue full keeps its room taken.
+class CRemoteFrees
+{
+public:
+    CRemoteFrees()
+    {
+        for (std::size_t cell = 0; cell < CellCount; ++cell)
+            Cells[cell].Sequence.store(cell, std::memory_order_relaxed);
+    }
+
+    void push(void* block, std::uint64_t budget)
+    {
+        std::uint64_t position = Tail.load(std::memory_order_relaxed);
+        for (;;) {
+            SCell& cell = Cells[position & (CellCount - 1)];
+            const std::uint64_t sequence = cell.Sequence.load(std::memory_order_acquire);
+            if (sequence < position)
+                return;
+            if (sequence > position) {
+                position = Tail.load(std::memory_order_relaxed);
+            } else if (Tail.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
+                cell.Block = block;
+                cell.Budget = budget;
+                cell.Sequence.store(position + 1, std::memory_order_release);
+                return;
+            }
+        }
+    }
+
+    // Whether a block was taken out, in order: block and budget then tell it.
+    bool pop(void*& block, std::uint64_t& budget)
+    {
+        SCell& cell = Cells[Head & (CellCount - 1)];
+        if (cell.Sequence.load(std::memory_order_acquire) != Head + 1)
+            return false;
+        block = cell.Block;
+        budget = cell.Budget;
+        cell.Sequence.store(Head + CellCount, std::memory_order_release);
+        ++Head;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t CellCount = 1 << 14;
+
+    struct SCell
+    {
+        std::atomic<std::uint64_t> Sequence{0};
+        void* Block = nullptr;
+        std::uint64_t Budget = 0;
+    };
+
+    SCell Cells[CellCount];
+    std::atomic<std::uint64_t> Tail{0};
+    // The reader's alone.
+    std::uint64_t Head = 0;
+};
+
+CRemoteFrees RemoteFrees;
 
 bool counting()
 {
@@ -176,29 +298,52 @@ void tellMarksPassed(std::int64_t growth)
         tell(OnPassed);
 }
 
-// The bytes counted for the block, which is counted no more; 0 for one never counted.
+// On the budget's thread: changes the growth by bytes.
+std::int64_t grow(std::int64_t bytes)
+{
+    const std::int64_t growth = Growth.load(std::memory_order_relaxed) + bytes;
+    Growth.store(growth, std::memory_order_relaxed);
+    return growth;
+}
+
+// On the budget's thread: the blocks of this budget that other threads freed are counted no more.
+void takeRemoteFrees()
+{
+    void* block = nullptr;
+    std::uint64_t budget = 0;
+    const std::uint64_t current = BudgetNumber.load(std::memory_order_relaxed);
+    while (RemoteFrees.pop(block, budget))
+        if (budget == current)
+            grow(-BudgetBlocks.take(block));
+}
+
+// The bytes counted for the block, which is counted no more; 0 for one never counted. A block
+// freed on another thread is left for the budget's thread (0).
 std::int64_t takeCounted(void* block)
 {
-    std::lock_guard<std::mutex> lock(CountedLock);
+    if (!OnBudgetThread) {
+        RemoteFrees.push(block, BudgetNumber.load(std::memory_order_acquire));
+        return 0;
+    }
+    takeRemoteFrees();
     const std::int64_t bytes = BudgetBlocks.take(block);
-    Growth.fetch_sub(bytes, std::memory_order_relaxed);
+    grow(-bytes);
     return bytes;
 }
 
-// The block is counted for bytes, where that is more than nothing. A block whose record cannot
-// be made is counted for good.
+// The budget's thread's block is counted for bytes, where that is more than nothing. A block
+// whose record cannot be made is counted for good.
 void countBlock(void* block, std::int64_t bytes)
 {
-    if (bytes <= 0)
+    if (bytes <= 0 || !OnBudgetThread)
         return;
+    takeRemoteFrees();
     std::int64_t growth = 0;
     try {
-        std::lock_guard<std::mutex> lock(CountedLock);
         // A block that the program freed outside the library is gone when its place returns.
-        const std::int64_t change = bytes - BudgetBlocks.put(block, bytes);
-        growth = Growth.fetch_add(change, std::memory_order_relaxed) + change;
+        growth = grow(bytes - BudgetBlocks.put(block, bytes));
     } catch (const std::bad_alloc&) {
-        growth = Growth.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+        growth = grow(bytes);
     }
     tellMarksPassed(growth);
 }
@@ -212,14 +357,14 @@ std::int64_t usableBytes(void* memory)
 // collection, not with the run. It is held all the same.
 void countHeld(void* block, std::int64_t bytes)
 {
-    HeldBytes.fetch_add(bytes, std::memory_order_relaxed);
+    addHeld(bytes);
     if (counting() && !Compiling)
         countBlock(block, bytes);
 }
 
 void uncountHeld(void* block, std::int64_t bytes)
 {
-    HeldBytes.fetch_sub(bytes, std::memory_order_relaxed);
+    addHeld(-bytes);
     if (counting())
         takeCounted(block);
 }
@@ -297,7 +442,7 @@ void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator)
         return moved;
     }
     const std::int64_t grown = (moved ? allocator.Measure(moved, allocator.Context) : 0) - old;
-    HeldBytes.fetch_add(grown, std::memory_order_relaxed);
+    addHeld(grown);
     if (moved && counting())
         countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
     return moved;
@@ -467,11 +612,10 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
     OnHalfway.store(onHalfway, std::memory_order_relaxed);
     OnPassed.store(onPassed, std::memory_order_relaxed);
     OnBudgetThread = true;
-    {
-        std::lock_guard<std::mutex> lock(CountedLock);
-        BudgetBlocks.clear();
-        Growth.store(0, std::memory_order_relaxed);
-    }
+    BudgetNumber.fetch_add(1, std::memory_order_release);
+    takeRemoteFrees();
+    BudgetBlocks.clear();
+    Growth.store(0, std::memory_order_relaxed);
     markAllocationBudgetHalfway();
     Passed.store(false, std::memory_order_relaxed);
     BudgetOpen.store(true, std::memory_order_release);
@@ -518,7 +662,15 @@ void resumeAllocationBudgetAfterCompiling()
 
 std::int64_t libraryHeldBytes()
 {
-    return HeldBytes.load(std::memory_order_relaxed);
+    std::int64_t held = HeldLeft.Bytes.load(std::memory_order_relaxed);
+    for (const SHeldSlot& slot : HeldSlots)
+        held += slot.Bytes.load(std::memory_order_relaxed);
+    return held;
+}
+
+std::size_t libraryBlockBytes(const void* block)
+{
+    return block ? cappedUsableSize(const_cast<void*>(block)) : 0;
 }
 
 void forgetLibraryBlock(void* block, std::int64_t bytes)
@@ -569,6 +721,11 @@ void resumeAllocationBudgetAfterCompiling()
 std::int64_t libraryHeldBytes()
 {
     return 0;
+}
+
+std::size_t libraryBlockBytes(const void* block)
+{
+    return block ? cBlockBytes(const_cast<void*>(block)) : 0;
 }
 
 void forgetLibraryBlock(void*, std::int64_t)

@@ -8,9 +8,12 @@
 // which the library reports as out of memory (operator new throws std::bad_alloc). Two
 // limits hold:
 // - no single request may pass the cap;
-// - while a budget is open, what the library holds of what it allocated since then is counted
-//   against the budget: each block is counted as it is allocated, and only its own free gives
-//   its bytes back (a free of memory allocated before, or never counted, gives no room).
+// - while a budget is open, what the library holds of what it allocated since then on the
+//   budget's thread is counted against the budget: each block is counted as it is allocated,
+//   and only its own free, on any thread, gives its bytes back (a free of memory allocated
+//   before, or never counted, gives no room; one on another thread gives it back at the budget
+//   thread's next allocation or free). No allocation waits on another thread's: the count
+//   takes no lock.
 //   Passing it is told, so that the run can be stopped at its next check: some of the
 //   library's own bookkeeping (its collector's record of old objects that point at new ones)
 //   cannot survive a refusal. Only requests from the thread that opened the budget are
@@ -20,7 +23,8 @@
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
 //   everything counts, except what a compile allocates.
 // Apart from the budget, what the library holds of everything it allocated is counted, on every
-// thread, compiles included, by the sizes the allocator gives its blocks; blocks that the C
+// thread (each in a count of its own), compiles included, by the sizes the allocator gives its
+// blocks; blocks that the C
 // library makes for it (a path that realpath or getcwd allocates) count as its own, and on
 // Windows so do the blocks of the system heaps it allocates from.
 // The library's operator new gives blocks of the program's operator new (documentAllocations.h)
@@ -65,6 +69,10 @@ void resumeAllocationBudgetAfterCompiling();
 // What the capped libraries hold of what they allocated since they were capped; a block of the
 // C allocator that the program frees instead of the library stays counted.
 std::int64_t libraryHeldBytes();
+
+// The bytes usable in a block that a capped library allocated with the C or C++ allocation
+// functions; 0 for null.
+std::size_t libraryBlockBytes(const void* block);
 
 // Told by the program's operator delete when a block that a capped library's operator new gave
 // is freed, by whichever library: its bytes are counted no more.

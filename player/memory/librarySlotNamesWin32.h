@@ -30,3 +30,5 @@ TARN_LIBRARY_SLOT(_ZdlPvSt11align_val_t)
 TARN_LIBRARY_SLOT(_ZdaPvSt11align_val_t)
 TARN_LIBRARY_SLOT(_ZdlPvySt11align_val_t)
 TARN_LIBRARY_SLOT(_ZdaPvySt11align_val_t)
+// Not an allocation function: what the library is told of the processors (libraryProcessors.h).
+TARN_LIBRARY_SLOT(GetSystemInfo)

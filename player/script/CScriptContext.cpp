@@ -4,10 +4,12 @@
 #include "engine/io/CFileWait.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/memory/libraryAllocationCap.h"
+#include "player/memory/libraryProcessors.h"
 
 #include <js/CompilationAndEvaluation.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
+#include <js/MemoryMetrics.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -31,13 +33,6 @@ const u32 ChecksPerCollection = 16;
 // Recursion stops here, far from the end of the thread's stack (8 MB for the main thread),
 // also when the sanitizers enlarge the frames of the natives.
 const size_t NativeStackQuotaBytes = 1024 * 1024;
-
-// After a collection that leaves too much, how long the count of what the library holds must
-// have stopped falling before it is believed, how often it is looked at meanwhile, and how often
-// the garbage is collected again.
-const std::chrono::milliseconds SettlingPatience(1000);
-const std::chrono::milliseconds SettlingPoll(1);
-const std::chrono::milliseconds SettlingCollectionPeriod(50);
 
 // How often a run that goes on asks the end check, the first time this long after it began;
 // and how long after the end check first said the end a run may still go: long enough for a
@@ -66,6 +61,19 @@ void onNurseryCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReaso
         resumeAllocationBudget();
 }
 
+// What the library's live things take in the collector's heap and outside it (objects' slots,
+// elements and buffers, strings' characters, scripts and their sources, shapes, the atoms),
+// measured by the library itself, by the sizes the allocator gives its blocks; the maximum when
+// it cannot measure.
+u64 measuredLiveBytes(JSContext* context)
+{
+    JS::ServoSizes sizes;
+    pauseAllocationBudget();
+    const bool measured = JS::AddServoSizeOf(context, libraryBlockBytes, nullptr, &sizes);
+    resumeAllocationBudget();
+    return measured ? sizes.gcHeapUsed + sizes.mallocHeap : UINT64_MAX;
+}
+
 } // namespace
 
 // No single allocation of the library may pass the limit; a run whose allocations pass it
@@ -76,6 +84,7 @@ CScriptContext::SLibrary::SLibrary()
     if (!Capped)
         logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
                 LOG_WARNING);
+    tellLibraryOfOneProcessor(TARN_SCRIPT_LIBRARY_FILE);
     Started = JS_Init();
     if (Started && !create() && Context) {
         JS_DestroyContext(Context);
@@ -109,6 +118,7 @@ bool CScriptContext::SLibrary::create()
     collect(Context, GC_SHRINK);
     HeldBaselineBytes = libraryHeldBytes();
     HeapBaselineBytes = JS_GetGCParameter(Context, JSGC_BYTES);
+    ReachableBaselineBytes = measuredLiveBytes(Context);
     JS_SetGCParameter(Context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
     // An allocation that finds the collector's heap at its limit collects before it fails, every
     // time (by default at most once a minute): garbage made quickly between two checks, as on a
@@ -233,55 +243,31 @@ void CScriptContext::endRuns()
     stop(Run.load(), ESS_END);
 }
 
-// A run whose end found too much kept after a collection is not judged again: what a collection
-// leaves varies a little with the library's work in the background.
+// A run whose end found too much kept after a collection is not judged again.
 bool CScriptContext::collectWithinLimit()
 {
     JSContext* context = get();
     return !context || (KeptTooMuchRun != currentRun() && collectedWithinLimit(context));
 }
 
-// Past the collector's estimate, the scripts keep too much. Within it, what the library holds
-// counts without the garbage, and without what it keeps only until a shrinking collection: the
-// texts of sources that no script holds any more, and the compiler's spare memory.
+// What the scripts reach decides, measured by the library itself, whatever its helper threads
+// have freed yet. A shrinking collection also drops what the library keeps only until then (its
+// compiled code and what it noted to compile it), so that what stays after it is at most what
+// stayed after the first: only a measure past the limit needs it.
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
     collect(context, GC_NORMAL);
-    if (noteUsedAfterCollection(context) > HeapLimitBytes)
-        return false;
-    if (heldBytes(context) <= HeapLimitBytes)
+    noteUsedAfterCollection(context);
+    if (reachableBytes(context) <= HeapLimitBytes)
         return true;
     collect(context, GC_SHRINK);
-    return settledWithinLimit(context);
+    return reachableBytes(context) <= HeapLimitBytes;
 }
 
-// Some of what a collection frees (the compiler's memory above all) is freed on the library's
-// helper threads after it returns, and some only at a later collection (the sources of dropped
-// functions that the helper threads were still compressing, more of them the slower the
-// machine): the count is looked at again, with a collection now and then, until it has stopped
-// falling for a while.
-bool CScriptContext::settledWithinLimit(JSContext* context)
+u64 CScriptContext::reachableBytes(JSContext* context)
 {
-    s64 lowest = libraryHeldBytes();
-    std::chrono::steady_clock::time_point fallen = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point collected = fallen - SettlingCollectionPeriod;
-    while (heldBytes(context) > HeapLimitBytes) {
-        const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
-        if (now - fallen >= SettlingPatience)
-            return false;
-        if (now - collected >= SettlingCollectionPeriod) {
-            collect(context, GC_SHRINK);
-            collected = now;
-        } else {
-            std::this_thread::sleep_for(SettlingPoll);
-        }
-        const s64 held = libraryHeldBytes();
-        if (held < lowest) {
-            lowest = held;
-            fallen = now;
-        }
-    }
-    return true;
+    const u64 live = measuredLiveBytes(context);
+    return live > ReachableBaselineBytes ? live - ReachableBaselineBytes : 0;
 }
 
 // Returns once the collector's background sweeping is over, so that what the collection freed

@@ -1,10 +1,15 @@
 // The process's one SpiderMonkey context. The library starts once per process (it cannot
 // start again after shutting down) and allows one context per thread, so every script
 // engine shares this context, each in a realm of its own; the context and the library go
-// at exit, after the watchdog. The scripts' memory is limited to 8 MB: the collector's heap
-// and what the library holds outside it since it started (what objects hold, sources, compiled
-// scripts); the scripts that keep more after a collection, also when every outermost run is
-// short, are stopped at the end of a run. What the library allocates during a run may not grow
+// at exit, after the watchdog. The scripts' memory is limited to 8 MB: what the library's live
+// things take in its collector's heap and outside it beyond what they took once it started
+// (objects and what they hold, strings, scripts and their sources; not the machine code the
+// library compiles), measured by the library after a full collection whenever its count of
+// what it holds passes the collection mark, and again after a shrinking one when that passes
+// the limit; the scripts that keep more, also when every outermost run is short, are stopped
+// at the end of a run. The library is told of one processor, so that it keeps sources as they
+// came and compiles on the script's thread: what it holds after a collection does not depend
+// on how soon its helper threads run. What the library allocates during a run may not grow
 // past that either: the run is stopped at its next check, and a statement whose natives
 // allocate without any check is refused a bounded amount past the limit; the native stack is
 // limited to a quota well below the thread's stack, so that deep recursion becomes a script
@@ -178,8 +183,8 @@ private:
     static u64 noteUsedAfterCollection(JSContext* context);
     // Collects the garbage and tells whether what stays is within the limit.
     static bool collectedWithinLimit(JSContext* context);
-    // Whether what the library holds falls within the limit once its helper threads are done.
-    static bool settledWithinLimit(JSContext* context);
+    // What the library's live things take beyond what they took once it started.
+    static u64 reachableBytes(JSContext* context);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
     static void collect(JSContext* context, JSGCInvocationKind kind);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
@@ -228,6 +233,8 @@ private:
     // What the collector's heap held once the library started: the library's own code, which
     // the scripts' limit leaves out and the collector's limit adds.
     static inline u64 HeapBaselineBytes = 0;
+    // What the library's live things took once it started.
+    static inline u64 ReachableBaselineBytes = 0;
     // What the library used after the last collection that a run's check or end made, at most
     // the limit.
     static inline u64 UsedAfterCollection = 0;

@@ -12,6 +12,7 @@
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/document/CQueltDocument.h"
+#include "player/memory/heapReturn.h"
 #include "player/script/createScriptEngine.h"
 #include "player/shell/debugConsoleLines.h"
 #include "player/shell/documentStartCheck.h"
@@ -188,6 +189,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     if (scriptFile)
         replaceScriptFromFile(scriptFile);
     runDocumentScript();
+    // What the load let go goes back to the system.
+    returnFreedHeapMemory();
 }
 
 CPlayer::~CPlayer()

@@ -16,6 +16,7 @@
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/sceneGraphUtilities.h"
+#include "player/memory/heapReturn.h"
 
 using namespace tarn;
 
@@ -223,9 +224,13 @@ CQueltScene* CPlayer::findScene(const char* sceneName)
     return nullptr;
 }
 
+// What the scene left that others do not hold goes back to the system.
 void CPlayer::switchToScene(const char* sceneName)
 {
+    const scene::ISceneManager* left = CurrentSceneManager;
     switchToScene(findScene(sceneName));
+    if (CurrentSceneManager != left)
+        returnFreedHeapMemory();
 }
 
 void CPlayer::reloadScene(const char* sceneName)
@@ -245,6 +250,7 @@ void CPlayer::reloadScene(const char* sceneName)
     scene->getSceneManager()->getParameters()->setAttribute(RELOADED_PARAMETER, true);
     if (wasCurrent)
         switchToScene(scene);
+    returnFreedHeapMemory();
 }
 
 void CPlayer::forgetSceneData(CQueltScene* scene)

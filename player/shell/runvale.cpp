@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 {
     // Each line reaches a file or pipe at once, also while the player runs.
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    tarn::returnLargeBlocksWhenFreed();
+    tarn::keepFrameGarbageInTheHeap();
     tarn::player::platform::endOnTerminationRequests(onEndRequest);
     tarn::player::platform::limitEndTo(END_GRACE_MS, CPlayer::finishStoredVariablesAtOnce);
     tarn::setBlockedScriptRunHandler(endBlockedPlayer);

@@ -67,10 +67,10 @@ TEST(DocumentMemory, AnOwnedBlockCountsUntilItIsFreedAnywhere)
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % form.Alignment, 0u);
         EXPECT_GE(memory.held(), Bytes);
         EXPECT_LE(memory.held(), Bytes + form.Alignment + 16);
-        EXPECT_EQ(other.held(), 0u);
+        EXPECT_EQ(other.accountBytes(), 0);
         std::thread([&] { form.Release(block); }).join();
         form.Release(unowned);
-        EXPECT_EQ(memory.held(), 0u);
+        EXPECT_EQ(memory.accountBytes(), 0);
     }
 }
 
@@ -107,8 +107,8 @@ TEST(DocumentMemory, OwnersNestAndStretchesForNoOneCountForNobody)
     EXPECT_EQ(innerWithThird, 0u);
     EXPECT_GE(outerWithFourth, 500u);
     EXPECT_LT(outerWithFourth, 600u);
-    EXPECT_EQ(outer.held(), 0u);
-    EXPECT_EQ(inner.held(), 0u);
+    EXPECT_EQ(outer.accountBytes(), 0);
+    EXPECT_EQ(inner.accountBytes(), 0);
 }
 
 // The bound: room is what is left below it, and the account passed it since a time only when
@@ -125,7 +125,7 @@ TEST(DocumentMemory, RoomAndPassingTheBound)
     EXPECT_FALSE(memory.passedSince(110)) << "what did not grow did not pass";
     EXPECT_FALSE(memory.hasRoom(0));
     memory.addMeasured(-110);
-    EXPECT_EQ(memory.held(), 0u);
+    EXPECT_EQ(memory.accountBytes(), 0);
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// What a document let go leaves the process: a large block freed goes back to the system, also
-// after a larger one was freed, which by default would keep blocks of up to its size in the heap.
+// What a document let go leaves the process when the player gives the heap's free memory back,
+// also where it lies below blocks still held.
 #include <gtest/gtest.h>
 
 #include "player/memory/heapReturn.h"
@@ -16,28 +16,31 @@ long residentAnonymousKilobytes()
     return tarn::test::processStatusKilobytes("RssAnon:");
 }
 
-// Where a block is kept, so that its writes and its free are not left out.
-void* volatile Kept = nullptr;
-
-void allocateTouchedAndFree(std::size_t bytes)
-{
-    Kept = std::malloc(bytes);
-    ASSERT_NE(Kept, nullptr);
-    std::memset(Kept, 1, bytes);
-    std::free(Kept);
-}
+// Where blocks are kept, so that their writes and their frees are not left out.
+void* volatile Freed = nullptr;
+void* volatile Held = nullptr;
 
 } // namespace
 
-TEST(HeapReturn, AFreedLargeBlockLeavesTheProcessAfterALargerOneWasFreed)
+TEST(HeapReturn, AFreedBlockBelowAHeldOneLeavesTheProcessWhenTheHeapIsReturned)
 {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks in quarantine";
 #endif
-    tarn::returnLargeBlocksWhenFreed();
-    allocateTouchedAndFree(16 << 20);
-    const long before = residentAnonymousKilobytes();
-    ASSERT_GT(before, 0);
-    allocateTouchedAndFree(4 << 20);
-    EXPECT_LT(residentAnonymousKilobytes() - before, 1024);
+    tarn::keepFrameGarbageInTheHeap();
+    // Below the size from which the player maps a block apart.
+    const std::size_t bytes = 2 << 20;
+    Freed = std::malloc(bytes);
+    ASSERT_NE(Freed, nullptr);
+    std::memset(Freed, 1, bytes);
+    // As large, so that it comes from above the first: no free block of the heap holds it.
+    Held = std::malloc(bytes);
+    ASSERT_NE(Held, nullptr);
+    const long filled = residentAnonymousKilobytes();
+    ASSERT_GT(filled, 0);
+    std::free(Freed);
+    ASSERT_GT(residentAnonymousKilobytes(), filled - 1024) << "the freed block left before the heap was returned";
+    tarn::returnFreedHeapMemory();
+    EXPECT_LT(residentAnonymousKilobytes(), filled - 1536);
+    std::free(Held);
 }

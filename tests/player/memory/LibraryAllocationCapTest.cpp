@@ -332,7 +332,7 @@ TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
         EXPECT_GE(usableSize(block), bytes);
         releaseFrom(form.Entry, block);
         EXPECT_GE(counted, bytes);
-        EXPECT_EQ(memory.held(), 0u);
+        EXPECT_EQ(memory.accountBytes(), 0);
         EXPECT_EQ(libraryHeldBytes(), held);
     }
 }

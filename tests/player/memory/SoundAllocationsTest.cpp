@@ -57,7 +57,8 @@ TEST_F(SoundAllocations, ADecodersBlocksCountUntilFreedAndALargeOneWithoutRoomIs
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Block);
         ogg_sync_init(&Sync);
-        const u64 idle = Memory.held();
+        const std::int64_t idle = Memory.accountBytes();
+        ASSERT_GE(idle, 0);
         if (c.SmallFirst) {
             ASSERT_NE(bufferFor(c.SmallFirst), nullptr);
         }
@@ -70,13 +71,13 @@ TEST_F(SoundAllocations, ADecodersBlocksCountUntilFreedAndALargeOneWithoutRoomIs
         if (c.Refused) {
             // The library gives up its stream, its first block with it.
             EXPECT_EQ(buffer, nullptr);
-            EXPECT_EQ(Memory.held(), idle);
+            EXPECT_EQ(Memory.accountBytes(), idle);
         } else {
             EXPECT_NE(buffer, nullptr);
-            EXPECT_GE(Memory.held(), idle + static_cast<u64>(c.Bytes));
+            EXPECT_GE(Memory.accountBytes(), idle + static_cast<std::int64_t>(c.Bytes));
         }
         clear();
-        EXPECT_EQ(Memory.held(), idle);
+        EXPECT_EQ(Memory.accountBytes(), idle);
     }
 }
 
@@ -87,9 +88,10 @@ TEST_F(SoundAllocations, ABlockTheLibraryDidNotAllocateIsFreedForNoAccount)
     ogg_sync_init(&Sync);
     Sync.data = static_cast<unsigned char*>(std::malloc(1 << 20));
     Sync.storage = 1 << 20;
-    const u64 idle = Memory.held();
+    const std::int64_t idle = Memory.accountBytes();
+    ASSERT_GE(idle, 0);
     clear();
-    EXPECT_EQ(Memory.held(), idle);
+    EXPECT_EQ(Memory.accountBytes(), idle);
 }
 
 } // namespace

@@ -476,17 +476,6 @@ const SCompiledFunction CompiledFunctions[] = {
     {"closure made by eval", "eval('(function () { return function () {' + body(n) + '}; })')()"},
 };
 
-// A list of numbers that differ from frame to frame and do not repeat, so that the library can
-// neither share the compiled code of two frames nor compress their sources much.
-const c8 CompiledFunctionBody[] = "function body(n) {\n"
-                                  "  var text = 'var x = [0', seed = n + 1;\n"
-                                  "  while (text.length < 100000) {\n"
-                                  "    seed = seed * 48271 % 2147483647;\n"
-                                  "    text += ', ' + seed;\n"
-                                  "  }\n"
-                                  "  return text + '];';\n"
-                                  "}\n";
-
 // An engine of its own, given the body and the frame handler that does what is given with the
 // function it makes.
 CTestScriptEngine* compilingEngine(TarnwickDevice* device, const SCompiledFunction& function, const c8* keeping)

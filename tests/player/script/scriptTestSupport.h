@@ -43,6 +43,18 @@ public:
     }
 };
 
+// body(n): about 100 KB of source, a list of numbers that differ from frame to frame and do not
+// repeat, so that the library can neither share the compiled code of two frames nor compress
+// their sources much.
+const c8 CompiledFunctionBody[] = "function body(n) {\n"
+                                  "  var text = 'var x = [0', seed = n + 1;\n"
+                                  "  while (text.length < 100000) {\n"
+                                  "    seed = seed * 48271 % 2147483647;\n"
+                                  "    text += ', ' + seed;\n"
+                                  "  }\n"
+                                  "  return text + '];';\n"
+                                  "}\n";
+
 class CLogRecorder : public IEventReceiver
 {
 public:
