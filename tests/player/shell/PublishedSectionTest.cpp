@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,7 +219,10 @@ TEST_F(PublishedSection, APlayerWithoutSectionIsNotFoundAndOneWhoseHeadersAreFul
 // is no header.
 TEST_F(PublishedSection, AProgramsImageEndsWhereItsHeadersSay)
 {
-    const std::string runvale = Folder.read(RUNVALE_PROGRAM);
+    // Read by its own path: joined to the folder's, a path without drive names the folder's drive on Windows.
+    std::ifstream program(RUNVALE_PROGRAM, std::ios::binary);
+    const std::string runvale{std::istreambuf_iterator<char>(program), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(runvale.empty()) << RUNVALE_PROGRAM;
     const std::string windows = makeProgram(SHAPES[1]);
     const struct
     {
