@@ -7,6 +7,7 @@
 #include "player/memory/libraryProcessors.h"
 
 #include <js/CompilationAndEvaluation.h>
+#include <js/ContextOptions.h>
 #include <js/GCAPI.h>
 #include <js/Initialization.h>
 #include <js/MemoryMetrics.h>
@@ -109,6 +110,9 @@ bool CScriptContext::SLibrary::create()
     if (!Context)
         return false;
     JS_SetNativeStackQuota(Context, NativeStackQuotaBytes);
+    // No global made on this context has WebAssembly: its memory lies outside the allocations
+    // that the limit counts.
+    JS::ContextOptionsRef(Context).setWasm(false);
     JS::SetOutOfMemoryCallback(Context, onOutOfMemory, nullptr);
     JS::SetGCSliceCallback(Context, onCollectionSlice);
     JS::SetGCNurseryCollectionCallback(Context, onNurseryCollection);

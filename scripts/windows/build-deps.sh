@@ -12,8 +12,8 @@
 # Everything is kept outside the build tree, under TARN_WINDOWS_CACHE (default
 # ~/.cache/tarn-windows): the unpacked sources, and the static libraries and headers in
 # deps/<triple>, the prefix that the toolchain's TARN_WINDOWS_DEPS names. A package is built
-# again only when its stamp is missing or the toolchain files (for SpiderMonkey also its mends)
-# changed; delete the cache to take newer Debian sources.
+# again only when its stamp is missing or the toolchain files (for SpiderMonkey also its mends
+# and its build steps) changed; delete the cache to take newer Debian sources.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -79,11 +79,12 @@ stamp_of() {
 }
 
 # What a package's build depends on: the toolchain files, and for SpiderMonkey also its source
-# version and mends.
+# version, mends and build steps (the text of build_mozjs, with its configure options).
 stamp_value() {
     if [ "$1" = mozjs78 ]; then
         echo "$toolchain_hash $(basename "$sources"/mozjs78/*.dsc .dsc)" \
-             "$(cat "$root"/scripts/windows/patches/mozjs78/* | sha256sum | cut -c1-16)"
+             "$(cat "$root"/scripts/windows/patches/mozjs78/* | sha256sum | cut -c1-16)" \
+             "$(declare -f build_mozjs | sha256sum | cut -c1-16)"
     else
         echo "$toolchain_hash"
     fi
@@ -189,7 +190,10 @@ build_dumb() {
 
 # SpiderMonkey 78 from Debian's mozjs78, mended by the files of scripts/windows/patches/mozjs78
 # (each says why) and built as static libraries by clang for MinGW-w64, as its build asks: the
-# JavaScript library with its Rust part, and the headers in include/mozjs-78. clang finds
+# JavaScript library with the Intl API on the ICU of its source (its code and data are in the
+# library) and its Rust part, and the headers in include/mozjs-78. Only what the player
+# links is built, and the shared library that the static one comes with (without it the source
+# does not compile): no shell, no tests, no debug information. clang finds
 # MinGW-w64's C++ runtime through a sysroot of two links, as Debian names GCC's folder
 # "12-posix". The source is unpacked afresh from the fetched package for every build.
 build_mozjs() {
@@ -215,13 +219,16 @@ build_mozjs() {
         cd "$build/obj"
         # Debian's rustc and cargo, which have Rust's standard library for windows-gnu.
         export PATH=/usr/bin:$PATH RUSTC=/usr/bin/rustc CARGO=/usr/bin/cargo
-        export CC="clang --target=$triple --sysroot=$build/sysroot"
-        export CXX="clang++ --target=$triple --sysroot=$build/sysroot"
+        # Thread-local variables are emulated, as GCC keeps those of MinGW-w64's C++ runtime, which
+        # ICU's once-flags read. The explicit instantiations of std::atomic in ICU's headers call
+        # libatomic.
+        export CC="clang --target=$triple --sysroot=$build/sysroot -femulated-tls"
+        export CXX="clang++ --target=$triple --sysroot=$build/sysroot -femulated-tls"
         export HOST_CC=clang HOST_CXX=clang++ RUST_TARGET=$arch-pc-windows-gnu
-        export LDFLAGS="-fuse-ld=lld -pthread -lbcrypt -static" WINAPI_NO_BUNDLED_LIBRARIES=1
+        export LDFLAGS="-fuse-ld=lld -pthread -lbcrypt -latomic -static" WINAPI_NO_BUNDLED_LIBRARIES=1
         sh ../source/js/src/configure --host=x86_64-pc-linux-gnu --target="$triple" --prefix="$prefix" \
-           --disable-tests --disable-jemalloc --enable-optimize --disable-debug --disable-debug-symbols \
-           --without-system-zlib --without-intl-api
+           --disable-js-shell --disable-tests --disable-jemalloc --enable-optimize --disable-debug \
+           --disable-debug-symbols --without-system-zlib --with-intl-api
         make -j "$jobs"
         rm -rf "$prefix/include/mozjs-78"
         mkdir -p "$prefix/include/mozjs-78" "$prefix/lib"
