@@ -42,8 +42,10 @@ std::atomic<std::uint64_t> BudgetNumber{0};
 std::atomic<std::int64_t> BudgetBytes{0};
 std::atomic<void (*)()> OnHalfway{nullptr};
 std::atomic<void (*)()> OnPassed{nullptr};
-std::atomic<std::int64_t> Growth{0};
-std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
+// The growth changes at each of the budget's thread's allocations and frees: a line of the
+// processor's cache of its own keeps the words that every thread reads off it.
+alignas(64) std::atomic<std::int64_t> Growth{0};
+alignas(64) std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
