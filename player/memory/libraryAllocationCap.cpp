@@ -293,11 +293,8 @@ public:
         }
     }
 
-    // The reader's: whether a block waits to be taken out.
-    bool waiting() const
-    {
-        return Cells[Head & (CellCount - 1)].Sequence.load(std::memory_order_acquire) == Head + 1;
-    }
+    // The reader's: whether a block may wait to be taken out (one being put in may not be ready).
+    bool waiting() const { return Tail.load(std::memory_order_relaxed) != Head; }
 
     // Whether a block was taken out, in order: block and budget then tell it.
     bool pop(void*& block, std::uint64_t& budget)
@@ -323,7 +320,8 @@ private:
     };
 
     SCell Cells[CellCount];
-    std::atomic<std::uint64_t> Tail{0};
+    // Apart from the cells, which the writers change.
+    alignas(64) std::atomic<std::uint64_t> Tail{0};
     // The reader's alone.
     std::uint64_t Head = 0;
 };
