@@ -2,9 +2,10 @@
 // it while a run's budget is open, against the same pair of the C allocator, which the library
 // makes as loaded: on the budget's thread alone, and with a second thread making pairs beside it
 // (as the library's helper threads do); the time is the process's. Each pair takes a block of
-// 64 bytes. The pairs' times swing with the state of the cores they share (run it pinned: to
-// one core, or to two for the second thread to have one of its own), so each side runs many short
-// repetitions.
+// 64 bytes. The pairs' times swing with the state of the cores they share, so each side runs
+// many short repetitions; run it pinned to one core (taskset -c N) for the two threads' ratio to
+// read steadily: on two cores it shows what the threads cost each other, but how many pairs the
+// second thread makes per iteration then swings with the machine's load.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
