@@ -2,7 +2,10 @@
 // it while a run's budget is open, against the same pair of the C allocator, which the library
 // makes as loaded: on the budget's thread alone, and with a second thread making pairs beside it
 // (as the library's helper threads do); the time is the process's. Each pair takes a block of
-// 64 bytes.
+// 64 bytes. The pairs' times swing with the state of the cores they share, so each side runs
+// many short repetitions; run it pinned to one core (taskset -c N) for the two threads' ratio to
+// read steadily: on two cores it shows what the threads cost each other, but how many pairs the
+// second thread makes per iteration then swings with the machine's load.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
@@ -77,5 +80,6 @@ int main(int argc, char** argv)
                                   "thread"},
                                  {"BM_CappedPairs/2", "BM_PlainPairs/2",
                                   "malloc and free through the cap with the budget open / the C allocator's, two "
-                                  "threads"}});
+                                  "threads"}},
+                                bench::ManyShortRepetitions);
 }

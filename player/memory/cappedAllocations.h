@@ -20,8 +20,12 @@ void* refuse();
 
 // The block (null for none), which takes bytes, is the library's from now on; returns it.
 void* counted(void* block, std::int64_t bytes);
-// The block (null for none), which took bytes, is the library's no more.
-void uncounted(void* block, std::int64_t bytes);
+// The bytes an allocator gives a live block.
+using BlockMeasure = std::int64_t (*)(void* block, void* context);
+
+// The block (null for none) is the library's no more: the bytes it took are those on the budget
+// thread's record of it, or else those that measure tells.
+void uncounted(void* block, BlockMeasure measure, void* context);
 // counted() for a block of the C allocator, by the bytes usable in it.
 void* countedCBlock(void* block);
 
@@ -36,7 +40,7 @@ void* copyText(const char* text, std::size_t length);
 struct SAllocator
 {
     void* (*Reallocate)(void* memory, std::size_t bytes, void* context);
-    std::int64_t (*Measure)(void* block, void* context);
+    BlockMeasure Measure;
     void* Context;
 };
 

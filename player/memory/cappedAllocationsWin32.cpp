@@ -60,13 +60,6 @@ LPVOID WINAPI cappedHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
     return counted(HeapAlloc(heap, flags, bytes), static_cast<std::int64_t>(bytes));
 }
 
-BOOL WINAPI cappedHeapFree(HANDLE heap, DWORD flags, LPVOID block)
-{
-    if (block)
-        uncounted(block, heapBlockBytes(heap, block));
-    return HeapFree(heap, flags, block);
-}
-
 struct SHeapCall
 {
     HANDLE Heap;
@@ -82,6 +75,14 @@ void* reallocateInHeap(void* block, std::size_t bytes, void* context)
 std::int64_t measureInHeap(void* block, void* context)
 {
     return heapBlockBytes(static_cast<SHeapCall*>(context)->Heap, block);
+}
+
+// HeapSize is asked only for a block that the budget's thread has no record of.
+BOOL WINAPI cappedHeapFree(HANDLE heap, DWORD flags, LPVOID block)
+{
+    SHeapCall call = {heap, flags};
+    uncounted(block, measureInHeap, &call);
+    return HeapFree(heap, flags, block);
 }
 
 LPVOID WINAPI cappedHeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes)

@@ -42,8 +42,10 @@ std::atomic<std::uint64_t> BudgetNumber{0};
 std::atomic<std::int64_t> BudgetBytes{0};
 std::atomic<void (*)()> OnHalfway{nullptr};
 std::atomic<void (*)()> OnPassed{nullptr};
-std::atomic<std::int64_t> Growth{0};
-std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
+// The growth changes at each of the budget's thread's allocations and frees: a line of the
+// processor's cache of its own keeps the words that every thread reads off it.
+alignas(64) std::atomic<std::int64_t> Growth{0};
+alignas(64) std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
@@ -99,7 +101,7 @@ SHeldSlot* claimHeldSlot()
     return ThreadHeldSlot;
 }
 
-void addHeld(std::int64_t bytes)
+inline void addHeld(std::int64_t bytes)
 {
     SHeldSlot* slot = ThreadHeldSlot;
     if (!slot)
@@ -110,20 +112,28 @@ void addHeld(std::int64_t bytes)
         slot->Bytes.store(slot->Bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
 }
 
-// Blocks and the bytes counted for each, by address: open addressing with linear probing,
-// where a removal moves the later entries of its cluster back, so that no marks stay behind.
+// What the budget's thread recorded of a block: the bytes counted against the budget for it
+// (more than nothing: only such blocks are recorded; 0 for no record) and the bytes it holds.
+struct SRecord
+{
+    std::int64_t Counted = 0;
+    std::int64_t Held = 0;
+};
+
+// Blocks and their records, by address: open addressing with linear probing, where a removal
+// moves the later entries of its cluster back, so that no marks stay behind.
 class CBudgetBlocks
 {
 public:
-    // The bytes counted for the block, which is counted no more; 0 for one never counted.
-    std::int64_t take(void* block)
+    // The block's record, which is taken out.
+    SRecord take(void* block)
     {
         if (Used == 0)
-            return 0;
+            return {};
         std::size_t slot = find(block);
         if (!Slots[slot].Block)
-            return 0;
-        const std::int64_t bytes = Slots[slot].Bytes;
+            return {};
+        const SRecord record = Slots[slot].Record;
         for (std::size_t next = following(slot); Slots[next].Block; next = following(next))
             if (!between(slot, home(Slots[next].Block), next)) {
                 Slots[slot] = Slots[next];
@@ -131,29 +141,32 @@ public:
             }
         Slots[slot] = SSlot();
         --Used;
-        return bytes;
+        return record;
     }
 
-    // The block is counted for bytes; what it was counted for before (0 for nothing). Throws
+    // The block's record from now on; the bytes counted for it before (0 for nothing). Throws
     // std::bad_alloc when there is no memory for more slots.
-    std::int64_t put(void* block, std::int64_t bytes)
+    std::int64_t put(void* block, const SRecord& record)
     {
-        if ((Used + 1) * 2 > Slots.size())
+        if ((Used + 1) * 2 > Mask + 1)
             grow();
         SSlot& slot = Slots[find(block)];
-        const std::int64_t before = slot.Bytes;
+        const std::int64_t before = slot.Record.Counted;
         Used += slot.Block ? 0 : 1;
-        slot = {block, bytes};
+        slot.Block = block;
+        slot.Record = record;
         return before;
     }
 
     // A table grown past its first slots gives its memory back.
     void clear()
     {
-        if (Slots.size() > FirstSlots)
+        if (Slots.size() > FirstSlots) {
             std::vector<SSlot>().swap(Slots);
-        else if (Used > 0)
+            Mask = 0;
+        } else if (Used > 0) {
             std::fill(Slots.begin(), Slots.end(), SSlot());
+        }
         Used = 0;
     }
 
@@ -161,7 +174,7 @@ private:
     struct SSlot
     {
         void* Block = nullptr;
-        std::int64_t Bytes = 0;
+        SRecord Record;
     };
 
     static constexpr std::size_t FirstSlots = 1024;
@@ -170,10 +183,10 @@ private:
     std::size_t home(void* block) const
     {
         const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed ^ (mixed >> 32)) & (Slots.size() - 1);
+        return static_cast<std::size_t>(mixed ^ (mixed >> 32)) & Mask;
     }
 
-    std::size_t following(std::size_t slot) const { return (slot + 1) & (Slots.size() - 1); }
+    std::size_t following(std::size_t slot) const { return (slot + 1) & Mask; }
 
     // Whether slot, on the way from first to last, wrapping, comes after first.
     static bool between(std::size_t first, std::size_t slot, std::size_t last)
@@ -194,12 +207,15 @@ private:
     {
         std::vector<SSlot> old(std::max(FirstSlots, Slots.size() * 2));
         old.swap(Slots);
+        Mask = Slots.size() - 1;
         for (const SSlot& slot : old)
             if (slot.Block)
                 Slots[find(slot.Block)] = slot;
     }
 
     std::vector<SSlot> Slots;
+    // The slots' count less one (0 for none), as the count is a power of two.
+    std::size_t Mask = 0;
     std::size_t Used = 0;
 };
 
@@ -207,6 +223,43 @@ private:
 // each: only their frees give room back. The growth is their sum. Only the budget's thread reads
 // or changes them; other threads leave the blocks they free in RemoteFrees.
 CBudgetBlocks BudgetBlocks;
+
+// The pages in which the budget's thread recorded blocks, each marked with the number of the
+// budget that last recorded one there (pages that share a mark share it), so that another thread
+// leaves the budget's thread only the frees that may be of its blocks: the blocks of each thread
+// mostly lie in pages of their own. Only the budget's thread marks; a mark is never taken back
+// while its budget is open.
+class CRecordedPages
+{
+public:
+    void mark(void* block, std::uint64_t budget)
+    {
+        std::atomic<std::uint32_t>& mark = Marks[markOf(block)];
+        if (mark.load(std::memory_order_relaxed) != static_cast<std::uint32_t>(budget))
+            mark.store(static_cast<std::uint32_t>(budget), std::memory_order_relaxed);
+    }
+
+    // On any thread: false when the budget's thread surely recorded no block in the block's page
+    // while that budget was open. A block recorded before it was handed to the thread is seen.
+    bool mayHold(void* block, std::uint64_t budget) const
+    {
+        return Marks[markOf(block)].load(std::memory_order_relaxed) == static_cast<std::uint32_t>(budget);
+    }
+
+private:
+    static constexpr unsigned PageBits = 12;
+    static constexpr unsigned MarkBits = 14;
+
+    static std::size_t markOf(void* block)
+    {
+        const std::uint64_t page = reinterpret_cast<std::uintptr_t>(block) >> PageBits;
+        return static_cast<std::size_t>((page * 0x9E3779B97F4A7C15ull) >> (64 - MarkBits));
+    }
+
+    std::atomic<std::uint32_t> Marks[std::size_t(1) << MarkBits] = {};
+};
+
+CRecordedPages RecordedPages;
 
 // Blocks freed on other threads while a budget was open, each with the number of that budget, for
 // the budget's thread to take from its record at its next allocation or free: a bounded queue of
@@ -240,6 +293,9 @@ public:
         }
     }
 
+    // The reader's: whether a block may wait to be taken out (one being put in may not be ready).
+    bool waiting() const { return Tail.load(std::memory_order_relaxed) != Head; }
+
     // Whether a block was taken out, in order: block and budget then tell it.
     bool pop(void*& block, std::uint64_t& budget)
     {
@@ -264,7 +320,8 @@ private:
     };
 
     SCell Cells[CellCount];
-    std::atomic<std::uint64_t> Tail{0};
+    // Apart from the cells, which the writers change.
+    alignas(64) std::atomic<std::uint64_t> Tail{0};
     // The reader's alone.
     std::uint64_t Head = 0;
 };
@@ -288,7 +345,7 @@ void tell(const std::atomic<void (*)()>& onMark)
 }
 
 // Told outside the lock: what is told may allocate.
-void tellMarksPassed(std::int64_t growth)
+inline void tellMarksPassed(std::int64_t growth)
 {
     std::int64_t mark = HalfwayMark.load(std::memory_order_relaxed);
     if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed))
@@ -306,15 +363,38 @@ std::int64_t grow(std::int64_t bytes)
     return growth;
 }
 
-// On the budget's thread: the blocks of this budget that other threads freed are counted no more.
-void takeRemoteFrees()
+// On the budget's thread: the block's record, which is taken out, and what it counted is given
+// back to the budget.
+inline SRecord takeRecord(void* block)
+{
+    const SRecord record = BudgetBlocks.take(block);
+    grow(-record.Counted);
+    return record;
+}
+
+void takeWaitingFrees()
 {
     void* block = nullptr;
     std::uint64_t budget = 0;
     const std::uint64_t current = BudgetNumber.load(std::memory_order_relaxed);
     while (RemoteFrees.pop(block, budget))
         if (budget == current)
-            grow(-BudgetBlocks.take(block));
+            takeRecord(block);
+}
+
+// On the budget's thread: the blocks of this budget that other threads freed are counted no more.
+inline void takeRemoteFrees()
+{
+    if (RemoteFrees.waiting())
+        takeWaitingFrees();
+}
+
+// Another thread's free of a block that the budget's thread may have recorded is left to it.
+void leaveForBudgetThread(void* block)
+{
+    const std::uint64_t budget = BudgetNumber.load(std::memory_order_acquire);
+    if (RecordedPages.mayHold(block, budget))
+        RemoteFrees.push(block, budget);
 }
 
 // The bytes counted for the block, which is counted no more; 0 for one never counted. A block
@@ -322,18 +402,16 @@ void takeRemoteFrees()
 std::int64_t takeCounted(void* block)
 {
     if (!OnBudgetThread) {
-        RemoteFrees.push(block, BudgetNumber.load(std::memory_order_acquire));
+        leaveForBudgetThread(block);
         return 0;
     }
     takeRemoteFrees();
-    const std::int64_t bytes = BudgetBlocks.take(block);
-    grow(-bytes);
-    return bytes;
+    return takeRecord(block).Counted;
 }
 
-// The budget's thread's block is counted for bytes, where that is more than nothing. A block
-// whose record cannot be made is counted for good.
-void countBlock(void* block, std::int64_t bytes)
+// The budget's thread's block, which holds held bytes, is counted for bytes, where that is more
+// than nothing. A block whose record cannot be made is counted for good.
+inline void countBlock(void* block, std::int64_t bytes, std::int64_t held)
 {
     if (bytes <= 0 || !OnBudgetThread)
         return;
@@ -341,7 +419,8 @@ void countBlock(void* block, std::int64_t bytes)
     std::int64_t growth = 0;
     try {
         // A block that the program freed outside the library is gone when its place returns.
-        growth = grow(bytes - BudgetBlocks.put(block, bytes));
+        growth = grow(bytes - BudgetBlocks.put(block, {bytes, held}));
+        RecordedPages.mark(block, BudgetNumber.load(std::memory_order_relaxed));
     } catch (const std::bad_alloc&) {
         growth = grow(bytes);
     }
@@ -353,13 +432,18 @@ std::int64_t usableBytes(void* memory)
     return static_cast<std::int64_t>(cBlockBytes(memory));
 }
 
+std::int64_t measureC(void* block, void*)
+{
+    return usableBytes(block);
+}
+
 // What a compile allocates is not counted against the budget: it goes at the library's next
 // collection, not with the run. It is held all the same.
-void countHeld(void* block, std::int64_t bytes)
+inline void countHeld(void* block, std::int64_t bytes)
 {
     addHeld(bytes);
     if (counting() && !Compiling)
-        countBlock(block, bytes);
+        countBlock(block, bytes, bytes);
 }
 
 void uncountHeld(void* block, std::int64_t bytes)
@@ -398,10 +482,18 @@ void* counted(void* block, std::int64_t bytes)
     return block;
 }
 
-void uncounted(void* block, std::int64_t bytes)
+// The budget's thread takes the block's record first: a recorded block is not measured.
+void uncounted(void* block, BlockMeasure measure, void* context)
 {
-    if (block)
-        uncountHeld(block, bytes);
+    if (!block)
+        return;
+    if (OnBudgetThread && counting()) {
+        takeRemoteFrees();
+        const SRecord record = takeRecord(block);
+        addHeld(-(record.Counted > 0 ? record.Held : measure(block, context)));
+    } else {
+        uncountHeld(block, measure(block, context));
+    }
 }
 
 void* countedCBlock(void* block)
@@ -416,8 +508,7 @@ void* cappedMalloc(std::size_t bytes)
 
 void cappedFree(void* memory)
 {
-    if (memory)
-        uncounted(memory, usableBytes(memory));
+    uncounted(memory, measureC, nullptr);
     std::free(memory);
 }
 
@@ -438,13 +529,14 @@ void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator)
     void* moved = allocator.Reallocate(memory, bytes, allocator.Context);
     // Zero bytes free the memory; a failure keeps it.
     if (!moved && bytes != 0) {
-        countBlock(memory, kept);
+        countBlock(memory, kept, old);
         return moved;
     }
-    const std::int64_t grown = (moved ? allocator.Measure(moved, allocator.Context) : 0) - old;
+    const std::int64_t held = moved ? allocator.Measure(moved, allocator.Context) : 0;
+    const std::int64_t grown = held - old;
     addHeld(grown);
     if (moved && counting())
-        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown));
+        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown), held);
     return moved;
 }
 
@@ -474,11 +566,6 @@ void* cappedCalloc(std::size_t count, std::size_t size)
 void* reallocateC(void* memory, std::size_t bytes, void*)
 {
     return std::realloc(memory, bytes);
-}
-
-std::int64_t measureC(void* block, void*)
-{
-    return usableBytes(block);
 }
 
 void* cappedRealloc(void* memory, std::size_t bytes)

@@ -203,28 +203,38 @@ TEST(LibraryAllocationCap, OnlyFreesOfWhatTheBudgetCountedGiveRoom)
     }
 }
 
-// Tens of thousands of small blocks, freed in a shuffled order, twice, give all their room
-// back: the budget is passed only by what follows them, to within a few kilobytes.
+// Tens of thousands of small blocks, freed in a shuffled order, twice, on the budget's thread or
+// on another, give all their room back: the budget is passed only by what follows them, to
+// within a few kilobytes.
 TEST(LibraryAllocationCap, EveryCountedBlockFreedGivesItsRoomBack)
 {
     capTheLibrary();
-    openTwoMegabyteBudget();
-    std::mt19937 shuffling(1);
-    for (int pass = 0; pass < 2; ++pass) {
-        std::vector<void*> blocks;
-        for (int i = 0; i < 12000; ++i)
-            blocks.push_back(allocateThrough(EAE_MALLOC, 48, nullptr));
-        std::shuffle(blocks.begin(), blocks.end(), shuffling);
-        for (void* block : blocks)
-            releaseFrom(EAE_MALLOC, block);
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "freed on another thread" : "freed on the budget's thread");
+        openTwoMegabyteBudget();
+        std::mt19937 shuffling(1);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<void*> blocks;
+            for (int i = 0; i < 12000; ++i)
+                blocks.push_back(allocateThrough(EAE_MALLOC, 48, nullptr));
+            std::shuffle(blocks.begin(), blocks.end(), shuffling);
+            const auto release = [&] {
+                for (void* block : blocks)
+                    releaseFrom(EAE_MALLOC, block);
+            };
+            if (elsewhere)
+                std::thread(release).join();
+            else
+                release();
+        }
+        void* ran = allocateThrough(EAE_MALLOC, 2 * Megabyte - 8 * 1024, nullptr);
+        EXPECT_FALSE(allocationBudgetPassed());
+        void* more = allocateThrough(EAE_MALLOC, 16 * 1024, nullptr);
+        EXPECT_TRUE(allocationBudgetPassed());
+        closeAllocationBudget();
+        releaseFrom(EAE_MALLOC, ran);
+        releaseFrom(EAE_MALLOC, more);
     }
-    void* ran = allocateThrough(EAE_MALLOC, 2 * Megabyte - 8 * 1024, nullptr);
-    EXPECT_FALSE(allocationBudgetPassed());
-    void* more = allocateThrough(EAE_MALLOC, 16 * 1024, nullptr);
-    EXPECT_TRUE(allocationBudgetPassed());
-    closeAllocationBudget();
-    releaseFrom(EAE_MALLOC, ran);
-    releaseFrom(EAE_MALLOC, more);
 }
 
 // Apart from any budget, what the library holds is counted through every entry, on every thread
