@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Prints each test program's slowest tests of the last ctest run in a build folder, from ctest's
-log (Testing/Temporary/LastTest.log): a line per program, its COUNT slowest GoogleTest cases with
-their seconds, and the program's seconds in all, slowest program first.
+"""Prints each test program's slowest tests of the last ctest runs in a build folder, from ctest's
+logs (Testing/Temporary/LastTest.log, in the build folder or in its test folders where ctest ran
+one at a time): a line per program, its COUNT slowest GoogleTest cases with their seconds, and
+the program's seconds in all, slowest program first.
 
     scripts/slowest-tests.py BUILD [COUNT]
 """
@@ -20,9 +21,16 @@ def program_of(entry):
     return entry.split(".")[0]
 
 
-def read_log(path):
-    cases = collections.defaultdict(list)
-    seconds = collections.defaultdict(float)
+def logs_in(build):
+    """The ctest logs in the build folder and below it, but for CMake's own folders."""
+    for folder, subfolders, _ in os.walk(build):
+        subfolders[:] = [s for s in subfolders if s != "CMakeFiles"]
+        log = os.path.join(folder, "Testing", "Temporary", "LastTest.log")
+        if os.path.isfile(log):
+            yield log
+
+
+def read_log(path, cases, seconds):
     program = None
     with open(path, errors="replace") as log:
         for line in log:
@@ -40,17 +48,19 @@ def read_log(path):
             took = ENTRY_TIME.match(line)
             if took:
                 seconds[program] += float(took.group(1))
-    return cases, seconds
 
 
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     count = int(sys.argv[2]) if len(sys.argv) == 3 else 3
-    log = os.path.join(sys.argv[1], "Testing", "Temporary", "LastTest.log")
-    if not os.path.isfile(log):
-        sys.exit("no ctest log: " + log)
-    cases, seconds = read_log(log)
+    cases = collections.defaultdict(list)
+    seconds = collections.defaultdict(float)
+    logs = list(logs_in(sys.argv[1]))
+    if not logs:
+        sys.exit("no ctest log in " + sys.argv[1])
+    for log in logs:
+        read_log(log, cases, seconds)
     print("== the slowest tests of each program (ctest's seconds for the program in all):")
     for program in sorted(seconds, key=lambda p: -seconds[p]):
         slowest = sorted(cases[program], reverse=True)[:count]

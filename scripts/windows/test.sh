@@ -121,5 +121,6 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
     done
     scripts/windows/check-install.sh "$build"
 ' run-tests "$build" "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+python3 scripts/slowest-tests.py "$build" || true
 
 echo "windows stage ($arch): ${SECONDS}s"
