@@ -147,19 +147,26 @@ endfunction()
 set(TARN_TEST_TIMEOUT 3600)
 
 # tarn_add_test_suite(<name> SOURCES ... [LIBS ...] [ENVIRONMENT <VAR=value>]
-#                     [OWN_PROCESS <test suite> ...])
-# One GoogleTest executable per source folder, which ctest runs whole as one test: a process
-# per case would spend most of a sanitizer run starting processes. On a failure ctest shows
-# the program's output, which names each failed case; `--gtest_filter` runs one case alone.
-# The test suites named in OWN_PROCESS need a process that nothing else opened anything in
-# (a device that stays open for the process): each runs as a ctest test of its own,
-# <name>.<test suite>. The shared test main makes the tests headless (SDL's offscreen video
-# and dummy audio drivers), and TARN_TEST_DATA_FOLDER names tests/data. ENVIRONMENT is set
-# for the program. With TARN_BATCH_TESTS the files compile in batches, except for an ALONE
-# suite's: files that only the Windows build compiles, which compile on their own there, so
-# that every file is compiled on its own by some build (tarn_compile_alone for single files).
+#                     [OWN_PROCESS <test suite> ...] [EACH_TEST])
+# One GoogleTest executable per source folder. With TARN_SPLIT_TESTS ctest runs each of its
+# test suites (as its sources declare them) as a test of its own, <name>.<test suite>, in a
+# working folder of its own, so that a parallel ctest runs them side by side and their waits
+# overlap; with EACH_TEST (a program whose tests mostly wait for the processes they start)
+# each of its tests, <name>.<test suite>.<test>. <name> itself runs whatever no such entry
+# names (normally nothing). Without it
+# (Windows, where the tests share wine's registry and screen) ctest runs the program whole as
+# one test, but for the test suites named in OWN_PROCESS, which need a process that nothing
+# else opened anything in (a device that stays open for the process): each runs as a ctest
+# test of its own, <name>.<test suite>. On a failure ctest shows the program's output, which
+# names each failed case; `--gtest_filter` runs one case alone. The program's ctest tests are
+# in its target property TARN_TESTS. The shared test main makes the tests headless (SDL's
+# offscreen video and dummy audio drivers), and TARN_TEST_DATA_FOLDER names tests/data.
+# ENVIRONMENT is set for the program. With TARN_BATCH_TESTS the files compile in batches,
+# except for an ALONE suite's: files that only the Windows build compiles, which compile on
+# their own there, so that every file is compiled on its own by some build (tarn_compile_alone
+# for single files).
 function(tarn_add_test_suite name)
-    cmake_parse_arguments(ARG "ALONE" "ENVIRONMENT" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
+    cmake_parse_arguments(ARG "ALONE;EACH_TEST" "ENVIRONMENT" "SOURCES;LIBS;OWN_PROCESS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     if(TARN_BATCH_TESTS AND NOT ARG_ALONE)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
@@ -175,10 +182,24 @@ function(tarn_add_test_suite name)
         target_compile_options(${name} PRIVATE -Werror=mismatched-new-delete)
     endif()
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} tarn_test_main)
+    set(groups ${ARG_OWN_PROCESS})
+    if(TARN_SPLIT_TESTS)
+        tarn_tests_declared(declared "${ARG_EACH_TEST}" ${ARG_SOURCES})
+        list(APPEND groups ${declared})
+        list(REMOVE_DUPLICATES groups)
+    endif()
     set(apart "")
-    foreach(suite ${ARG_OWN_PROCESS})
-        tarn_add_test_run(${name}.${suite} ${name} "${ARG_ENVIRONMENT}" --gtest_filter=${suite}.*)
-        string(APPEND apart ":${suite}.*")
+    set(tests "")
+    foreach(group ${groups})
+        tarn_gtest_filter(named ${group})
+        tarn_add_test_run(${name}.${group} ${name} "${ARG_ENVIRONMENT}" --gtest_filter=${named})
+        if(TARN_SPLIT_TESTS)
+            set(folder ${CMAKE_CURRENT_BINARY_DIR}/suites/${name}.${group})
+            file(MAKE_DIRECTORY ${folder})
+            set_tests_properties(${name}.${group} PROPERTIES WORKING_DIRECTORY ${folder})
+        endif()
+        string(APPEND apart ":${named}")
+        list(APPEND tests ${name}.${group})
     endforeach()
     if(apart)
         string(SUBSTRING "${apart}" 1 -1 apart)
@@ -186,6 +207,50 @@ function(tarn_add_test_suite name)
     else()
         tarn_add_test_run(${name} ${name} "${ARG_ENVIRONMENT}")
     endif()
+    list(APPEND tests ${name})
+    set_target_properties(${name} PROPERTIES TARN_TESTS "${tests}")
+endfunction()
+
+# tarn_gtest_filter(<variable> <suite>|<suite>.<test>)
+# The GoogleTest filter of a test suite's tests or of one test, also parameterised
+# (Prefix/Suite.Test/0) and typed (Suite/0.Test).
+function(tarn_gtest_filter variable group)
+    if(group MATCHES "^([^.]+)\\.(.+)$")
+        set(suite ${CMAKE_MATCH_1})
+        set(test ${CMAKE_MATCH_2})
+        set(${variable} "${group}:${group}/*:*/${group}:*/${group}/*:${suite}/*.${test}" PARENT_SCOPE)
+    else()
+        set(${variable} "${group}.*:${group}/*:*/${group}.*:*/${group}/*" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# tarn_tests_declared(<variable> <each test> <source> ...)
+# The GoogleTest test suites that the sources declare (TEST, TEST_F, TEST_P, TYPED_TEST,
+# TYPED_TEST_P), each once, in the order of their first test; with <each test> true their
+# tests instead, as <suite>.<test>.
+function(tarn_tests_declared variable each_test)
+    set(declared "")
+    foreach(source ${ARGN})
+        get_filename_component(path ${source} ABSOLUTE)
+        if(NOT EXISTS ${path})
+            continue()
+        endif()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+        file(READ ${path} text)
+        set(name "[A-Za-z_][A-Za-z0-9_]*")
+        set(space "[ \t\r\n]*")
+        string(REGEX MATCHALL "(^|[^A-Za-z0-9_])(TYPED_)?TEST(_F|_P)?\\(${space}${name}${space},${space}${name}"
+               found "${text}")
+        foreach(declaration ${found})
+            string(REGEX REPLACE ".*\\(${space}(${name})${space},${space}(${name})$" "\\1.\\2" test "${declaration}")
+            if(NOT each_test)
+                string(REGEX REPLACE "\\..*" "" test ${test})
+            endif()
+            list(APPEND declared ${test})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES declared)
+    set(${variable} ${declared} PARENT_SCOPE)
 endfunction()
 
 # tarn_build_paths(<target> <NAME> <path> ...)

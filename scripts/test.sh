@@ -40,14 +40,23 @@ test_build() {
         cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
               -DTARN_BENCH=OFF -DCMAKE_UNITY_BUILD=OFF -DTARN_UNOPTIMISED_TESTS=ON -DTARN_WERROR=ON || return
     fi
+    local began=$SECONDS status=0
     cmake --build "$build" || return
+    echo "== $kind: built in $((SECONDS - began))s"
+    began=$SECONDS
     echo "== $kind tests"
-    ctest --test-dir "$build" --output-on-failure -j "$jobs"
+    ctest --test-dir "$build" --output-on-failure -j "$test_jobs" || status=$?
+    echo "== $kind: tested in $((SECONDS - began))s"
+    python3 scripts/slowest-tests.py "$build" || true
+    return $status
 }
 
 # CMAKE_BUILD_PARALLEL_LEVEL limits the parallel compiles (cmake --build reads it) and the
 # parallel tests; without it every core is used.
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+# ctest runs each test suite as a test of its own (tarn_add_test_suite), and many of them mostly
+# wait for the processes they start: twice as many tests as compiles run at a time.
+test_jobs=$((2 * jobs))
 # The sanitizer runtime's own record of dynamic thread-local storage (__tls_get_addr) can hold a
 # wrong block for a library loaded at run time (seen in a test program that opens OpenGL
 # windows); the leak check at exit then reads it and crashes. Leaks are still found without it.

@@ -2,8 +2,10 @@
 # The Windows stage of CI: cross-builds the Windows test programs with MinGW-w64 and runs
 # them under wine64 on an X server without screen.
 #
-#   scripts/windows/test.sh [x86_64|i686]
+#   scripts/windows/test.sh [x86_64|i686] [deps]
 #
+# With "deps" it only installs the packages and builds the dependencies of the stage (CI builds
+# them beside the Linux tests, whose builds take the cores that their serial steps leave).
 # Both build optimised and stripped (Release), as the programs are shipped. x86_64 compiles each
 # file of the programs on its own and the test programs in batches of files, unoptimised, but
 # for the test files that only this build compiles, which compile on their own; i686 compiles
@@ -23,6 +25,15 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 arch=${1:-x86_64}
+only_deps=false
+case "${2:-}" in
+    "") ;;
+    deps) only_deps=true ;;
+    *)
+        echo "usage: $0 [x86_64|i686] [deps]" >&2
+        exit 2
+        ;;
+esac
 cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
 targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d9_no_d3dx_tests
@@ -45,6 +56,10 @@ fi
 
 bash scripts/install-deps.sh --windows
 bash scripts/windows/build-deps.sh "$arch" "${test_deps[@]}"
+if $only_deps; then
+    echo "windows stage ($arch): dependencies built in ${SECONDS}s"
+    exit 0
+fi
 
 export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
@@ -106,5 +121,6 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24 -nolisten tcp" b
     done
     scripts/windows/check-install.sh "$build"
 ' run-tests "$build" "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+python3 scripts/slowest-tests.py "$build" || true
 
 echo "windows stage ($arch): ${SECONDS}s"

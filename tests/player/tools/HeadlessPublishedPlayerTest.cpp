@@ -555,6 +555,8 @@ TEST_F(HeadlessPublishedPlayer, TheEndAtOnceWritesTheStoresThatWaitAndExitsWithZ
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Native);
         std::filesystem::remove_all(registry.Folder.file("tarnwick"));
+        // Only this case's camera: the last one's native would hold the script first.
+        Manager->getRootSceneNode()->removeAll();
         const pid_t player = startHeadless(publishDocument(writeStoreThenBlockDocument(c.Script)), {"-windowed"}, Folder);
         ASSERT_GT(player, 0);
         bool blocks = false;
