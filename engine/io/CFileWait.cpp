@@ -10,12 +10,24 @@ namespace io {
 namespace {
 
 std::atomic<const SFileWaitHooks*> CurrentHooks{nullptr};
+std::atomic<bool (*)()> CurrentAllowance{nullptr};
 
 } // namespace
 
 void setFileWaitHooks(const SFileWaitHooks* hooks)
 {
     CurrentHooks.store(hooks);
+}
+
+void setFileWaitAllowance(bool (*allowed)())
+{
+    CurrentAllowance.store(allowed);
+}
+
+bool mayFileWait()
+{
+    bool (*const allowed)() = CurrentAllowance.load();
+    return !allowed || allowed();
 }
 
 CFileWait::CFileWait() : Hooks(CurrentHooks.load())

@@ -22,6 +22,15 @@ struct SFileWaitHooks
 // The hooks stay in use until replaced; null for none. Safe on any thread.
 void setFileWaitHooks(const SFileWaitHooks* hooks);
 
+// Whether a file opened for reading on the calling thread now may wait at all; null, as at
+// start, allows it everywhere. Where it is not allowed, a file that is no regular file (a FIFO,
+// a device, a socket; on Windows what is no disk file) does not open: it is refused at once,
+// without waiting for its other end. Safe on any thread.
+void setFileWaitAllowance(bool (*allowed)());
+
+// What the allowance says for the calling thread now.
+bool mayFileWait();
+
 // One file wait, from construction to destruction.
 class CFileWait
 {

@@ -33,7 +33,8 @@ void CReadFile::openFile()
 {
     if (Filename.size() == 0)
         return;
-    File = platform::openFile(core::toUTF8(FilenameW).c_str(), "rb");
+    const core::stringc name = core::toUTF8(FilenameW);
+    File = mayFileWait() ? platform::openFile(name.c_str(), "rb") : platform::openRegularFile(name.c_str());
     if (!File)
         return;
     FileSize = diskFile::measureSize(File);

@@ -22,6 +22,11 @@ namespace platform {
 // Readers and writers of the same file are not locked out.
 std::FILE* openFile(const c8* name, const c8* mode);
 
+// Opens a regular file for reading ("rb"), judged by what opened: a FIFO, a device or a socket
+// (on Windows what is no disk file: a named pipe, CON, NUL) is refused at once, without waiting
+// for its other end, and so is a folder; null then, with errno EPERM (EISDIR for a folder).
+std::FILE* openRegularFile(const c8* name);
+
 // Whether a read or write of the opened file may wait for its other end, where an interrupt of
 // the thread can cut it short (a signal; on Windows the cancelled input or output): a FIFO, a
 // pipe, a device; never a disk file.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,7 +167,36 @@ std::FILE* openWaiting(const std::string& path, const c8* mode)
     return file;
 }
 
+// Whether the file opened without waiting is a regular file, which then reads as one opened
+// to wait; errno says why not.
+bool readsAsRegularFile(int descriptor)
+{
+    struct stat info;
+    if (fstat(descriptor, &info) != 0)
+        return false;
+    if (!S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+        return false;
+    }
+    return fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
+}
+
 } // namespace
+
+// A FIFO's open waits for a writer: what opens is judged after an open that does not wait.
+std::FILE* openRegularFile(const c8* name)
+{
+    const int descriptor = ::open(resolveName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE* file = readsAsRegularFile(descriptor) ? fdopen(descriptor, "rb") : nullptr;
+    if (!file) {
+        const int reason = errno;
+        ::close(descriptor);
+        errno = reason;
+    }
+    return file;
+}
 
 // A folder opens as a stream on POSIX systems; it is no file here, as on Windows.
 std::FILE* openFile(const c8* name, const c8* mode)

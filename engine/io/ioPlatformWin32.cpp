@@ -71,6 +71,19 @@ bool isInterruptible(std::FILE* file)
     return GetFileType(handleOf(file)) != FILE_TYPE_DISK;
 }
 
+// Opening a pipe does not wait: one whose instances are all taken fails at once. Nor does
+// opening a device.
+std::FILE* openRegularFile(const c8* name)
+{
+    std::FILE* file = openFile(name, "rb");
+    if (file && isInterruptible(file)) {
+        std::fclose(file);
+        errno = EPERM;
+        return nullptr;
+    }
+    return file;
+}
+
 // The C runtime keeps the system's error of a failed call.
 void forgetInterruption()
 {

@@ -105,6 +105,9 @@ public:
     // it outside a run.
     static void undoIfStopped(std::function<void()> undo);
 
+    // Whether a run goes on the calling thread. Safe on any thread.
+    static bool isRunGoingHere() { return std::this_thread::get_id() == Owner && RunDepth > 0; }
+
     // The number of the outermost run going or last gone.
     static u64 currentRun() { return Run.load(std::memory_order_relaxed); }
 

@@ -46,6 +46,10 @@ void setBlockedScriptRunHandler(void (*handler)());
 // stops as at endScriptRuns. Null asks nothing.
 void setNativeWaitEndCheck(bool (*isEndRequested)());
 
+// Whether a script run goes on the calling thread: there a native's wait for a file is bounded
+// by the run. False in a build without SpiderMonkey.
+bool isScriptRunGoingHere();
+
 } // namespace tarn
 
 #endif // TARN_PLAYER_SCRIPT_CREATE_SCRIPT_ENGINE_H

@@ -32,6 +32,11 @@ void setNativeWaitEndCheck(bool (*isEndRequested)())
     CScriptContext::setEndCheck(isEndRequested);
 }
 
+bool isScriptRunGoingHere()
+{
+    return CScriptContext::isRunGoingHere();
+}
+
 void setBlockedScriptRunHandler(void (*handler)())
 {
     CScriptContext::setBlockedRunHandler(handler);

@@ -30,4 +30,9 @@ void setNativeWaitEndCheck(bool (*)())
 {
 }
 
+bool isScriptRunGoingHere()
+{
+    return false;
+}
+
 } // namespace tarn

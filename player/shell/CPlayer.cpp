@@ -7,6 +7,7 @@
 #include "engine/gui/IGUIFont.h"
 #include "engine/gui/IGUIListBox.h"
 #include "engine/gui/IGUISkin.h"
+#include "engine/io/CFileWait.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/nodes/ICameraSceneNode.h"
 #include "engine/scene/ISceneManager.h"
@@ -143,6 +144,9 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         HeldEndPlayer = this;
     }
     setNativeWaitEndCheck(isPlayerEndRequested);
+    // Only a script run bounds a wait for a file: elsewhere a FIFO or a device would hold the
+    // frame, and is refused.
+    io::setFileWaitAllowance(isScriptRunGoingHere);
     if (const c8* countsPath = std::getenv(LOOP_COUNTS_VARIABLE))
         LoopCountsPath = countsPath;
     if (!readSettingsTrailer())
@@ -219,6 +223,7 @@ CPlayer::~CPlayer()
         ExecutableFile->drop();
     CPlayer* self = this;
     ThePlayer.compare_exchange_strong(self, nullptr);
+    io::setFileWaitAllowance(nullptr);
 }
 
 CPlayer* CPlayer::getPlayer()

@@ -27,6 +27,7 @@
 #include "tests/support/buildPaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 #include <pty.h>
 #include <signal.h>
@@ -61,6 +63,29 @@ std::size_t countOf(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+// The 54 bytes that begin a bitmap of side x side pixels of the bits given, its pixels after a
+// palette of the size given, with the compression and the size of the pixels given.
+std::vector<uint8_t> bitmapHeader(u32 side, u8 bits, u32 paletteBytes, u32 compression, u32 pixelBytes)
+{
+    std::vector<uint8_t> bytes(54, 0);
+    const auto put32 = [&bytes](std::size_t at, u32 value) {
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54 + paletteBytes + pixelBytes);
+    put32(10, 54 + paletteBytes);
+    put32(14, 40);
+    put32(18, side);
+    put32(22, side);
+    bytes[26] = 1;
+    bytes[28] = bits;
+    put32(30, compression);
+    put32(34, pixelBytes);
+    return bytes;
 }
 
 // Only a player that never ends waits this long: it is then killed.
@@ -275,24 +300,23 @@ protected:
     // the code that ends the picture. Its texture takes seconds and hundreds of megabytes.
     std::string writeLargeDeclaredBitmap()
     {
-        std::vector<uint8_t> bytes(54 + 1024 + 4, 0);
-        const auto put32 = [&bytes](std::size_t at, u32 value) {
-            for (std::size_t i = 0; i < 4; ++i)
-                bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        };
-        bytes[0] = 'B';
-        bytes[1] = 'M';
-        put32(2, static_cast<u32>(bytes.size()));
-        put32(10, 54 + 1024);
-        put32(14, 40);
-        put32(18, 8192);
-        put32(22, 8192);
-        bytes[26] = 1;
-        bytes[28] = 8;
-        put32(30, 1);
-        put32(34, 4);
+        std::vector<uint8_t> bytes = bitmapHeader(8192, 8, 1024, 1, 4);
+        bytes.resize(54 + 1024 + 4);
         bytes[54 + 1024 + 1] = 1;
         return Folder.write("large.bmp", bytes);
+    }
+
+    // A quad whose texture the document names by the path given, and a camera.
+    std::string writeTexturedQuadDocument(const std::string& texturePath)
+    {
+        video::IImage* image = Driver->createImage(video::ECF_A8R8G8B8, core::dimension2d<s32>(2, 2));
+        video::ITexture* texture = Driver->addTexture(texturePath.c_str(), image);
+        image->drop();
+        addMesh(quad(core::vector3df(-1, -1, 0), core::vector3df(-1, 1, 0), core::vector3df(1, 1, 0),
+                     core::vector3df(1, -1, 0), video::SColor(0xFFFF0000)))
+            ->setMaterialTexture(0, texture);
+        addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
+        return writeDocument("Textured", "textured.qelt");
     }
 
     // The player ended with 0 and the registry holds the count it wrote last, or one more (a
@@ -900,6 +924,52 @@ TEST_F(HeadlessPublishedPlayer, TheLinesOfItsStartReachTheTerminalAndTheConsole)
         EXPECT_EQ(1u, countOf(end.Errors, line)) << end.Errors;
         EXPECT_EQ(1u, countOf(console, line)) << console;
     }
+}
+
+// A texture that the document names and that is no regular file does not hold the frame: a
+// FIFO that nobody writes (its open would wait), one whose writer gives a bitmap's header and then
+// a byte of its pixels every half second (its reads would), a device. It is refused at once with the loader's line, the frames
+// go on, and the player ends with 0 when asked to.
+TEST_F(HeadlessPublishedPlayer, ATextureThatIsNoRegularFileIsRefusedAndTheFramesGoOn)
+{
+    const std::string unwritten = Folder.file("unwritten.bmp");
+    ASSERT_EQ(0, mkfifo(unwritten.c_str(), 0600));
+    const std::string trickling = Folder.file("trickling.bmp");
+    ASSERT_EQ(0, mkfifo(trickling.c_str(), 0600));
+    const int feed = open(trickling.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(feed, 0);
+    std::atomic<bool> feeding{true};
+    const std::vector<uint8_t> header = bitmapHeader(64, 24, 0, 0, 64 * 64 * 3);
+    ASSERT_EQ(54, write(feed, header.data(), header.size()));
+    std::thread feeder([&] {
+        for (; feeding; usleep(500 * 1000))
+            if (write(feed, "\xFF", 1) != 1)
+                return;
+    });
+    const std::string frames = Folder.write(
+        "frames.js", "var frames = 0;\n"
+                     "function onFrame() {\n"
+                     "  if (++frames == 5) vqbWriteFileContent('" + Folder.file("frames.txt") + "', 'five');\n"
+                     "}\n"
+                     "vqbRegisterOnFrameEvent('onFrame');\n");
+    for (const std::string& texture : {trickling, unwritten, std::string("/dev/zero")}) {
+        SCOPED_TRACE(texture);
+        Manager->getRootSceneNode()->removeAll();
+        std::remove(Folder.file("frames.txt").c_str());
+        const pid_t player = startHeadless(publishDocument(writeTexturedQuadDocument(texture)),
+                                           {"-windowed", "-script:" + frames}, Folder);
+        ASSERT_GT(player, 0);
+        for (int waited = 0; Folder.read("frames.txt") != "five" && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        kill(player, SIGTERM);
+        const SProcessEnd end = waitForEnd(player, Folder);
+        EXPECT_EQ("five", Folder.read("frames.txt")) << "the texture held the frame";
+        EXPECT_EQ(0, end.ExitCode) << end.Errors;
+        EXPECT_NE(std::string::npos, end.Errors.find("Could not open file of texture")) << end.Errors;
+    }
+    feeding = false;
+    feeder.join();
+    close(feed);
 }
 
 } // namespace
