@@ -1,13 +1,26 @@
+#include "engine/io/CFileWait.h"
 #include "engine/io/CReadFile.h"
 #include "engine/io/CWriteFile.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
 #include "tests/engine/io/testFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <numeric>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarn {
 namespace test {
@@ -143,6 +156,72 @@ TEST(DiskFiles, MissingOrUnnamedFilesDoNotOpen)
     EXPECT_EQ(io::createReadFile(folder.path().string().c_str()), nullptr); // a folder
     EXPECT_EQ(io::createWriteFile(static_cast<const c8*>(nullptr), false), nullptr);
     EXPECT_EQ(io::createWriteFile((folder.path() / "no/such/folder/x").string().c_str(), false), nullptr);
+}
+
+// Files that are no regular files, each of which opens or reads only when its other end acts, and
+// a device that reads at once.
+struct SNoRegularFiles
+{
+#ifdef _WIN32
+    SNoRegularFiles()
+        : Pipe("\\\\.\\pipe\\tarn-io-" + std::to_string(GetCurrentProcessId())),
+          Server(CreateNamedPipeA(Pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                  PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, nullptr)),
+          Names{Pipe, "NUL", "CON"}, Device("NUL")
+    {
+    }
+    ~SNoRegularFiles() { CloseHandle(Server); }
+
+    const std::string Pipe;
+    const HANDLE Server;
+#else
+    explicit SNoRegularFiles(const ScratchFolder& folder)
+        : Unwritten((folder.path() / "unwritten").string()), Written((folder.path() / "written").string()),
+          Names{Unwritten, Written, "/dev/zero", "/dev/null"}, Device("/dev/null")
+    {
+        mkfifo(Unwritten.c_str(), 0600);
+        mkfifo(Written.c_str(), 0600);
+        Writer = open(Written.c_str(), O_RDWR);
+    }
+    ~SNoRegularFiles() { close(Writer); }
+
+    const std::string Unwritten;
+    const std::string Written;
+    int Writer = -1;
+#endif
+    const std::vector<std::string> Names;
+    const std::string Device;
+};
+
+// Where no file may wait, what is no regular file is refused as it opens, without waiting for
+// its other end: a FIFO that nobody writes or one whose writer never writes, devices (on Windows
+// a named pipe, NUL and CON). The file system finds none of them. A regular file opens as ever,
+// and where files may wait a device opens again.
+TEST(DiskFiles, WhereNoFileMayWaitWhatIsNoRegularFileIsRefusedAtOnce)
+{
+    ScratchFolder folder;
+    folder.writeFile("plain.bin", bytesOf("plain"));
+#ifdef _WIN32
+    const SNoRegularFiles refused;
+#else
+    const SNoRegularFiles refused(folder);
+#endif
+    io::IFileSystem* fileSystem = io::createFileSystem();
+    io::setFileWaitAllowance([] { return false; });
+    // The pipe opens and is refused, as the reason tells.
+    errno = 0;
+    EXPECT_EQ(io::createReadFile(refused.Names[0].c_str()), nullptr);
+    EXPECT_EQ(errno, EPERM);
+    for (const std::string& name : refused.Names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(io::createReadFile(name.c_str()), nullptr);
+        EXPECT_FALSE(fileSystem->existFile(name.c_str()));
+    }
+    EXPECT_EQ(takeContents(io::createReadFile((folder.path() / "plain.bin").string().c_str())), "plain");
+    EXPECT_EQ(io::createReadFile(folder.path().string().c_str()), nullptr);
+    io::setFileWaitAllowance(nullptr);
+    EXPECT_EQ(takeContents(io::createReadFile(refused.Device.c_str())), "");
+    fileSystem->drop();
 }
 
 TEST(DiskFiles, WrittenBytesReadBack)

@@ -5,6 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "engine/io/CFileWait.h"
 #include "engine/scene/meshes/CMeshCache.h"
 #include "engine/scene/loaders/IMeshLoader.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
@@ -123,6 +130,24 @@ protected:
 
     std::filesystem::path Path;
 };
+
+#ifndef _WIN32
+// Where no file may wait, a mesh named by a FIFO is not loaded: a writer that never writes
+// would otherwise hold the load.
+TEST_F(MeshLoadingTest, AFifoIsNoMeshWhereNoFileMayWait)
+{
+    CFakeLoader* loader = addLoader(".fake", true);
+    const std::filesystem::path fifo = Path.string() + ".fifo.fake";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const int writer = open(fifo.c_str(), O_RDWR);
+    io::setFileWaitAllowance([] { return false; });
+    EXPECT_EQ(Manager->getMesh(fifo.c_str()), nullptr);
+    io::setFileWaitAllowance(nullptr);
+    EXPECT_EQ(loader->Calls, 0);
+    close(writer);
+    std::filesystem::remove(fifo);
+}
+#endif
 
 TEST_F(MeshLoadingTest, SecondRequestComesFromTheCache)
 {
