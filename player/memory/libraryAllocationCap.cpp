@@ -33,6 +33,13 @@ const std::size_t LargeRequestBytes = 1024 * 1024;
 const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 const std::int64_t HeadroomBytes = 16 * 1024 * 1024;
 
+// The library's part that is spared refusals up to its own bounds; how many of the innermost
+// frames of a request that would be refused are searched for its code.
+librarySlots::SCodeRange SparedPart;
+std::size_t SparedMaxBytes = 0;
+std::int64_t SparedReserveBytes = 0;
+const int SparedPartFrames = 24;
+
 // The budget: whether it is open, which it is (a number that each opening raises), its bytes,
 // what is told halfway and on passing it, what the library holds of what its thread allocated
 // since it opened (the budget's thread alone writes it), the halfway mark, whether the growth
@@ -457,16 +464,30 @@ void uncountHeld(void* block, std::int64_t bytes)
 
 namespace cappedAllocations {
 
-bool allows(std::size_t bytes, std::size_t added)
+namespace {
+
+bool withinBudget(std::size_t added, std::int64_t reserve)
 {
-    if (bytes > CapBytes)
-        return false;
     if (!OnBudgetThread || !counting() || paused())
         return true;
-    const std::int64_t headroom = added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes;
+    const std::int64_t headroom = (added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes) + reserve;
     const std::int64_t room =
         BudgetBytes.load(std::memory_order_relaxed) + headroom - Growth.load(std::memory_order_relaxed);
     return room >= 0 && added <= static_cast<std::uint64_t>(room);
+}
+
+// The stack is searched only for a request that would be refused.
+bool sparedRequest(std::size_t bytes, std::size_t added)
+{
+    return bytes <= SparedMaxBytes && withinBudget(added, SparedReserveBytes)
+           && librarySlots::isCalledFrom(SparedPart, SparedPartFrames);
+}
+
+} // namespace
+
+bool allows(std::size_t bytes, std::size_t added)
+{
+    return (bytes <= CapBytes && withinBudget(added, 0)) || sparedRequest(bytes, added);
 }
 
 void* refuse()
@@ -692,6 +713,16 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
     return librarySlots::redirect(libraryName, replacements.data(), replacements.size());
 }
 
+bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
+                      std::size_t reserveBytes)
+{
+    if (!librarySlots::findPart(libraryName, symbolPrefix, SparedPart))
+        return false;
+    SparedMaxBytes = maxBytes;
+    SparedReserveBytes = static_cast<std::int64_t>(reserveBytes);
+    return true;
+}
+
 // What was counted before the budget opened belongs to no budget: its frees give no room.
 void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPassed)())
 {
@@ -768,6 +799,11 @@ void forgetLibraryBlock(void* block, std::int64_t bytes)
 #else
 
 bool capLibraryAllocations(const char*, std::size_t)
+{
+    return false;
+}
+
+bool spareLibraryPart(const char*, const char*, std::size_t, std::size_t)
 {
     return false;
 }

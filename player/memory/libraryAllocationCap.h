@@ -46,6 +46,14 @@ namespace tarn {
 // is loaded or its tables cannot be read: it then allocates as before.
 bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);
 
+// Requests made inside a part of a capped library that cannot survive a refusal, but has limits
+// of its own (one frame of the requesting thread, among its innermost, returns into the code of
+// the library's functions whose symbol names begin with the prefix), are refused only past
+// maxBytes for one request, or, on the budget's thread, once the growth passes the budget by
+// reserveBytes more than others may. They count as others do. False when the part is not found.
+bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
+                      std::size_t reserveBytes);
+
 // One budget at a time, opened and closed on one thread. onHalfway (may be null) is called
 // once the growth rises past a mark halfway to the budget, so that garbage can be collected
 // before the budget is passed; onPassed (may be null) once the growth passes the budget. Both

@@ -7,6 +7,7 @@
 #define TARN_PLAYER_MEMORY_LIBRARY_SLOTS_H
 
 #include <cstddef>
+#include <cstdint>
 
 namespace tarn {
 namespace librarySlots {
@@ -29,6 +30,22 @@ SReplacement entry(const char* name, Function* function)
 // renamed, "libx.a"). False when no such library is loaded, its tables cannot be read, a slot
 // cannot be written or it calls none of the functions.
 bool redirect(const char* libraryName, const SReplacement* replacements, std::size_t count);
+
+// Where the code of a part of a library lies.
+struct SCodeRange
+{
+    std::uintptr_t Begin = 0;
+    std::uintptr_t End = 0;
+};
+
+// The code of the library's part whose functions' symbol names begin with the prefix: from the
+// lowest such function to the next function of another name after the highest one (the part's
+// functions that the symbol table leaves out lie between). False when the library or such a
+// function is not found.
+bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& part);
+
+// Whether the calling thread returns into the code within its innermost frames.
+bool isCalledFrom(const SCodeRange& code, int frames);
 
 } // namespace librarySlots
 } // namespace tarn

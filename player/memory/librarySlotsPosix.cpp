@@ -1,11 +1,13 @@
 #include "player/memory/librarySlots.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <elf.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <unwind.h>
 
 namespace tarn {
 namespace librarySlots {
@@ -77,6 +79,7 @@ struct SRelocationTables
     std::size_t RelocationBytes = 0;
     const ElfW(Rela)* CallRelocations = nullptr;
     std::size_t CallRelocationBytes = 0;
+    const std::uint32_t* SymbolHash = nullptr;
 };
 
 // The loader rewrites the addresses in a writable dynamic section to absolute ones; a
@@ -109,6 +112,9 @@ SRelocationTables readTables(const SLoadedLibrary& library)
             break;
         case DT_PLTRELSZ:
             tables.CallRelocationBytes = entry->d_un.d_val;
+            break;
+        case DT_GNU_HASH:
+            tables.SymbolHash = reinterpret_cast<const std::uint32_t*>(address);
             break;
         }
     }
@@ -156,7 +162,102 @@ int redirectSlots(const SLoadedLibrary& library, const SRelocationTables& tables
     return redirected;
 }
 
+// The number of symbols in the table, from its hash table: past the symbols that no bucket
+// names, each bucket's chain ends with a marked entry, and the highest bucket's ends the table.
+std::size_t symbolCount(const std::uint32_t* hash)
+{
+    const std::uint32_t bucketCount = hash[0];
+    const std::uint32_t firstHashed = hash[1];
+    const std::uint32_t filterWords = hash[2];
+    const std::uint32_t* buckets = hash + 4 + filterWords * (sizeof(ElfW(Addr)) / sizeof(std::uint32_t));
+    const std::uint32_t* chains = buckets + bucketCount;
+    std::uint32_t last = 0;
+    for (std::uint32_t bucket = 0; bucket < bucketCount; ++bucket)
+        last = std::max(last, buckets[bucket]);
+    if (last < firstHashed)
+        return firstHashed;
+    while ((chains[last - firstHashed] & 1) == 0)
+        ++last;
+    return last + 1;
+}
+
+bool isFunction(const ElfW(Sym)& symbol)
+{
+    return ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && symbol.st_shndx != SHN_UNDEF && symbol.st_value != 0;
+}
+
+bool isNamedBy(const SRelocationTables& tables, const ElfW(Sym)& symbol, const char* prefix)
+{
+    return std::strncmp(tables.Names + symbol.st_name, prefix, std::strlen(prefix)) == 0;
+}
+
+// The part's range relative to the library's base.
+SCodeRange partOf(const SRelocationTables& tables, std::size_t count, const char* prefix)
+{
+    SCodeRange part{UINTPTR_MAX, 0};
+    std::uintptr_t lastEnd = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ElfW(Sym)& symbol = tables.Symbols[i];
+        if (!isFunction(symbol) || !isNamedBy(tables, symbol, prefix))
+            continue;
+        part.Begin = std::min<std::uintptr_t>(part.Begin, symbol.st_value);
+        if (symbol.st_value >= part.End) {
+            part.End = symbol.st_value;
+            lastEnd = symbol.st_value + symbol.st_size;
+        }
+    }
+    if (part.End == 0)
+        return {};
+    std::uintptr_t next = UINTPTR_MAX;
+    for (std::size_t i = 0; i < count; ++i) {
+        const ElfW(Sym)& symbol = tables.Symbols[i];
+        if (isFunction(symbol) && symbol.st_value > part.End && !isNamedBy(tables, symbol, prefix))
+            next = std::min<std::uintptr_t>(next, symbol.st_value);
+    }
+    part.End = next == UINTPTR_MAX ? lastEnd : next;
+    return part;
+}
+
+struct SFrameSearch
+{
+    SCodeRange Code;
+    int FramesLeft;
+    bool Found;
+};
+
+// A frame's address is where it returns to: just past its call.
+_Unwind_Reason_Code searchFrame(_Unwind_Context* context, void* data)
+{
+    SFrameSearch& search = *static_cast<SFrameSearch*>(data);
+    const std::uintptr_t address = _Unwind_GetIP(context);
+    search.Found = address > search.Code.Begin && address <= search.Code.End;
+    return search.Found || --search.FramesLeft <= 0 ? _URC_END_OF_STACK : _URC_NO_REASON;
+}
+
 } // namespace
+
+bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& part)
+{
+    SLoadedLibrary library;
+    library.Name = libraryName;
+    if (!dl_iterate_phdr(findLibrary, &library) || !library.Dynamic)
+        return false;
+    const SRelocationTables tables = readTables(library);
+    if (!tables.Symbols || !tables.Names || !tables.SymbolHash)
+        return false;
+    const SCodeRange found = partOf(tables, symbolCount(tables.SymbolHash), symbolPrefix);
+    if (found.End == 0)
+        return false;
+    part = {library.Base + found.Begin, library.Base + found.End};
+    return true;
+}
+
+bool isCalledFrom(const SCodeRange& code, int frames)
+{
+    SFrameSearch search = {code, frames, false};
+    _Unwind_Backtrace(searchFrame, &search);
+    return search.Found;
+}
 
 bool redirect(const char* libraryName, const SReplacement* replacements, std::size_t count)
 {
@@ -176,6 +277,16 @@ bool redirect(const char* libraryName, const SReplacement* replacements, std::si
 #else
 
 bool redirect(const char*, const SReplacement*, std::size_t)
+{
+    return false;
+}
+
+bool findPart(const char*, const char*, SCodeRange&)
+{
+    return false;
+}
+
+bool isCalledFrom(const SCodeRange&, int)
 {
     return false;
 }

@@ -36,5 +36,16 @@ bool redirect(const char* libraryName, const SReplacement* replacements, std::si
     return redirected;
 }
 
+// The program that the static library is linked into keeps no symbol table: no part is found.
+bool findPart(const char*, const char*, SCodeRange&)
+{
+    return false;
+}
+
+bool isCalledFrom(const SCodeRange&, int)
+{
+    return false;
+}
+
 } // namespace librarySlots
 } // namespace tarn

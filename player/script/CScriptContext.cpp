@@ -24,6 +24,14 @@ namespace {
 // elements, string characters, typed array data, sources and compiled scripts).
 const u64 HeapLimitBytes = CDocumentMemory::KeptScriptBytes;
 
+// The library's regular-expression engine cannot survive a refused allocation. Its own bounds
+// hold it instead: a backtracking stack of at most 64 MB (it doubles, so 96 MB at its last
+// growth), past which the match fails as too much recursion, and the memory its patterns take
+// to parse and compile, which it gives back as each ends.
+const char RegExpEngineSymbols[] = "_ZN2v88internal";
+const size_t RegExpRequestBytes = 64ull << 20;
+const size_t RegExpReserveBytes = 256ull << 20;
+
 // How often the watchdog looks at the run going and has its memory checked; a script
 // allocating without pause goes about this long past the limit at most.
 const u32 PollMilliseconds = 2;
@@ -85,6 +93,8 @@ CScriptContext::SLibrary::SLibrary()
     if (!Capped)
         logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
                 LOG_WARNING);
+    if (Capped)
+        spareLibraryPart(TARN_SCRIPT_LIBRARY_FILE, RegExpEngineSymbols, RegExpRequestBytes, RegExpReserveBytes);
     tellLibraryOfOneProcessor(TARN_SCRIPT_LIBRARY_FILE);
     Started = JS_Init();
     if (Started && !create() && Context) {

@@ -10,6 +10,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/scene/ISceneManager.h"
+#include "player/memory/libraryAllocationCap.h"
 #include "player/memory/soundAllocations.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/engineNatives.h"
@@ -502,9 +503,16 @@ void CSpidermonkeyScriptEngine::reportPendingException()
         return;
     JS::ExceptionStack exception(Context);
     if (JS::StealPendingExceptionStack(Context, &exception)) {
+        // A thrown value other than an object runs no script as it is told, and the
+        // out-of-memory error is one: its report is not refused past the run's memory.
+        const bool runsNoScript = !exception.exception().isObject();
+        if (runsNoScript)
+            pauseAllocationBudget();
         JS::ErrorReportBuilder report(Context);
         if (report.init(Context, exception, JS::ErrorReportBuilder::WithSideEffects))
             reportScriptError(report.report(), report.toStringResult().c_str());
+        if (runsNoScript)
+            resumeAllocationBudget();
     }
     JS_ClearPendingException(Context);
 }

@@ -324,6 +324,34 @@ TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
     }
 }
 
+// The library's regular-expression engine cannot survive a refused allocation: its own bounds
+// hold its backtracking stack and the memory its patterns take to parse and compile. A match or
+// a pattern past the run's memory stops the run as out of memory, within those bounds, and the
+// document goes on.
+TEST_F(ScriptTest, RegularExpressionsPastTheLimitStopTheRun)
+{
+    std::string propertyEscapes = "/";
+    for (int i = 0; i < 3000; ++i)
+        propertyEscapes += "\\p{L}";
+    const std::string statements[] = {
+        "/^(?:a|aa)*c$/.test('a'.repeat(3000000));",
+        "/[\\u{10000}-\\u{10FFFF}]+/u.test('\\u{10000}'.repeat(1000000));",
+        "new RegExp('\\\\p{L}'.repeat(3000), 'u').test('x');",
+        propertyEscapes + "/u.test('x');",
+        "new RegExp('(?:a|b)'.repeat(100000));",
+    };
+    for (const std::string& statement : statements) {
+        resetPeakResident();
+        const long peakBefore = peakResidentKilobytes();
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode(statement.c_str())) << statement.substr(0, 80);
+        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], "<no filename>:0:uncaught exception: out of memory\n")
+            << statement.substr(0, 80);
+        EXPECT_LT(peakResidentKilobytes() - peakBefore, 384 * 1024) << statement.substr(0, 80);
+    }
+    EXPECT_TRUE(holds("/^(?:a|aa)*$/.test('a'.repeat(100000))"));
+}
+
 // The number a script noted last.
 int Noted = 0;
 
