@@ -15,17 +15,19 @@ namespace {
 
 // The program marks one part of the static libraries it links: the linker sorts the sections
 // of their functions (".text$" and the symbol's name) by name, so the functions whose symbol
-// names begin with the prefix lie between the sections named by the prefix and by the prefix
-// and a character after any that a name may have.
+// names begin with the prefix lie between a section named by the prefix and one named by the
+// prefix and "~", which sorts after any character that a name may have there (one the compiler
+// cannot name: the assembler takes it quoted).
 const char MarkedPartPrefix[] = "_ZN2v88internal";
-__attribute__((section(".text$_ZN2v88internal"), noinline, used)) void markedPartBegin()
-{
-    __asm__ volatile("");
-}
-__attribute__((section(".text$_ZN2v88internal~"), noinline, used)) void markedPartEnd()
-{
-    __asm__ volatile("");
-}
+extern "C" void tarnMarkedPartBegin() __asm__("tarnMarkedPartBegin");
+extern "C" void tarnMarkedPartEnd() __asm__("tarnMarkedPartEnd");
+__asm__(".section \".text$_ZN2v88internal\", \"x\"\n"
+        "tarnMarkedPartBegin:\n"
+        "\tret\n"
+        ".section \".text$_ZN2v88internal~\", \"x\"\n"
+        "tarnMarkedPartEnd:\n"
+        "\tret\n"
+        ".text\n");
 
 const SSlotSet* setOf(const char* libraryName)
 {
@@ -58,7 +60,7 @@ bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& par
 {
     if (!setOf(libraryName) || std::strcmp(symbolPrefix, MarkedPartPrefix) != 0)
         return false;
-    part = {reinterpret_cast<std::uintptr_t>(&markedPartBegin), reinterpret_cast<std::uintptr_t>(&markedPartEnd)};
+    part = {reinterpret_cast<std::uintptr_t>(&tarnMarkedPartBegin), reinterpret_cast<std::uintptr_t>(&tarnMarkedPartEnd)};
     return true;
 }
 
