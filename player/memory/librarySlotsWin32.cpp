@@ -2,12 +2,32 @@
 
 #include "player/memory/librarySlotSetsWin32.h"
 
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace tarn {
 namespace librarySlots {
 
 namespace {
+
+// The program marks one part of the static libraries it links: the linker sorts the sections
+// of their functions (".text$" and the symbol's name) by name, so the functions whose symbol
+// names begin with the prefix lie between a section named by the prefix and one named by the
+// prefix and "~", which sorts after any character that a name may have there (one the compiler
+// cannot name: the assembler takes it quoted).
+const char MarkedPartPrefix[] = "_ZN2v88internal";
+extern "C" void tarnMarkedPartBegin() __asm__("tarnMarkedPartBegin");
+extern "C" void tarnMarkedPartEnd() __asm__("tarnMarkedPartEnd");
+__asm__(".section \".text$_ZN2v88internal\", \"x\"\n"
+        "tarnMarkedPartBegin:\n"
+        "\tret\n"
+        ".section \".text$_ZN2v88internal~\", \"x\"\n"
+        "tarnMarkedPartEnd:\n"
+        "\tret\n"
+        ".text\n");
 
 const SSlotSet* setOf(const char* libraryName)
 {
@@ -36,14 +56,23 @@ bool redirect(const char* libraryName, const SReplacement* replacements, std::si
     return redirected;
 }
 
-// The program that the static library is linked into keeps no symbol table: no part is found.
-bool findPart(const char*, const char*, SCodeRange&)
+bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& part)
 {
-    return false;
+    if (!setOf(libraryName) || std::strcmp(symbolPrefix, MarkedPartPrefix) != 0)
+        return false;
+    part = {reinterpret_cast<std::uintptr_t>(&tarnMarkedPartBegin), reinterpret_cast<std::uintptr_t>(&tarnMarkedPartEnd)};
+    return true;
 }
 
-bool isCalledFrom(const SCodeRange&, int)
+bool isCalledFrom(const SCodeRange& code, int frames)
 {
+    void* addresses[64];
+    const USHORT found = RtlCaptureStackBackTrace(0, static_cast<ULONG>(std::min(frames, 64)), addresses, nullptr);
+    for (USHORT frame = 0; frame < found; ++frame) {
+        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(addresses[frame]);
+        if (address > code.Begin && address <= code.End)
+            return true;
+    }
     return false;
 }
 

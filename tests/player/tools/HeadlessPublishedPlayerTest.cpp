@@ -453,6 +453,35 @@ TEST_F(HeadlessPublishedPlayer, EndsPromptlyWhileItsScriptsAllocateWithoutEnd)
     EXPECT_EQ("spinning", Folder.read("spinning.txt"));
 }
 
+// A regular expression whose backtracking passes the scripts' memory stops its run only: the
+// document goes on counting and storing, and ends with 0 and its stores.
+TEST_F(HeadlessPublishedPlayer, ARegularExpressionPastTheScriptsMemoryLosesNoStore)
+{
+    const CScopedRegistry registry;
+    const std::string program = publishDocument(writeCountingDocument());
+    const std::string script = "-script:" + Folder.write("match.js",
+                                                         "var frames = 0;\n"
+                                                         "function onFrame() {\n"
+                                                         "  if (++frames != 3) return;\n"
+                                                         "  vqbWriteFileContent('" + Folder.file("matching") + "', 'matching');\n"
+                                                         "  /^(?:a|aa)*c$/.test('a'.repeat(3000000));\n"
+                                                         "  vqbWriteFileContent('" + Folder.file("matched") + "', 'matched');\n"
+                                                         "}\n"
+                                                         "vqbRegisterOnFrameEvent('onFrame');\n");
+    const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
+    ASSERT_GT(player, 0);
+    for (int waited = 0; Folder.read("matching").empty() && waited < PATIENCE_MS; waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    const int countAtMatch = std::atoi(Folder.read("count").c_str());
+    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countAtMatch + 3 && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    expectLastCountStored(waitForEnd(player, Folder));
+    EXPECT_EQ("matching", Folder.read("matching"));
+    EXPECT_EQ("", Folder.read("matched"));
+}
+
 // Asked to end, the player writes the stores that wait: the registry then holds the count
 // last stored, whenever the request came. (Stores are written at most about once a second, so
 // the last of ten a second mostly waits for the end.) The request also stops the scripts: a
