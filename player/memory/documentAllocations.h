@@ -55,6 +55,26 @@ std::int64_t takeAllocationAccountPeak(std::uint32_t account);
 // installs: callers use that class.
 std::uint32_t switchAllocationOwner(std::uint32_t owner);
 
+// While it lives, a block that the calling thread allocates for the account and that would take
+// the account past its bound is refused before it is taken: operator new throws
+// std::bad_alloc (the new handler is not called), the nothrow forms give null. Another thread's
+// blocks are not refused. NoAllocationAccount refuses nothing: work nested in a refusing one
+// that cannot survive a refusal opens one so.
+class CBoundRefusal
+{
+public:
+    explicit CBoundRefusal(std::uint32_t account);
+    ~CBoundRefusal();
+    CBoundRefusal(const CBoundRefusal&) = delete;
+    CBoundRefusal& operator=(const CBoundRefusal&) = delete;
+
+    // How many blocks the calling thread was refused so.
+    static std::uint64_t refusals();
+
+private:
+    std::uint32_t Previous;
+};
+
 // A block and what it took from the system allocator; null when there was no memory.
 struct SGivenBlock
 {

@@ -208,9 +208,10 @@ scene::ISceneNode* CQueltMeshSceneNode::clone(scene::ISceneNode* newParent, scen
     CQueltMeshSceneNode* copy = new CQueltMeshSceneNode(listener, Mesh, newParent ? newParent : Parent,
                                                         newManager ? newManager : SceneManager, ID,
                                                         RelativeTranslation, RelativeRotation, RelativeScale);
-    copy->cloneMembers(this, newManager);
-    copyMeshNodeMembersTo(copy, true);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copyMeshNodeMembersTo(copy, true);
+    });
 }
 
 void CQueltMeshSceneNode::serialize(CQueltSerializer* writer)

@@ -111,9 +111,10 @@ scene::ISceneNode* CQueltSkyBoxSceneNode::clone(scene::ISceneNode* newParent, sc
 {
     CQueltSkyBoxSceneNode* copy = new CQueltSkyBoxSceneNode(listener, newParent ? newParent : Parent,
                                                             newManager ? newManager : SceneManager, ID);
-    copy->cloneMembers(this, newManager);
-    copyMeshNodeMembersTo(copy, false);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copyMeshNodeMembersTo(copy, false);
+    });
 }
 
 void CQueltSkyBoxSceneNode::deserialize(CQueltDeserializer* reader)

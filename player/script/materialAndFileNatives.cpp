@@ -29,9 +29,6 @@ namespace tarn {
 
 namespace {
 
-// Bytes per character that a file name's copies hold at once: narrow, and twice in wide
-// characters (see CNativeArguments::fileName).
-const u64 FILE_NAME_COPY_BYTES = 1 + 2 * sizeof(wchar_t);
 
 // A material native's texts: the node and count texts, and the one of a bad material index.
 struct SMaterialMessages
@@ -228,7 +225,8 @@ s32 vqbReadFileContent(IScriptEngine* engine)
 }
 
 // Script texts are already one byte per character, so the content is written as it came, from
-// a copy that room is asked for before the file is opened, and the name's in wide characters.
+// a copy made before the file is opened (a copy past the bound fails the call and leaves the
+// file as it was), and the name's in wide characters.
 s32 vqbWriteFileContent(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -236,15 +234,12 @@ s32 vqbWriteFileContent(IScriptEngine* engine)
         logNativeMessage(engine, "Could not write file content, wrong amount of parameters.");
         return 0;
     }
-    const u64 copies = arguments.textLength(0) * FILE_NAME_COPY_BYTES + arguments.textLength(1);
-    if (!hasRoomForCopies(engine, copies, "vqbWriteFileContent"))
-        return 0;
+    const core::stringc content = arguments.text(1);
     io::IWriteFile* file = io::createWriteFile(arguments.fileName(0).c_str(), false);
     if (!file) {
         logNativeMessage(engine, "Could not open file for writing file content.");
         return 0;
     }
-    const core::stringc content = arguments.text(1);
     file->write(content.c_str(), content.size());
     file->drop();
     return 0;

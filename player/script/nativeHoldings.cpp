@@ -1,5 +1,6 @@
 #include "player/script/nativeHoldings.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
@@ -14,20 +15,14 @@
 
 namespace tarn {
 
+// The message is no document's: it is made at the bound.
 void refuseForHoldings(IScriptEngine* engine, const c8* nativeName)
 {
+    const core::CAllocationOwner uncounted(NoAllocationAccount);
     const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
     const std::string message =
         std::string(nativeName) + ": what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB";
     engine->failCall(message.c_str());
-}
-
-bool hasRoomForCopies(IScriptEngine* engine, u64 bytes, const c8* nativeName)
-{
-    if (engine->getDocumentMemory().hasRoom(bytes))
-        return true;
-    refuseForHoldings(engine, nativeName);
-    return false;
 }
 
 namespace {

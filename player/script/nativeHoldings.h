@@ -21,11 +21,6 @@ class IVideoDriver;
 // Fails the call of the native as past the bound, as a script error.
 void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
 
-// Whether the natives have room for bytes more, asked before a call makes the copies of its
-// texts that take them (what it keeps and what it lets go before it returns): without room the
-// call fails as past the bound, and makes none.
-bool hasRoomForCopies(IScriptEngine* engine, u64 bytes, const c8* nativeName);
-
 // The driver's texture of the file for the native's call; a texture that the call loads,
 // with what the driver keeps for it, counts for the document; past the bound it is removed
 // again, the call fails and this is null. Null also when the texture cannot be loaded.

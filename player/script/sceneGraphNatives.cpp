@@ -24,11 +24,6 @@ namespace {
 const u32 AUTHORED_ANIMATED_MESH = scene::makeSceneNodeTypeCode('q', 'a', 'n', 'm');
 const s32 COLLISION_BEHAVIOUR = 103;
 
-// What setting a property holds at once at most: copies of its name, and bytes per character of
-// its text (the call's and the property list's copies, and the node's own, which an overlay
-// keeps also in wide characters to draw it).
-const u64 PROPERTY_NAME_COPIES = 4;
-const u64 PROPERTY_TEXT_COPY_BYTES = 3 + sizeof(wchar_t);
 
 const SNativeMessages CHILD_COUNT = {"Could not get child count, provided scene node is invalid.",
                                      "Could not get child count, wrong amount of parameters."};
@@ -51,9 +46,21 @@ io::IAttributes* propertiesOf(IScriptEngine* engine, scene::ISceneNode* node)
     TarnwickDevice* device = engine->getDevice();
     video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
     io::IAttributes* properties = device->getFileSystem()->createEmptyAttributes(driver);
-    node->serializeAttributes(properties);
+    try {
+        node->serializeAttributes(properties);
+    } catch (...) {
+        properties->drop();
+        throw;
+    }
     return properties;
 }
+
+// Drops a node's properties as the call ends, also where an allocation failed on the way.
+struct SHeldProperties
+{
+    io::IAttributes* List;
+    ~SHeldProperties() { List->drop(); }
+};
 
 scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
 {
@@ -159,12 +166,9 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     scene::ISceneNode* node = checkedNode(engine, arguments, 3, SET_PROPERTY, 5);
     if (!node)
         return 0;
-    const u64 copies =
-        PROPERTY_NAME_COPIES * arguments.textLength(1) + PROPERTY_TEXT_COPY_BYTES * arguments.textLength(2);
-    if (!hasRoomForCopies(engine, copies, "vqbSetSceneNodeProperty"))
-        return 0;
     const core::stringc name = arguments.text(1);
-    io::IAttributes* properties = propertiesOf(engine, node);
+    const SHeldProperties held{propertiesOf(engine, node)};
+    io::IAttributes* properties = held.List;
     const s32 index = properties->findAttribute(name.c_str());
     const bool isVector = index >= 0 && properties->getAttributeType(index) == io::EAT_VECTOR3D &&
                           arguments.count() == 5;
@@ -177,7 +181,6 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     } else {
         setTextProperty(engine, node, properties, name, value);
     }
-    properties->drop();
     return 0;
 }
 

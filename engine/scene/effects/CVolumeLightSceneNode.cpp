@@ -200,9 +200,10 @@ ISceneNode* CVolumeLightSceneNode::clone(ISceneNode* newParent, ISceneManager* n
     CVolumeLightSceneNode* copy = new CVolumeLightSceneNode(
         newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID, DivisionsU, DivisionsV,
         FootColour, TailColour, RelativeTranslation, core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
-    copy->cloneMembers(this, newManager);
-    copy->LightMesh->Material = LightMesh->Material;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->LightMesh->Material = LightMesh->Material;
+    });
 }
 
 void CVolumeLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

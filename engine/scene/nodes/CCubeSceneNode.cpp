@@ -81,9 +81,10 @@ ISceneNode* CCubeSceneNode::clone(ISceneNode* newParent, ISceneManager* newManag
 {
     CCubeSceneNode* copy = new CCubeSceneNode(Size, newParent ? newParent : Parent,
                                               newManager ? newManager : SceneManager, ID, RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->getMaterial(0) = getMaterial(0);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->getMaterial(0) = getMaterial(0);
+    });
 }
 
 void CCubeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

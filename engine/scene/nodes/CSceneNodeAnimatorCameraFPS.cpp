@@ -108,8 +108,9 @@ ISceneNodeAnimator* CSceneNodeAnimatorCameraFPS::createClone(ISceneNode* /*node*
 {
     CSceneNodeAnimatorCameraFPS* copy =
         new CSceneNodeAnimatorCameraFPS(CursorControl, RotateSpeed, MoveSpeed, JumpSpeed, nullptr, 0, NoVerticalMovement);
-    copy->setKeyMap(KeyMap.const_pointer(), KeyMap.size());
-    return copy;
+    return finishClone(copy, [&] {
+        copy->setKeyMap(KeyMap.const_pointer(), KeyMap.size());
+    });
 }
 
 } // namespace scene

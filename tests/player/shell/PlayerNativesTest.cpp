@@ -507,56 +507,178 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
     EXPECT_TRUE(consoleShows(*Player, "short"));
 }
 
-// A call given a long text asks for room for the copies it makes on the way before it makes
-// them: the account never stands past the bound while it runs, whatever room the natives have
-// left, whether the call is refused (and changes nothing) or takes what it keeps.
-TEST_F(PlayerNatives, ACallGivenALongTextNeverTakesTheAccountPastTheBound)
+// The most the account held during a call, between the calls of these natives.
+u64 PeakDuringCall = 0;
+
+s32 startPeak(IScriptEngine* engine)
+{
+    engine->getDocumentMemory().takePeak();
+    return 0;
+}
+
+s32 endPeak(IScriptEngine* engine)
+{
+    PeakDuringCall = engine->getDocumentMemory().takePeak();
+    return 0;
+}
+
+// Every native call that makes copies (of texts on their way to a variable, a property, the
+// console or a file; of nodes with their children, behaviours, text or particles) is refused an
+// allocation that would take the account past the bound before it is made, and so are the
+// copies and bullets that a copy's behaviours make in the scene's passes: the account never
+// stands past the bound, whatever room is left, from none to 12 MB. A refused call fails with
+// the bound's error and leaves the account, the scene, the variables and the file as they were.
+TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
 {
     start(true);
-    addTextOverlay();
+    CQuelt2DOverlayNode* overlay = addTextOverlay();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* root = room->getRootSceneNode();
+    scene::ISceneNode* wall = room->getSceneNodeFromName("wall");
+    scene::ISceneNodeAnimator* click = new scene::CQueltAnimatorOnClick(room, wall);
+    wall->addAnimator(click);
+    click->drop();
+    CQueltParticleSystemSceneNode* fountain =
+        new CQueltParticleSystemSceneNode(nullptr, root, room, -1, core::vector3df(0, 0, 5));
+    fountain->setName("fountain");
+    fountain->drop();
+    scene::ISceneNode* holder = room->addEmptySceneNode();
+    holder->setName("holder");
+    wall->clone(holder, room);
+    room->addEmptySceneNode(holder);
     const u64 length = 1u << 20;
     const std::string written = Folder.file("written.txt");
     // The overlay's font is made with its first text.
     ASSERT_TRUE(run("var text = new Array(" + std::to_string(length + 1) + ").join('x'), error;"
                     "var wall = vqbGetSceneNodeFromName('wall'), overlay = vqbGetSceneNodeFromName('overlay');"
+                    "var fountain = vqbGetSceneNodeFromName('fountain'), holder = vqbGetSceneNodeFromName('holder');"
                     "vqbSetSceneNodeProperty(overlay, 'Text', 'first');"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    Player->getScriptEngine()->registerFunction(startPeak, "startPeak");
+    Player->getScriptEngine()->registerFunction(endPeak, "endPeak");
+    const auto call = [this](const std::string& code) {
+        return [this, code] {
+            EXPECT_TRUE(run("error = ''; startPeak(); try { " + code + "; } catch (e) { error = String(e); } endPeak();"));
+        };
+    };
+    // A copy's behaviours: one copying the wall, one shooting its copies as bullets.
+    wall->setID(7);
+    CVQActionCloneSceneNode* cloning = new CVQActionCloneSceneNode();
+    cloning->Node.CurrentNode = true;
+    CVQActionShoot* shooting = new CVQActionShoot();
+    shooting->BulletType = CVQActionShoot::EBT_SCENE_NODE_CLONE;
+    shooting->BulletNodeId = 7;
+    shooting->ShooterNodeId = 7;
+    const auto pass = [&](IVQAction* action) {
+        return [&, action] {
+            const core::CAllocationOwner owner(memory.account());
+            memory.takePeak();
+            action->execute(wall, room);
+            PeakDuringCall = memory.takePeak();
+        };
+    };
     const struct
     {
-        std::string Call;
+        std::string What;
+        std::function<void()> Make;
+        // Null for work of the scene's passes, which fails silently.
         const char* Native;
-    } calls[] = {
-        {"vqbSetVelquardVariable('v', text)", "vqbSetVelquardVariable"},
-        {"vqbSetVelquardVariable(text, 1)", "vqbSetVelquardVariable"},
-        {"vqbSetSceneNodeProperty(wall, 'Name', text)", "vqbSetSceneNodeProperty"},
-        {"vqbSetSceneNodeProperty(overlay, 'Text', text)", "vqbSetSceneNodeProperty"},
-        {"print(text)", "print"},
-        {"vqbWriteFileContent('" + written + "', text)", "vqbWriteFileContent"},
+    } cases[] = {
+        {"a variable's text", call("vqbSetVelquardVariable('v', text)"), "vqbSetVelquardVariable"},
+        {"a variable's name", call("vqbSetVelquardVariable(text, 1)"), "vqbSetVelquardVariable"},
+        {"a node's name", call("vqbSetSceneNodeProperty(wall, 'Name', text)"), "vqbSetSceneNodeProperty"},
+        {"an overlay's text", call("vqbSetSceneNodeProperty(overlay, 'Text', text)"), "vqbSetSceneNodeProperty"},
+        {"a console line", call("print(text)"), "print"},
+        {"a file's content", call("vqbWriteFileContent('" + written + "', text)"), "vqbWriteFileContent"},
+        {"a copy with a behaviour", call("vqbCloneSceneNode(wall)"), "vqbCloneSceneNode"},
+        {"a copy of an overlay", call("vqbCloneSceneNode(overlay)"), "vqbCloneSceneNode"},
+        {"a copy of particles", call("vqbCloneSceneNode(fountain)"), "vqbCloneSceneNode"},
+        {"a copy with children", call("vqbCloneSceneNode(holder)"), "vqbCloneSceneNode"},
+        {"a behaviour's copy", pass(cloning), nullptr},
+        {"a bullet", pass(shooting), nullptr},
     };
-    std::vector<u64> roomsLeft = {441};
+    struct SState
+    {
+        u64 Held;
+        std::vector<scene::ISceneNode*> Children;
+        std::string Text, Name, Variable;
+        bool Written;
+    };
+    const auto state = [&] {
+        SState now{memory.held(), {}, overlay->getText().c_str(), wall->getName(), "", std::filesystem::exists(written)};
+        for (scene::ISceneNode* child : root->getChildren())
+            now.Children.push_back(child);
+        if (IVQVariable* variable = Player->getVariable("v", false)) {
+            now.Variable = variable->getString();
+            variable->drop();
+        }
+        return now;
+    };
+    // Every few bytes up to a copy of a node and more, then by half a text's length.
+    std::vector<u64> roomsLeft;
+    for (u64 bytes = 0; bytes <= 4096; bytes += 16)
+        roomsLeft.push_back(bytes);
     for (u64 halves = 1; halves <= 24; ++halves)
         roomsLeft.push_back(halves * length / 2);
-    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
-    for (const auto& c : calls) {
+    // What the calls grow to hold one more (the list of variables, the scene's lists) is grown
+    // first: a refused call leaves storage that it grew, as a call that was made would. The
+    // variables are left to be made in the sweep.
+    ASSERT_TRUE(run("vqbSetVelquardVariable('w', 1);"));
+    for (const auto& c : cases) {
+        if (c.Native && std::string(c.Native) == "vqbSetVelquardVariable")
+            continue;
+        const std::vector<scene::ISceneNode*> children = state().Children;
+        c.Make();
+        for (scene::ISceneNode* child : state().Children)
+            if (std::find(children.begin(), children.end(), child) == children.end())
+                child->remove();
+    }
+    for (const auto& c : cases) {
+        u32 refused = 0;
         for (const u64 roomLeft : roomsLeft) {
-            SCOPED_TRACE(c.Call + " with " + std::to_string(roomLeft) + " bytes of room");
+            SCOPED_TRACE(c.What + " with " + std::to_string(roomLeft) + " bytes of room");
             std::filesystem::remove(written);
+            // Room for the child's place among the root's children is there already.
+            room->addEmptySceneNode()->remove();
             const s64 filler = static_cast<s64>(memory.bound() - memory.held() - roomLeft);
             memory.addMeasured(filler);
-            memory.takePeak();
-            ASSERT_TRUE(run("error = ''; try { " + c.Call + "; } catch (e) { error = String(e); }"));
-            EXPECT_LE(memory.takePeak(), memory.bound());
+            // A frame lets go of the behaviours of copies that were refused before.
+            runFrames(1);
+            const SState before = state();
+            c.Make();
+            EXPECT_LE(PeakDuringCall, memory.bound());
+            runFrames(1);
+            const SState after = state();
             memory.addMeasured(-filler);
-            if (roomLeft == 441) {
+            const bool made = after.Children.size() > before.Children.size()
+                || (c.Native && holds("error === ''"));
+            for (scene::ISceneNode* child : after.Children)
+                if (std::find(before.Children.begin(), before.Children.end(), child) == before.Children.end())
+                    child->remove();
+            if (made)
+                continue;
+            ++refused;
+            // A refused call leaves everything as it was.
+            EXPECT_EQ(after.Held, before.Held);
+            EXPECT_EQ(after.Children, before.Children);
+            EXPECT_EQ(after.Text, before.Text);
+            EXPECT_EQ(after.Name, before.Name);
+            EXPECT_EQ(after.Variable, before.Variable);
+            EXPECT_EQ(after.Written, before.Written);
+            if (c.Native) {
                 EXPECT_TRUE(holds("error === 'Error: " + std::string(c.Native)
                                   + ": what natives hold for the scripts would pass 64 MB'"));
-                EXPECT_FALSE(std::filesystem::exists(written));
             }
         }
-        EXPECT_TRUE(holds("error === ''")) << c.Call << " with room for its copies";
+        EXPECT_GT(refused, 0u) << c.What;
+        EXPECT_LT(refused, roomsLeft.size()) << c.What << " is made with room for it";
     }
+    cloning->drop();
+    shooting->drop();
     EXPECT_TRUE(holds("vqbGetVelquardVariable('v') === text"));
     EXPECT_TRUE(holds("vqbGetSceneNodeProperty(overlay, 'Text') === text"));
     EXPECT_TRUE(holds("vqbGetSceneNodeProperty(wall, 'Name') === text"));
+    ASSERT_TRUE(run("vqbWriteFileContent('" + written + "', text);"));
     EXPECT_EQ(length, std::filesystem::file_size(written));
 }
 
@@ -572,8 +694,9 @@ TEST_F(PlayerNatives, APictureThroughANodePropertyIsRefusedAsALoadedOneIs)
     overlay->drop();
     const std::string small = Folder.write("small.ppm", "P3\n1 1\n255\n255 0 0\n");
     const std::string large = Folder.write("large.ppm", "P6\n4096 4096\n255\n");
+    ASSERT_TRUE(run("var overlay = vqbGetSceneNodeFromName('overlay');"));
     const auto setImage = [&](const std::string& file) {
-        return "(function() { try { vqbSetSceneNodeProperty(vqbGetSceneNodeFromName('overlay'), 'Image', '" + file +
+        return "(function() { try { vqbSetSceneNodeProperty(overlay, 'Image', '" + file +
                "'); } catch (e) { return String(e); } return 'set'; })()";
     };
     video::IVideoDriver* driver = Player->getDevice()->getVideoDriver();
