@@ -41,6 +41,19 @@ private:
     const c8* DebugName;
 };
 
+// Runs step, which hands the caller's reference of object on; a failure on the way (an
+// exception, such as a refused allocation) drops that reference and goes on.
+template <class TStep>
+void dropIfThrows(const IReferenceCounted* object, TStep step)
+{
+    try {
+        step();
+    } catch (...) {
+        object->drop();
+        throw;
+    }
+}
+
 } // namespace tarn
 
 #endif // TARN_CORE_I_REFERENCE_COUNTED_H

@@ -144,12 +144,7 @@ const wchar_t* CAttributes::getAttributeTypeString(const c8* attributeName) cons
 // An attribute that the list has no room for is dropped, and the failed allocation goes on.
 void CAttributes::append(IAttribute* attribute)
 {
-    try {
-        Attributes.push_back(attribute);
-    } catch (...) {
-        attribute->drop();
-        throw;
-    }
+    dropIfThrows(attribute, [&] { Attributes.push_back(attribute); });
 }
 
 void CAttributes::addInt(const c8* attributeName, s32 value)

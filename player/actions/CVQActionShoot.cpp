@@ -240,12 +240,7 @@ void CVQActionShoot::launchBullet(scene::ISceneNode* copy, const core::line3df& 
                                              true, false, true, sceneManager);
     flight->setBulletTest(shooter, Damage);
     flight->setActionWhenDone(ActionOnImpact);
-    try {
-        copy->addAnimator(flight);
-    } catch (...) {
-        flight->drop();
-        throw;
-    }
+    dropIfThrows(flight, [&] { copy->addAnimator(flight); });
     flight->drop();
 }
 

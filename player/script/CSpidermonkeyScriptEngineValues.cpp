@@ -119,13 +119,10 @@ const CSpidermonkeyScriptEngine::SObjectArgument* CSpidermonkeyScriptEngine::fin
 io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
 {
     io::IAttributes* arguments = new io::CAttributes();
-    try {
+    dropIfThrows(arguments, [&] {
         for (u32 i = 0; i < Call->Values.length(); ++i)
             addArgument(arguments, i);
-    } catch (...) {
-        arguments->drop();
-        throw;
-    }
+    });
     return arguments;
 }
 

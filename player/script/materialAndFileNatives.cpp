@@ -97,8 +97,9 @@ s32 vqbGetSceneNodeMaterialProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     video::SMaterial* material = checkedMaterial(engine, arguments, 3, GET_MATERIAL);
+    const core::stringc name = arguments.text(2);
     io::IAttributes* properties = material ? videoDriverOf(engine)->createAttributesFromMaterial(*material) : nullptr;
-    returnAttributeValueOrFalse(engine, properties, arguments.text(2).c_str());
+    returnAttributeValueOrFalse(engine, properties, name.c_str());
     return 0;
 }
 
@@ -111,11 +112,11 @@ s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
     if (!material)
         return 0;
     video::IVideoDriver* driver = videoDriverOf(engine);
-    io::IAttributes* properties = driver->createAttributesFromMaterial(*material);
-    if (setAttributeForScript(engine, driver, properties, arguments.text(2).c_str(), arguments.text(3).c_str(),
-                              "vqbSetSceneNodeMaterialProperty"))
-        driver->fillMaterialStructureFromAttribute(*material, properties);
-    properties->drop();
+    const core::stringc name = arguments.text(2);
+    const core::stringc value = arguments.text(3);
+    const SHeldAttributes held{driver->createAttributesFromMaterial(*material)};
+    if (setAttributeForScript(engine, driver, held.List, name.c_str(), value.c_str(), "vqbSetSceneNodeMaterialProperty"))
+        driver->fillMaterialStructureFromAttribute(*material, held.List);
     return 0;
 }
 
@@ -170,6 +171,9 @@ s32 vqbPlaySound(IScriptEngine* engine)
     const std::uint64_t refusedBefore = refusedSoundBlocks();
     const u64 refusedModulesBefore = wavrel::moduleRefusals().Count;
     const core::stringc fileName = arguments.text(0);
+    // The sound library is not made to be refused halfway: a start runs unrefused, measured and
+    // stopped again past the bound.
+    const CBoundRefusal unrefused(NoAllocationAccount);
     wavrel::ISound* played = sound->playFile(fileName.c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
     if (!played) {
         const wavrel::SModuleRefusals refusedModules = wavrel::moduleRefusals();

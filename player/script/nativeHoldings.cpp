@@ -15,6 +15,11 @@
 
 namespace tarn {
 
+SHeldAttributes::~SHeldAttributes()
+{
+    List->drop();
+}
+
 // The message is no document's: it is made at the bound.
 void refuseForHoldings(IScriptEngine* engine, const c8* nativeName)
 {
@@ -62,6 +67,9 @@ video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* 
     if (video::ITexture* loaded = cachedTexture(engine, driver, fileName))
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
+    // The driver's loaders are not made to be refused halfway: a load runs unrefused, measured
+    // and removed again past the bound.
+    const CBoundRefusal unrefused(NoAllocationAccount);
     const u64 before = memory.held();
     // A picture is refused before it is decoded when its pixels alone would pass one
     // statement's bound or what room the natives have left.

@@ -18,6 +18,13 @@ class ITexture;
 class IVideoDriver;
 } // namespace video
 
+// Holds an attribute list until the call ends, also where an allocation failed on the way.
+struct SHeldAttributes
+{
+    io::IAttributes* List;
+    ~SHeldAttributes();
+};
+
 // Fails the call of the native as past the bound, as a script error.
 void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
 

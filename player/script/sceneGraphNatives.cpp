@@ -46,21 +46,10 @@ io::IAttributes* propertiesOf(IScriptEngine* engine, scene::ISceneNode* node)
     TarnwickDevice* device = engine->getDevice();
     video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
     io::IAttributes* properties = device->getFileSystem()->createEmptyAttributes(driver);
-    try {
-        node->serializeAttributes(properties);
-    } catch (...) {
-        properties->drop();
-        throw;
-    }
+    dropIfThrows(properties, [&] { node->serializeAttributes(properties); });
     return properties;
 }
 
-// Drops a node's properties as the call ends, also where an allocation failed on the way.
-struct SHeldProperties
-{
-    io::IAttributes* List;
-    ~SHeldProperties() { List->drop(); }
-};
 
 scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
 {
@@ -167,7 +156,7 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     if (!node)
         return 0;
     const core::stringc name = arguments.text(1);
-    const SHeldProperties held{propertiesOf(engine, node)};
+    const SHeldAttributes held{propertiesOf(engine, node)};
     io::IAttributes* properties = held.List;
     const s32 index = properties->findAttribute(name.c_str());
     const bool isVector = index >= 0 && properties->getAttributeType(index) == io::EAT_VECTOR3D &&
@@ -188,7 +177,8 @@ s32 vqbGetSceneNodeProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = checkedNode(engine, arguments, 2, GET_PROPERTY);
-    returnAttributeValueOrFalse(engine, node ? propertiesOf(engine, node) : nullptr, arguments.text(1).c_str());
+    const core::stringc name = arguments.text(1);
+    returnAttributeValueOrFalse(engine, node ? propertiesOf(engine, node) : nullptr, name.c_str());
     return 0;
 }
 

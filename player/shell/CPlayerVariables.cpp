@@ -138,13 +138,10 @@ IVQVariable* CPlayer::getVariable(const char* name, bool createIfMissing)
 IVQVariable* CPlayer::addVariable(const char* name)
 {
     IVQVariable* variable = new CQueltVariable();
-    try {
+    dropIfThrows(variable, [&] {
         variable->setName(name);
         Variables.push_back(variable);
-    } catch (...) {
-        variable->drop();
-        throw;
-    }
+    });
     try {
         const SFoldTrim trim{FoldedName};
         foldAsciiCase(name, std::strlen(name), FoldedName);

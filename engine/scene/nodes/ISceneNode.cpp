@@ -258,12 +258,7 @@ void ISceneNode::addChild(ISceneNode* child, ISceneChangeListener* listener)
     child->detachTowards(this, listener);
     if (listener)
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(ChildSequence.size()));
-    try {
-        ChildSequence.append(child);
-    } catch (...) {
-        child->drop();
-        throw;
-    }
+    dropIfThrows(child, [&] { ChildSequence.append(child); });
     child->Parent = this;
 }
 
@@ -567,12 +562,7 @@ void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
         ISceneNodeAnimator* copy = animator->createClone(this, SceneManager);
         if (!copy)
             continue;
-        try {
-            addAnimator(copy);
-        } catch (...) {
-            copy->drop();
-            throw;
-        }
+        dropIfThrows(copy, [&] { addAnimator(copy); });
         copy->drop();
     }
 }

@@ -54,12 +54,7 @@ protected:
     template <class TFill>
     static ISceneNodeAnimator* finishClone(ISceneNodeAnimator* copy, TFill fill)
     {
-        try {
-            fill();
-        } catch (...) {
-            copy->drop();
-            throw;
-        }
+        dropIfThrows(copy, fill);
         return copy;
     }
 };
