@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -269,7 +270,9 @@ bool refusedForBound(std::uint32_t account, std::size_t total)
     const SAccount& counted = Accounts[account];
     const std::int64_t room =
         counted.Bound.load(std::memory_order_relaxed) - counted.Bytes.load(std::memory_order_relaxed);
-    if (room >= 0 && total <= static_cast<std::uint64_t>(room))
+    // What cleans up after a refusal, on the way to the refusing call's end, may allocate (a
+    // destructor's scratch): it is not refused.
+    if ((room >= 0 && total <= static_cast<std::uint64_t>(room)) || std::uncaught_exceptions() > 0)
         return false;
     ++Refusals;
     return true;

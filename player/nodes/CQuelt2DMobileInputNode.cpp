@@ -39,7 +39,7 @@ CQuelt2DMobileInputNode::CQuelt2DMobileInputNode(scene::ISceneNode* parent, scen
     if (SceneManager->getParameters()->getAttributeAsBool("TARN_Editor"))
         return;
     InputAnimator = new CQuelt2DMobileInputAnimator(SceneManager, this);
-    addAnimator(InputAnimator);
+    dropIfThrows(InputAnimator, [this] { addAnimator(InputAnimator); });
     InputAnimator->drop();
 }
 

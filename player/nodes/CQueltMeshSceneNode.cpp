@@ -25,7 +25,13 @@ CQueltMeshSceneNode::CQueltMeshSceneNode(scene::ISceneChangeListener* listener, 
       GeneratedMesh(nullptr), PassCount(0), ReadOnlyMaterials(false), OccludesLight(true), Collision(true),
       StoredFlag(true)
 {
-    setMesh(mesh);
+    // A failed allocation lets the mesh go: the destructor does not run.
+    try {
+        setMesh(mesh);
+    } catch (...) {
+        releaseMeshes();
+        throw;
+    }
 }
 
 CQueltMeshSceneNode::~CQueltMeshSceneNode()

@@ -41,7 +41,8 @@ CVolumeLightSceneNode::CVolumeLightSceneNode(ISceneNode* parent, ISceneManager* 
       FootColour(foot), TailColour(tail), LightSize(1.0f, 1.2f, 1.0f)
 {
     LightMesh->setHardwareMappingHint(EHM_STATIC, EBT_VERTEX_AND_INDEX);
-    buildGeometry();
+    // A failed allocation lets the buffer go: the destructor does not run.
+    dropIfThrows(LightMesh, [this] { buildGeometry(); });
 }
 
 CVolumeLightSceneNode::~CVolumeLightSceneNode()

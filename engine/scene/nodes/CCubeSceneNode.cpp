@@ -33,7 +33,7 @@ CCubeSceneNode::CCubeSceneNode(f32 size, ISceneNode* parent, ISceneManager* mana
                                const core::vector3df& scale)
     : IMeshSceneNode(parent, manager, id, position, rotation, scale), Buffer(new SMeshBuffer()), Size(size)
 {
-    Mesh.addMeshBuffer(Buffer);
+    dropIfThrows(Buffer, [this] { Mesh.addMeshBuffer(Buffer); });
     Buffer->drop();
     for (u16 index : CubeIndices)
         Buffer->Indices.push_back(index);

@@ -19,7 +19,14 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
     : IMeshSceneNode(parent, manager, id, position, rotation, scale), Mesh(nullptr), PassCount(0),
       ReadOnlyMaterials(false)
 {
-    setMesh(mesh);
+    // A failed allocation lets the mesh go: the destructor does not run.
+    try {
+        setMesh(mesh);
+    } catch (...) {
+        if (Mesh)
+            Mesh->drop();
+        throw;
+    }
 }
 
 CMeshSceneNode::~CMeshSceneNode()

@@ -278,11 +278,14 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, index);
 }
 
+// What a removal allocates on its way (the nodes leaving, those to drop) is no one's: it is
+// let go at once, and a removal is not refused for its owner's bound.
 bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 {
     const s32 index = ChildSequence.indexOf(child);
     if (index < 0)
         return false;
+    const core::CAllocationOwner nobody(0);
     if (listener)
         listener->childListChanged(ESCK_CHILD_REMOVED, child, this, index);
 
@@ -298,6 +301,7 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 
 void ISceneNode::removeAll()
 {
+    const core::CAllocationOwner nobody(0);
     ISceneNode* root = getTreeRoot();
     std::vector<ISceneNode*> toDrop;
     for (ISceneNode* child : ChildSequence.list()) {

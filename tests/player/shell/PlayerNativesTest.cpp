@@ -507,6 +507,15 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
     EXPECT_TRUE(consoleShows(*Player, "short"));
 }
 
+// The text of the argument of the last call of capture.
+std::string Captured;
+
+s32 capture(IScriptEngine* engine)
+{
+    Captured = CNativeArguments(engine).text(0).c_str();
+    return 0;
+}
+
 // The most the account held during a call, between the calls of these natives.
 u64 PeakDuringCall = 0;
 
@@ -556,6 +565,7 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
     CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
     Player->getScriptEngine()->registerFunction(startPeak, "startPeak");
     Player->getScriptEngine()->registerFunction(endPeak, "endPeak");
+    Player->getScriptEngine()->registerFunction(capture, "capture");
     const auto call = [this](const std::string& code) {
         return [this, code] {
             EXPECT_TRUE(run("error = ''; startPeak(); try { " + code + "; } catch (e) { error = String(e); } endPeak();"));
@@ -583,19 +593,22 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
         std::function<void()> Make;
         // Null for work of the scene's passes, which fails silently.
         const char* Native;
+        // Copies of nodes, whose behaviours the frame after a refusal lets go.
+        bool Copies;
     } cases[] = {
-        {"a variable's text", call("vqbSetVelquardVariable('v', text)"), "vqbSetVelquardVariable"},
-        {"a variable's name", call("vqbSetVelquardVariable(text, 1)"), "vqbSetVelquardVariable"},
-        {"a node's name", call("vqbSetSceneNodeProperty(wall, 'Name', text)"), "vqbSetSceneNodeProperty"},
-        {"an overlay's text", call("vqbSetSceneNodeProperty(overlay, 'Text', text)"), "vqbSetSceneNodeProperty"},
-        {"a console line", call("print(text)"), "print"},
-        {"a file's content", call("vqbWriteFileContent('" + written + "', text)"), "vqbWriteFileContent"},
-        {"a copy with a behaviour", call("vqbCloneSceneNode(wall)"), "vqbCloneSceneNode"},
-        {"a copy of an overlay", call("vqbCloneSceneNode(overlay)"), "vqbCloneSceneNode"},
-        {"a copy of particles", call("vqbCloneSceneNode(fountain)"), "vqbCloneSceneNode"},
-        {"a copy with children", call("vqbCloneSceneNode(holder)"), "vqbCloneSceneNode"},
-        {"a behaviour's copy", pass(cloning), nullptr},
-        {"a bullet", pass(shooting), nullptr},
+        {"a copy with a behaviour", call("vqbCloneSceneNode(wall)"), "vqbCloneSceneNode", true},
+        {"a copy of an overlay", call("vqbCloneSceneNode(overlay)"), "vqbCloneSceneNode", true},
+        {"a copy of particles", call("vqbCloneSceneNode(fountain)"), "vqbCloneSceneNode", true},
+        {"a copy with children", call("vqbCloneSceneNode(holder)"), "vqbCloneSceneNode", true},
+        {"a behaviour's copy", pass(cloning), nullptr, true},
+        {"a bullet", pass(shooting), nullptr, true},
+        {"a variable's text", call("vqbSetVelquardVariable('v', text)"), "vqbSetVelquardVariable", false},
+        {"a variable's name", call("vqbSetVelquardVariable(text, 1)"), "vqbSetVelquardVariable", false},
+        {"a node's name", call("vqbSetSceneNodeProperty(wall, 'Name', text)"), "vqbSetSceneNodeProperty", false},
+        {"an overlay's text", call("vqbSetSceneNodeProperty(overlay, 'Text', text)"), "vqbSetSceneNodeProperty",
+         false},
+        {"a console line", call("print(text)"), "print", false},
+        {"a file's content", call("vqbWriteFileContent('" + written + "', text)"), "vqbWriteFileContent", false},
     };
     struct SState
     {
@@ -614,27 +627,41 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
         }
         return now;
     };
-    // Every few bytes up to a copy of a node and more, then by half a text's length.
-    std::vector<u64> roomsLeft;
-    for (u64 bytes = 0; bytes <= 4096; bytes += 16)
-        roomsLeft.push_back(bytes);
-    for (u64 halves = 1; halves <= 24; ++halves)
-        roomsLeft.push_back(halves * length / 2);
+    // Every few bytes up to a copy of a node and more (texts, refused at their first copy, less
+    // often), then by half a text's length.
+    const auto roomsFor = [length](bool copies) {
+        std::vector<u64> rooms;
+        for (u64 bytes = 0; bytes <= 4096; bytes += copies ? 16 : 256)
+            rooms.push_back(bytes);
+        for (u64 halves = 1; halves <= 24; ++halves)
+            rooms.push_back(halves * length / 2);
+        return rooms;
+    };
     // What the calls grow to hold one more (the list of variables, the scene's lists) is grown
-    // first: a refused call leaves storage that it grew, as a call that was made would. The
-    // variables are left to be made in the sweep.
+    // first: a refused call leaves storage that it grew, as a call that was made would.
     ASSERT_TRUE(run("vqbSetVelquardVariable('w', 1);"));
+    // Removes the copies made since the children were those; how many.
+    const auto removeCopies = [&](const std::vector<scene::ISceneNode*>& children) {
+        size_t copies = 0;
+        for (scene::ISceneNode* child : state().Children)
+            if (std::find(children.begin(), children.end(), child) == children.end()) {
+                child->remove();
+                ++copies;
+            }
+        // The frame lets go of the behaviours of copies removed or refused.
+        runFrames(1);
+        return copies;
+    };
     for (const auto& c : cases) {
-        if (c.Native && std::string(c.Native) == "vqbSetVelquardVariable")
+        if (!c.Copies)
             continue;
         const std::vector<scene::ISceneNode*> children = state().Children;
         c.Make();
-        for (scene::ISceneNode* child : state().Children)
-            if (std::find(children.begin(), children.end(), child) == children.end())
-                child->remove();
+        removeCopies(children);
     }
     for (const auto& c : cases) {
         u32 refused = 0;
+        const std::vector<u64> roomsLeft = roomsFor(c.Copies);
         for (const u64 roomLeft : roomsLeft) {
             SCOPED_TRACE(c.What + " with " + std::to_string(roomLeft) + " bytes of room");
             std::filesystem::remove(written);
@@ -642,20 +669,15 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
             room->addEmptySceneNode()->remove();
             const s64 filler = static_cast<s64>(memory.bound() - memory.held() - roomLeft);
             memory.addMeasured(filler);
-            // A frame lets go of the behaviours of copies that were refused before.
-            runFrames(1);
             const SState before = state();
             c.Make();
             EXPECT_LE(PeakDuringCall, memory.bound());
-            runFrames(1);
+            const size_t copies = c.Copies ? removeCopies(before.Children) : 0;
             const SState after = state();
             memory.addMeasured(-filler);
-            const bool made = after.Children.size() > before.Children.size()
-                || (c.Native && holds("error === ''"));
-            for (scene::ISceneNode* child : after.Children)
-                if (std::find(before.Children.begin(), before.Children.end(), child) == before.Children.end())
-                    child->remove();
-            if (made)
+            // Read without a failing run, whose logged error the account would count.
+            ASSERT_TRUE(run("capture(String(error));"));
+            if (copies > 0 || (c.Native && Captured.empty()))
                 continue;
             ++refused;
             // A refused call leaves everything as it was.
@@ -666,8 +688,8 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
             EXPECT_EQ(after.Variable, before.Variable);
             EXPECT_EQ(after.Written, before.Written);
             if (c.Native) {
-                EXPECT_TRUE(holds("error === 'Error: " + std::string(c.Native)
-                                  + ": what natives hold for the scripts would pass 64 MB'"));
+                EXPECT_EQ(Captured,
+                          "Error: " + std::string(c.Native) + ": what natives hold for the scripts would pass 64 MB");
             }
         }
         EXPECT_GT(refused, 0u) << c.What;
@@ -1127,14 +1149,6 @@ std::string quotedPath(const std::string& path)
     for (char c : path)
         quoted += c == '\\' || c == '\'' ? std::string("\\") + c : std::string(1, c);
     return quoted + "'";
-}
-
-std::string Captured;
-
-s32 capture(IScriptEngine* engine)
-{
-    Captured = CNativeArguments(engine).text(0).c_str();
-    return 0;
 }
 
 // The functions of native code on the engine's global, by name.
