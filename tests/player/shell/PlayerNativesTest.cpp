@@ -28,8 +28,12 @@
 #include "player/document/IVQVariable.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltBillboardSceneNode.h"
+#include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
+#include "player/nodes/CQueltPathSceneNode.h"
+#include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
@@ -551,10 +555,15 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
         new CQueltParticleSystemSceneNode(nullptr, root, room, -1, core::vector3df(0, 0, 5));
     fountain->setName("fountain");
     fountain->drop();
+    // Children of kinds that the other copies leave out.
     scene::ISceneNode* holder = room->addEmptySceneNode();
     holder->setName("holder");
     wall->clone(holder, room);
-    room->addEmptySceneNode(holder);
+    room->getSceneNodeFromName("cam")->clone(holder, room);
+    (new CQueltSkyBoxSceneNode(nullptr, holder, room, -1))->drop();
+    (new CQueltBillboardSceneNode(nullptr, holder, room, -1, core::vector3df(), core::dimension2d<f32>(1, 1)))->drop();
+    (new CQueltLightSceneNode(holder, room, -1, core::vector3df(), video::SColorf(1, 1, 1), 10))->drop();
+    (new CQueltPathSceneNode(holder, room, -1, core::vector3df()))->drop();
     const u64 length = 1u << 20;
     const std::string written = Folder.file("written.txt");
     // The overlay's font is made with its first text.
@@ -631,7 +640,7 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
     // often), then by half a text's length.
     const auto roomsFor = [length](bool copies) {
         std::vector<u64> rooms;
-        for (u64 bytes = 0; bytes <= 4096; bytes += copies ? 16 : 256)
+        for (u64 bytes = 0; bytes <= 8192; bytes += copies ? 16 : 512)
             rooms.push_back(bytes);
         for (u64 halves = 1; halves <= 24; ++halves)
             rooms.push_back(halves * length / 2);
