@@ -260,6 +260,8 @@ void add(std::uint32_t account, std::int64_t bytes)
 
 thread_local std::uint32_t ThreadOwner = NoAllocationAccount;
 thread_local std::uint32_t RefusingAccount = NoAllocationAccount;
+// The innermost refusal's mark, and the count that tells operator new a refusal.
+thread_local bool* RefusedFlag = nullptr;
 thread_local std::uint64_t Refusals = 0;
 
 // Whether the calling thread's block of total bytes is refused for its account's bound.
@@ -274,6 +276,8 @@ bool refusedForBound(std::uint32_t account, std::size_t total)
     // destructor's scratch): it is not refused.
     if ((room >= 0 && total <= static_cast<std::uint64_t>(room)) || std::uncaught_exceptions() > 0)
         return false;
+    if (RefusedFlag)
+        *RefusedFlag = true;
     ++Refusals;
     return true;
 }
@@ -502,19 +506,17 @@ std::uint32_t switchAllocationOwner(std::uint32_t owner)
     return previous;
 }
 
-CBoundRefusal::CBoundRefusal(std::uint32_t account) : Previous(RefusingAccount)
+CBoundRefusal::CBoundRefusal(std::uint32_t account)
+    : PreviousAccount(RefusingAccount), PreviousFlag(RefusedFlag), Refused(false)
 {
     RefusingAccount = account;
+    RefusedFlag = &Refused;
 }
 
 CBoundRefusal::~CBoundRefusal()
 {
-    RefusingAccount = Previous;
-}
-
-std::uint64_t CBoundRefusal::refusals()
-{
-    return Refusals;
+    RefusingAccount = PreviousAccount;
+    RefusedFlag = PreviousFlag;
 }
 
 void observeAllocations(void (*observer)(std::size_t bytes))

@@ -68,11 +68,14 @@ public:
     CBoundRefusal(const CBoundRefusal&) = delete;
     CBoundRefusal& operator=(const CBoundRefusal&) = delete;
 
-    // How many blocks the calling thread was refused so.
-    static std::uint64_t refusals();
+    // Whether a block was refused while this was the calling thread's innermost refusal: a
+    // refusal of work nested in another (a run that a native started) counts there.
+    bool refusedAny() const { return Refused; }
 
 private:
-    std::uint32_t Previous;
+    std::uint32_t PreviousAccount;
+    bool* PreviousFlag;
+    bool Refused;
 };
 
 // A block and what it took from the system allocator; null when there was no memory.

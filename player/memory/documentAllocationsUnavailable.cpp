@@ -48,17 +48,12 @@ std::int64_t takeAllocationAccountPeak(std::uint32_t)
     return 0;
 }
 
-CBoundRefusal::CBoundRefusal(std::uint32_t account) : Previous(account)
+CBoundRefusal::CBoundRefusal(std::uint32_t account) : PreviousAccount(account), PreviousFlag(nullptr), Refused(false)
 {
 }
 
 CBoundRefusal::~CBoundRefusal()
 {
-}
-
-std::uint64_t CBoundRefusal::refusals()
-{
-    return 0;
 }
 
 void observeAllocations(void (*)(std::size_t))

@@ -484,14 +484,13 @@ inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SN
 // the native's end.
 bool CSpidermonkeyScriptEngine::runRefusingPastTheBound(ScriptNativeFunction native)
 {
-    const u64 refusedBefore = CBoundRefusal::refusals();
     try {
         const CBoundRefusal refusing(Memory.account());
         native(this);
+        return refusing.refusedAny();
     } catch (const std::bad_alloc&) {
         return true;
     }
-    return CBoundRefusal::refusals() != refusedBefore;
 }
 
 bool CSpidermonkeyScriptEngine::endUncommonCall(ScriptNativeFunction native, SNativeCall& call, bool refused)
