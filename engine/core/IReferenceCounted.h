@@ -54,6 +54,20 @@ void dropIfThrows(const IReferenceCounted* object, TStep step)
     }
 }
 
+// Runs step, which may set held to an object whose reference it takes; a failure on the way
+// drops that reference (a constructor's, whose destructor does not run) and goes on.
+template <class T, class TStep>
+void releaseIfThrows(T*& held, TStep step)
+{
+    try {
+        step();
+    } catch (...) {
+        if (held)
+            held->drop();
+        throw;
+    }
+}
+
 } // namespace tarn
 
 #endif // TARN_CORE_I_REFERENCE_COUNTED_H

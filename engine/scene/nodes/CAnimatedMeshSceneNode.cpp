@@ -45,14 +45,7 @@ CAnimatedMeshSceneNode::CAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* 
       Transiting(0.0f), Looping(true), ReadOnlyMaterials(false), RenderFromIdentity(false), LoopCallBack(nullptr),
       PassCount(0), Shadow(nullptr)
 {
-    // A failed allocation lets the mesh go: the destructor does not run.
-    try {
-        setMesh(mesh);
-    } catch (...) {
-        if (Mesh)
-            Mesh->drop();
-        throw;
-    }
+    releaseIfThrows(Mesh, [&] { setMesh(mesh); });
 }
 
 CAnimatedMeshSceneNode::~CAnimatedMeshSceneNode()

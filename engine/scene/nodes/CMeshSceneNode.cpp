@@ -19,14 +19,7 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
     : IMeshSceneNode(parent, manager, id, position, rotation, scale), Mesh(nullptr), PassCount(0),
       ReadOnlyMaterials(false)
 {
-    // A failed allocation lets the mesh go: the destructor does not run.
-    try {
-        setMesh(mesh);
-    } catch (...) {
-        if (Mesh)
-            Mesh->drop();
-        throw;
-    }
+    releaseIfThrows(Mesh, [&] { setMesh(mesh); });
 }
 
 CMeshSceneNode::~CMeshSceneNode()
