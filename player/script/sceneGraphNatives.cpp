@@ -127,8 +127,8 @@ s32 vqbGetSceneNodeType(IScriptEngine* engine)
 // loads (a mesh) and whose load the bound refused fails the call, the file named. A text
 // property's list holds the value as given, so the value is let go before the node takes its
 // own copy and named from the list.
-void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
-                     const core::stringc& name, core::stringc& value)
+void setTextPropertyAskingRoom(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
+                               const core::stringc& name, core::stringc& value)
 {
     const u64 refusedBefore = core::CAllocationOwner::refusals();
     const bool text = properties->getAttributeType(name.c_str()) == io::EAT_STRING;
@@ -147,6 +147,19 @@ void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttrib
     engine->failCall((std::string("vqbSetSceneNodeProperty: loading \"") + value.c_str()
                       + "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
                          .c_str());
+}
+
+// The mesh loaders are not made to be refused halfway: a mesh file loads unrefused, as a
+// picture does, and its loader asks for room for what it builds first.
+void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
+                     const core::stringc& name, core::stringc& value)
+{
+    if (name != "Mesh") {
+        setTextPropertyAskingRoom(engine, node, properties, name, value);
+        return;
+    }
+    const CBoundRefusal unrefused(NoAllocationAccount);
+    setTextPropertyAskingRoom(engine, node, properties, name, value);
 }
 
 s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
