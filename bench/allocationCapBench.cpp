@@ -5,10 +5,14 @@
 // 64 bytes. The pairs' times swing with the state of the cores they share, so each side runs
 // many short repetitions; run it pinned to one core (taskset -c N) for the two threads' ratio to
 // read steadily: on two cores it shows what the threads cost each other, but how many pairs the
-// second thread makes per iteration then swings with the machine's load.
+// second thread makes per iteration then swings with the machine's load. Beside them, operator
+// new and delete on a thread whose blocks count for a document, and the same while the
+// document's account refuses blocks past its bound, against the C allocator's pair.
 #include <benchmark/benchmark.h>
 
 #include "bench/ratioReporter.h"
+#include "engine/core/CAllocationOwner.h"
+#include "player/memory/CDocumentMemory.h"
 #include "player/memory/cappedAllocations.h"
 #include "player/memory/libraryAllocationCap.h"
 
@@ -64,6 +68,35 @@ void BM_CappedPairs(benchmark::State& state)
 }
 BENCHMARK(BM_CappedPairs)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
+void* newBlock(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
+
+void deleteBlock(void* block)
+{
+    ::operator delete(block);
+}
+
+// Operator new and delete on a thread whose allocations count for a document's account.
+void BM_CountedPairs(benchmark::State& state)
+{
+    CDocumentMemory memory;
+    const core::CAllocationOwner owner(memory.account());
+    runPairs(state, newBlock, deleteBlock);
+}
+BENCHMARK(BM_CountedPairs)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+// The same while the account refuses blocks past its bound, as it does while a native runs.
+void BM_RefusingPairs(benchmark::State& state)
+{
+    CDocumentMemory memory;
+    const core::CAllocationOwner owner(memory.account());
+    const CBoundRefusal refusing(memory.account());
+    runPairs(state, newBlock, deleteBlock);
+}
+BENCHMARK(BM_RefusingPairs)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 void BM_PlainPairs(benchmark::State& state)
 {
     runPairs(state, std::malloc, std::free);
@@ -80,6 +113,12 @@ int main(int argc, char** argv)
                                   "thread"},
                                  {"BM_CappedPairs/2", "BM_PlainPairs/2",
                                   "malloc and free through the cap with the budget open / the C allocator's, two "
-                                  "threads"}},
+                                  "threads"},
+                                 {"BM_CountedPairs/1", "BM_PlainPairs/1",
+                                  "operator new and delete counted for a document / the C allocator's malloc and "
+                                  "free, one thread"},
+                                 {"BM_RefusingPairs/1", "BM_PlainPairs/1",
+                                  "operator new and delete counted for a document refusing past its bound / the C "
+                                  "allocator's malloc and free, one thread"}},
                                 bench::ManyShortRepetitions);
 }

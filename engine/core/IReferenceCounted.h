@@ -41,6 +41,33 @@ private:
     const c8* DebugName;
 };
 
+// Runs step, which hands the caller's reference of object on; a failure on the way (an
+// exception, such as a refused allocation) drops that reference and goes on.
+template <class TStep>
+void dropIfThrows(const IReferenceCounted* object, TStep step)
+{
+    try {
+        step();
+    } catch (...) {
+        object->drop();
+        throw;
+    }
+}
+
+// Runs step, which may set held to an object whose reference it takes; a failure on the way
+// drops that reference (a constructor's, whose destructor does not run) and goes on.
+template <class T, class TStep>
+void releaseIfThrows(T*& held, TStep step)
+{
+    try {
+        step();
+    } catch (...) {
+        if (held)
+            held->drop();
+        throw;
+    }
+}
+
 } // namespace tarn
 
 #endif // TARN_CORE_I_REFERENCE_COUNTED_H

@@ -34,26 +34,23 @@ public:
     {
         if (this == &other)
             return *this;
+        T* copy = copiedStorage(other.allocated, other.data, other.used);
         releaseStorage();
-        data = other.allocated ? allocator.allocate(other.allocated) : nullptr;
+        data = copy;
         used = other.used;
         allocated = other.allocated;
         free_when_destroyed = other.free_when_destroyed;
         is_sorted = other.is_sorted;
-        copyConstruct(data, other.data, used);
         return *this;
     }
 
     // Sets the capacity to n elements, keeping the first min(used, n).
     void reallocate(u32 n)
     {
-        T* old = data;
         const u32 kept = used < n ? used : n;
-        data = n ? allocator.allocate(n) : nullptr;
-        copyConstruct(data, old, kept);
-        destroyRange(old, used);
-        if (old)
-            allocator.deallocate(old);
+        T* copy = copiedStorage(n, data, kept);
+        releaseStorage();
+        data = copy;
         allocated = n;
         used = kept;
     }
@@ -198,16 +195,27 @@ public:
     bool empty() const { return used == 0; }
 
 private:
-    void copyConstruct(T* target, const T* source, u32 count)
+    // Storage for capacity elements holding copies of the first count of source. An allocation
+    // that fails on the way leaves nothing behind, and the array as it was.
+    T* copiedStorage(u32 capacity, const T* source, u32 count)
     {
+        T* storage = capacity ? allocator.allocate(capacity) : nullptr;
         if (!count)
-            return;
+            return storage;
         if constexpr (std::is_trivially_copyable_v<T>) {
-            std::memcpy(static_cast<void*>(target), source, count * sizeof(T));
+            std::memcpy(static_cast<void*>(storage), source, count * sizeof(T));
         } else {
-            for (u32 i = 0; i < count; ++i)
-                allocator.construct(&target[i], source[i]);
+            u32 made = 0;
+            try {
+                for (; made < count; ++made)
+                    allocator.construct(&storage[made], source[made]);
+            } catch (...) {
+                destroyRange(storage, made);
+                allocator.deallocate(storage);
+                throw;
+            }
         }
+        return storage;
     }
 
     void destroyRange(T* first, u32 count)

@@ -120,11 +120,12 @@ public:
     {
         if (this == &other)
             return *this;
-        T* old = array;
+        // Allocated first: a failed allocation leaves the string as it was.
+        T* copy = allocator.allocate(other.used);
+        std::memcpy(copy, other.array, other.used * sizeof(T));
+        allocator.deallocate(array);
+        array = copy;
         allocated = used = other.used;
-        array = allocator.allocate(used);
-        std::memcpy(array, other.array, used * sizeof(T));
-        allocator.deallocate(old);
         return *this;
     }
 
@@ -158,13 +159,14 @@ public:
             return *this;
 
         const u32 n = textLength(text) + 1;
-        // The text may lie inside the old buffer, so that one is freed last.
-        T* old = array;
+        // The text may lie inside the old buffer, so that one is freed last; a failed
+        // allocation leaves the string as it was.
+        T* copy = allocator.allocate(n);
+        copyConverted(copy, text, n);
+        if (array)
+            allocator.deallocate(array);
+        array = copy;
         allocated = used = n;
-        array = allocator.allocate(n);
-        copyConverted(array, text, n);
-        if (old)
-            allocator.deallocate(old);
         return *this;
     }
 

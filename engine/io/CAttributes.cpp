@@ -141,39 +141,45 @@ const wchar_t* CAttributes::getAttributeTypeString(const c8* attributeName) cons
 
 // ---- adding ---------------------------------------------------------------------------
 
+// An attribute that the list has no room for is dropped, and the failed allocation goes on.
+void CAttributes::append(IAttribute* attribute)
+{
+    dropIfThrows(attribute, [&] { Attributes.push_back(attribute); });
+}
+
 void CAttributes::addInt(const c8* attributeName, s32 value)
 {
-    Attributes.push_back(new CIntAttribute(attributeName, value));
+    append(new CIntAttribute(attributeName, value));
 }
 
 void CAttributes::addFloat(const c8* attributeName, f32 value)
 {
-    Attributes.push_back(new CFloatAttribute(attributeName, value));
+    append(new CFloatAttribute(attributeName, value));
 }
 
 void CAttributes::addString(const c8* attributeName, const wchar_t* value)
 {
-    Attributes.push_back(new CStringAttribute(attributeName, value));
+    append(new CStringAttribute(attributeName, value));
 }
 
 void CAttributes::addString(const c8* attributeName, const c8* value)
 {
-    Attributes.push_back(new CStringAttribute(attributeName, value));
+    append(new CStringAttribute(attributeName, value));
 }
 
 void CAttributes::addBinary(const c8* attributeName, const void* data, s32 dataSizeInBytes)
 {
-    Attributes.push_back(new CBinaryAttribute(attributeName, data, dataSizeInBytes));
+    append(new CBinaryAttribute(attributeName, data, dataSizeInBytes));
 }
 
 void CAttributes::addArray(const c8* attributeName, const core::array<core::stringw>& value)
 {
-    Attributes.push_back(new CStringWArrayAttribute(attributeName, value));
+    append(new CStringWArrayAttribute(attributeName, value));
 }
 
 void CAttributes::addBool(const c8* attributeName, bool value)
 {
-    Attributes.push_back(new CBoolAttribute(attributeName, value));
+    append(new CBoolAttribute(attributeName, value));
 }
 
 void CAttributes::addEnum(const c8* attributeName, s32 enumValue, const c8* const* enumerationLiterals)
@@ -184,82 +190,82 @@ void CAttributes::addEnum(const c8* attributeName, s32 enumValue, const c8* cons
 
 void CAttributes::addEnum(const c8* attributeName, const c8* enumValue, const c8* const* enumerationLiterals)
 {
-    Attributes.push_back(new CEnumAttribute(attributeName, enumValue, enumerationLiterals));
+    append(new CEnumAttribute(attributeName, enumValue, enumerationLiterals));
 }
 
 void CAttributes::addColor(const c8* attributeName, video::SColor value)
 {
-    Attributes.push_back(new CColorAttribute(attributeName, value));
+    append(new CColorAttribute(attributeName, value));
 }
 
 void CAttributes::addColorf(const c8* attributeName, video::SColorf value)
 {
-    Attributes.push_back(new CColorfAttribute(attributeName, value));
+    append(new CColorfAttribute(attributeName, value));
 }
 
 void CAttributes::addVector3d(const c8* attributeName, const core::vector3df& value)
 {
-    Attributes.push_back(new CVector3DAttribute(attributeName, value));
+    append(new CVector3DAttribute(attributeName, value));
 }
 
 void CAttributes::addPosition2d(const c8* attributeName, const core::position2di& value)
 {
-    Attributes.push_back(new CPosition2DAttribute(attributeName, value));
+    append(new CPosition2DAttribute(attributeName, value));
 }
 
 void CAttributes::addRect(const c8* attributeName, const core::recti& value)
 {
-    Attributes.push_back(new CRectAttribute(attributeName, value));
+    append(new CRectAttribute(attributeName, value));
 }
 
 void CAttributes::addMatrix(const c8* attributeName, const core::matrix4& value)
 {
-    Attributes.push_back(new CMatrixAttribute(attributeName, value));
+    append(new CMatrixAttribute(attributeName, value));
 }
 
 void CAttributes::addQuaternion(const c8* attributeName, const core::quaternion& value)
 {
-    Attributes.push_back(new CQuaternionAttribute(attributeName, value));
+    append(new CQuaternionAttribute(attributeName, value));
 }
 
 void CAttributes::addBox3d(const c8* attributeName, const core::aabbox3df& value)
 {
-    Attributes.push_back(new CBBoxAttribute(attributeName, value));
+    append(new CBBoxAttribute(attributeName, value));
 }
 
 void CAttributes::addPlane(const c8* attributeName, const core::plane3df& value)
 {
-    Attributes.push_back(new CPlaneAttribute(attributeName, value));
+    append(new CPlaneAttribute(attributeName, value));
 }
 
 void CAttributes::addTriangle(const c8* attributeName, const core::triangle3df& value)
 {
-    Attributes.push_back(new CTriangleAttribute(attributeName, value));
+    append(new CTriangleAttribute(attributeName, value));
 }
 
 void CAttributes::addLine2d(const c8* attributeName, const core::line2df& value)
 {
-    Attributes.push_back(new CLine2dAttribute(attributeName, value));
+    append(new CLine2dAttribute(attributeName, value));
 }
 
 void CAttributes::addLine3d(const c8* attributeName, const core::line3df& value)
 {
-    Attributes.push_back(new CLine3dAttribute(attributeName, value));
+    append(new CLine3dAttribute(attributeName, value));
 }
 
 void CAttributes::addTexture(const c8* attributeName, video::ITexture* texture)
 {
-    Attributes.push_back(new CTextureAttribute(attributeName, texture, Driver));
+    append(new CTextureAttribute(attributeName, texture, Driver));
 }
 
 void CAttributes::addUserPointer(const c8* attributeName, void* userPointer)
 {
-    Attributes.push_back(new CUserPointerAttribute(attributeName, userPointer));
+    append(new CUserPointerAttribute(attributeName, userPointer));
 }
 
 void CAttributes::addRefCountedUserPointer(const c8* attributeName, IReferenceCounted* object)
 {
-    Attributes.push_back(new CRefCountedUserPointerAttribute(attributeName, object));
+    append(new CRefCountedUserPointerAttribute(attributeName, object));
 }
 
 // ---- setting --------------------------------------------------------------------------
@@ -916,7 +922,7 @@ void CAttributes::readAttribute(IXMLReader* reader)
     if (!attribute)
         return;
     attribute->setStringW(reader->getAttributeValueSafe(L"value"));
-    Attributes.push_back(attribute);
+    append(attribute);
 }
 
 // A negative count reads as 0; missing values read as empty strings. The values are taken

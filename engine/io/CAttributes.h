@@ -191,6 +191,8 @@ private:
     IAttribute* getAttributeP(s32 index) const;
     IAttribute* getAttributeP(const c8* attributeName) const;
     void removeAttribute(s32 index);
+    // Takes the attribute's reference.
+    void append(IAttribute* attribute);
 
     // The attribute's getter, or missing when the index is out of range.
     template <class R>

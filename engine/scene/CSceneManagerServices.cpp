@@ -618,8 +618,8 @@ bool CSceneManager::registerEventReceiverAnimator(ISceneNodeAnimator* animator)
         return true;
     if (!core::mayAppend(EventReceiverAnimators))
         return false;
-    animator->grab();
     EventReceiverAnimators.push_back(animator);
+    animator->grab();
     return true;
 }
 

@@ -8,6 +8,9 @@
 #include "player/actions/actionListFields.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
+#include "player/memory/documentAllocations.h"
+
+#include <new>
 
 using namespace tarn;
 
@@ -32,6 +35,19 @@ s32 findFreeId(scene::ISceneManager* sceneManager)
     return -1;
 }
 
+// A copy made where allocations count for a document (a copy's behaviour acts) is made only
+// while the document has room for it, and for its place among the parent's children: an
+// allocation past the bound is refused before it is made, and there is no copy (null).
+scene::ISceneNode* cloneWithinBound(scene::ISceneNode* source)
+{
+    try {
+        const CBoundRefusal refusing(core::CAllocationOwner::current());
+        return source->clone(nullptr, nullptr);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 CVQActionCloneSceneNode::CVQActionCloneSceneNode(const CVQActionCloneSceneNode& other)
@@ -52,17 +68,9 @@ void CVQActionCloneSceneNode::setActionList(IVQActionHandler* list)
 void CVQActionCloneSceneNode::execute(scene::ISceneNode* currentNode, scene::ISceneManager* sceneManager)
 {
     scene::ISceneNode* source = Node.resolve(currentNode, sceneManager);
-    // A copy made where allocations count for a document (a copy's behaviour acts) is made
-    // only while the document has room for it, and for its place among the parent's children.
-    if (!source || (source->getParent() && !source->getParent()->mayAddChild()))
-        return;
-    scene::ISceneNode* copy = source->clone(nullptr, nullptr);
+    scene::ISceneNode* copy = source ? cloneWithinBound(source) : nullptr;
     if (!copy)
         return;
-    if (!core::CAllocationOwner::allows(0)) {
-        copy->remove();
-        return;
-    }
     copy->setVisible(true);
     const s32 oldId = source->getID();
     const s32 newId = findFreeId(sceneManager);

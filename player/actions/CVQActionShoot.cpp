@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "engine/core/CAllocationOwner.h"
 #include "engine/core/CMatrix4.h"
@@ -22,6 +23,7 @@
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/sceneGraphUtilities.h"
+#include "player/memory/documentAllocations.h"
 
 using namespace tarn;
 
@@ -199,18 +201,31 @@ void CVQActionShoot::hitDirectly(const core::line3df& line, scene::ISceneManager
         actor->takeDamage(Damage, hit);
 }
 
+// A bullet shot where allocations count for a document (a copy's behaviour acts) flies only
+// while the document has room for it, its flight and its place among the root's children: an
+// allocation past the bound is refused before it is made, and no bullet flies.
 void CVQActionShoot::fireBullet(const core::line3df& line, scene::ISceneManager* sceneManager,
                                 scene::ISceneNode* shooter) const
 {
     scene::ISceneNode* root = sceneManager->getRootSceneNode();
     scene::ISceneNode* bullet = BulletNodeId == -1 ? nullptr : sceneManager->getSceneNodeFromId(BulletNodeId);
-    // A bullet shot where allocations count for a document (a copy's behaviour acts) flies only
-    // while the document has room for it, its flight and its place among the root's children.
-    if (!bullet || !root->mayAddChild())
+    if (!bullet)
         return;
-    scene::ISceneNode* copy = bullet->clone(root, sceneManager);
-    if (!copy)
-        return;
+    scene::ISceneNode* copy = nullptr;
+    try {
+        const CBoundRefusal refusing(core::CAllocationOwner::current());
+        copy = bullet->clone(root, sceneManager);
+        if (copy)
+            launchBullet(copy, line, sceneManager, shooter);
+    } catch (const std::bad_alloc&) {
+        if (copy)
+            copy->remove();
+    }
+}
+
+void CVQActionShoot::launchBullet(scene::ISceneNode* copy, const core::line3df& line,
+                                  scene::ISceneManager* sceneManager, scene::ISceneNode* shooter) const
+{
     copy->setPosition(line.start);
     copy->updateAbsolutePosition();
     copy->setVisible(true);
@@ -225,10 +240,8 @@ void CVQActionShoot::fireBullet(const core::line3df& line, scene::ISceneManager*
                                              true, false, true, sceneManager);
     flight->setBulletTest(shooter, Damage);
     flight->setActionWhenDone(ActionOnImpact);
-    copy->addAnimator(flight);
+    dropIfThrows(flight, [&] { copy->addAnimator(flight); });
     flight->drop();
-    if (!core::CAllocationOwner::allows(0))
-        copy->remove();
 }
 
 void CVQActionShoot::replaceSceneNodeId(s32 oldId, s32 newId)

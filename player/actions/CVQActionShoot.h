@@ -83,6 +83,9 @@ private:
                      const tarn::core::array<tarn::scene::ISceneNode*>& actors, tarn::scene::ISceneNode* shooter) const;
     void fireBullet(const tarn::core::line3df& line, tarn::scene::ISceneManager* sceneManager,
                     tarn::scene::ISceneNode* shooter) const;
+    // Sends the copy along the line with its flight.
+    void launchBullet(tarn::scene::ISceneNode* copy, const tarn::core::line3df& line,
+                      tarn::scene::ISceneManager* sceneManager, tarn::scene::ISceneNode* shooter) const;
 
     tarn::s32 Damage = 10;
     tarn::f32 WeaponRange = 1000.f;

@@ -78,13 +78,14 @@ void CQueltAnimatorAnimateTextures::animateNode(ISceneNode* node, u32 timeMs)
 ISceneNodeAnimator* CQueltAnimatorAnimateTextures::createClone(ISceneNode* /*node*/, ISceneManager* /*newManager*/)
 {
     CQueltAnimatorAnimateTextures* clone = new CQueltAnimatorAnimateTextures(SceneManager);
-    clone->Loop = Loop;
-    clone->TimePerFrame = TimePerFrame;
-    clone->ChangeWhichMaterial = ChangeWhichMaterial;
-    clone->MaterialIndex = MaterialIndex;
-    for (u32 i = 0; i < Textures.size(); ++i)
-        clone->addTexture(Textures[i]);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->Loop = Loop;
+        clone->TimePerFrame = TimePerFrame;
+        clone->ChangeWhichMaterial = ChangeWhichMaterial;
+        clone->MaterialIndex = MaterialIndex;
+        for (u32 i = 0; i < Textures.size(); ++i)
+            clone->addTexture(Textures[i]);
+    });
 }
 
 s32 CQueltAnimatorAnimateTextures::getType() const

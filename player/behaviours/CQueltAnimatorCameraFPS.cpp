@@ -113,10 +113,11 @@ ISceneNodeAnimator* CQueltAnimatorCameraFPS::createClone(ISceneNode* /*node*/, I
 {
     CQueltAnimatorCameraFPS* clone = new CQueltAnimatorCameraFPS(newManager, CursorControl, RotateSpeed, MoveSpeed,
                                                                  JumpSpeed, nullptr, 0, NoVerticalMovement);
-    clone->KeyMap.copyBindings(KeyMap);
-    clone->MaxVerticalAngle = MaxVerticalAngle;
-    clone->Mouse.LookOnlyWhenMouseDown = Mouse.LookOnlyWhenMouseDown;
-    return clone;
+    return finishClone(clone, [&] {
+        clone->KeyMap.copyBindings(KeyMap);
+        clone->MaxVerticalAngle = MaxVerticalAngle;
+        clone->Mouse.LookOnlyWhenMouseDown = Mouse.LookOnlyWhenMouseDown;
+    });
 }
 
 void CQueltAnimatorCameraFPS::serializeAttributes(io::IAttributes* out,

@@ -185,17 +185,18 @@ void CQueltAnimatorFollowPath::lookAlongPath(ISceneNode* node, f32 t, const core
 ISceneNodeAnimator* CQueltAnimatorFollowPath::createClone(ISceneNode* /*node*/, ISceneManager* /*newManager*/)
 {
     CQueltAnimatorFollowPath* clone = new CQueltAnimatorFollowPath(SceneManager);
-    clone->setPathNode(PathNode);
-    clone->TimeNeeded = TimeNeeded;
-    clone->LookIntoMovementDirection = LookIntoMovementDirection;
-    clone->OnlyMoveWhenCameraActive = OnlyMoveWhenCameraActive;
-    clone->PathToFollow = PathToFollow;
-    clone->TimeDisplacement = TimeDisplacement;
-    clone->AdditionalRotation = AdditionalRotation;
-    clone->WhenEndReached = WhenEndReached;
-    clone->Camera = Camera;
-    clone->Action = cloneActionList(Action);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->setPathNode(PathNode);
+        clone->TimeNeeded = TimeNeeded;
+        clone->LookIntoMovementDirection = LookIntoMovementDirection;
+        clone->OnlyMoveWhenCameraActive = OnlyMoveWhenCameraActive;
+        clone->PathToFollow = PathToFollow;
+        clone->TimeDisplacement = TimeDisplacement;
+        clone->AdditionalRotation = AdditionalRotation;
+        clone->WhenEndReached = WhenEndReached;
+        clone->Camera = Camera;
+        clone->Action = cloneActionList(Action);
+    });
 }
 
 s32 CQueltAnimatorFollowPath::getType() const

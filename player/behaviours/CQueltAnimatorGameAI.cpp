@@ -427,22 +427,23 @@ void CQueltAnimatorGameAI::takeDamage(s32 damage, ISceneNode* node)
 ISceneNodeAnimator* CQueltAnimatorGameAI::createClone(ISceneNode* node, ISceneManager* newManager)
 {
     CQueltAnimatorGameAI* clone = new CQueltAnimatorGameAI(newManager ? newManager : SceneManager, WorldSelector, node);
-    clone->Mode = Mode;
-    clone->MovementSpeed = MovementSpeed;
-    clone->ActivationRadius = ActivationRadius;
-    clone->CanFly = CanFly;
-    clone->Health = Health;
-    clone->Tags = Tags;
-    clone->AttacksActorsWithTags = AttacksActorsWithTags;
-    clone->PatrolRadius = PatrolRadius;
-    clone->PatrolWaitTimeMs = PatrolWaitTimeMs;
-    clone->AdditionalRotationForLooking = AdditionalRotationForLooking;
-    clone->PathToFollow = PathToFollow;
-    for (s32 role = 0; role < EAA_COUNT; ++role)
-        clone->Animations[role] = Animations[role];
-    for (s32 which = 0; which < EAL_COUNT; ++which)
-        clone->Lists[which] = cloneActionList(Lists[which]);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->Mode = Mode;
+        clone->MovementSpeed = MovementSpeed;
+        clone->ActivationRadius = ActivationRadius;
+        clone->CanFly = CanFly;
+        clone->Health = Health;
+        clone->Tags = Tags;
+        clone->AttacksActorsWithTags = AttacksActorsWithTags;
+        clone->PatrolRadius = PatrolRadius;
+        clone->PatrolWaitTimeMs = PatrolWaitTimeMs;
+        clone->AdditionalRotationForLooking = AdditionalRotationForLooking;
+        clone->PathToFollow = PathToFollow;
+        for (s32 role = 0; role < EAA_COUNT; ++role)
+            clone->Animations[role] = Animations[role];
+        for (s32 which = 0; which < EAL_COUNT; ++which)
+            clone->Lists[which] = cloneActionList(Lists[which]);
+    });
 }
 
 s32 CQueltAnimatorGameAI::getType() const

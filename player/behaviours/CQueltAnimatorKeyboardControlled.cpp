@@ -247,14 +247,15 @@ ISceneNodeAnimator* CQueltAnimatorKeyboardControlled::createClone(ISceneNode* /*
 {
     CQueltAnimatorKeyboardControlled* clone =
         new CQueltAnimatorKeyboardControlled(newManager, CursorControl, RotateSpeed, MoveSpeed, JumpSpeed);
-    clone->KeyMap.copyBindings(KeyMap);
-    clone->RunSpeed = RunSpeed;
-    for (s32 kind = 0; kind < EAK_COUNT; ++kind)
-        clone->Animations[kind] = Animations[kind];
-    clone->AdditionalRotationForLooking = AdditionalRotationForLooking;
-    clone->DisableWithoutActiveCamera = DisableWithoutActiveCamera;
-    clone->setAcceleration(UseAcceleration, AccelerationSpeed, DecelerationSpeed);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->KeyMap.copyBindings(KeyMap);
+        clone->RunSpeed = RunSpeed;
+        for (s32 kind = 0; kind < EAK_COUNT; ++kind)
+            clone->Animations[kind] = Animations[kind];
+        clone->AdditionalRotationForLooking = AdditionalRotationForLooking;
+        clone->DisableWithoutActiveCamera = DisableWithoutActiveCamera;
+        clone->setAcceleration(UseAcceleration, AccelerationSpeed, DecelerationSpeed);
+    });
 }
 
 void CQueltAnimatorKeyboardControlled::serializeAttributes(io::IAttributes* out,

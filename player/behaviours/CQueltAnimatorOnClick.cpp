@@ -217,10 +217,11 @@ void CQueltAnimatorOnClick::setWorldTriangleSelector(ITriangleSelector* selector
 ISceneNodeAnimator* CQueltAnimatorOnClick::createClone(ISceneNode* node, ISceneManager* newManager)
 {
     CQueltAnimatorOnClick* clone = new CQueltAnimatorOnClick(newManager, node);
-    clone->BoundingBoxTestOnly = BoundingBoxTestOnly;
-    clone->NoClickWhenOccluded = NoClickWhenOccluded;
-    cloneActionInto(*clone);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->BoundingBoxTestOnly = BoundingBoxTestOnly;
+        clone->NoClickWhenOccluded = NoClickWhenOccluded;
+        cloneActionInto(*clone);
+    });
 }
 
 s32 CQueltAnimatorOnClick::getType() const

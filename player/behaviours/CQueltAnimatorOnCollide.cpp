@@ -65,12 +65,13 @@ void CQueltAnimatorOnCollide::animateNode(ISceneNode* node, u32 /*timeMs*/)
 ISceneNodeAnimator* CQueltAnimatorOnCollide::createClone(ISceneNode* /*node*/, ISceneManager* /*newManager*/)
 {
     CQueltAnimatorOnCollide* clone = new CQueltAnimatorOnCollide(SceneManager);
-    clone->TriggeredWhen = TriggeredWhen;
-    clone->NearToWhat = NearToWhat;
-    clone->Distance = Distance;
-    clone->OtherNodeId = OtherNodeId;
-    cloneActionInto(*clone);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->TriggeredWhen = TriggeredWhen;
+        clone->NearToWhat = NearToWhat;
+        clone->Distance = Distance;
+        clone->OtherNodeId = OtherNodeId;
+        cloneActionInto(*clone);
+    });
 }
 
 s32 CQueltAnimatorOnCollide::getType() const

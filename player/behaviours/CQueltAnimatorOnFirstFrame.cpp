@@ -27,9 +27,10 @@ void CQueltAnimatorOnFirstFrame::animateNode(ISceneNode* node, u32 /*timeMs*/)
 ISceneNodeAnimator* CQueltAnimatorOnFirstFrame::createClone(ISceneNode* /*node*/, ISceneManager* newManager)
 {
     CQueltAnimatorOnFirstFrame* clone = new CQueltAnimatorOnFirstFrame(newManager);
-    clone->AlsoOnReload = AlsoOnReload;
-    cloneActionInto(*clone);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->AlsoOnReload = AlsoOnReload;
+        cloneActionInto(*clone);
+    });
 }
 
 s32 CQueltAnimatorOnFirstFrame::getType() const

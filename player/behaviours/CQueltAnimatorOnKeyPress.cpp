@@ -76,11 +76,12 @@ void CQueltAnimatorOnKeyPress::animateNode(ISceneNode* node, u32 /*timeMs*/)
 ISceneNodeAnimator* CQueltAnimatorOnKeyPress::createClone(ISceneNode* node, ISceneManager* newManager)
 {
     CQueltAnimatorOnKeyPress* clone = new CQueltAnimatorOnKeyPress(newManager, node);
-    clone->KeyEvent = KeyEvent;
-    clone->OnlyIfCameraActive = OnlyIfCameraActive;
-    clone->Key = Key;
-    cloneActionInto(*clone);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->KeyEvent = KeyEvent;
+        clone->OnlyIfCameraActive = OnlyIfCameraActive;
+        clone->Key = Key;
+        cloneActionInto(*clone);
+    });
 }
 
 s32 CQueltAnimatorOnKeyPress::getType() const

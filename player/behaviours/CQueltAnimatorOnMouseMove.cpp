@@ -92,11 +92,12 @@ void CQueltAnimatorOnMouseMove::replaceSceneNodeId(s32 oldId, s32 newId)
 ISceneNodeAnimator* CQueltAnimatorOnMouseMove::createClone(ISceneNode* node, ISceneManager* newManager)
 {
     CQueltAnimatorOnMouseMove* clone = new CQueltAnimatorOnMouseMove(newManager, CursorControl, node);
-    clone->BoundingBoxTestOnly = BoundingBoxTestOnly;
-    clone->NoClickWhenOccluded = NoClickWhenOccluded;
-    clone->ActionOnEnter = cloneActionList(ActionOnEnter);
-    clone->ActionOnLeave = cloneActionList(ActionOnLeave);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->BoundingBoxTestOnly = BoundingBoxTestOnly;
+        clone->NoClickWhenOccluded = NoClickWhenOccluded;
+        clone->ActionOnEnter = cloneActionList(ActionOnEnter);
+        clone->ActionOnLeave = cloneActionList(ActionOnLeave);
+    });
 }
 
 s32 CQueltAnimatorOnMouseMove::getType() const

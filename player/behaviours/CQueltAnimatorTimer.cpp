@@ -35,9 +35,10 @@ void CQueltAnimatorTimer::animateNode(ISceneNode* node, u32 /*timeMs*/)
 ISceneNodeAnimator* CQueltAnimatorTimer::createClone(ISceneNode* /*node*/, ISceneManager* newManager)
 {
     CQueltAnimatorTimer* clone = new CQueltAnimatorTimer(newManager);
-    clone->IntervalMS = IntervalMS;
-    cloneActionInto(*clone);
-    return clone;
+    return finishClone(clone, [&] {
+        clone->IntervalMS = IntervalMS;
+        cloneActionInto(*clone);
+    });
 }
 
 s32 CQueltAnimatorTimer::getType() const

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/numberParsing.h"
 #include "engine/core/tarnMath.h"
@@ -44,10 +45,18 @@ void CQueltVariable::assignValue(IVQVariable* other)
     const CQueltVariable* source = dynamic_cast<CQueltVariable*>(other);
     if (!source)
         return;
-    Kind = source->Kind;
     Text = source->Text;
+    Kind = source->Kind;
     IntValue = source->IntValue;
     FloatValue = source->FloatValue;
+}
+
+void CQueltVariable::takeValue(CQueltVariable& source)
+{
+    Text = std::move(source.Text);
+    Kind = source.Kind;
+    IntValue = source.IntValue;
+    FloatValue = source.FloatValue;
 }
 
 const char* CQueltVariable::getString()
@@ -90,8 +99,8 @@ f32 CQueltVariable::getFloat()
 
 void CQueltVariable::setString(const char* text)
 {
-    Kind = EK_STRING;
     Text = text ? text : "";
+    Kind = EK_STRING;
 }
 
 void CQueltVariable::setInt(s32 value)

@@ -24,6 +24,8 @@ public:
     bool isInt() override { return Kind == EK_INT; }
     bool isFloat() override { return Kind == EK_FLOAT; }
     void assignValue(IVQVariable* other) override;
+    // Takes the source's value without copying its text.
+    void takeValue(CQueltVariable& source);
     // Integers and floats are written into the text, which they replace; a float with no
     // fraction reads as an integer, others with six decimals.
     const char* getString() override;

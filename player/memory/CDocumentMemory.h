@@ -8,8 +8,10 @@
 // memory that a native has another allocator give (the driver's storage of a texture) is
 // measured around that call and counted likewise. The account is the owner of the engine's
 // core::CAllocationOwner: what nodes made by natives allocate later in the scene's passes
-// counts too. A native call that leaves the account past
-// the bound, having added to it, fails as a script error.
+// counts too. While a native runs, a block that would take the account past the bound is
+// refused before it is made (CBoundRefusal), and the call fails as a script error; a native
+// call that leaves the account past the bound otherwise (memory measured, another thread's),
+// having added to it, fails so too.
 #ifndef TARN_PLAYER_MEMORY_C_DOCUMENT_MEMORY_H
 #define TARN_PLAYER_MEMORY_C_DOCUMENT_MEMORY_H
 

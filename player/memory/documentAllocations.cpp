@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -258,6 +259,28 @@ void add(std::uint32_t account, std::int64_t bytes)
 }
 
 thread_local std::uint32_t ThreadOwner = NoAllocationAccount;
+thread_local std::uint32_t RefusingAccount = NoAllocationAccount;
+// The innermost refusal's mark, and the count that tells operator new a refusal.
+thread_local bool* RefusedFlag = nullptr;
+thread_local std::uint64_t Refusals = 0;
+
+// Whether the calling thread's block of total bytes is refused for its account's bound.
+bool refusedForBound(std::uint32_t account, std::size_t total)
+{
+    if (account != RefusingAccount || account == NoAllocationAccount)
+        return false;
+    const SAccount& counted = Accounts[account];
+    const std::int64_t room =
+        counted.Bound.load(std::memory_order_relaxed) - counted.Bytes.load(std::memory_order_relaxed);
+    // What cleans up after a refusal, on the way to the refusing call's end, may allocate (a
+    // destructor's scratch): it is not refused.
+    if ((room >= 0 && total <= static_cast<std::uint64_t>(room)) || std::uncaught_exceptions() > 0)
+        return false;
+    if (RefusedFlag)
+        *RefusedFlag = true;
+    ++Refusals;
+    return true;
+}
 
 std::atomic<void (*)(std::size_t)> Observer{nullptr};
 
@@ -343,6 +366,8 @@ SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, s
     if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
         return {nullptr, 0};
     const std::size_t total = bytes + extra;
+    if (refusedForBound(account, total))
+        return {nullptr, 0};
     char* start = static_cast<char*>(systemAllocate(total, alignment, form));
     if (!start)
         return {nullptr, 0};
@@ -387,14 +412,16 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t 
     systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form, named);
 }
 
-// As the standard's operator new: the new handler is called until it gives up.
+// As the standard's operator new: the new handler is called until it gives up; a block refused
+// for its account's bound is not asked again.
 void* allocateOrThrow(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form)
 {
     for (;;) {
+        const std::uint64_t refusedBefore = Refusals;
         if (void* block = allocate(bytes, alignment, form))
             return block;
         std::new_handler handler = std::get_new_handler();
-        if (!handler)
+        if (!handler || Refusals != refusedBefore)
             throw std::bad_alloc();
         handler();
     }
@@ -477,6 +504,19 @@ std::uint32_t switchAllocationOwner(std::uint32_t owner)
     const std::uint32_t previous = ThreadOwner;
     ThreadOwner = owner;
     return previous;
+}
+
+CBoundRefusal::CBoundRefusal(std::uint32_t account)
+    : PreviousAccount(RefusingAccount), PreviousFlag(RefusedFlag), Refused(false)
+{
+    RefusingAccount = account;
+    RefusedFlag = &Refused;
+}
+
+CBoundRefusal::~CBoundRefusal()
+{
+    RefusingAccount = PreviousAccount;
+    RefusedFlag = PreviousFlag;
 }
 
 void observeAllocations(void (*observer)(std::size_t bytes))

@@ -55,6 +55,29 @@ std::int64_t takeAllocationAccountPeak(std::uint32_t account);
 // installs: callers use that class.
 std::uint32_t switchAllocationOwner(std::uint32_t owner);
 
+// While it lives, a block that the calling thread allocates for the account and that would take
+// the account past its bound is refused before it is taken: operator new throws
+// std::bad_alloc (the new handler is not called), the nothrow forms give null. Another thread's
+// blocks are not refused. NoAllocationAccount refuses nothing: work nested in a refusing one
+// that cannot survive a refusal opens one so.
+class CBoundRefusal
+{
+public:
+    explicit CBoundRefusal(std::uint32_t account);
+    ~CBoundRefusal();
+    CBoundRefusal(const CBoundRefusal&) = delete;
+    CBoundRefusal& operator=(const CBoundRefusal&) = delete;
+
+    // Whether a block was refused while this was the calling thread's innermost refusal: a
+    // refusal of work nested in another (a run that a native started) counts there.
+    bool refusedAny() const { return Refused; }
+
+private:
+    std::uint32_t PreviousAccount;
+    bool* PreviousFlag;
+    bool Refused;
+};
+
 // A block and what it took from the system allocator; null when there was no memory.
 struct SGivenBlock
 {

@@ -48,6 +48,14 @@ std::int64_t takeAllocationAccountPeak(std::uint32_t)
     return 0;
 }
 
+CBoundRefusal::CBoundRefusal(std::uint32_t account) : PreviousAccount(account), PreviousFlag(nullptr), Refused(false)
+{
+}
+
+CBoundRefusal::~CBoundRefusal()
+{
+}
+
 void observeAllocations(void (*)(std::size_t))
 {
 }

@@ -39,7 +39,7 @@ CQuelt2DMobileInputNode::CQuelt2DMobileInputNode(scene::ISceneNode* parent, scen
     if (SceneManager->getParameters()->getAttributeAsBool("TARN_Editor"))
         return;
     InputAnimator = new CQuelt2DMobileInputAnimator(SceneManager, this);
-    addAnimator(InputAnimator);
+    dropIfThrows(InputAnimator, [this] { addAnimator(InputAnimator); });
     InputAnimator->drop();
 }
 
@@ -113,12 +113,13 @@ scene::ISceneNode* CQuelt2DMobileInputNode::clone(scene::ISceneNode* newParent, 
     CQuelt2DMobileInputNode* copy
         = new CQuelt2DMobileInputNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID,
                                       GUIEnvironment, CursorControl, Device, RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->copyOverlayMembers(*this);
-    copy->setCursorImage(CursorImage);
-    copy->InputMode = InputMode;
-    copy->Key = Key;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->copyOverlayMembers(*this);
+        copy->setCursorImage(CursorImage);
+        copy->InputMode = InputMode;
+        copy->Key = Key;
+    });
 }
 
 void CQuelt2DMobileInputNode::serialize(CQueltSerializer* writer)

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 using namespace tarn;
 
@@ -91,15 +92,18 @@ void CQuelt2DOverlayNode::setText(const c8* text)
 {
     if (!text)
         return;
-    Text = text;
-    prepareText();
+    core::stringc kept(text);
+    keepText(kept);
 }
 
 // The wide text is made as the text is set, not as it is drawn: what it takes counts for the
-// call that sets the text.
-void CQuelt2DOverlayNode::prepareText()
+// call that sets the text. Both forms are made before either is kept: a failed allocation
+// (std::bad_alloc) keeps the text as it was.
+void CQuelt2DOverlayNode::keepText(core::stringc& text)
 {
-    WideText = Text;
+    core::stringw wide(text.c_str());
+    Text = std::move(text);
+    WideText = std::move(wide);
     LinesStale = ShownLineStale = true;
 }
 
@@ -420,9 +424,10 @@ scene::ISceneNode* CQuelt2DOverlayNode::clone(scene::ISceneNode* newParent, scen
     CQuelt2DOverlayNode* copy
         = new CQuelt2DOverlayNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID,
                                   GUIEnvironment, CursorControl, RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->copyOverlayMembers(*this);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->copyOverlayMembers(*this);
+    });
 }
 
 void CQuelt2DOverlayNode::writeFramePayload(CQueltSerializer* writer) const
@@ -482,8 +487,9 @@ void CQuelt2DOverlayNode::deserialize(CQueltDeserializer* reader)
     readFramePayload(reader);
     DrawText = reader->readBool();
     Alignment = reader->readU8();
-    reader->readString(Text);
-    prepareText();
+    core::stringc text;
+    reader->readString(text);
+    keepText(text);
     reader->readString(FontDescriptor);
     TextColor = video::SColor(static_cast<u32>(reader->readS32()));
     HoverAnimate = reader->readBool();

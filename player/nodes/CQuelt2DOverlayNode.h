@@ -156,7 +156,8 @@ private:
     void drawOneLine(const tarn::core::rect<tarn::s32>& plain, tarn::video::SColor colour);
     void placeShownLine(tarn::gui::CGUIFont& font, const tarn::core::rect<tarn::s32>& plain, bool centred);
     bool takeShownLine();
-    void prepareText();
+    // Takes the text (which it leaves empty) and its wide form.
+    void keepText(tarn::core::stringc& text);
     void measureBreak(const tarn::core::rect<tarn::s32>& plain);
     void breakLines(const tarn::core::rect<tarn::s32>& plain);
     template <typename TTake>
@@ -166,6 +167,7 @@ private:
     void setFont(tarn::gui::IGUIFont* font);
     void writeTextAttributes(tarn::io::IAttributes* out) const;
     void readTextAttributes(tarn::io::IAttributes* in);
+    void readDrawnTextAttributes(tarn::io::IAttributes* in);
     void writeHoverAttributes(tarn::io::IAttributes* out) const;
     void readHoverAttributes(tarn::io::IAttributes* in);
 

@@ -6,6 +6,8 @@
 #include "player/nodes/fontDescriptor.h"
 #include "player/nodes/queltNodeAttributes.h"
 
+#include <utility>
+
 using namespace tarn;
 
 namespace {
@@ -111,25 +113,35 @@ void CQuelt2DOverlayNode::readTextAttributes(io::IAttributes* in)
 {
     const bool hadText = DrawText && Text.size() > 0;
     const core::stringc oldDescriptor = FontDescriptor;
-    DrawText = in->getAttributeAsBool("Draw Text");
-    if (DrawText) {
-        if (in->existsAttribute("Text")) {
-            Text = in->getAttributeAsString("Text");
-            prepareText();
-        }
-        const s32 alignment = in->getAttributeAsEnumeration("Alignment", ALIGNMENT_NAMES);
-        if (alignment >= 0)
-            Alignment = alignment;
-        if (Text.findFirst('\n') >= 0)
-            Alignment = EOTA_MULTILINE;
-        if (in->existsAttribute("TextColor"))
-            TextColor = opaque(in->getAttributeAsColor("TextColor"));
-        if (in->existsAttribute("Font"))
-            FontDescriptor = fontDescriptorFromAttributeText(in->getAttributeAsString("Font").c_str());
-    }
+    const bool drawText = in->getAttributeAsBool("Draw Text");
+    if (drawText)
+        readDrawnTextAttributes(in);
+    DrawText = drawText;
     const bool hasText = DrawText && Text.size() > 0;
     if (hasText != hadText || FontDescriptor != oldDescriptor)
         reloadFont();
+}
+
+// What allocates is read before anything is kept: a failed allocation (std::bad_alloc) keeps
+// the text and the font as they were.
+void CQuelt2DOverlayNode::readDrawnTextAttributes(io::IAttributes* in)
+{
+    const bool textGiven = in->existsAttribute("Text");
+    core::stringc text = textGiven ? in->getAttributeAsString("Text") : core::stringc();
+    const bool fontGiven = in->existsAttribute("Font");
+    core::stringc descriptor =
+        fontGiven ? fontDescriptorFromAttributeText(in->getAttributeAsString("Font").c_str()) : core::stringc();
+    if (textGiven)
+        keepText(text);
+    const s32 alignment = in->getAttributeAsEnumeration("Alignment", ALIGNMENT_NAMES);
+    if (alignment >= 0)
+        Alignment = alignment;
+    if (Text.findFirst('\n') >= 0)
+        Alignment = EOTA_MULTILINE;
+    if (in->existsAttribute("TextColor"))
+        TextColor = opaque(in->getAttributeAsColor("TextColor"));
+    if (fontGiven)
+        FontDescriptor = std::move(descriptor);
 }
 
 void CQuelt2DOverlayNode::writeHoverAttributes(io::IAttributes* out) const

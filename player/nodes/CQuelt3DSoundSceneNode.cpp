@@ -215,19 +215,20 @@ scene::ISceneNode* CQuelt3DSoundSceneNode::clone(scene::ISceneNode* newParent, s
 {
     CQuelt3DSoundSceneNode* copy = new CQuelt3DSoundSceneNode(SoundEngine, newParent ? newParent : Parent,
                                                               newManager ? newManager : SceneManager, ID);
-    copy->cloneMembers(this, newManager);
-    copy->SoundFileName = SoundFileName;
-    copy->MinDistance = MinDistance;
-    copy->MaxDistance = MaxDistance;
-    copy->Box = Box;
-    copy->PlayMode = PlayMode;
-    copy->NextPlayTime = NextPlayTime;
-    copy->SoundFlag = SoundFlag;
-    copy->MaxTimeMsInterval = MaxTimeMsInterval;
-    copy->MinTimeMsInterval = MinTimeMsInterval;
-    copy->PlayAs2D = PlayAs2D;
-    copy->Volume = Volume;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->SoundFileName = SoundFileName;
+        copy->MinDistance = MinDistance;
+        copy->MaxDistance = MaxDistance;
+        copy->Box = Box;
+        copy->PlayMode = PlayMode;
+        copy->NextPlayTime = NextPlayTime;
+        copy->SoundFlag = SoundFlag;
+        copy->MaxTimeMsInterval = MaxTimeMsInterval;
+        copy->MinTimeMsInterval = MinTimeMsInterval;
+        copy->PlayAs2D = PlayAs2D;
+        copy->Volume = Volume;
+    });
 }
 
 void CQuelt3DSoundSceneNode::serialize(CQueltSerializer* writer)

@@ -101,21 +101,22 @@ ISceneNode* CQueltAnimatedMeshSceneNode::clone(ISceneNode* newParent, ISceneMana
     CQueltAnimatedMeshSceneNode* copy = new CQueltAnimatedMeshSceneNode(
         listener, Mesh, newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID,
         RelativeTranslation, RelativeRotation, RelativeScale);
-    copy->cloneMembers(this, newManager);
-    copy->Materials = Materials;
-    copy->Box = Box;
-    copy->StartTime = StartTime;
-    copy->StartFrame = StartFrame;
-    copy->EndFrame = EndFrame;
-    copy->FramesPerSecond = FramesPerSecond;
-    copy->CurrentFrameNr = CurrentFrameNr;
-    copy->JointMode = JointMode;
-    copy->TransitionTime = TransitionTime;
-    copy->Looping = Looping;
-    copy->ReadOnlyMaterials = ReadOnlyMaterials;
-    copy->RenderFromIdentity = RenderFromIdentity;
-    copy->setAnimationEndCallback(LoopCallBack);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Materials = Materials;
+        copy->Box = Box;
+        copy->StartTime = StartTime;
+        copy->StartFrame = StartFrame;
+        copy->EndFrame = EndFrame;
+        copy->FramesPerSecond = FramesPerSecond;
+        copy->CurrentFrameNr = CurrentFrameNr;
+        copy->JointMode = JointMode;
+        copy->TransitionTime = TransitionTime;
+        copy->Looping = Looping;
+        copy->ReadOnlyMaterials = ReadOnlyMaterials;
+        copy->RenderFromIdentity = RenderFromIdentity;
+        copy->setAnimationEndCallback(LoopCallBack);
+    });
 }
 
 // ---- binary form --------------------------------------------------------------------------

@@ -87,11 +87,12 @@ scene::ISceneNode* CQueltBillboardSceneNode::clone(scene::ISceneNode* newParent,
     CQueltBillboardSceneNode* copy
         = new CQueltBillboardSceneNode(listener, newParent ? newParent : Parent,
                                        newManager ? newManager : SceneManager, ID, RelativeTranslation, Size);
-    copy->cloneMembers(this, newManager);
-    copy->Material = Material;
-    copy->OccludesLight = OccludesLight;
-    copy->IsVertical = IsVertical;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Material = Material;
+        copy->OccludesLight = OccludesLight;
+        copy->IsVertical = IsVertical;
+    });
 }
 
 void CQueltBillboardSceneNode::serialize(CQueltSerializer* writer)

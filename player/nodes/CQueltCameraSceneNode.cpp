@@ -184,18 +184,19 @@ scene::ISceneNode* CQueltCameraSceneNode::clone(scene::ISceneNode* newParent, sc
     CQueltCameraSceneNode* copy
         = new CQueltCameraSceneNode(listener, newParent ? newParent : Parent, newManager ? newManager : SceneManager,
                                     ID, RelativeTranslation, Target);
-    copy->cloneMembers(this, newManager);
-    copy->Box = Box;
-    copy->Target = Target;
-    copy->UpVector = UpVector;
-    copy->Fovy = Fovy;
-    copy->Aspect = Aspect;
-    copy->ZNear = ZNear;
-    copy->ZFar = ZFar;
-    copy->ViewArea = ViewArea;
-    copy->InputReceiverEnabled = InputReceiverEnabled;
-    copy->TargetAndRotationAreBound = TargetAndRotationAreBound;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Box = Box;
+        copy->Target = Target;
+        copy->UpVector = UpVector;
+        copy->Fovy = Fovy;
+        copy->Aspect = Aspect;
+        copy->ZNear = ZNear;
+        copy->ZFar = ZFar;
+        copy->ViewArea = ViewArea;
+        copy->InputReceiverEnabled = InputReceiverEnabled;
+        copy->TargetAndRotationAreBound = TargetAndRotationAreBound;
+    });
 }
 
 void CQueltCameraSceneNode::serialize(CQueltSerializer* writer)

@@ -25,10 +25,11 @@ scene::ISceneNode* CQueltDummyTransformationSceneNode::clone(scene::ISceneNode* 
 {
     CQueltDummyTransformationSceneNode* copy = new CQueltDummyTransformationSceneNode(
         listener, newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID);
-    copy->cloneMembers(this, newManager);
-    copy->RelativeTransformationMatrix = RelativeTransformationMatrix;
-    copy->Box = Box;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->RelativeTransformationMatrix = RelativeTransformationMatrix;
+        copy->Box = Box;
+    });
 }
 
 void CQueltDummyTransformationSceneNode::serialize(CQueltSerializer* writer)

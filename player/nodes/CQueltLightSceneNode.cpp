@@ -97,10 +97,11 @@ scene::ISceneNode* CQueltLightSceneNode::clone(scene::ISceneNode* newParent, sce
     CQueltLightSceneNode* copy
         = new CQueltLightSceneNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID,
                                    RelativeTranslation, LightData.DiffuseColor, LightData.Radius);
-    copy->cloneMembers(this, newManager);
-    copy->LightData = LightData;
-    copy->Box = Box;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->LightData = LightData;
+        copy->Box = Box;
+    });
 }
 
 void CQueltLightSceneNode::serialize(CQueltSerializer* writer)

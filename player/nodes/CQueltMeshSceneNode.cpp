@@ -25,7 +25,13 @@ CQueltMeshSceneNode::CQueltMeshSceneNode(scene::ISceneChangeListener* listener, 
       GeneratedMesh(nullptr), PassCount(0), ReadOnlyMaterials(false), OccludesLight(true), Collision(true),
       StoredFlag(true)
 {
-    setMesh(mesh);
+    // A failed allocation lets the mesh go: the destructor does not run.
+    try {
+        setMesh(mesh);
+    } catch (...) {
+        releaseMeshes();
+        throw;
+    }
 }
 
 CQueltMeshSceneNode::~CQueltMeshSceneNode()
@@ -208,9 +214,10 @@ scene::ISceneNode* CQueltMeshSceneNode::clone(scene::ISceneNode* newParent, scen
     CQueltMeshSceneNode* copy = new CQueltMeshSceneNode(listener, Mesh, newParent ? newParent : Parent,
                                                         newManager ? newManager : SceneManager, ID,
                                                         RelativeTranslation, RelativeRotation, RelativeScale);
-    copy->cloneMembers(this, newManager);
-    copyMeshNodeMembersTo(copy, true);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copyMeshNodeMembersTo(copy, true);
+    });
 }
 
 void CQueltMeshSceneNode::serialize(CQueltSerializer* writer)

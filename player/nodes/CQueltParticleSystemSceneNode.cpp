@@ -287,10 +287,11 @@ scene::ISceneNode* CQueltParticleSystemSceneNode::clone(scene::ISceneNode* newPa
 {
     CQueltParticleSystemSceneNode* copy = new CQueltParticleSystemSceneNode(
         listener, newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID, RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->Buffer->Material = Buffer->Material;
-    copy->Settings = Settings;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Buffer->Material = Buffer->Material;
+        copy->Settings = Settings;
+    });
 }
 
 // ---- binary form and attributes -------------------------------------------------------

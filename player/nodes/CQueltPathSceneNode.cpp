@@ -128,12 +128,13 @@ scene::ISceneNode* CQueltPathSceneNode::clone(scene::ISceneNode* newParent, scen
     CQueltPathSceneNode* copy = new CQueltPathSceneNode(newParent ? newParent : Parent,
                                                         newManager ? newManager : SceneManager, ID,
                                                         RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->Tightness = Tightness;
-    copy->IsClosedCircle = IsClosedCircle;
-    copy->Points = Points;
-    copy->Box = Box;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Tightness = Tightness;
+        copy->IsClosedCircle = IsClosedCircle;
+        copy->Points = Points;
+        copy->Box = Box;
+    });
 }
 
 void CQueltPathSceneNode::serialize(CQueltSerializer* writer)

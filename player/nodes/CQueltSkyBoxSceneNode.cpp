@@ -17,13 +17,11 @@ namespace {
 
 const u32 FACE_COUNT = 6;
 
-// Six buffers of one quad each, texture coordinates from exactly 0 to 1; one reference for
-// the caller.
-scene::SMesh* createCubeMesh()
+// One quad of the face, texture coordinates from exactly 0 to 1.
+void addFace(scene::SMesh* mesh, u32 face)
 {
-    scene::SMesh* mesh = new scene::SMesh();
-    for (u32 face = 0; face < FACE_COUNT; ++face) {
-        scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    scene::SMeshBuffer* buffer = new scene::SMeshBuffer();
+    dropIfThrows(buffer, [&] {
         for (u32 corner = 0; corner < 4; ++corner)
             buffer->Vertices.push_back(scene::makeSkyBoxVertex(face, corner, 0.f));
         for (u16 index : {0, 1, 2, 0, 2, 3})
@@ -33,8 +31,19 @@ scene::SMesh* createCubeMesh()
         buffer->Material.ZBuffer = 0;
         buffer->recalculateBoundingBox();
         mesh->addMeshBuffer(buffer);
-        buffer->drop();
-    }
+    });
+    buffer->drop();
+}
+
+// Six buffers of one quad each; one reference for the caller. A failed allocation leaves
+// nothing of it.
+scene::SMesh* createCubeMesh()
+{
+    scene::SMesh* mesh = new scene::SMesh();
+    dropIfThrows(mesh, [mesh] {
+        for (u32 face = 0; face < FACE_COUNT; ++face)
+            addFace(mesh, face);
+    });
     mesh->recalculateBoundingBox();
     return mesh;
 }
@@ -111,9 +120,10 @@ scene::ISceneNode* CQueltSkyBoxSceneNode::clone(scene::ISceneNode* newParent, sc
 {
     CQueltSkyBoxSceneNode* copy = new CQueltSkyBoxSceneNode(listener, newParent ? newParent : Parent,
                                                             newManager ? newManager : SceneManager, ID);
-    copy->cloneMembers(this, newManager);
-    copyMeshNodeMembersTo(copy, false);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copyMeshNodeMembersTo(copy, false);
+    });
 }
 
 void CQueltSkyBoxSceneNode::deserialize(CQueltDeserializer* reader)

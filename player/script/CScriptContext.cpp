@@ -373,12 +373,14 @@ void CScriptContext::requestCheck()
         JS_RequestInterruptCallbackCanWait(context);
 }
 
-// False ends the script without an exception that it could catch; a run stopped for its
-// memory has the out-of-memory error reported first. Garbage is collected first when the
-// run's allocations have grown halfway to the limit since the last collection. A run that goes
-// on past the end that the end check said stops as at the end request.
+// It runs within the library, where no allocation may be refused for a bound. False ends the
+// script without an exception that it could catch; a run stopped for its memory has the
+// out-of-memory error reported first. Garbage is collected first when the run's allocations
+// have grown halfway to the limit since the last collection. A run that goes on past the end
+// that the end check said stops as at the end request.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
+    const CBoundRefusal unrefused(NoAllocationAccount);
     if (isStopping())
         return false;
     if (RunDepth == 0)
@@ -414,10 +416,12 @@ bool CScriptContext::isEndSeenWhileRunning()
     return EndSeen && now - EndSeenAt >= EndSeenPatience;
 }
 
-// The library ran out of memory itself (its heap is at the limit): that stops the run too.
+// The library ran out of memory itself (its heap is at the limit): that stops the run too; no
+// allocation is refused for a bound within the library.
 // The interrupt asked for here ends it where the script goes on after catching the error.
 void CScriptContext::onOutOfMemory(JSContext* context, void*)
 {
+    const CBoundRefusal unrefused(NoAllocationAccount);
     if (RunDepth == 0)
         return;
     stop(currentRun(), ESS_MEMORY);

@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -263,6 +264,8 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     CLibraryUse use(*this);
     CRunSource source(*this, code);
     const core::CAllocationOwner owner(Memory.account());
+    // A run that a native started refuses nothing past the bound itself: its natives do.
+    const CBoundRefusal unrefused(NoAllocationAccount);
     // The run's time and memory are those of running the text, which is compiled first.
     JS::RootedScript script(Context, compileLatin1(code, fileName, 1));
     CScriptContext::beginRun(RunTimeBudget);
@@ -363,6 +366,7 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     CLibraryUse use(*this);
     CRunSource source(*this, name);
     const core::CAllocationOwner owner(Memory.account());
+    const CBoundRefusal unrefused(NoAllocationAccount);
     CScriptContext::beginRun(RunTimeBudget);
     JS::RootedObject global(Context, Global);
     JS::RootedValue function(Context);
@@ -468,17 +472,32 @@ inline bool CSpidermonkeyScriptEngine::runNative(ScriptNativeFunction native, SN
     // A call of the same engine's natives that this one interrupted is put back by the
     // library use that ran this one.
     Call = &call;
-    native(this);
-    if (!CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE && !CDocumentMemory::anyPassing()) {
+    const bool refused = runRefusingPastTheBound(native);
+    if (!refused && !CScriptContext::isStopping() && call.Result == SNativeCall::ER_VALUE &&
+        !CDocumentMemory::anyPassing()) {
         Call = nullptr;
         return true;
     }
-    return endUncommonCall(native, call);
+    return endUncommonCall(native, call, refused);
 }
 
-bool CSpidermonkeyScriptEngine::endUncommonCall(ScriptNativeFunction native, SNativeCall& call)
+// A refusal that the engine's code caught and did without fails the call as one that reached
+// the native's end.
+bool CSpidermonkeyScriptEngine::runRefusingPastTheBound(ScriptNativeFunction native)
 {
-    if (CDocumentMemory::anyPassing() && Memory.takePassing())
+    try {
+        const CBoundRefusal refusing(Memory.account());
+        native(this);
+        return refusing.refusedAny();
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+}
+
+bool CSpidermonkeyScriptEngine::endUncommonCall(ScriptNativeFunction native, SNativeCall& call, bool refused)
+{
+    const bool passing = CDocumentMemory::anyPassing() && Memory.takePassing();
+    if (passing || (refused && call.Result != SNativeCall::ER_FAILED))
         refuseForHoldings(this, nameOf(native));
     Call = nullptr;
     // A run stopped while the native ran ends here, whatever noticed the stop.
@@ -535,6 +554,7 @@ void CSpidermonkeyScriptEngine::dropFailure()
 
 void CSpidermonkeyScriptEngine::reportWarning(JSContext* context, JSErrorReport* report)
 {
+    const CBoundRefusal unrefused(NoAllocationAccount);
     // A run stopped for its time reports itself in one line of its own, one stopped for its
     // memory by the out-of-memory error; the library's warning of the stop is not repeated.
     CSpidermonkeyScriptEngine* engine = engineOf(context);

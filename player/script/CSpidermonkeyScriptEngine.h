@@ -257,12 +257,16 @@ private:
     // native unless a getter stopped the run.
     bool runReadingObjects(ScriptNativeFunction native, SNativeCall& call);
     // Runs the native on the call, then builds its vector result; false when the run stopped.
-    // What a run allocates counts for the document: a call that takes the document's natives
-    // past their bound, or further past it, and leaves them there fails.
+    // What a run allocates counts for the document: while the native runs, an allocation that
+    // would take the document's natives past their bound is refused, and a call refused so
+    // fails, what it made unwound; a call that takes them past it otherwise (memory measured,
+    // another thread's), or further past it, and leaves them there fails too.
     bool runNative(ScriptNativeFunction native, SNativeCall& call);
-    // runNative's end for a call that did not answer with a value, passed the bound or whose
-    // run was stopped.
-    bool endUncommonCall(ScriptNativeFunction native, SNativeCall& call);
+    // Runs the native with refusals for the bound; false when one was refused.
+    bool runRefusingPastTheBound(ScriptNativeFunction native);
+    // runNative's end for a call that did not answer with a value, was refused, passed the
+    // bound or whose run was stopped.
+    bool endUncommonCall(ScriptNativeFunction native, SNativeCall& call, bool refused);
     const c8* nameOf(ScriptNativeFunction native) const;
     static void reportWarning(JSContext* context, JSErrorReport* report);
     static void traceRoots(JSTracer* tracer, void* engine);

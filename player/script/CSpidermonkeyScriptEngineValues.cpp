@@ -99,11 +99,9 @@ core::stringc CSpidermonkeyScriptEngine::getArgumentText(u32 index)
 
 core::stringc CSpidermonkeyScriptEngine::attributeText(u32 index)
 {
-    io::IAttributes* argument = new io::CAttributes();
-    addArgument(argument, index);
-    core::stringc text = argument->getAttributeAsString(0);
-    argument->drop();
-    return text;
+    io::CAttributes argument;
+    addArgument(&argument, index);
+    return argument.getAttributeAsString(0);
 }
 
 // The object arguments are read in the order of their indexes: a list of them costs no more
@@ -121,8 +119,10 @@ const CSpidermonkeyScriptEngine::SObjectArgument* CSpidermonkeyScriptEngine::fin
 io::IAttributes* CSpidermonkeyScriptEngine::convertArguments()
 {
     io::IAttributes* arguments = new io::CAttributes();
-    for (u32 i = 0; i < Call->Values.length(); ++i)
-        addArgument(arguments, i);
+    dropIfThrows(arguments, [&] {
+        for (u32 i = 0; i < Call->Values.length(); ++i)
+            addArgument(arguments, i);
+    });
     return arguments;
 }
 

@@ -29,9 +29,6 @@ namespace tarn {
 
 namespace {
 
-// Bytes per character that a file name's copies hold at once: narrow, and twice in wide
-// characters (see CNativeArguments::fileName).
-const u64 FILE_NAME_COPY_BYTES = 1 + 2 * sizeof(wchar_t);
 
 // A material native's texts: the node and count texts, and the one of a bad material index.
 struct SMaterialMessages
@@ -100,8 +97,9 @@ s32 vqbGetSceneNodeMaterialProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     video::SMaterial* material = checkedMaterial(engine, arguments, 3, GET_MATERIAL);
+    const core::stringc name = arguments.text(2);
     io::IAttributes* properties = material ? videoDriverOf(engine)->createAttributesFromMaterial(*material) : nullptr;
-    returnAttributeValueOrFalse(engine, properties, arguments.text(2).c_str());
+    returnAttributeValueOrFalse(engine, properties, name.c_str());
     return 0;
 }
 
@@ -114,11 +112,11 @@ s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
     if (!material)
         return 0;
     video::IVideoDriver* driver = videoDriverOf(engine);
-    io::IAttributes* properties = driver->createAttributesFromMaterial(*material);
-    if (setAttributeForScript(engine, driver, properties, arguments.text(2).c_str(), arguments.text(3).c_str(),
-                              "vqbSetSceneNodeMaterialProperty"))
-        driver->fillMaterialStructureFromAttribute(*material, properties);
-    properties->drop();
+    const core::stringc name = arguments.text(2);
+    const core::stringc value = arguments.text(3);
+    const SHeldAttributes held{driver->createAttributesFromMaterial(*material)};
+    if (setAttributeForScript(engine, driver, held.List, name.c_str(), value.c_str(), "vqbSetSceneNodeMaterialProperty"))
+        driver->fillMaterialStructureFromAttribute(*material, held.List);
     return 0;
 }
 
@@ -173,6 +171,9 @@ s32 vqbPlaySound(IScriptEngine* engine)
     const std::uint64_t refusedBefore = refusedSoundBlocks();
     const u64 refusedModulesBefore = wavrel::moduleRefusals().Count;
     const core::stringc fileName = arguments.text(0);
+    // The sound library is not made to be refused halfway: a start runs unrefused, measured and
+    // stopped again past the bound.
+    const CBoundRefusal unrefused(NoAllocationAccount);
     wavrel::ISound* played = sound->playFile(fileName.c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
     if (!played) {
         const wavrel::SModuleRefusals refusedModules = wavrel::moduleRefusals();
@@ -228,7 +229,8 @@ s32 vqbReadFileContent(IScriptEngine* engine)
 }
 
 // Script texts are already one byte per character, so the content is written as it came, from
-// a copy that room is asked for before the file is opened, and the name's in wide characters.
+// a copy made before the file is opened (a copy past the bound fails the call and leaves the
+// file as it was), and the name's in wide characters.
 s32 vqbWriteFileContent(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -236,15 +238,12 @@ s32 vqbWriteFileContent(IScriptEngine* engine)
         logNativeMessage(engine, "Could not write file content, wrong amount of parameters.");
         return 0;
     }
-    const u64 copies = arguments.textLength(0) * FILE_NAME_COPY_BYTES + arguments.textLength(1);
-    if (!hasRoomForCopies(engine, copies, "vqbWriteFileContent"))
-        return 0;
+    const core::stringc content = arguments.text(1);
     io::IWriteFile* file = io::createWriteFile(arguments.fileName(0).c_str(), false);
     if (!file) {
         logNativeMessage(engine, "Could not open file for writing file content.");
         return 0;
     }
-    const core::stringc content = arguments.text(1);
     file->write(content.c_str(), content.size());
     file->drop();
     return 0;

@@ -235,7 +235,7 @@ s32 vqbAddMeshBuffer(IScriptEngine* engine)
     scene::SMesh* mesh = checkedPlainMesh(engine, arguments, 1, "vqbAddMeshBuffer");
     if (mesh && mayTake(engine, sizeof(scene::SMeshBufferLightMap), "vqbAddMeshBuffer")) {
         scene::IMeshBuffer* buffer = new scene::SMeshBufferLightMap();
-        mesh->addMeshBuffer(buffer);
+        dropIfThrows(buffer, [&] { mesh->addMeshBuffer(buffer); });
         buffer->drop();
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "player/script/nativeHoldings.h"
 
+#include "engine/core/CAllocationOwner.h"
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
@@ -14,20 +15,19 @@
 
 namespace tarn {
 
+SHeldAttributes::~SHeldAttributes()
+{
+    List->drop();
+}
+
+// The message is no document's: it is made at the bound.
 void refuseForHoldings(IScriptEngine* engine, const c8* nativeName)
 {
+    const core::CAllocationOwner uncounted(NoAllocationAccount);
     const u64 megabytes = engine->getDocumentMemory().bound() >> 20;
     const std::string message =
         std::string(nativeName) + ": what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB";
     engine->failCall(message.c_str());
-}
-
-bool hasRoomForCopies(IScriptEngine* engine, u64 bytes, const c8* nativeName)
-{
-    if (engine->getDocumentMemory().hasRoom(bytes))
-        return true;
-    refuseForHoldings(engine, nativeName);
-    return false;
 }
 
 namespace {
@@ -67,6 +67,9 @@ video::ITexture* loadCountedTexture(IScriptEngine* engine, video::IVideoDriver* 
     if (video::ITexture* loaded = cachedTexture(engine, driver, fileName))
         return loaded;
     CDocumentMemory& memory = engine->getDocumentMemory();
+    // The driver's loaders are not made to be refused halfway: a load runs unrefused, measured
+    // and removed again past the bound.
+    const CBoundRefusal unrefused(NoAllocationAccount);
     const u64 before = memory.held();
     // A picture is refused before it is decoded when its pixels alone would pass one
     // statement's bound or what room the natives have left.

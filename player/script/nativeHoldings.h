@@ -18,13 +18,15 @@ class ITexture;
 class IVideoDriver;
 } // namespace video
 
+// Holds an attribute list until the call ends, also where an allocation failed on the way.
+struct SHeldAttributes
+{
+    io::IAttributes* List;
+    ~SHeldAttributes();
+};
+
 // Fails the call of the native as past the bound, as a script error.
 void refuseForHoldings(IScriptEngine* engine, const c8* nativeName);
-
-// Whether the natives have room for bytes more, asked before a call makes the copies of its
-// texts that take them (what it keeps and what it lets go before it returns): without room the
-// call fails as past the bound, and makes none.
-bool hasRoomForCopies(IScriptEngine* engine, u64 bytes, const c8* nativeName);
 
 // The driver's texture of the file for the native's call; a texture that the call loads,
 // with what the driver keeps for it, counts for the document; past the bound it is removed

@@ -42,9 +42,11 @@ bool returnAttributeValue(IScriptEngine* engine, io::IAttributes* attributes, co
 
 void returnAttributeValueOrFalse(IScriptEngine* engine, io::IAttributes* attributes, const c8* name)
 {
-    const bool answered = attributes && returnAttributeValue(engine, attributes, name);
-    if (attributes)
+    bool answered = false;
+    if (attributes) {
+        dropIfThrows(attributes, [&] { answered = returnAttributeValue(engine, attributes, name); });
         attributes->drop();
+    }
     if (!answered)
         engine->returnBool(false);
 }

@@ -24,11 +24,6 @@ namespace {
 const u32 AUTHORED_ANIMATED_MESH = scene::makeSceneNodeTypeCode('q', 'a', 'n', 'm');
 const s32 COLLISION_BEHAVIOUR = 103;
 
-// What setting a property holds at once at most: copies of its name, and bytes per character of
-// its text (the call's and the property list's copies, and the node's own, which an overlay
-// keeps also in wide characters to draw it).
-const u64 PROPERTY_NAME_COPIES = 4;
-const u64 PROPERTY_TEXT_COPY_BYTES = 3 + sizeof(wchar_t);
 
 const SNativeMessages CHILD_COUNT = {"Could not get child count, provided scene node is invalid.",
                                      "Could not get child count, wrong amount of parameters."};
@@ -51,9 +46,10 @@ io::IAttributes* propertiesOf(IScriptEngine* engine, scene::ISceneNode* node)
     TarnwickDevice* device = engine->getDevice();
     video::IVideoDriver* driver = device ? device->getVideoDriver() : nullptr;
     io::IAttributes* properties = device->getFileSystem()->createEmptyAttributes(driver);
-    node->serializeAttributes(properties);
+    dropIfThrows(properties, [&] { node->serializeAttributes(properties); });
     return properties;
 }
+
 
 scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
 {
@@ -131,8 +127,8 @@ s32 vqbGetSceneNodeType(IScriptEngine* engine)
 // loads (a mesh) and whose load the bound refused fails the call, the file named. A text
 // property's list holds the value as given, so the value is let go before the node takes its
 // own copy and named from the list.
-void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
-                     const core::stringc& name, core::stringc& value)
+void setTextPropertyAskingRoom(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
+                               const core::stringc& name, core::stringc& value)
 {
     const u64 refusedBefore = core::CAllocationOwner::refusals();
     const bool text = properties->getAttributeType(name.c_str()) == io::EAT_STRING;
@@ -153,18 +149,28 @@ void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttrib
                          .c_str());
 }
 
+// The mesh loaders are not made to be refused halfway: a mesh file loads unrefused, as a
+// picture does, and its loader asks for room for what it builds first.
+void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
+                     const core::stringc& name, core::stringc& value)
+{
+    if (name != "Mesh") {
+        setTextPropertyAskingRoom(engine, node, properties, name, value);
+        return;
+    }
+    const CBoundRefusal unrefused(NoAllocationAccount);
+    setTextPropertyAskingRoom(engine, node, properties, name, value);
+}
+
 s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = checkedNode(engine, arguments, 3, SET_PROPERTY, 5);
     if (!node)
         return 0;
-    const u64 copies =
-        PROPERTY_NAME_COPIES * arguments.textLength(1) + PROPERTY_TEXT_COPY_BYTES * arguments.textLength(2);
-    if (!hasRoomForCopies(engine, copies, "vqbSetSceneNodeProperty"))
-        return 0;
     const core::stringc name = arguments.text(1);
-    io::IAttributes* properties = propertiesOf(engine, node);
+    const SHeldAttributes held{propertiesOf(engine, node)};
+    io::IAttributes* properties = held.List;
     const s32 index = properties->findAttribute(name.c_str());
     const bool isVector = index >= 0 && properties->getAttributeType(index) == io::EAT_VECTOR3D &&
                           arguments.count() == 5;
@@ -177,7 +183,6 @@ s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
     } else {
         setTextProperty(engine, node, properties, name, value);
     }
-    properties->drop();
     return 0;
 }
 
@@ -185,7 +190,8 @@ s32 vqbGetSceneNodeProperty(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = checkedNode(engine, arguments, 2, GET_PROPERTY);
-    returnAttributeValueOrFalse(engine, node ? propertiesOf(engine, node) : nullptr, arguments.text(1).c_str());
+    const core::stringc name = arguments.text(1);
+    returnAttributeValueOrFalse(engine, node ? propertiesOf(engine, node) : nullptr, name.c_str());
     return 0;
 }
 

@@ -658,17 +658,26 @@ void CPlayer::noteDeviceError(const c8* text)
 }
 
 // The console keeps the last 31 lines, shows the newest and appears with the first one. A
-// line too wide for it is wrapped there, and written whole where the log goes.
+// line too wide for it is wrapped there, and written whole where the log goes. Its pieces are
+// made first: a failed allocation (std::bad_alloc) on the way shows none of it.
 void CPlayer::printToDebugConsole(const wchar_t* line)
 {
     if (!DebugConsole)
         return;
-    printDebugLine(core::stringc(line).c_str());
-    for (const core::stringw& piece : consoleLinesOf(line)) {
-        if (DebugConsole->getItemCount() >= DEBUG_CONSOLE_LINES)
-            DebugConsole->removeItem(0);
-        DebugConsole->addItem(piece.c_str());
+    const core::stringc written(line);
+    const std::vector<core::stringw> pieces = consoleLinesOf(line);
+    printDebugLine(written.c_str());
+    const u32 shown = DebugConsole->getItemCount();
+    try {
+        for (const core::stringw& piece : pieces)
+            DebugConsole->addItem(piece.c_str());
+    } catch (...) {
+        while (DebugConsole->getItemCount() > shown)
+            DebugConsole->removeItem(DebugConsole->getItemCount() - 1);
+        throw;
     }
+    while (DebugConsole->getItemCount() > DEBUG_CONSOLE_LINES)
+        DebugConsole->removeItem(0);
     DebugConsole->setSelected(static_cast<s32>(DebugConsole->getItemCount()) - 1);
     DebugConsole->setVisible(true);
     StillPictureShown = false;

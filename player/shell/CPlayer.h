@@ -158,7 +158,8 @@ public:
     IVQVariable* getVariable(const char* name, bool createIfMissing) override;
     // Gives the variable of the name its value as a script asks: set sets it, its text taking
     // textBytes. A variable of the list counts towards what natives hold for the document;
-    // false, changing nothing, when its name and text would pass their bound.
+    // false, changing nothing, when its name and text would pass their bound. A failed
+    // allocation (std::bad_alloc) changes nothing either.
     bool setVariableForScript(const char* name, tarn::u64 textBytes, const std::function<void(IVQVariable*)>& set,
                               const tarn::CDocumentMemory& memory);
     void onVariableChanged(IVQVariable* variable) override;
@@ -239,6 +240,8 @@ private:
     void releaseVariables();
     // The first variable of the list with the name, ASCII case ignored, or null.
     IVQVariable* findListedVariable(const char* name);
+    // A new variable of the name in the list and its index; the list holds its reference.
+    IVQVariable* addVariable(const char* name);
     void indexVariables();
     void storeVariable(IVQVariable* variable);
     // Now and then a write of the stored variables starts; at the player's end the rest is

@@ -30,6 +30,20 @@ const c8 MOVEMENT_SPEED[] = "movementspeed";
 const c8 HEALTH[] = "health";
 const c8 DAMAGE[] = "damage";
 const c8 TOO_LONG_REASON[] = "its value is longer than 4083 bytes";
+// The most room the folded name keeps between lookups: a long name's would stay counted for
+// whoever looked it up.
+const std::size_t KEPT_FOLD_BYTES = 256;
+
+// Gives back a long name's room as the lookup ends, also by a failed allocation.
+struct SFoldTrim
+{
+    std::string& Fold;
+    ~SFoldTrim()
+    {
+        if (Fold.capacity() > KEPT_FOLD_BYTES)
+            std::string().swap(Fold);
+    }
+};
 // "Variable not stored, REASON: NAME", or with the names of several "Variables not stored".
 std::string describeRefusal(const CStoredVariables::SRefusal& refusal)
 {
@@ -115,12 +129,28 @@ IVQVariable* CPlayer::getVariable(const char* name, bool createIfMissing)
         return property;
     if (!createIfMissing)
         return nullptr;
-    IVQVariable* variable = new CQueltVariable();
-    variable->setName(name);
-    Variables.push_back(variable);
-    foldAsciiCase(name, std::strlen(name), FoldedName);
-    VariableIndex.emplace(FoldedName, variable);
+    IVQVariable* variable = addVariable(name);
     variable->grab();
+    return variable;
+}
+
+// A failed allocation leaves neither the variable nor a trace of it in the list or the index.
+IVQVariable* CPlayer::addVariable(const char* name)
+{
+    IVQVariable* variable = new CQueltVariable();
+    dropIfThrows(variable, [&] {
+        variable->setName(name);
+        Variables.push_back(variable);
+    });
+    try {
+        const SFoldTrim trim{FoldedName};
+        foldAsciiCase(name, std::strlen(name), FoldedName);
+        VariableIndex.emplace(FoldedName, variable);
+    } catch (...) {
+        Variables.erase(Variables.size() - 1);
+        variable->drop();
+        throw;
+    }
     return variable;
 }
 
@@ -138,9 +168,12 @@ bool CPlayer::setVariableForScript(const char* name, u64 textBytes, const std::f
     const u64 bytes = (listed ? 0 : std::strlen(name)) + textBytes;
     if (!memory.hasRoom(bytes))
         return false;
-    IVQVariable* variable = getVariable(name, true);
-    set(variable);
-    variable->drop();
+    // The value is made whole before a variable takes it: a failed allocation on the way
+    // leaves the variable as it was, or makes none.
+    CQueltVariable value;
+    set(&value);
+    // The list holds variables of that class only.
+    static_cast<CQueltVariable*>(listed ? listed : addVariable(name))->takeValue(value);
     return true;
 }
 
@@ -148,6 +181,7 @@ IVQVariable* CPlayer::findListedVariable(const char* name)
 {
     if (IndexedRenames != CQueltVariable::getRenameCount())
         indexVariables();
+    const SFoldTrim trim{FoldedName};
     foldAsciiCase(name, std::strlen(name), FoldedName);
     const auto known = VariableIndex.find(FoldedName);
     return known == VariableIndex.end() ? nullptr : known->second;
@@ -155,6 +189,7 @@ IVQVariable* CPlayer::findListedVariable(const char* name)
 
 void CPlayer::indexVariables()
 {
+    const SFoldTrim trim{FoldedName};
     VariableIndex.clear();
     for (u32 i = 0; i < Variables.size(); ++i) {
         const core::stringc& name = Variables[i]->getNameString();

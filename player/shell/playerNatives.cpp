@@ -25,15 +25,6 @@ using namespace tarn;
 
 namespace {
 
-// The copies that setting a variable holds at once at most, of its name and of its text.
-const u64 VARIABLE_NAME_COPIES = 6;
-const u64 VARIABLE_TEXT_COPIES = 3;
-// What a console line's copies hold at once at most: per character, the argument list's, the
-// line's UTF-16 units on their way to wide characters and the wide line (then the argument
-// list's, the wide line and the log's two), and the pieces that the console shows.
-const u64 CONSOLE_LINE_COPY_BYTES = 1 + sizeof(u16) + sizeof(wchar_t);
-const u64 CONSOLE_PIECES_BYTES = 64u << 10;
-
 // The natives reach the one player; a call with another argument count than theirs does
 // nothing, and they log nothing but a node argument they cannot use.
 CPlayer* player()
@@ -136,26 +127,14 @@ s32 vqbGetActiveCamera(IScriptEngine* engine)
 }
 
 // The copy joins the node's parent and keeps its name and id; what it takes counts for the
-// document until it is destroyed. A copy that would take the document's natives past their
-// bound is removed again, and one whose place among the parent's children would grow their
-// storage past it is not made: the call fails and changes nothing.
+// document until it is destroyed. A copy, or its place among the parent's children, that would
+// take the document's natives past their bound is not made: the call fails and changes
+// nothing.
 s32 vqbCloneSceneNode(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     scene::ISceneNode* node = arguments.count() == 1 ? currentSceneNode(engine, arguments, 0) : nullptr;
-    if (!node)
-        return 0;
-    if (node->getParent() && !node->getParent()->mayAddChild()) {
-        refuseForHoldings(engine, "vqbCloneSceneNode");
-        return 0;
-    }
-    const CDocumentMemory& memory = engine->getDocumentMemory();
-    const u64 before = memory.held();
-    scene::ISceneNode* copy = node->clone(nullptr, nullptr, nullptr);
-    if (copy && memory.passedSince(before)) {
-        copy->remove();
-        refuseForHoldings(engine, "vqbCloneSceneNode");
-    } else if (copy)
+    if (scene::ISceneNode* copy = node ? node->clone(nullptr, nullptr, nullptr) : nullptr)
         engine->returnSceneNode(copy);
     return 0;
 }
@@ -174,11 +153,12 @@ void registerHandler(IScriptEngine* engine, E_PLAYER_SCRIPT_HANDLER handler, con
         refuseForHoldings(engine, nativeName);
         return;
     }
-    player()->setScriptHandler(handler, name.c_str());
+    // The undo comes first: a failed allocation on the way leaves the handler as it was.
     engine->undoIfRunStops([handler, previous] {
         if (CPlayer* current = player())
             current->setScriptHandler(handler, previous.c_str());
     });
+    player()->setScriptHandler(handler, name.c_str());
 }
 
 s32 vqbRegisterKeyDownEvent(IScriptEngine* engine)
@@ -341,16 +321,12 @@ s32 vqbGetVelquardVariable(IScriptEngine* engine)
 }
 
 // Script numbers arrive as floats, so they make float variables; other values their text. A
-// number's text replaces the text the variable held. Room is asked first for the copies of the
-// name and the text that setting makes on the way (the argument list's, the call's, the
-// variable's and the index of names').
+// number's text replaces the text the variable held. A copy of the name or the text that would
+// take what natives hold past the bound fails the call, and changes nothing.
 s32 vqbSetVelquardVariable(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (arguments.count() != 2 || !player())
-        return 0;
-    const u64 copies = VARIABLE_NAME_COPIES * arguments.textLength(0) + VARIABLE_TEXT_COPIES * arguments.textLength(1);
-    if (!hasRoomForCopies(engine, copies, "vqbSetVelquardVariable"))
         return 0;
     const io::E_ATTRIBUTE_TYPE type = arguments.list()->getAttributeType(1);
     const bool isNumber = type == io::EAT_INT || type == io::EAT_FLOAT;
@@ -371,14 +347,11 @@ s32 vqbSetVelquardVariable(IScriptEngine* engine)
 
 // The console keeps the line's last pieces: a line whose copies on the way there (the argument
 // list's, in wide characters, narrow again for the log) would take what natives hold past the
-// bound is refused before they are made, and not shown.
+// bound fails the call, and is not shown.
 s32 print(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
     if (!player() || !player()->getDebugConsole())
-        return 0;
-    const u64 copies = (arguments.count() > 0 ? arguments.textLength(0) : 0) * CONSOLE_LINE_COPY_BYTES + CONSOLE_PIECES_BYTES;
-    if (!hasRoomForCopies(engine, copies, "print"))
         return 0;
     const core::stringw line = arguments.count() > 0 ? arguments.wideText(0) : core::stringw();
     player()->printToDebugConsole(line.c_str());

@@ -822,18 +822,19 @@ ISceneNode* CTerrainSceneNode::clone(ISceneNode* newParent, ISceneManager* newMa
     CTerrainSceneNode* copy = new CTerrainSceneNode(newParent ? newParent : Parent,
                                                     newManager ? newManager : SceneManager, FileSystem, ID, 4, 17,
                                                     Grid.Translation, Grid.Rotation, Grid.Scaling);
-    copy->cloneMembers(this, newManager);
-    io::IReadFile* file = FileSystem && HeightmapName.size() > 0 ? FileSystem->createAndOpenFile(HeightmapName.c_str())
-                                                               : nullptr;
-    if (file) {
-        copy->loadHeightMap(file, video::SColor(0xFFFFFFFF), 0);
-        file->drop();
-    }
-    copy->setTextureScales(TextureScale1, TextureScale2);
-    for (u32 i = 0; i < FullMesh->getMeshBufferCount() && i < copy->FullMesh->getMeshBufferCount(); ++i)
-        copy->FullMesh->getMeshBuffer(i)->getMaterial() = FullMesh->getMeshBuffer(i)->getMaterial();
-    copy->DrawBuffer->getMaterial() = DrawBuffer->getMaterial();
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        io::IReadFile* file = FileSystem && HeightmapName.size() > 0 ? FileSystem->createAndOpenFile(HeightmapName.c_str())
+                                                                   : nullptr;
+        if (file) {
+            copy->loadHeightMap(file, video::SColor(0xFFFFFFFF), 0);
+            file->drop();
+        }
+        copy->setTextureScales(TextureScale1, TextureScale2);
+        for (u32 i = 0; i < FullMesh->getMeshBufferCount() && i < copy->FullMesh->getMeshBufferCount(); ++i)
+            copy->FullMesh->getMeshBuffer(i)->getMaterial() = FullMesh->getMeshBuffer(i)->getMaterial();
+        copy->DrawBuffer->getMaterial() = DrawBuffer->getMaterial();
+    });
 }
 
 void CTerrainSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

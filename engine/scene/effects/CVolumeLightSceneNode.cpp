@@ -41,7 +41,8 @@ CVolumeLightSceneNode::CVolumeLightSceneNode(ISceneNode* parent, ISceneManager* 
       FootColour(foot), TailColour(tail), LightSize(1.0f, 1.2f, 1.0f)
 {
     LightMesh->setHardwareMappingHint(EHM_STATIC, EBT_VERTEX_AND_INDEX);
-    buildGeometry();
+    // A failed allocation lets the buffer go: the destructor does not run.
+    dropIfThrows(LightMesh, [this] { buildGeometry(); });
 }
 
 CVolumeLightSceneNode::~CVolumeLightSceneNode()
@@ -200,9 +201,10 @@ ISceneNode* CVolumeLightSceneNode::clone(ISceneNode* newParent, ISceneManager* n
     CVolumeLightSceneNode* copy = new CVolumeLightSceneNode(
         newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID, DivisionsU, DivisionsV,
         FootColour, TailColour, RelativeTranslation, core::vector3df(0, 0, 0), core::vector3df(1, 1, 1));
-    copy->cloneMembers(this, newManager);
-    copy->LightMesh->Material = LightMesh->Material;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->LightMesh->Material = LightMesh->Material;
+    });
 }
 
 void CVolumeLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

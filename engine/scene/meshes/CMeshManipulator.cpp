@@ -462,12 +462,14 @@ SMesh* CMeshManipulator::copyMesh(IMesh* mesh) const
     if (!mesh)
         return nullptr;
     SMesh* result = new SMesh;
-    forEachBuffer(mesh, [&](IMeshBuffer* source) {
-        IMeshBuffer* copy = copyMeshBuffer(source);
-        if (copy) {
-            result->addMeshBuffer(copy);
+    dropIfThrows(result, [&] {
+        forEachBuffer(mesh, [&](IMeshBuffer* source) {
+            IMeshBuffer* copy = copyMeshBuffer(source);
+            if (!copy)
+                return;
+            dropIfThrows(copy, [&] { result->addMeshBuffer(copy); });
             copy->drop();
-        }
+        });
     });
     result->BoundingBox = mesh->getBoundingBox();
     return result;
@@ -481,15 +483,17 @@ IMeshBuffer* CMeshManipulator::copyMeshBuffer(const IMeshBuffer* buffer) const
     withVertexType(buffer->getVertexType(), [&](auto* layout) {
         using T = std::remove_pointer_t<decltype(layout)>;
         CMeshBuffer<T>* copy = new CMeshBuffer<T>;
-        copy->Material = buffer->getMaterial();
-        copy->BoundingBox = buffer->getBoundingBox();
-        const T* vertices = static_cast<const T*>(buffer->getVertices());
-        copy->Vertices.reallocate(buffer->getVertexCount());
-        for (u32 i = 0; i < buffer->getVertexCount(); ++i)
-            copy->Vertices.push_back(vertices[i]);
-        copy->Indices.reallocate(buffer->getIndexCount());
-        for (u32 i = 0; i < buffer->getIndexCount(); ++i)
-            copy->Indices.push_back(buffer->getIndices()[i]);
+        dropIfThrows(copy, [&] {
+            copy->Material = buffer->getMaterial();
+            copy->BoundingBox = buffer->getBoundingBox();
+            const T* vertices = static_cast<const T*>(buffer->getVertices());
+            copy->Vertices.reallocate(buffer->getVertexCount());
+            for (u32 i = 0; i < buffer->getVertexCount(); ++i)
+                copy->Vertices.push_back(vertices[i]);
+            copy->Indices.reallocate(buffer->getIndexCount());
+            for (u32 i = 0; i < buffer->getIndexCount(); ++i)
+                copy->Indices.push_back(buffer->getIndices()[i]);
+        });
         result = copy;
     });
     return result;

@@ -52,8 +52,8 @@ void SMesh::addMeshBuffer(IMeshBuffer* buffer)
 {
     if (!buffer)
         return;
-    buffer->grab();
     MeshBuffers.push_back(buffer);
+    buffer->grab();
 }
 
 void SMesh::removeMeshBuffer(u32 index)

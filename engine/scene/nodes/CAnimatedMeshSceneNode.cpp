@@ -45,7 +45,7 @@ CAnimatedMeshSceneNode::CAnimatedMeshSceneNode(IAnimatedMesh* mesh, ISceneNode* 
       Transiting(0.0f), Looping(true), ReadOnlyMaterials(false), RenderFromIdentity(false), LoopCallBack(nullptr),
       PassCount(0), Shadow(nullptr)
 {
-    setMesh(mesh);
+    releaseIfThrows(Mesh, [&] { setMesh(mesh); });
 }
 
 CAnimatedMeshSceneNode::~CAnimatedMeshSceneNode()
@@ -670,29 +670,30 @@ ISceneNode* CAnimatedMeshSceneNode::clone(ISceneNode* newParent, ISceneManager* 
     CAnimatedMeshSceneNode* copy =
         new CAnimatedMeshSceneNode(Mesh, newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID,
                                    RelativeTranslation, RelativeRotation, RelativeScale);
-    copy->cloneMembers(this, newManager);
-    copy->Materials = Materials;
-    copy->Box = Box;
-    copy->StartTime = StartTime;
-    copy->StartFrame = StartFrame;
-    copy->EndFrame = EndFrame;
-    copy->FramesPerSecond = FramesPerSecond;
-    copy->CurrentFrameNr = CurrentFrameNr;
-    copy->TransitionTime = TransitionTime;
-    copy->TransitionRate = TransitionRate;
-    copy->Transiting = Transiting;
-    copy->Looping = Looping;
-    copy->ReadOnlyMaterials = ReadOnlyMaterials;
-    copy->RenderFromIdentity = RenderFromIdentity;
-    copy->PassCount = PassCount;
-    copy->Tagname = Tagname;
-    copy->AbsoluteTagList = AbsoluteTagList;
-    copy->setAnimationEndCallback(LoopCallBack);
-    if (Shadow) {
-        Shadow->grab();
-        copy->Shadow = Shadow;
-    }
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Materials = Materials;
+        copy->Box = Box;
+        copy->StartTime = StartTime;
+        copy->StartFrame = StartFrame;
+        copy->EndFrame = EndFrame;
+        copy->FramesPerSecond = FramesPerSecond;
+        copy->CurrentFrameNr = CurrentFrameNr;
+        copy->TransitionTime = TransitionTime;
+        copy->TransitionRate = TransitionRate;
+        copy->Transiting = Transiting;
+        copy->Looping = Looping;
+        copy->ReadOnlyMaterials = ReadOnlyMaterials;
+        copy->RenderFromIdentity = RenderFromIdentity;
+        copy->PassCount = PassCount;
+        copy->Tagname = Tagname;
+        copy->AbsoluteTagList = AbsoluteTagList;
+        copy->setAnimationEndCallback(LoopCallBack);
+        if (Shadow) {
+            Shadow->grab();
+            copy->Shadow = Shadow;
+        }
+    });
 }
 
 void CAnimatedMeshSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

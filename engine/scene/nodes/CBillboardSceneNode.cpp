@@ -115,9 +115,10 @@ ISceneNode* CBillboardSceneNode::clone(ISceneNode* newParent, ISceneManager* new
     CBillboardSceneNode* copy = new CBillboardSceneNode(newParent ? newParent : Parent,
                                                         newManager ? newManager : SceneManager, ID,
                                                         RelativeTranslation, Size);
-    copy->cloneMembers(this, newManager);
-    copy->Material = Material;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Material = Material;
+    });
 }
 
 void CBillboardSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

@@ -34,6 +34,14 @@ u64 growthOf(const std::vector<T>& elements)
     return std::max<u64>(2 * static_cast<u64>(elements.size()), 1) * sizeof(T);
 }
 
+// Grows as a push_back would, by the growth that growthOf names.
+template <class T>
+void reserveOneMore(std::vector<T>& elements)
+{
+    if (elements.size() == elements.capacity())
+        elements.reserve(std::max<std::size_t>(2 * elements.size(), 1));
+}
+
 } // namespace
 
 struct CChildSequence::SIndex
@@ -73,6 +81,14 @@ struct CChildSequence::SIndex
 
     // What one slot more allocates.
     u64 growth() const { return growthOf(Slots) + growthOf(Links) + growthOf(Counts); }
+
+    // Allocates that growth, so that a slot more is added without allocating.
+    void reserveSlot()
+    {
+        reserveOneMore(Slots);
+        reserveOneMore(Links);
+        reserveOneMore(Counts);
+    }
 
     // The counts of slots that all hold a child, and each child's slot.
     void countFullSlots(u32 from)
@@ -152,9 +168,11 @@ u32 CChildSequence::slotOf(u32 index) const
     return slot;
 }
 
+// What may fail to allocate comes first: a failure leaves the children as they were.
 void CChildSequence::append(ISceneNode* child)
 {
     SIndex& order = index();
+    order.reserveSlot();
     order.Children.push_back(child);
     const u32 slot = SlotCount;
     order.Slots.push_back(child);

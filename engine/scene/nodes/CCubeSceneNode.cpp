@@ -33,7 +33,7 @@ CCubeSceneNode::CCubeSceneNode(f32 size, ISceneNode* parent, ISceneManager* mana
                                const core::vector3df& scale)
     : IMeshSceneNode(parent, manager, id, position, rotation, scale), Buffer(new SMeshBuffer()), Size(size)
 {
-    Mesh.addMeshBuffer(Buffer);
+    dropIfThrows(Buffer, [this] { Mesh.addMeshBuffer(Buffer); });
     Buffer->drop();
     for (u16 index : CubeIndices)
         Buffer->Indices.push_back(index);
@@ -81,9 +81,10 @@ ISceneNode* CCubeSceneNode::clone(ISceneNode* newParent, ISceneManager* newManag
 {
     CCubeSceneNode* copy = new CCubeSceneNode(Size, newParent ? newParent : Parent,
                                               newManager ? newManager : SceneManager, ID, RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->getMaterial(0) = getMaterial(0);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->getMaterial(0) = getMaterial(0);
+    });
 }
 
 void CCubeSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

@@ -23,9 +23,10 @@ ISceneNode* CEmptySceneNode::clone(ISceneNode* newParent, ISceneManager* newMana
 {
     CEmptySceneNode* copy =
         new CEmptySceneNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager, ID);
-    copy->cloneMembers(this, newManager);
-    copy->Box = Box;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->Box = Box;
+    });
 }
 
 } // namespace scene

@@ -92,10 +92,11 @@ ISceneNode* CLightSceneNode::clone(ISceneNode* newParent, ISceneManager* newMana
 {
     CLightSceneNode* copy = new CLightSceneNode(newParent ? newParent : Parent, newManager ? newManager : SceneManager,
                                                 ID, RelativeTranslation, LightData.DiffuseColor, LightData.Radius);
-    copy->cloneMembers(this, newManager);
-    copy->LightData = LightData;
-    copy->Box = Box;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->LightData = LightData;
+        copy->Box = Box;
+    });
 }
 
 void CLightSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

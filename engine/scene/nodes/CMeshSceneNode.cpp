@@ -19,7 +19,7 @@ CMeshSceneNode::CMeshSceneNode(IMesh* mesh, ISceneNode* parent, ISceneManager* m
     : IMeshSceneNode(parent, manager, id, position, rotation, scale), Mesh(nullptr), PassCount(0),
       ReadOnlyMaterials(false)
 {
-    setMesh(mesh);
+    releaseIfThrows(Mesh, [&] { setMesh(mesh); });
 }
 
 CMeshSceneNode::~CMeshSceneNode()
@@ -196,10 +196,11 @@ ISceneNode* CMeshSceneNode::clone(ISceneNode* newParent, ISceneManager* newManag
     CMeshSceneNode* copy = new CMeshSceneNode(Mesh, newParent ? newParent : Parent,
                                               newManager ? newManager : SceneManager, ID, RelativeTranslation,
                                               RelativeRotation, RelativeScale);
-    copy->cloneMembers(this, newManager);
-    copy->ReadOnlyMaterials = ReadOnlyMaterials;
-    copy->Materials = Materials;
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->ReadOnlyMaterials = ReadOnlyMaterials;
+        copy->Materials = Materials;
+    });
 }
 
 const c8* CMeshSceneNode::cachedMeshName(const IMesh* mesh) const

@@ -25,12 +25,13 @@ CSceneNodeAnimatorCameraFPS::CSceneNodeAnimatorCameraFPS(gui::ICursorControl* cu
       JumpSpeed(jumpSpeed), LastAnimationTime(0), CenterCursor(0, 0), CursorPos(0, 0), CursorKeys{},
       FirstUpdate(true), NoVerticalMovement(noVerticalMovement)
 {
-    if (CursorControl)
-        CursorControl->grab();
     if (keyMapArray && keyMapSize > 0)
         setKeyMap(keyMapArray, keyMapSize);
     else
         setKeyMap(DefaultKeyMap, ECKA_COUNT);
+    // Held once nothing may fail: the destructor does not run after a failed allocation.
+    if (CursorControl)
+        CursorControl->grab();
 }
 
 CSceneNodeAnimatorCameraFPS::~CSceneNodeAnimatorCameraFPS()
@@ -108,8 +109,9 @@ ISceneNodeAnimator* CSceneNodeAnimatorCameraFPS::createClone(ISceneNode* /*node*
 {
     CSceneNodeAnimatorCameraFPS* copy =
         new CSceneNodeAnimatorCameraFPS(CursorControl, RotateSpeed, MoveSpeed, JumpSpeed, nullptr, 0, NoVerticalMovement);
-    copy->setKeyMap(KeyMap.const_pointer(), KeyMap.size());
-    return copy;
+    return finishClone(copy, [&] {
+        copy->setKeyMap(KeyMap.const_pointer(), KeyMap.size());
+    });
 }
 
 } // namespace scene

@@ -148,10 +148,11 @@ ISceneNode* CSkyBoxSceneNode::clone(ISceneNode* newParent, ISceneManager* newMan
     CSkyBoxSceneNode* copy =
         new CSkyBoxSceneNode(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, newParent ? newParent : Parent,
                              newManager ? newManager : SceneManager, ID);
-    copy->cloneMembers(this, newManager);
-    for (u32 face = 0; face < FaceCount; ++face)
-        copy->Material[face] = Material[face];
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        for (u32 face = 0; face < FaceCount; ++face)
+            copy->Material[face] = Material[face];
+    });
 }
 
 } // namespace scene

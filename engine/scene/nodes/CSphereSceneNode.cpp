@@ -75,9 +75,10 @@ ISceneNode* CSphereSceneNode::clone(ISceneNode* newParent, ISceneManager* newMan
     CSphereSceneNode* copy =
         new CSphereSceneNode(Radius, PolyCountX, PolyCountY, newParent ? newParent : Parent,
                              newManager ? newManager : SceneManager, ID, RelativeTranslation);
-    copy->cloneMembers(this, newManager);
-    copy->getMaterial(0) = getMaterial(0);
-    return handOverClone(copy);
+    return finishClone(copy, [&] {
+        copy->cloneMembers(this, newManager);
+        copy->getMaterial(0) = getMaterial(0);
+    });
 }
 
 void CSphereSceneNode::serializeAttributes(io::IAttributes* out, io::SAttributeExchangeOptions* options) const

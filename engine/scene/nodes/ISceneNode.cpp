@@ -57,13 +57,22 @@ ISceneNode::ISceneNode(ISceneNode* parent, ISceneManager* manager, s32 id, const
       TriangleSelector(nullptr), Serial(++LastSerial), MoveTarget(nullptr)
 {
     liveNodes().add(this, Serial);
-    if (parent)
-        parent->addChild(this, listener);
+    try {
+        if (parent)
+            parent->addChild(this, listener);
+    } catch (...) {
+        liveNodes().remove(this);
+        throw;
+    }
     updateAbsolutePosition();
 }
 
 ISceneNode::~ISceneNode()
 {
+    // Only a node whose construction failed after it joined its parent is destroyed while a
+    // parent holds it: it leaves the parent's children, whose reference is lost with it.
+    if (Parent)
+        Parent->ChildSequence.remove(this);
     liveNodes().remove(this);
     if (NodesToDrop)
         handChildrenOver();
@@ -249,7 +258,7 @@ void ISceneNode::addChild(ISceneNode* child, ISceneChangeListener* listener)
     child->detachTowards(this, listener);
     if (listener)
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, static_cast<s32>(ChildSequence.size()));
-    ChildSequence.append(child);
+    dropIfThrows(child, [&] { ChildSequence.append(child); });
     child->Parent = this;
 }
 
@@ -269,11 +278,14 @@ void ISceneNode::insertChild(ISceneNode* child, s32 index, ISceneChangeListener*
         listener->childListChanged(ESCK_CHILD_ADDED, child, this, index);
 }
 
+// What a removal allocates on its way (the nodes leaving, those to drop) is no one's: it is
+// let go at once, and a removal is not refused for its owner's bound.
 bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 {
     const s32 index = ChildSequence.indexOf(child);
     if (index < 0)
         return false;
+    const core::CAllocationOwner nobody(0);
     if (listener)
         listener->childListChanged(ESCK_CHILD_REMOVED, child, this, index);
 
@@ -289,6 +301,7 @@ bool ISceneNode::removeChild(ISceneNode* child, ISceneChangeListener* listener)
 
 void ISceneNode::removeAll()
 {
+    const core::CAllocationOwner nobody(0);
     ISceneNode* root = getTreeRoot();
     std::vector<ISceneNode*> toDrop;
     for (ISceneNode* child : ChildSequence.list()) {
@@ -364,7 +377,6 @@ void ISceneNode::insertAnimator(ISceneNodeAnimator* animator, s32 index, ISceneC
     if (!animator)
         return;
 
-    animator->grab();
     const u32 count = Animators.size();
     if (index <= 0 || static_cast<u32>(index) > count)
         Animators.push_front(animator);
@@ -372,6 +384,8 @@ void ISceneNode::insertAnimator(ISceneNodeAnimator* animator, s32 index, ISceneC
         Animators.push_back(animator);
     else
         Animators.insert_after(Animators.begin() + (index - 1), animator);
+    // Held once it is listed: a failed allocation lists it nowhere and holds nothing.
+    animator->grab();
     if (listener)
         listener->animatorListChanged(ESCK_ANIMATOR_ADDED, this, animator, index);
 }
@@ -550,10 +564,10 @@ void ISceneNode::cloneMembers(ISceneNode* source, ISceneManager* newManager)
 
     for (ISceneNodeAnimator* animator : source->Animators) {
         ISceneNodeAnimator* copy = animator->createClone(this, SceneManager);
-        if (copy) {
-            addAnimator(copy);
-            copy->drop();
-        }
+        if (!copy)
+            continue;
+        dropIfThrows(copy, [&] { addAnimator(copy); });
+        copy->drop();
     }
 }
 

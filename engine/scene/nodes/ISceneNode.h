@@ -140,10 +140,20 @@ protected:
     // manager tells the triangle selectors of those nodes that they are gone.
     virtual void reportNodesLeaving(ISceneNode* /*top*/) {}
 
-    // Ends a clone: the creation reference is given up when a parent holds the copy. A
-    // copy made without any parent would be destroyed by that, so it stays the caller's.
-    static ISceneNode* handOverClone(ISceneNode* copy)
+    // Ends a clone: fill copies the members into the new copy, then the creation reference is
+    // given up when a parent holds the copy. A copy made without any parent would be destroyed
+    // by that, so it stays the caller's. A failed allocation (std::bad_alloc) while filling
+    // takes the copy from its parent and destroys it, with what it holds so far, and goes on.
+    template <class TFill>
+    static ISceneNode* finishClone(ISceneNode* copy, TFill fill)
     {
+        try {
+            fill();
+        } catch (...) {
+            copy->remove();
+            copy->drop();
+            throw;
+        }
         if (copy->getParent())
             copy->drop();
         return copy;

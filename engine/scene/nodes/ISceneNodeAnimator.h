@@ -47,6 +47,16 @@ public:
     virtual void replaceSceneNodeId(s32 /*oldId*/, s32 /*newId*/) {}
 
     bool OnEvent(const SEvent& /*event*/) override { return false; }
+
+protected:
+    // Ends a clone: fill copies the members into the new copy. A failed allocation
+    // (std::bad_alloc) while filling gives up the copy's reference and goes on.
+    template <class TFill>
+    static ISceneNodeAnimator* finishClone(ISceneNodeAnimator* copy, TFill fill)
+    {
+        dropIfThrows(copy, fill);
+        return copy;
+    }
 };
 
 } // namespace scene

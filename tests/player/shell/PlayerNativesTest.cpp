@@ -28,8 +28,12 @@
 #include "player/document/IVQVariable.h"
 #include "player/memory/CDocumentMemory.h"
 #include "player/nodes/CQuelt2DOverlayNode.h"
+#include "player/nodes/CQueltBillboardSceneNode.h"
+#include "player/nodes/CQueltLightSceneNode.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
+#include "player/nodes/CQueltPathSceneNode.h"
+#include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/script/CNativeArguments.h"
 #include "player/script/CScriptContext.h"
 #include "player/script/CSpidermonkeyScriptEngine.h"
@@ -507,56 +511,205 @@ TEST_F(PlayerNatives, PrintPastTheBoundShowsNothing)
     EXPECT_TRUE(consoleShows(*Player, "short"));
 }
 
-// A call given a long text asks for room for the copies it makes on the way before it makes
-// them: the account never stands past the bound while it runs, whatever room the natives have
-// left, whether the call is refused (and changes nothing) or takes what it keeps.
-TEST_F(PlayerNatives, ACallGivenALongTextNeverTakesTheAccountPastTheBound)
+// The text of the argument of the last call of capture.
+std::string Captured;
+
+s32 capture(IScriptEngine* engine)
+{
+    Captured = CNativeArguments(engine).text(0).c_str();
+    return 0;
+}
+
+// The most the account held during a call, between the calls of these natives.
+u64 PeakDuringCall = 0;
+
+s32 startPeak(IScriptEngine* engine)
+{
+    engine->getDocumentMemory().takePeak();
+    return 0;
+}
+
+s32 endPeak(IScriptEngine* engine)
+{
+    PeakDuringCall = engine->getDocumentMemory().takePeak();
+    return 0;
+}
+
+// Every native call that makes copies (of texts on their way to a variable, a property, the
+// console or a file; of nodes with their children, behaviours, text or particles) is refused an
+// allocation that would take the account past the bound before it is made, and so are the
+// copies and bullets that a copy's behaviours make in the scene's passes: the account never
+// stands past the bound, whatever room is left, from none to 12 MB. A refused call fails with
+// the bound's error and leaves the account, the scene, the variables and the file as they were.
+TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
 {
     start(true);
-    addTextOverlay();
+    CQuelt2DOverlayNode* overlay = addTextOverlay();
+    scene::ISceneManager* room = Player->getCurrentSceneManager();
+    scene::ISceneNode* root = room->getRootSceneNode();
+    scene::ISceneNode* wall = room->getSceneNodeFromName("wall");
+    scene::ISceneNodeAnimator* click = new scene::CQueltAnimatorOnClick(room, wall);
+    wall->addAnimator(click);
+    click->drop();
+    CQueltParticleSystemSceneNode* fountain =
+        new CQueltParticleSystemSceneNode(nullptr, root, room, -1, core::vector3df(0, 0, 5));
+    fountain->setName("fountain");
+    fountain->drop();
+    // Children of kinds that the other copies leave out.
+    scene::ISceneNode* holder = room->addEmptySceneNode();
+    holder->setName("holder");
+    wall->clone(holder, room);
+    room->getSceneNodeFromName("cam")->clone(holder, room);
+    (new CQueltSkyBoxSceneNode(nullptr, holder, room, -1))->drop();
+    (new CQueltBillboardSceneNode(nullptr, holder, room, -1, core::vector3df(), core::dimension2d<f32>(1, 1)))->drop();
+    (new CQueltLightSceneNode(holder, room, -1, core::vector3df(), video::SColorf(1, 1, 1), 10))->drop();
+    (new CQueltPathSceneNode(holder, room, -1, core::vector3df()))->drop();
     const u64 length = 1u << 20;
     const std::string written = Folder.file("written.txt");
     // The overlay's font is made with its first text.
     ASSERT_TRUE(run("var text = new Array(" + std::to_string(length + 1) + ").join('x'), error;"
                     "var wall = vqbGetSceneNodeFromName('wall'), overlay = vqbGetSceneNodeFromName('overlay');"
+                    "var fountain = vqbGetSceneNodeFromName('fountain'), holder = vqbGetSceneNodeFromName('holder');"
                     "vqbSetSceneNodeProperty(overlay, 'Text', 'first');"));
+    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
+    Player->getScriptEngine()->registerFunction(startPeak, "startPeak");
+    Player->getScriptEngine()->registerFunction(endPeak, "endPeak");
+    Player->getScriptEngine()->registerFunction(capture, "capture");
+    const auto call = [this](const std::string& code) {
+        return [this, code] {
+            EXPECT_TRUE(run("error = ''; startPeak(); try { " + code + "; } catch (e) { error = String(e); } endPeak();"));
+        };
+    };
+    // A copy's behaviours: one copying the wall, one shooting its copies as bullets.
+    wall->setID(7);
+    CVQActionCloneSceneNode* cloning = new CVQActionCloneSceneNode();
+    cloning->Node.CurrentNode = true;
+    CVQActionShoot* shooting = new CVQActionShoot();
+    shooting->BulletType = CVQActionShoot::EBT_SCENE_NODE_CLONE;
+    shooting->BulletNodeId = 7;
+    shooting->ShooterNodeId = 7;
+    const auto pass = [&](IVQAction* action) {
+        return [&, action] {
+            const core::CAllocationOwner owner(memory.account());
+            memory.takePeak();
+            action->execute(wall, room);
+            PeakDuringCall = memory.takePeak();
+        };
+    };
     const struct
     {
-        std::string Call;
+        std::string What;
+        std::function<void()> Make;
+        // Null for work of the scene's passes, which fails silently.
         const char* Native;
-    } calls[] = {
-        {"vqbSetVelquardVariable('v', text)", "vqbSetVelquardVariable"},
-        {"vqbSetVelquardVariable(text, 1)", "vqbSetVelquardVariable"},
-        {"vqbSetSceneNodeProperty(wall, 'Name', text)", "vqbSetSceneNodeProperty"},
-        {"vqbSetSceneNodeProperty(overlay, 'Text', text)", "vqbSetSceneNodeProperty"},
-        {"print(text)", "print"},
-        {"vqbWriteFileContent('" + written + "', text)", "vqbWriteFileContent"},
+        // Copies of nodes, whose behaviours the frame after a refusal lets go.
+        bool Copies;
+    } cases[] = {
+        {"a copy with a behaviour", call("vqbCloneSceneNode(wall)"), "vqbCloneSceneNode", true},
+        {"a copy of an overlay", call("vqbCloneSceneNode(overlay)"), "vqbCloneSceneNode", true},
+        {"a copy of particles", call("vqbCloneSceneNode(fountain)"), "vqbCloneSceneNode", true},
+        {"a copy with children", call("vqbCloneSceneNode(holder)"), "vqbCloneSceneNode", true},
+        {"a behaviour's copy", pass(cloning), nullptr, true},
+        {"a bullet", pass(shooting), nullptr, true},
+        {"a variable's text", call("vqbSetVelquardVariable('v', text)"), "vqbSetVelquardVariable", false},
+        {"a variable's name", call("vqbSetVelquardVariable(text, 1)"), "vqbSetVelquardVariable", false},
+        {"a node's name", call("vqbSetSceneNodeProperty(wall, 'Name', text)"), "vqbSetSceneNodeProperty", false},
+        {"an overlay's text", call("vqbSetSceneNodeProperty(overlay, 'Text', text)"), "vqbSetSceneNodeProperty",
+         false},
+        {"a console line", call("print(text)"), "print", false},
+        {"a file's content", call("vqbWriteFileContent('" + written + "', text)"), "vqbWriteFileContent", false},
     };
-    std::vector<u64> roomsLeft = {441};
-    for (u64 halves = 1; halves <= 24; ++halves)
-        roomsLeft.push_back(halves * length / 2);
-    CDocumentMemory& memory = Player->getScriptEngine()->getDocumentMemory();
-    for (const auto& c : calls) {
+    struct SState
+    {
+        u64 Held;
+        std::vector<scene::ISceneNode*> Children;
+        std::string Text, Name, Variable;
+        bool Written;
+    };
+    const auto state = [&] {
+        SState now{memory.held(), {}, overlay->getText().c_str(), wall->getName(), "", std::filesystem::exists(written)};
+        for (scene::ISceneNode* child : root->getChildren())
+            now.Children.push_back(child);
+        if (IVQVariable* variable = Player->getVariable("v", false)) {
+            now.Variable = variable->getString();
+            variable->drop();
+        }
+        return now;
+    };
+    // Every few bytes up to a copy of a node and more (texts, refused at their first copy, less
+    // often), then by half a text's length.
+    const auto roomsFor = [length](bool copies) {
+        std::vector<u64> rooms;
+        for (u64 bytes = 0; bytes <= 8192; bytes += copies ? 16 : 512)
+            rooms.push_back(bytes);
+        for (u64 halves = 1; halves <= 24; ++halves)
+            rooms.push_back(halves * length / 2);
+        return rooms;
+    };
+    // What the calls grow to hold one more (the list of variables, the scene's lists) is grown
+    // first: a refused call leaves storage that it grew, as a call that was made would.
+    ASSERT_TRUE(run("vqbSetVelquardVariable('w', 1);"));
+    // Removes the copies made since the children were those; how many.
+    const auto removeCopies = [&](const std::vector<scene::ISceneNode*>& children) {
+        size_t copies = 0;
+        for (scene::ISceneNode* child : state().Children)
+            if (std::find(children.begin(), children.end(), child) == children.end()) {
+                child->remove();
+                ++copies;
+            }
+        // The frame lets go of the behaviours of copies removed or refused.
+        runFrames(1);
+        return copies;
+    };
+    for (const auto& c : cases) {
+        if (!c.Copies)
+            continue;
+        const std::vector<scene::ISceneNode*> children = state().Children;
+        c.Make();
+        removeCopies(children);
+    }
+    for (const auto& c : cases) {
+        u32 refused = 0;
+        const std::vector<u64> roomsLeft = roomsFor(c.Copies);
         for (const u64 roomLeft : roomsLeft) {
-            SCOPED_TRACE(c.Call + " with " + std::to_string(roomLeft) + " bytes of room");
+            SCOPED_TRACE(c.What + " with " + std::to_string(roomLeft) + " bytes of room");
             std::filesystem::remove(written);
+            // Room for the child's place among the root's children is there already.
+            room->addEmptySceneNode()->remove();
             const s64 filler = static_cast<s64>(memory.bound() - memory.held() - roomLeft);
             memory.addMeasured(filler);
-            memory.takePeak();
-            ASSERT_TRUE(run("error = ''; try { " + c.Call + "; } catch (e) { error = String(e); }"));
-            EXPECT_LE(memory.takePeak(), memory.bound());
+            const SState before = state();
+            c.Make();
+            EXPECT_LE(PeakDuringCall, memory.bound());
+            const size_t copies = c.Copies ? removeCopies(before.Children) : 0;
+            const SState after = state();
             memory.addMeasured(-filler);
-            if (roomLeft == 441) {
-                EXPECT_TRUE(holds("error === 'Error: " + std::string(c.Native)
-                                  + ": what natives hold for the scripts would pass 64 MB'"));
-                EXPECT_FALSE(std::filesystem::exists(written));
+            // Read without a failing run, whose logged error the account would count.
+            ASSERT_TRUE(run("capture(String(error));"));
+            if (copies > 0 || (c.Native && Captured.empty()))
+                continue;
+            ++refused;
+            // A refused call leaves everything as it was.
+            EXPECT_EQ(after.Held, before.Held);
+            EXPECT_EQ(after.Children, before.Children);
+            EXPECT_EQ(after.Text, before.Text);
+            EXPECT_EQ(after.Name, before.Name);
+            EXPECT_EQ(after.Variable, before.Variable);
+            EXPECT_EQ(after.Written, before.Written);
+            if (c.Native) {
+                EXPECT_EQ(Captured,
+                          "Error: " + std::string(c.Native) + ": what natives hold for the scripts would pass 64 MB");
             }
         }
-        EXPECT_TRUE(holds("error === ''")) << c.Call << " with room for its copies";
+        EXPECT_GT(refused, 0u) << c.What;
+        EXPECT_LT(refused, roomsLeft.size()) << c.What << " is made with room for it";
     }
+    cloning->drop();
+    shooting->drop();
     EXPECT_TRUE(holds("vqbGetVelquardVariable('v') === text"));
     EXPECT_TRUE(holds("vqbGetSceneNodeProperty(overlay, 'Text') === text"));
     EXPECT_TRUE(holds("vqbGetSceneNodeProperty(wall, 'Name') === text"));
+    ASSERT_TRUE(run("vqbWriteFileContent('" + written + "', text);"));
     EXPECT_EQ(length, std::filesystem::file_size(written));
 }
 
@@ -572,8 +725,9 @@ TEST_F(PlayerNatives, APictureThroughANodePropertyIsRefusedAsALoadedOneIs)
     overlay->drop();
     const std::string small = Folder.write("small.ppm", "P3\n1 1\n255\n255 0 0\n");
     const std::string large = Folder.write("large.ppm", "P6\n4096 4096\n255\n");
+    ASSERT_TRUE(run("var overlay = vqbGetSceneNodeFromName('overlay');"));
     const auto setImage = [&](const std::string& file) {
-        return "(function() { try { vqbSetSceneNodeProperty(vqbGetSceneNodeFromName('overlay'), 'Image', '" + file +
+        return "(function() { try { vqbSetSceneNodeProperty(overlay, 'Image', '" + file +
                "'); } catch (e) { return String(e); } return 'set'; })()";
     };
     video::IVideoDriver* driver = Player->getDevice()->getVideoDriver();
@@ -1004,14 +1158,6 @@ std::string quotedPath(const std::string& path)
     for (char c : path)
         quoted += c == '\\' || c == '\'' ? std::string("\\") + c : std::string(1, c);
     return quoted + "'";
-}
-
-std::string Captured;
-
-s32 capture(IScriptEngine* engine)
-{
-    Captured = CNativeArguments(engine).text(0).c_str();
-    return 0;
 }
 
 // The functions of native code on the engine's global, by name.
