@@ -18,13 +18,14 @@ namespace {
 // names begin with the prefix lie between a section named by the prefix and one named by the
 // prefix and "~", which sorts after any character that a name may have there (one the compiler
 // cannot name: the assembler takes it quoted).
-const char MarkedPartPrefix[] = "_ZN2v88internal";
+#define TARN_MARKED_PART_PREFIX "_ZN2v88internal"
+const char MarkedPartPrefix[] = TARN_MARKED_PART_PREFIX;
 extern "C" void tarnMarkedPartBegin() __asm__("tarnMarkedPartBegin");
 extern "C" void tarnMarkedPartEnd() __asm__("tarnMarkedPartEnd");
-__asm__(".section \".text$_ZN2v88internal\", \"x\"\n"
+__asm__(".section \".text$" TARN_MARKED_PART_PREFIX "\", \"x\"\n"
         "tarnMarkedPartBegin:\n"
         "\tret\n"
-        ".section \".text$_ZN2v88internal~\", \"x\"\n"
+        ".section \".text$" TARN_MARKED_PART_PREFIX "~\", \"x\"\n"
         "tarnMarkedPartEnd:\n"
         "\tret\n"
         ".text\n");
