@@ -93,8 +93,10 @@ CScriptContext::SLibrary::SLibrary()
     if (!Capped)
         logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
                 LOG_WARNING);
-    if (Capped)
-        spareLibraryPart(TARN_SCRIPT_LIBRARY_FILE, RegExpEngineSymbols, RegExpRequestBytes, RegExpReserveBytes);
+    else if (!spareLibraryPart(TARN_SCRIPT_LIBRARY_FILE, RegExpEngineSymbols, RegExpRequestBytes, RegExpReserveBytes))
+        logText("The script library's regular expressions cannot be told apart here: one past the scripts' memory "
+                "may end the player.",
+                LOG_WARNING);
     tellLibraryOfOneProcessor(TARN_SCRIPT_LIBRARY_FILE);
     Started = JS_Init();
     if (Started && !create() && Context) {
