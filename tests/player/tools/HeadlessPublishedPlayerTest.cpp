@@ -956,9 +956,9 @@ TEST_F(HeadlessPublishedPlayer, TheLinesOfItsStartReachTheTerminalAndTheConsole)
 }
 
 // A texture that the document names and that is no regular file does not hold the frame: a
-// FIFO that nobody writes (its open would wait), one whose writer gives a bitmap's header and then
-// a byte of its pixels every half second (its reads would), a device. It is refused at once with the loader's line, the frames
-// go on, and the player ends with 0 when asked to.
+// FIFO that nobody writes (its open would wait), one whose writer gives a bitmap's header and
+// then a byte of its pixels every half second (its reads would), a device. It is refused at once
+// with the loader's line, the frames go on, and the player ends with 0 when asked to.
 TEST_F(HeadlessPublishedPlayer, ATextureThatIsNoRegularFileIsRefusedAndTheFramesGoOn)
 {
     const std::string unwritten = Folder.file("unwritten.bmp");
