@@ -29,7 +29,6 @@ namespace tarn {
 
 namespace {
 
-
 // A material native's texts: the node and count texts, and the one of a bad material index.
 struct SMaterialMessages
 {

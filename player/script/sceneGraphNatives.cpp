@@ -15,6 +15,7 @@
 #include "player/script/nativeHoldings.h"
 #include "player/script/returnAttributeValue.h"
 
+#include <optional>
 #include <string>
 
 namespace tarn {
@@ -23,7 +24,6 @@ namespace {
 
 const u32 AUTHORED_ANIMATED_MESH = scene::makeSceneNodeTypeCode('q', 'a', 'n', 'm');
 const s32 COLLISION_BEHAVIOUR = 103;
-
 
 const SNativeMessages CHILD_COUNT = {"Could not get child count, provided scene node is invalid.",
                                      "Could not get child count, wrong amount of parameters."};
@@ -49,7 +49,6 @@ io::IAttributes* propertiesOf(IScriptEngine* engine, scene::ISceneNode* node)
     dropIfThrows(properties, [&] { node->serializeAttributes(properties); });
     return properties;
 }
-
 
 scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
 {
@@ -126,10 +125,14 @@ s32 vqbGetSceneNodeType(IScriptEngine* engine)
 // Sets the property from the text and hands the node its properties. A file that the change
 // loads (a mesh) and whose load the bound refused fails the call, the file named. A text
 // property's list holds the value as given, so the value is let go before the node takes its
-// own copy and named from the list.
-void setTextPropertyAskingRoom(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
-                               const core::stringc& name, core::stringc& value)
+// own copy and named from the list. The mesh loaders are not made to be refused halfway: a mesh
+// file loads unrefused, as a picture does, and its loader asks for room for what it builds first.
+void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
+                     const core::stringc& name, core::stringc& value)
 {
+    std::optional<CBoundRefusal> unrefused;
+    if (name == "Mesh")
+        unrefused.emplace(NoAllocationAccount);
     const u64 refusedBefore = core::CAllocationOwner::refusals();
     const bool text = properties->getAttributeType(name.c_str()) == io::EAT_STRING;
     const bool set = setAttributeForScript(engine, engine->getDevice()->getVideoDriver(), properties, name.c_str(),
@@ -147,19 +150,6 @@ void setTextPropertyAskingRoom(IScriptEngine* engine, scene::ISceneNode* node, i
     engine->failCall((std::string("vqbSetSceneNodeProperty: loading \"") + value.c_str()
                       + "\", what natives hold for the scripts would pass " + std::to_string(megabytes) + " MB")
                          .c_str());
-}
-
-// The mesh loaders are not made to be refused halfway: a mesh file loads unrefused, as a
-// picture does, and its loader asks for room for what it builds first.
-void setTextProperty(IScriptEngine* engine, scene::ISceneNode* node, io::IAttributes* properties,
-                     const core::stringc& name, core::stringc& value)
-{
-    if (name != "Mesh") {
-        setTextPropertyAskingRoom(engine, node, properties, name, value);
-        return;
-    }
-    const CBoundRefusal unrefused(NoAllocationAccount);
-    setTextPropertyAskingRoom(engine, node, properties, name, value);
 }
 
 s32 vqbSetSceneNodeProperty(IScriptEngine* engine)
