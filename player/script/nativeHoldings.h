@@ -21,8 +21,12 @@ class IVideoDriver;
 // Holds an attribute list until the call ends, also where an allocation failed on the way.
 struct SHeldAttributes
 {
-    io::IAttributes* List;
+    explicit SHeldAttributes(io::IAttributes* list) : List(list) {}
     ~SHeldAttributes();
+    SHeldAttributes(const SHeldAttributes&) = delete;
+    SHeldAttributes& operator=(const SHeldAttributes&) = delete;
+
+    io::IAttributes* const List;
 };
 
 // Fails the call of the native as past the bound, as a script error.
