@@ -61,7 +61,8 @@ bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& par
 {
     if (!setOf(libraryName) || std::strcmp(symbolPrefix, MarkedPartPrefix) != 0)
         return false;
-    part = {reinterpret_cast<std::uintptr_t>(&tarnMarkedPartBegin), reinterpret_cast<std::uintptr_t>(&tarnMarkedPartEnd)};
+    part = {reinterpret_cast<std::uintptr_t>(&tarnMarkedPartBegin),
+            reinterpret_cast<std::uintptr_t>(&tarnMarkedPartEnd)};
     return true;
 }
 

@@ -114,7 +114,8 @@ s32 vqbSetSceneNodeMaterialProperty(IScriptEngine* engine)
     const core::stringc name = arguments.text(2);
     const core::stringc value = arguments.text(3);
     const SHeldAttributes held{driver->createAttributesFromMaterial(*material)};
-    if (setAttributeForScript(engine, driver, held.List, name.c_str(), value.c_str(), "vqbSetSceneNodeMaterialProperty"))
+    if (setAttributeForScript(engine, driver, held.List, name.c_str(), value.c_str(),
+                              "vqbSetSceneNodeMaterialProperty"))
         driver->fillMaterialStructureFromAttribute(*material, held.List);
     return 0;
 }

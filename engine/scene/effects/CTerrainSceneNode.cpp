@@ -824,8 +824,8 @@ ISceneNode* CTerrainSceneNode::clone(ISceneNode* newParent, ISceneManager* newMa
                                                     Grid.Translation, Grid.Rotation, Grid.Scaling);
     return finishClone(copy, [&] {
         copy->cloneMembers(this, newManager);
-        io::IReadFile* file = FileSystem && HeightmapName.size() > 0 ? FileSystem->createAndOpenFile(HeightmapName.c_str())
-                                                                   : nullptr;
+        io::IReadFile* file =
+            FileSystem && HeightmapName.size() > 0 ? FileSystem->createAndOpenFile(HeightmapName.c_str()) : nullptr;
         if (file) {
             copy->loadHeightMap(file, video::SColor(0xFFFFFFFF), 0);
             file->drop();
