@@ -110,6 +110,7 @@ CScriptContext::SLibrary::SLibrary()
 CScriptContext::SLibrary::~SLibrary()
 {
     closeAllocationBudget();
+    Jobs.clear();
     if (Context)
         JS_DestroyContext(Context);
     if (Started)
@@ -128,6 +129,7 @@ bool CScriptContext::SLibrary::create()
     JS::SetOutOfMemoryCallback(Context, onOutOfMemory, nullptr);
     JS::SetGCSliceCallback(Context, onCollectionSlice);
     JS::SetGCNurseryCollectionCallback(Context, onNurseryCollection);
+    Jobs.install(Context);
     if (!JS::InitSelfHostedCode(Context) || !JS_AddInterruptCallback(Context, onInterrupt))
         return false;
     // What the library holds beyond this is the scripts'.

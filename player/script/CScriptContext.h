@@ -30,6 +30,7 @@
 #define TARN_PLAYER_SCRIPT_C_SCRIPT_CONTEXT_H
 
 #include "engine/core/tarnTypes.h"
+#include "player/script/CPromiseJobQueue.h"
 #include "player/script/CScriptWatchdog.h"
 
 #include <js/GCAPI.h>
@@ -105,6 +106,12 @@ public:
     // it outside a run.
     static void undoIfStopped(std::function<void()> undo);
 
+    // Whether the run going is the outermost one, at whose end its promise jobs run.
+    static bool isOutermostRun() { return RunDepth == 1; }
+
+    // The context's promise jobs and unhandled rejections.
+    static CPromiseJobQueue& jobQueue() { return instance().Library.Jobs; }
+
     // Whether a run goes on the calling thread. Safe on any thread.
     static bool isRunGoingHere() { return std::this_thread::get_id() == Owner && RunDepth > 0; }
 
@@ -151,6 +158,8 @@ private:
 
         bool Started = false;
         JSContext* Context = nullptr;
+        // Emptied before the context goes: its roots are the context's.
+        CPromiseJobQueue Jobs;
         // Whether the library's allocations are counted, and what it held once started.
         bool Capped = false;
         s64 HeldBaselineBytes = 0;

@@ -21,6 +21,7 @@
 #include <js/Conversions.h>
 #include <js/ErrorReport.h>
 #include <js/Exception.h>
+#include <js/Promise.h>
 #include <js/Realm.h>
 #include <js/SourceText.h>
 #include <js/Warnings.h>
@@ -131,6 +132,7 @@ CSpidermonkeyScriptEngine::CSpidermonkeyScriptEngine(TarnwickDevice* device, wav
     if (!Context || !createGlobal(failingStep))
         return;
     JS::SetWarningReporter(Context, reportWarning);
+    CScriptContext::jobQueue().setJobFailedHandler(reportJobFailure);
     JSAutoRealm realm(Context, Global);
     const bool standardClasses = failingStep != ECS_STANDARD_CLASSES && JS::InitRealmStandardClasses(Context);
     if (!standardClasses)
@@ -180,7 +182,7 @@ void CSpidermonkeyScriptEngine::traceRoots(JSTracer* tracer, void* data)
     CSpidermonkeyScriptEngine* engine = static_cast<CSpidermonkeyScriptEngine*>(data);
     JS::UnsafeTraceRoot(tracer, &engine->Global, "script engine global");
     for (u32 i = 0; i < engine->StoppedFunctions.size(); ++i)
-        JS::UnsafeTraceRoot(tracer, &engine->StoppedFunctions[i], "script function stopped by the time limit");
+        JS::UnsafeTraceRoot(tracer, &engine->StoppedFunctions[i], "script function not called again");
 }
 
 CSpidermonkeyScriptEngine* CSpidermonkeyScriptEngine::engineOf(JSContext* context)
@@ -280,9 +282,9 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
     if (!isTimeStop(CScriptContext::stopCause()))
         logResult(result, succeeded);
     const E_SCRIPT_STOP stop = endRun();
-    if (isTimeStop(stop)) {
+    if (stopsForGood(MemoryStoppedScripts, code, stop)) {
         StoppedScripts.push_back(code);
-        logTimeStop(stop, "it is not run again");
+        logStop(stop, "it is not run again");
     }
     return succeeded && stop == ESS_NONE;
 }
@@ -290,6 +292,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
 // The collection after the run tells what the document keeps.
 E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
 {
+    settlePromises();
     const E_SCRIPT_STOP stop = CScriptContext::endRun(HeldAfterCollection);
     LogFilter.writeDueCounts(millisecondsNow());
     if (stop == ESS_MEMORY && !CScriptContext::collectWithinLimit()) {
@@ -299,11 +302,75 @@ E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
     return stop;
 }
 
-// Names the limit that stopped the run: its processor time, or the wall clock while it waited.
-void CSpidermonkeyScriptEngine::logTimeStop(E_SCRIPT_STOP stop, const c8* consequence)
+// As a browser runs its microtasks after each task. A rejection's report may make jobs too.
+void CSpidermonkeyScriptEngine::settlePromises()
+{
+    if (!CScriptContext::isOutermostRun())
+        return;
+    CPromiseJobQueue& queue = CScriptContext::jobQueue();
+    for (;;) {
+        queue.runJobs(Context);
+        if (CScriptContext::isStopping())
+            break;
+        JS::RootedObject promise(Context, queue.takeUnhandledRejection());
+        if (!promise)
+            break;
+        reportRejection(promise);
+    }
+    queue.clear();
+}
+
+void CSpidermonkeyScriptEngine::reportRejection(JS::Handle<JSObject*> promise)
+{
+    JSAutoRealm realm(Context, promise);
+    CSpidermonkeyScriptEngine* engine = engineOf(Context);
+    if (!engine)
+        return;
+    JS::RootedValue reason(Context, JS::GetPromiseResult(promise));
+    JS::RootedObject stack(Context);
+    const JS::ExceptionStack exception(Context, reason, stack);
+    JS::ErrorReportBuilder report(Context);
+    if (report.init(Context, exception, JS::ErrorReportBuilder::WithSideEffects)) {
+        // The library tells a value other than an error as an uncaught exception.
+        std::string reasonText = report.toStringResult().c_str();
+        const std::string_view thrownValue = "uncaught exception: ";
+        if (reasonText.compare(0, thrownValue.size(), thrownValue) == 0)
+            reasonText.erase(0, thrownValue.size());
+        engine->reportScriptError(report.report(), ("uncaught (in promise) " + reasonText).c_str());
+    }
+    JS_ClearPendingException(Context);
+}
+
+void CSpidermonkeyScriptEngine::reportJobFailure(JSContext* context)
+{
+    if (CSpidermonkeyScriptEngine* engine = engineOf(context))
+        engine->reportRunFailure();
+}
+
+// A stop for the memory may come of garbage made in a burst; a second in a row is the script's
+// own.
+bool CSpidermonkeyScriptEngine::stopsForGood(std::vector<std::string>& memoryStopped, const c8* ran,
+                                             E_SCRIPT_STOP stop)
+{
+    const auto noted = std::find(memoryStopped.begin(), memoryStopped.end(), ran);
+    const bool stoppedBefore = noted != memoryStopped.end();
+    if (stoppedBefore)
+        memoryStopped.erase(noted);
+    if (stop == ESS_MEMORY && !stoppedBefore) {
+        memoryStopped.emplace_back(ran);
+        return false;
+    }
+    return isTimeStop(stop) || stop == ESS_MEMORY;
+}
+
+// Names the limit that stopped the run: its processor time, the wall clock while it waited, or
+// its memory.
+void CSpidermonkeyScriptEngine::logStop(E_SCRIPT_STOP stop, const c8* consequence)
 {
     c8 line[LineBufferSize];
-    if (stop == ESS_CLOCK)
+    if (stop == ESS_MEMORY)
+        std::snprintf(line, sizeof(line), "Script stopped: it ran out of memory twice in a row; %s", consequence);
+    else if (stop == ESS_CLOCK)
         std::snprintf(line, sizeof(line), "Script stopped: it took longer than %u ms on the clock; %s",
                       RunTimeBudget * CScriptWatchdog::WallClockFactor, consequence);
     else
@@ -376,11 +443,11 @@ bool CSpidermonkeyScriptEngine::callGlobalFunction(const c8* name, const JS::Han
     if (!succeeded)
         reportRunFailure();
     const E_SCRIPT_STOP stop = endRun();
-    if (isTimeStop(stop)) {
+    if (stopsForGood(MemoryStoppedNames, name, stop)) {
         StoppedNames.push_back(name);
         if (function.isObject())
             StoppedFunctions.push_back(&function.toObject());
-        logTimeStop(stop, (std::string(name) + " is not called again").c_str());
+        logStop(stop, (std::string(name) + " is not called again").c_str());
     }
     return succeeded && stop == ESS_NONE;
 }

@@ -84,9 +84,10 @@ public:
     wavrel::ISoundEngine* getSoundEngine() { return SoundEngine; }
 
     // A top-level run (script, file or function call) that takes longer is interrupted and
-    // fails; a function name, the function it led to or a script text so stopped is not run
-    // again. Three seconds unless set. After a run stopped for its memory, when a collection
-    // leaves the scripts' memory above the limit, no script of the engine runs again.
+    // fails; a function name, the function it led to or a script text so stopped, or stopped
+    // for its memory twice in a row, is not run again. Three seconds unless set. After a run
+    // stopped for its memory, when a collection leaves the scripts' memory above the limit, no
+    // script of the engine runs again.
     void setRunTimeBudget(u32 milliseconds) { RunTimeBudget = milliseconds; }
 
 protected:
@@ -217,11 +218,22 @@ private:
     bool evaluate(const c8* code, const c8* fileName);
     bool callGlobalFunction(const c8* name, const JS::HandleValueArray& arguments);
     bool isStoppedFunction(JS::Handle<JS::Value> function) const;
+    // Runs the promise jobs as the outermost run ends, inside it, and reports the rejections
+    // that no handler took by then; a stopped run's are dropped.
+    void settlePromises();
+    // Reports the promise's rejection as an uncaught exception of its realm's engine.
+    void reportRejection(JS::Handle<JSObject*> promise);
+    // For a promise job that failed: its error, reported by its realm's engine.
+    static void reportJobFailure(JSContext* context);
     // Ends a timed run: why it was stopped. A run stopped for its memory that the collection
     // after it cannot undo stops every later run, with one log line. The counts of repeated
     // lines that are due are logged.
     E_SCRIPT_STOP endRun();
-    void logTimeStop(E_SCRIPT_STOP stop, const c8* consequence);
+    // Whether the run's stop keeps what it ran (a script text, a function name) from running
+    // again: a stop for its time, or the second stop for its memory in a row, which memoryStopped
+    // keeps count of.
+    static bool stopsForGood(std::vector<std::string>& memoryStopped, const c8* ran, E_SCRIPT_STOP stop);
+    void logStop(E_SCRIPT_STOP stop, const c8* consequence);
     void logResult(JS::Handle<JS::Value> result, bool succeeded);
     void writeLog(const std::string& line);
     void reportPendingException();
@@ -285,11 +297,14 @@ private:
     std::deque<SNativeBinding> Natives;
     // The natives by the name each was first registered under, for their refusals.
     std::vector<std::pair<ScriptNativeFunction, std::string>> NativeNames;
-    // The function names, the functions they led to and the script texts that the time limit
-    // stopped, and whether the memory limit stopped every script.
+    // The function names, the functions they led to and the script texts that are not run
+    // again, those whose last run was stopped for its memory, and whether the memory limit
+    // stopped every script.
     std::vector<std::string> StoppedNames;
     core::array<JSObject*> StoppedFunctions;
     std::vector<std::string> StoppedScripts;
+    std::vector<std::string> MemoryStoppedNames;
+    std::vector<std::string> MemoryStoppedScripts;
     bool AllScriptsStopped = false;
     // Where the last look at what the scripts keep left the library (CScriptContext::endRun).
     u64 HeldAfterCollection = 0;

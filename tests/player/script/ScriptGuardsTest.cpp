@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <thread>
 
@@ -25,20 +26,6 @@ using namespace tarn;
 using namespace tarn::test;
 
 namespace {
-
-// The lines, a stop by the clock read as one by the processor time: a loop that a loaded
-// machine gives less than a tenth of a processor passes the clock's limit first.
-std::vector<std::string> asProcessorStops(const std::vector<std::string>& lines)
-{
-    const std::regex clockStop("it took longer than ([0-9]+)0 ms on the clock");
-    std::vector<std::string> read;
-    for (const std::string& line : lines)
-        read.push_back(std::regex_replace(line, clockStop, "it ran longer than $1 ms"));
-    return read;
-}
-
-// For the runs around the endless ones: far beyond what any short script takes.
-const u32 GenerousBudget = 60000;
 
 s32 answer(IScriptEngine* engine)
 {
@@ -205,6 +192,40 @@ TEST_F(ScriptTest, FunctionStoppedByTheTimeLimitIsNotCalledAgain)
     EXPECT_TRUE(Engine->callFunction("other", 1));
     EXPECT_TRUE(holds("calls === 2"));
     EXPECT_TRUE(Log.Lines.empty());
+}
+
+// One stop for the memory may be garbage made in a burst: a function or script text is given up
+// only when its next run is stopped so too.
+TEST_F(ScriptTest, RunStoppedForItsMemoryTwiceInARowIsNotRunAgain)
+{
+    ASSERT_TRUE(Engine->executeCode("var calls = 0, grow = true;\n"
+                                    "function onFrame() {\n"
+                                    "  ++calls;\n"
+                                    "  if (grow) { var kept = []; for (;;) kept.push(new Float64Array(100000)); }\n"
+                                    "}"));
+    const auto setGrowing = [this](bool growing) {
+        ASSERT_TRUE(Engine->executeCode(growing ? "grow = true;" : "grow = false;"));
+    };
+    EXPECT_FALSE(Engine->callFunction("onFrame"));
+    setGrowing(false);
+    EXPECT_TRUE(Engine->callFunction("onFrame")) << "a run between two stops starts the count again";
+    setGrowing(true);
+    EXPECT_FALSE(Engine->callFunction("onFrame"));
+    EXPECT_FALSE(Engine->callFunction("onFrame"));
+    setGrowing(false);
+    EXPECT_FALSE(Engine->callFunction("onFrame", 1));
+    EXPECT_TRUE(holds("calls === 4"));
+
+    const c8 growing[] = "(function () { var kept = []; for (;;) kept.push(new Float64Array(100000)); })();";
+    for (int run = 0; run < 3; ++run)
+        EXPECT_FALSE(Engine->executeCode(growing));
+    const std::vector<std::string> stops = {
+        "Script stopped: it ran out of memory twice in a row; onFrame is not called again",
+        "Script stopped: it ran out of memory twice in a row; it is not run again"};
+    std::vector<std::string> stopLines;
+    std::copy_if(Log.Lines.begin(), Log.Lines.end(), std::back_inserter(stopLines),
+                 [](const std::string& line) { return line.rfind("Script stopped", 0) == 0; });
+    EXPECT_EQ(stopLines, stops);
 }
 
 // A handler name whose getter runs endlessly leads to no function: the name itself stays
@@ -700,8 +721,9 @@ TEST_F(ScriptTest, AHandlerFailingEveryFrameLogsItsLineOnceAndItsCountLater)
     };
     const SFailure failures[] = {
         {"throw new Error('again');", "script:1:Error: again\n", 300},
+        // A handler stopped for its memory twice in a row is not called again.
         {"try { var k = []; for (;;) k.push(new Float64Array(100000)); } catch (e) {} for (;;) {}",
-         "<no filename>:0:uncaught exception: out of memory\n", 12},
+         "<no filename>:0:uncaught exception: out of memory\n", 2},
     };
     for (const SFailure& failure : failures) {
         SCOPED_TRACE(failure.Body);

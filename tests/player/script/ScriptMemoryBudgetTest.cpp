@@ -45,8 +45,12 @@ TEST_F(ScriptTest, RunsGrowingJustPastTheBudgetEndAndScriptsRunAfter)
         ASSERT_TRUE(Engine->executeCode(growth.Grow));
         int finished = 0;
         int stopped = 0;
-        for (int kilobytes = FirstTargetKilobytes; kilobytes <= LastTargetKilobytes; kilobytes += TargetStepKilobytes)
-            ++(Engine->callFunction("grow", kilobytes) ? finished : stopped);
+        // Each size under a name of its own: a function stopped twice in a row is not called again.
+        for (int kilobytes = FirstTargetKilobytes; kilobytes <= LastTargetKilobytes; kilobytes += TargetStepKilobytes) {
+            const std::string name = "grow" + std::to_string(kilobytes);
+            ASSERT_TRUE(Engine->executeCode(("var " + name + " = function (kb) { grow(kb); };").c_str()));
+            ++(Engine->callFunction(name.c_str(), kilobytes) ? finished : stopped);
+        }
         EXPECT_GT(finished, 0) << "no run stayed within the budget";
         EXPECT_GT(stopped, 0) << "no run passed the budget";
         EXPECT_TRUE(holds("new Array(1000).fill(1).length === 1000"));
