@@ -482,6 +482,37 @@ TEST_F(HeadlessPublishedPlayer, ARegularExpressionPastTheScriptsMemoryLosesNoSto
     EXPECT_EQ("", Folder.read("matched"));
 }
 
+// Promises made in the document's script and in a frame handler run their jobs within their
+// run, also rejections that nobody handles: the document goes on counting and storing, and ends
+// with 0 and its stores.
+TEST_F(HeadlessPublishedPlayer, PromisesInItsScriptAndAFrameHandlerLoseNoStore)
+{
+    const CScopedRegistry registry;
+    const std::string program = publishDocument(writeCountingDocument());
+    const std::string script = "-script:" + Folder.write("promises.js",
+                                                         "var frames = 0;\n"
+                                                         "async function onFrame() {\n"
+                                                         "  await Promise.resolve();\n"
+                                                         "  if (++frames != 3) return;\n"
+                                                         "  var all = await Promise.all([1, Promise.resolve(2)]);\n"
+                                                         "  vqbWriteFileContent('" + Folder.file("awaited") + "', 'awaited ' + all);\n"
+                                                         "  Promise.reject(new Error('nobody handles this'));\n"
+                                                         "}\n"
+                                                         "Promise.resolve().then();\n"
+                                                         "vqbRegisterOnFrameEvent('onFrame');\n");
+    const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
+    ASSERT_GT(player, 0);
+    for (int waited = 0; Folder.read("awaited").empty() && waited < PATIENCE_MS; waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    const int countAtAwait = std::atoi(Folder.read("count").c_str());
+    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countAtAwait + 3 && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    expectLastCountStored(waitForEnd(player, Folder));
+    EXPECT_EQ("awaited 1,2", Folder.read("awaited"));
+}
+
 // Asked to end, the player writes the stores that wait: the registry then holds the count
 // last stored, whenever the request came. (Stores are written at most about once a second, so
 // the last of ten a second mostly waits for the end.) The request also stops the scripts: a
