@@ -7,6 +7,7 @@
 #include <js/UniquePtr.h>
 #include <jsapi.h>
 
+#include <cstdlib>
 #include <new>
 
 namespace tarn {
@@ -88,12 +89,15 @@ bool CPromiseJobQueue::empty() const
     return Jobs.empty();
 }
 
+// The library deletes the saved queue with free (js_delete), so it is made in memory from malloc.
 js::UniquePtr<JS::JobQueue::SavedJobQueue> CPromiseJobQueue::saveJobQueue(JSContext* context)
 {
-    js::UniquePtr<SavedJobQueue> saved(js_new<CSavedJobs>(*this));
-    if (!saved)
+    void* memory = std::malloc(sizeof(CSavedJobs));
+    if (!memory) {
         JS_ReportOutOfMemory(context);
-    return saved;
+        return nullptr;
+    }
+    return js::UniquePtr<SavedJobQueue>(new (memory) CSavedJobs(*this));
 }
 
 // A promise that gets a handler after its rejection was noted is no longer reported. A
