@@ -324,8 +324,10 @@ bool isModTag(const u8* tag)
     for (const c8* known : MOD_TAGS)
         if (std::memcmp(tag, known, 4) == 0)
             return true;
-    return (isDigit(tag[0]) && std::memcmp(tag + 1, "CHN", 3) == 0)
-        || (isDigit(tag[0]) && isDigit(tag[1]) && (std::memcmp(tag + 2, "CH", 2) == 0 || std::memcmp(tag + 2, "CN", 2) == 0));
+    if (isDigit(tag[0]) && std::memcmp(tag + 1, "CHN", 3) == 0)
+        return true;
+    return isDigit(tag[0]) && isDigit(tag[1])
+        && (std::memcmp(tag + 2, "CH", 2) == 0 || std::memcmp(tag + 2, "CN", 2) == 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -751,8 +752,9 @@ private:
 SOggClaims checkOggClaims(IByteReader* reader)
 {
     if (!reader->seek(0, false))
-        return {{nullptr, decodingBytes(MOST_CHANNELS, LARGEST_BLOCK, LARGEST_BLOCK) + DECODING_ALLOWANCE + PAGES_ALLOWANCE},
-                reader->getSize()};
+        return {{nullptr,
+                 decodingBytes(MOST_CHANNELS, LARGEST_BLOCK, LARGEST_BLOCK) + DECODING_ALLOWANCE + PAGES_ALLOWANCE},
+                INT_MAX};
     const SOggClaims claims = CChainReckoning(reader).reckon();
     reader->seek(0, false);
     return claims;

@@ -17,8 +17,9 @@ constexpr s32 MOST_PLAYED_LINKS = 32;
 struct SOggClaims : SLibraryClaims
 {
     // The file's bytes before the first link that is not played: the whole file where every
-    // link plays. The links played are the leading ones, at most MOST_PLAYED_LINKS, whose
-    // Vorbis stream has the first one's channels and rate.
+    // link plays (2^31 - 1 for a reader that cannot seek, whose size may be unknown). The links
+    // played are the leading ones, at most MOST_PLAYED_LINKS, whose Vorbis stream has the first
+    // one's channels and rate.
     s64 PlayedBytes;
 };
 

@@ -273,12 +273,12 @@ TEST(OggStream, AChainPlaysItsLeadingLinksOfTheFirstOnesFormat)
         s32 PlayedLinks;
     } cases[] = {
         {"3 links of one format", chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, monoLinks), 1, 44100, 3},
-        {"a mono link, then stereo ones at another rate", chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, stereoAfterMono),
-         1, 44100, 1},
+        {"a mono link, then stereo ones at another rate",
+         chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, stereoAfterMono), 1, 44100, 1},
         {"a stereo link, then mono ones at another rate",
          chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link % 2 == 0; }), 2, 22050, 1},
-        {"two mono links, then a stereo one", chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link == 2; }),
-         1, 44100, 2},
+        {"two mono links, then a stereo one",
+         chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link == 2; }), 1, 44100, 2},
         {"400 links of one format", longChain(false), 1, 44100, MOST_PLAYED_LINKS},
         {"400 links of two formats in turn", longChain(true), 1, 44100, 1},
     };

@@ -100,6 +100,7 @@ TEST_F(StreamChoice, AFileRefusedAsItsOwnFormatIsTriedAsNoOther)
     while (markers.size() < (1u << 20))
         markers += "OggS";
     const std::string damaged = "Ogg Vorbis file refused, its pages are damaged or missing: ";
+    const std::string lyingSample = "Module file refused, a sample claims more than its file holds: ";
     const struct
     {
         const char* Name;
@@ -110,8 +111,8 @@ TEST_F(StreamChoice, AFileRefusedAsItsOwnFormatIsTriedAsNoOther)
         {"markers.mod", markers, damaged + "markers.mod"},
         {"markers", markers, damaged + "markers"},
         {"nothing.ogg", "OggS", "Ogg Vorbis file refused, it holds no Vorbis stream: nothing.ogg"},
-        {"Lying.S3M", s3mModule(0x7FFFFFF0u), "Module file refused, a sample claims more than its file holds: lying.s3m"},
-        {"lying.ogg", xmModule(0x7FFFFFF0u), "Module file refused, a sample claims more than its file holds: lying.ogg"},
+        {"Lying.S3M", s3mModule(0x7FFFFFF0u), lyingSample + "lying.s3m"},
+        {"lying.ogg", xmModule(0x7FFFFFF0u), lyingSample + "lying.ogg"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -132,7 +133,8 @@ TEST_F(StreamChoice, ModulesAreKnownByTheirSignatures)
         const char* Tag;
         bool Module;
     } cases[] = {
-        {"M.K.", true}, {"4CHN", true}, {"FLT4", true}, {"M!K!", true}, {"M.K!", false}, {"CHN4", false}, {"\0\0\0\0", false},
+        {"M.K.", true}, {"4CHN", true}, {"FLT4", true}, {"M!K!", true},
+        {"M.K!", false}, {"CHN4", false}, {"\0\0\0\0", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Tag);

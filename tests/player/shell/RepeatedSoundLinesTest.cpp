@@ -24,9 +24,8 @@ TEST(RepeatedSoundLines, ALineLoggedAgainIsWrittenOnceAndCountedAtTheEnd)
     lines->drop();
     const std::string written = testing::internal::GetCapturedStdout();
     wavrel::setStandardOutput(standardOutput);
-    EXPECT_EQ(written, "Ogg Vorbis file refused, its pages are damaged or missing: markers.ogg\n"
-                       "Using winMM driver\n"
-                       "Ogg Vorbis file refused, its pages are damaged or missing: markers.ogg (repeated 2 more times)\n");
+    const std::string refused = "Ogg Vorbis file refused, its pages are damaged or missing: markers.ogg";
+    EXPECT_EQ(written, refused + "\nUsing winMM driver\n" + refused + " (repeated 2 more times)\n");
 }
 
 TEST(RepeatedSoundLines, ThePlayersSoundEngineLogsThroughThem)
