@@ -4,9 +4,9 @@
 // of the same file; the program prints the ratio. Then the same for files of 1 and 4 MB of page
 // markers ("OggS" repeated), which the sound library refuses and the Vorbis library's open
 // gives up on after 64 KB; and for chained files of 400 links (mono at 44100 Hz and stereo at
-// 22050 Hz in turn, about 3 MB) and of 3000 links of one format (about 19 MB), of which the sound
-// library opens the leading links of the first one's format, at most 32, where the Vorbis
-// library's open reads every link.
+// 22050 Hz in turn, 2 MB) and of 3000 links of one format (16 MB), of which the sound library
+// opens the leading links of the first one's format, at most 32, where the Vorbis library's
+// open reads every link.
 #include "bench/ratioReporter.h"
 #include "sound/COggStream.h"
 #include "sound/CStdioFileReader.h"

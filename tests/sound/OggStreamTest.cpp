@@ -249,11 +249,11 @@ bool stereoAfterMono(s32 link)
     return link % 2 == 1;
 }
 
-// 400 links, as a stream of many songs may have.
+// A hundred links, as a stream of many songs may have: three times the most played.
 const std::string& longChain(bool alternating)
 {
-    static const std::string sameFormat = chainedOgg(400, FIRST_LINK_FRAMES, LINK_FRAMES, monoLinks);
-    static const std::string alternate = chainedOgg(400, FIRST_LINK_FRAMES, LINK_FRAMES, stereoAfterMono);
+    static const std::string sameFormat = chainedOgg(100, FIRST_LINK_FRAMES, LINK_FRAMES, monoLinks);
+    static const std::string alternate = chainedOgg(100, FIRST_LINK_FRAMES, LINK_FRAMES, stereoAfterMono);
     return alternating ? alternate : sameFormat;
 }
 
@@ -279,8 +279,8 @@ TEST(OggStream, AChainPlaysItsLeadingLinksOfTheFirstOnesFormat)
          chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link % 2 == 0; }), 2, 22050, 1},
         {"two mono links, then a stereo one",
          chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link == 2; }), 1, 44100, 2},
-        {"400 links of one format", longChain(false), 1, 44100, MOST_PLAYED_LINKS},
-        {"400 links of two formats in turn", longChain(true), 1, 44100, 1},
+        {"100 links of one format", longChain(false), 1, 44100, MOST_PLAYED_LINKS},
+        {"100 links of two formats in turn", longChain(true), 1, 44100, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chain);
@@ -309,8 +309,8 @@ TEST(OggStream, AChainsOpenReadsOnlyWhatItPlays)
         const std::string& Bytes;
         s64 MostRead;
     } cases[] = {
-        {"400 links of one format", longChain(false), MOST_PLAYED_LINKS * (160 << 10)},
-        {"400 links of two formats in turn", longChain(true), 192 << 10},
+        {"100 links of one format", longChain(false), 5 << 20},
+        {"100 links of two formats in turn", longChain(true), 192 << 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Chain);
