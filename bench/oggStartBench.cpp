@@ -3,7 +3,10 @@
 // its headers reckoned, and the Vorbis library's open. Beside it, the Vorbis library's own open
 // of the same file; the program prints the ratio. Then the same for files of 1 and 4 MB of page
 // markers ("OggS" repeated), which the sound library refuses and the Vorbis library's open
-// gives up on after 64 KB.
+// gives up on after 64 KB; and for chained files of 400 links (mono at 44100 Hz and stereo at
+// 22050 Hz in turn, 2 MB) and of 3000 links of one format (16 MB), of which the sound library
+// opens the leading links of the first one's format, at most 32, where the Vorbis library's
+// open reads every link.
 #include "bench/ratioReporter.h"
 #include "sound/COggStream.h"
 #include "sound/CStdioFileReader.h"
@@ -76,6 +79,24 @@ const std::string& pageMarkerFile(benchmark::State& state)
     return state.range(0) == 1 ? oneMB.Path : fourMB.Path;
 }
 
+// A chain of links of 4000 frames each, alternating in format or not.
+std::string chain(s32 links, bool alternating)
+{
+    const std::string bytes = wavrel_test::chainedOgg(links, 4000, 4000, [alternating](s32 link) {
+        return alternating && link % 2 == 1;
+    });
+    std::printf("a chain of %d links of %.1f MB\n", links, static_cast<double>(bytes.size()) / (1 << 20));
+    return bytes;
+}
+
+// The chain of the benchmark's argument in links (400 alternating, or 3000 of one format).
+const std::string& chainFile(benchmark::State& state)
+{
+    static const CTemporaryFile alternating("chain-400.ogg", chain(400, true));
+    static const CTemporaryFile oneFormat("chain-3000.ogg", chain(3000, false));
+    return state.range(0) == 400 ? alternating.Path : oneFormat.Path;
+}
+
 // What the sound library's start takes for the file; false where the file does not open.
 bool startOggStream(const std::string& path)
 {
@@ -98,41 +119,49 @@ bool vorbisOpen(const std::string& path)
     return true;
 }
 
+// Times the open of the file, which is to open or not.
+void timeOpens(benchmark::State& state, bool (*open)(const std::string&), const std::string& path, bool opens)
+{
+    for (auto _ : state)
+        if (open(path) != opens)
+            state.SkipWithError(opens ? "the file did not open" : "the file opened");
+}
+
 void BM_StartOggStream(benchmark::State& state)
 {
-    const std::string& path = tenMinuteFile();
-    for (auto _ : state)
-        if (!startOggStream(path))
-            state.SkipWithError("the file did not open");
+    timeOpens(state, startOggStream, tenMinuteFile(), true);
 }
 BENCHMARK(BM_StartOggStream)->MeasureProcessCPUTime();
 
 void BM_VorbisOpen(benchmark::State& state)
 {
-    const std::string& path = tenMinuteFile();
-    for (auto _ : state)
-        if (!vorbisOpen(path))
-            state.SkipWithError("the file did not open");
+    timeOpens(state, vorbisOpen, tenMinuteFile(), true);
 }
 BENCHMARK(BM_VorbisOpen)->MeasureProcessCPUTime();
 
 void BM_StartPageMarkers(benchmark::State& state)
 {
-    const std::string& path = pageMarkerFile(state);
-    for (auto _ : state)
-        if (startOggStream(path))
-            state.SkipWithError("the markers opened");
+    timeOpens(state, startOggStream, pageMarkerFile(state), false);
 }
 BENCHMARK(BM_StartPageMarkers)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_VorbisOpenPageMarkers(benchmark::State& state)
 {
-    const std::string& path = pageMarkerFile(state);
-    for (auto _ : state)
-        if (vorbisOpen(path))
-            state.SkipWithError("the markers opened");
+    timeOpens(state, vorbisOpen, pageMarkerFile(state), false);
 }
 BENCHMARK(BM_VorbisOpenPageMarkers)->Arg(1)->Arg(4)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
+void BM_StartChain(benchmark::State& state)
+{
+    timeOpens(state, startOggStream, chainFile(state), true);
+}
+BENCHMARK(BM_StartChain)->Arg(400)->Arg(3000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+void BM_VorbisOpenChain(benchmark::State& state)
+{
+    timeOpens(state, vorbisOpen, chainFile(state), true);
+}
+BENCHMARK(BM_VorbisOpenChain)->Arg(400)->Arg(3000)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -144,5 +173,9 @@ int main(int argc, char** argv)
                                        {"BM_StartPageMarkers/1", "BM_VorbisOpenPageMarkers/1",
                                         "1 MB of page markers: Ogg stream start / ov_open"},
                                        {"BM_StartPageMarkers/4", "BM_VorbisOpenPageMarkers/4",
-                                        "4 MB of page markers: Ogg stream start / ov_open"}});
+                                        "4 MB of page markers: Ogg stream start / ov_open"},
+                                       {"BM_StartChain/400", "BM_VorbisOpenChain/400",
+                                        "400 chained links in two formats: Ogg stream start / ov_open"},
+                                       {"BM_StartChain/3000", "BM_VorbisOpenChain/3000",
+                                        "3000 chained links of one format: Ogg stream start / ov_open"}});
 }

@@ -1,5 +1,6 @@
 #include "sound/CModuleStream.h"
 
+#include "sound/formatRefusals.h"
 #include "sound/moduleClaims.h"
 
 #include <dumb.h>
@@ -97,25 +98,28 @@ CModuleStream::~CModuleStream()
 }
 
 // What the library keeps for the module is mostly in blocks too small to be refused one by one
-// (some it uses unchecked), so its owner's room is asked for all of it first.
+// (some it uses unchecked), so its owner's room is asked for all of it first. Only the library's
+// reader of the module's signature reads it: its MOD reader takes any file as a module of 15
+// samples.
 DUH* CModuleStream::readModule()
 {
-    const SLibraryClaims claims = checkModuleClaims(Reader);
-    if (!claims.mayRead())
+    const SModuleClaims claims = checkModuleClaims(Reader);
+    if (claims.Kind == EMK_NONE)
         return nullptr;
-    const ModuleReader readers[] = {dumb_read_mod_quick, dumb_read_xm_quick, dumb_read_s3m_quick,
-                                    dumb_read_it_quick};
-    for (ModuleReader read : readers) {
-        Reader->seek(0, false);
-        DUMBFILE* file = dumbfile_open_ex(Reader, &READER_FILE_SYSTEM);
-        if (!file)
-            return nullptr;
-        DUH* module = read(file);
-        dumbfile_close(file);
-        if (module)
-            return module;
+    if (const c8* refusal = claims.refusal()) {
+        refuseFormat(MODULE_FORMAT, refusal);
+        return nullptr;
     }
-    return nullptr;
+    // In the order of the kinds.
+    const ModuleReader readers[] = {dumb_read_mod_quick, dumb_read_xm_quick, dumb_read_s3m_quick, dumb_read_it_quick};
+    Reader->seek(0, false);
+    DUMBFILE* file = dumbfile_open_ex(Reader, &READER_FILE_SYSTEM);
+    DUH* module = file ? readers[claims.Kind - EMK_MOD](file) : nullptr;
+    if (file)
+        dumbfile_close(file);
+    if (!module)
+        refuseFormat(MODULE_FORMAT, "the module library cannot read it");
+    return module;
 }
 
 s64 CModuleStream::measureLength(s64 limit)

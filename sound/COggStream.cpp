@@ -1,37 +1,42 @@
 #include "sound/COggStream.h"
 
+#include "sound/formatRefusals.h"
 #include "sound/oggClaims.h"
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace wavrel {
 
 namespace {
 
-// vorbisfile's view of the reader.
+// vorbisfile's view of the reader's part.
 
 size_t readCallback(void* buffer, size_t size, size_t count, void* source)
 {
-    IByteReader* reader = static_cast<IByteReader*>(source);
+    const SReaderPart* part = static_cast<const SReaderPart*>(source);
     if (size == 0 || count > INT_MAX / size)
         return 0;
-    return static_cast<size_t>(reader->read(buffer, static_cast<s32>(size * count))) / size;
+    const s64 left = part->End - part->Reader->getPosition();
+    const s32 bytes = static_cast<s32>(std::max<s64>(std::min<s64>(left, static_cast<s64>(size * count)), 0));
+    return static_cast<size_t>(part->Reader->read(buffer, bytes)) / size;
 }
 
 // vorbisfile takes only -1 as a failed seek.
 int seekCallback(void* source, ogg_int64_t offset, int whence)
 {
-    IByteReader* reader = static_cast<IByteReader*>(source);
+    const SReaderPart* part = static_cast<const SReaderPart*>(source);
     s64 target = offset;
     if (whence == SEEK_CUR)
-        target += reader->getPosition();
+        target += part->Reader->getPosition();
     else if (whence == SEEK_END)
-        target += reader->getSize();
-    if (target < 0 || target > INT_MAX)
+        target += part->End;
+    if (target < 0 || target > part->End || target > INT_MAX)
         return -1;
-    return reader->seek(static_cast<s32>(target), false) ? 0 : -1;
+    return part->Reader->seek(static_cast<s32>(target), false) ? 0 : -1;
 }
 
 int closeOggCallback(void*)
@@ -41,17 +46,35 @@ int closeOggCallback(void*)
 
 long tellCallback(void* source)
 {
-    return static_cast<IByteReader*>(source)->getPosition();
+    return static_cast<const SReaderPart*>(source)->Reader->getPosition();
 }
 
 constexpr s32 MAX_CHANNELS = 2;
 
+const c8* whyVorbisRefused(int error)
+{
+    switch (error) {
+    case OV_ENOTVORBIS:
+        return "it holds no Vorbis stream";
+    case OV_EBADHEADER:
+        return "its Vorbis headers are damaged";
+    case OV_EVERSION:
+        return "its Vorbis version is unknown";
+    default:
+        return "the Vorbis library cannot read it";
+    }
+}
+
 } // namespace
 
-COggStream::COggStream(IByteReader* reader) : CReaderStream(reader), File(new OggVorbis_File())
+COggStream::COggStream(IByteReader* reader)
+    : CReaderStream(reader), File(new OggVorbis_File()), Played({reader, reader->getSize()})
 {
-    if (!open())
+    if (const c8* refusal = open()) {
+        if (beginsWithPage())
+            refuseFormat(OGG_VORBIS_FORMAT, refusal);
         releaseReader();
+    }
 }
 
 COggStream::~COggStream()
@@ -62,20 +85,22 @@ COggStream::~COggStream()
 }
 
 // What the library keeps for the file is mostly in blocks too small to be refused one by one, so
-// its owner's room is asked for all of it first.
-bool COggStream::open()
+// its owner's room is asked for all of it first. The library reads only the played links: it
+// reads and keeps the headers of every link it is given when it opens a file.
+const c8* COggStream::open()
 {
-    const SLibraryClaims claims = checkOggClaims(Reader);
-    if (!claims.mayRead())
-        return false;
+    const SOggClaims claims = checkOggClaims(Reader);
+    if (const c8* refusal = claims.refusal())
+        return refusal;
+    Played.End = claims.PlayedBytes;
     const ov_callbacks callbacks = {readCallback, seekCallback, closeOggCallback, tellCallback};
-    if (ov_open_callbacks(Reader, File, nullptr, 0, callbacks) != 0)
-        return false;
+    if (const int error = ov_open_callbacks(&Played, File, nullptr, 0, callbacks))
+        return whyVorbisRefused(error);
     const vorbis_info* info = ov_info(File, -1);
     if (!info || info->channels < 1 || info->channels > MAX_CHANNELS || info->rate < 1
         || info->rate > INT_MAX) {
         ov_clear(File);
-        return false;
+        return "its channels or rate cannot be played";
     }
     // A length beyond 32 bits is treated as unknown.
     const ogg_int64_t total = ov_pcm_total(File, -1);
@@ -83,7 +108,13 @@ bool COggStream::open()
     Format.FrameCount = total >= 0 && total <= INT_MAX ? static_cast<s32>(total) : -1;
     Format.SampleRate = static_cast<s32>(info->rate);
     Format.SampleType = EST_SIGNED_16_BIT;
-    return true;
+    return nullptr;
+}
+
+bool COggStream::beginsWithPage()
+{
+    u8 marker[4];
+    return Reader->seek(0, false) && Reader->read(marker, sizeof(marker)) == 4 && std::memcmp(marker, "OggS", 4) == 0;
 }
 
 bool COggStream::currentLinkMatchesFormat()

@@ -10,7 +10,7 @@
 #include "sound/CSound.h"
 #include "sound/CStdioFileReader.h"
 #include "sound/CWavLoader.h"
-#include "sound/moduleClaims.h"
+#include "sound/formatRefusals.h"
 #include "sound/wavrelLog.h"
 #include "sound/wavrelPlatform.h"
 
@@ -560,20 +560,24 @@ bool CSoundEngine::loadPlugins(const c8* folder)
 IPcmStream* CSoundEngine::openAudioStream(IByteReader* reader)
 {
     const std::string name = lowerCased(reader->getFileName());
-    const u64 moduleRefusalsBefore = moduleRefusals().Count;
-    // First the loaders that claim the name, then all of them; the newest loader first.
+    const u64 refusalsBefore = formatRefusals().Count;
+    // First the loaders that claim the name, then the others; the newest loader first. A file
+    // that a stream refused as one of its own format is given to no other.
     for (int pass = 0; pass < 2; ++pass) {
         for (auto it = Loaders.rbegin(); it != Loaders.rend(); ++it) {
-            if (pass == 0 && !(*it)->acceptsFileName(name.c_str()))
+            if ((pass == 0) != (*it)->acceptsFileName(name.c_str()))
                 continue;
             if (IPcmStream* stream = (*it)->createAudioStream(reader))
                 return stream;
             reader->seek(0, false);
+            const SFormatRefusals refusals = formatRefusals();
+            if (refusals.Count != refusalsBefore) {
+                logMessage((std::string(refusals.LastFormat->Name) + " refused, " + refusals.LastReason).c_str(),
+                           name.c_str(), ELL_INFORMATION);
+                return nullptr;
+            }
         }
     }
-    const SModuleRefusals refusals = moduleRefusals();
-    if (refusals.Count != moduleRefusalsBefore)
-        logMessage((std::string("Module file refused, ") + refusals.LastReason).c_str(), name.c_str(), ELL_INFORMATION);
     const bool mp3 = name.find(".mp3") != std::string::npos;
     logMessage(mp3 ? "Could not open audio stream for sound file (maybe the Wavrel mp3 plugin "
                      "is missing?)"

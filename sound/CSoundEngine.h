@@ -109,9 +109,9 @@ public:
     // call with the lock held.
     void tickSound(ISound* sound);
 
-    // A stream over the reader from the first stream loader that takes it; null (logged, with
-    // why the module stream refused it where it refused its header) when none does. The
-    // caller owns the stream.
+    // A stream over the reader from the first stream loader that takes it; null when none does,
+    // logged: where a built-in stream refused a file of its own format (see formatRefusals), no
+    // other loader is asked and the line says why. The caller owns the stream.
     IPcmStream* openAudioStream(IByteReader* reader);
 
 protected:

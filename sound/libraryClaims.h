@@ -16,11 +16,13 @@ struct SLibraryClaims
     // What the library will keep while it reads and plays the file.
     s64 LibraryBytes;
 
-    // Whether the library may read the file: nothing refused it and the calling thread's
-    // allocation owner has room for what the library will keep.
-    bool mayRead() const
+    // Why the library may not read the file: what refused it, or else the calling thread's
+    // allocation owner's want of room for what the library will keep; null where it may.
+    const c8* refusal() const
     {
-        return !Refusal && tarn::core::CAllocationOwner::allows(static_cast<u64>(LibraryBytes));
+        if (Refusal || tarn::core::CAllocationOwner::allows(static_cast<u64>(LibraryBytes)))
+            return Refusal;
+        return "there is no room for what its library would keep";
     }
 };
 

@@ -50,10 +50,13 @@ constexpr s64 ENTRY_BYTES = 8;
 constexpr s64 RECORD_BYTES = 1024;
 constexpr s64 MOST_ROWS = 256;
 constexpr s64 PLAYING_ALLOWANCE = 512 << 10;
+// A MOD module's tag follows its title and 31 samples' records, and its order list.
+constexpr s32 MOD_TAG_START = 1080;
+// The tags of MOD modules of 4 and 8 channels; a tag of "<n>CHN", "<nn>CH" or "<nn>CN" counts
+// the channels.
+constexpr c8 MOD_TAGS[][5] = {"M.K.", "M!K!", "M&K!", "FLT4", "FLT8", "CD81", "OKTA", "OCTA"};
 // A MOD module has at most 31 samples of 128 KB and 128 patterns of 64 rows of 64 channels.
 constexpr s64 MOD_MOST_BYTES = 31 * (128 << 10) + 128 * 64 * 65 * ENTRY_BYTES;
-
-thread_local SModuleRefusals Refusals = {0, nullptr};
 
 bool readAt(IByteReader* reader, s64 position, u8* bytes, s32 count)
 {
@@ -79,11 +82,7 @@ public:
     // beside each row's end.
     void boundEntries(s64 patterns) { Entries = std::max<s64>(FileBytes - SampleFileBytes, 0) + MOST_ROWS * patterns; }
 
-    SLibraryClaims refuse(const c8* reason)
-    {
-        Refusals = {Refusals.Count + 1, reason};
-        return {reason, 0};
-    }
+    static SLibraryClaims refuse(const c8* reason) { return {reason, 0}; }
     SLibraryClaims claims() const
     {
         return {nullptr, SampleBytes + Entries * ENTRY_BYTES + Records * RECORD_BYTES + PLAYING_ALLOWANCE};
@@ -315,14 +314,25 @@ bool isS3m(const u8* header, s32 headerBytes)
         && std::memcmp(header + 0x2C, "SCRM", 4) == 0;
 }
 
-} // namespace
-
-SModuleRefusals moduleRefusals()
+bool isDigit(u8 c)
 {
-    return Refusals;
+    return c >= '0' && c <= '9';
 }
 
-SLibraryClaims checkModuleClaims(IByteReader* reader)
+bool isModTag(const u8* tag)
+{
+    for (const c8* known : MOD_TAGS)
+        if (std::memcmp(tag, known, 4) == 0)
+            return true;
+    if (isDigit(tag[0]) && std::memcmp(tag + 1, "CHN", 3) == 0)
+        return true;
+    return isDigit(tag[0]) && isDigit(tag[1])
+        && (std::memcmp(tag + 2, "CH", 2) == 0 || std::memcmp(tag + 2, "CN", 2) == 0);
+}
+
+} // namespace
+
+SModuleClaims checkModuleClaims(IByteReader* reader)
 {
     CReckoning reckoning(reader->getSize());
     u8 header[S3M_HEADER_BYTES] = {};
@@ -330,14 +340,16 @@ SLibraryClaims checkModuleClaims(IByteReader* reader)
     // Through the XM tempo.
     if (headerBytes >= static_cast<s32>(XM_TEMPO) + 2 && readAt(reader, 0, header, headerBytes)) {
         if (std::memcmp(header, XM_SIGNATURE, sizeof(XM_SIGNATURE) - 1) == 0)
-            return xmClaims(reader, header, reckoning);
+            return {xmClaims(reader, header, reckoning), EMK_XM};
         if (std::memcmp(header, "IMPM", 4) == 0)
-            return itClaims(reader, header, reckoning);
+            return {itClaims(reader, header, reckoning), EMK_IT};
         if (isS3m(header, headerBytes))
-            return s3mClaims(reader, header, reckoning);
+            return {s3mClaims(reader, header, reckoning), EMK_S3M};
     }
-    // A MOD module, or no module the library reads.
-    return {nullptr, std::min(2 * reckoning.fileBytes(), MOD_MOST_BYTES) + PLAYING_ALLOWANCE};
+    u8 tag[4];
+    if (!readAt(reader, MOD_TAG_START, tag, sizeof(tag)) || !isModTag(tag))
+        return {{nullptr, 0}, EMK_NONE};
+    return {{nullptr, std::min(2 * reckoning.fileBytes(), MOD_MOST_BYTES) + PLAYING_ALLOWANCE}, EMK_MOD};
 }
 
 } // namespace wavrel

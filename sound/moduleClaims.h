@@ -10,28 +10,36 @@
 
 namespace wavrel {
 
-// Refuses a module whose header counts more samples, instruments, patterns or (S3M) orders than
-// the library reads (256), and: an XM module whose tempo is 0 or past 255, or one of whose samples
-// claims more than twice the file's bytes (the most that 4-bit packed samples give); an IT
-// module whose tempo is 0, one of whose samples claims more samples than the file's bytes (8
-// times as many where compressed), or one of whose samples is compressed in stereo (the library
-// ends the process there); an S3M module whose tempo is 0, whose parts lie past the file's end
-// or one of whose samples claims more than the file holds after its data's start. Other
-// formats are refused nothing and reckoned from the file's size. Leaves the reader's position
-// anywhere. What the library keeps: the samples as it stores them, the patterns' entries (bounded
-// by the file's bytes where the header does not tell them), the records of the samples,
-// instruments and patterns, and an allowance for playing the module.
-SLibraryClaims checkModuleClaims(IByteReader* reader);
-
-struct SModuleRefusals
+// The module formats, each known by its signature: "Extended Module: " (XM), "IMPM" (IT) and
+// "SCRM" (S3M) in their headers, and a MOD module's tag after its 31 samples' records ("M.K.",
+// "M!K!", "M&K!", "FLT4", "FLT8", "CD81", "OKTA", "OCTA", "<n>CHN", "<nn>CH", "<nn>CN").
+enum E_MODULE_KIND
 {
-    u64 Count;
-    // Null before the first.
-    const c8* LastReason;
+    EMK_NONE = 0,
+    EMK_MOD,
+    EMK_XM,
+    EMK_S3M,
+    EMK_IT
 };
 
-// How many modules checkModuleClaims refused on the calling thread, and why it refused the last.
-SModuleRefusals moduleRefusals();
+struct SModuleClaims : SLibraryClaims
+{
+    E_MODULE_KIND Kind;
+};
+
+// The module kind of the file's signature; a file without one is no module, and nothing more is
+// read of it. Refuses a module whose header counts more samples, instruments, patterns or (S3M)
+// orders than the library reads (256), and: an XM module whose tempo is 0 or past 255, or one of
+// whose samples claims more than twice the file's bytes (the most that 4-bit packed samples
+// give); an IT module whose tempo is 0, one of whose samples claims more samples than the file's
+// bytes (8 times as many where compressed), or one of whose samples is compressed in stereo (the
+// library ends the process there); an S3M module whose tempo is 0, whose parts lie past the
+// file's end or one of whose samples claims more than the file holds after its data's start. A
+// MOD module is refused nothing and reckoned from the file's size. Leaves the reader's position
+// anywhere. What the library keeps: the samples as it stores them, the patterns' entries
+// (bounded by the file's bytes where the header does not tell them), the records of the samples,
+// instruments and patterns, and an allowance for playing the module.
+SModuleClaims checkModuleClaims(IByteReader* reader);
 
 } // namespace wavrel
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -117,6 +118,7 @@ s64 decodingBytes(s64 channels, s64 shortBlock, s64 longBlock)
 struct SVorbisStream
 {
     s32 Channels = 0;
+    u32 Rate = 0;
     s64 ShortBlock = 0;
     s64 LongBlock = 0;
 };
@@ -455,6 +457,7 @@ public:
     s64 decodingBytes() const { return wavrel::decodingBytes(Stream.Channels, Stream.ShortBlock, Stream.LongBlock); }
     // 0 until its identification header was read, or for a stream that is not Vorbis.
     s32 channels() const { return Stream.Channels; }
+    u32 rate() const { return Stream.Rate; }
 
 private:
     void addBytes(const u8* bytes, s32 count)
@@ -488,6 +491,7 @@ private:
             return;
         }
         Stream.Channels = bytes[11];
+        Stream.Rate = littleEndian32(bytes + 12);
         Stream.ShortBlock = std::min<s64>(s64(1) << (bytes[28] & 15), LARGEST_BLOCK);
         Stream.LongBlock = std::min<s64>(s64(1) << (bytes[28] >> 4), LARGEST_BLOCK);
         HeaderBytes = STREAM_RECORD_BYTES;
@@ -521,10 +525,13 @@ class CChainReckoning
 public:
     explicit CChainReckoning(IByteReader* reader) : Pages(reader) {}
 
-    SLibraryClaims reckon()
+    SOggClaims reckon()
     {
         SLink link;
+        Claims.PlayedBytes = Pages.size();
         if (fetchHeaders(0, link)) {
+            First = link;
+            play(link);
             passInitialPages(link);
             s64 searched = link.DataStart;
             u32 endSerial = link.Serial;
@@ -549,6 +556,11 @@ private:
         std::vector<u32> Serials;
         u32 Serial = 0;
         s64 DataStart = 0;
+        // Its Vorbis stream's, 0 where its identification was not read.
+        s32 Channels = 0;
+        u32 Rate = 0;
+        s64 HeaderBytes = 0;
+        s64 DecodingBytes = 0;
 
         bool holds(u32 serial) const { return std::find(Serials.begin(), Serials.end(), serial) != Serials.end(); }
     };
@@ -588,8 +600,10 @@ private:
             else if (page.begins() && std::exchange(otherBegun, true))
                 break;
         }
-        HeaderBytes += headers.headerBytes();
-        LargestDecoding = std::max(LargestDecoding, headers.decodingBytes());
+        link.Channels = headers.channels();
+        link.Rate = headers.rate();
+        link.HeaderBytes = headers.headerBytes();
+        link.DecodingBytes = headers.decodingBytes();
         link.Serial = headers.serial();
         link.DataStart = page.End;
         return headers.complete() && !Claims.Refusal;
@@ -676,8 +690,16 @@ private:
         return true;
     }
 
+    // What the library keeps for the link it opens.
+    void play(const SLink& link)
+    {
+        HeaderBytes += link.HeaderBytes;
+        LargestDecoding = std::max(LargestDecoding, link.DecodingBytes);
+        ++PlayedLinks;
+    }
+
     // Bisects from searched to end for where the link's streams end, and reads the next link's
-    // headers there; false where the library would fail.
+    // headers there; false where the library would fail or the next link is not played.
     bool nextLink(SLink& link, s64& searched, s64 end)
     {
         SPage page;
@@ -691,16 +713,35 @@ private:
             } else
                 searched = page.End;
         }
-        SLink following;
-        if (!findLinkEnd(next, link, link.Serial + 1) || !fetchHeaders(next, following))
+        if (!findLinkEnd(next, link, link.Serial + 1))
             return false;
+        // A link past the most played is not read at all.
+        if (PlayedLinks >= MOST_PLAYED_LINKS) {
+            Claims.PlayedBytes = next;
+            return false;
+        }
+        SLink following;
+        const c8* refusalBefore = Claims.Refusal;
+        const bool fetched = fetchHeaders(next, following);
+        // Nor is a link whose stream differs from the first one's: what its headers hold does not
+        // count.
+        if (following.Channels != 0 && (following.Channels != First.Channels || following.Rate != First.Rate)) {
+            Claims.Refusal = refusalBefore;
+            Claims.PlayedBytes = next;
+            return false;
+        }
+        if (!fetched)
+            return false;
+        play(following);
         link = following;
         searched = passInitialPages(link);
         return true;
     }
 
     COggPages Pages;
-    SLibraryClaims Claims = {nullptr, 0};
+    SOggClaims Claims = {{nullptr, 0}, 0};
+    SLink First;
+    s32 PlayedLinks = 0;
     bool SeenVorbis = false;
     s64 HeaderBytes = 0;
     s64 LargestDecoding = 0;
@@ -708,11 +749,13 @@ private:
 
 } // namespace
 
-SLibraryClaims checkOggClaims(IByteReader* reader)
+SOggClaims checkOggClaims(IByteReader* reader)
 {
     if (!reader->seek(0, false))
-        return {nullptr, decodingBytes(MOST_CHANNELS, LARGEST_BLOCK, LARGEST_BLOCK) + DECODING_ALLOWANCE + PAGES_ALLOWANCE};
-    const SLibraryClaims claims = CChainReckoning(reader).reckon();
+        return {{nullptr,
+                 decodingBytes(MOST_CHANNELS, LARGEST_BLOCK, LARGEST_BLOCK) + DECODING_ALLOWANCE + PAGES_ALLOWANCE},
+                INT_MAX};
+    const SOggClaims claims = CChainReckoning(reader).reckon();
     reader->seek(0, false);
     return claims;
 }

@@ -33,6 +33,9 @@ const video::SColor RADIUS_COLOUR(0x7F808080);
 const f32 ATTRIBUTE_MAX_DISTANCE = 10000000.f;
 // Automatic streaming.
 const s32 STREAM_MODE = 0;
+// The wait after a start whose decoder found no room for the file: opening the file again
+// costs as much as the first time.
+const u32 ROOMLESS_RETRY_MS = 1000;
 
 wavrel::vector3df toSoundVector(const core::vector3df& v)
 {
@@ -47,7 +50,8 @@ CQuelt3DSoundSceneNode::CQuelt3DSoundSceneNode(wavrel::ISoundEngine* soundEngine
       Box(-BOX_HALF_SIZE, -BOX_HALF_SIZE, -BOX_HALF_SIZE, BOX_HALF_SIZE, BOX_HALF_SIZE, BOX_HALF_SIZE),
       SoundEngine(soundEngine), CurrentSound(nullptr), MinDistance(100.f), MaxDistance(-1.f), PlayMode(EPM_LOOPING),
       NextPlayTime(0), SoundFlag(false), MaxTimeMsInterval(5000), MinTimeMsInterval(1000), PlayCount(0),
-      Volume(1.f), PlayAs2D(false), SoundOwner(core::CAllocationOwner::current()), EditorIcon("~default_sound.png")
+      Volume(1.f), PlayAs2D(false), SoundOwner(core::CAllocationOwner::current()), FileFailed(false), NextTryTime(0),
+      EditorIcon("~default_sound.png")
 {
     AutomaticCulling = scene::EAC_OFF;
     if (SoundEngine)
@@ -82,6 +86,13 @@ void CQuelt3DSoundSceneNode::stopSound()
     releaseSound();
 }
 
+void CQuelt3DSoundSceneNode::setSoundFileName(const core::stringc& name)
+{
+    if (name != SoundFileName)
+        FileFailed = false;
+    SoundFileName = name;
+}
+
 void CQuelt3DSoundSceneNode::setDistances(f32 minDistance, f32 maxDistance)
 {
     MinDistance = minDistance;
@@ -105,18 +116,26 @@ wavrel::ISound* CQuelt3DSoundSceneNode::playFile(bool looping)
 
 // What the sound allocates, here and while it plays, counts for its owner; a sound of no one's
 // counts for whomever the calling thread's allocations are for. A sound whose decoder found no
-// room for it is refused as one that comes while the owner has none.
-CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping)
+// room for it is refused as one that comes while the owner has none, and tried again a second
+// later; a file that failed otherwise fails at once until it changes, so that its open (and
+// the line the sound library logs for it) does not come again every frame.
+CQuelt3DSoundSceneNode::E_START CQuelt3DSoundSceneNode::startSound(bool looping, u32 timeMs)
 {
-    if (SoundFileName.size() == 0 || !SoundEngine)
+    if (SoundFileName.size() == 0 || !SoundEngine || FileFailed)
         return ES_FAILED;
-    if (!wavrel::maySoundStart(SoundOwner))
+    if (!wavrel::maySoundStart(SoundOwner) || timeMs < NextTryTime)
         return ES_REFUSED;
     const core::CAllocationOwner allocating(SoundOwner ? SoundOwner : core::CAllocationOwner::current());
     const u64 refusedBefore = core::CAllocationOwner::refusals();
     CurrentSound = playFile(looping);
-    if (!CurrentSound)
-        return core::CAllocationOwner::refusals() != refusedBefore ? ES_REFUSED : ES_FAILED;
+    if (!CurrentSound) {
+        if (core::CAllocationOwner::refusals() != refusedBefore) {
+            NextTryTime = timeMs + ROOMLESS_RETRY_MS;
+            return ES_REFUSED;
+        }
+        FileFailed = true;
+        return ES_FAILED;
+    }
     CurrentSound->setVolume(Volume);
     if (MinDistance > 0)
         CurrentSound->setMinDistance(MinDistance);
@@ -138,11 +157,11 @@ void CQuelt3DSoundSceneNode::onAnimate(u32 timeMs)
         break;
     case EPM_LOOPING:
         // A file that cannot be played is given up after the first try.
-        if (!CurrentSound && startSound(true) == ES_FAILED && SoundFileName.size() > 0)
+        if (!CurrentSound && startSound(true, timeMs) == ES_FAILED && SoundFileName.size() > 0)
             stopSound();
         break;
     case EPM_PLAY_ONCE:
-        playOnce();
+        playOnce(timeMs);
         break;
     default:
         break;
@@ -150,11 +169,11 @@ void CQuelt3DSoundSceneNode::onAnimate(u32 timeMs)
 }
 
 // A refused start is no try.
-void CQuelt3DSoundSceneNode::playOnce()
+void CQuelt3DSoundSceneNode::playOnce(u32 timeMs)
 {
     if (PlayCount != 0)
         return;
-    const E_START start = startSound(false);
+    const E_START start = startSound(false, timeMs);
     if (start == ES_REFUSED)
         return;
     ++PlayCount;
@@ -162,8 +181,8 @@ void CQuelt3DSoundSceneNode::playOnce()
         stopSound();
 }
 
-// A finished sound sets the next start a random pause later; a failed start is tried again
-// in the next frame.
+// A finished sound sets the next start a random pause later; a refused start is tried again
+// in a later frame.
 void CQuelt3DSoundSceneNode::playRandomly(u32 timeMs)
 {
     if (CurrentSound) {
@@ -176,7 +195,7 @@ void CQuelt3DSoundSceneNode::playRandomly(u32 timeMs)
         return;
     }
     if (NextPlayTime == 0 || timeMs > NextPlayTime)
-        startSound(false);
+        startSound(false, timeMs);
 }
 
 void CQuelt3DSoundSceneNode::remove(scene::ISceneChangeListener* listener)
@@ -308,6 +327,8 @@ void CQuelt3DSoundSceneNode::deserializeAttributes(io::IAttributes* in, io::SAtt
     if (const u32 owner = core::CAllocationOwner::current())
         SoundOwner = owner;
     NextPlayTime = 0;
+    NextTryTime = 0;
+    FileFailed = false;
     SoundFileName = fileName;
     PlayMode = playMode;
     PlayAs2D = as2D;

@@ -4,7 +4,9 @@
 // sees its icon and radius. Its sounds belong to the owner its maker allocated for (a
 // script's native makes copies for the document), or to the one that last changed its sound
 // through the attributes; a start there is no room for (the owner past its bound, the sounds'
-// files at theirs) waits for a later frame.
+// files at theirs) waits for a later frame, and one whose decoder found no room for the file
+// waits a second. A file that cannot be played is not tried again until the node's file
+// changes.
 #ifndef PLAYER_NODES_C_QUELT_3D_SOUND_SCENE_NODE_H
 #define PLAYER_NODES_C_QUELT_3D_SOUND_SCENE_NODE_H
 
@@ -51,7 +53,7 @@ public:
 
     wavrel::ISound* getCurrentSound() const { return CurrentSound; }
     const tarn::core::stringc& getSoundFileName() const { return SoundFileName; }
-    void setSoundFileName(const tarn::core::stringc& name) { SoundFileName = name; }
+    void setSoundFileName(const tarn::core::stringc& name);
     tarn::s32 getPlayMode() const { return PlayMode; }
     void setPlayMode(tarn::s32 mode) { PlayMode = mode; }
     bool isPlayedAs2D() const { return PlayAs2D; }
@@ -81,9 +83,9 @@ private:
         ES_REFUSED // no room for it now
     };
 
-    E_START startSound(bool looping);
+    E_START startSound(bool looping, tarn::u32 timeMs);
     void releaseSound();
-    void playOnce();
+    void playOnce(tarn::u32 timeMs);
     void playRandomly(tarn::u32 timeMs);
     wavrel::ISound* playFile(bool looping);
 
@@ -102,6 +104,10 @@ private:
     tarn::f32 Volume;
     bool PlayAs2D;
     tarn::u32 SoundOwner;
+    // The file could not be played: no start is tried until the file changes.
+    bool FileFailed;
+    // A start whose decoder found no room for the file is not tried again before this time.
+    tarn::u32 NextTryTime;
     CQueltEditorIcon EditorIcon;
 };
 

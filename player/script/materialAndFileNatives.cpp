@@ -20,7 +20,7 @@
 #include "sound/ISound.h"
 #include "sound/ISoundEngine.h"
 #include "sound/ISoundSource.h"
-#include "sound/moduleClaims.h"
+#include "sound/formatRefusals.h"
 #include "sound/wavrel.h"
 
 #include <string>
@@ -149,7 +149,7 @@ void refusePlayPastBound(IScriptEngine* engine, const c8* fileName)
 // it ends, so it starts only once it is counted: one that takes the natives past their bound
 // (also where its decoder is refused a block for the bound, so that it does not start), or
 // comes while they are past it or while the sounds hold as many files open as they may, does
-// not start and the call fails; so does a module whose header the module stream refused.
+// not start and the call fails; so does a module or Ogg Vorbis file that its stream refused.
 s32 vqbPlaySound(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -169,18 +169,19 @@ s32 vqbPlaySound(IScriptEngine* engine)
     }
     const u64 before = memory.held();
     const std::uint64_t refusedBefore = refusedSoundBlocks();
-    const u64 refusedModulesBefore = wavrel::moduleRefusals().Count;
+    const u64 refusedFilesBefore = wavrel::formatRefusals().Count;
     const core::stringc fileName = arguments.text(0);
     // The sound library is not made to be refused halfway: a start runs unrefused, measured and
     // stopped again past the bound.
     const CBoundRefusal unrefused(NoAllocationAccount);
     wavrel::ISound* played = sound->playFile(fileName.c_str(), false, true, true, wavrel::ESM_AUTOMATIC, false);
     if (!played) {
-        const wavrel::SModuleRefusals refusedModules = wavrel::moduleRefusals();
+        const wavrel::SFormatRefusals refusedFiles = wavrel::formatRefusals();
         if (refusedSoundBlocks() != refusedBefore)
             refusePlayPastBound(engine, fileName.c_str());
-        else if (refusedModules.Count != refusedModulesBefore)
-            refusePlay(engine, fileName.c_str(), std::string("the module is refused: ") + refusedModules.LastReason);
+        else if (refusedFiles.Count != refusedFilesBefore)
+            refusePlay(engine, fileName.c_str(),
+                       std::string(refusedFiles.LastFormat->Noun) + " is refused: " + refusedFiles.LastReason);
         return 0;
     }
     if (memory.passedSince(before)) {

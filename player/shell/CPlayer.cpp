@@ -15,12 +15,14 @@
 #include "player/document/CQueltDocument.h"
 #include "player/memory/heapReturn.h"
 #include "player/script/createScriptEngine.h"
+#include "player/shell/CRepeatedSoundLines.h"
 #include "player/shell/debugConsoleLines.h"
 #include "player/shell/documentStartCheck.h"
 #include "player/shell/playerCreationTable.h"
 #include "player/shell/playerNatives.h"
 #include "player/shell/playerPlatform.h"
 #include "sound/wavrel.h"
+#include "sound/wavrelLog.h"
 
 #include <algorithm>
 #include <atomic>
@@ -73,11 +75,23 @@ const c8 NO_DISPLAY[] = "No display";
 const c8 OWN_PROGRAM_FAILURE[] = "The player cannot read its own program file, which holds its document: ";
 const c8 NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.";
 
+// The engine logs through the logger published when it is made (see wavrelLog.h): the player's
+// own, which filters repeated lines, unless another engine published one before.
 wavrel::ISoundEngine* createPlayerSoundEngine()
 {
-    const u32 options = wavrel::MULTI_THREADED | wavrel::LOAD_PLUGINS | wavrel::USE_3D_BUFFERS
-        | wavrel::DEBUG_OUTPUT_TO_DEBUGGER | wavrel::DEBUG_OUTPUT_TO_STDOUT;
-    return wavrel::createSoundEngine(wavrel::EOD_AUTO_DETECT, options, nullptr, "1.1.3");
+    const auto create = [] {
+        const u32 options = wavrel::MULTI_THREADED | wavrel::LOAD_PLUGINS | wavrel::USE_3D_BUFFERS
+            | wavrel::DEBUG_OUTPUT_TO_DEBUGGER | wavrel::DEBUG_OUTPUT_TO_STDOUT;
+        return wavrel::createSoundEngine(wavrel::EOD_AUTO_DETECT, options, nullptr, "1.1.3");
+    };
+    if (wavrel::getProcessLogger())
+        return create();
+    CRepeatedSoundLines* lines = new CRepeatedSoundLines();
+    wavrel::setProcessLogger(lines);
+    wavrel::ISoundEngine* engine = create();
+    // The engine holds the logger now, or nothing does.
+    wavrel::releaseProcessLogger(lines);
+    return engine;
 }
 
 void appendDecimal(std::string& text, s32 value)

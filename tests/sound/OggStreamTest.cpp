@@ -110,10 +110,13 @@ TEST(OggStream, AReaderThatCannotSeekGivesAStreamOfUnknownLength)
 
 // The headers tell what the library would keep before it reads them: a stream's setup is read
 // as the library reads it, pages are taken only within the file and with their checksums, and
-// every chained stream counts. A codebook the library could not sort is refused.
+// every chained stream that is played counts (one of another rate is not played). A codebook
+// the library could not sort is refused.
 TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
 {
     const std::string encoded = encodeOgg(1, RATE, FRAMES, tone);
+    // Of the residues' channels and rate.
+    const std::string likeResidues = encodeOgg(1, 44100, FRAMES, tone);
     const std::string residues = claimingOgg(16, 16, 64);
     std::string badChecksum = residues;
     // A byte of the setup's page (the comment's page is the second one).
@@ -135,7 +138,8 @@ TEST(OggStream, WhatTheLibraryWouldKeepIsReckonedFromTheHeaders)
         {"a codebook of 2^16 entries", claimingOgg(16, 16, 1), nullptr, 6 * mb, 10 * mb},
         {"64 residues mapping its 2^16 partitions", residues, nullptr, 256 * mb, 512 * mb},
         {"those residues behind a wrong checksum", badChecksum, nullptr, 0, mb},
-        {"those residues chained after a tone", encoded + residues, nullptr, 256 * mb, 512 * mb},
+        {"those residues chained after a tone", likeResidues + residues, nullptr, 256 * mb, 512 * mb},
+        {"those residues chained after a tone of another rate", encoded + residues, nullptr, 128 << 10, mb},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
@@ -195,7 +199,8 @@ std::string repeated(const std::string& piece, size_t bytes)
 // begin no pages are given up on after a few, wherever they lie.
 TEST(OggStream, TheReckoningReadsWhatTheLibraryWouldReadOfAFile)
 {
-    const std::string tone = encodeOgg(2, 44100, 44100 * 20, [](s32 frame, s32 channel) {
+    // Of the claiming streams' channels and rate, so that those chained after it are played.
+    const std::string tone = encodeOgg(1, 44100, 44100 * 30, [](s32 frame, s32 channel) {
         // A tone under noise, so that the file is as large as music.
         const u32 noise = (static_cast<u32>(frame) * 2654435761u) >> 22;
         return 0.5f * std::sin(0.07f * static_cast<float>(frame * (channel + 1))) + 0.3f * (noise / 512.0f - 1.0f);
@@ -227,4 +232,93 @@ TEST(OggStream, TheReckoningReadsWhatTheLibraryWouldReadOfAFile)
     // The chained residues are found at the chain's end and count.
     s64 bytesRead = 0;
     EXPECT_GE(reckon(tone + claimingOgg(16, 16, 64), bytesRead).LibraryBytes, 256 * mb);
+}
+
+namespace {
+
+constexpr s32 FIRST_LINK_FRAMES = 20000;
+constexpr s32 LINK_FRAMES = 100;
+
+bool monoLinks(s32)
+{
+    return false;
+}
+
+bool stereoAfterMono(s32 link)
+{
+    return link % 2 == 1;
+}
+
+// A hundred links, as a stream of many songs may have: three times the most played.
+const std::string& longChain(bool alternating)
+{
+    static const std::string sameFormat = chainedOgg(100, FIRST_LINK_FRAMES, LINK_FRAMES, monoLinks);
+    static const std::string alternate = chainedOgg(100, FIRST_LINK_FRAMES, LINK_FRAMES, stereoAfterMono);
+    return alternating ? alternate : sameFormat;
+}
+
+} // namespace
+
+// A chain plays its leading links that have the first one's channels and rate, at most
+// MOST_PLAYED_LINKS of them, as one stream: its length theirs, each frame of them read and
+// sought. The rest is not opened.
+TEST(OggStream, AChainPlaysItsLeadingLinksOfTheFirstOnesFormat)
+{
+    const struct
+    {
+        const char* Chain;
+        std::string Bytes;
+        s32 Channels;
+        s32 Rate;
+        s32 PlayedLinks;
+    } cases[] = {
+        {"3 links of one format", chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, monoLinks), 1, 44100, 3},
+        {"a mono link, then stereo ones at another rate",
+         chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, stereoAfterMono), 1, 44100, 1},
+        {"a stereo link, then mono ones at another rate",
+         chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link % 2 == 0; }), 2, 22050, 1},
+        {"two mono links, then a stereo one",
+         chainedOgg(3, FIRST_LINK_FRAMES, LINK_FRAMES, [](s32 link) { return link == 2; }), 1, 44100, 2},
+        {"100 links of one format", longChain(false), 1, 44100, MOST_PLAYED_LINKS},
+        {"100 links of two formats in turn", longChain(true), 1, 44100, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Chain);
+        COggStream* stream = openOgg(c.Bytes);
+        ASSERT_TRUE(stream->isOpen());
+        const s32 frames = FIRST_LINK_FRAMES + (c.PlayedLinks - 1) * LINK_FRAMES;
+        EXPECT_EQ(stream->getFormat().ChannelCount, c.Channels);
+        EXPECT_EQ(stream->getFormat().SampleRate, c.Rate);
+        EXPECT_EQ(stream->getFormat().FrameCount, frames);
+        std::vector<s16> samples(static_cast<size_t>(frames + LINK_FRAMES) * c.Channels);
+        EXPECT_EQ(stream->readFrames(samples.data(), frames + LINK_FRAMES), frames);
+        ASSERT_TRUE(stream->setPosition(frames - 10));
+        EXPECT_EQ(stream->readFrames(samples.data(), LINK_FRAMES), 10);
+        stream->drop();
+    }
+}
+
+// However long the chain, its open reads the headers of the links it plays, what a bisection for
+// each meets and a chunk of 64 KB before each one's end, as the reckoning and as the Vorbis
+// library: not every link.
+TEST(OggStream, AChainsOpenReadsOnlyWhatItPlays)
+{
+    const struct
+    {
+        const char* Chain;
+        const std::string& Bytes;
+        s64 MostRead;
+    } cases[] = {
+        {"100 links of one format", longChain(false), 5 << 20},
+        {"100 links of two formats in turn", longChain(true), 192 << 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Chain);
+        CountingReader* reader = new CountingReader(c.Bytes);
+        COggStream* stream = new COggStream(reader);
+        EXPECT_TRUE(stream->isOpen());
+        EXPECT_LE(reader->BytesRead, c.MostRead);
+        stream->drop();
+        reader->drop();
+    }
 }

@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -84,7 +85,7 @@ void drainEncoder(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& 
 } // namespace
 
 std::string encodeOgg(s32 channels, s32 sampleRate, s32 frames,
-                      const std::function<float(s32, s32)>& sample)
+                      const std::function<float(s32, s32)>& sample, s32 serial)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -97,7 +98,7 @@ std::string encodeOgg(s32 channels, s32 sampleRate, s32 frames,
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
+    ogg_stream_init(&stream, serial);
 
     std::string file;
     ogg_packet header, commentHeader, codeHeader;
@@ -129,6 +130,21 @@ std::string encodeOgg(s32 channels, s32 sampleRate, s32 frames,
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return file;
+}
+
+std::string chainedOgg(s32 links, s32 firstFrames, s32 frames, const std::function<bool(s32)>& stereo)
+{
+    std::string file;
+    for (s32 link = 0; link < links; ++link) {
+        const bool twoChannels = stereo(link);
+        file += encodeOgg(twoChannels ? 2 : 1, twoChannels ? 22050 : 44100, link == 0 ? firstFrames : frames,
+                          [](s32 frame, s32) {
+                              const u32 noise = (static_cast<u32>(frame) * 2654435761u) >> 22;
+                              return 0.25f * std::sin(0.05f * static_cast<float>(frame)) + 0.2f * (noise / 1024.0f);
+                          },
+                          100 + link);
+    }
     return file;
 }
 

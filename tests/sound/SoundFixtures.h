@@ -28,9 +28,17 @@ std::string wavFile(wavrel::u32 channels, wavrel::u32 sampleRate, wavrel::u32 bi
 // Little-endian 16-bit samples as bytes.
 std::string sampleBytes(const std::vector<wavrel::s16>& samples);
 
-// An Ogg Vorbis file of the frames; sample(frame, channel) gives values in -1..1.
+// An Ogg Vorbis file of the frames, its stream of the serial; sample(frame, channel) gives
+// values in -1..1.
 std::string encodeOgg(wavrel::s32 channels, wavrel::s32 sampleRate, wavrel::s32 frames,
-                      const std::function<float(wavrel::s32, wavrel::s32)>& sample);
+                      const std::function<float(wavrel::s32, wavrel::s32)>& sample, wavrel::s32 serial = 1);
+
+// A chain of Ogg Vorbis streams (a tone under noise), each of its own serial, the first of
+// firstFrames frames and each other of `frames`: stereo at 22050 Hz where stereo(link) says so,
+// else mono at 44100 Hz. (The Vorbis library's open passes over the audio of a first link that
+// fits on one page, so a first link to be heard wants a few thousand frames.)
+std::string chainedOgg(wavrel::s32 links, wavrel::s32 firstFrames, wavrel::s32 frames,
+                       const std::function<bool(wavrel::s32)>& stereo);
 
 // An Ogg Vorbis file (stream serial 2) of an encoder's identification and comment headers for
 // one channel at 44100 Hz and a setup whose codebook has 2^lengthBits entries of `dim`

@@ -83,20 +83,67 @@ TEST_F(StreamChoice, DataNoLoaderTakesIsReportedWithItsName)
     EXPECT_EQ(choose(wavFile(1, 8000, 4, "ab"), "tune.MP3").ChannelCount, 0);
     EXPECT_EQ(Log->texts(),
               (std::vector<std::string>{
-                  "Unknown wave header in file",
-                  "Could not open audio stream for sound file: surround.ogg",
+                  "Ogg Vorbis file refused, it has more than 2 channels: surround.ogg",
                   "Wave file has an unsupported bits per sample size: 4",
                   "Wave file has unknown or not supported format.",
                   "Could not open audio stream for sound file (maybe the Wavrel mp3 plugin is "
                   "missing?): tune.mp3"}));
 }
 
-// Beside the file that no loader took, the log tells why the module stream refused it.
-TEST_F(StreamChoice, AModuleRefusedForItsHeaderIsLoggedWithWhy)
+// A file that bears a format's signature and that its stream refuses is given to no other
+// loader, whatever its name; one line says why, with the file's name. Page markers are no
+// module: a file that the module library's MOD reader would take as 15 samples is no module
+// without a MOD module's tag.
+TEST_F(StreamChoice, AFileRefusedAsItsOwnFormatIsTriedAsNoOther)
 {
-    EXPECT_EQ(choose(s3mModule(0x7FFFFFF0u), "Lying.S3M").ChannelCount, 0);
-    EXPECT_TRUE(Log->contains("Module file refused, a sample claims more than its file holds: lying.s3m"));
-    EXPECT_TRUE(Log->contains("Could not open audio stream for sound file: lying.s3m"));
+    std::string markers;
+    while (markers.size() < (1u << 20))
+        markers += "OggS";
+    const std::string damaged = "Ogg Vorbis file refused, its pages are damaged or missing: ";
+    const std::string lyingSample = "Module file refused, a sample claims more than its file holds: ";
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        std::string Line;
+    } cases[] = {
+        {"Markers.ogg", markers, damaged + "markers.ogg"},
+        {"markers.mod", markers, damaged + "markers.mod"},
+        {"markers", markers, damaged + "markers"},
+        {"nothing.ogg", "OggS", "Ogg Vorbis file refused, it holds no Vorbis stream: nothing.ogg"},
+        {"Lying.S3M", s3mModule(0x7FFFFFF0u), lyingSample + "lying.s3m"},
+        {"lying.ogg", xmModule(0x7FFFFFF0u), lyingSample + "lying.ogg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Log->clear();
+        EXPECT_EQ(choose(c.Bytes, c.Name).ChannelCount, 0);
+        EXPECT_EQ(Log->texts(), std::vector<std::string>{c.Line});
+    }
+}
+
+// A module is known by its signature alone: a MOD module by the tag after its samples' records.
+TEST_F(StreamChoice, ModulesAreKnownByTheirSignatures)
+{
+    const std::string module = modModule(2);
+    const size_t tagStart = 1080;
+    ASSERT_EQ(module.substr(tagStart, 4), "M.K.");
+    const struct
+    {
+        const char* Tag;
+        bool Module;
+    } cases[] = {
+        {"M.K.", true}, {"4CHN", true}, {"FLT4", true}, {"M!K!", true},
+        {"M.K!", false}, {"CHN4", false}, {"\0\0\0\0", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tag);
+        std::string tagged = module;
+        tagged.replace(tagStart, 4, std::string(c.Tag, 4));
+        Log->clear();
+        EXPECT_EQ(choose(tagged, "song.mod").ChannelCount, c.Module ? 2 : 0);
+        EXPECT_EQ(Log->contains("Could not open audio stream for sound file: song.mod"), !c.Module);
+    }
 }
 
 TEST(SoundCorpus, EverySeedReadsCleanly)

@@ -89,6 +89,42 @@ TEST_F(SoundSceneNodeTest, LoopingPlaysOnAndAnUnplayableFileIsGivenUpAfterOneTry
     EXPECT_EQ(broken->getCurrentSound(), nullptr) << "not tried again";
 }
 
+// A file that cannot be played is opened once, whatever the mode and however many frames pass,
+// so the sound library logs it once; a new file is tried again, and the node's mode stays.
+TEST_F(SoundSceneNodeTest, AFileThatCannotBePlayedIsTriedOnceUntilTheFileChanges)
+{
+    wavrel::ILogger* engineLog = wavrel::getProcessLogger();
+    wavrel_test::RecordingLogger* log = new wavrel_test::RecordingLogger();
+    wavrel::setProcessLogger(log);
+    const auto linesNaming = [log](const char* name) {
+        size_t count = 0;
+        for (const std::string& line : log->texts())
+            count += line.find(name) != std::string::npos;
+        return count;
+    };
+    Sound* looping = addSound("missing-looping.ogg", Sound::EPM_LOOPING);
+    Sound* random = addSound("missing-random.ogg", Sound::EPM_RANDOM);
+    Sound* once = addSound("missing-once.ogg", Sound::EPM_PLAY_ONCE);
+    for (u32 frame = 0; frame < 200; ++frame)
+        frameAt(1000 + 16 * frame);
+    for (const char* name : {"missing-looping.ogg", "missing-random.ogg", "missing-once.ogg"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(linesNaming(name), 1u);
+    }
+    EXPECT_EQ(random->getPlayMode(), Sound::EPM_RANDOM);
+    for (Sound* node : {looping, once})
+        EXPECT_EQ(node->getPlayMode(), Sound::EPM_NOTHING);
+
+    random->setSoundFileName("missing-random.ogg");
+    frameAt(5000);
+    EXPECT_EQ(linesNaming("missing-random.ogg"), 1u) << "the same file";
+    random->setSoundFileName("beep.wav");
+    frameAt(5016);
+    EXPECT_NE(random->getCurrentSound(), nullptr);
+    wavrel::setProcessLogger(engineLog);
+    log->drop();
+}
+
 TEST_F(SoundSceneNodeTest, PlayOnceReplaysOnlyAfterANewFileName)
 {
     Sound* node = addSound("beep.wav", Sound::EPM_PLAY_ONCE);
@@ -321,7 +357,7 @@ TEST_F(SoundSceneNodeTest, SoundsOfWhatADocumentMadeCountForItAndWaitWhileItHasN
 
 // A copy's module or Ogg Vorbis file that the document has no room for, its samples or decoding
 // tables with what the library keeps beside them, is not read; the copy waits, without giving up,
-// until the room is there.
+// until the room is there, reading the file again no more than once a second.
 TEST_F(SoundSceneNodeTest, ACopysSoundFileWaitsForTheRoomItsDecodingLibraryNeeds)
 {
     countSoundAllocations();
@@ -350,7 +386,12 @@ TEST_F(SoundSceneNodeTest, ACopysSoundFileWaitsForTheRoomItsDecodingLibraryNeeds
         EXPECT_EQ(copy->getPlayMode(), Sound::EPM_LOOPING) << "not given up";
 
         memory.addMeasured(-filler);
-        frameAt(1016);
+        const u64 refusals = core::CAllocationOwner::refusals();
+        for (u32 time = 1016; time < 2000; time += 16)
+            frameAt(time);
+        EXPECT_EQ(copy->getCurrentSound(), nullptr);
+        EXPECT_EQ(core::CAllocationOwner::refusals(), refusals) << "no try";
+        frameAt(2000);
         EXPECT_NE(copy->getCurrentSound(), nullptr);
         for (Sound* node : {own, copy})
             node->remove();

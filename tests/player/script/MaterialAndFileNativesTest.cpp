@@ -327,7 +327,8 @@ TEST_F(PlayedSounds, APlayPastABoundFailsAndStartsNothing)
 // decoding tables with what the library keeps beside them in small blocks, is refused before the
 // library reads it, on every system: the call fails naming the file and nothing plays. A module
 // whose header claims more than its file could give, or a tempo the library cannot play, is not
-// read at all: the call fails naming the file and why. One that the room holds plays. The
+// read at all, nor is an Ogg file that holds no Vorbis stream: the call fails naming the file and
+// why. One that the room holds plays. The
 // process's peak stays near where it was.
 TEST_F(PlayedSounds, ASoundFileClaimingMoreThanTheRoomIsRefusedBeforeItsDecoderAllocates)
 {
@@ -362,6 +363,8 @@ TEST_F(PlayedSounds, ASoundFileClaimingMoreThanTheRoomIsRefusedBeforeItsDecoderA
         {"400 MB of residues in a file of 1 KB", "lying.ogg", wavrel_test::claimingOgg(16, 16, 64), 64 << 20,
          failure("lying.ogg", pastBound), false},
         {"a 12-second tone", "long.ogg", slurp(File), 64 << 20, "", true},
+        {"a page marker and nothing more", "markers.ogg", std::string(16 << 10, 'S').replace(0, 4, "OggS"), 64 << 20,
+         failure("markers.ogg", "the Ogg Vorbis file is refused: it holds no Vorbis stream"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Claim);
