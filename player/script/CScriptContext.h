@@ -174,6 +174,7 @@ private:
     void watchEndingRun(u64 run);
     static void onAllocationsHalfway();
     static void onAllocationsPassed();
+    static void onRegExpPassed();
     // Asks for the interrupt, from any thread, also inside an allocation.
     static void requestCheck();
     static bool onInterrupt(JSContext* context);
