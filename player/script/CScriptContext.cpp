@@ -101,7 +101,7 @@ void lowerStackLimits(JSContext* context)
     RegExpStopped = true;
 }
 
-// Whether the limits were lowered.
+// Sets the limits back; whether they were lowered.
 bool restoreStackLimits(JSContext* context)
 {
     if (!RegExpStopped)
@@ -213,6 +213,7 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
     pauseAllocationBudgetToCompile();
     JSScript* script = JS::Compile(context, options, source);
     resumeAllocationBudgetAfterCompiling();
+    // A compile that failed as the regular-expression engine was stopped fails for its memory.
     if (restoreStackLimits(context) && !script) {
         JS_ClearPendingException(context);
         JS_ReportOutOfMemory(context);
