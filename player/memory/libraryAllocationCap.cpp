@@ -33,11 +33,13 @@ const std::size_t LargeRequestBytes = 1024 * 1024;
 const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 const std::int64_t HeadroomBytes = 16 * 1024 * 1024;
 
-// The library's part that is spared refusals up to its own bounds; how many of the innermost
-// frames of a request that would be refused are searched for its code.
+// The library's part that is spared refusals up to its own bounds, and what is told when it
+// passes the budget; how many of the innermost frames of a request that would be refused are
+// searched for its code.
 librarySlots::SCodeRange SparedPart;
 std::size_t SparedMaxBytes = 0;
 std::int64_t SparedReserveBytes = 0;
+std::atomic<void (*)()> OnSparedPartPassed{nullptr};
 const int SparedPartFrames = 24;
 
 // The budget: whether it is open, which it is (a number that each opening raises), its bytes,
@@ -57,6 +59,8 @@ std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
 thread_local bool Compiling = false;
+// What the thread held when its compile began.
+thread_local std::int64_t CompileHeldMark = 0;
 
 // What the capped libraries hold of what they allocated, on every thread, compiles included:
 // each thread counts in a slot of its own, which only it writes, so that no allocation waits on
@@ -106,6 +110,13 @@ SHeldSlot* claimHeldSlot()
         }
     HeldSlotRelease.Armed = true;
     return ThreadHeldSlot;
+}
+
+// What the calling thread holds of what it allocated and freed itself.
+std::int64_t threadHeld()
+{
+    const SHeldSlot* slot = ThreadHeldSlot;
+    return slot ? slot->Bytes.load(std::memory_order_relaxed) : 0;
 }
 
 inline void addHeld(std::int64_t bytes)
@@ -476,18 +487,28 @@ bool withinBudget(std::size_t added, std::int64_t reserve)
     return room >= 0 && added <= static_cast<std::uint64_t>(room);
 }
 
-// The stack is searched only for a request that would be refused.
-bool sparedRequest(std::size_t bytes, std::size_t added)
+// A compile is not held to the budget; the spared part holds it to its reserve instead.
+bool compilePassedReserve()
 {
-    return bytes <= SparedMaxBytes && withinBudget(added, SparedReserveBytes)
-           && librarySlots::isCalledFrom(SparedPart, SparedPartFrames);
+    return Compiling && threadHeld() - CompileHeldMark > SparedReserveBytes;
 }
 
 } // namespace
 
+// The stack is searched only for a request that would be refused, or that a compile past the
+// reserve makes. The spared part is told once it passes the budget, and given what its own bounds
+// allow all the same.
 bool allows(std::size_t bytes, std::size_t added)
 {
-    return (bytes <= CapBytes && withinBudget(added, 0)) || sparedRequest(bytes, added);
+    const bool withinOwnBudget = withinBudget(added, 0);
+    const bool passedReserve = compilePassedReserve();
+    if (bytes <= CapBytes && withinOwnBudget && !passedReserve)
+        return true;
+    if (!librarySlots::isCalledFrom(SparedPart, SparedPartFrames))
+        return bytes <= CapBytes && withinOwnBudget;
+    if (!withinOwnBudget || passedReserve)
+        tell(OnSparedPartPassed);
+    return bytes <= SparedMaxBytes && withinBudget(added, SparedReserveBytes);
 }
 
 void* refuse()
@@ -714,12 +735,13 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 }
 
 bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
-                      std::size_t reserveBytes)
+                      std::size_t reserveBytes, void (*onPassed)())
 {
     if (!librarySlots::findPart(libraryName, symbolPrefix, SparedPart))
         return false;
     SparedMaxBytes = maxBytes;
     SparedReserveBytes = static_cast<std::int64_t>(reserveBytes);
+    OnSparedPartPassed.store(onPassed, std::memory_order_relaxed);
     return true;
 }
 
@@ -769,6 +791,7 @@ void resumeAllocationBudget()
 void pauseAllocationBudgetToCompile()
 {
     pauseAllocationBudget();
+    CompileHeldMark = threadHeld();
     Compiling = true;
 }
 
@@ -803,7 +826,7 @@ bool capLibraryAllocations(const char*, std::size_t)
     return false;
 }
 
-bool spareLibraryPart(const char*, const char*, std::size_t, std::size_t)
+bool spareLibraryPart(const char*, const char*, std::size_t, std::size_t, void (*)())
 {
     return false;
 }

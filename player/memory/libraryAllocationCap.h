@@ -50,9 +50,13 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);
 // of its own (one frame of the requesting thread, among its innermost, returns into the code of
 // the library's functions whose symbol names begin with the prefix), are refused only past
 // maxBytes for one request, or, on the budget's thread, once the growth passes the budget by
-// reserveBytes more than others may. They count as others do. False when the part is not found.
+// reserveBytes more than others may. They count as others do. onPassed (may be null) is called
+// at each of its requests that others would be refused for the budget, and at each that a
+// compile makes once the compiling thread holds reserveBytes more than when the compile began,
+// so that the part can be stopped by other means; it is called inside the allocation, on the
+// requesting thread. False when the part is not found.
 bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
-                      std::size_t reserveBytes);
+                      std::size_t reserveBytes, void (*onPassed)());
 
 // One budget at a time, opened and closed on one thread. onHalfway (may be null) is called
 // once the growth rises past a mark halfway to the budget, so that garbage can be collected

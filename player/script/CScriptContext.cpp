@@ -12,6 +12,7 @@
 #include <js/Initialization.h>
 #include <js/MemoryMetrics.h>
 #include <jsapi.h>
+#include <jsfriendapi.h>
 
 #include <algorithm>
 #include <utility>
@@ -24,10 +25,11 @@ namespace {
 // elements, string characters, typed array data, sources and compiled scripts).
 const u64 HeapLimitBytes = CDocumentMemory::KeptScriptBytes;
 
-// The library's regular-expression engine cannot survive a refused allocation. Its own bounds
-// hold it instead: a backtracking stack of at most 64 MB (it doubles, so 96 MB at its last
-// growth), past which the match fails as too much recursion, and the memory its patterns take
-// to parse and compile, which it gives back as each ends.
+// The library's regular-expression engine cannot survive a refused allocation. Past the run's
+// memory it is stopped by the stack limits instead (see lowerStackLimits); until it stops, its
+// own bounds hold it: a backtracking stack of at most 64 MB (it doubles, so 96 MB at its last
+// growth), past which the match fails as too much recursion, and 256 MB past the run's memory,
+// or past what a compile held as it began.
 const char RegExpEngineSymbols[] = "_ZN2v88internal";
 const size_t RegExpRequestBytes = 64ull << 20;
 const size_t RegExpReserveBytes = 256ull << 20;
@@ -83,6 +85,32 @@ u64 measuredLiveBytes(JSContext* context)
     return measured ? sizes.gcHeapUsed + sizes.mallocHeap : UINT64_MAX;
 }
 
+// The library's stack limits as they were before the regular-expression engine was stopped, and
+// whether it is.
+uintptr_t StackLimits[JS::StackKindCount] = {};
+bool RegExpStopped = false;
+
+// Every stack check of the library fails while the limits are at the stack's far end: the
+// regular-expression engine's parser checks at every character of the pattern, its compiler as
+// it goes deeper, and each gives up as too much recursion.
+void lowerStackLimits(JSContext* context)
+{
+    uintptr_t* limits = JS::RootingContext::get(context)->nativeStackLimit;
+    std::copy(limits, limits + JS::StackKindCount, StackLimits);
+    std::fill(limits, limits + JS::StackKindCount, JS_STACK_GROWTH_DIRECTION > 0 ? 0 : UINTPTR_MAX);
+    RegExpStopped = true;
+}
+
+// Sets the limits back; whether they were lowered.
+bool restoreStackLimits(JSContext* context)
+{
+    if (!RegExpStopped)
+        return false;
+    std::copy(StackLimits, StackLimits + JS::StackKindCount, JS::RootingContext::get(context)->nativeStackLimit);
+    RegExpStopped = false;
+    return true;
+}
+
 } // namespace
 
 // No single allocation of the library may pass the limit; a run whose allocations pass it
@@ -93,7 +121,8 @@ CScriptContext::SLibrary::SLibrary()
     if (!Capped)
         logText("The script library's allocations cannot be limited here: scripts may take more than 8 MB.",
                 LOG_WARNING);
-    else if (!spareLibraryPart(TARN_SCRIPT_LIBRARY_FILE, RegExpEngineSymbols, RegExpRequestBytes, RegExpReserveBytes))
+    else if (!spareLibraryPart(TARN_SCRIPT_LIBRARY_FILE, RegExpEngineSymbols, RegExpRequestBytes, RegExpReserveBytes,
+                               onRegExpPassed))
         logText("The script library's regular expressions cannot be told apart here: one past the scripts' memory "
                 "may end the player.",
                 LOG_WARNING);
@@ -186,6 +215,11 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
     pauseAllocationBudgetToCompile();
     JSScript* script = JS::Compile(context, options, source);
     resumeAllocationBudgetAfterCompiling();
+    // A compile that failed as the regular-expression engine was stopped fails for its memory.
+    if (restoreStackLimits(context) && !script) {
+        JS_ClearPendingException(context);
+        JS_ReportOutOfMemory(context);
+    }
     return script;
 }
 
@@ -194,6 +228,7 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
 E_SCRIPT_STOP CScriptContext::endRun(u64& heldAfterCollection)
 {
     CScriptContext& context = instance();
+    restoreStackLimits(context.Library.Context);
     if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context, heldAfterCollection)) {
         KeptTooMuchRun = currentRun();
         stop(KeptTooMuchRun, ESS_MEMORY);
@@ -371,6 +406,19 @@ void CScriptContext::onAllocationsPassed()
     requestCheck();
 }
 
+// Inside an allocation of the regular-expression engine past the run's memory, which it cannot be
+// refused: the engine is stopped by the stack limits until the run's next check or end, and the
+// run for its memory.
+void CScriptContext::onRegExpPassed()
+{
+    JSContext* context = get();
+    if (!context || RegExpStopped)
+        return;
+    if (RunDepth > 0)
+        stop(currentRun(), ESS_MEMORY);
+    lowerStackLimits(context);
+}
+
 void CScriptContext::requestCheck()
 {
     if (JSContext* context = instance().Library.Context)
@@ -385,6 +433,7 @@ void CScriptContext::requestCheck()
 bool CScriptContext::onInterrupt(JSContext* context)
 {
     const CBoundRefusal unrefused(NoAllocationAccount);
+    restoreStackLimits(context);
     if (isStopping())
         return false;
     if (RunDepth == 0)

@@ -10,10 +10,11 @@
 // at the end of a run. The library is told of one processor, so that it keeps sources as they
 // came and compiles on the script's thread: what it holds after a collection does not depend
 // on how soon its helper threads run. What the library allocates during a run may not grow
-// past that either: the run is stopped at its next check, and a statement whose natives
-// allocate without any check is refused a bounded amount past the limit; the native stack is
-// limited to a quota well below the thread's stack, so that deep recursion becomes a script
-// error.
+// past that either: the run is stopped at its next check, a statement whose natives allocate
+// without any check is refused a bounded amount past the limit, and the library's
+// regular-expression engine, which cannot be refused, is stopped by the stack limit. The native
+// stack is limited to a quota well below the thread's stack, so that deep recursion becomes a
+// script error.
 //
 // The outermost script run is timed by a watchdog that asks the library to interrupt the run
 // at every tick while it goes; the interrupt checks the memory. A run that passes its budget
@@ -183,6 +184,7 @@ private:
     void watchEndingRun(u64 run);
     static void onAllocationsHalfway();
     static void onAllocationsPassed();
+    static void onRegExpPassed();
     // Asks for the interrupt, from any thread, also inside an allocation.
     static void requestCheck();
     static bool onInterrupt(JSContext* context);

@@ -603,11 +603,14 @@ void CSpidermonkeyScriptEngine::reportPendingException()
     JS_ClearPendingException(Context);
 }
 
+// A run stopped for its memory reports the out-of-memory error, also in place of what it threw as
+// it stopped (the regular-expression engine, stopped for it, throws as too much recursion).
 void CSpidermonkeyScriptEngine::reportRunFailure()
 {
-    if (!JS_IsExceptionPending(Context) && CScriptContext::stopCause() == ESS_MEMORY &&
-        MemoryStopReportedRun != CScriptContext::currentRun())
+    if (CScriptContext::stopCause() == ESS_MEMORY && MemoryStopReportedRun != CScriptContext::currentRun()) {
+        JS_ClearPendingException(Context);
         JS_ReportOutOfMemory(Context);
+    }
     reportPendingException();
 }
 

@@ -345,10 +345,10 @@ TEST_F(ScriptTest, StatementWhoseNativesAllocateStopsAtTheLimit)
     }
 }
 
-// The library's regular-expression engine cannot survive a refused allocation: its own bounds
-// hold its backtracking stack and the memory its patterns take to parse and compile. A match or
-// a pattern past the run's memory stops the run as out of memory, within those bounds, and the
-// document goes on.
+// The library's regular-expression engine cannot survive a refused allocation: it is stopped
+// once past the run's memory, and until it stops its own bounds hold its backtracking stack and
+// the memory its patterns take to parse and compile. A match or a pattern past the run's memory
+// stops the run as out of memory, within those bounds, and the document goes on.
 TEST_F(ScriptTest, RegularExpressionsPastTheLimitStopTheRun)
 {
     std::string propertyEscapes = "/";
@@ -371,6 +371,63 @@ TEST_F(ScriptTest, RegularExpressionsPastTheLimitStopTheRun)
         EXPECT_LT(peakResidentKilobytes() - peakBefore, 384 * 1024) << statement.substr(0, 80);
     }
     EXPECT_TRUE(holds("/^(?:a|aa)*$/.test('a'.repeat(100000))"));
+}
+
+// Whatever a pattern would take to parse and compile, the regular-expression engine is stopped
+// soon after its run's memory is passed. Patterns of each costly shape, of 6 MB (a run can hold
+// the text) and 60 MB (it cannot), end their run as out of memory, through every way a pattern
+// enters the library, also where the script catches the error; the next run recurses as deep as
+// ever. A pattern in the text, compiled outside the run, is held to 256 MB past what the
+// compile held as it began (the sanitizer keeps as much again of what is freed). Patterns that
+// fit run.
+TEST_F(ScriptTest, PatternsPastTheRunsMemoryStopTheRun)
+{
+    const std::string prelude = "var ranges = '[' + Array.from({length: 2000}, "
+                                "(_, i) => String.fromCharCode(256 + 3 * i, 45, 257 + 3 * i)).join('') + ']';";
+    ASSERT_TRUE(Engine->executeCode("function depth(n) { return n ? depth(n - 1) + 1 : 0; }"));
+    // What makes a pattern of about `bytes` of each shape, and its flags.
+    const std::pair<std::string, std::string> shapes[] = {
+        {"'(?:a|b)'.repeat(bytes / 7)", ""},
+        {"'('.repeat(bytes / 2) + ')'.repeat(bytes / 2)", ""},
+        {"'(?:'.repeat(bytes / 4) + ')'.repeat(bytes / 4)", ""},
+        {"ranges.repeat(bytes / ranges.length)", ""},
+        {"'[a-z0-9_]'.repeat(bytes / 9)", "i"},
+        {"'\\\\p{L}'.repeat(bytes / 5)", "u"},
+        {"'[\\\\p{L}\\\\P{N}]'.repeat(bytes / 12)", "iu"},
+        {"'a'.repeat(bytes)", ""},
+        {"'(a)'.repeat(bytes / 3)", ""},
+        {"'(?<' + 'n'.repeat(bytes) + '>a)'", ""},
+    };
+    // Statements and the most their run may add to the peak of resident memory, in MB.
+    std::vector<std::pair<std::string, long>> statements;
+    for (const char* bytes : {"6e6", "6e7"})
+        for (const auto& shape : shapes)
+            statements.push_back({"var bytes = " + std::string(bytes) + "; new RegExp(" + shape.first + ", '"
+                                      + shape.second + "').test('x');",
+                                  128});
+    const std::string alternation = "var p = '(?:a|b)'.repeat(850000); ";
+    for (const char* entry : {"RegExp(p);", "/a/.compile(p);", "'x'.match(p);", "'x'.search(p);",
+                              "'x'.matchAll(p);", "new RegExp(new RegExp(p), 'u');",
+                              "try { new RegExp(p); } catch (e) {}"})
+        statements.push_back({alternation + entry, 128});
+    std::string escapes;
+    for (int i = 0; i < 100000; ++i)
+        escapes += "\\p{L}";
+    statements.push_back({"/" + escapes + "/u.test('x');", 640});
+    for (const auto& statement : statements) {
+        const std::string shown = statement.first.substr(0, 100);
+        resetPeakResident();
+        const long peakBefore = peakResidentKilobytes();
+        Log.Lines.clear();
+        EXPECT_FALSE(Engine->executeCode((prelude + statement.first + " reached = 1;").c_str())) << shown;
+        EXPECT_EQ(Log.Lines.empty() ? "" : Log.Lines[0], "<no filename>:0:uncaught exception: out of memory\n")
+            << shown;
+        EXPECT_LT(peakResidentKilobytes() - peakBefore, statement.second * 1024) << shown;
+        EXPECT_TRUE(holds("typeof reached === 'undefined' && depth(1000) === 1000")) << shown;
+    }
+    EXPECT_TRUE(holds("new RegExp('(?:'.repeat(25000) + 'a' + ')'.repeat(25000)).test('a')"));
+    EXPECT_TRUE(holds("new RegExp('[a-z0-9_]'.repeat(3000), 'i').test('a'.repeat(3000))"));
+    EXPECT_TRUE(holds("new RegExp('\\\\p{L}'.repeat(300), 'u').test('a'.repeat(300))"));
 }
 
 // The number a script noted last.

@@ -453,33 +453,38 @@ TEST_F(HeadlessPublishedPlayer, EndsPromptlyWhileItsScriptsAllocateWithoutEnd)
     EXPECT_EQ("spinning", Folder.read("spinning.txt"));
 }
 
-// A regular expression whose backtracking passes the scripts' memory stops its run only: the
-// document goes on counting and storing, and ends with 0 and its stores.
+// A regular expression whose backtracking, or whose 6 MB pattern, passes the scripts' memory
+// stops its run only: the document goes on counting and storing, and ends with 0 and its stores.
 TEST_F(HeadlessPublishedPlayer, ARegularExpressionPastTheScriptsMemoryLosesNoStore)
 {
-    const CScopedRegistry registry;
     const std::string program = publishDocument(writeCountingDocument());
-    const std::string script = "-script:" + Folder.write("match.js",
-                                                         "var frames = 0;\n"
-                                                         "function onFrame() {\n"
-                                                         "  if (++frames != 3) return;\n"
-                                                         "  vqbWriteFileContent('" + Folder.file("matching") + "', 'matching');\n"
-                                                         "  /^(?:a|aa)*c$/.test('a'.repeat(3000000));\n"
-                                                         "  vqbWriteFileContent('" + Folder.file("matched") + "', 'matched');\n"
-                                                         "}\n"
-                                                         "vqbRegisterOnFrameEvent('onFrame');\n");
-    const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
-    ASSERT_GT(player, 0);
-    for (int waited = 0; Folder.read("matching").empty() && waited < PATIENCE_MS; waited += POLL_MS)
-        usleep(POLL_MS * 1000);
-    const int countAtMatch = std::atoi(Folder.read("count").c_str());
-    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countAtMatch + 3 && waited < PATIENCE_MS;
-         waited += POLL_MS)
-        usleep(POLL_MS * 1000);
-    kill(player, SIGTERM);
-    expectLastCountStored(waitForEnd(player, Folder));
-    EXPECT_EQ("matching", Folder.read("matching"));
-    EXPECT_EQ("", Folder.read("matched"));
+    const char* const statements[] = {"/^(?:a|aa)*c$/.test('a'.repeat(3000000));",
+                                      "new RegExp('(?:a|b)'.repeat(850000));"};
+    for (const char* statement : statements) {
+        const CScopedRegistry registry;
+        Folder.write("count", "");
+        Folder.write("matching", "");
+        const std::string written = "  vqbWriteFileContent('" + Folder.file("matching") + "', 'matching');\n  "
+                                    + statement + "\n  vqbWriteFileContent('" + Folder.file("matched")
+                                    + "', 'matched');\n";
+        const std::string script = "-script:" + Folder.write("match.js", "var frames = 0;\n"
+                                                                         "function onFrame() {\n"
+                                                                         "  if (++frames != 3) return;\n"
+                                                                         + written + "}\n"
+                                                                         "vqbRegisterOnFrameEvent('onFrame');\n");
+        const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
+        ASSERT_GT(player, 0);
+        for (int waited = 0; Folder.read("matching").empty() && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        const int countAtMatch = std::atoi(Folder.read("count").c_str());
+        for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countAtMatch + 3 && waited < PATIENCE_MS;
+             waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        kill(player, SIGTERM);
+        expectLastCountStored(waitForEnd(player, Folder));
+        EXPECT_EQ("matching", Folder.read("matching")) << statement;
+        EXPECT_EQ("", Folder.read("matched")) << statement;
+    }
 }
 
 // Promises made in the document's script and in a frame handler run their jobs within their
