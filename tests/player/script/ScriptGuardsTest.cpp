@@ -724,11 +724,18 @@ s32 remember(IScriptEngine* engine)
 TEST_F(ScriptTest, AStoppedRunHasWhatItsNativesDidUndone)
 {
     const std::string grow = "(function () { var k = []; for (;;) k.push(new Float64Array(100000)); })();";
-    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
-        {"remember('a'); remember('b'); for (;;) {}", {"b", "a"}},
-        {"remember('c'); runInside('remember(\\'d\\')'); " + grow, {"d", "c"}},
-        {"remember('e'); throw new Error('failed');", {}},
-        {"remember('f');", {}},
+    // Only the endless run gets the short budget: on a loaded machine even a short script may
+    // take longer than 20 ms.
+    const struct
+    {
+        std::string Code;
+        u32 Budget;
+        std::vector<std::string> Undone;
+    } cases[] = {
+        {"remember('a'); remember('b'); for (;;) {}", 20, {"b", "a"}},
+        {"remember('c'); runInside('remember(\\'d\\')'); " + grow, GenerousBudget, {"d", "c"}},
+        {"remember('e'); throw new Error('failed');", GenerousBudget, {}},
+        {"remember('f');", GenerousBudget, {}},
     };
     Engine->registerFunction(remember, "remember");
     Engine->registerFunction(
@@ -737,12 +744,13 @@ TEST_F(ScriptTest, AStoppedRunHasWhatItsNativesDidUndone)
             return 0;
         },
         "runInside");
-    Engine->setRunTimeBudget(20);
     for (const auto& c : cases) {
         Undone.clear();
-        Engine->executeCode(c.first.c_str());
-        EXPECT_EQ(Undone, c.second) << c.first;
+        Engine->setRunTimeBudget(c.Budget);
+        Engine->executeCode(c.Code.c_str());
+        EXPECT_EQ(Undone, c.Undone) << c.Code;
     }
+    Engine->setRunTimeBudget(20);
     Undone.clear();
     Engine->undoIfRunStops([] { Undone.push_back("outside"); });
     EXPECT_FALSE(Engine->executeCode("for (;;) {}"));
