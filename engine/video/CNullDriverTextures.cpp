@@ -2,6 +2,7 @@
 // and normal-map processing of textures.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/tarnLog.h"
@@ -27,6 +28,20 @@ ITexture* CNullDriver::getTexture(const core::stringc& filename)
     return getTexture(filename.c_str());
 }
 
+namespace {
+
+// The key of a name among the failed ones: lower-cased, as the cache's.
+std::string failureKey(const c8* name)
+{
+    core::stringc key(name);
+    key.makeLower();
+    return key.c_str();
+}
+
+} // namespace
+
+// A name that failed is remembered by its absolute form: a later call of it, as a script's
+// drawing of a missing picture every frame, fails quietly without opening the file again.
 ITexture* CNullDriver::getTexture(const c8* filename)
 {
     if (!filename)
@@ -38,6 +53,9 @@ ITexture* CNullDriver::getTexture(const c8* filename)
         texture = findTexture(filename);
     if (texture)
         return texture;
+    const std::string failure = failureKey(absolutePath.c_str());
+    if (FailedTextureNames.count(failure) != 0)
+        return nullptr;
 
     io::IReadFile* file = nullptr;
     if (FileSystem) {
@@ -47,6 +65,7 @@ ITexture* CNullDriver::getTexture(const c8* filename)
     }
     if (!file) {
         logTextWithHint("Could not open file of texture", filename, LOG_WARNING);
+        FailedTextureNames.insert(failure);
         return nullptr;
     }
 
@@ -54,6 +73,7 @@ ITexture* CNullDriver::getTexture(const c8* filename)
     file->drop();
     if (!texture) {
         logTextWithHint("Could not load texture", filename, LOG_ERROR);
+        FailedTextureNames.insert(failure);
         return nullptr;
     }
     return addTextureToCache(texture);
@@ -125,8 +145,13 @@ s32 CNullDriver::cachedTextureIndex(const ITexture* texture) const
     return -1;
 }
 
+// A texture that takes a name that failed makes the name load again, by its absolute form too.
 void CNullDriver::insertTextureEntry(ITexture* texture, u32 unsortedIndex)
 {
+    const c8* name = texture->getName().c_str();
+    FailedTextureNames.erase(failureKey(name));
+    if (FileSystem)
+        FailedTextureNames.erase(failureKey(FileSystem->getAbsolutePath(name).c_str()));
     const u32 sortedIndex = Textures.firstNotBelow(texture->getName());
     const bool shared = isTextureNamed(sortedIndex, texture->getName());
     Textures.insert(SharedNameEntries == 0 && !shared ? sortedIndex : unsortedIndex, texture);
@@ -229,6 +254,7 @@ void CNullDriver::removeAllTextures()
         Textures[i]->drop();
     Textures.clear();
     SharedNameEntries = 0;
+    FailedTextureNames.clear();
 }
 
 // ---- image loaders and writers --------------------------------------------------------
