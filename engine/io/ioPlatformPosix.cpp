@@ -215,6 +215,11 @@ std::FILE* openFile(const c8* name, const c8* mode)
     return file;
 }
 
+std::string diskName(const c8* name)
+{
+    return resolveName(name);
+}
+
 bool isInterruptible(std::FILE* file)
 {
     struct stat info;

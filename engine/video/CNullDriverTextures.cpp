@@ -8,6 +8,7 @@
 #include "engine/core/tarnLog.h"
 #include "engine/video/CImage.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/imageFileHelpers.h"
 #include "engine/video/software/CSoftwareTexture.h"
 
 namespace tarn {
@@ -41,7 +42,8 @@ std::string failureKey(const c8* name)
 } // namespace
 
 // A name that failed is remembered by its absolute form: a later call of it, as a script's
-// drawing of a missing picture every frame, fails quietly without opening the file again.
+// drawing of a missing picture every frame, fails quietly without opening the file again. A
+// picture refused for a size limit in force may load under a wider one: it is not remembered.
 ITexture* CNullDriver::getTexture(const c8* filename)
 {
     if (!filename)
@@ -69,11 +71,20 @@ ITexture* CNullDriver::getTexture(const c8* filename)
         return nullptr;
     }
 
-    texture = loadTextureFromFile(file);
+    bool refusedForSize = false;
+    {
+        // The limit in force, held here to tell this load's refusal, which its holder is told too.
+        const CImageSizeLimit sameLimit(CImageSizeLimit::bytes());
+        texture = loadTextureFromFile(file);
+        refusedForSize = sameLimit.passed();
+    }
     file->drop();
+    if (refusedForSize)
+        CImageSizeLimit::tellPassed();
     if (!texture) {
         logTextWithHint("Could not load texture", filename, LOG_ERROR);
-        FailedTextureNames.insert(failure);
+        if (!refusedForSize)
+            FailedTextureNames.insert(failure);
         return nullptr;
     }
     return addTextureToCache(texture);

@@ -4,6 +4,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/CFileWait.h"
 #include "engine/io/IReadFile.h"
+#include "engine/io/wholeFilePlatform.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/shell/documentStartCheck.h"
@@ -12,7 +13,6 @@
 #include "player/shell/programImage.h"
 #include "player/shell/publishedSection.h"
 #include "player/tools/CQuietStandardStreams.h"
-#include "player/tools/wholeFilePlatform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+namespace wholefile = tarn::io::wholefile;
 
 // Reads count bytes from offset on; false with the reason when the file cannot be read that
 // far.
@@ -356,11 +358,11 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
     }
     settings.DocumentOffset = static_cast<tarn::u32>(player.size());
     settings.DocumentSize = static_cast<tarn::u32>(document.size());
-    return writeWholeFile(outputPath,
-                          {{player.data(), player.size()},
-                           {document.data(), document.size()},
-                           {&settings, sizeof(settings)}},
-                          error, true, warning);
+    return tarn::io::writeWholeFile(outputPath,
+                                    {{player.data(), player.size()},
+                                     {document.data(), document.size()},
+                                     {&settings, sizeof(settings)}},
+                                    error, true, warning);
 }
 
 bool checkPlayer(const std::vector<char>& program, const std::string& path, std::string& error)

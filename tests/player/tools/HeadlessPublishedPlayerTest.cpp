@@ -1024,7 +1024,7 @@ TEST_F(HeadlessPublishedPlayer, ThePublisherRefusesATextureThatIsNoRegularFileAt
         SCOPED_TRACE(texture);
         Manager->getRootSceneNode()->removeAll();
         const std::string document = writeTexturedQuadDocument(texture);
-        const std::string line = std::string("timeout 300 ") + RUNVALE_PUBLISH_PROGRAM + " " + RUNVALE_PROGRAM + " '"
+        const std::string line = std::string("timeout 120 ") + RUNVALE_PUBLISH_PROGRAM + " " + RUNVALE_PROGRAM + " '"
             + output + "' --document '" + document + "' 2> '" + Folder.file("errors.txt") + "'";
         const int status = std::system(line.c_str());
         EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
