@@ -10,7 +10,8 @@ namespace io {
 namespace {
 
 std::atomic<const SFileWaitHooks*> CurrentHooks{nullptr};
-std::atomic<bool (*)()> CurrentAllowance{nullptr};
+std::atomic<FileWaitAllowance> CurrentAllowance{nullptr};
+std::atomic<FileRefusalHook> CurrentRefusalHook{nullptr};
 
 } // namespace
 
@@ -19,15 +20,26 @@ void setFileWaitHooks(const SFileWaitHooks* hooks)
     CurrentHooks.store(hooks);
 }
 
-void setFileWaitAllowance(bool (*allowed)())
+FileWaitAllowance setFileWaitAllowance(FileWaitAllowance allowed)
 {
-    CurrentAllowance.store(allowed);
+    return CurrentAllowance.exchange(allowed);
+}
+
+FileRefusalHook setFileRefusalHook(FileRefusalHook refused)
+{
+    return CurrentRefusalHook.exchange(refused);
 }
 
 bool mayFileWait()
 {
-    bool (*const allowed)() = CurrentAllowance.load();
+    const FileWaitAllowance allowed = CurrentAllowance.load();
     return !allowed || allowed();
+}
+
+void tellFileRefused(const c8* name)
+{
+    if (const FileRefusalHook refused = CurrentRefusalHook.load())
+        refused(name);
 }
 
 CFileWait::CFileWait() : Hooks(CurrentHooks.load())

@@ -7,6 +7,8 @@
 #ifndef TARN_IO_C_FILE_WAIT_H
 #define TARN_IO_C_FILE_WAIT_H
 
+#include "engine/core/tarnTypes.h"
+
 namespace tarn {
 namespace io {
 
@@ -25,11 +27,20 @@ void setFileWaitHooks(const SFileWaitHooks* hooks);
 // Whether a file opened for reading on the calling thread now may wait at all; null, as at
 // start, allows it everywhere. Where it is not allowed, a file that is no regular file (a FIFO,
 // a device, a socket; on Windows what is no disk file) does not open: it is refused at once,
-// without waiting for its other end. Safe on any thread.
-void setFileWaitAllowance(bool (*allowed)());
+// without waiting for its other end. Gives the allowance it replaces. Safe on any thread.
+typedef bool (*FileWaitAllowance)();
+FileWaitAllowance setFileWaitAllowance(FileWaitAllowance allowed);
+
+// Told on the refusing thread of each file refused so, by its UTF-8 name; null, as at start,
+// for none. Gives the hook it replaces. Safe on any thread.
+typedef void (*FileRefusalHook)(const c8* name);
+FileRefusalHook setFileRefusalHook(FileRefusalHook refused);
 
 // What the allowance says for the calling thread now.
 bool mayFileWait();
+
+// Tells the refusal hook, when there is one, that the file of that name was refused.
+void tellFileRefused(const c8* name);
 
 // One file wait, from construction to destruction.
 class CFileWait

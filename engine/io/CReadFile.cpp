@@ -5,6 +5,8 @@
 #include "engine/io/ioPlatform.h"
 #include "engine/io/utfConversion.h"
 
+#include <cerrno>
+
 
 namespace tarn {
 namespace io {
@@ -34,7 +36,10 @@ void CReadFile::openFile()
     if (Filename.size() == 0)
         return;
     const core::stringc name = core::toUTF8(FilenameW);
-    File = mayFileWait() ? platform::openFile(name.c_str(), "rb") : platform::openRegularFile(name.c_str());
+    const bool mayWait = mayFileWait();
+    File = mayWait ? platform::openFile(name.c_str(), "rb") : platform::openRegularFile(name.c_str());
+    if (!File && !mayWait && errno == EPERM)
+        tellFileRefused(name.c_str());
     if (!File)
         return;
     FileSize = diskFile::measureSize(File);

@@ -27,6 +27,10 @@ std::FILE* openFile(const c8* name, const c8* mode);
 // for its other end, and so is a folder; null then, with errno EPERM (EISDIR for a folder).
 std::FILE* openRegularFile(const c8* name);
 
+// The name as the functions here open it: on POSIX systems mapped onto the disk as described
+// above, on Windows as given.
+std::string diskName(const c8* name);
+
 // Whether a read or write of the opened file may wait for its other end, where an interrupt of
 // the thread can cut it short (a signal; on Windows the cancelled input or output): a FIFO, a
 // pipe, a device; never a disk file.

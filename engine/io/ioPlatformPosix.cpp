@@ -183,12 +183,16 @@ bool readsAsRegularFile(int descriptor)
 
 } // namespace
 
-// A FIFO's open waits for a writer: what opens is judged after an open that does not wait.
+// A FIFO's open waits for a writer: what opens is judged after an open that does not wait. A
+// socket, or a device without its driver, does not open at all (ENXIO).
 std::FILE* openRegularFile(const c8* name)
 {
     const int descriptor = ::open(resolveName(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        if (errno == ENXIO)
+            errno = EPERM;
         return nullptr;
+    }
     std::FILE* file = readsAsRegularFile(descriptor) ? fdopen(descriptor, "rb") : nullptr;
     if (!file) {
         const int reason = errno;
@@ -209,6 +213,11 @@ std::FILE* openFile(const c8* name, const c8* mode)
         return nullptr;
     }
     return file;
+}
+
+std::string diskName(const c8* name)
+{
+    return resolveName(name);
 }
 
 bool isInterruptible(std::FILE* file)

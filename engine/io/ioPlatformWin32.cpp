@@ -66,6 +66,12 @@ HANDLE handleOf(std::FILE* file)
 
 } // namespace
 
+// The system maps '/' and letter case itself.
+std::string diskName(const c8* name)
+{
+    return name;
+}
+
 bool isInterruptible(std::FILE* file)
 {
     return GetFileType(handleOf(file)) != FILE_TYPE_DISK;

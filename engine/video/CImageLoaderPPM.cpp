@@ -1,5 +1,7 @@
 // Portable bitmap, grey map and pixmap loader (P1 to P6). Headers are whitespace-separated
-// tokens with '#' comments; samples are used as they are, not scaled by the maximum value.
+// tokens with '#' comments; samples are used as they are, not scaled by the maximum value. A
+// binary raster (P4 to P6) starts after exactly one whitespace byte behind the header's last
+// token, so its first bytes may be whitespace too.
 #include "engine/video/CImageLoaderPPM.h"
 
 #include <algorithm>
@@ -61,6 +63,20 @@ public:
 
     s32 nextNumber() { return core::parseDecimalInt(nextToken().c_str()); }
 
+    // Moves to the raster: behind the one whitespace byte that ends a binary header, to the
+    // first sample's token of a text one; false when a binary header has no such byte.
+    bool skipToRaster(bool binary)
+    {
+        if (!binary) {
+            skipToNextToken();
+            return true;
+        }
+        if (Pos >= Bytes.size() || !isWhitespace(Bytes[Pos]))
+            return false;
+        ++Pos;
+        return true;
+    }
+
     void skip(size_t count) { Pos += count; }
 
 private:
@@ -80,7 +96,8 @@ private:
 
 IImage* loadBitmap(CTokenReader& reader, s32 width, s32 height, bool binary)
 {
-    reader.skipToNextToken();
+    if (!reader.skipToRaster(binary))
+        return nullptr;
     const size_t lineBytes = ((size_t)width + 7) / 8;
     const size_t bytes = lineBytes * (size_t)height;
     if (reader.remaining() < (binary ? bytes : 2 * (size_t)width * height))
@@ -103,9 +120,8 @@ IImage* loadBitmap(CTokenReader& reader, s32 width, s32 height, bool binary)
 // Grey maps (samplesPerPixel 1) and colour maps (3) become opaque A8R8G8B8 images.
 IImage* loadSamples(CTokenReader& reader, s32 width, s32 height, bool binary, u32 samplesPerPixel)
 {
-    if ((u32)reader.nextNumber() > 255)
+    if ((u32)reader.nextNumber() > 255 || !reader.skipToRaster(binary))
         return nullptr;
-    reader.skipToNextToken();
     const size_t samples = (size_t)width * height * samplesPerPixel;
     if (reader.remaining() < (binary ? samples : 2 * samples))
         return nullptr;

@@ -8,6 +8,8 @@
 #define TARN_VIDEO_C_NULL_DRIVER_H
 
 #include <cstdint>
+#include <set>
+#include <string>
 
 #include "engine/core/tarnMap.h"
 #include "engine/io/IFileSystem.h"
@@ -283,6 +285,9 @@ protected:
     CTextureList Textures;
     // Entries whose name equals the one of the entry before them.
     u32 SharedNameEntries;
+    // The lower-cased absolute names that getTexture could not open or load, until a texture
+    // takes the name or the cache is emptied.
+    std::set<std::string> FailedTextureNames;
     core::array<IImageLoader*> SurfaceLoader;
     core::array<IImageWriter*> SurfaceWriter;
     core::array<SLight> Lights;

@@ -2,11 +2,13 @@
 // and normal-map processing of textures.
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/core/tarnLog.h"
 #include "engine/video/CImage.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/imageFileHelpers.h"
 #include "engine/video/software/CSoftwareTexture.h"
 
 namespace tarn {
@@ -27,6 +29,21 @@ ITexture* CNullDriver::getTexture(const core::stringc& filename)
     return getTexture(filename.c_str());
 }
 
+namespace {
+
+// The key of a name among the failed ones: lower-cased, as the cache's.
+std::string failureKey(const c8* name)
+{
+    core::stringc key(name);
+    key.makeLower();
+    return key.c_str();
+}
+
+} // namespace
+
+// A name that failed is remembered by its absolute form: a later call of it, as a script's
+// drawing of a missing picture every frame, fails quietly without opening the file again. A
+// picture refused for a size limit in force may load under a wider one: it is not remembered.
 ITexture* CNullDriver::getTexture(const c8* filename)
 {
     if (!filename)
@@ -38,6 +55,9 @@ ITexture* CNullDriver::getTexture(const c8* filename)
         texture = findTexture(filename);
     if (texture)
         return texture;
+    const std::string failure = failureKey(absolutePath.c_str());
+    if (FailedTextureNames.count(failure) != 0)
+        return nullptr;
 
     io::IReadFile* file = nullptr;
     if (FileSystem) {
@@ -47,13 +67,24 @@ ITexture* CNullDriver::getTexture(const c8* filename)
     }
     if (!file) {
         logTextWithHint("Could not open file of texture", filename, LOG_WARNING);
+        FailedTextureNames.insert(failure);
         return nullptr;
     }
 
-    texture = loadTextureFromFile(file);
+    bool refusedForSize = false;
+    {
+        // The limit in force, held here to tell this load's refusal, which its holder is told too.
+        const CImageSizeLimit sameLimit(CImageSizeLimit::bytes());
+        texture = loadTextureFromFile(file);
+        refusedForSize = sameLimit.passed();
+    }
     file->drop();
+    if (refusedForSize)
+        CImageSizeLimit::tellPassed();
     if (!texture) {
         logTextWithHint("Could not load texture", filename, LOG_ERROR);
+        if (!refusedForSize)
+            FailedTextureNames.insert(failure);
         return nullptr;
     }
     return addTextureToCache(texture);
@@ -125,8 +156,13 @@ s32 CNullDriver::cachedTextureIndex(const ITexture* texture) const
     return -1;
 }
 
+// A texture that takes a name that failed makes the name load again, by its absolute form too.
 void CNullDriver::insertTextureEntry(ITexture* texture, u32 unsortedIndex)
 {
+    const c8* name = texture->getName().c_str();
+    FailedTextureNames.erase(failureKey(name));
+    if (FileSystem)
+        FailedTextureNames.erase(failureKey(FileSystem->getAbsolutePath(name).c_str()));
     const u32 sortedIndex = Textures.firstNotBelow(texture->getName());
     const bool shared = isTextureNamed(sortedIndex, texture->getName());
     Textures.insert(SharedNameEntries == 0 && !shared ? sortedIndex : unsortedIndex, texture);
@@ -229,6 +265,7 @@ void CNullDriver::removeAllTextures()
         Textures[i]->drop();
     Textures.clear();
     SharedNameEntries = 0;
+    FailedTextureNames.clear();
 }
 
 // ---- image loaders and writers --------------------------------------------------------

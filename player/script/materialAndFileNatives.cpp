@@ -5,8 +5,8 @@
 #include "engine/io/IAttributes.h"
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
-#include "engine/io/IWriteFile.h"
 #include "engine/io/utfConversion.h"
+#include "engine/io/wholeFile.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/memory/CDocumentMemory.h"
@@ -231,7 +231,8 @@ s32 vqbReadFileContent(IScriptEngine* engine)
 
 // Script texts are already one byte per character, so the content is written as it came, from
 // a copy made before the file is opened (a copy past the bound fails the call and leaves the
-// file as it was), and the name's in wide characters.
+// file as it was), and the name's in wide characters. A regular file is replaced whole, so a
+// failed write leaves it as it was; a pipe or a device is written in place.
 s32 vqbWriteFileContent(IScriptEngine* engine)
 {
     CNativeArguments arguments(engine);
@@ -240,13 +241,12 @@ s32 vqbWriteFileContent(IScriptEngine* engine)
         return 0;
     }
     const core::stringc content = arguments.text(1);
-    io::IWriteFile* file = io::createWriteFile(arguments.fileName(0).c_str(), false);
-    if (!file) {
-        logNativeMessage(engine, "Could not open file for writing file content.");
-        return 0;
-    }
-    file->write(content.c_str(), content.size());
-    file->drop();
+    std::string error;
+    const bool written
+        = io::writeFileContent(core::toUTF8(arguments.fileName(0)).c_str(), {content.c_str(), content.size()}, error);
+    if (!written)
+        logNativeMessage(engine, "Could not write file content", error.c_str());
+    engine->returnBool(written);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IWriteFile.h"
+#include "engine/io/wholeFile.h"
 #include "engine/scene/meshes/CGeometryCreator.h"
 #include "engine/scene/meshes/CSkinnedMesh.h"
 #include "engine/scene/meshes/IMeshCache.h"
@@ -37,7 +38,6 @@
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/tools/CByteWriteFile.h"
 #include "player/tools/demoAssets.h"
-#include "player/tools/wholeFile.h"
 
 #include <cmath>
 #include <cstring>
@@ -599,7 +599,7 @@ bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& opti
     demo.build(options);
     demo.write(file, options);
     const std::vector<u8>& bytes = file->getBytes();
-    const bool written = writeWholeFile(path, {{bytes.data(), bytes.size()}}, error, false, warning);
+    const bool written = tarn::io::writeWholeFile(path, {{bytes.data(), bytes.size()}}, error, false, warning);
     file->drop();
     return written;
 }

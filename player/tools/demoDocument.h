@@ -72,7 +72,7 @@ extern const tarn::video::SColor DEMO_BUTTON_COLOUR;
 // The embedded files of the demo (images, sounds and the windmill mesh), by stored name.
 EmbeddedFileBytes makeDemoFiles();
 
-// Writes the demo document whole (see wholeFile.h); false with a message in error, and the
+// Writes the demo document whole (see engine/io/wholeFile.h); false with a message in error, and the
 // file untouched, when it cannot be written. A written document whose folder could not be
 // put on the disk is told in warning, when one is given.
 bool writeDemoDocument(const std::string& path, const SDemoDocumentOptions& options, std::string& error,

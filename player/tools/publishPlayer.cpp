@@ -2,7 +2,9 @@
 
 #include "engine/core/IEventReceiver.h"
 #include "engine/device/TarnwickDevice.h"
+#include "engine/io/CFileWait.h"
 #include "engine/io/IReadFile.h"
+#include "engine/io/wholeFilePlatform.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/shell/documentStartCheck.h"
@@ -11,7 +13,6 @@
 #include "player/shell/programImage.h"
 #include "player/shell/publishedSection.h"
 #include "player/tools/CQuietStandardStreams.h"
-#include "player/tools/wholeFilePlatform.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+namespace wholefile = tarn::io::wholefile;
 
 // Reads count bytes from offset on; false with the reason when the file cannot be read that
 // far.
@@ -196,6 +199,45 @@ struct SDocumentFindings
     std::string Damage;
     // In the player's words; empty when it starts the document.
     std::string StartRefusal;
+    // The first file the document names that is no regular file; empty when there is none.
+    std::string RefusedFile;
+};
+
+// The files that the check on this thread refused, in order.
+thread_local std::vector<std::string> RefusedFiles;
+
+void noteRefusedFile(const tarn::c8* name)
+{
+    RefusedFiles.push_back(name);
+}
+
+// As the player outside a script run, the check opens only regular files: a FIFO, a device or
+// a socket that the document names is refused at once, without waiting for its other end, and
+// noted. The allowance and the hook before it are back when it ends.
+class COnlyRegularFiles
+{
+public:
+    COnlyRegularFiles()
+        : Allowance(tarn::io::setFileWaitAllowance([] { return false; })),
+          RefusalHook(tarn::io::setFileRefusalHook(noteRefusedFile))
+    {
+        RefusedFiles.clear();
+    }
+
+    ~COnlyRegularFiles()
+    {
+        tarn::io::setFileWaitAllowance(Allowance);
+        tarn::io::setFileRefusalHook(RefusalHook);
+    }
+
+    COnlyRegularFiles(const COnlyRegularFiles&) = delete;
+    COnlyRegularFiles& operator=(const COnlyRegularFiles&) = delete;
+
+    std::string firstRefused() const { return RefusedFiles.empty() ? "" : RefusedFiles.front(); }
+
+private:
+    const tarn::io::FileWaitAllowance Allowance;
+    const tarn::io::FileRefusalHook RefusalHook;
 };
 
 // Loads the document as the player does, every scene with its nodes on a device of the null
@@ -204,6 +246,7 @@ struct SDocumentFindings
 SDocumentFindings loadAsThePlayerDoes(const std::vector<char>& document)
 {
     const CQuietStandardStreams quiet;
+    const COnlyRegularFiles onlyRegularFiles;
     CSilentLog silentLog;
     tarn::SDeviceCreationParameters params;
     params.DriverType = tarn::video::DRIVER_NULL;
@@ -217,6 +260,7 @@ SDocumentFindings loadAsThePlayerDoes(const std::vector<char>& document)
     findings.Result = reader->load(file);
     findings.Damage = reader->getDamage().c_str();
     findings.StartRefusal = describeStartRefusal(*reader);
+    findings.RefusedFile = onlyRegularFiles.firstRefused();
     file->drop();
     // The document's scene managers hold the device's driver.
     reader->drop();
@@ -314,11 +358,11 @@ bool writePublishedPlayer(const std::string& playerPath, const std::string& outp
     }
     settings.DocumentOffset = static_cast<tarn::u32>(player.size());
     settings.DocumentSize = static_cast<tarn::u32>(document.size());
-    return writeWholeFile(outputPath,
-                          {{player.data(), player.size()},
-                           {document.data(), document.size()},
-                           {&settings, sizeof(settings)}},
-                          error, true, warning);
+    return tarn::io::writeWholeFile(outputPath,
+                                    {{player.data(), player.size()},
+                                     {document.data(), document.size()},
+                                     {&settings, sizeof(settings)}},
+                                    error, true, warning);
 }
 
 bool checkPlayer(const std::vector<char>& program, const std::string& path, std::string& error)
@@ -345,6 +389,8 @@ bool checkDocument(const std::vector<char>& document, const std::string& what, s
         error = what + " was made for a newer player";
     else if (findings.Result != ELR_OK)
         error = what + " is not a scene document";
+    else if (!findings.RefusedFile.empty())
+        error = what + " names " + findings.RefusedFile + ": it is not a regular file";
     else if (!findings.Damage.empty())
         error = what + " is damaged: " + findings.Damage;
     else if (!findings.StartRefusal.empty())

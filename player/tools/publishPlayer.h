@@ -3,7 +3,7 @@
 // one keeps its own permissions (without set-user-id and set-group-id).
 // The appended bytes lie behind a Linux program's image, where the loader does not look; in a
 // Windows program they are one more section of its image (see publishedSection.h). The copy
-// replaces the output only once it is written whole (see wholeFile.h).
+// replaces the output only once it is written whole (see engine/io/wholeFile.h).
 #ifndef TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 #define TARN_PLAYER_TOOLS_PUBLISH_PLAYER_H
 

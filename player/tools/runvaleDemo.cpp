@@ -4,11 +4,11 @@
 //   runvale_demo [--script FILE] OUTPUT
 //
 // On Windows an argument that starts with "/" is an option, as "-" starts one elsewhere.
+#include "engine/io/wholeFile.h"
+#include "engine/io/wholeFilePlatform.h"
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/demoDocument.h"
-#include "player/tools/wholeFile.h"
-#include "player/tools/wholeFilePlatform.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+namespace wholefile = tarn::io::wholefile;
 
 const char USAGE[] = "usage: runvale_demo [--script FILE] OUTPUT\n"
                      "Writes the demo document to OUTPUT; runvale_publish appends it to a copy of\n"
@@ -74,7 +76,7 @@ int fail(const std::string& error)
 
 int main(int count, char** given)
 {
-    ignoreFileSizeLimitSignal();
+    tarn::io::ignoreFileSizeLimitSignal();
     const tarn::player::CCommandLine commandLine(count, given, {}, {SCRIPT_OPTION});
     if (commandLine.asksForHelp())
         return tarn::player::writeStandardOutput(USAGE, "runvale_demo") ? 0 : 1;

@@ -10,11 +10,11 @@
 #include "player/shell/SPlayerCommandLine.h"
 #include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
-#include "player/tools/wholeFile.h"
 
 #include "engine/device/SDeviceCreationParameters.h"
 #include "engine/gui/builtInFont.h"
 #include "engine/io/utfConversion.h"
+#include "engine/io/wholeFile.h"
 #include "engine/video/EDriverTypes.h"
 
 #include <algorithm>
@@ -381,7 +381,7 @@ int publishFrom(int argc, const char* const* argv, SPlayerSettingsTrailer& setti
 
 int main(int count, char** given)
 {
-    ignoreFileSizeLimitSignal();
+    tarn::io::ignoreFileSizeLimitSignal();
     const tarn::player::CCommandLine commandLine(count, given, flagOptionNames(), valueOptionNames());
     const int argc = commandLine.count();
     const char* const* argv = commandLine.arguments();

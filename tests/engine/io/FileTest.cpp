@@ -195,10 +195,12 @@ struct SNoRegularFiles
 
 // Where no file may wait, what is no regular file is refused as it opens, without waiting for
 // its other end: a FIFO that nobody writes or one whose writer never writes, devices (on Windows
-// a named pipe, NUL and CON). The file system finds none of them. A regular file opens as ever,
-// and where files may wait a device opens again.
+// a named pipe, NUL and CON). The file system finds none of them, and the refusal hook is told
+// of each by its name. A regular file opens as ever, and where files may wait a device opens
+// again.
 TEST(DiskFiles, WhereNoFileMayWaitWhatIsNoRegularFileIsRefusedAtOnce)
 {
+    static std::vector<std::string> told;
     ScratchFolder folder;
     folder.writeFile("plain.bin", bytesOf("plain"));
 #ifdef _WIN32
@@ -208,17 +210,24 @@ TEST(DiskFiles, WhereNoFileMayWaitWhatIsNoRegularFileIsRefusedAtOnce)
 #endif
     io::IFileSystem* fileSystem = io::createFileSystem();
     io::setFileWaitAllowance([] { return false; });
+    io::setFileRefusalHook([](const c8* name) { told.push_back(name); });
     // The pipe opens and is refused, as the reason tells.
     errno = 0;
     EXPECT_EQ(io::createReadFile(refused.Names[0].c_str()), nullptr);
     EXPECT_EQ(errno, EPERM);
     for (const std::string& name : refused.Names) {
         SCOPED_TRACE(name);
+        told.clear();
         EXPECT_EQ(io::createReadFile(name.c_str()), nullptr);
+        EXPECT_EQ(told, std::vector<std::string>{name});
         EXPECT_FALSE(fileSystem->existFile(name.c_str()));
     }
+    told.clear();
     EXPECT_EQ(takeContents(io::createReadFile((folder.path() / "plain.bin").string().c_str())), "plain");
     EXPECT_EQ(io::createReadFile(folder.path().string().c_str()), nullptr);
+    EXPECT_EQ(io::createReadFile((folder.path() / "missing.bin").string().c_str()), nullptr);
+    EXPECT_EQ(told, std::vector<std::string>{});
+    io::setFileRefusalHook(nullptr);
     io::setFileWaitAllowance(nullptr);
     EXPECT_EQ(takeContents(io::createReadFile(refused.Device.c_str())), "");
     fileSystem->drop();

@@ -400,6 +400,37 @@ TEST(PPMLoaderTest, TextAndBinaryVariants)
     }
 }
 
+// A binary raster starts after the one whitespace byte behind the header, so its first bytes
+// may be whitespace themselves; a second line-end byte is a sample.
+TEST(PPMLoaderTest, BinaryRastersMayStartWithWhitespaceBytes)
+{
+    struct SCase
+    {
+        const char* Header;
+        Bytes Raster;
+        s32 Width;
+        // The first pixels of the row.
+        std::vector<u32> Row;
+    };
+    const SCase cases[] = {
+        {"P6 2 1 255\n", {9, 32, 10, 0, 13, 200}, 2, {0xFF09200Au, 0xFF000DC8u}},
+        {"P6 1 1 255 ", {32, 32, 32}, 1, {0xFF202020u}},
+        {"P5 3 1 255\r\n", {32, 9}, 3, {0xFF0A0A0Au, 0xFF202020u, 0xFF090909u}},
+        {"P5\n3 1\n255\t", {11, 12, 0}, 3, {0xFF0B0B0Bu, 0xFF0C0C0Cu, 0xFF000000u}},
+        // The set bits are white.
+        {"P4 32 1\n", {0x20, 0x09, 0x0A, 0x0D}, 32, {0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFF000000u}},
+    };
+    for (const SCase& c : cases) {
+        Bytes file = textFile(c.Header);
+        file.insert(file.end(), c.Raster.begin(), c.Raster.end());
+        const Loaded image(CImageLoaderPPM(), file);
+        ASSERT_NE(image.Image, nullptr) << c.Header;
+        EXPECT_EQ(image.Image->getDimension(), core::dimension2d<s32>(c.Width, 1)) << c.Header;
+        for (u32 x = 0; x < c.Row.size(); ++x)
+            EXPECT_EQ(image.pixel(x, 0), c.Row[x]) << c.Header << " pixel " << x;
+    }
+}
+
 TEST(PPMLoaderTest, MalformedFilesFailCleanly)
 {
     const char* texts[] = {"P6\n-4 -4\n255\n0000000000", "P3\n100 100\n255\n0 0 0 0 0", "P2\n1 1\n300\n1 ",

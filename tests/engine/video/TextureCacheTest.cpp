@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,6 +68,47 @@ TEST_F(TextureCacheTest, MissingAndUnreadableFilesGiveNullAndTheirLogLines)
     // A null file is refused with the line and no name.
     EXPECT_EQ(Driver->getTexture((io::IReadFile*)nullptr), nullptr);
     EXPECT_TRUE(log.has("Could not load texture"));
+}
+
+// A name that failed is logged once: later calls of it fail without opening the file, even
+// once it is there, until a texture of that name comes and goes or the cache is emptied.
+TEST_F(TextureCacheTest, ANameThatFailedIsLoggedOnceAndTriedAgainOnceTheCacheChanges)
+{
+    struct SCase
+    {
+        const char* Name;
+        Bytes First;
+        const char* Line;
+        // Makes the name load again.
+        std::function<void(const std::string& path)> Forget;
+    };
+    const SCase cases[] = {
+        {"a missing file, the cache emptied", {}, "Could not open file of texture: ",
+         [this](const std::string&) { Driver->removeAllTextures(); }},
+        {"an unreadable file, a texture of its name added and removed", bytesOf("not an image at all"),
+         "Could not load texture: ",
+         [this](const std::string& path) {
+             Driver->removeTexture(addNamed(FileSystem->getAbsolutePath(path.c_str()).c_str()));
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CLogRecorder log;
+        CScratchFolder folder;
+        const std::string path = folder.file("picture.bmp");
+        if (!c.First.empty())
+            folder.write("picture.bmp", c.First);
+        for (int call = 0; call < 3; ++call)
+            EXPECT_EQ(Driver->getTexture(path.c_str()), nullptr);
+        EXPECT_EQ(1, std::count(log.Lines.begin(), log.Lines.end(), c.Line + path));
+
+        folder.write("picture.bmp", imageFile("bmp", 2, 2));
+        EXPECT_EQ(Driver->getTexture(path.c_str()), nullptr);
+        c.Forget(path);
+        EXPECT_NE(Driver->getTexture(path.c_str()), nullptr);
+        EXPECT_EQ(1, std::count(log.Lines.begin(), log.Lines.end(), c.Line + path));
+        Driver->removeAllTextures();
+    }
 }
 
 TEST_F(TextureCacheTest, TexturesFromReadFilesAreCachedUnderTheFileName)

@@ -21,12 +21,22 @@
 #include "tests/support/allocationCounting.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace tarn;
 using namespace tarn::test;
@@ -510,9 +520,139 @@ TEST_F(MaterialAndFileNatives, TextFilesRoundTripSingleByteTextUnderLatin1Names)
     EXPECT_TRUE(holds("vqbReadFileContent(" + quoted(folder.path() / "d") + " + '\\u00e9') === 'x'"));
 
     EXPECT_TRUE(holds("vqbReadFileContent(" + quoted(folder.path() / "none.txt") + ") === undefined"));
-    EXPECT_EQ(logOf("vqbWriteFileContent(" + quoted(folder.path() / "missing" / "note.txt") + ", 'x');"),
-              std::vector<std::string>{"Could not open file for writing file content."});
 }
+
+// What a failed write logs: its one line names the file and, last, the system's reason.
+struct SWriteFailure
+{
+    std::string Line;
+    std::string Reason;
+};
+
+bool isLineOf(const std::string& line, const SWriteFailure& failure)
+{
+    return line.compare(0, failure.Line.size(), failure.Line) == 0
+        && line.find(failure.Reason, failure.Line.size()) != std::string::npos;
+}
+
+// The content of a regular file, else "".
+std::string contentOf(const std::string& path)
+{
+    return std::filesystem::is_regular_file(path) ? slurp(path) : "";
+}
+
+// A write that is not made whole returns false and logs one line with the file and the
+// system's reason. A file it would have replaced keeps its content and its folder gains no
+// file; what is no regular file is never replaced.
+TEST_F(MaterialAndFileNatives, AFailedWriteReturnsFalseWithTheFileAndTheReasonAndKeepsTheFile)
+{
+    ScratchFolder folder;
+    folder.writeFile("kept/kept.txt", bytesOf("EARLIER"));
+    const std::string kept = (folder.path() / "kept" / "kept.txt").string();
+    const std::string missing = (folder.path() / "missing" / "note.txt").string();
+    const std::string cannotWrite = "Could not write file content: cannot write ";
+#ifdef _WIN32
+    const std::string noFolder = "";
+#else
+    const std::string noFolder = std::strerror(ENOENT);
+#endif
+    struct SCase
+    {
+        const char* Name;
+        std::string Target;
+        SWriteFailure Failure;
+        // Sets the cause up before the write (true) and takes it away after it (false).
+        std::function<void(bool)> Cause;
+    };
+    const auto noCause = [](bool) {};
+    std::vector<SCase> cases = {
+        {"a missing folder", missing,
+         {cannotWrite + missing + ": cannot create " + missing + ".", ".writing: " + noFolder}, noCause},
+        {"a folder", folder.path().string(), {cannotWrite + folder.path().string() + ": it is not a regular file", ""},
+         noCause},
+    };
+#ifndef _WIN32
+    const rlimit unlimited = [] {
+        rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        return limit;
+    }();
+    void (*handler)(int) = SIG_DFL;
+    cases.push_back({"a file-size limit", kept, {cannotWrite + kept + ": " + std::strerror(EFBIG), ""},
+                     [unlimited, &handler](bool on) {
+                         // Ignored, the signal lets the write fail with its error.
+                         rlimit limit = unlimited;
+                         limit.rlim_cur = on ? 4096 : unlimited.rlim_cur;
+                         if (on)
+                             handler = std::signal(SIGXFSZ, SIG_IGN);
+                         ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+                         if (!on)
+                             std::signal(SIGXFSZ, handler);
+                     }});
+    cases.push_back({"a full device", "/dev/full", {cannotWrite + "/dev/full: " + std::strerror(ENOSPC), ""}, noCause});
+    cases.push_back({"a read-only system file", "/proc/version", {cannotWrite + "/proc/version: it is read-only", ""},
+                     noCause});
+    // Root writes anywhere: the write is made as nobody then.
+    const std::string unwritable = (folder.path() / "kept").string();
+    cases.push_back({"an unwritable folder", kept,
+                     {cannotWrite + kept + ": cannot create " + kept + ".",
+                      ".writing: " + std::string(std::strerror(EACCES))},
+                     [unwritable](bool on) {
+                         const bool asNobody = getuid() == 0;
+                         EXPECT_EQ(0, !on && asNobody ? seteuid(0) : 0);
+                         EXPECT_EQ(0, chmod(unwritable.c_str(), on ? 0555 : 0755));
+                         EXPECT_EQ(0, on && asNobody ? seteuid(65534) : 0);
+                     }});
+#endif
+    const std::string longText(64 * 1024, 'x');
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string before = contentOf(c.Target);
+        const std::filesystem::file_status status = std::filesystem::status(c.Target);
+        c.Cause(true);
+        const std::vector<std::string> lines
+            = logOf("var written = vqbWriteFileContent(" + quoted(c.Target) + ", '" + longText + "');");
+        c.Cause(false);
+        EXPECT_TRUE(holds("written === false"));
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_TRUE(isLineOf(lines[0], c.Failure)) << lines[0];
+        EXPECT_EQ(before, contentOf(c.Target));
+        EXPECT_EQ(status.type(), std::filesystem::status(c.Target).type());
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.path() / "kept"),
+                               std::filesystem::directory_iterator()));
+}
+
+#ifndef _WIN32
+// A written file is replaced whole, through a link that stays one; a pipe and a device are
+// written in place and stay what they are. Each write returns true and logs nothing.
+TEST_F(MaterialAndFileNatives, AWholeWriteReturnsTrueAndLeavesPipesAndDevicesWhatTheyAre)
+{
+    ScratchFolder folder;
+    folder.writeFile("target.txt", bytesOf("EARLIER"));
+    const std::filesystem::path link = folder.path() / "link.txt";
+    std::filesystem::create_symlink("target.txt", link);
+    const std::filesystem::path pipe = folder.path() / "pipe";
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    // The reader is there before the write, which then does not wait.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    for (const std::filesystem::path& target : {link, pipe, std::filesystem::path("/dev/null")}) {
+        SCOPED_TRACE(target.string());
+        const std::filesystem::file_type type = std::filesystem::symlink_status(target).type();
+        EXPECT_EQ(std::vector<std::string>{},
+                  logOf("var written = vqbWriteFileContent(" + quoted(target) + ", 'NEW TEXT');"));
+        EXPECT_TRUE(holds("written === true"));
+        EXPECT_EQ(type, std::filesystem::symlink_status(target).type());
+    }
+    EXPECT_EQ("NEW TEXT", slurp(folder.path() / "target.txt"));
+    char piped[16] = {};
+    EXPECT_EQ(8, read(reader, piped, sizeof(piped)));
+    EXPECT_STREQ("NEW TEXT", piped);
+    close(reader);
+}
+#endif
 
 TEST_F(MaterialAndFileNatives, TheWorkingDirectoryFollowsWindowsNamesAndIsLogged)
 {

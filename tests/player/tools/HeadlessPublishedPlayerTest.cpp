@@ -45,7 +45,9 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1035,6 +1037,38 @@ TEST_F(HeadlessPublishedPlayer, ATextureThatIsNoRegularFileIsRefusedAndTheFrames
     feeding = false;
     feeder.join();
     close(feed);
+}
+
+// The publisher checks a document as the player loads it, and as the player it opens only
+// regular files: a texture that is a FIFO that nobody writes, a device or a socket is refused
+// at once with its name and exit code 1, and nothing is written. The run is bounded, so that a
+// wait fails the test instead of holding it.
+TEST_F(HeadlessPublishedPlayer, ThePublisherRefusesATextureThatIsNoRegularFileAtOnce)
+{
+    const std::string fifo = Folder.file("fifo.bmp");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const std::string socketPath = Folder.file("socket.bmp");
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(0, bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)));
+    const std::string output = Folder.file("published");
+    for (const std::string& texture : {fifo, std::string("/dev/zero"), socketPath}) {
+        SCOPED_TRACE(texture);
+        Manager->getRootSceneNode()->removeAll();
+        const std::string document = writeTexturedQuadDocument(texture);
+        const std::string line = std::string("timeout 120 ") + RUNVALE_PUBLISH_PROGRAM + " " + RUNVALE_PROGRAM + " '"
+            + output + "' --document '" + document + "' 2> '" + Folder.file("errors.txt") + "'";
+        const int status = std::system(line.c_str());
+        EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        EXPECT_EQ("runvale_publish: the document " + document + " names " + texture + ": it is not a regular file\n",
+                  Folder.read("errors.txt"));
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+    close(listening);
 }
 
 } // namespace

@@ -12,9 +12,9 @@
 
 #include <psapi.h>
 
+#include "engine/io/wholeFile.h"
 #include "engine/video/EDriverTypes.h"
 #include "player/tools/publishPlayer.h"
-#include "player/tools/wholeFile.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/sceneDocumentBytes.h"
 #include "tests/player/tools/embeddedDemoFiles.h"
@@ -501,11 +501,11 @@ TEST(PublishedScript, AProgramWithItsDocumentOnlyAppendedPlaysIt)
     settings.DocumentOffset = static_cast<u32>(player.size());
     settings.DocumentSize = static_cast<u32>(document.size());
     const std::string appended = folder.file("appended-only.exe");
-    ASSERT_TRUE(writeWholeFile(appended,
-                               {{player.data(), player.size()},
-                                {document.data(), document.size()},
-                                {&settings, sizeof(settings)}},
-                               error))
+    ASSERT_TRUE(tarn::io::writeWholeFile(appended,
+                                         {{player.data(), player.size()},
+                                          {document.data(), document.size()},
+                                          {&settings, sizeof(settings)}},
+                                         error))
         << error;
     CRunningProgram run(appended);
     ASSERT_TRUE(run.isStarted());

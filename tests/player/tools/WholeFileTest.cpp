@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-#include "player/tools/wholeFile.h"
+#include "engine/io/wholeFile.h"
 #include "tests/game/TempFolder.h"
 #include "tests/support/buildPaths.h"
 
@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 bool write(const std::string& path, const std::string& content, std::string& error)
 {
-    return writeWholeFile(path, {{content.data(), content.size()}}, error);
+    return tarn::io::writeWholeFile(path, {{content.data(), content.size()}}, error);
 }
 
 // The names in the folder and its subfolders that a write left behind.
@@ -367,7 +367,7 @@ TEST(WholeFile, KeepsTheTargetsPermissionBitsAndSetsNoSetIds)
             fs::permissions(target, c.Target);
         }
         std::string error;
-        if (!writeWholeFile(target, {{"NEW", 3}}, error, c.Executable)) {
+        if (!tarn::io::writeWholeFile(target, {{"NEW", 3}}, error, c.Executable)) {
             ADD_FAILURE() << c.Name << ": " << error;
             continue;
         }

@@ -1,12 +1,18 @@
 // The whole-file write's file operations on Windows.
-#include "player/tools/wholeFilePlatform.h"
+#include "engine/io/wholeFilePlatform.h"
 
 #include "engine/core/tarnWindows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
+namespace tarn {
+namespace io {
+
 namespace {
+
+using wholefile::systemReason;
 
 // The wide name of a UTF-8 path.
 std::wstring widePath(const std::string& path)
@@ -14,21 +20,27 @@ std::wstring widePath(const std::string& path)
     return std::filesystem::u8path(path).wstring();
 }
 
-// The system's message for the last error, without its closing line end.
-std::string systemReason()
+// The names that stand for a device in every folder, also with an extension ("NUL.txt").
+const char* const RESERVED_NAMES[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+
+// "COM1" to "COM9", "LPT1" to "LPT9".
+bool isNumberedPort(const std::string& stem)
 {
-    const DWORD code = GetLastError();
-    wchar_t* message = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
-                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
-    std::wstring wide(message ? message : L"", length);
-    LocalFree(message);
-    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' '))
-        wide.pop_back();
-    if (wide.empty())
-        return "system error " + std::to_string(code);
-    return std::filesystem::path(wide).u8string();
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1'
+        && stem[3] <= '9';
+}
+
+// The name's last component up to its first dot, in capitals, without trailing spaces.
+std::string deviceStem(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/:");
+    std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    stem = stem.substr(0, stem.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem;
 }
 
 // WriteFile and ReadFile take at most 4 GB a call.
@@ -92,6 +104,23 @@ HANDLE openForReading(const std::string& path, std::string& reason)
 } // namespace
 
 namespace wholefile {
+
+// The system's message for the last error, without its closing line end.
+std::string systemReason()
+{
+    const DWORD code = GetLastError();
+    wchar_t* message = nullptr;
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                            | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
+    std::wstring wide(message ? message : L"", length);
+    LocalFree(message);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r' || wide.back() == L' '))
+        wide.pop_back();
+    if (wide.empty())
+        return "system error " + std::to_string(code);
+    return std::filesystem::path(wide).u8string();
+}
 
 // Windows keeps no permission bits of the kind the tools give.
 ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
@@ -163,6 +192,19 @@ bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t 
     return read;
 }
 
+// The device space begins with "\\.\" (a pipe, a port, a volume).
+bool writesInPlace(const std::string& path)
+{
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() > 4 && isSeparator(path[0]) && isSeparator(path[1]) && path[2] == '.' && isSeparator(path[3]))
+        return true;
+    const std::string stem = deviceStem(path);
+    for (const char* reserved : RESERVED_NAMES)
+        if (stem == reserved)
+            return true;
+    return isNumberedPort(stem);
+}
+
 unsigned long currentProcessId()
 {
     return GetCurrentProcessId();
@@ -183,3 +225,6 @@ bool isProcessRunning(unsigned long id)
 void ignoreFileSizeLimitSignal()
 {
 }
+
+} // namespace io
+} // namespace tarn

@@ -1,12 +1,17 @@
-#include "player/tools/wholeFile.h"
+#include "engine/io/wholeFile.h"
 
-#include "player/tools/wholeFilePlatform.h"
+#include "engine/io/IWriteFile.h"
+#include "engine/io/ioPlatform.h"
+#include "engine/io/wholeFilePlatform.h"
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <random>
+
+namespace tarn {
+namespace io {
 
 namespace {
 
@@ -167,6 +172,19 @@ std::string refusalOf(const fs::path& target, const fs::file_status& status)
     return wholefile::refusalToReplace(utf8Of(target));
 }
 
+// Writes into what path leads to as it is; its write may wait for a reader.
+bool writeInPlace(const std::string& path, const SByteRange& bytes, std::string& error)
+{
+    IWriteFile* file = createWriteFile(path.c_str(), false);
+    const s32 done = file ? file->write(bytes.Data, static_cast<u32>(bytes.Size)) : -1;
+    const bool written = done >= 0 && static_cast<std::size_t>(done) == bytes.Size;
+    if (!written)
+        error = "cannot write " + path + ": " + wholefile::systemReason();
+    if (file)
+        file->drop();
+    return written;
+}
+
 } // namespace
 
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
@@ -185,3 +203,14 @@ bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& rang
     removeLeftovers(target);
     return replaceWhole(path, target, ranges, {permissionsFor(status), executable}, error, warning);
 }
+
+bool writeFileContent(const c8* name, const SByteRange& bytes, std::string& error)
+{
+    const std::string path = platform::diskName(name);
+    if (wholefile::writesInPlace(path))
+        return writeInPlace(path, bytes, error);
+    return writeWholeFile(path, {bytes}, error);
+}
+
+} // namespace io
+} // namespace tarn

@@ -1,15 +1,17 @@
 // The file operations of the whole-file write, and the tools' reads, that differ by system.
 // One source file per platform implements them: wholeFilePosix.cpp, wholeFileWin32.cpp. Paths
 // are UTF-8; a reason is the system's own message for the error.
-#ifndef TARN_PLAYER_TOOLS_WHOLE_FILE_PLATFORM_H
-#define TARN_PLAYER_TOOLS_WHOLE_FILE_PLATFORM_H
+#ifndef TARN_IO_WHOLE_FILE_PLATFORM_H
+#define TARN_IO_WHOLE_FILE_PLATFORM_H
 
-#include "player/tools/wholeFile.h"
+#include "engine/io/wholeFile.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 
+namespace tarn {
+namespace io {
 namespace wholefile {
 
 enum ENewFile
@@ -48,10 +50,21 @@ bool readFileSize(const std::string& path, std::uint64_t& size, std::string& rea
 bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t count, std::vector<char>& bytes,
                    std::string& reason);
 
+// Whether path leads to something that is written in place and never replaced: a FIFO, a
+// socket or a device. On Windows told by the name alone (a name in the device space, such as
+// \\.\pipe\NAME, or a reserved one, such as NUL or CON): a pipe that is opened, or asked
+// for its attributes, is connected to.
+bool writesInPlace(const std::string& path);
+
+// The system's message for the error of the last call that failed on this thread.
+std::string systemReason();
+
 unsigned long currentProcessId();
 // True also when the system does not say, so that only files of ended writers are removed.
 bool isProcessRunning(unsigned long id);
 
 } // namespace wholefile
+} // namespace io
+} // namespace tarn
 
-#endif // TARN_PLAYER_TOOLS_WHOLE_FILE_PLATFORM_H
+#endif // TARN_IO_WHOLE_FILE_PLATFORM_H

@@ -1,14 +1,19 @@
-// Files that the tools write whole or not at all: the bytes go into a new file of a unique
-// name beside the target, which replaces the target only once every write reached the disk.
-// A failed write leaves the target as it was, so a full disk or a file-size limit never
-// leaves a broken program or document, and a file rewritten from itself is never lost. A
-// target that is a symbolic link stays one: the file it leads to is replaced.
-#ifndef TARN_PLAYER_TOOLS_WHOLE_FILE_H
-#define TARN_PLAYER_TOOLS_WHOLE_FILE_H
+// Files written whole or not at all, by the tools and the scripts: the bytes go into a new
+// file of a unique name beside the target, which replaces the target only once every write
+// reached the disk. A failed write leaves the target as it was, so a full disk or a file-size
+// limit never leaves a broken program, document or text, and a file rewritten from itself is
+// never lost. A target that is a symbolic link stays one: the file it leads to is replaced.
+#ifndef TARN_IO_WHOLE_FILE_H
+#define TARN_IO_WHOLE_FILE_H
+
+#include "engine/core/tarnTypes.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
+
+namespace tarn {
+namespace io {
 
 struct SByteRange
 {
@@ -29,8 +34,19 @@ struct SByteRange
 bool writeWholeFile(const std::string& path, const std::vector<SByteRange>& ranges, std::string& error,
                     bool executable = false, std::string* warning = nullptr);
 
+// Writes the bytes as the content of the file name: where it leads to a regular file or to
+// nothing, whole (with writeWholeFile, so a read-only file is refused); where it leads to
+// anything else (a FIFO, a socket or a device; on Windows a pipe or a device) in place, without
+// replacing it, waiting for its other end as a file wait (see CFileWait). The name is mapped
+// onto the disk as the file system's opens map it (see ioPlatform.h). False with "cannot write
+// NAME: REASON", in the system's words, or writeWholeFile's error, when it is not written whole.
+bool writeFileContent(const c8* name, const SByteRange& bytes, std::string& error);
+
 // From now on a write past the process's file-size limit fails with an error instead of
 // ending the process, so that the tool can say why and clean up. Nothing on Windows.
 void ignoreFileSizeLimitSignal();
 
-#endif // TARN_PLAYER_TOOLS_WHOLE_FILE_H
+} // namespace io
+} // namespace tarn
+
+#endif // TARN_IO_WHOLE_FILE_H

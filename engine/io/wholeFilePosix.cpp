@@ -1,5 +1,5 @@
 // The whole-file write's file operations on POSIX systems.
-#include "player/tools/wholeFilePlatform.h"
+#include "engine/io/wholeFilePlatform.h"
 
 #include <cerrno>
 #include <csignal>
@@ -8,12 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tarn {
+namespace io {
+
 namespace {
 
-std::string systemReason()
-{
-    return std::strerror(errno);
-}
+using wholefile::systemReason;
 
 bool writeAll(int file, const std::vector<SByteRange>& ranges)
 {
@@ -55,6 +55,11 @@ void syncFolder(const std::string& folder, std::string& reason)
 } // namespace
 
 namespace wholefile {
+
+std::string systemReason()
+{
+    return std::strerror(errno);
+}
 
 ENewFile writeNewFile(const std::string& path, const std::vector<SByteRange>& ranges,
                       const std::optional<std::filesystem::perms>& permissions, bool executable,
@@ -157,6 +162,13 @@ bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t 
     return done == count;
 }
 
+// Through links, as the write opens it.
+bool writesInPlace(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 unsigned long currentProcessId()
 {
     return static_cast<unsigned long>(::getpid());
@@ -173,3 +185,6 @@ void ignoreFileSizeLimitSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
+} // namespace io
+} // namespace tarn
