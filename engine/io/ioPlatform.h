@@ -24,8 +24,15 @@ std::FILE* openFile(const c8* name, const c8* mode);
 
 // Opens a regular file for reading ("rb"), judged by what opened: a FIFO, a device or a socket
 // (on Windows what is no disk file: a named pipe, CON, NUL) is refused at once, without waiting
-// for its other end, and so is a folder; null then, with errno EPERM (EISDIR for a folder).
+// for its other end, and so is a folder; null then, with errno EPERM (EISDIR for a folder). On
+// Windows a name that names a device is refused before it opens: opening a pipe would take one
+// of its server's instances.
 std::FILE* openRegularFile(const c8* name);
+
+// Whether the name itself names a device, whatever the disk holds: on Windows a name in the
+// device space ("\\.\", a pipe, a port, a volume) or a reserved name in any folder (CON, NUL,
+// COM1 and the others, also with an extension); on POSIX systems none, only what opens tells.
+bool namesDevice(const c8* name);
 
 // The name as the functions here open it: on POSIX systems mapped onto the disk as described
 // above, on Windows as given.

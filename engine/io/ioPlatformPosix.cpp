@@ -202,6 +202,11 @@ std::FILE* openRegularFile(const c8* name)
     return file;
 }
 
+bool namesDevice(const c8*)
+{
+    return false;
+}
+
 // A folder opens as a stream on POSIX systems; it is no file here, as on Windows.
 std::FILE* openFile(const c8* name, const c8* mode)
 {

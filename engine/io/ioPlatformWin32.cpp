@@ -9,6 +9,7 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <direct.h>
 #include <io.h>
@@ -64,6 +65,29 @@ HANDLE handleOf(std::FILE* file)
     return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
 }
 
+// The names that stand for a device in every folder, also with an extension ("NUL.txt").
+const char* const RESERVED_NAMES[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+
+// "COM1" to "COM9", "LPT1" to "LPT9".
+bool isNumberedPort(const std::string& stem)
+{
+    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1'
+        && stem[3] <= '9';
+}
+
+// The name's last component up to its first dot, in capitals, without trailing spaces.
+std::string deviceStem(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/:");
+    std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    stem = stem.substr(0, stem.find('.'));
+    while (!stem.empty() && stem.back() == ' ')
+        stem.pop_back();
+    for (char& c : stem)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return stem;
+}
+
 } // namespace
 
 // The system maps '/' and letter case itself.
@@ -77,10 +101,28 @@ bool isInterruptible(std::FILE* file)
     return GetFileType(handleOf(file)) != FILE_TYPE_DISK;
 }
 
+// The device space begins with "\\.\".
+bool namesDevice(const c8* name)
+{
+    const std::string path = name;
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() > 4 && isSeparator(path[0]) && isSeparator(path[1]) && path[2] == '.' && isSeparator(path[3]))
+        return true;
+    const std::string stem = deviceStem(path);
+    for (const char* reserved : RESERVED_NAMES)
+        if (stem == reserved)
+            return true;
+    return isNumberedPort(stem);
+}
+
 // Opening a pipe does not wait: one whose instances are all taken fails at once. Nor does
 // opening a device.
 std::FILE* openRegularFile(const c8* name)
 {
+    if (namesDevice(name)) {
+        errno = EPERM;
+        return nullptr;
+    }
     std::FILE* file = openFile(name, "rb");
     if (file && isInterruptible(file)) {
         std::fclose(file);

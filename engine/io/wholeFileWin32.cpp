@@ -2,9 +2,9 @@
 #include "engine/io/wholeFilePlatform.h"
 
 #include "engine/core/tarnWindows.h"
+#include "engine/io/ioPlatform.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace tarn {
@@ -18,29 +18,6 @@ using wholefile::systemReason;
 std::wstring widePath(const std::string& path)
 {
     return std::filesystem::u8path(path).wstring();
-}
-
-// The names that stand for a device in every folder, also with an extension ("NUL.txt").
-const char* const RESERVED_NAMES[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-
-// "COM1" to "COM9", "LPT1" to "LPT9".
-bool isNumberedPort(const std::string& stem)
-{
-    return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) && stem[3] >= '1'
-        && stem[3] <= '9';
-}
-
-// The name's last component up to its first dot, in capitals, without trailing spaces.
-std::string deviceStem(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("\\/:");
-    std::string stem = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    stem = stem.substr(0, stem.find('.'));
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    for (char& c : stem)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return stem;
 }
 
 // WriteFile and ReadFile take at most 4 GB a call.
@@ -192,17 +169,9 @@ bool readFileRange(const std::string& path, std::uint64_t offset, std::uint64_t 
     return read;
 }
 
-// The device space begins with "\\.\" (a pipe, a port, a volume).
 bool writesInPlace(const std::string& path)
 {
-    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    if (path.size() > 4 && isSeparator(path[0]) && isSeparator(path[1]) && path[2] == '.' && isSeparator(path[3]))
-        return true;
-    const std::string stem = deviceStem(path);
-    for (const char* reserved : RESERVED_NAMES)
-        if (stem == reserved)
-            return true;
-    return isNumberedPort(stem);
+    return platform::namesDevice(path.c_str());
 }
 
 unsigned long currentProcessId()

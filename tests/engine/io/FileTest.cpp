@@ -211,7 +211,7 @@ TEST(DiskFiles, WhereNoFileMayWaitWhatIsNoRegularFileIsRefusedAtOnce)
     io::IFileSystem* fileSystem = io::createFileSystem();
     io::setFileWaitAllowance([] { return false; });
     io::setFileRefusalHook([](const c8* name) { told.push_back(name); });
-    // The pipe opens and is refused, as the reason tells.
+    // The pipe is refused, as the reason tells.
     errno = 0;
     EXPECT_EQ(io::createReadFile(refused.Names[0].c_str()), nullptr);
     EXPECT_EQ(errno, EPERM);

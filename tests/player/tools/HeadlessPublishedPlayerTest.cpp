@@ -333,6 +333,20 @@ protected:
             << "stored " << stored << ", written " << written;
     }
 
+    // Once the file named has been written and the document has counted three more, asks the
+    // player to end and checks that it ended with 0 and its stores.
+    void endThreeCountsAfter(pid_t player, const char* written)
+    {
+        for (int waited = 0; Folder.read(written).empty() && waited < PATIENCE_MS; waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        const int countThen = std::atoi(Folder.read("count").c_str());
+        for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countThen + 3 && waited < PATIENCE_MS;
+             waited += POLL_MS)
+            usleep(POLL_MS * 1000);
+        kill(player, SIGTERM);
+        expectLastCountStored(waitForEnd(player, Folder));
+    }
+
     // The published counting document, once it has counted to three; -1 when it did not start.
     pid_t startCounting(const std::string& program)
     {
@@ -476,14 +490,7 @@ TEST_F(HeadlessPublishedPlayer, ARegularExpressionPastTheScriptsMemoryLosesNoSto
                                                                          "vqbRegisterOnFrameEvent('onFrame');\n");
         const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
         ASSERT_GT(player, 0);
-        for (int waited = 0; Folder.read("matching").empty() && waited < PATIENCE_MS; waited += POLL_MS)
-            usleep(POLL_MS * 1000);
-        const int countAtMatch = std::atoi(Folder.read("count").c_str());
-        for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countAtMatch + 3 && waited < PATIENCE_MS;
-             waited += POLL_MS)
-            usleep(POLL_MS * 1000);
-        kill(player, SIGTERM);
-        expectLastCountStored(waitForEnd(player, Folder));
+        endThreeCountsAfter(player, "matching");
         EXPECT_EQ("matching", Folder.read("matching")) << statement;
         EXPECT_EQ("", Folder.read("matched")) << statement;
     }
@@ -502,21 +509,15 @@ TEST_F(HeadlessPublishedPlayer, PromisesInItsScriptAndAFrameHandlerLoseNoStore)
                                                          "  await Promise.resolve();\n"
                                                          "  if (++frames != 3) return;\n"
                                                          "  var all = await Promise.all([1, Promise.resolve(2)]);\n"
-                                                         "  vqbWriteFileContent('" + Folder.file("awaited") + "', 'awaited ' + all);\n"
+                                                         "  vqbWriteFileContent('" + Folder.file("awaited")
+                                                             + "', 'awaited ' + all);\n"
                                                          "  Promise.reject(new Error('nobody handles this'));\n"
                                                          "}\n"
                                                          "Promise.resolve().then();\n"
                                                          "vqbRegisterOnFrameEvent('onFrame');\n");
     const pid_t player = startHeadless(program, {"-windowed", script}, Folder);
     ASSERT_GT(player, 0);
-    for (int waited = 0; Folder.read("awaited").empty() && waited < PATIENCE_MS; waited += POLL_MS)
-        usleep(POLL_MS * 1000);
-    const int countAtAwait = std::atoi(Folder.read("count").c_str());
-    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < countAtAwait + 3 && waited < PATIENCE_MS;
-         waited += POLL_MS)
-        usleep(POLL_MS * 1000);
-    kill(player, SIGTERM);
-    expectLastCountStored(waitForEnd(player, Folder));
+    endThreeCountsAfter(player, "awaited");
     EXPECT_EQ("awaited 1,2", Folder.read("awaited"));
 }
 
