@@ -8,7 +8,9 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <random>
+#include <set>
 
 namespace tarn {
 namespace io {
@@ -90,10 +92,18 @@ unsigned long writerOf(const std::string& name, const std::string& targetName)
     return value <= INT_MAX ? static_cast<unsigned long>(value) : 0;
 }
 
-// Removes the new files that ended writers of the target left beside it. Another writer of
-// this process may be writing its own.
+// Removes the new files that ended writers of the target left beside it, once a process for
+// each target: the folder is read whole, and a script may write the same file every frame.
+// Another writer of this process may be writing its own.
 void removeLeftovers(const fs::path& target)
 {
+    static std::mutex sweptLock;
+    static std::set<fs::path> swept;
+    {
+        const std::lock_guard<std::mutex> hold(sweptLock);
+        if (!swept.insert(target).second)
+            return;
+    }
     const std::string targetName = utf8Of(target.filename());
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code failure;
@@ -150,9 +160,10 @@ bool replaceWhole(const std::string& path, const fs::path& target, const std::ve
     const wholefile::ENewFile written = writeBeside(target, ranges, bits, temporary, reason);
     const bool replaced = written == wholefile::ENF_WRITTEN
         && wholefile::replaceFile(temporary, utf8Of(target), reason, folderReason);
-    if (!replaced)
-        error = written == wholefile::ENF_WRITTEN ? "cannot replace " + path + ": " + reason
-                                                  : "cannot write " + path + ": " + whatFailed(written, temporary) + reason;
+    if (written == wholefile::ENF_WRITTEN && !replaced)
+        error = "cannot replace " + path + ": " + reason;
+    else if (!replaced)
+        error = "cannot write " + path + ": " + whatFailed(written, temporary) + reason;
     if (!replaced && (written == wholefile::ENF_WRITTEN || written == wholefile::ENF_NOT_WRITTEN)) {
         std::error_code failure;
         fs::remove(pathOf(temporary), failure);

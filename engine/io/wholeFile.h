@@ -25,8 +25,8 @@ struct SByteRange
 // its permission bits (but set-user-id and set-group-id); a new one gets those of any new
 // file, or of a new program when executable is set, under the process's umask. A path that leads to
 // something other than a regular file (a folder, a device, a pipe), or to a read-only file
-// (on POSIX systems: no write bit), is refused. New files that earlier writes of the same target left behind
-// are removed first, unless the process that made one still runs.
+// (on POSIX systems: no write bit), is refused. New files that earlier writes of the same target left
+// behind are removed at the process's first write of it, unless the process that made one still runs.
 // False with the reason in error when the target is refused, or a write, the flush to the
 // disk or the replacement fails; the new file is then removed. Once the new file has
 // replaced the target the write has succeeded: a failure to put the folder's new entry on

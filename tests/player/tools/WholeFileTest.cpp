@@ -3,7 +3,7 @@
 // it tries; writers of one target do not collide, and a failure gives the system's reason and
 // removes the new file. A replaced file keeps its permission bits, no output is set-user-id,
 // a target that is no regular file or is read-only is refused, and the new
-// files that ended writers left behind are removed at the next write.
+// files that ended writers left behind are removed at the process's first write of the target.
 #ifdef _WIN32
 #include "engine/core/tarnWindows.h"
 #else
