@@ -10,6 +10,7 @@
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/IImage.h"
 #include "player/actions/CVQActionChangeSceneNodeTexture.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionIf.h"
@@ -37,6 +38,7 @@
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
 #include "player/nodes/ISystemFontRasterizer.h"
+#include "player/nodes/fontBitmapFile.h"
 #include "player/nodes/fontDescriptor.h"
 #include "player/tools/CByteWriteFile.h"
 #include "player/tools/demoAssets.h"
@@ -252,8 +254,9 @@ STextExtent assumedExtent(const c8* text)
 }
 
 // The text drawn by the font as the overlay's font draws it (its lines the font's line height
-// apart, each glyph at its pen and its cell raised above the line), with every pixel it touches.
-STextExtent renderedExtent(ISystemFontRasterizer& font, const c8* text)
+// apart, each glyph at its pen and its cell raised above the line), with every pixel it touches
+// in the picture that the font's bitmap gives the driver.
+STextExtent renderedExtent(ISystemFontRasterizer& font, video::IVideoDriver& driver, const c8* text)
 {
     const std::vector<std::wstring> lines = linesOf(text);
     const SFontLine line = font.getLine();
@@ -267,9 +270,10 @@ STextExtent renderedExtent(ISystemFontRasterizer& font, const c8* text)
     }
     // Room on every side for glyphs that reach beyond their cells' lines and advances.
     const s32 room = 2 * font.getCharacterExtent(L' ').Height;
-    SFontBitmapPixels pixels;
-    if (!font.createBitmap(extent.Advance + 2 * room, extent.Height + 2 * room))
-        return extent;
+    // A bitmap file's rows take whole groups of eight pixels (see describeBitmap).
+    const s32 width = (extent.Advance + 2 * room + 7) / 8 * 8;
+    if (!font.createBitmap(width, extent.Height + 2 * room))
+        return assumedExtent(text);
     for (size_t i = 0; i < lines.size(); ++i) {
         s32 pen = room;
         for (wchar_t c : lines[i]) {
@@ -277,24 +281,30 @@ STextExtent renderedExtent(ISystemFontRasterizer& font, const c8* text)
             pen += font.getCharacterExtent(c).Width;
         }
     }
-    const bool read = font.readPixels(pixels);
+    SFontBitmapPixels pixels;
+    std::vector<u8> bitmap = font.readPixels(pixels) ? buildBitmapFile(pixels) : std::vector<u8>();
     font.releaseBitmap();
-    const size_t bytesPerPixel = pixels.BitsPerPixel / 8;
-    const size_t rowSize = (static_cast<size_t>(pixels.Width) * bytesPerPixel + 3) & ~static_cast<size_t>(3);
-    for (s32 y = 0; read && bytesPerPixel > 0 && y < pixels.Height; ++y) {
-        const u8* row = pixels.Bits.data() + rowSize * static_cast<size_t>(pixels.Height - 1 - y);
-        for (s32 x = 0; x < pixels.Width; ++x) {
-            const u8* pixel = row + static_cast<size_t>(x) * bytesPerPixel;
-            if (std::any_of(pixel, pixel + bytesPerPixel, [](u8 level) { return level != 0; }))
+    io::IReadFile* file
+        = io::createMemoryReadFile(bitmap.data(), static_cast<s32>(bitmap.size()), "#text extent.bmp", false);
+    video::IImage* picture = driver.createImageFromFile(file);
+    file->drop();
+    if (!picture)
+        return assumedExtent(text);
+    const core::dimension2d<s32> size = picture->getDimension();
+    for (s32 y = 0; y < size.Height; ++y) {
+        for (s32 x = 0; x < size.Width; ++x) {
+            if ((picture->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color & 0xFFFFFF) != 0)
                 extent.add(x - room, y - room);
         }
     }
+    picture->drop();
     return extent;
 }
 
 // The extent of each text in the system font of the descriptor, or as the built-in font is
 // taken to show it where that font cannot be made.
-std::vector<STextExtent> measureTexts(const core::stringc& descriptor, std::initializer_list<const c8*> texts)
+std::vector<STextExtent> measureTexts(video::IVideoDriver& driver, const core::stringc& descriptor,
+                                      std::initializer_list<const c8*> texts)
 {
     SFontDescriptor face;
     std::unique_ptr<ISystemFontRasterizer> font;
@@ -302,7 +312,7 @@ std::vector<STextExtent> measureTexts(const core::stringc& descriptor, std::init
         font = createSystemFontRasterizer(face.Size, face.Face.c_str(), face.isBold(), face.isItalic());
     std::vector<STextExtent> extents;
     for (const c8* text : texts)
-        extents.push_back(font ? renderedExtent(*font, text) : assumedExtent(text));
+        extents.push_back(font ? renderedExtent(*font, driver, text) : assumedExtent(text));
     return extents;
 }
 
@@ -408,7 +418,7 @@ public:
             = addOverlay(panelId, (std::string(name) + " panel").c_str(), {DEMO_PANEL_COLOUR, nullptr, "top left"});
         CQuelt2DOverlayNode* lines = addOverlay(id, name, {video::SColor(0), *texts.begin(), "multiline"});
         STextExtent extent;
-        for (const STextExtent& text : measureTexts(lines->getFontDescriptor(), texts))
+        for (const STextExtent& text : measureTexts(*Manager->getVideoDriver(), lines->getFontDescriptor(), texts))
             extent.add(text);
         const core::position2d<s32> pen(std::max(DEMO_PANEL_MARGIN + 1 - extent.Left, 0),
                                         std::max(DEMO_PANEL_MARGIN + 1 - extent.Top, 0));
@@ -431,7 +441,7 @@ public:
     {
         CQuelt2DOverlayNode* overlay = addOverlay(id, name, {colour, *texts.begin(), "center"});
         std::vector<SCentredText> across, down;
-        for (const STextExtent& text : measureTexts(overlay->getFontDescriptor(), texts)) {
+        for (const STextExtent& text : measureTexts(*Manager->getVideoDriver(), overlay->getFontDescriptor(), texts)) {
             across.push_back({text.Advance, text.Left, text.Right});
             down.push_back({text.Height, text.Top, text.Bottom});
         }
