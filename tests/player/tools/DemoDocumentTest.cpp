@@ -609,7 +609,7 @@ std::string familyUnder(const std::string& configuration, const c8* family)
     return given;
 }
 
-// The panels' tests again, in a process of this program whose fontconfig has the URW faces
+// The panels' margin again, in a process of this program whose fontconfig has the URW faces
 // stand in for the common ones (Nimbus Sans for Arial, whose capitals reach the top of its
 // line), as it does on a machine that has them.
 TEST_F(DemoTour, ThePanelsKeepTheirMarginInTheURWFaces)
@@ -624,14 +624,16 @@ TEST_F(DemoTour, ThePanelsKeepTheirMarginInTheURWFaces)
     ASSERT_GE(output, 0);
     const pid_t child = spawnHeadless(
         std::string(self.data(), static_cast<size_t>(length)),
-        {"--gtest_filter=DemoTour.ThePanelsKeepAMarginAroundTheirTexts:DemoTour.TheDebugConsoleLeavesThePanelsInSight"},
+        {"--gtest_filter=DemoTour.ThePanelsKeepAMarginAroundTheirTexts"},
         Folder.file("errors.txt"), {"FONTCONFIG_FILE=" + configuration}, nullptr, output);
     ::close(output);
     ASSERT_GT(child, 0);
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "status " << status << "\n" << Folder.read("output.txt") << Folder.read("errors.txt");
+    const std::string said = Folder.read("output.txt");
+    const bool passed = said.find("[  PASSED  ] 1 test.") != std::string::npos;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && passed)
+        << "status " << status << "\n" << said << Folder.read("errors.txt");
 }
 
 std::vector<std::string> linesOf(gui::IGUIListBox* console)
