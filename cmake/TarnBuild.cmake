@@ -38,6 +38,9 @@ if(TARN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizers' records of each check put millions of pointers in a program: linked
+    # position-independent, each start relocates them all, half the time of a short run.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # Where `cmake --install` puts the programs and the game's files. On Windows everything goes
