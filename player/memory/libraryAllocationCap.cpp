@@ -384,12 +384,10 @@ bool inSparedPart()
     return SparedEverywhere || librarySlots::isCalledFrom(SparedPart, SparedPartFrames);
 }
 
-} // namespace
-
 // The stack is searched only for a request that would be refused, or that a compile past the
 // reserve makes. The spared part is told once it passes the budget, and given what its own bounds
 // allow all the same.
-bool allows(std::size_t bytes, std::size_t added)
+__attribute__((noinline)) bool allowsAfterLooking(std::size_t bytes, std::size_t added)
 {
     if (bytes > SIZE_MAX - TagBytes)
         return false;
@@ -402,6 +400,23 @@ bool allows(std::size_t bytes, std::size_t added)
     if (!withinOwnBudget || passedReserve)
         tell(OnSparedPartPassed);
     return bytes <= SparedMaxBytes && withinBudget(added, SparedReserveBytes);
+}
+
+} // namespace
+
+// Most requests are within the cap and, on the budget's thread, within the budget's smaller
+// headroom by the thread's own count alone.
+bool allows(std::size_t bytes, std::size_t added)
+{
+    if (bytes <= CapBytes && bytes <= SIZE_MAX - TagBytes && !Compiling) {
+        if (!OnBudgetThread)
+            return true;
+        const std::int64_t room = BudgetBytes.load(std::memory_order_relaxed) + LargeRequestHeadroomBytes -
+                                  OwnGrowth.load(std::memory_order_relaxed);
+        if (room >= 0 && added <= static_cast<std::uint64_t>(room))
+            return true;
+    }
+    return allowsAfterLooking(bytes, added);
 }
 
 void* refuse()
