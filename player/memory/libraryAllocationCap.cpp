@@ -324,7 +324,13 @@ void giveBack(std::int64_t counted, std::uint32_t budget)
     addFreed(RestCount, budget, counted);
 }
 
-// A block of usable bytes, which holds held bytes of the allocator's, is the library's from now on.
+// What a block that takes bytes of the allocator's holds for the library: its tag is the cap's.
+std::int64_t heldIn(std::int64_t bytes)
+{
+    return std::max<std::int64_t>(bytes - static_cast<std::int64_t>(TagBytes), 0);
+}
+
+// A block of usable bytes, which holds held bytes for the library, is the library's from now on.
 void countBlock(void* block, std::size_t usable, std::int64_t held)
 {
     addHeld(held);
@@ -428,7 +434,7 @@ void* refuse()
 void* counted(void* block, std::size_t usable)
 {
     if (block)
-        countBlock(block, usable, static_cast<std::int64_t>(usable));
+        countBlock(block, usable, heldIn(static_cast<std::int64_t>(usable)));
     return block;
 }
 
@@ -436,7 +442,7 @@ void uncounted(void* block, BlockMeasure measure, void* context)
 {
     if (block) {
         const std::int64_t usable = measure(block, context);
-        uncountBlock(block, static_cast<std::size_t>(usable), usable);
+        uncountBlock(block, static_cast<std::size_t>(usable), heldIn(usable));
     }
 }
 
@@ -546,7 +552,7 @@ void* libraryBlock(std::size_t bytes, std::size_t alignment, bool array)
         return nullptr;
     const SGivenBlock block = allocateLibraryBlock(bytes + TagBytes, alignment, array);
     if (block.Memory)
-        countBlock(block.Memory, block.Usable, static_cast<std::int64_t>(block.Bytes));
+        countBlock(block.Memory, block.Usable, heldIn(static_cast<std::int64_t>(block.Bytes)));
     return block.Memory;
 }
 
@@ -745,7 +751,7 @@ std::size_t libraryBlockBytes(const void* block)
 
 void forgetLibraryBlock(void* block, std::int64_t bytes, std::size_t usable)
 {
-    uncountBlock(block, usable, bytes);
+    uncountBlock(block, usable, heldIn(bytes));
 }
 
 #else

@@ -37,7 +37,7 @@
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
 //   everything counts, except what a compile allocates.
 // Apart from the budget, what the library holds is counted, on every thread (each in a count of
-// its own), compiles included, by the sizes the allocator gives its blocks, tags included;
+// its own), compiles included, by the sizes the allocator gives its blocks, less their tags;
 // blocks that the C library makes for it (a path that realpath or getcwd allocates) are copied
 // into blocks of the cap, and on Windows the blocks of the system heaps it allocates from count
 // as its own.
