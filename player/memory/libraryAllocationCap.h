@@ -69,7 +69,7 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);
 // the budget, and at each that a compile makes once the compiling thread holds reserveBytes more
 // than when the compile began, so that the part can be stopped by other means; it is called
 // inside the allocation, on the requesting thread. False when the part is not found: the whole
-// library is then spared so, so that no refusal meets the part.
+// library is then spared and told so, so that no refusal meets the part.
 bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
                       std::size_t reserveBytes, void (*onPassed)());
 

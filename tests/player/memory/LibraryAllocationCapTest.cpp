@@ -406,8 +406,8 @@ TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
 
 // The library's part that cannot survive a refusal is found by its functions' names in the
 // library's file: a request made within it is refused only past the budget and the part's own
-// reserve, and told, while others are refused as before. Where the part is not found, nothing in the library is
-// refused short of those bounds: past the budget it is told, to be stopped by other means.
+// reserve, and told, while others are refused as before. Where the part is not found, the whole
+// library is spared so: nothing in it is refused short of those bounds.
 int SparedPassedCalls = 0;
 
 TEST(SparedLibraryPart, OnlyThePartIsSparedAndEverythingWhereItIsNotFound)
