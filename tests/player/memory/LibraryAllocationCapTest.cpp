@@ -425,9 +425,12 @@ TEST(SparedLibraryPart, OnlyThePartIsSparedAndEverythingWhereItIsNotFound)
         void* (*Allocate)(std::size_t);
         bool Spared;
     };
+    // Only the build marks a part of a library linked in on Windows, and only the script library's.
     const SCase cases[] = {
-        {"allocateThrough", true, [](std::size_t n) { return allocateThrough(EAE_MALLOC, n, nullptr); }, true},
-        {"allocateThrough", true, [](std::size_t n) { return resize(nullptr, n); }, false},
+#ifndef _WIN32
+        {"allocateInNamedPart", true, allocateInNamedPart, true},
+        {"allocateInNamedPart", true, [](std::size_t n) { return resize(nullptr, n); }, false},
+#endif
         {"tarn_nothing_has_this_name", false, [](std::size_t n) { return resize(nullptr, n); }, true},
     };
     for (const SCase& c : cases) {
