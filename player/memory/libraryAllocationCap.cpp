@@ -91,10 +91,10 @@ std::uint32_t tagCheckOf(const void* block, std::int64_t counted, std::uint32_t 
     return static_cast<std::uint32_t>((mixed * 0x9E3779B97F4A7C15ull) >> 32);
 }
 
-// The tag of a block of usable bytes.
+// The tag of a block of usable bytes; one counted against no budget needs no check.
 void writeTag(void* block, std::size_t usable, std::int64_t counted, std::uint32_t budget)
 {
-    const STag tag = {counted, budget | std::uint64_t(tagCheckOf(block, counted, budget)) << 32};
+    const STag tag = {counted, budget == 0 ? 0 : budget | std::uint64_t(tagCheckOf(block, counted, budget)) << 32};
     std::memcpy(static_cast<char*>(block) + usable - TagBytes, &tag, TagBytes);
 }
 
@@ -498,7 +498,8 @@ void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator)
         giveBack(kept, budget);
         return moved;
     }
-    const std::int64_t counted = std::max<std::int64_t>(kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown), 0);
+    const std::int64_t added = Compiling ? std::min<std::int64_t>(grown, 0) : grown;
+    const std::int64_t counted = std::max<std::int64_t>(kept + added, 0);
     writeTag(moved, static_cast<std::size_t>(held), counted, counted > 0 ? budget : 0);
     grow(counted - kept);
     return moved;
