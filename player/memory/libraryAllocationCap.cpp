@@ -350,14 +350,9 @@ void uncountBlock(void* block, std::size_t usable, std::int64_t held)
     giveBack(takeCounted(block, usable, budget), budget);
 }
 
-std::int64_t usableBytes(void* memory)
-{
-    return static_cast<std::int64_t>(cBlockBytes(memory));
-}
-
 std::int64_t measureC(void* block, void*)
 {
-    return usableBytes(block);
+    return static_cast<std::int64_t>(cBlockBytes(block));
 }
 
 } // namespace
