@@ -224,10 +224,11 @@ private:
     core::rect<f32> textureCoordinates(const ITexture* texture, const core::rect<s32>& sourceRect) const;
     // Draws count vertices from memory: positionSize floats of position a vertex, and where
     // given two texture coordinates and RGBA bytes; without colours the current colour holds.
-    // Every draw of the driver goes this way: the library keeps more memory for glBegin/glEnd
-    // blocks when the states change between them.
+    // With indices, draws the count vertices they name. Every draw of the driver goes this way:
+    // the library keeps more memory for glBegin/glEnd blocks when the states change between them.
     void drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,
-                        const GLfloat* texCoords = nullptr, const GLubyte* colors = nullptr);
+                        const GLfloat* texCoords = nullptr, const GLubyte* colors = nullptr,
+                        const GLushort* indices = nullptr);
     // Intersects rect with clip as 2D rectangles do; false when the result is inverted.
     bool clipRectangle(core::rect<s32>& rect, const core::rect<s32>* clip) const;
     void loadClipPlane(u32 index);
@@ -275,6 +276,12 @@ private:
     GLfloat Waiting2DPositions[MOST_WAITING_2D_QUADS * 8];
     GLfloat Waiting2DTexCoords[MOST_WAITING_2D_QUADS * 8];
     GLubyte Waiting2DColors[MOST_WAITING_2D_QUADS * 16];
+    // The corners of each waiting quad as two triangles, split along the diagonal from its
+    // upper-left to its lower-right corner as GL splits a quad drawn alone: GL_QUADS leaves the
+    // split to the library, which may take the other diagonal for every quad of a draw that
+    // reaches outside the target, and so shade a quad of four colours by its neighbours.
+    GLushort Waiting2DTriangles[MOST_WAITING_2D_QUADS * 6];
+    static_assert(MOST_WAITING_2D_QUADS * 4 <= 65536, "the corners of the waiting quads take 16-bit indices");
     bool AntiAliasRequested;
     bool VsyncRequested;
     SMaterial CurrentMaterial;

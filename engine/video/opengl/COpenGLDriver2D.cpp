@@ -235,9 +235,10 @@ void COpenGLDriver::flush2DQuads()
 {
     if (Waiting2DQuads == 0)
         return;
-    const GLsizei vertices = static_cast<GLsizei>(Waiting2DQuads * 4);
+    const GLsizei corners = static_cast<GLsizei>(Waiting2DQuads * 6);
     Waiting2DQuads = 0;
-    drawFromMemory(GL_QUADS, vertices, 2, Waiting2DPositions, Waiting2DTexCoords, Waiting2DColors);
+    drawFromMemory(GL_TRIANGLES, corners, 2, Waiting2DPositions, Waiting2DTexCoords, Waiting2DColors,
+                   Waiting2DTriangles);
     if (Waiting2DRun.Clipped)
         glDisable(GL_SCISSOR_TEST);
     if (!Waiting2DRun.Texture)
@@ -249,7 +250,7 @@ void COpenGLDriver::flush2DQuads()
 }
 
 void COpenGLDriver::drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,
-                                   const GLfloat* texCoords, const GLubyte* colors)
+                                   const GLfloat* texCoords, const GLubyte* colors, const GLushort* indices)
 {
     flush2DQuads();
     const SLibraryDrawing drawing;
@@ -259,7 +260,10 @@ void COpenGLDriver::drawFromMemory(GLenum mode, GLsizei count, GLint positionSiz
         glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     if (colors)
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colors);
-    glDrawArrays(mode, 0, count);
+    if (indices)
+        glDrawElements(mode, count, GL_UNSIGNED_SHORT, indices);
+    else
+        glDrawArrays(mode, 0, count);
 }
 
 void COpenGLDriver::draw2DImage(const ITexture* texture, const core::position2d<s32>& destPos,
