@@ -23,12 +23,6 @@ COpenGLDriver::COpenGLDriver(const SDeviceCreationParameters& params, io::IFileS
 {
     for (const ITexture*& bound : BoundTextures)
         bound = nullptr;
-    // Corners clockwise from the upper left: upper left, upper right, lower right; upper left,
-    // lower right, lower left.
-    const u32 cornerOfTriangles[6] = {0, 1, 2, 0, 2, 3};
-    for (u32 quad = 0; quad < MOST_WAITING_2D_QUADS; ++quad)
-        for (u32 i = 0; i < 6; ++i)
-            Waiting2DTriangles[quad * 6 + i] = static_cast<GLushort>(quad * 4 + cornerOfTriangles[i]);
 }
 
 COpenGLDriver::~COpenGLDriver()

@@ -224,11 +224,10 @@ private:
     core::rect<f32> textureCoordinates(const ITexture* texture, const core::rect<s32>& sourceRect) const;
     // Draws count vertices from memory: positionSize floats of position a vertex, and where
     // given two texture coordinates and RGBA bytes; without colours the current colour holds.
-    // With indices, draws the count vertices they name. Every draw of the driver goes this way:
-    // the library keeps more memory for glBegin/glEnd blocks when the states change between them.
+    // Every draw of the driver goes this way: the library keeps more memory for glBegin/glEnd
+    // blocks when the states change between them.
     void drawFromMemory(GLenum mode, GLsizei count, GLint positionSize, const GLfloat* positions,
-                        const GLfloat* texCoords = nullptr, const GLubyte* colors = nullptr,
-                        const GLushort* indices = nullptr);
+                        const GLfloat* texCoords = nullptr, const GLubyte* colors = nullptr);
     // Intersects rect with clip as 2D rectangles do; false when the result is inverted.
     bool clipRectangle(core::rect<s32>& rect, const core::rect<s32>* clip) const;
     void loadClipPlane(u32 index);
@@ -273,15 +272,10 @@ private:
     static const u32 MOST_WAITING_2D_QUADS = 1024;
     S2DRun Waiting2DRun;
     u32 Waiting2DQuads;
-    GLfloat Waiting2DPositions[MOST_WAITING_2D_QUADS * 8];
-    GLfloat Waiting2DTexCoords[MOST_WAITING_2D_QUADS * 8];
-    GLubyte Waiting2DColors[MOST_WAITING_2D_QUADS * 16];
-    // The corners of each waiting quad as two triangles, split along the diagonal from its
-    // upper-left to its lower-right corner as GL splits a quad drawn alone: GL_QUADS leaves the
-    // split to the library, which may take the other diagonal for every quad of a draw that
-    // reaches outside the target, and so shade a quad of four colours by its neighbours.
-    GLushort Waiting2DTriangles[MOST_WAITING_2D_QUADS * 6];
-    static_assert(MOST_WAITING_2D_QUADS * 4 <= 65536, "the corners of the waiting quads take 16-bit indices");
+    // Each quad as two triangles of three corners.
+    GLfloat Waiting2DPositions[MOST_WAITING_2D_QUADS * 12];
+    GLfloat Waiting2DTexCoords[MOST_WAITING_2D_QUADS * 12];
+    GLubyte Waiting2DColors[MOST_WAITING_2D_QUADS * 24];
     bool AntiAliasRequested;
     bool VsyncRequested;
     SMaterial CurrentMaterial;
