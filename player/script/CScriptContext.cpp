@@ -126,8 +126,8 @@ CScriptContext::SLibrary::SLibrary()
                 LOG_WARNING);
     else if (!spareLibraryPart(TARN_SCRIPT_LIBRARY_FILE, RegExpEngineSymbols, RegExpRequestBytes, RegExpReserveBytes,
                                onRegExpPassed))
-        logText("The script library's regular expressions cannot be told apart here: one past the scripts' memory "
-                "may end the player.",
+        logText("The script library's regular expressions cannot be told apart here: past the scripts' memory "
+                "its allocations are held only to the regular expressions' bounds, and the run is stopped.",
                 LOG_WARNING);
     tellLibraryOfOneProcessor(TARN_SCRIPT_LIBRARY_FILE);
     Started = JS_Init();
