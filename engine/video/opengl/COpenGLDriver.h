@@ -272,9 +272,10 @@ private:
     static const u32 MOST_WAITING_2D_QUADS = 1024;
     S2DRun Waiting2DRun;
     u32 Waiting2DQuads;
-    GLfloat Waiting2DPositions[MOST_WAITING_2D_QUADS * 8];
-    GLfloat Waiting2DTexCoords[MOST_WAITING_2D_QUADS * 8];
-    GLubyte Waiting2DColors[MOST_WAITING_2D_QUADS * 16];
+    // Each quad as two triangles of three corners.
+    GLfloat Waiting2DPositions[MOST_WAITING_2D_QUADS * 12];
+    GLfloat Waiting2DTexCoords[MOST_WAITING_2D_QUADS * 12];
+    GLubyte Waiting2DColors[MOST_WAITING_2D_QUADS * 24];
     bool AntiAliasRequested;
     bool VsyncRequested;
     SMaterial CurrentMaterial;

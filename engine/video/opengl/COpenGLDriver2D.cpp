@@ -26,6 +26,13 @@ void putColor(SColor color, GLubyte* rgba)
     rgba[3] = (GLubyte)color.getAlpha();
 }
 
+// The corners of a 2D quad's two triangles, split along its diagonal from the upper-left to the
+// lower-right corner as GL splits a quad drawn alone (corners clockwise from the upper left).
+// GL_QUADS leaves the split to the library, which may take the other diagonal for every quad
+// of a draw that reaches outside the target, and so shade a quad of four colours by its
+// neighbours.
+const u32 CornerOfTriangles[6] = {0, 1, 2, 0, 2, 3};
+
 // The rectangle's corners clockwise from the upper left, x and y of each.
 void putCorners(const core::rect<s32>& r, GLfloat* xy)
 {
@@ -213,15 +220,19 @@ void COpenGLDriver::add2DQuad(const core::rect<s32>& destination, const core::re
     if (Waiting2DQuads == 0 && Waiting2DRun.Texture)
         Waiting2DRun.Texture->grab();
     // Corners clockwise from the upper left.
-    GLfloat* positions = Waiting2DPositions + Waiting2DQuads * 8;
+    GLfloat positions[8];
     putCorners(destination, positions);
     const core::position2d<f32>& tul = coordinates.UpperLeftCorner;
     const core::position2d<f32>& tlr = coordinates.LowerRightCorner;
     const GLfloat texCoords[8] = {tul.X, tul.Y, tlr.X, tul.Y, tlr.X, tlr.Y, tul.X, tlr.Y};
-    std::copy(texCoords, texCoords + 8, Waiting2DTexCoords + Waiting2DQuads * 8);
     const u32 colorOfCorner[4] = {0, 3, 2, 1};
-    for (u32 corner = 0; corner < 4; ++corner)
-        putColor(cornerColors[colorOfCorner[corner]], Waiting2DColors + Waiting2DQuads * 16 + corner * 4);
+    const u32 first = Waiting2DQuads * 6;
+    for (u32 vertex = 0; vertex < 6; ++vertex) {
+        const u32 corner = CornerOfTriangles[vertex];
+        std::copy(positions + corner * 2, positions + corner * 2 + 2, Waiting2DPositions + (first + vertex) * 2);
+        std::copy(texCoords + corner * 2, texCoords + corner * 2 + 2, Waiting2DTexCoords + (first + vertex) * 2);
+        putColor(cornerColors[colorOfCorner[corner]], Waiting2DColors + (first + vertex) * 4);
+    }
     ++Waiting2DQuads;
 }
 
@@ -235,9 +246,9 @@ void COpenGLDriver::flush2DQuads()
 {
     if (Waiting2DQuads == 0)
         return;
-    const GLsizei vertices = static_cast<GLsizei>(Waiting2DQuads * 4);
+    const GLsizei vertices = static_cast<GLsizei>(Waiting2DQuads * 6);
     Waiting2DQuads = 0;
-    drawFromMemory(GL_QUADS, vertices, 2, Waiting2DPositions, Waiting2DTexCoords, Waiting2DColors);
+    drawFromMemory(GL_TRIANGLES, vertices, 2, Waiting2DPositions, Waiting2DTexCoords, Waiting2DColors);
     if (Waiting2DRun.Clipped)
         glDisable(GL_SCISSOR_TEST);
     if (!Waiting2DRun.Texture)

@@ -14,6 +14,7 @@
 #include "engine/gui/IGUISkin.h"
 #include "engine/gui/IGUIStaticText.h"
 #include "engine/gui/IGUITable.h"
+#include "engine/gui/IGUIToolBar.h"
 #include "engine/gui/IGUIWindow.h"
 #include "engine/video/IImage.h"
 #include "engine/video/IVideoDriver.h"
@@ -240,6 +241,35 @@ TEST_F(OpenGLGUIRender, AWindowWithAMenuBarAndATableShowsItsPartsInPlace)
         {secondRight - 3, rowOne - 2, Face, "row above the selected one"},
     };
     expectProbes(probes);
+}
+
+// Each quad of a 2D batch is split along its diagonal from the upper-left to the lower-right
+// corner, as a quad drawn alone is: the window's body, of the face colour but at its shadowed
+// lower-right corner, is halfway between at its centre, and the empty buttons of a tool bar drawn
+// before it in the same batch, which reach outside the frame, change none of its pixels.
+TEST_F(OpenGLGUIRender, AWindowIsShadedAsAloneAfterAToolBarReachingOutsideTheFrame)
+{
+    useSkin(gui::EGST_WINDOWS_METALLIC);
+    gui::IGUIToolBar* bar = Environment->addToolBar();
+    bar->addButton();
+    bar->addButton();
+    Environment->addWindow(core::rect<s32>(4, 4, 156, 116), false, nullptr);
+    bar->setVisible(false);
+    drawFrame([&] { Environment->drawAll(); });
+    EXPECT_TRUE(near(pixel(79, 59), Face.getInterpolated(Shadow, 0.5f))) << std::hex << pixel(79, 59).color;
+    video::IImage* alone = Shot;
+    Shot = nullptr;
+    bar->setVisible(true);
+    drawFrame([&] { Environment->drawAll(); });
+
+    const core::rect<s32>& barArea = bar->getAbsolutePosition();
+    s32 changed = 0;
+    for (s32 y = 0; y < 120; ++y)
+        for (s32 x = 0; x < 160; ++x)
+            if (!barArea.isPointInside(core::position2d<s32>(x, y)) && pixel(x, y) != alone->getPixel(x, y))
+                ++changed;
+    alone->drop();
+    EXPECT_EQ(changed, 0);
 }
 
 } // namespace

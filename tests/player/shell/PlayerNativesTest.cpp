@@ -540,7 +540,8 @@ s32 endPeak(IScriptEngine* engine)
 // allocation that would take the account past the bound before it is made, and so are the
 // copies and bullets that a copy's behaviours make in the scene's passes: the account never
 // stands past the bound, whatever room is left, from none to 12 MB. A refused call fails with
-// the bound's error and leaves the account, the scene, the variables and the file as they were.
+// the bound's error and leaves the account, the scene, the variables and the file as they were:
+// no copy, whole or half made. A copy made and removed again leaves the account as it was.
 TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
 {
     start(true);
@@ -686,11 +687,16 @@ TEST_F(PlayerNatives, NothingTakesTheAccountPastTheBoundWhileItRuns)
             memory.addMeasured(-filler);
             // Read without a failing run, whose logged error the account would count.
             ASSERT_TRUE(run("capture(String(error));"));
-            if (copies > 0 || (c.Native && Captured.empty()))
+            const bool made = copies > 0 || (c.Native && Captured.empty());
+            EXPECT_FALSE(copies > 0 && c.Native && !Captured.empty()) << "a refused call left a copy";
+            // A copy, once removed, leaves nothing held: none is left half made and held.
+            if (c.Copies || !made) {
+                EXPECT_EQ(after.Held, before.Held);
+            }
+            if (made)
                 continue;
             ++refused;
             // A refused call leaves everything as it was.
-            EXPECT_EQ(after.Held, before.Held);
             EXPECT_EQ(after.Children, before.Children);
             EXPECT_EQ(after.Text, before.Text);
             EXPECT_EQ(after.Name, before.Name);

@@ -33,6 +33,28 @@
 #include "player/document/registry.h"
 #include "tests/player/document/scopedRegistry.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#include <malloc.h>
+
+#include <functional>
+
+namespace {
+
+// The times the heap's free memory was given back to the system.
+tarn::u32 HeapReturns = 0;
+
+} // namespace
+
+// Takes the place of the C library's, which it counts and calls.
+extern "C" int malloc_trim(size_t pad) noexcept
+{
+    static const auto trim = reinterpret_cast<int (*)(size_t)>(dlsym(RTLD_NEXT, "malloc_trim"));
+    ++HeapReturns;
+    return trim(pad);
+}
+#endif
+
 using namespace tarn;
 using namespace tarn::playertest;
 using doctest::ByteBuilder;
@@ -185,6 +207,35 @@ TEST_F(SceneSwitching, ReloadingTheCurrentSceneRebuildsAtOnceAndAnotherAtItsNext
     player->reloadScene("missing");
     EXPECT_EQ(pano, managerOf(*player, 2));
 }
+
+#ifndef _WIN32
+// The heap's free memory goes back to the system where the document lets go of much at once:
+// once the load is done, at a switch to another scene and at each reload.
+TEST_F(SceneSwitching, TheLoadASceneSwitchAndAReloadGiveTheHeapBack)
+{
+    const u32 beforeLoad = HeapReturns;
+    std::unique_ptr<CPlayer> player = start(threeScenes());
+    EXPECT_EQ(1u, HeapReturns - beforeLoad) << "the load";
+    const struct
+    {
+        const char* What;
+        std::function<void()> Do;
+        u32 Returns;
+    } cases[] = {
+        {"a switch to another scene", [&] { player->switchToScene("room"); }, 1},
+        {"a switch to the current scene", [&] { player->switchToScene("room"); }, 0},
+        {"a switch to a missing scene", [&] { player->switchToScene("missing"); }, 0},
+        {"a reload of the current scene", [&] { player->reloadScene("room"); }, 1},
+        {"a reload of another scene", [&] { player->reloadScene("hall"); }, 1},
+        {"a reload of a missing scene", [&] { player->reloadScene("missing"); }, 0},
+    };
+    for (const auto& c : cases) {
+        const u32 before = HeapReturns;
+        c.Do();
+        EXPECT_EQ(c.Returns, HeapReturns - before) << c.What;
+    }
+}
+#endif
 
 TEST_F(SceneSwitching, APendingCameraBecomesActiveAfterAFrameInTheCurrentScene)
 {

@@ -144,6 +144,9 @@ TEST_F(OpenGLDriverTest, Draws2DImagesClippedFromTheMatchingSourcePart)
     // Stretched into a rectangle with a scissor clip.
     const core::rect<s32> scissor(40, 0, 48, 64);
     Driver->draw2DImage(texture, core::rect<s32>(32, 50, 64, 58), source, &scissor);
+    // Next to it with a scissor clip of its own, which cuts it alone.
+    const core::rect<s32> otherScissor(8, 0, 16, 64);
+    Driver->draw2DImage(texture, core::rect<s32>(0, 50, 32, 58), source, &otherScissor);
     IImage* shot = finishFrame();
     ASSERT_NE(nullptr, shot);
     EXPECT_TRUE(colorNear(SColor(255, 255, 0, 0), framePixel(shot, 1, 4)));
@@ -156,6 +159,9 @@ TEST_F(OpenGLDriverTest, Draws2DImagesClippedFromTheMatchingSourcePart)
     EXPECT_TRUE(colorNear(ClearBlue, framePixel(shot, 36, 54)));
     EXPECT_TRUE(colorNear(SColor(255, 255, 0, 0), framePixel(shot, 44, 54)));
     EXPECT_TRUE(colorNear(ClearBlue, framePixel(shot, 50, 54)));
+    EXPECT_TRUE(colorNear(ClearBlue, framePixel(shot, 6, 54)));
+    EXPECT_TRUE(colorNear(SColor(255, 255, 0, 0), framePixel(shot, 12, 54)));
+    EXPECT_TRUE(colorNear(ClearBlue, framePixel(shot, 18, 54)));
     shot->drop();
 }
 
