@@ -20,6 +20,7 @@
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/registry.h"
+#include "player/shell/SPlayerCommandLine.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
@@ -897,17 +898,19 @@ TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
 }
 
 // A player with nothing that moves (no record, or a record cut off, so no document) sleeps
-// while it shows its still window: it draws no frame and every turn of its loop sleeps.
+// while it shows its still window: it draws no frame and every turn of its loop sleeps. It says
+// once that it holds no document and how to publish one, and names each argument it ignores.
 TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
 {
     const std::string cutOff = publishDocument(writeTriggeredDocument());
     std::filesystem::resize_file(cutOff, std::filesystem::file_size(cutOff) - 100);
     const std::string countsPath = Folder.file("loop.txt");
+    const std::vector<std::string> ignored = {"--debug", "--script=foo.js"};
     for (const std::string& program : {std::string(RUNVALE_PROGRAM), cutOff}) {
         SCOPED_TRACE(program);
         std::remove(countsPath.c_str());
-        const pid_t player =
-            startHeadless(program, {"-windowed"}, Folder, {std::string(LOOP_COUNTS_VARIABLE) + "=" + countsPath});
+        const pid_t player = startHeadless(program, {"-windowed", ignored[0], ignored[1]}, Folder,
+                                           {std::string(LOOP_COUNTS_VARIABLE) + "=" + countsPath});
         ASSERT_GT(player, 0);
         SLoopCounts first;
         SLoopCounts last;
@@ -917,6 +920,12 @@ TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
         EXPECT_EQ(0, end.ExitCode) << end.Errors;
         ASSERT_TRUE(slept) << "the player did not sleep " << IDLE_SLEEPS_MEASURED << " times";
         expectSleptBetween(first, last);
+        EXPECT_EQ(1u, countOf(end.Errors, "This program holds no document (or its end was cut short), so its window "
+                                          "stays empty: publish a document into a copy of runvale with "
+                                          "runvale_publish (runvale_publish --help lists its options).\n"))
+            << end.Errors;
+        for (const std::string& argument : ignored)
+            EXPECT_EQ(1u, countOf(end.Errors, describeIgnoredArgument(argument) + "\n")) << end.Errors;
     }
 }
 
