@@ -25,6 +25,7 @@
 #include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/buildPaths.h"
 
 #include <algorithm>
@@ -826,6 +827,35 @@ TEST_F(HeadlessPublishedPlayer, AFileSizeLimitRefusesTheStoresWithoutEndingThePl
     EXPECT_EQ(large, kept.data());
     for (const auto& entry : std::filesystem::directory_iterator(registry.Folder.file("tarnwick")))
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
+}
+
+// Without a home folder (HOME=/nonexistent/home, as a system user has, and no XDG_CONFIG_HOME)
+// the player makes no folder: its stores are refused with one line that says why, and it plays
+// and ends with 0.
+TEST_F(HeadlessPublishedPlayer, WithoutAHomeFolderTheStoresAreRefusedAndThePlayerPlays)
+{
+    const bool nonexistentExisted = std::filesystem::exists("/nonexistent");
+    const std::string program = publishDocument(writeCountingDocument());
+    pid_t player = -1;
+    {
+        const ScopedEnvironment home("HOME", "/nonexistent/home");
+        const ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+        player = startCounting(program);
+    }
+    ASSERT_GT(player, 0);
+    const int counted = std::atoi(Folder.read("count").c_str());
+    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < counted + 3 && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    EXPECT_GE(std::atoi(Folder.read("count").c_str()), counted + 3) << "it played on";
+    EXPECT_EQ(1u, countOf(end.Errors, "not stored")) << end.Errors;
+    EXPECT_NE(std::string::npos,
+              end.Errors.find("Variable not stored, the home folder /nonexistent/home does not exist: count\n"))
+        << end.Errors;
+    EXPECT_EQ(nonexistentExisted, std::filesystem::exists("/nonexistent"));
 }
 
 // Frames of 20,000 copies of a quad take long: a request that comes while one is drawn ends the
