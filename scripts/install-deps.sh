@@ -11,7 +11,9 @@ packages=(
     # OpenGL at run time, also headless (EGL with the software rasterizer)
     libgl1-mesa-dri libegl1 libegl-mesa0
     zlib1g-dev libpng-dev libjpeg-dev
-    libfreetype-dev libfontconfig-dev fonts-dejavu-core
+    libfreetype-dev libfontconfig-dev
+    # the faces the tests draw text in (tests/data/fontconfig), and those one test draws in too
+    fonts-dejavu-core fonts-urw-base35
     libode-dev libmozjs-78-dev
     libdumb1-dev libvorbis-dev libogg-dev
     # an X server without screen for the device's full-screen test

@@ -11,6 +11,11 @@
 // leak check at exit; the record is off by default (scripts/test.sh turns it off for the
 // programs the tests start too). Leaks are still found without it.
 //
+// Text in system fonts is drawn in the fonts that tests/data/fontconfig/fonts.conf names (the
+// DejaVu faces that scripts/install-deps.sh installs), whatever fonts the machine has; its
+// folder is where fontconfig looks for the files those name. The programs the tests start
+// draw in them too.
+//
 // Under wine (scripts/windows/wine-run.sh) a program whose tests passed ends with the code
 // TARN_TEST_PASSED_CODE gives, as wine ends a process killed before its end with 0. The
 // variable is taken out of the environment, so that the programs the tests start (this one
@@ -18,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "tests/support/buildPaths.h"
 
 namespace {
 
@@ -58,6 +66,11 @@ int main(int argc, char** argv)
     setDefaultEnvironment("SDL_AUDIODRIVER", "dummy");
     setDefaultEnvironment("LP_NUM_THREADS", "0");
     setDefaultEnvironment("MESA_SHADER_CACHE_DISABLE", "true");
+#ifndef _WIN32
+    const std::string fontconfigFolder = std::string(TARN_TEST_DATA_FOLDER) + "/fontconfig";
+    setDefaultEnvironment("FONTCONFIG_PATH", fontconfigFolder.c_str());
+    setDefaultEnvironment("FONTCONFIG_FILE", (fontconfigFolder + "/fonts.conf").c_str());
+#endif
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     return result == 0 ? passedCode : result;

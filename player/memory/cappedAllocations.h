@@ -11,6 +11,10 @@
 namespace tarn {
 namespace cappedAllocations {
 
+// Each block that the cap gives the library ends in a tag of this many bytes, which the library
+// is not told of: the allocator is asked for that much more.
+const std::size_t TagBytes = 16;
+
 // Whether the library may be given a request of bytes, of which added are new (a reallocation
 // adds only its growth).
 bool allows(std::size_t bytes, std::size_t added);
@@ -18,20 +22,21 @@ bool allows(std::size_t bytes, std::size_t added);
 // Null, with errno telling that there is no memory.
 void* refuse();
 
-// The block (null for none), which takes bytes, is the library's from now on; returns it.
-void* counted(void* block, std::int64_t bytes);
+// The block (null for none), of usable bytes (its tag included), is the library's from now on:
+// it is tagged and counted; returns it.
+void* counted(void* block, std::size_t usable);
 // The bytes an allocator gives a live block.
 using BlockMeasure = std::int64_t (*)(void* block, void* context);
 
-// The block (null for none) is the library's no more: the bytes it took are those on the budget
-// thread's record of it, or else those that measure tells.
+// The block (null for none), of the usable bytes that measure tells, is the library's no more:
+// what its tag counted against the budget is given back.
 void uncounted(void* block, BlockMeasure measure, void* context);
 // counted() for a block of the C allocator, by the bytes usable in it.
 void* countedCBlock(void* block);
 
 void* cappedMalloc(std::size_t bytes);
 void cappedFree(void* memory);
-// The bytes usable in a block of the C allocator or of operator new.
+// The bytes usable in a block of the C allocator or of operator new, less the tag.
 std::size_t cappedUsableSize(void* memory);
 // A copy of length characters of the text, ended, by cappedMalloc.
 void* copyText(const char* text, std::size_t length);
@@ -44,7 +49,8 @@ struct SAllocator
     void* Context;
 };
 
-// The allocator's reallocation, capped and counted: a failure keeps the block and its count.
+// The allocator's reallocation, capped, counted and tagged: a failure keeps the block and its
+// count.
 void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator);
 
 // The platform's own functions that allocate, free or measure a block.

@@ -57,7 +57,7 @@ LPVOID WINAPI cappedHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
 {
     if (!allows(bytes, bytes))
         return refuseFromHeap(flags);
-    return counted(HeapAlloc(heap, flags, bytes), static_cast<std::int64_t>(bytes));
+    return counted(HeapAlloc(heap, flags, bytes + TagBytes), bytes + TagBytes);
 }
 
 struct SHeapCall
@@ -77,7 +77,6 @@ std::int64_t measureInHeap(void* block, void* context)
     return heapBlockBytes(static_cast<SHeapCall*>(context)->Heap, block);
 }
 
-// HeapSize is asked only for a block that the budget's thread has no record of.
 BOOL WINAPI cappedHeapFree(HANDLE heap, DWORD flags, LPVOID block)
 {
     SHeapCall call = {heap, flags};

@@ -364,23 +364,24 @@ SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, s
 {
     const std::size_t extra = extraFor(bytes, alignment);
     if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
-        return {nullptr, 0};
+        return {nullptr, 0, 0};
     const std::size_t total = bytes + extra;
     if (refusedForBound(account, total))
-        return {nullptr, 0};
+        return {nullptr, 0, 0};
     char* start = static_cast<char*>(systemAllocate(total, alignment, form));
     if (!start)
-        return {nullptr, 0};
+        return {nullptr, 0, 0};
     // Alignments are powers of two.
     const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
     char* block = start + HeaderBytes + ((0 - afterHeader) & (placementOf(bytes, alignment) - 1));
     const std::uint64_t fields = fieldsOf(total, account, library);
     const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
     writeHeader(block, {fields, placeOf(offset, checkOf(block, fields, offset))});
-    fence(start, block, bytes, total);
+    // A capped library's block ends in the cap's tag, at the end of all that is usable.
+    fence(start, block, library ? total - offset : bytes, total);
     if (account != NoAllocationAccount)
         add(account, static_cast<std::int64_t>(total));
-    return {block, total};
+    return {block, total, total - offset};
 }
 
 void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noexcept
@@ -406,7 +407,7 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t 
     writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
     const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
     if (isLibrarys(header))
-        forgetLibraryBlock(block, bytes);
+        forgetLibraryBlock(block, bytes, bytesOf(header) - offsetOf(header));
     else if (accountOf(header) != NoAllocationAccount)
         Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
     systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form, named);
@@ -529,12 +530,13 @@ SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool 
     return place(bytes, alignment, array ? EBF_ARRAY : EBF_SINGLE, NoAllocationAccount, true);
 }
 
-bool usableBlockBytes(void* block, std::size_t& bytes)
+bool usableBlockBytes(void* block, std::size_t& bytes, bool& library)
 {
     SBlockHeader header;
     if (!block || !readGivenHeader(block, header))
         return false;
     bytes = bytesOf(header) - offsetOf(header);
+    library = isLibrarys(header);
     return true;
 }
 

@@ -78,11 +78,13 @@ private:
     bool Refused;
 };
 
-// A block and what it took from the system allocator; null when there was no memory.
+// A block, what it took from the system allocator and the bytes usable in it; null when there
+// was no memory.
 struct SGivenBlock
 {
     void* Memory;
     std::size_t Bytes;
+    std::size_t Usable;
 };
 
 // A block (of operator new, or new[] where array) for a library whose allocations are capped:
@@ -90,9 +92,9 @@ struct SGivenBlock
 // (forgetLibraryBlock).
 SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept;
 
-// The bytes usable in a block of operator new (malloc_usable_size cannot tell them); false for
-// memory that operator new did not give.
-bool usableBlockBytes(void* block, std::size_t& bytes);
+// The bytes usable in a block of operator new (malloc_usable_size cannot tell them) and whether
+// a capped library was given it; false for memory that operator new did not give.
+bool usableBlockBytes(void* block, std::size_t& bytes, bool& library);
 
 // Calls the observer (null for none) with the size of each allocation, on the allocating
 // thread, before it allocates; it must not allocate. Tests count allocations so.

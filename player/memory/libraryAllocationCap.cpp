@@ -4,9 +4,11 @@
 #include "player/memory/documentAllocations.h"
 #include "player/memory/librarySlots.h"
 #include "player/memory/processHeap.h"
+#include "player/memory/systemRandomWord.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -33,28 +35,25 @@ const std::size_t LargeRequestBytes = 1024 * 1024;
 const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 const std::int64_t HeadroomBytes = 16 * 1024 * 1024;
 
-// The library's part that is spared refusals up to its own bounds, and what is told when it
-// passes the budget; how many of the innermost frames of a request that would be refused are
-// searched for its code.
-librarySlots::SCodeRange SparedPart;
+// The spared part (the whole library when it cannot be told apart), its bounds and what is told
+// when it passes the budget; how many of the innermost frames of a request that would be refused
+// are searched for its code.
+std::vector<librarySlots::SCodeRange> SparedPart;
+bool SparedEverywhere = false;
 std::size_t SparedMaxBytes = 0;
 std::int64_t SparedReserveBytes = 0;
 std::atomic<void (*)()> OnSparedPartPassed{nullptr};
 const int SparedPartFrames = 24;
 
-// The budget: whether it is open, which it is (a number that each opening raises), its bytes,
-// what is told halfway and on passing it, what the library holds of what its thread allocated
-// since it opened (the budget's thread alone writes it), the halfway mark, whether the growth
-// passed the budget, and the pauses.
+// The budget: whether it is open, its number (raised at each opening, never 0), its bytes, what
+// is told halfway and on passing it, the halfway mark, whether the growth passed the budget, and
+// the pauses.
 std::atomic<bool> BudgetOpen{false};
-std::atomic<std::uint64_t> BudgetNumber{0};
+std::atomic<std::uint32_t> BudgetNumber{0};
 std::atomic<std::int64_t> BudgetBytes{0};
 std::atomic<void (*)()> OnHalfway{nullptr};
 std::atomic<void (*)()> OnPassed{nullptr};
-// The growth changes at each of the budget's thread's allocations and frees: a line of the
-// processor's cache of its own keeps the words that every thread reads off it.
-alignas(64) std::atomic<std::int64_t> Growth{0};
-alignas(64) std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
+std::atomic<std::int64_t> HalfwayMark{INT64_MAX};
 std::atomic<bool> Passed{false};
 std::atomic<int> Pauses{0};
 thread_local bool OnBudgetThread = false;
@@ -62,289 +61,189 @@ thread_local bool Compiling = false;
 // What the thread held when its compile began.
 thread_local std::int64_t CompileHeldMark = 0;
 
-// What the capped libraries hold of what they allocated, on every thread, compiles included:
-// each thread counts in a slot of its own, which only it writes, so that no allocation waits on
-// another thread's; a thread that ends, or finds no free slot, counts in what is left.
-const std::size_t HeldSlotCount = 256;
-// A line of the processor's cache each, so that no two threads write the same line.
-struct alignas(64) SHeldSlot
+// The budget's thread alone writes these: what it counted against the budget less what it freed
+// of that itself (other threads' frees of the budget's blocks are in their counts), and the
+// count at which the marks are looked at again, as the growth (this less those frees) may then
+// pass one.
+alignas(64) std::atomic<std::int64_t> OwnGrowth{0};
+std::int64_t LookAgainAt = 0;
+
+// The tag that ends each block the cap gives: the bytes counted for it against the budget of
+// that number (0 for none) and, in the high half of the word, a check of both and the block's
+// address, so that the end of a block the cap did not give (the program's, handed to the
+// library) is not taken for a tag. It lies at the end of what the allocator gives the block,
+// which the library is not told of; a free reads it, on any thread.
+struct STag
 {
-    std::atomic<std::int64_t> Bytes{0};
+    std::int64_t Counted;
+    std::uint64_t Word;
 };
-SHeldSlot HeldSlots[HeldSlotCount];
-std::atomic<bool> HeldSlotsTaken[HeldSlotCount];
-SHeldSlot HeldLeft;
+using cappedAllocations::TagBytes;
+static_assert(sizeof(STag) == TagBytes, "the tag fills its room");
 
-// The calling thread's slot, or HeldLeft; null until the thread first counts. Plain, so that
+// Chosen as the first library is capped.
+std::uint64_t TagSecret = 0;
+
+std::uint32_t tagCheckOf(const void* block, std::int64_t counted, std::uint32_t budget)
+{
+    const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(block) ^ TagSecret ^
+                                static_cast<std::uint64_t>(counted) ^ std::uint64_t(budget) << 32;
+    return static_cast<std::uint32_t>((mixed * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+// The tag of a block of usable bytes; one counted against no budget needs no check.
+void writeTag(void* block, std::size_t usable, std::int64_t counted, std::uint32_t budget)
+{
+    const STag tag = {counted, budget == 0 ? 0 : budget | std::uint64_t(tagCheckOf(block, counted, budget)) << 32};
+    std::memcpy(static_cast<char*>(block) + usable - TagBytes, &tag, TagBytes);
+}
+
+// What the block of usable bytes was counted against the budget of that number; 0 for another
+// budget or none. The tag is wiped, so that a freed block's end is not taken for it again.
+std::int64_t takeCounted(void* block, std::size_t usable, std::uint32_t budget)
+{
+    if (usable < TagBytes)
+        return 0;
+    char* end = static_cast<char*>(block) + usable - TagBytes;
+    STag tag;
+    std::memcpy(&tag, end, TagBytes);
+    if (static_cast<std::uint32_t>(tag.Word) != budget || budget == 0 || tag.Counted <= 0 ||
+        tag.Word >> 32 != tagCheckOf(block, tag.Counted, budget))
+        return 0;
+    std::memset(end, 0, TagBytes);
+    return tag.Counted;
+}
+
+// Each thread counts in a slot of its own, which only it writes, so that no allocation or free
+// waits on another thread's: what the capped libraries hold of what it allocated and freed, and
+// what it freed of the blocks counted against the budget of that number. A slot outlives its
+// thread, counts and all, for the next thread to take it; threads that find none count in the
+// rest, under a lock.
+struct alignas(64) SThreadCount
+{
+    std::atomic<std::int64_t> Held{0};
+    std::atomic<std::uint32_t> FreedBudget{0};
+    std::atomic<std::int64_t> Freed{0};
+};
+
+const std::size_t ThreadCountSlots = 256;
+SThreadCount ThreadCounts[ThreadCountSlots];
+std::atomic<bool> ThreadCountsTaken[ThreadCountSlots];
+// How many slots were ever taken: the others count nothing.
+std::atomic<std::size_t> ThreadCountsUsed{0};
+SThreadCount RestCount;
+std::atomic_flag RestLock = ATOMIC_FLAG_INIT;
+
+// The calling thread's slot, or the rest; null until the thread first counts. Plain, so that
 // reading it costs what reading any variable of the thread does.
-thread_local SHeldSlot* ThreadHeldSlot = nullptr;
+thread_local SThreadCount* ThreadCount = nullptr;
 
-// Gives the thread's slot back as the thread ends: what it counted stays counted.
-class CHeldSlotRelease
+class CRestLock
 {
 public:
-    ~CHeldSlotRelease()
+    CRestLock()
     {
-        SHeldSlot* slot = ThreadHeldSlot;
-        ThreadHeldSlot = &HeldLeft;
-        if (!slot || slot == &HeldLeft)
-            return;
-        HeldLeft.Bytes.fetch_add(slot->Bytes.load(std::memory_order_relaxed), std::memory_order_relaxed);
-        slot->Bytes.store(0, std::memory_order_relaxed);
-        HeldSlotsTaken[slot - HeldSlots].store(false, std::memory_order_release);
+        while (RestLock.test_and_set(std::memory_order_acquire)) {
+        }
+    }
+    ~CRestLock() { RestLock.clear(std::memory_order_release); }
+    CRestLock(const CRestLock&) = delete;
+    CRestLock& operator=(const CRestLock&) = delete;
+};
+
+// Gives the thread's slot back as the thread ends.
+class CThreadCountRelease
+{
+public:
+    ~CThreadCountRelease()
+    {
+        SThreadCount* count = ThreadCount;
+        ThreadCount = &RestCount;
+        if (count && count != &RestCount)
+            ThreadCountsTaken[count - ThreadCounts].store(false, std::memory_order_release);
     }
 
-    // Set as the thread claims its slot: the release is made then, and runs as the thread ends.
+    // Set as the thread takes its slot: the release is made then, and runs as the thread ends.
     bool Armed = false;
 };
 
-thread_local CHeldSlotRelease HeldSlotRelease;
+thread_local CThreadCountRelease ThreadCountRelease;
 
-SHeldSlot* claimHeldSlot()
+SThreadCount* takeThreadCount()
 {
-    ThreadHeldSlot = &HeldLeft;
-    for (std::size_t slot = 0; slot < HeldSlotCount; ++slot)
-        if (!HeldSlotsTaken[slot].exchange(true, std::memory_order_acquire)) {
-            ThreadHeldSlot = &HeldSlots[slot];
+    ThreadCount = &RestCount;
+    for (std::size_t slot = 0; slot < ThreadCountSlots; ++slot)
+        if (!ThreadCountsTaken[slot].exchange(true, std::memory_order_acquire)) {
+            ThreadCount = &ThreadCounts[slot];
+            std::size_t used = ThreadCountsUsed.load(std::memory_order_relaxed);
+            while (used <= slot && !ThreadCountsUsed.compare_exchange_weak(used, slot + 1)) {
+            }
             break;
         }
-    HeldSlotRelease.Armed = true;
-    return ThreadHeldSlot;
+    ThreadCountRelease.Armed = true;
+    return ThreadCount;
+}
+
+inline SThreadCount* threadCount()
+{
+    SThreadCount* count = ThreadCount;
+    return count ? count : takeThreadCount();
+}
+
+// The slot's own thread adds to a count.
+inline void addTo(std::atomic<std::int64_t>& count, std::int64_t bytes)
+{
+    count.store(count.load(std::memory_order_relaxed) + bytes, std::memory_order_release);
 }
 
 // What the calling thread holds of what it allocated and freed itself.
 std::int64_t threadHeld()
 {
-    const SHeldSlot* slot = ThreadHeldSlot;
-    return slot ? slot->Bytes.load(std::memory_order_relaxed) : 0;
+    const SThreadCount* count = ThreadCount;
+    return count ? count->Held.load(std::memory_order_relaxed) : 0;
 }
 
 inline void addHeld(std::int64_t bytes)
 {
-    SHeldSlot* slot = ThreadHeldSlot;
-    if (!slot)
-        slot = claimHeldSlot();
-    if (slot == &HeldLeft)
-        HeldLeft.Bytes.fetch_add(bytes, std::memory_order_relaxed);
-    else
-        slot->Bytes.store(slot->Bytes.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed);
+    SThreadCount* count = threadCount();
+    if (count != &RestCount) {
+        addTo(count->Held, bytes);
+        return;
+    }
+    const CRestLock lock;
+    addTo(RestCount.Held, bytes);
 }
 
-// What the budget's thread recorded of a block: the bytes counted against the budget for it
-// (more than nothing: only such blocks are recorded; 0 for no record) and the bytes it holds.
-struct SRecord
+// The count starts at nothing for each budget: its number is written after the count.
+void addFreed(SThreadCount& count, std::uint32_t budget, std::int64_t bytes)
 {
-    std::int64_t Counted = 0;
-    std::int64_t Held = 0;
-};
+    if (count.FreedBudget.load(std::memory_order_relaxed) != budget) {
+        count.Freed.store(0, std::memory_order_relaxed);
+        count.FreedBudget.store(budget, std::memory_order_release);
+    }
+    addTo(count.Freed, bytes);
+}
 
-// Blocks and their records, by address: open addressing with linear probing, where a removal
-// moves the later entries of its cluster back, so that no marks stay behind.
-class CBudgetBlocks
+// What the slot's thread freed of the budget's blocks; the number is read before and after the
+// count, so that a count that starts anew is not taken for the budget's.
+std::int64_t freedOf(const SThreadCount& count, std::uint32_t budget)
 {
-public:
-    // The block's record, which is taken out.
-    SRecord take(void* block)
-    {
-        if (Used == 0)
-            return {};
-        std::size_t slot = find(block);
-        if (!Slots[slot].Block)
-            return {};
-        const SRecord record = Slots[slot].Record;
-        for (std::size_t next = following(slot); Slots[next].Block; next = following(next))
-            if (!between(slot, home(Slots[next].Block), next)) {
-                Slots[slot] = Slots[next];
-                slot = next;
-            }
-        Slots[slot] = SSlot();
-        --Used;
-        return record;
-    }
+    if (count.FreedBudget.load(std::memory_order_acquire) != budget)
+        return 0;
+    const std::int64_t freed = count.Freed.load(std::memory_order_acquire);
+    return count.FreedBudget.load(std::memory_order_acquire) == budget ? freed : 0;
+}
 
-    // The block's record from now on; the bytes counted for it before (0 for nothing). Throws
-    // std::bad_alloc when there is no memory for more slots.
-    std::int64_t put(void* block, const SRecord& record)
-    {
-        if ((Used + 1) * 2 > Mask + 1)
-            grow();
-        SSlot& slot = Slots[find(block)];
-        const std::int64_t before = slot.Record.Counted;
-        Used += slot.Block ? 0 : 1;
-        slot.Block = block;
-        slot.Record = record;
-        return before;
-    }
-
-    // A table grown past its first slots gives its memory back.
-    void clear()
-    {
-        if (Slots.size() > FirstSlots) {
-            std::vector<SSlot>().swap(Slots);
-            Mask = 0;
-        } else if (Used > 0) {
-            std::fill(Slots.begin(), Slots.end(), SSlot());
-        }
-        Used = 0;
-    }
-
-private:
-    struct SSlot
-    {
-        void* Block = nullptr;
-        SRecord Record;
-    };
-
-    static constexpr std::size_t FirstSlots = 1024;
-
-    // Blocks are aligned to 16 bytes; the high bits of the product go to the low ones.
-    std::size_t home(void* block) const
-    {
-        const std::uint64_t mixed = (reinterpret_cast<std::uintptr_t>(block) >> 4) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(mixed ^ (mixed >> 32)) & Mask;
-    }
-
-    std::size_t following(std::size_t slot) const { return (slot + 1) & Mask; }
-
-    // Whether slot, on the way from first to last, wrapping, comes after first.
-    static bool between(std::size_t first, std::size_t slot, std::size_t last)
-    {
-        return first <= last ? first < slot && slot <= last : first < slot || slot <= last;
-    }
-
-    // The block's slot, or the empty one where it would go.
-    std::size_t find(void* block) const
-    {
-        std::size_t slot = home(block);
-        while (Slots[slot].Block && Slots[slot].Block != block)
-            slot = following(slot);
-        return slot;
-    }
-
-    void grow()
-    {
-        std::vector<SSlot> old(std::max(FirstSlots, Slots.size() * 2));
-        old.swap(Slots);
-        Mask = Slots.size() - 1;
-        for (const SSlot& slot : old)
-            if (slot.Block)
-                Slots[find(slot.Block)] = slot;
-    }
-
-    std::vector<SSlot> Slots;
-    // The slots' count less one (0 for none), as the count is a power of two.
-    std::size_t Mask = 0;
-    std::size_t Used = 0;
-};
-
-// The blocks that the budget's thread counted since the budget opened and the bytes counted for
-// each: only their frees give room back. The growth is their sum. Only the budget's thread reads
-// or changes them; other threads leave the blocks they free in RemoteFrees.
-CBudgetBlocks BudgetBlocks;
-
-// The pages in which the budget's thread recorded blocks, each marked with the number of the
-// budget that last recorded one there (pages that share a mark share it), so that another thread
-// leaves the budget's thread only the frees that may be of its blocks: the blocks of each thread
-// mostly lie in pages of their own. Only the budget's thread marks; a mark is never taken back
-// while its budget is open.
-class CRecordedPages
+// What other threads freed of the blocks counted against the budget.
+std::int64_t freedElsewhere(std::uint32_t budget)
 {
-public:
-    void mark(void* block, std::uint64_t budget)
-    {
-        std::atomic<std::uint32_t>& mark = Marks[markOf(block)];
-        if (mark.load(std::memory_order_relaxed) != static_cast<std::uint32_t>(budget))
-            mark.store(static_cast<std::uint32_t>(budget), std::memory_order_relaxed);
-    }
-
-    // On any thread: false when the budget's thread surely recorded no block in the block's page
-    // while that budget was open. A block recorded before it was handed to the thread is seen.
-    bool mayHold(void* block, std::uint64_t budget) const
-    {
-        return Marks[markOf(block)].load(std::memory_order_relaxed) == static_cast<std::uint32_t>(budget);
-    }
-
-private:
-    static constexpr unsigned PageBits = 12;
-    static constexpr unsigned MarkBits = 14;
-
-    static std::size_t markOf(void* block)
-    {
-        const std::uint64_t page = reinterpret_cast<std::uintptr_t>(block) >> PageBits;
-        return static_cast<std::size_t>((page * 0x9E3779B97F4A7C15ull) >> (64 - MarkBits));
-    }
-
-    std::atomic<std::uint32_t> Marks[std::size_t(1) << MarkBits] = {};
-};
-
-CRecordedPages RecordedPages;
-
-// Blocks freed on other threads while a budget was open, each with the number of that budget, for
-// the budget's thread to take from its record at its next allocation or free: a bounded queue of
-// many writers and one reader, in which each cell's sequence tells whose turn it is. A block
-// that finds the queue full keeps its room taken.
-class CRemoteFrees
-{
-public:
-    CRemoteFrees()
-    {
-        for (std::size_t cell = 0; cell < CellCount; ++cell)
-            Cells[cell].Sequence.store(cell, std::memory_order_relaxed);
-    }
-
-    void push(void* block, std::uint64_t budget)
-    {
-        std::uint64_t position = Tail.load(std::memory_order_relaxed);
-        for (;;) {
-            SCell& cell = Cells[position & (CellCount - 1)];
-            const std::uint64_t sequence = cell.Sequence.load(std::memory_order_acquire);
-            if (sequence < position)
-                return;
-            if (sequence > position) {
-                position = Tail.load(std::memory_order_relaxed);
-            } else if (Tail.compare_exchange_weak(position, position + 1, std::memory_order_relaxed)) {
-                cell.Block = block;
-                cell.Budget = budget;
-                cell.Sequence.store(position + 1, std::memory_order_release);
-                return;
-            }
-        }
-    }
-
-    // The reader's: whether a block may wait to be taken out (one being put in may not be ready).
-    bool waiting() const { return Tail.load(std::memory_order_relaxed) != Head; }
-
-    // Whether a block was taken out, in order: block and budget then tell it.
-    bool pop(void*& block, std::uint64_t& budget)
-    {
-        SCell& cell = Cells[Head & (CellCount - 1)];
-        if (cell.Sequence.load(std::memory_order_acquire) != Head + 1)
-            return false;
-        block = cell.Block;
-        budget = cell.Budget;
-        cell.Sequence.store(Head + CellCount, std::memory_order_release);
-        ++Head;
-        return true;
-    }
-
-private:
-    static constexpr std::size_t CellCount = 1 << 14;
-
-    struct SCell
-    {
-        std::atomic<std::uint64_t> Sequence{0};
-        void* Block = nullptr;
-        std::uint64_t Budget = 0;
-    };
-
-    SCell Cells[CellCount];
-    // Apart from the cells, which the writers change.
-    alignas(64) std::atomic<std::uint64_t> Tail{0};
-    // The reader's alone.
-    std::uint64_t Head = 0;
-};
-
-CRemoteFrees RemoteFrees;
+    std::int64_t freed = 0;
+    const std::size_t used = ThreadCountsUsed.load(std::memory_order_acquire);
+    for (std::size_t slot = 0; slot < used; ++slot)
+        freed += freedOf(ThreadCounts[slot], budget);
+    const CRestLock lock;
+    return freed + freedOf(RestCount, budget);
+}
 
 bool counting()
 {
@@ -362,113 +261,98 @@ void tell(const std::atomic<void (*)()>& onMark)
         told();
 }
 
-// Told outside the lock: what is told may allocate.
-inline void tellMarksPassed(std::int64_t growth)
+// On the budget's thread: what it holds of what it allocated since the budget opened, counted
+// against the budget, less what any thread freed of that.
+std::int64_t growth()
 {
+    return OwnGrowth.load(std::memory_order_relaxed) - freedElsewhere(BudgetNumber.load(std::memory_order_relaxed));
+}
+
+// On the budget's thread, for the growth then: the own count may rise by as much as the growth
+// lies below the nearest mark not yet passed before the marks are looked at again, as other
+// threads' frees only lower the growth.
+void setLookAgain(std::int64_t now)
+{
+    std::int64_t nearest = HalfwayMark.load(std::memory_order_relaxed);
+    if (!Passed.load(std::memory_order_relaxed))
+        nearest = std::min(nearest, BudgetBytes.load(std::memory_order_relaxed));
+    LookAgainAt = nearest == INT64_MAX ? INT64_MAX : OwnGrowth.load(std::memory_order_relaxed) + (nearest - now);
+}
+
+// Told outside any lock: what is told may allocate.
+void tellMarksPassed()
+{
+    const std::int64_t now = growth();
     std::int64_t mark = HalfwayMark.load(std::memory_order_relaxed);
-    if (growth > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed))
+    if (now > mark && HalfwayMark.compare_exchange_strong(mark, INT64_MAX, std::memory_order_relaxed))
         tell(OnHalfway);
-    if (growth > BudgetBytes.load(std::memory_order_relaxed) && !paused() &&
-        !Passed.load(std::memory_order_relaxed) && !Passed.exchange(true, std::memory_order_relaxed))
+    if (now > BudgetBytes.load(std::memory_order_relaxed) && !paused() && !Passed.exchange(true))
         tell(OnPassed);
+    setLookAgain(now);
 }
 
-// On the budget's thread: changes the growth by bytes.
-std::int64_t grow(std::int64_t bytes)
+// On the budget's thread: bytes more are counted against the budget.
+inline void grow(std::int64_t bytes)
 {
-    const std::int64_t growth = Growth.load(std::memory_order_relaxed) + bytes;
-    Growth.store(growth, std::memory_order_relaxed);
-    return growth;
+    const std::int64_t own = OwnGrowth.load(std::memory_order_relaxed) + bytes;
+    OwnGrowth.store(own, std::memory_order_relaxed);
+    if (own > LookAgainAt)
+        tellMarksPassed();
 }
 
-// On the budget's thread: the block's record, which is taken out, and what it counted is given
-// back to the budget.
-inline SRecord takeRecord(void* block)
+// Whether the calling thread counts against the budget what it allocates now.
+inline bool countsAgainstBudget()
 {
-    const SRecord record = BudgetBlocks.take(block);
-    grow(-record.Counted);
-    return record;
+    return OnBudgetThread && !Compiling && counting();
 }
 
-void takeWaitingFrees()
+// A free of what the block was counted against the budget gives it back, on whichever thread.
+void giveBack(std::int64_t counted, std::uint32_t budget)
 {
-    void* block = nullptr;
-    std::uint64_t budget = 0;
-    const std::uint64_t current = BudgetNumber.load(std::memory_order_relaxed);
-    while (RemoteFrees.pop(block, budget))
-        if (budget == current)
-            takeRecord(block);
-}
-
-// On the budget's thread: the blocks of this budget that other threads freed are counted no more.
-inline void takeRemoteFrees()
-{
-    if (RemoteFrees.waiting())
-        takeWaitingFrees();
-}
-
-// Another thread's free of a block that the budget's thread may have recorded is left to it.
-void leaveForBudgetThread(void* block)
-{
-    const std::uint64_t budget = BudgetNumber.load(std::memory_order_acquire);
-    if (RecordedPages.mayHold(block, budget))
-        RemoteFrees.push(block, budget);
-}
-
-// The bytes counted for the block, which is counted no more; 0 for one never counted. A block
-// freed on another thread is left for the budget's thread (0).
-std::int64_t takeCounted(void* block)
-{
-    if (!OnBudgetThread) {
-        leaveForBudgetThread(block);
-        return 0;
-    }
-    takeRemoteFrees();
-    return takeRecord(block).Counted;
-}
-
-// The budget's thread's block, which holds held bytes, is counted for bytes, where that is more
-// than nothing. A block whose record cannot be made is counted for good.
-inline void countBlock(void* block, std::int64_t bytes, std::int64_t held)
-{
-    if (bytes <= 0 || !OnBudgetThread)
+    if (counted <= 0)
         return;
-    takeRemoteFrees();
-    std::int64_t growth = 0;
-    try {
-        // A block that the program freed outside the library is gone when its place returns.
-        growth = grow(bytes - BudgetBlocks.put(block, {bytes, held}));
-        RecordedPages.mark(block, BudgetNumber.load(std::memory_order_relaxed));
-    } catch (const std::bad_alloc&) {
-        growth = grow(bytes);
+    if (OnBudgetThread) {
+        OwnGrowth.store(OwnGrowth.load(std::memory_order_relaxed) - counted, std::memory_order_relaxed);
+        return;
     }
-    tellMarksPassed(growth);
+    SThreadCount* count = threadCount();
+    if (count != &RestCount) {
+        addFreed(*count, budget, counted);
+        return;
+    }
+    const CRestLock lock;
+    addFreed(RestCount, budget, counted);
 }
 
-std::int64_t usableBytes(void* memory)
+// What a block that takes bytes of the allocator's holds for the library: its tag is the cap's.
+std::int64_t heldIn(std::int64_t bytes)
 {
-    return static_cast<std::int64_t>(cBlockBytes(memory));
+    return std::max<std::int64_t>(bytes - static_cast<std::int64_t>(TagBytes), 0);
+}
+
+// A block of usable bytes, which holds held bytes for the library, is the library's from now on.
+void countBlock(void* block, std::size_t usable, std::int64_t held)
+{
+    addHeld(held);
+    if (!countsAgainstBudget()) {
+        writeTag(block, usable, 0, 0);
+        return;
+    }
+    writeTag(block, usable, held, BudgetNumber.load(std::memory_order_relaxed));
+    grow(held);
+}
+
+// The block of usable bytes, which held held bytes, is the library's no more.
+void uncountBlock(void* block, std::size_t usable, std::int64_t held)
+{
+    addHeld(-held);
+    const std::uint32_t budget = BudgetNumber.load(std::memory_order_relaxed);
+    giveBack(takeCounted(block, usable, budget), budget);
 }
 
 std::int64_t measureC(void* block, void*)
 {
-    return usableBytes(block);
-}
-
-// What a compile allocates is not counted against the budget: it goes at the library's next
-// collection, not with the run. It is held all the same.
-inline void countHeld(void* block, std::int64_t bytes)
-{
-    addHeld(bytes);
-    if (counting() && !Compiling)
-        countBlock(block, bytes, bytes);
-}
-
-void uncountHeld(void* block, std::int64_t bytes)
-{
-    addHeld(-bytes);
-    if (counting())
-        takeCounted(block);
+    return static_cast<std::int64_t>(cBlockBytes(block));
 }
 
 } // namespace
@@ -477,14 +361,17 @@ namespace cappedAllocations {
 
 namespace {
 
+// The own count is looked at first: the growth is never more.
 bool withinBudget(std::size_t added, std::int64_t reserve)
 {
     if (!OnBudgetThread || !counting() || paused())
         return true;
     const std::int64_t headroom = (added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes) + reserve;
-    const std::int64_t room =
-        BudgetBytes.load(std::memory_order_relaxed) + headroom - Growth.load(std::memory_order_relaxed);
-    return room >= 0 && added <= static_cast<std::uint64_t>(room);
+    const std::int64_t limit = BudgetBytes.load(std::memory_order_relaxed) + headroom;
+    const auto fits = [&](std::int64_t grown) {
+        return grown <= limit && added <= static_cast<std::uint64_t>(limit - grown);
+    };
+    return fits(OwnGrowth.load(std::memory_order_relaxed)) || fits(growth());
 }
 
 // A compile is not held to the budget; the spared part holds it to its reserve instead.
@@ -493,22 +380,44 @@ bool compilePassedReserve()
     return Compiling && threadHeld() - CompileHeldMark > SparedReserveBytes;
 }
 
-} // namespace
+bool inSparedPart()
+{
+    return SparedEverywhere || librarySlots::isCalledFrom(SparedPart, SparedPartFrames);
+}
 
 // The stack is searched only for a request that would be refused, or that a compile past the
 // reserve makes. The spared part is told once it passes the budget, and given what its own bounds
 // allow all the same.
-bool allows(std::size_t bytes, std::size_t added)
+__attribute__((noinline)) bool allowsAfterLooking(std::size_t bytes, std::size_t added)
 {
+    if (bytes > SIZE_MAX - TagBytes)
+        return false;
     const bool withinOwnBudget = withinBudget(added, 0);
     const bool passedReserve = compilePassedReserve();
     if (bytes <= CapBytes && withinOwnBudget && !passedReserve)
         return true;
-    if (!librarySlots::isCalledFrom(SparedPart, SparedPartFrames))
+    if (!inSparedPart())
         return bytes <= CapBytes && withinOwnBudget;
     if (!withinOwnBudget || passedReserve)
         tell(OnSparedPartPassed);
     return bytes <= SparedMaxBytes && withinBudget(added, SparedReserveBytes);
+}
+
+} // namespace
+
+// Most requests are within the cap and, on the budget's thread, within the budget's smaller
+// headroom by the thread's own count alone.
+bool allows(std::size_t bytes, std::size_t added)
+{
+    if (bytes <= CapBytes && bytes <= SIZE_MAX - TagBytes && !Compiling) {
+        if (!OnBudgetThread)
+            return true;
+        const std::int64_t room = BudgetBytes.load(std::memory_order_relaxed) + LargeRequestHeadroomBytes -
+                                  OwnGrowth.load(std::memory_order_relaxed);
+        if (room >= 0 && added <= static_cast<std::uint64_t>(room))
+            return true;
+    }
+    return allowsAfterLooking(bytes, added);
 }
 
 void* refuse()
@@ -517,35 +426,29 @@ void* refuse()
     return nullptr;
 }
 
-void* counted(void* block, std::int64_t bytes)
+void* counted(void* block, std::size_t usable)
 {
     if (block)
-        countHeld(block, bytes);
+        countBlock(block, usable, heldIn(static_cast<std::int64_t>(usable)));
     return block;
 }
 
-// The budget's thread takes the block's record first: a recorded block is not measured.
 void uncounted(void* block, BlockMeasure measure, void* context)
 {
-    if (!block)
-        return;
-    if (OnBudgetThread && counting()) {
-        takeRemoteFrees();
-        const SRecord record = takeRecord(block);
-        addHeld(-(record.Counted > 0 ? record.Held : measure(block, context)));
-    } else {
-        uncountHeld(block, measure(block, context));
+    if (block) {
+        const std::int64_t usable = measure(block, context);
+        uncountBlock(block, static_cast<std::size_t>(usable), heldIn(usable));
     }
 }
 
 void* countedCBlock(void* block)
 {
-    return block ? counted(block, usableBytes(block)) : nullptr;
+    return block ? counted(block, cBlockBytes(block)) : nullptr;
 }
 
 void* cappedMalloc(std::size_t bytes)
 {
-    return allows(bytes, bytes) ? countedCBlock(std::malloc(bytes)) : refuse();
+    return allows(bytes, bytes) ? countedCBlock(std::malloc(bytes + TagBytes)) : refuse();
 }
 
 void cappedFree(void* memory)
@@ -554,31 +457,46 @@ void cappedFree(void* memory)
     std::free(memory);
 }
 
-// Answers for blocks of operator new too, which the library may ask about.
+// Answers for blocks of operator new too, which the library may ask about; the tag of the blocks
+// the cap gave is not the library's to use.
 std::size_t cappedUsableSize(void* memory)
 {
     std::size_t bytes = 0;
-    return usableBlockBytes(memory, bytes) ? bytes : cBlockBytes(memory);
+    bool library = true;
+    if (!usableBlockBytes(memory, bytes, library))
+        bytes = cBlockBytes(memory);
+    return !library ? bytes : bytes > TagBytes ? bytes - TagBytes : 0;
 }
 
-// A moved block is counted for what its old place was, with its growth (none while compiling).
+// The moved block keeps what its old place was counted against the budget, with its growth (none
+// while compiling), where the budget's thread moves it; elsewhere it gives that back.
 void* reallocated(void* memory, std::size_t bytes, const SAllocator& allocator)
 {
     const std::int64_t old = memory ? allocator.Measure(memory, allocator.Context) : 0;
-    if (!allows(bytes, bytes > static_cast<std::uint64_t>(old) ? bytes - old : 0))
+    const std::int64_t oldUsable = std::max<std::int64_t>(old - static_cast<std::int64_t>(TagBytes), 0);
+    if (!allows(bytes, bytes > static_cast<std::uint64_t>(oldUsable) ? bytes - oldUsable : 0))
         return refuse();
-    const std::int64_t kept = memory && counting() ? takeCounted(memory) : 0;
-    void* moved = allocator.Reallocate(memory, bytes, allocator.Context);
-    // Zero bytes free the memory; a failure keeps it.
-    if (!moved && bytes != 0) {
-        countBlock(memory, kept, old);
+    // The tag is read before the block moves, and written back if it cannot.
+    const std::uint32_t budget = BudgetNumber.load(std::memory_order_relaxed);
+    const std::int64_t kept = memory ? takeCounted(memory, static_cast<std::size_t>(old), budget) : 0;
+    void* moved = allocator.Reallocate(memory, bytes + TagBytes, allocator.Context);
+    if (!moved) {
+        if (kept > 0)
+            writeTag(memory, static_cast<std::size_t>(old), kept, budget);
         return moved;
     }
-    const std::int64_t held = moved ? allocator.Measure(moved, allocator.Context) : 0;
+    const std::int64_t held = allocator.Measure(moved, allocator.Context);
     const std::int64_t grown = held - old;
     addHeld(grown);
-    if (moved && counting())
-        countBlock(moved, kept + (Compiling ? std::min<std::int64_t>(grown, 0) : grown), held);
+    if (!countsAgainstBudget() && !(OnBudgetThread && counting() && kept > 0)) {
+        writeTag(moved, static_cast<std::size_t>(held), 0, 0);
+        giveBack(kept, budget);
+        return moved;
+    }
+    const std::int64_t added = Compiling ? std::min<std::int64_t>(grown, 0) : grown;
+    const std::int64_t counted = std::max<std::int64_t>(kept + added, 0);
+    writeTag(moved, static_cast<std::size_t>(held), counted, counted > 0 ? budget : 0);
+    grow(counted - kept);
     return moved;
 }
 
@@ -602,7 +520,7 @@ void* cappedCalloc(std::size_t count, std::size_t size)
 {
     if (size != 0 && count > SIZE_MAX / size)
         return refuse();
-    return allows(count * size, count * size) ? countedCBlock(std::calloc(count, size)) : refuse();
+    return allows(count * size, count * size) ? countedCBlock(std::calloc(count * size + TagBytes, 1)) : refuse();
 }
 
 void* reallocateC(void* memory, std::size_t bytes, void*)
@@ -628,8 +546,10 @@ void* libraryBlock(std::size_t bytes, std::size_t alignment, bool array)
 {
     if (!allows(bytes, bytes))
         return nullptr;
-    const SGivenBlock block = allocateLibraryBlock(bytes, alignment, array);
-    return counted(block.Memory, static_cast<std::int64_t>(block.Bytes));
+    const SGivenBlock block = allocateLibraryBlock(bytes + TagBytes, alignment, array);
+    if (block.Memory)
+        countBlock(block.Memory, block.Usable, heldIn(static_cast<std::int64_t>(block.Bytes)));
+    return block.Memory;
 }
 
 void* thrownIfNull(void* memory)
@@ -729,20 +649,24 @@ const SReplacement Replacements[] = {
 bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 {
     CapBytes = maxBytes;
+    if (TagSecret == 0 && !systemRandomWord(TagSecret))
+        TagSecret = reinterpret_cast<std::uintptr_t>(&TagSecret) ^
+                 static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::vector<SReplacement> replacements(std::begin(Replacements), std::end(Replacements));
     replacements.insert(replacements.end(), PlatformReplacements, PlatformReplacements + PlatformReplacementCount);
     return librarySlots::redirect(libraryName, replacements.data(), replacements.size());
 }
 
+// Where the part cannot be told apart, the whole library is spared: nothing in it is refused for
+// the budget short of the part's own bounds, and the run is stopped at its next check instead.
 bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
                       std::size_t reserveBytes, void (*onPassed)())
 {
-    if (!librarySlots::findPart(libraryName, symbolPrefix, SparedPart))
-        return false;
     SparedMaxBytes = maxBytes;
     SparedReserveBytes = static_cast<std::int64_t>(reserveBytes);
     OnSparedPartPassed.store(onPassed, std::memory_order_relaxed);
-    return true;
+    SparedEverywhere = !librarySlots::findPart(libraryName, symbolPrefix, SparedPart);
+    return !SparedEverywhere;
 }
 
 // What was counted before the budget opened belongs to no budget: its frees give no room.
@@ -752,25 +676,30 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
     OnHalfway.store(onHalfway, std::memory_order_relaxed);
     OnPassed.store(onPassed, std::memory_order_relaxed);
     OnBudgetThread = true;
-    BudgetNumber.fetch_add(1, std::memory_order_release);
-    takeRemoteFrees();
-    BudgetBlocks.clear();
-    Growth.store(0, std::memory_order_relaxed);
-    markAllocationBudgetHalfway();
+    std::uint32_t number = BudgetNumber.load(std::memory_order_relaxed) + 1;
+    BudgetNumber.store(number != 0 ? number : 1, std::memory_order_release);
+    OwnGrowth.store(0, std::memory_order_relaxed);
     Passed.store(false, std::memory_order_relaxed);
+    markAllocationBudgetHalfway();
     BudgetOpen.store(true, std::memory_order_release);
 }
 
 void markAllocationBudgetHalfway()
 {
-    const std::int64_t growth = Growth.load(std::memory_order_relaxed);
-    HalfwayMark.store(growth + (BudgetBytes.load(std::memory_order_relaxed) - growth) / 2, std::memory_order_relaxed);
+    const std::int64_t now = growth();
+    HalfwayMark.store(now + (BudgetBytes.load(std::memory_order_relaxed) - now) / 2, std::memory_order_relaxed);
+    setLookAgain(now);
 }
 
 void closeAllocationBudget()
 {
     BudgetOpen.store(false, std::memory_order_release);
     OnBudgetThread = false;
+}
+
+std::int64_t allocationBudgetGrowth()
+{
+    return growth();
 }
 
 bool allocationBudgetPassed()
@@ -803,10 +732,12 @@ void resumeAllocationBudgetAfterCompiling()
 
 std::int64_t libraryHeldBytes()
 {
-    std::int64_t held = HeldLeft.Bytes.load(std::memory_order_relaxed);
-    for (const SHeldSlot& slot : HeldSlots)
-        held += slot.Bytes.load(std::memory_order_relaxed);
-    return held;
+    std::int64_t held = 0;
+    const std::size_t used = ThreadCountsUsed.load(std::memory_order_acquire);
+    for (std::size_t slot = 0; slot < used; ++slot)
+        held += ThreadCounts[slot].Held.load(std::memory_order_acquire);
+    const CRestLock lock;
+    return held + RestCount.Held.load(std::memory_order_relaxed);
 }
 
 std::size_t libraryBlockBytes(const void* block)
@@ -814,9 +745,9 @@ std::size_t libraryBlockBytes(const void* block)
     return block ? cappedUsableSize(const_cast<void*>(block)) : 0;
 }
 
-void forgetLibraryBlock(void* block, std::int64_t bytes)
+void forgetLibraryBlock(void* block, std::int64_t bytes, std::size_t usable)
 {
-    uncountHeld(block, bytes);
+    uncountBlock(block, usable, heldIn(bytes));
 }
 
 #else
@@ -841,6 +772,11 @@ void markAllocationBudgetHalfway()
 
 void closeAllocationBudget()
 {
+}
+
+std::int64_t allocationBudgetGrowth()
+{
+    return 0;
 }
 
 bool allocationBudgetPassed()
@@ -874,7 +810,7 @@ std::size_t libraryBlockBytes(const void* block)
     return block ? cBlockBytes(const_cast<void*>(block)) : 0;
 }
 
-void forgetLibraryBlock(void*, std::int64_t)
+void forgetLibraryBlock(void*, std::int64_t, std::size_t)
 {
 }
 

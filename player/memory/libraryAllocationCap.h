@@ -5,15 +5,29 @@
 // library's own references to those functions (its global offset table; on Windows, where the
 // library is linked in, the slots that the build renamed its references to), so nothing else in
 // the process is touched. A refused request fails as when the system has no memory left,
-// which the library reports as out of memory (operator new throws std::bad_alloc). Two
-// limits hold:
+// which the library reports as out of memory (operator new throws std::bad_alloc).
+//
+// The words of player/memory:
+// - cap: the most one request of a capped library may take.
+// - budget: what one run may add to what the library holds, opened and closed on the run's
+//   thread; its growth is what the library holds of what it allocated there since it opened.
+// - held: what the capped libraries hold of everything they allocated, on every thread.
+// - tag: what ends each block the cap gives (past what the library is told it may use): the
+//   bytes counted against a budget for it and which budget, so that its free, on any thread,
+//   gives exactly that back, with nothing to look up and nothing that fills.
+// - refused: a request given no memory; told: a callback called inside an allocation.
+// - spared part: the part of the library that cannot survive a refusal (its regular-expression
+//   engine), refused only past bounds of its own.
+// - account, bound and owner (documentAllocations.h): what a document's natives hold through
+//   the program's operator new, the most they may, and for whom a thread allocates.
+//
+// Two limits hold:
 // - no single request may pass the cap;
-// - while a budget is open, what the library holds of what it allocated since then on the
-//   budget's thread is counted against the budget: each block is counted as it is allocated,
-//   and only its own free, on any thread, gives its bytes back (a free of memory allocated
-//   before, or never counted, gives no room; one on another thread gives it back at the budget
-//   thread's next allocation or free). No allocation waits on another thread's: the count
-//   takes no lock.
+// - while a budget is open, each block that the library allocates on the budget's thread is
+//   counted against it, and only its own free, on any thread, gives its bytes back (a free of
+//   memory allocated before, elsewhere or while compiling gives no room). No allocation or free
+//   waits on another thread's: each thread counts what it frees of the budget's blocks in a
+//   count of its own, which the budget's thread adds up only when its own count nears a mark.
 //   Passing it is told, so that the run can be stopped at its next check: some of the
 //   library's own bookkeeping (its collector's record of old objects that point at new ones)
 //   cannot survive a refusal. Only requests from the thread that opened the budget are
@@ -22,11 +36,11 @@
 //   megabyte and more) beyond 8 MB past the budget, others beyond 16 MB. While the budget is
 //   paused (the library collects or compiles) nothing is refused for it, nor passes it, but
 //   everything counts, except what a compile allocates.
-// Apart from the budget, what the library holds of everything it allocated is counted, on every
-// thread (each in a count of its own), compiles included, by the sizes the allocator gives its
-// blocks; blocks that the C
-// library makes for it (a path that realpath or getcwd allocates) count as its own, and on
-// Windows so do the blocks of the system heaps it allocates from.
+// Apart from the budget, what the library holds is counted, on every thread (each in a count of
+// its own), compiles included, by the sizes the allocator gives its blocks, less their tags;
+// blocks that the C library makes for it (a path that realpath or getcwd allocates) are copied
+// into blocks of the cap, and on Windows the blocks of the system heaps it allocates from count
+// as its own.
 // The library's operator new gives blocks of the program's operator new (documentAllocations.h)
 // and its operator delete is the program's: a C++ block made on one side of the library's
 // boundary may be freed on the other, and what it counted is given back either way.
@@ -48,13 +62,14 @@ bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes);
 
 // Requests made inside a part of a capped library that cannot survive a refusal, but has limits
 // of its own (one frame of the requesting thread, among its innermost, returns into the code of
-// the library's functions whose symbol names begin with the prefix), are refused only past
-// maxBytes for one request, or, on the budget's thread, once the growth passes the budget by
-// reserveBytes more than others may. They count as others do. onPassed (may be null) is called
-// at each of its requests that others would be refused for the budget, and at each that a
-// compile makes once the compiling thread holds reserveBytes more than when the compile began,
-// so that the part can be stopped by other means; it is called inside the allocation, on the
-// requesting thread. False when the part is not found.
+// the library's functions whose symbol names begin with the prefix, as the library's file tells:
+// librarySlots.h), are refused only past maxBytes for one request, or, on the budget's thread,
+// once the growth passes the budget by reserveBytes more than others may. They count as others
+// do. onPassed (may be null) is called at each of its requests that others would be refused for
+// the budget, and at each that a compile makes once the compiling thread holds reserveBytes more
+// than when the compile began, so that the part can be stopped by other means; it is called
+// inside the allocation, on the requesting thread. False when the part is not found: the whole
+// library is then spared and told so, so that no refusal meets the part.
 bool spareLibraryPart(const char* libraryName, const char* symbolPrefix, std::size_t maxBytes,
                       std::size_t reserveBytes, void (*onPassed)());
 
@@ -68,6 +83,9 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
 void markAllocationBudgetHalfway();
 void closeAllocationBudget();
 
+// What the budget counts now: on its thread, while it is open, exactly.
+std::int64_t allocationBudgetGrowth();
+
 // Whether the growth has passed the budget, outside the pauses, since it was opened. Safe from
 // any thread, as are the pauses, which may nest.
 bool allocationBudgetPassed();
@@ -79,16 +97,18 @@ void pauseAllocationBudgetToCompile();
 void resumeAllocationBudgetAfterCompiling();
 
 // What the capped libraries hold of what they allocated since they were capped; a block of the
-// C allocator that the program frees instead of the library stays counted.
+// C allocator that the program frees instead of the library stays counted, here and against its
+// budget.
 std::int64_t libraryHeldBytes();
 
 // The bytes usable in a block that a capped library allocated with the C or C++ allocation
-// functions; 0 for null.
+// functions, its tag left out; 0 for null.
 std::size_t libraryBlockBytes(const void* block);
 
 // Told by the program's operator delete when a block that a capped library's operator new gave
-// is freed, by whichever library: its bytes are counted no more.
-void forgetLibraryBlock(void* block, std::int64_t bytes);
+// is freed, by whichever library: its bytes are counted no more, and what its tag (at the end of
+// its usable bytes) counted against the budget is given back.
+void forgetLibraryBlock(void* block, std::int64_t bytes, std::size_t usable);
 
 } // namespace tarn
 

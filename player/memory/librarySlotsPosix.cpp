@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstring>
 #include <elf.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unwind.h>
 
@@ -27,6 +29,7 @@ struct SReplacements
 struct SLoadedLibrary
 {
     const char* Name = nullptr;
+    const char* Path = nullptr;
     std::uintptr_t Base = 0;
     const ElfW(Dyn)* Dynamic = nullptr;
     std::uintptr_t ReadOnlyStart = 0;
@@ -58,6 +61,7 @@ int findLibrary(dl_phdr_info* info, std::size_t, void* data)
     if (!info->dlpi_name || !isNamed(info->dlpi_name, library.Name))
         return 0;
     library.Base = info->dlpi_addr;
+    library.Path = info->dlpi_name;
     for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];
         if (segment.p_type == PT_DYNAMIC)
@@ -79,7 +83,6 @@ struct SRelocationTables
     std::size_t RelocationBytes = 0;
     const ElfW(Rela)* CallRelocations = nullptr;
     std::size_t CallRelocationBytes = 0;
-    const std::uint32_t* SymbolHash = nullptr;
 };
 
 // The loader rewrites the addresses in a writable dynamic section to absolute ones; a
@@ -112,9 +115,6 @@ SRelocationTables readTables(const SLoadedLibrary& library)
             break;
         case DT_PLTRELSZ:
             tables.CallRelocationBytes = entry->d_un.d_val;
-            break;
-        case DT_GNU_HASH:
-            tables.SymbolHash = reinterpret_cast<const std::uint32_t*>(address);
             break;
         }
     }
@@ -162,23 +162,83 @@ int redirectSlots(const SLoadedLibrary& library, const SRelocationTables& tables
     return redirected;
 }
 
-// The number of symbols in the table, from its hash table: past the symbols that no bucket
-// names, each bucket's chain ends with a marked entry, and the highest bucket's ends the table.
-std::size_t symbolCount(const std::uint32_t* hash)
+// The library's file, mapped to be read; empty when it cannot be.
+class CMappedFile
 {
-    const std::uint32_t bucketCount = hash[0];
-    const std::uint32_t firstHashed = hash[1];
-    const std::uint32_t filterWords = hash[2];
-    const std::uint32_t* buckets = hash + 4 + filterWords * (sizeof(ElfW(Addr)) / sizeof(std::uint32_t));
-    const std::uint32_t* chains = buckets + bucketCount;
-    std::uint32_t last = 0;
-    for (std::uint32_t bucket = 0; bucket < bucketCount; ++bucket)
-        last = std::max(last, buckets[bucket]);
-    if (last < firstHashed)
-        return firstHashed;
-    while ((chains[last - firstHashed] & 1) == 0)
-        ++last;
-    return last + 1;
+public:
+    explicit CMappedFile(const char* path)
+    {
+        const int file = open(path, O_RDONLY | O_CLOEXEC);
+        if (file < 0)
+            return;
+        struct stat status;
+        if (fstat(file, &status) == 0 && status.st_size > 0) {
+            void* mapped = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, file, 0);
+            if (mapped != MAP_FAILED) {
+                Bytes = static_cast<const unsigned char*>(mapped);
+                Size = static_cast<std::size_t>(status.st_size);
+            }
+        }
+        close(file);
+    }
+    ~CMappedFile()
+    {
+        if (Bytes)
+            munmap(const_cast<unsigned char*>(Bytes), Size);
+    }
+    CMappedFile(const CMappedFile&) = delete;
+    CMappedFile& operator=(const CMappedFile&) = delete;
+
+    // The count items of the type at the offset, or null where the file does not hold them all.
+    template <typename Item>
+    const Item* itemsAt(std::uint64_t offset, std::uint64_t count) const
+    {
+        if (offset > Size || count > (Size - offset) / sizeof(Item) || offset % alignof(Item) != 0)
+            return nullptr;
+        return reinterpret_cast<const Item*>(Bytes + offset);
+    }
+
+private:
+    const unsigned char* Bytes = nullptr;
+    std::size_t Size = 0;
+};
+
+// A symbol table of the file and the names it points into.
+struct SSymbolTable
+{
+    const ElfW(Sym)* Symbols = nullptr;
+    std::size_t Count = 0;
+    const char* Names = nullptr;
+    std::size_t NamesBytes = 0;
+    bool Whole = false;
+};
+
+// The file's whole symbol table, else the table of what it exports (both as its sections say).
+SSymbolTable symbolTableOf(const CMappedFile& file)
+{
+    const ElfW(Ehdr)* header = file.itemsAt<ElfW(Ehdr)>(0, 1);
+    if (!header || std::memcmp(header->e_ident, ELFMAG, SELFMAG) != 0 || header->e_ident[EI_CLASS] != ELFCLASS64 ||
+        header->e_shentsize != sizeof(ElfW(Shdr)))
+        return {};
+    const ElfW(Shdr)* sections = file.itemsAt<ElfW(Shdr)>(header->e_shoff, header->e_shnum);
+    if (!sections)
+        return {};
+    for (const ElfW(Word) type : {SHT_SYMTAB, SHT_DYNSYM})
+        for (ElfW(Half) i = 0; i < header->e_shnum; ++i) {
+            const ElfW(Shdr)& table = sections[i];
+            if (table.sh_type != type || table.sh_entsize != sizeof(ElfW(Sym)) || table.sh_link >= header->e_shnum)
+                continue;
+            const ElfW(Shdr)& names = sections[table.sh_link];
+            SSymbolTable found;
+            found.Count = table.sh_size / sizeof(ElfW(Sym));
+            found.Symbols = file.itemsAt<ElfW(Sym)>(table.sh_offset, found.Count);
+            found.Names = file.itemsAt<char>(names.sh_offset, names.sh_size);
+            found.NamesBytes = names.sh_size;
+            found.Whole = type == SHT_SYMTAB;
+            if (found.Symbols && found.Names)
+                return found;
+        }
+    return {};
 }
 
 bool isFunction(const ElfW(Sym)& symbol)
@@ -186,73 +246,89 @@ bool isFunction(const ElfW(Sym)& symbol)
     return ELF64_ST_TYPE(symbol.st_info) == STT_FUNC && symbol.st_shndx != SHN_UNDEF && symbol.st_value != 0;
 }
 
-bool isNamedBy(const SRelocationTables& tables, const ElfW(Sym)& symbol, const char* prefix)
+// Names are read only within the table of names.
+bool isNamedBy(const SSymbolTable& table, const ElfW(Sym)& symbol, const char* prefix)
 {
-    return std::strncmp(tables.Names + symbol.st_name, prefix, std::strlen(prefix)) == 0;
+    const std::size_t length = std::strlen(prefix);
+    return symbol.st_name < table.NamesBytes && length <= table.NamesBytes - symbol.st_name &&
+           std::memcmp(table.Names + symbol.st_name, prefix, length) == 0;
 }
 
-// The part's range relative to the library's base.
-SCodeRange partOf(const SRelocationTables& tables, std::size_t count, const char* prefix)
+// Ranges that touch or overlap become one.
+void joinRanges(std::vector<SCodeRange>& ranges)
 {
-    SCodeRange part{UINTPTR_MAX, 0};
-    std::uintptr_t lastEnd = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const ElfW(Sym)& symbol = tables.Symbols[i];
-        if (!isFunction(symbol) || !isNamedBy(tables, symbol, prefix))
+    std::sort(ranges.begin(), ranges.end(),
+              [](const SCodeRange& a, const SCodeRange& b) { return a.Begin < b.Begin; });
+    std::size_t kept = 0;
+    for (const SCodeRange& range : ranges)
+        if (kept > 0 && range.Begin <= ranges[kept - 1].End)
+            ranges[kept - 1].End = std::max(ranges[kept - 1].End, range.End);
+        else
+            ranges[kept++] = range;
+    ranges.resize(kept);
+}
+
+// The part's ranges relative to the library's base.
+std::vector<SCodeRange> partOf(const SSymbolTable& table, const char* prefix)
+{
+    std::vector<SCodeRange> part;
+    std::uintptr_t highest = 0;
+    std::uintptr_t highestEnd = 0;
+    for (std::size_t i = 0; i < table.Count; ++i) {
+        const ElfW(Sym)& symbol = table.Symbols[i];
+        if (!isFunction(symbol) || !isNamedBy(table, symbol, prefix) || symbol.st_value > UINTPTR_MAX - symbol.st_size)
             continue;
-        part.Begin = std::min<std::uintptr_t>(part.Begin, symbol.st_value);
-        if (symbol.st_value >= part.End) {
-            part.End = symbol.st_value;
-            lastEnd = symbol.st_value + symbol.st_size;
+        part.push_back({symbol.st_value, symbol.st_value + symbol.st_size});
+        if (symbol.st_value >= highest) {
+            highest = symbol.st_value;
+            highestEnd = symbol.st_value + symbol.st_size;
         }
     }
-    if (part.End == 0)
-        return {};
+    joinRanges(part);
+    if (part.empty() || table.Whole)
+        return part;
     std::uintptr_t next = UINTPTR_MAX;
-    for (std::size_t i = 0; i < count; ++i) {
-        const ElfW(Sym)& symbol = tables.Symbols[i];
-        if (isFunction(symbol) && symbol.st_value > part.End && !isNamedBy(tables, symbol, prefix))
+    for (std::size_t i = 0; i < table.Count; ++i) {
+        const ElfW(Sym)& symbol = table.Symbols[i];
+        if (isFunction(symbol) && symbol.st_value > highest && !isNamedBy(table, symbol, prefix))
             next = std::min<std::uintptr_t>(next, symbol.st_value);
     }
-    part.End = next == UINTPTR_MAX ? lastEnd : next;
-    return part;
+    return {{part.front().Begin, next == UINTPTR_MAX ? highestEnd : next}};
 }
 
 struct SFrameSearch
 {
-    SCodeRange Code;
+    const std::vector<SCodeRange>& Code;
     int FramesLeft;
     bool Found;
 };
 
-// A frame's address is where it returns to: just past its call.
 _Unwind_Reason_Code searchFrame(_Unwind_Context* context, void* data)
 {
     SFrameSearch& search = *static_cast<SFrameSearch*>(data);
-    const std::uintptr_t address = _Unwind_GetIP(context);
-    search.Found = address > search.Code.Begin && address <= search.Code.End;
+    search.Found = isWithin(search.Code, _Unwind_GetIP(context));
     return search.Found || --search.FramesLeft <= 0 ? _URC_END_OF_STACK : _URC_NO_REASON;
 }
 
 } // namespace
 
-bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& part)
+bool findPart(const char* libraryName, const char* symbolPrefix, std::vector<SCodeRange>& part)
 {
     SLoadedLibrary library;
     library.Name = libraryName;
-    if (!dl_iterate_phdr(findLibrary, &library) || !library.Dynamic)
+    if (!dl_iterate_phdr(findLibrary, &library) || !library.Path)
         return false;
-    const SRelocationTables tables = readTables(library);
-    if (!tables.Symbols || !tables.Names || !tables.SymbolHash)
+    const CMappedFile file(library.Path);
+    std::vector<SCodeRange> found = partOf(symbolTableOf(file), symbolPrefix);
+    if (found.empty())
         return false;
-    const SCodeRange found = partOf(tables, symbolCount(tables.SymbolHash), symbolPrefix);
-    if (found.End == 0)
-        return false;
-    part = {library.Base + found.Begin, library.Base + found.End};
+    for (SCodeRange& range : found)
+        range = {library.Base + range.Begin, library.Base + range.End};
+    part.swap(found);
     return true;
 }
 
-bool isCalledFrom(const SCodeRange& code, int frames)
+bool isCalledFrom(const std::vector<SCodeRange>& code, int frames)
 {
     SFrameSearch search = {code, frames, false};
     _Unwind_Backtrace(searchFrame, &search);
@@ -281,12 +357,12 @@ bool redirect(const char*, const SReplacement*, std::size_t)
     return false;
 }
 
-bool findPart(const char*, const char*, SCodeRange&)
+bool findPart(const char*, const char*, std::vector<SCodeRange>&)
 {
     return false;
 }
 
-bool isCalledFrom(const SCodeRange&, int)
+bool isCalledFrom(const std::vector<SCodeRange>&, int)
 {
     return false;
 }

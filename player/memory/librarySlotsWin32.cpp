@@ -57,24 +57,22 @@ bool redirect(const char* libraryName, const SReplacement* replacements, std::si
     return redirected;
 }
 
-bool findPart(const char* libraryName, const char* symbolPrefix, SCodeRange& part)
+bool findPart(const char* libraryName, const char* symbolPrefix, std::vector<SCodeRange>& part)
 {
     if (!setOf(libraryName) || std::strcmp(symbolPrefix, MarkedPartPrefix) != 0)
         return false;
-    part = {reinterpret_cast<std::uintptr_t>(&tarnMarkedPartBegin),
-            reinterpret_cast<std::uintptr_t>(&tarnMarkedPartEnd)};
+    part.assign(1, {reinterpret_cast<std::uintptr_t>(&tarnMarkedPartBegin),
+                    reinterpret_cast<std::uintptr_t>(&tarnMarkedPartEnd)});
     return true;
 }
 
-bool isCalledFrom(const SCodeRange& code, int frames)
+bool isCalledFrom(const std::vector<SCodeRange>& code, int frames)
 {
     void* addresses[64];
     const USHORT found = RtlCaptureStackBackTrace(0, static_cast<ULONG>(std::min(frames, 64)), addresses, nullptr);
-    for (USHORT frame = 0; frame < found; ++frame) {
-        const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(addresses[frame]);
-        if (address > code.Begin && address <= code.End)
+    for (USHORT frame = 0; frame < found; ++frame)
+        if (isWithin(code, reinterpret_cast<std::uintptr_t>(addresses[frame])))
             return true;
-    }
     return false;
 }
 

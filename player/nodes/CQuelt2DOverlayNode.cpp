@@ -32,8 +32,6 @@ core::dimension2d<s32> rectangleSize(const core::rect<s32>& rectangle)
 }
 
 const c8 DEFAULT_FONT_DESCRIPTOR[] = "#fnt_10;Default;Arial;Normal;Normal;False";
-// The multiline layout keeps this much of the width free.
-const s32 MULTILINE_MARGIN = 6;
 
 } // namespace
 
@@ -308,10 +306,10 @@ void CQuelt2DOverlayNode::measureBreak(const core::rect<s32>& plain)
     takeShownRuns(plain, [this](u32, u32 count) { BreakLength += count; });
 }
 
-// Words go on a line while they fit into width - 6; a carriage return or line feed ends
-// the line. Each line's height is measured once here for the frames that draw it. A copy that
-// a document made breaks its text only when the document has room for it, as drawing counts
-// for the document: until then it shows no lines.
+// Words go on a line while they fit into the width less the margin; a carriage return or line
+// feed ends the line. Each line's height is measured once here for the frames that draw it. A
+// copy that a document made breaks its text only when the document has room for it, as drawing
+// counts for the document: until then it shows no lines.
 void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
 {
     const u64 length = BreakLength;
@@ -326,7 +324,7 @@ void CQuelt2DOverlayNode::breakLines(const core::rect<s32>& plain)
     // Breaking drops the line feed after a carriage return from the text it is given; a copy
     // leaves WideText whole for the next break.
     core::stringw text = shownText(plain);
-    gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - MULTILINE_MARGIN, true, true}, Lines);
+    gui::breakTextIntoLines(text, Font, gui::SLineBreaking{width - OVERLAY_MULTILINE_MARGIN, true, true}, Lines);
     dropLinesBeforeWideWords();
     LineHeights.set_used(0);
     for (u32 i = 0; i < Lines.size(); ++i)

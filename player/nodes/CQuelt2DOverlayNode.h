@@ -38,6 +38,9 @@ struct SOverlayRelativeRect
     tarn::f32 PosX, PosY, Width, Height;
 };
 
+// The multiline layout keeps this much of the overlay's width free.
+const tarn::s32 OVERLAY_MULTILINE_MARGIN = 6;
+
 enum E_OVERLAY_TEXT_ALIGNMENT
 {
     EOTA_TOP_LEFT = 0,

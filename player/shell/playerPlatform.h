@@ -142,7 +142,11 @@ bool showUsage(const char* usage);
 // closer together are one request. Neither a file-size limit (SIGXFSZ) nor a pipe without
 // reader (SIGPIPE) ends the process any more: the write fails with its error. On Windows the
 // requests are Ctrl+C and Ctrl+Break in the player's console, where it has one: onRequest runs
-// on the console's thread, and a second request ends the process at once.
+// on the console's thread, and a second request ends the process at once. The console's close,
+// the user's logoff and the system's shutdown, which the system follows by ending the process
+// within seconds, ask as a hang-up does and then run onHeld of limitEndTo at once, before the
+// system may end the process: they come as the console's events, and to a program with windows
+// as the end of the session (WM_ENDSESSION) that a window of this thread is told of.
 void endOnTerminationRequests(void (*onRequest)());
 
 // Once: from the first request to end the process (or startEndGrace) on, the process has
@@ -168,6 +172,12 @@ bool isEndRequested();
 // process held back, for endOnTerminationRequests to act on, so that one that comes before it
 // ends the player all the same. Safe before the shared libraries are initialised.
 void noteTerminationRequests();
+
+// Windows only: what the console's handler that endOnTerminationRequests sets does with the event,
+// on the calling thread; false for an event that it leaves to the next handler. For the
+// console's close, the logoff and the shutdown it does not return: the process ends meanwhile,
+// normally or at the end of the grace of limitEndTo.
+bool takeConsoleEvent(unsigned long event);
 
 // Ends the process at once with exit code 0, without its normal end: for when the thread that
 // ends it normally does not come back. A command that the system native runs is ended with its

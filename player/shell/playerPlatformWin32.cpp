@@ -186,18 +186,41 @@ void startGrace()
         SetEvent(GraceStart);
 }
 
-// On a thread of its own that the console starts: Ctrl+C or Ctrl+Break in the player's
-// console asks it to end, a second time at once.
-BOOL WINAPI takeConsoleRequest(DWORD event)
+void takeRequest()
 {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
-        return FALSE;
-    if (EndRequested.exchange(true))
-        endAtOnce();
     startGrace();
     if (OnRequest)
         OnRequest();
-    return TRUE;
+}
+
+// A closed console and the session's end: once told that the program is done (the console
+// handler's return, WM_ENDSESSION's), and at the latest some seconds later, the system ends the
+// process without its normal end. The end is asked for as a hang-up asks, and the held end's
+// work (the stores) is done now.
+void takeSystemEnd()
+{
+    EndRequested.store(true);
+    takeRequest();
+    if (OnHeld)
+        OnHeld();
+}
+
+// On the thread of the window, before its procedure: once the end of the session is told, the
+// system may end the process at any moment. An end called off (wParam FALSE) is none.
+LRESULT CALLBACK watchSessionEnd(int code, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && message->message == WM_ENDSESSION && message->wParam)
+        takeSystemEnd();
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+HHOOK SessionEndHook = nullptr;
+
+// On a thread of its own that the console starts.
+BOOL WINAPI handleConsoleEvent(DWORD event)
+{
+    return takeConsoleEvent(event) ? TRUE : FALSE;
 }
 
 void watchTheEnd()
@@ -212,10 +235,32 @@ void watchTheEnd()
 
 } // namespace
 
+// Ctrl+C or Ctrl+Break asks the player to end, a second time at once. The console's close, the
+// user's logoff and the system's shutdown ask and do the held end's work, then wait: the process
+// ends normally meanwhile, or at the end of its grace.
+bool takeConsoleEvent(unsigned long event)
+{
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+        takeSystemEnd();
+        Sleep(INFINITE);
+        return true;
+    }
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
+        return false;
+    if (EndRequested.exchange(true))
+        endAtOnce();
+    takeRequest();
+    return true;
+}
+
+// A program with windows learns of the logoff and the shutdown from WM_ENDSESSION alone: the
+// thread's hook sees it reach any of its windows.
 void endOnTerminationRequests(void (*onRequest)())
 {
     OnRequest = onRequest;
-    SetConsoleCtrlHandler(takeConsoleRequest, TRUE);
+    SetConsoleCtrlHandler(handleConsoleEvent, TRUE);
+    if (!SessionEndHook)
+        SessionEndHook = SetWindowsHookExW(WH_CALLWNDPROC, watchSessionEnd, nullptr, GetCurrentThreadId());
 }
 
 void limitEndTo(unsigned graceMs, void (*onHeld)())

@@ -10,6 +10,7 @@
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/video/CNullDriver.h"
+#include "engine/video/IImage.h"
 #include "player/actions/CVQActionChangeSceneNodeTexture.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/CVQActionIf.h"
@@ -36,12 +37,19 @@
 #include "player/nodes/CQueltParticleSystemSceneNode.h"
 #include "player/nodes/CQueltPathSceneNode.h"
 #include "player/nodes/CQueltSkyBoxSceneNode.h"
+#include "player/nodes/ISystemFontRasterizer.h"
+#include "player/nodes/fontBitmapFile.h"
+#include "player/nodes/fontDescriptor.h"
 #include "player/tools/CByteWriteFile.h"
 #include "player/tools/demoAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace tarn;
 
@@ -54,6 +62,7 @@ const c8* const DEMO_FOUNTAIN_SOUND = "/#demo_fountain.wav";
 const video::SColor DEMO_BACKDROP_COLOUR(0xFF1E2836);
 const video::SColor DEMO_PANEL_COLOUR(0xFF203048);
 const video::SColor DEMO_BUTTON_COLOUR(0xFF3A6EA5);
+const s32 DEMO_PANEL_MARGIN = 3;
 
 namespace {
 
@@ -165,14 +174,169 @@ IVQAction* setOverlayText(s32 overlay, const c8* text)
     return action;
 }
 
-// Where an overlay lies, in percent of the screen, and what it shows.
+// What an overlay shows: its background (none when transparent) and its text (none when null).
 struct SOverlayLook
 {
-    f32 X, Y, Width, Height;
     video::SColor Background;
     const c8* Text;
     const c8* Alignment;
 };
+
+// The panels are laid out in pixels of the smallest window the demo plays in, and stored in
+// percent of the window: in a larger one they grow and the text does not, so that the margins
+// widen. Values are stored half a pixel on, so that they come back whole.
+const s32 LAYOUT_WIDTH = 320;
+const s32 LAYOUT_HEIGHT = 240;
+// The panels' distance from the window's sides and from its lower edge.
+const s32 PANEL_SIDE_GAP = 6;
+const s32 PANEL_BOTTOM_GAP = 5;
+// The Back button is at least this large, to be easy to hit.
+const core::dimension2d<s32> SMALLEST_BUTTON(56, 24);
+// Without a system font an overlay shows the built-in font, taken as this many pixels a
+// character and a line.
+const s32 ASSUMED_ADVANCE = 8;
+const s32 ASSUMED_LINE_HEIGHT = 16;
+
+// Where a text puts its pixels as an overlay draws it, from the pen on the top of its first line
+// (the rows and columns of the first and last pixels; empty while Right < Left), the advance of
+// its widest line and the height of its lines.
+struct STextExtent
+{
+    s32 Left = 1 << 30;
+    s32 Top = 1 << 30;
+    s32 Right = -1;
+    s32 Bottom = -1;
+    s32 Advance = 0;
+    s32 Height = 0;
+
+    void add(s32 x, s32 y)
+    {
+        Left = std::min(Left, x);
+        Top = std::min(Top, y);
+        Right = std::max(Right, x);
+        Bottom = std::max(Bottom, y);
+    }
+
+    void add(const STextExtent& other)
+    {
+        if (other.Right >= other.Left) {
+            add(other.Left, other.Top);
+            add(other.Right, other.Bottom);
+        }
+        Advance = std::max(Advance, other.Advance);
+        Height = std::max(Height, other.Height);
+    }
+};
+
+std::vector<std::wstring> linesOf(const c8* text)
+{
+    std::vector<std::wstring> lines(1);
+    for (const c8* c = text; *c; ++c) {
+        if (*c == '\n')
+            lines.emplace_back();
+        else
+            lines.back().push_back(static_cast<wchar_t>(static_cast<unsigned char>(*c)));
+    }
+    return lines;
+}
+
+// The extent the built-in font is taken to give the text.
+STextExtent assumedExtent(const c8* text)
+{
+    const std::vector<std::wstring> lines = linesOf(text);
+    STextExtent extent;
+    for (const std::wstring& line : lines)
+        extent.Advance = std::max(extent.Advance, static_cast<s32>(line.size()) * ASSUMED_ADVANCE);
+    extent.Height = static_cast<s32>(lines.size()) * ASSUMED_LINE_HEIGHT;
+    extent.add(0, 0);
+    extent.add(extent.Advance - 1, extent.Height - 1);
+    return extent;
+}
+
+// The text drawn by the font as the overlay's font draws it (its lines the font's line height
+// apart, each glyph at its pen and its cell raised above the line), with every pixel it touches
+// in the picture that the font's bitmap gives the driver.
+STextExtent renderedExtent(ISystemFontRasterizer& font, video::IVideoDriver& driver, const c8* text)
+{
+    const std::vector<std::wstring> lines = linesOf(text);
+    const SFontLine line = font.getLine();
+    STextExtent extent;
+    extent.Height = static_cast<s32>(lines.size()) * line.Height;
+    for (const std::wstring& characters : lines) {
+        s32 advance = 0;
+        for (wchar_t c : characters)
+            advance += font.getCharacterExtent(c).Width;
+        extent.Advance = std::max(extent.Advance, advance);
+    }
+    // Room on every side for glyphs that reach beyond their cells' lines and advances.
+    const s32 room = 2 * font.getCharacterExtent(L' ').Height;
+    // A bitmap file's rows take whole groups of eight pixels (see describeBitmap).
+    const s32 width = (extent.Advance + 2 * room + 7) / 8 * 8;
+    if (!font.createBitmap(width, extent.Height + 2 * room))
+        return assumedExtent(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        s32 pen = room;
+        for (wchar_t c : lines[i]) {
+            font.drawCharacter(c, pen, room + static_cast<s32>(i) * line.Height - line.CellRaise);
+            pen += font.getCharacterExtent(c).Width;
+        }
+    }
+    SFontBitmapPixels pixels;
+    std::vector<u8> bitmap = font.readPixels(pixels) ? buildBitmapFile(pixels) : std::vector<u8>();
+    font.releaseBitmap();
+    io::IReadFile* file
+        = io::createMemoryReadFile(bitmap.data(), static_cast<s32>(bitmap.size()), "#text extent.bmp", false);
+    video::IImage* picture = driver.createImageFromFile(file);
+    file->drop();
+    if (!picture)
+        return assumedExtent(text);
+    const core::dimension2d<s32> size = picture->getDimension();
+    for (s32 y = 0; y < size.Height; ++y) {
+        for (s32 x = 0; x < size.Width; ++x) {
+            if ((picture->getPixel(static_cast<u32>(x), static_cast<u32>(y)).color & 0xFFFFFF) != 0)
+                extent.add(x - room, y - room);
+        }
+    }
+    picture->drop();
+    return extent;
+}
+
+// The extent of each text in the system font of the descriptor, or as the built-in font is
+// taken to show it where that font cannot be made.
+std::vector<STextExtent> measureTexts(video::IVideoDriver& driver, const core::stringc& descriptor,
+                                      std::initializer_list<const c8*> texts)
+{
+    SFontDescriptor face;
+    std::unique_ptr<ISystemFontRasterizer> font;
+    if (parseFontDescriptor(descriptor.c_str(), face))
+        font = createSystemFontRasterizer(face.Size, face.Face.c_str(), face.isBold(), face.isItalic());
+    std::vector<STextExtent> extents;
+    for (const c8* text : texts)
+        extents.push_back(font ? renderedExtent(*font, driver, text) : assumedExtent(text));
+    return extents;
+}
+
+// The smallest length from the least on that holds each text centred on it (the overlay puts
+// the pen half the length less the advance in) with the margin on both sides of its pixels.
+// The pixels' first row or column is at first, their last at last, from the pen.
+struct SCentredText
+{
+    s32 Advance, First, Last;
+};
+
+s32 centredLength(s32 least, const std::vector<SCentredText>& texts)
+{
+    const auto holds = [&texts](s32 length) {
+        return std::all_of(texts.begin(), texts.end(), [length](const SCentredText& text) {
+            const s32 pen = (length - text.Advance) >> 1;
+            return pen + text.First >= DEMO_PANEL_MARGIN && length - 1 - (pen + text.Last) >= DEMO_PANEL_MARGIN;
+        });
+    };
+    s32 length = least;
+    while (!holds(length))
+        ++length;
+    return length;
+}
 
 // One scene being built, on the shared null driver that holds the textures.
 class CDemoSceneBuilder
@@ -244,35 +408,47 @@ public:
         list->drop();
     }
 
-    CQuelt2DOverlayNode* addOverlay(s32 id, const c8* name, const SOverlayLook& look)
+    // Lines from the upper left of an overlay without background, on a panel of their own along
+    // the lower edge from the left. The panel holds each of the texts the overlay shows (the
+    // first at the start) with the margin around its pixels; the pen lies a pixel further in, and
+    // the panel's far sides two pixels further out, for the rounding in larger windows.
+    CQuelt2DOverlayNode* addLines(s32 id, s32 panelId, const c8* name, std::initializer_list<const c8*> texts)
     {
-        static const c8* const POSITION_MODES[] = {"absolute (pixels)", "relative (percent)", nullptr};
-        static const c8* const ALIGNMENTS[] = {"top left", "center", "multiline", nullptr};
-        CQuelt2DOverlayNode* overlay
-            = new CQuelt2DOverlayNode(root(), Manager, id, nullptr, nullptr, core::vector3df(0, 0, 0));
-        io::CAttributes attributes;
-        overlay->serializeAttributes(&attributes);
-        attributes.setAttribute("Name", name);
-        attributes.setAttribute("Position Mode", "relative (percent)", POSITION_MODES);
-        overlay->deserializeAttributes(&attributes);
-        overlay->serializeAttributes(&attributes);
-        attributes.setAttribute("Pos X (percent)", look.X);
-        attributes.setAttribute("Pos Y (percent)", look.Y);
-        attributes.setAttribute("Width (percent)", look.Width);
-        attributes.setAttribute("Height (percent)", look.Height);
-        attributes.setAttribute("Draw Background", true);
-        overlay->deserializeAttributes(&attributes);
-        overlay->serializeAttributes(&attributes);
-        attributes.setAttribute("Background Color", look.Background);
-        attributes.setAttribute("Alpha", static_cast<s32>(look.Background.getAlpha()));
-        attributes.setAttribute("Draw Text", true);
-        overlay->deserializeAttributes(&attributes);
-        overlay->serializeAttributes(&attributes);
-        attributes.setAttribute("Text", look.Text);
-        attributes.setAttribute("Alignment", look.Alignment, ALIGNMENTS);
-        attributes.setAttribute("TextColor", WHITE);
-        overlay->deserializeAttributes(&attributes);
-        overlay->drop();
+        CQuelt2DOverlayNode* panel
+            = addOverlay(panelId, (std::string(name) + " panel").c_str(), {DEMO_PANEL_COLOUR, nullptr, "top left"});
+        CQuelt2DOverlayNode* lines = addOverlay(id, name, {video::SColor(0), *texts.begin(), "multiline"});
+        STextExtent extent;
+        for (const STextExtent& text : measureTexts(*Manager->getVideoDriver(), lines->getFontDescriptor(), texts))
+            extent.add(text);
+        const core::position2d<s32> pen(std::max(DEMO_PANEL_MARGIN + 1 - extent.Left, 0),
+                                        std::max(DEMO_PANEL_MARGIN + 1 - extent.Top, 0));
+        const core::position2d<s32> size(pen.X + extent.Right + 1 + DEMO_PANEL_MARGIN + 2,
+                                         pen.Y + extent.Bottom + 1 + DEMO_PANEL_MARGIN + 2);
+        const core::position2d<s32> corner(PANEL_SIDE_GAP, LAYOUT_HEIGHT - PANEL_BOTTOM_GAP - size.Y);
+        place(panel, core::rect<s32>(corner, corner + size));
+        // The lines' overlay is wide enough to keep them as they are, and high enough to show them all.
+        const core::position2d<s32> linesSize(extent.Advance + OVERLAY_MULTILINE_MARGIN + 1,
+                                              std::max(extent.Height, extent.Bottom + 1) + 1);
+        place(lines, core::rect<s32>(corner + pen, corner + pen + linesSize));
+        return lines;
+    }
+
+    // A text centred on its overlay's background in the lower right corner, the overlay as large
+    // as holds each of the texts it shows (the first at the start) with the margin around its
+    // pixels, and at least as large as given.
+    CQuelt2DOverlayNode* addCentred(s32 id, const c8* name, video::SColor colour,
+                                    std::initializer_list<const c8*> texts, core::dimension2d<s32> least)
+    {
+        CQuelt2DOverlayNode* overlay = addOverlay(id, name, {colour, *texts.begin(), "center"});
+        std::vector<SCentredText> across, down;
+        for (const STextExtent& text : measureTexts(*Manager->getVideoDriver(), overlay->getFontDescriptor(), texts)) {
+            across.push_back({text.Advance, text.Left, text.Right});
+            down.push_back({text.Height, text.Top, text.Bottom});
+        }
+        const core::position2d<s32> size(centredLength(least.Width, across), centredLength(least.Height, down));
+        const core::position2d<s32> corner(LAYOUT_WIDTH - PANEL_SIDE_GAP - size.X,
+                                           LAYOUT_HEIGHT - PANEL_BOTTOM_GAP - size.Y);
+        place(overlay, core::rect<s32>(corner, corner + size));
         return overlay;
     }
 
@@ -283,6 +459,49 @@ public:
     }
 
 private:
+    CQuelt2DOverlayNode* addOverlay(s32 id, const c8* name, const SOverlayLook& look)
+    {
+        static const c8* const POSITION_MODES[] = {"absolute (pixels)", "relative (percent)", nullptr};
+        static const c8* const ALIGNMENTS[] = {"top left", "center", "multiline", nullptr};
+        CQuelt2DOverlayNode* overlay
+            = new CQuelt2DOverlayNode(root(), Manager, id, nullptr, nullptr, core::vector3df(0, 0, 0));
+        io::CAttributes attributes;
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Name", name);
+        attributes.setAttribute("Position Mode", "relative (percent)", POSITION_MODES);
+        attributes.setAttribute("Draw Background", look.Background.getAlpha() != 0);
+        attributes.setAttribute("Draw Text", look.Text != nullptr);
+        overlay->deserializeAttributes(&attributes);
+        overlay->serializeAttributes(&attributes);
+        if (look.Background.getAlpha() != 0) {
+            attributes.setAttribute("Background Color", look.Background);
+            attributes.setAttribute("Alpha", static_cast<s32>(look.Background.getAlpha()));
+        }
+        if (look.Text) {
+            attributes.setAttribute("Text", look.Text);
+            attributes.setAttribute("Alignment", look.Alignment, ALIGNMENTS);
+            attributes.setAttribute("TextColor", WHITE);
+        }
+        overlay->deserializeAttributes(&attributes);
+        overlay->drop();
+        return overlay;
+    }
+
+    // Puts the overlay on the rectangle of the layout's window.
+    static void place(CQuelt2DOverlayNode* overlay, const core::rect<s32>& at)
+    {
+        const auto percent = [](s32 pixels, s32 window) {
+            return 100.f * (static_cast<f32>(pixels) + 0.5f) / static_cast<f32>(window);
+        };
+        io::CAttributes attributes;
+        overlay->serializeAttributes(&attributes);
+        attributes.setAttribute("Pos X (percent)", percent(at.UpperLeftCorner.X, LAYOUT_WIDTH));
+        attributes.setAttribute("Pos Y (percent)", percent(at.UpperLeftCorner.Y, LAYOUT_HEIGHT));
+        attributes.setAttribute("Width (percent)", percent(at.getWidth(), LAYOUT_WIDTH));
+        attributes.setAttribute("Height (percent)", percent(at.getHeight(), LAYOUT_HEIGHT));
+        overlay->deserializeAttributes(&attributes);
+    }
+
     scene::ISceneManager* Manager;
     CQuelt3DScene* Scene;
 };
@@ -524,9 +743,9 @@ private:
     // corner, up to 100 pixels high).
     void addGardenOverlays()
     {
-        CQuelt2DOverlayNode* help = Garden.addOverlay(
-            EDN_HELP_OVERLAY, "help", {2, 72, 68, 26, DEMO_PANEL_COLOUR, HELP_TEXT, "multiline"});
-        Garden.addOverlay(EDN_COUNTER_OVERLAY, "counter", {74, 91, 24, 7, DEMO_PANEL_COLOUR, "Clicks: 0", "center"});
+        CQuelt2DOverlayNode* help = Garden.addLines(EDN_HELP_OVERLAY, EDN_HELP_PANEL, "help", {HELP_TEXT, DONE_TEXT});
+        Garden.addCentred(EDN_COUNTER_OVERLAY, "counter", DEMO_PANEL_COLOUR, {"Clicks: 0", "Clicks: 99"},
+                          core::dimension2d<s32>(0, 0));
 
         CVQActionIf* fiveClicks = new CVQActionIf();
         fiveClicks->Terms.VariableName = DEMO_CLICKS_VARIABLE;
@@ -556,10 +775,9 @@ private:
         Gallery.attach<scene::ISceneNodeAnimator>(camera, scene::EBT_CAMERA_MODEL_VIEWER);
         Gallery.onKeyDown(camera, '1', listOf({switchTo(DEMO_GARDEN_SCENE)}));
 
-        Gallery.addOverlay(EDN_GALLERY_OVERLAY, "gallery help",
-                           {2, 83, 64, 15, DEMO_PANEL_COLOUR, GALLERY_TEXT, "multiline"});
-        CQuelt2DOverlayNode* back = Gallery.addOverlay(EDN_BACK_BUTTON, "back",
-                                                       {80, 85, 18, 10, DEMO_BUTTON_COLOUR, "Back", "center"});
+        Gallery.addLines(EDN_GALLERY_OVERLAY, EDN_GALLERY_PANEL, "gallery help", {GALLERY_TEXT});
+        CQuelt2DOverlayNode* back
+            = Gallery.addCentred(EDN_BACK_BUTTON, "back", DEMO_BUTTON_COLOUR, {"Back"}, SMALLEST_BUTTON);
         Gallery.onClick(back, listOf({switchTo(DEMO_GARDEN_SCENE)}));
     }
 

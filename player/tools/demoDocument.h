@@ -15,6 +15,9 @@
 // The gallery: a statue seen with the model-viewer camera; the key 1 or the "Back" button
 // returns to the garden.
 //
+// The texts lie along the lower edge on panels sized to them in the system font found as the
+// document is made, with a margin around them (DEMO_PANEL_MARGIN).
+//
 // The document script turns the spinner every frame and prints the keys pressed and
 // released to the log ("-debug" shows it). The caption shows the frame rate.
 #ifndef TARN_PLAYER_TOOLS_DEMO_DOCUMENT_H
@@ -57,10 +60,14 @@ enum E_DEMO_NODE_ID
     EDN_FLIGHT_PATH,
     EDN_HELP_OVERLAY,
     EDN_COUNTER_OVERLAY,
+    // The panel behind the help's lines.
+    EDN_HELP_PANEL,
     EDN_GALLERY_CAMERA = 30,
     EDN_STATUE,
     EDN_GALLERY_OVERLAY,
-    EDN_BACK_BUTTON
+    EDN_BACK_BUTTON,
+    // The panel behind the gallery's lines.
+    EDN_GALLERY_PANEL
 };
 
 // Colours a picture of the tour shows: the gallery's backdrop (the clear colour of every
@@ -68,6 +75,9 @@ enum E_DEMO_NODE_ID
 extern const tarn::video::SColor DEMO_BACKDROP_COLOUR;
 extern const tarn::video::SColor DEMO_PANEL_COLOUR;
 extern const tarn::video::SColor DEMO_BUTTON_COLOUR;
+// The pixels of panel that lie at least around every text of the demo in its smallest window,
+// 320 x 240, measured in the system font that the demo's maker finds (more in larger windows).
+extern const tarn::s32 DEMO_PANEL_MARGIN;
 
 // The embedded files of the demo (images, sounds and the windmill mesh), by stored name.
 EmbeddedFileBytes makeDemoFiles();

@@ -2,18 +2,19 @@
 # Builds the dependencies of the Windows build with the MinGW-w64 cross compiler, from
 # Debian's own source packages: libpng, libjpeg (libjpeg-turbo), GoogleTest and the sound
 # library's decoders (libogg, libvorbis and dumb), ODE for the player's physics and, for x86-64,
-# SpiderMonkey 78 (mozjs78) for the player's scripts. zlib comes ready-made from Debian's
-# libz-mingw-w64-dev.
+# SpiderMonkey 78 (mozjs78) for the player's scripts with the sine, cosine, tangent and power of
+# musl's maths library for its Math. zlib comes ready-made from Debian's libz-mingw-w64-dev.
 #
 #   scripts/windows/build-deps.sh x86_64|i686 [tests] [bench] [scripts]
 #
 # The programs need libpng, libjpeg, libogg, libvorbis, dumb and ODE; "tests" adds GoogleTest,
-# "bench" Google Benchmark and "scripts" (x86-64 only) SpiderMonkey.
+# "bench" Google Benchmark and "scripts" (x86-64 only) SpiderMonkey and musl's functions.
 # Everything is kept outside the build tree, under TARN_WINDOWS_CACHE (default
 # ~/.cache/tarn-windows): the unpacked sources, and the static libraries and headers in
 # deps/<triple>, the prefix that the toolchain's TARN_WINDOWS_DEPS names. A package is built
-# again only when its stamp is missing or the toolchain files (for SpiderMonkey also its mends
-# and its build steps) changed; delete the cache to take newer Debian sources.
+# again only when its stamp is missing or the toolchain files (for SpiderMonkey and musl's
+# functions also their build steps, for SpiderMonkey its mends) changed; delete the cache to take
+# newer Debian sources.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -37,7 +38,7 @@ for extra in "${@:2}"; do
                 echo "build-deps: SpiderMonkey is built for x86_64 only" >&2
                 exit 2
             fi
-            packages+=(mozjs78)
+            packages+=(musl mozjs78)
             ;;
         *)
             echo "usage: $0 x86_64|i686 [tests] [bench] [scripts]" >&2
@@ -78,13 +79,16 @@ stamp_of() {
     echo "$prefix/.built-$1"
 }
 
-# What a package's build depends on: the toolchain files, and for SpiderMonkey also its source
-# version, mends and build steps (the text of build_mozjs, with its configure options).
+# What a package's build depends on: the toolchain files, for SpiderMonkey also its source
+# version, mends and build steps (the text of build_mozjs, with its configure options), and for
+# musl its build steps.
 stamp_value() {
     if [ "$1" = mozjs78 ]; then
         echo "$toolchain_hash $(basename "$sources"/mozjs78/*.dsc .dsc)" \
              "$(cat "$root"/scripts/windows/patches/mozjs78/* | sha256sum | cut -c1-16)" \
              "$(declare -f build_mozjs | sha256sum | cut -c1-16)"
+    elif [ "$1" = musl ]; then
+        echo "$toolchain_hash $(declare -f build_musl_math | sha256sum | cut -c1-16)"
     else
         echo "$toolchain_hash"
     fi
@@ -188,6 +192,38 @@ build_dumb() {
     mark_built libdumb
 }
 
+# SpiderMonkey's Math takes its sine, cosine, tangent and power from the C library, where
+# MinGW-w64's sine and cosine use the processor's x87 instructions, which reduce large arguments
+# wrongly (sin(1e22), sin(Math.PI)), and its power rounds otherwise than glibc's. musl's (fdlibm's
+# algorithms, with exact argument reduction, and the power of glibc) are compiled with the flags
+# of musl's own build into one object, of which only sin, cos, tan and pow stay global, in
+# libmusl_math.a. MinGW-w64 lacks the endian.h and features.h that musl's internal headers
+# include, and PE objects have no hidden visibility, with which those headers mark musl's own
+# names.
+build_musl_math() {
+    local source build file
+    source=$(source_folder musl)
+    build=$sources/build-$triple/musl
+    rm -rf "$build"
+    mkdir -p "$build" "$prefix/lib"
+    printf '#define __LITTLE_ENDIAN 1234\n#define __BIG_ENDIAN 4321\n#define __BYTE_ORDER __LITTLE_ENDIAN\n' \
+        >"$build/endian.h"
+    : >"$build/features.h"
+    for file in sin cos tan __sin __cos __tan __rem_pio2 __rem_pio2_large pow pow_data exp_data __math_oflow \
+                __math_uflow __math_xflow __math_divzero __math_invalid; do
+        "$triple-gcc-posix" -std=c99 -ffreestanding -fexcess-precision=standard -frounding-math -O2 -Dhidden= \
+            -I"$source/src/internal" -I"$source/arch/generic" -I"$build" \
+            -c "$source/src/math/$file.c" -o "$build/$file.o"
+    done
+    "$triple-ld" -r -o "$build/musl_math.o" "$build"/*.o
+    "$triple-objcopy" --keep-global-symbol=sin --keep-global-symbol=cos --keep-global-symbol=tan \
+                      --keep-global-symbol=pow "$build/musl_math.o"
+    rm -f "$prefix/lib/libmusl_math.a"
+    "$triple-ar" rcs "$prefix/lib/libmusl_math.a" "$build/musl_math.o"
+    rm -rf "$build"
+    mark_built musl
+}
+
 # SpiderMonkey 78 from Debian's mozjs78, mended by the files of scripts/windows/patches/mozjs78
 # (each says why) and built as static libraries by clang for MinGW-w64, as its build asks: the
 # JavaScript library with the Intl API on the ICU of its source (its code and data are in the
@@ -256,6 +292,10 @@ build_package() {
     fi
     if [ "$package" = mozjs78 ]; then
         build_mozjs
+        return
+    fi
+    if [ "$package" = musl ]; then
+        build_musl_math
         return
     fi
     source=$(source_folder "$package")

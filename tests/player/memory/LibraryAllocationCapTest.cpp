@@ -237,6 +237,63 @@ TEST(LibraryAllocationCap, EveryCountedBlockFreedGivesItsRoomBack)
     }
 }
 
+// Frees on other threads of far more blocks than any queue would keep, side by side with the
+// budget's thread freeing its own and allocating again at the addresses they leave, give back
+// exactly what each block counted: the budget then counts exactly the blocks still held. Blocks
+// of a closed budget freed elsewhere give the next budget nothing, and what the library holds
+// comes back to where it was.
+TEST(LibraryAllocationCap, FreesOnAnyThreadGiveBackExactlyWhatTheirBlocksCounted)
+{
+    capTheLibrary();
+    const std::size_t bytes = 48;
+    const int blocks = 60000;
+    const std::int64_t held = libraryHeldBytes();
+    openAllocationBudget(std::size_t(1) << 40, nullptr, nullptr);
+    releaseFrom(EAE_MALLOC, allocateThrough(EAE_MALLOC, bytes, nullptr));
+    ASSERT_EQ(allocationBudgetGrowth(), 0);
+    void* first = allocateThrough(EAE_MALLOC, bytes, nullptr);
+    const std::int64_t each = allocationBudgetGrowth();
+    ASSERT_GT(each, 0);
+    const auto allocate = [&](std::vector<void*>& kept, int count) {
+        for (int i = 0; i < count; ++i)
+            kept.push_back(allocateThrough(EAE_MALLOC, bytes, nullptr));
+    };
+    const auto release = [](const std::vector<void*>& freed, std::size_t from, std::size_t step) {
+        for (std::size_t i = from; i < freed.size(); i += step)
+            releaseFrom(EAE_MALLOC, freed[i]);
+    };
+    std::vector<void*> elsewhere{first};
+    std::vector<void*> here;
+    std::vector<void*> again;
+    allocate(elsewhere, blocks - 1);
+    allocate(here, blocks);
+    std::shuffle(elsewhere.begin(), elsewhere.end(), std::mt19937(1));
+    std::thread one(release, std::cref(elsewhere), 0, 2);
+    std::thread other(release, std::cref(elsewhere), 1, 2);
+    for (void* block : here) {
+        releaseFrom(EAE_MALLOC, block);
+        again.push_back(allocateThrough(EAE_MALLOC, bytes, nullptr));
+    }
+    one.join();
+    other.join();
+    EXPECT_EQ(allocationBudgetGrowth(), blocks * each);
+    closeAllocationBudget();
+
+    openAllocationBudget(std::size_t(1) << 40, nullptr, nullptr);
+    std::thread(release, std::cref(again), 0, 1).join();
+    EXPECT_EQ(allocationBudgetGrowth(), 0) << "a closed budget's blocks give nothing";
+    std::vector<void*> last;
+    allocate(last, blocks);
+    void* moved = resize(allocateThrough(EAE_MALLOC, bytes, nullptr), 4 * bytes);
+    std::thread([&] {
+        releaseFrom(EAE_MALLOC, resize(moved, bytes));
+        release(last, 0, 1);
+    }).join();
+    EXPECT_EQ(allocationBudgetGrowth(), 0);
+    closeAllocationBudget();
+    EXPECT_EQ(libraryHeldBytes(), held);
+}
+
 // Apart from any budget, what the library holds is counted through every entry, on every thread
 // and while compiling: a block adds at least its size, and its free, or a reallocation, takes
 // exactly what it added.
@@ -344,6 +401,54 @@ TEST(LibraryAllocationCap, ACppBlockIsFreedOnEitherSideOfTheLibrary)
         EXPECT_GE(counted, bytes);
         EXPECT_EQ(memory.accountBytes(), 0);
         EXPECT_EQ(libraryHeldBytes(), held);
+    }
+}
+
+// The library's part that cannot survive a refusal is found by its functions' names in the
+// library's file: a request made within it is refused only past the budget and the part's own
+// reserve, and told, while others are refused as before. Where the part is not found, the whole
+// library is spared so: nothing in it is refused short of those bounds.
+int SparedPassedCalls = 0;
+
+TEST(SparedLibraryPart, OnlyThePartIsSparedAndEverythingWhereItIsNotFound)
+{
+    capTheLibrary();
+    const std::size_t reserve = 32 * Megabyte;
+    const auto spare = [&](const char* prefix) {
+        return spareLibraryPart(ALLOCATING_LIBRARY_FILE, prefix, 4 * Megabyte, reserve, [] { ++SparedPassedCalls; });
+    };
+    struct SCase
+    {
+        const char* Prefix;
+        bool Found;
+        // What allocates through the library: within the part or outside it.
+        void* (*Allocate)(std::size_t);
+        bool Spared;
+    };
+    // Only the build marks a part of a library linked in on Windows, and only the script library's.
+    const SCase cases[] = {
+#ifndef _WIN32
+        {"allocateInNamedPart", true, allocateInNamedPart, true},
+        {"allocateInNamedPart", true, [](std::size_t n) { return resize(nullptr, n); }, false},
+#endif
+        {"tarn_nothing_has_this_name", false, [](std::size_t n) { return resize(nullptr, n); }, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.Prefix + std::string(c.Spared ? " spared" : " not spared"));
+        EXPECT_EQ(spare(c.Prefix), c.Found);
+        SparedPassedCalls = 0;
+        openTwoMegabyteBudget();
+        std::vector<void*> kept;
+        while (void* memory = c.Allocate(Megabyte))
+            kept.push_back(memory);
+        const std::size_t bound = (c.Spared ? 10 * Megabyte + reserve : 10 * Megabyte) / Megabyte;
+        EXPECT_GE(kept.size(), bound - 1);
+        EXPECT_LE(kept.size(), bound);
+        EXPECT_TRUE(allocationBudgetPassed());
+        EXPECT_EQ(SparedPassedCalls > 0, c.Spared);
+        closeAllocationBudget();
+        for (void* memory : kept)
+            releaseFrom(EAE_MALLOC, memory);
     }
 }
 

@@ -122,6 +122,14 @@ void releaseFrom(int entry, void* memory)
     }
 }
 
+void* allocateInNamedPart(std::size_t bytes)
+{
+    char* memory = static_cast<char*>(std::malloc(bytes));
+    if (memory)
+        *memory = 0;
+    return memory;
+}
+
 void* resize(void* memory, std::size_t bytes)
 {
     return std::realloc(memory, bytes);

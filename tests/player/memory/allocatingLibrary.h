@@ -40,6 +40,10 @@ void releaseFrom(int entry, void* memory);
 // Reallocates what malloc gave; null when refused, and the block is kept.
 void* resize(void* memory, std::size_t bytes);
 
+// bytes through malloc, from a function of its own that the tests find by its name; the block's
+// first byte is written, so that malloc returns into it.
+void* allocateInNamedPart(std::size_t bytes);
+
 // What malloc_usable_size (_msize) tells of the memory.
 std::size_t usableSize(void* memory);
 

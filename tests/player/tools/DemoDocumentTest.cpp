@@ -36,10 +36,13 @@
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/nodes/systemFontInk.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
@@ -144,6 +147,16 @@ struct SScenePicture
     video::SColor Top, Bottom, Corner, Panel, Object;
 };
 
+// A text of the demo and the panel it lies on: its overlay's background, or one of its own.
+struct SDemoPanel
+{
+    s32 Text;
+    s32 Panel;
+};
+
+const SDemoPanel GARDEN_PANELS[] = {{EDN_HELP_OVERLAY, EDN_HELP_PANEL}, {EDN_COUNTER_OVERLAY, EDN_COUNTER_OVERLAY}};
+const SDemoPanel GALLERY_PANELS[] = {{EDN_GALLERY_OVERLAY, EDN_GALLERY_PANEL}, {EDN_BACK_BUTTON, EDN_BACK_BUTTON}};
+
 class DemoTour : public PublishedPlayTest
 {
 protected:
@@ -178,6 +191,34 @@ protected:
         ASSERT_NE(nullptr, player.getCurrentSceneManager()) << "the demo did not start";
         playing = &player;
         player.run();
+    }
+
+    // The demo's panels as a newcomer sees them, in frames of 100 ms that bring the timer's praise
+    // soon: the garden's as it starts and after five clicks, then the gallery's; look sees each
+    // scene's panels.
+    void tourThePanels(video::E_DRIVER_TYPE driver,
+                       const std::function<void(CPlayer&, const std::vector<SDemoPanel>&)>& look)
+    {
+        FrameMs = 100;
+        const std::vector<SDemoPanel> garden(std::begin(GARDEN_PANELS), std::end(GARDEN_PANELS));
+        const std::vector<SDemoPanel> gallery(std::begin(GALLERY_PANELS), std::end(GALLERY_PANELS));
+        std::string praise;
+        tour(SDemoDocumentOptions(), 18, [&](CPlayer& player, u32 turn) {
+            if (turn == 2)
+                look(player, garden);
+            if (turn >= 3 && turn <= 7)
+                clickOn(player, EDN_CRATE);
+            if (turn == 14) {
+                praise = overlay(player, EDN_HELP_OVERLAY)->getText().c_str();
+                look(player, garden);
+                postKey(player, SDLK_2, SDL_SCANCODE_2, true);
+            }
+            if (turn == 15)
+                postKey(player, SDLK_2, SDL_SCANCODE_2, false);
+            if (turn == 18)
+                look(player, gallery);
+        }, driver);
+        EXPECT_NE(std::string::npos, praise.find("well done")) << praise;
     }
 
     // The player's own, playing into SDL's dummy audio driver.
@@ -381,13 +422,13 @@ TEST_F(DemoTour, TheDebugConsoleLeavesThePanelsInSight)
         tour(SDemoDocumentOptions(), 16, [&](CPlayer& player, u32 turn) {
             if (turn == 12) {
                 look(player, EDN_COUNTER_OVERLAY);
-                look(player, EDN_HELP_OVERLAY);
+                look(player, EDN_HELP_PANEL);
                 postKey(player, SDLK_2, SDL_SCANCODE_2, true);
             }
             if (turn == 13)
                 postKey(player, SDLK_2, SDL_SCANCODE_2, false);
             if (turn == 16)
-                look(player, EDN_GALLERY_OVERLAY);
+                look(player, EDN_GALLERY_PANEL);
         });
         ASSERT_EQ(panels.size(), 3u);
         for (const auto& panel : panels) {
@@ -429,23 +470,24 @@ TEST_F(DemoTour, TheCounterHoldsNinetyNineClicksInTheWidestFace)
 // least half coverage (half as bright again as the panel) lie, within a pixel, where the
 // system font renders its lines alone on the overlay's lines, descenders reaching into the
 // next line as the face's do.
-void expectLinesWhole(CPlayer& player, s32 id)
+void expectLinesWhole(CPlayer& player, const SDemoPanel& shown)
 {
-    CQuelt2DOverlayNode* node = overlay(player, id);
+    CQuelt2DOverlayNode* node = overlay(player, shown.Text);
     SFontDescriptor face;
     ASSERT_TRUE(parseFontDescriptor(node->getFontDescriptor().c_str(), face));
-    const core::rect<s32> panel = node->getScreenRectangle(false);
+    const core::rect<s32> area = node->getScreenRectangle(false);
+    const core::rect<s32> panel = overlay(player, shown.Panel)->getScreenRectangle(false);
     const bool multiline = node->getAlignment() == EOTA_MULTILINE;
     core::array<core::stringw> single;
     single.push_back(core::stringw(node->getText().c_str()));
     const core::array<core::stringw>& lines = multiline ? node->getLines() : single;
     fonttest::SInk expected;
-    s32 lineTop = panel.UpperLeftCorner.Y;
+    s32 lineTop = area.UpperLeftCorner.Y;
     for (u32 i = 0; i < lines.size(); ++i) {
         const core::dimension2d<s32> size = node->getFont()->getDimension(lines[i].c_str());
-        const core::position2d<s32> pen = multiline ? core::position2d<s32>(panel.UpperLeftCorner.X, lineTop)
-                                                    : panel.UpperLeftCorner
-                + core::position2d<s32>((panel.getWidth() - size.Width) >> 1, (panel.getHeight() - size.Height) >> 1);
+        const core::position2d<s32> pen = multiline ? core::position2d<s32>(area.UpperLeftCorner.X, lineTop)
+                                                    : area.UpperLeftCorner
+                + core::position2d<s32>((area.getWidth() - size.Width) >> 1, (area.getHeight() - size.Height) >> 1);
         lineTop += size.Height;
         const fonttest::SInk line = fonttest::renderedAlone(face, lines[i].c_str()).movedBy(pen.X, pen.Y);
         EXPECT_TRUE(panel.isPointInside({line.Left, line.Top}) && panel.isPointInside({line.Right, line.Bottom}))
@@ -472,42 +514,126 @@ void expectLinesWhole(CPlayer& player, s32 id)
                                                  << ", not " << expected;
 }
 
+// The panel keeps its colour for DEMO_PANEL_MARGIN pixels inside its edges and shows the text
+// within, every line of it, none broken or left out; it leaves the scene's other panels free.
+void expectMarginAround(CPlayer& player, const SDemoPanel& shown, const std::vector<SDemoPanel>& scene)
+{
+    CQuelt2DOverlayNode* text = overlay(player, shown.Text);
+    CQuelt2DOverlayNode* panel = overlay(player, shown.Panel);
+    const core::rect<s32> area = panel->getScreenRectangle(true);
+    video::IImage* shot = player.getDevice()->getVideoDriver()->createScreenShot();
+    u32 inside = 0;
+    std::string stray;
+    for (s32 y = area.UpperLeftCorner.Y; y < area.LowerRightCorner.Y; ++y) {
+        for (s32 x = area.UpperLeftCorner.X; x < area.LowerRightCorner.X; ++x) {
+            if (pixelAt(*shot, {x, y}) == panel->getBackgroundColor())
+                continue;
+            const s32 fromSide = std::min(x - area.UpperLeftCorner.X, area.LowerRightCorner.X - 1 - x);
+            const s32 fromTopOrBottom = std::min(y - area.UpperLeftCorner.Y, area.LowerRightCorner.Y - 1 - y);
+            const bool inMargin = std::min(fromSide, fromTopOrBottom) < DEMO_PANEL_MARGIN;
+            if (!inMargin)
+                ++inside;
+            else if (stray.empty())
+                stray = std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+    shot->drop();
+    const std::string said = text->getText().c_str();
+    EXPECT_EQ("", stray) << "\"" << said << "\" reaches into the margin of " << area.getWidth() << " x "
+                         << area.getHeight() << " at " << area.UpperLeftCorner.X << ", " << area.UpperLeftCorner.Y;
+    EXPECT_GT(inside, 0u) << said;
+    if (text->getAlignment() == EOTA_MULTILINE) {
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n') + 1, static_cast<s64>(text->getLines().size())) << said;
+    }
+    for (const SDemoPanel& other : scene) {
+        core::rect<s32> shared = overlay(player, other.Panel)->getScreenRectangle(true);
+        shared.clipAgainst(area);
+        EXPECT_TRUE(other.Panel == shown.Panel || shared.getWidth() == 0 || shared.getHeight() == 0)
+            << "panels " << shown.Panel << " and " << other.Panel;
+    }
+}
+
 // The demo's texts at 320 x 240, 640 x 480 and 800 x 600, on the software renderers and on
-// OpenGL (the Direct3D drivers fall back to it here): the help as it starts and after five
-// clicks, the counter, the gallery's text and the Back button. Frames of 100 ms bring the
-// timer's praise soon.
+// OpenGL (the Direct3D drivers fall back to it here).
 TEST_F(DemoTour, TextsStandWholeInTheirPanelsAtEverySize)
 {
-    FrameMs = 100;
     for (const core::dimension2d<s32> size : {core::dimension2d<s32>(320, 240), core::dimension2d<s32>(640, 480),
                                               core::dimension2d<s32>(800, 600)}) {
         WindowSize = size;
         for (video::E_DRIVER_TYPE driver : {video::DRIVER_SOFTWARE, video::DRIVER_CINDER, video::DRIVER_OPENGL}) {
             SCOPED_TRACE("driver " + std::to_string(driver) + " at " + std::to_string(size.Width));
-            std::string praise;
-            tour(SDemoDocumentOptions(), 18, [&](CPlayer& player, u32 turn) {
-                if (turn == 2) {
-                    expectLinesWhole(player, EDN_HELP_OVERLAY);
-                    expectLinesWhole(player, EDN_COUNTER_OVERLAY);
-                }
-                if (turn >= 3 && turn <= 7)
-                    clickOn(player, EDN_CRATE);
-                if (turn == 14) {
-                    praise = overlay(player, EDN_HELP_OVERLAY)->getText().c_str();
-                    expectLinesWhole(player, EDN_HELP_OVERLAY);
-                    expectLinesWhole(player, EDN_COUNTER_OVERLAY);
-                    postKey(player, SDLK_2, SDL_SCANCODE_2, true);
-                }
-                if (turn == 15)
-                    postKey(player, SDLK_2, SDL_SCANCODE_2, false);
-                if (turn == 18) {
-                    expectLinesWhole(player, EDN_GALLERY_OVERLAY);
-                    expectLinesWhole(player, EDN_BACK_BUTTON);
-                }
-            }, driver);
-            EXPECT_NE(std::string::npos, praise.find("well done")) << praise;
+            tourThePanels(driver, [](CPlayer& player, const std::vector<SDemoPanel>& panels) {
+                for (const SDemoPanel& panel : panels)
+                    expectLinesWhole(player, panel);
+            });
         }
     }
+}
+
+// The panels are sized to their texts in the face that fontconfig gives (so that they keep the
+// margin in another face too, see below), in the smallest window, where it is narrowest, and in
+// one of another shape.
+TEST_F(DemoTour, ThePanelsKeepAMarginAroundTheirTexts)
+{
+    for (const core::dimension2d<s32> size : {core::dimension2d<s32>(320, 240), core::dimension2d<s32>(700, 300)}) {
+        WindowSize = size;
+        SCOPED_TRACE("at " + std::to_string(size.Width) + " x " + std::to_string(size.Height));
+        tourThePanels(video::DRIVER_OPENGL, [](CPlayer& player, const std::vector<SDemoPanel>& panels) {
+            for (const SDemoPanel& panel : panels)
+                expectMarginAround(player, panel, panels);
+        });
+    }
+}
+
+// The family of the face that fontconfig gives for the family asked for under the
+// configuration file; empty when it gives none.
+std::string familyUnder(const std::string& configuration, const c8* family)
+{
+    FcConfig* config = FcConfigCreate();
+    std::string given;
+    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(configuration.c_str()), FcTrue)
+        && FcConfigBuildFonts(config)) {
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config, pattern, &result);
+        FcChar8* name = nullptr;
+        if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch)
+            given = reinterpret_cast<const c8*>(name);
+        if (match)
+            FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    return given;
+}
+
+// The panels' margin again, in a process of this program whose fontconfig has the URW faces
+// stand in for the common ones (Nimbus Sans for Arial, whose capitals reach the top of its
+// line), as it does on a machine that has them.
+TEST_F(DemoTour, ThePanelsKeepTheirMarginInTheURWFaces)
+{
+    const std::string configuration = std::string(TARN_TEST_DATA_FOLDER) + "/fontconfig/urw.conf";
+    ASSERT_EQ("Nimbus Sans", familyUnder(configuration, "Arial"))
+        << "the URW fonts are missing: scripts/install-deps.sh installs them (fonts-urw-base35)";
+    std::vector<char> self(4096);
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size() - 1);
+    ASSERT_GT(length, 0);
+    const int output = ::open(Folder.file("output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(output, 0);
+    const pid_t child = spawnHeadless(
+        std::string(self.data(), static_cast<size_t>(length)),
+        {"--gtest_filter=DemoTour.ThePanelsKeepAMarginAroundTheirTexts"},
+        Folder.file("errors.txt"), {"FONTCONFIG_FILE=" + configuration}, nullptr, output);
+    ::close(output);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    const std::string said = Folder.read("output.txt");
+    const bool passed = said.find("[  PASSED  ] 1 test.") != std::string::npos;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && passed)
+        << "status " << status << "\n" << said << Folder.read("errors.txt");
 }
 
 std::vector<std::string> linesOf(gui::IGUIListBox* console)

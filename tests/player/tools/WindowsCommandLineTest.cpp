@@ -5,7 +5,7 @@
 // error while it runs; with "-debug" its output shows a frame handler's stops as on Linux. Its
 // script's guards hold as on Linux: a window closed while a handler loops, while a command runs
 // or while a native writes into a pipe that nobody reads ends the player, and a command runs
-// without a window, its output on the player's, while the frames go on.
+// without a window, its output on the player's, and the frames go on once it has ended.
 #include "engine/core/tarnWindows.h"
 
 #include "engine/core/tarnString.h"
@@ -735,7 +735,8 @@ TEST(RunvaleScripts, AWindowClosedWhileTheScriptHoldsThePlayerEndsIt)
 }
 
 // A frame handler's command runs without a window of its own, so the player's window keeps the
-// focus and its frames go on; what the command writes reaches the player's standard output.
+// focus, and its frames go on once it has ended; what the command writes reaches the player's
+// standard output.
 TEST(RunvaleScripts, ACommandsOutputReachesThePlayersAndTheFramesGoOn)
 {
     TempFolder scratch;

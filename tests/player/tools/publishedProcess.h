@@ -3,6 +3,7 @@
 #ifndef TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PROCESS_H
 #define TARN_TESTS_PLAYER_TOOLS_PUBLISHED_PROCESS_H
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -43,16 +44,22 @@ inline std::vector<char*> pointersTo(std::vector<std::string>& strings)
 }
 
 // Starts the program headless with the arguments and the extra environment variables
-// ("NAME=value"), its standard output discarded (or into the descriptor given) and its
-// standard error into the file, holding back the signals given as it starts; the requests to
-// end and a pipe without reader have their default handling, as from a terminal, whatever this
-// process ignores. -1 when it does not start.
+// ("NAME=value", in place of this process's of the same names), its standard output discarded
+// (or into the descriptor given) and its standard error into the file, holding back the
+// signals given as it starts; the requests to end and a pipe without reader have their default
+// handling, as from a terminal, whatever this process ignores. -1 when it does not start.
 inline pid_t spawnHeadless(const std::string& program, std::vector<std::string> arguments,
                            const std::string& errorsPath, const std::vector<std::string>& extraEnvironment = {},
                            const sigset_t* heldBack = nullptr, int output = -1)
 {
     std::vector<std::string> settings = headlessEnvironment();
-    settings.insert(settings.end(), extraEnvironment.begin(), extraEnvironment.end());
+    for (const std::string& extra : extraEnvironment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        settings.erase(std::remove_if(settings.begin(), settings.end(),
+                                      [&name](const std::string& setting) { return setting.rfind(name, 0) == 0; }),
+                       settings.end());
+        settings.push_back(extra);
+    }
     std::vector<char*> environment = pointersTo(settings);
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv = pointersTo(arguments);
