@@ -1,11 +1,12 @@
 // The registry as one file per user: $XDG_CONFIG_HOME/tarnwick/registry (or
-// ~/.config/tarnwick/registry). A write replaces the file atomically through a temporary
-// file in the same folder, copying the records that stay; it never replaces a file it cannot
-// read whole, nor makes the file larger than 64 MiB. Writers take turns through a lock on
-// "registry.lock" beside it, held from the read to the rename, so that no process loses
-// another's values; the kernel lets go of the lock of a writer that dies, and a writer waits
-// for it a bounded time only, as its holder may be stopped or hang on a network folder. Reads
-// need no lock: the file is only ever replaced whole.
+// ~/.config/tarnwick/registry). A write makes the folders below XDG_CONFIG_HOME's parent or the
+// home folder, and is refused where that folder does not exist. It replaces the file
+// atomically through a temporary file in the same folder, copying the records that stay; it
+// never replaces a file it cannot read whole, nor makes the file larger than 64 MiB. Writers
+// take turns through a lock on "registry.lock" beside it, held from the read to the rename, so
+// that no process loses another's values; the kernel lets go of the lock of a writer that dies,
+// and a writer waits for it a bounded time only, as its holder may be stopped or hang on a
+// network folder. Reads need no lock: the file is only ever replaced whole.
 #include "player/document/registry.h"
 
 #include <algorithm>
@@ -62,26 +63,44 @@ bool failWithError(SRegistryFailure& failure, const std::string& file)
     return failWith(failure, file + ": " + std::strerror(errno));
 }
 
-bool getRegistryFolder(std::string& folder)
+// The registry's folder, and the folder it lies in that must exist already: XDG_CONFIG_HOME's
+// parent, or the home folder.
+struct SRegistryFolder
+{
+    std::string Path;
+    std::string Existing;
+    // What the folder that must exist is, in words.
+    const char* ExistingRole;
+};
+
+bool getRegistryFolder(SRegistryFolder& folder)
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') {
-        folder = config;
+        const std::string base = std::string(config).substr(0, std::string(config).find_last_not_of('/') + 1);
+        const std::size_t slash = base.find_last_of('/');
+        folder = {base, slash == std::string::npos || slash == 0 ? "/" : base.substr(0, slash),
+                  "the parent folder of XDG_CONFIG_HOME"};
     } else {
         const char* home = std::getenv("HOME");
         if (!home || home[0] != '/')
             return false;
-        folder = std::string(home) + "/.config";
+        folder = {std::string(home) + "/.config", home, "the home folder"};
     }
-    folder += "/tarnwick";
+    folder.Path += "/tarnwick";
     return true;
 }
 
-// Creates the folder and its parents; true when it exists afterwards.
-bool makeFolders(const std::string& folder, SRegistryFailure& failure)
+// Creates the folder and those between it and the folder that must exist, never that one nor
+// its parents (a home that does not exist stays so); true when it exists afterwards.
+bool makeFolders(const SRegistryFolder& folder, SRegistryFailure& failure)
 {
-    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
+    struct stat existing;
+    if (stat(folder.Existing.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode))
+        return failWith(failure, std::string(folder.ExistingRole) + " " + folder.Existing + " does not exist");
+    for (std::size_t slash = folder.Path.find('/', folder.Existing.size() + 1);;
+         slash = folder.Path.find('/', slash + 1)) {
+        const std::string part = folder.Path.substr(0, slash);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return failWithError(failure, part);
         if (slash == std::string::npos)
@@ -341,11 +360,12 @@ private:
 // one write, which copies the values that stay as they are.
 bool changeValues(const std::vector<SRegistryValue>& changes, SRegistryFailure& failure)
 {
-    std::string folder;
-    if (!getRegistryFolder(folder))
+    SRegistryFolder place;
+    if (!getRegistryFolder(place))
         return failWith(failure, "neither XDG_CONFIG_HOME nor HOME names a folder");
-    if (!makeFolders(folder, failure))
+    if (!makeFolders(place, failure))
         return false;
+    const std::string& folder = place.Path;
     const CRegistryLock lock(folder, failure);
     if (!lock.isHeld())
         return false;
@@ -364,10 +384,10 @@ bool changeValues(const std::vector<SRegistryValue>& changes, SRegistryFailure& 
 
 bool queryRegistryValue(const c8* subKey, const c8* valueName, void* buffer, u32 bufferSize, u32& bytesRead)
 {
-    std::string folder;
+    SRegistryFolder folder;
     if (!subKey || !valueName || !getRegistryFolder(folder))
         return false;
-    CRegistryFileBytes file(folder + "/registry");
+    CRegistryFileBytes file(folder.Path + "/registry");
     std::vector<SRegistryRecord> records;
     SRegistryFailure unread;
     readRecords(file, records, unread);
@@ -400,8 +420,8 @@ bool writeRegistryStrings(const c8* subKey, const std::vector<SRegistryString>& 
 
 std::string getRegistryLocation(const c8*)
 {
-    std::string folder;
-    return getRegistryFolder(folder) ? folder + "/registry" : "the registry";
+    SRegistryFolder folder;
+    return getRegistryFolder(folder) ? folder.Path + "/registry" : "the registry";
 }
 
 void interruptRegistryWaits()

@@ -74,6 +74,10 @@ const c8 NO_DEVICE_FAILURE[] = "The player could not open its window with any vi
 const c8 NO_DISPLAY[] = "No display";
 const c8 OWN_PROGRAM_FAILURE[] = "The player cannot read its own program file, which holds its document: ";
 const c8 NULL_DRIVER_NOTE[] = "The null driver (0) draws nothing: this program shows no window.";
+// A published program cut short has lost its settings record, which names its document.
+const c8 NO_DOCUMENT_NOTE[] = "This program holds no document (or its end was cut short), so its window stays "
+                              "empty: publish a document into a copy of runvale" TARN_PROGRAM_SUFFIX
+                              " with runvale_publish (runvale_publish --help lists its options).";
 
 // The engine logs through the logger published when it is made (see wavrelLog.h): the player's
 // own, which filters repeated lines, unless another engine published one before.
@@ -193,6 +197,8 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
     createDocumentAndServices(factories.CreationTable);
     if (!loadEmbeddedDocument())
         return;
+    if (!hasEmbeddedDocument())
+        tellUser(NO_DOCUMENT_NOTE);
     connectServices();
     if (debug) {
         createDebugConsole();

@@ -10,6 +10,7 @@ namespace {
 
 const char SCRIPT_OPTION[] = "-script:";
 const std::size_t SCRIPT_OPTION_LENGTH = sizeof(SCRIPT_OPTION) - 1;
+const char VERSION_OPTION[] = "--version";
 
 const char USAGE_LINE[] = "usage: runvale [-debug] [-windowed] [-script:FILE]\n";
 const char USAGE_LINE_WITHOUT_SCRIPTS[] = "usage: runvale [-debug] [-windowed]\n";
@@ -24,7 +25,8 @@ const char OTHER_OPTIONS_TEXT[] =
     "  -windowed      a window even where the program was published for full screen\n";
 
 const char REST_OF_USAGE[] =
-    "Other arguments are ignored.\n"
+    "  --version      prints the version\n"
+    "Other arguments are ignored, each with a warning.\n"
     "\n"
     "runvale plays the scene document published into its own program file. A published\n"
     "program is a copy of runvale with a document and a settings record (window size, driver,\n"
@@ -90,9 +92,17 @@ bool namesDocument(const char* argument)
     return true;
 }
 
+// The first document named among the ignored arguments is the given one.
+void ignore(const char* argument, SPlayerCommandLine& options)
+{
+    options.Ignored.push_back(argument);
+    if (options.GivenDocument.empty() && namesDocument(argument))
+        options.GivenDocument = argument;
+}
+
 } // namespace
 
-const std::vector<std::string> HELP_OPTION_NAMES = {"--help", "-h"};
+const std::vector<std::string> HELP_OPTION_NAMES = {"--help", "-h", VERSION_OPTION};
 
 const std::vector<std::string> PLAYER_OPTION_NAMES = {"-debug", "-windowed", SCRIPT_OPTION};
 
@@ -100,6 +110,11 @@ bool asksForHelp(const char* argument)
 {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0
         || std::strcmp(argument, "/?") == 0;
+}
+
+bool asksForVersion(const char* argument)
+{
+    return std::strcmp(argument, VERSION_OPTION) == 0;
 }
 
 std::string spellSlashOption(const std::string& argument, const std::vector<std::string>& optionNames,
@@ -134,10 +149,12 @@ SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv)
             options.Windowed = true;
         else if (asksForHelp(argument))
             options.Help = true;
+        else if (asksForVersion(argument))
+            options.Version = true;
         else if (std::strncmp(argument, SCRIPT_OPTION, SCRIPT_OPTION_LENGTH) == 0)
             options.ScriptPath = argument + SCRIPT_OPTION_LENGTH;
-        else if (options.GivenDocument.empty() && namesDocument(argument))
-            options.GivenDocument = argument;
+        else
+            ignore(argument, options);
     }
     return options;
 }
@@ -149,6 +166,11 @@ std::string describeGivenDocument(const std::string& path)
         + path + " first, for example\n  runvale_publish runvale" TARN_PROGRAM_SUFFIX " my-demo" TARN_PROGRAM_SUFFIX
           " --document "
         + path + "\nthen run my-demo" TARN_PROGRAM_SUFFIX ".\n";
+}
+
+std::string describeIgnoredArgument(const std::string& argument)
+{
+    return "Warning: runvale ignores the argument " + argument + " (runvale --help lists its options).";
 }
 
 std::string makePlayerUsage(bool runsScripts)

@@ -1,6 +1,7 @@
 // The player's command line: "-debug", "-windowed" and "-script:" directly followed by the
-// path of a script file; "--help", "-h" and "/?" ask for the usage. Comparisons are exact (a
-// capital letter makes another argument); every other argument is ignored. On Windows the
+// path of a script file; "--help", "-h" and "/?" ask for the usage, "--version" for the
+// version. Comparisons are exact (a capital letter makes another argument); every other
+// argument is ignored, and named as such. On Windows the
 // player and the tools also take their options with "/" for the dashes ("/debug",
 // "/width"), as Windows programs do (see spellSlashOption).
 #ifndef TARN_PLAYER_SHELL_S_PLAYER_COMMAND_LINE_H
@@ -15,11 +16,15 @@ struct SPlayerCommandLine
     bool Windowed = false;
     // The program prints its usage and ends instead of playing.
     bool Help = false;
+    // The program prints its version and ends instead of playing (help comes first).
+    bool Version = false;
     // Empty when no script file was given, also for a bare "-script:"; the last one wins.
     std::string ScriptPath;
     // The first argument that names a document (its name ends with ".qelt", in any case),
     // which the player does not play: it plays the document published into it.
     std::string GivenDocument;
+    // The arguments that are none of the above, in their order: the documents named among them.
+    std::vector<std::string> Ignored;
 
     // Null without a script path, as the player takes it.
     const char* getScriptPath() const { return ScriptPath.empty() ? nullptr : ScriptPath.c_str(); }
@@ -28,7 +33,12 @@ struct SPlayerCommandLine
 // "--help", "-h" or "/?": the player and the tools answer each with their usage.
 bool asksForHelp(const char* argument);
 
-// The help options other than "/?" and the player's options, as spellSlashOption takes them.
+// "--version": the player and the tools answer it with their version (see
+// tarn::player::printVersion).
+bool asksForVersion(const char* argument);
+
+// The help options other than "/?", the version option and the player's options, as
+// spellSlashOption takes them.
 extern const std::vector<std::string> HELP_OPTION_NAMES;
 extern const std::vector<std::string> PLAYER_OPTION_NAMES;
 
@@ -48,6 +58,9 @@ bool startsOption(const char* argument, bool slashStartsOptions);
 // What a player without a document of its own says when given the document path: that a
 // document is published first, and how.
 std::string describeGivenDocument(const std::string& path);
+
+// The warning line of an argument that the player ignores.
+std::string describeIgnoredArgument(const std::string& argument);
 
 // Reads the arguments behind the program name (argv[0] is skipped).
 SPlayerCommandLine parsePlayerCommandLine(int argc, const char* const* argv);

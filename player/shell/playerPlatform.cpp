@@ -35,6 +35,7 @@ CCommandLine::CCommandLine(std::vector<std::string> arguments, const std::vector
     for (std::size_t i = 1; i < Texts.size(); ++i) {
         Texts[i] = spellSlashOption(Texts[i], names, slashStartsOptions);
         Help = Help || ::asksForHelp(Texts[i].c_str());
+        Version = Version || ::asksForVersion(Texts[i].c_str());
         // Its value is taken as written.
         if (std::find(valueOptionNames.begin(), valueOptionNames.end(), Texts[i]) != valueOptionNames.end())
             ++i;
@@ -52,6 +53,16 @@ bool writeStandardOutput(const std::string& text, const char* programName)
     std::fprintf(stderr, "%s: cannot write to the standard output: %s\n", programName,
                  reason ? std::strerror(reason) : "write error");
     return false;
+}
+
+std::string describeVersion(const char* programName)
+{
+    return std::string(programName) + " " TARN_VERSION "\n";
+}
+
+int printVersion(const char* programName)
+{
+    return writeStandardOutput(describeVersion(programName), programName) ? 0 : 1;
 }
 
 bool openOwnProgram(SOwnProgram& program, std::string& failure)

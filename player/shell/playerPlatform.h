@@ -49,6 +49,14 @@ void setOwnExecutablePathSource(ExecutablePathSource source);
 // the reason on the standard error, when it could not be written (a full disk, say).
 bool writeStandardOutput(const std::string& text, const char* programName);
 
+// "runvale 1.5\n": the program's name and the version of the tree it was built from, which the
+// player and the tools answer "--version" with.
+std::string describeVersion(const char* programName);
+
+// Writes describeVersion's line to the standard output; the exit code: 0, or 1 when it could
+// not be written (see writeStandardOutput).
+int printVersion(const char* programName);
+
 // The program's arguments as getCommandLineArguments gives them, with pointers to them as
 // argv has them: runvale and the tools read their command line here. Where "/" starts an
 // option, an argument in an option's place that names one of the program's options (or a
@@ -71,11 +79,14 @@ public:
     const char* const* arguments() const { return Pointers.data(); }
     // Whether an argument in an option's place asks for help (see asksForHelp).
     bool asksForHelp() const { return Help; }
+    // Whether an argument in an option's place asks for the version (see asksForVersion).
+    bool asksForVersion() const { return Version; }
 
 private:
     std::vector<std::string> Texts;
     std::vector<const char*> Pointers;
     bool Help = false;
+    bool Version = false;
 };
 
 namespace platform {
@@ -114,9 +125,9 @@ void showStartFailure(const std::string& title, const std::string& reason);
 // where the standard error says it.
 void showDocumentDamage(const std::string& title, const std::string& damage);
 
-// Shows the usage where its user sees it: on the standard output where it leads to a
-// console, a file or a pipe; on Windows, where the program has none, in a message box, which
-// wraps the text itself (see unwrapUsageForBox). False when it could not be written.
+// Shows the usage or the version where its user sees it: on the standard output where it leads
+// to a console, a file or a pipe; on Windows, where the program has none, in a message box,
+// which wraps the text itself (see unwrapUsageForBox). False when it could not be written.
 bool showUsage(const char* usage);
 
 // From now on a request to end the process (SIGTERM, SIGINT, SIGHUP; a SIGHUP that the

@@ -3,8 +3,9 @@
 // the end takes longer than its grace); when the player cannot run it says why on the standard
 // error (on Windows also in a message box) and returns 1. The damage of a document that plays
 // all the same is shown on Windows in a message box too, before it plays. Asked for help, it
-// shows its usage and returns 0. Given a document on its command line while it holds none, it
-// says that a document is published first, and how, and returns 1.
+// shows its usage and returns 0, asked for its version the same. Given a document on its
+// command line while it holds none, it says that a document is published first, and how, and
+// returns 1. Every other argument that it ignores is named in a warning, and it plays.
 #include "player/document/registry.h"
 #include "player/memory/heapReturn.h"
 #include "player/script/createScriptEngine.h"
@@ -72,14 +73,20 @@ int main(int argc, char** argv)
     tarn::setBlockedScriptRunHandler(endBlockedPlayer);
     const tarn::player::CCommandLine commandLine(argc, argv, PLAYER_OPTION_NAMES);
     const SPlayerCommandLine options = parsePlayerCommandLine(commandLine.count(), commandLine.arguments());
-    if (options.Help)
-        return tarn::player::platform::showUsage(getPlayerUsage().c_str()) ? 0 : 1;
+    if (options.Help || options.Version) {
+        const std::string text = options.Help ? getPlayerUsage() : tarn::player::describeVersion("runvale");
+        return tarn::player::platform::showUsage(text.c_str()) ? 0 : 1;
+    }
     std::string failure;
     std::string title = "runvale";
-    if (!options.GivenDocument.empty() && !CPlayer::ownProgramHoldsDocument())
+    if (!options.GivenDocument.empty() && !CPlayer::ownProgramHoldsDocument()) {
         failure = describeGivenDocument(options.GivenDocument);
-    else if (runPlayer(options, failure, title))
-        return 0;
+    } else {
+        for (const std::string& argument : options.Ignored)
+            std::fprintf(stderr, "%s\n", describeIgnoredArgument(argument).c_str());
+        if (runPlayer(options, failure, title))
+            return 0;
+    }
     std::fputs(failure.c_str(), stderr);
     tarn::player::platform::showStartFailure(title, failure);
     return 1;

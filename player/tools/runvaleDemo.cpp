@@ -80,6 +80,8 @@ int main(int count, char** given)
     const tarn::player::CCommandLine commandLine(count, given, {}, {SCRIPT_OPTION});
     if (commandLine.asksForHelp())
         return tarn::player::writeStandardOutput(USAGE, "runvale_demo") ? 0 : 1;
+    if (commandLine.asksForVersion())
+        return tarn::player::printVersion("runvale_demo");
     SDemoArguments arguments;
     const std::string refusal = readArguments(commandLine.count(), commandLine.arguments(), arguments);
     if (!refusal.empty()) {

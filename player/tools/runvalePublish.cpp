@@ -387,6 +387,8 @@ int main(int count, char** given)
     const char* const* argv = commandLine.arguments();
     if (commandLine.asksForHelp())
         return tarn::player::writeStandardOutput(usage(), "runvale_publish") ? 0 : 1;
+    if (commandLine.asksForVersion())
+        return tarn::player::printVersion("runvale_publish");
     SPlayerSettingsTrailer settings = makeDefaultPublishSettings();
     SDocumentSource source;
     const std::string missing = missingFileArguments(argc, argv);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <array>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -195,14 +196,24 @@ TEST_F(GameSmoke, aRefusedPictureIsLeftOut)
 
 // Without a sound card, ALSA's lines about the missing card are not shown; with one (or a
 // sound server) the sound opens.
-// Each help word prints the usage and ends with 0 instead of starting the game, which without
-// a display would end with 1.
-TEST(GameProgram, aHelpWordPrintsTheUsageInsteadOfStartingTheGame)
+// Each help word prints the usage, and "--version" the version line, and ends with 0 instead of
+// starting the game, which without a display would end with 1.
+TEST(GameProgram, aHelpWordOrTheVersionOptionPrintsInsteadOfStartingTheGame)
 {
-    for (const char* word : {"--help", "-h", "/?"})
+    const std::regex usage("usage: game\n[\\s\\S]*");
+    const std::regex version("game [0-9]+(\\.[0-9]+)*\n");
+    const struct
+    {
+        const char* arguments;
+        const std::regex& printed;
+    } cases[] = {
+        {"--help", usage}, {"-h", usage}, {"/?", usage}, {"--version --help", usage}, {"--version", version},
+        {"-x --version", version},
+    };
+    for (const auto& c : cases)
     {
         const std::string command = std::string("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY '")
-            + GAME_PROGRAM + "' '" + word + "' 2>&1";
+            + GAME_PROGRAM + "' " + c.arguments + " 2>&1";
         FILE* output = popen(command.c_str(), "r");
         ASSERT_NE(output, nullptr);
         std::string printed;
@@ -210,8 +221,8 @@ TEST(GameProgram, aHelpWordPrintsTheUsageInsteadOfStartingTheGame)
         for (std::size_t read; (read = std::fread(buffer, 1, sizeof(buffer), output)) > 0;)
             printed.append(buffer, read);
         const int status = pclose(output);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << word << ": " << printed;
-        EXPECT_EQ(printed.find("usage: game\n"), 0u) << word << ": " << printed;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.arguments << ": " << printed;
+        EXPECT_TRUE(std::regex_match(printed, c.printed)) << c.arguments << ": " << printed;
     }
 }
 

@@ -364,6 +364,45 @@ TEST_F(RegistryTest, ARefusedWriteNamesItsCause)
         EXPECT_FALSE(failure.LockTaken);
     }
 }
+
+// A write makes the registry's folders below the home folder, or XDG_CONFIG_HOME itself and
+// below, never a home that does not exist (a system user's /nonexistent) or XDG_CONFIG_HOME's
+// parents: it is refused, saying why.
+TEST_F(RegistryTest, AWriteMakesNoFolderOutsideAnExistingHomeOrConfigFolder)
+{
+    const std::string home = Folder.file("home");
+    const std::string missing = Folder.file("missing");
+    const struct
+    {
+        std::string Home;
+        // Unset when empty.
+        std::string Config;
+        // Empty when the write is made, into the registry file given.
+        std::string Reason;
+        std::string Registry;
+    } cases[] = {
+        {"/nonexistent/home", "", "the home folder /nonexistent/home does not exist", ""},
+        {"/nonexistent/home", "relative/config", "the home folder /nonexistent/home does not exist", ""},
+        {"/nonexistent/home", missing + "/config", "the parent folder of XDG_CONFIG_HOME " + missing + " does not exist",
+         ""},
+        {Folder.write("file", "not a folder"), "", "the home folder " + Folder.file("file") + " does not exist", ""},
+        {home, "", "", home + "/.config/tarnwick/registry"},
+        {"/nonexistent/home", Folder.file("config") + "//", "", Folder.file("config/tarnwick/registry")},
+    };
+    const bool nonexistentExisted = std::filesystem::exists("/nonexistent");
+    std::filesystem::create_directory(home);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Home + " " + c.Config);
+        const ScopedEnvironment setHome("HOME", c.Home);
+        const ScopedEnvironment setConfig("XDG_CONFIG_HOME", c.Config.empty() ? nullptr : c.Config.c_str());
+        SRegistryFailure failure;
+        EXPECT_EQ(c.Reason.empty(), writeRegistryStrings(KEY, {{"Score", "1"}}, failure));
+        EXPECT_EQ(c.Reason, failure.Reason);
+        EXPECT_TRUE(c.Registry.empty() || std::filesystem::is_regular_file(c.Registry)) << c.Registry;
+    }
+    EXPECT_EQ(nonexistentExisted, std::filesystem::exists("/nonexistent"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
 #endif
 
 // Each process reads, changes and replaces the registry in turn: two processes storing at once

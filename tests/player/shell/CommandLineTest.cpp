@@ -20,19 +20,50 @@ TEST(CommandLineTest, Options)
         bool windowed;
         const char* script;
         bool help;
+        bool version;
+        std::vector<std::string> ignored;
     } cases[] = {
-        {"nothing", {}, false, false, nullptr, false},
-        {"all three", {"-debug", "-windowed", "-script:dir/a b.js"}, true, true, "dir/a b.js", false},
-        {"capitals are other arguments", {"-Debug", "-WINDOWED", "-Script:x.js"}, false, false, nullptr, false},
-        {"the last script wins", {"-script:one.js", "-script:two.js"}, false, false, "two.js", false},
-        {"a bare script option means none", {"-script:one.js", "-script:"}, false, false, nullptr, false},
-        {"unknown and program-like arguments are ignored", {"runvale", "-debugx", "script:x"}, false, false, nullptr,
-         false},
-        {"--help", {"-debug", "--help"}, true, false, nullptr, true},
-        {"-h", {"-h"}, false, false, nullptr, true},
-        {"/?", {"/?", "-windowed"}, false, true, nullptr, true},
-        {"other spellings of help are ignored", {"-help", "--HELP", "-H", "/h", "?", "--help=1"}, false, false, nullptr,
-         false},
+        {"nothing", {}, false, false, nullptr, false, false, {}},
+        {"all three", {"-debug", "-windowed", "-script:dir/a b.js"}, true, true, "dir/a b.js", false, false, {}},
+        {"capitals are other arguments",
+         {"-Debug", "-WINDOWED", "-Script:x.js"},
+         false,
+         false,
+         nullptr,
+         false,
+         false,
+         {"-Debug", "-WINDOWED", "-Script:x.js"}},
+        {"the last script wins", {"-script:one.js", "-script:two.js"}, false, false, "two.js", false, false, {}},
+        {"a bare script option means none", {"-script:one.js", "-script:"}, false, false, nullptr, false, false, {}},
+        {"unknown and program-like arguments are ignored",
+         {"runvale", "-debugx", "script:x", "--debug", "--script=foo.js", "demo.qelt", "", "-windowed"},
+         false,
+         true,
+         nullptr,
+         false,
+         false,
+         {"runvale", "-debugx", "script:x", "--debug", "--script=foo.js", "demo.qelt", ""}},
+        {"--help", {"-debug", "--help"}, true, false, nullptr, true, false, {}},
+        {"-h", {"-h"}, false, false, nullptr, true, false, {}},
+        {"/?", {"/?", "-windowed"}, false, true, nullptr, true, false, {}},
+        {"other spellings of help are ignored",
+         {"-help", "--HELP", "-H", "/h", "?", "--help=1"},
+         false,
+         false,
+         nullptr,
+         false,
+         false,
+         {"-help", "--HELP", "-H", "/h", "?", "--help=1"}},
+        {"--version", {"-windowed", "--version"}, false, true, nullptr, false, true, {}},
+        {"help and version", {"--version", "-h"}, false, false, nullptr, true, true, {}},
+        {"other spellings of the version are ignored",
+         {"-version", "--Version", "-v", "--version=1"},
+         false,
+         false,
+         nullptr,
+         false,
+         false,
+         {"-version", "--Version", "-v", "--version=1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -42,6 +73,8 @@ TEST(CommandLineTest, Options)
         EXPECT_EQ(c.debug, options.Debug);
         EXPECT_EQ(c.windowed, options.Windowed);
         EXPECT_EQ(c.help, options.Help);
+        EXPECT_EQ(c.version, options.Version);
+        EXPECT_EQ(c.ignored, options.Ignored);
         if (c.script)
             EXPECT_STREQ(c.script, options.getScriptPath());
         else
@@ -151,6 +184,27 @@ TEST(CommandLineTest, ValuesAreTakenAsWritten)
             EXPECT_EQ(slashStartsOptions ? c.helpOnWindows : c.helpElsewhere, commandLine.asksForHelp());
         }
     }
+    // The version option alike.
+    const struct
+    {
+        std::vector<std::string> arguments;
+        bool slashStartsOptions;
+        bool version;
+    } versions[] = {
+        {{"--version"}, false, true},
+        {{"/version"}, true, true},
+        {{"/version"}, false, false},
+        {{"--width", "800", "--version"}, false, true},
+        {{"--loading-text", "--version"}, false, false},
+        {{"--loading-text", "/version"}, true, false},
+    };
+    for (const auto& c : versions) {
+        std::vector<std::string> arguments = {"program"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const tarn::player::CCommandLine commandLine(arguments, flags, values, c.slashStartsOptions);
+        EXPECT_EQ(c.version, commandLine.asksForVersion()) << c.arguments.back() << " " << c.slashStartsOptions;
+        EXPECT_FALSE(commandLine.asksForHelp());
+    }
 }
 
 // The usage offers the script file and the script prints only where scripts run, and says
@@ -195,7 +249,8 @@ TEST(CommandLineTest, UsageForABoxJoinsTheLinesThatTheColumnsBroke)
     EXPECT_EQ("usage: runvale [-debug] [-windowed]\n"
               "  -debug         a console of log lines in the upper right corner; Escape closes the player\n"
               "  -windowed      a window even where the program was published for full screen\n"
-              "Other arguments are ignored.\n"
+              "  --version      prints the version\n"
+              "Other arguments are ignored, each with a warning.\n"
               "\n"
               "runvale plays the scene document published into its own program file. A published program is a "
               "copy of runvale with a document and a settings record (window size, driver, loading screen) "

@@ -1,5 +1,5 @@
 // runvale itself, plain and published: without video output every driver fails and the
-// program says so and ends with 1; asked for help it prints its usage and ends with 0; the
+// program says so and ends with 1; asked for help or its version it prints it and ends with 0; the
 // published copy still runs and carries its record behind the program image.
 #include "tests/player/shell/playerTestSupport.h"
 #include "tests/support/buildPaths.h"
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <sys/wait.h>
 
 using namespace tarn;
@@ -65,21 +67,37 @@ TEST(PublishedProgramTest, WithoutVideoEveryDriverFailsAndTheProgramSaysSoAndEnd
     EXPECT_EQ(4, std::count(errors.begin(), errors.end(), '\n')) << errors;
 }
 
-// Asked for help, the program prints its usage and ends with 0 before it opens any window,
-// so it needs no display.
-TEST(PublishedProgramTest, AskedForHelpTheProgramPrintsItsUsageAndEndsWithZero)
+// Asked for help or for its version, the program prints it and ends with 0 before it opens any
+// window, so it needs no display.
+TEST(PublishedProgramTest, AskedForHelpOrItsVersionTheProgramPrintsItAndEndsWithZero)
 {
-    for (const char* help : {"--help", "-h", "/?"}) {
-        SCOPED_TRACE(help);
+    const std::vector<std::string> usageParts = {"usage: runvale", "-debug",         "-windowed",      "-script:FILE",
+                                                 "--version",      "published",      "runvale_publish"};
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {{"--help"}, usageParts},
+        {{"-h"}, usageParts},
+        {{"/?"}, usageParts},
+        {{"--version", "-h"}, usageParts},
+        {{"--version"}, {tarn::player::describeVersion("runvale")}},
+        {{"-windowed", "--version", "--unknown"}, {tarn::player::describeVersion("runvale")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
         TempFolder folder;
-        const std::string line = std::string("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY '") + RUNVALE_PROGRAM
-            + "' '" + help + "' > '" + folder.file("output") + "' 2> '" + folder.file("errors") + "'";
+        std::string line = std::string("env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY '") + RUNVALE_PROGRAM + "'";
+        for (const std::string& argument : c.arguments)
+            line += " '" + argument + "'";
+        line += " > '" + folder.file("output") + "' 2> '" + folder.file("errors") + "'";
         const int status = std::system(line.c_str());
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(0, WEXITSTATUS(status));
-        const std::string usage = folder.read("output");
-        for (const char* part : {"usage: runvale", "-debug", "-windowed", "-script:FILE", "published", "runvale_publish"})
-            EXPECT_NE(std::string::npos, usage.find(part)) << part << " in:\n" << usage;
+        const std::string printed = folder.read("output");
+        for (const std::string& part : c.parts)
+            EXPECT_NE(std::string::npos, printed.find(part)) << part << " in:\n" << printed;
         EXPECT_EQ("", folder.read("errors"));
     }
 }

@@ -120,12 +120,14 @@ TEST_F(ScriptHandlers, DebugConsoleKeepsTheLast31LogLines)
     start(true);
     gui::IGUIListBox* console = Player->getDebugConsole();
     ASSERT_NE(console, nullptr);
-    // It shows the lines of the start from the start on.
+    // It shows the lines of the start from the start on, and the note that the player holds no
+    // document, wrapped.
     EXPECT_TRUE(console->isVisible());
-    ASSERT_EQ(console->getItemCount(), 2u);
+    ASSERT_GT(console->getItemCount(), 3u);
     EXPECT_STREQ(console->getListItem(0), L"Velquard Debug Console");
     EXPECT_EQ(core::stringw(ENGINE_START_LINE).subString(0, sizeof(ENGINE_START_LINE) - 2),
               core::stringw(console->getListItem(1)));
+    EXPECT_EQ(0, core::stringw(console->getListItem(2)).find(L"This program holds no document"));
     EXPECT_EQ(console->getRelativePosition(), core::rect<s32>(240, 0, 640, 100)); // a 640 x 480 window
 
     for (int i = 0; i < 40; ++i)

@@ -20,10 +20,12 @@
 #include "player/behaviours/EBehaviorType.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/registry.h"
+#include "player/shell/SPlayerCommandLine.h"
 #include "tests/player/actions/actionTestSupport.h"
 #include "tests/player/document/heldRegistryLock.h"
 #include "tests/player/document/scopedRegistry.h"
 #include "tests/sound/SoundFixtures.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/buildPaths.h"
 
 #include <algorithm>
@@ -827,6 +829,35 @@ TEST_F(HeadlessPublishedPlayer, AFileSizeLimitRefusesTheStoresWithoutEndingThePl
         EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 }
 
+// Without a home folder (HOME=/nonexistent/home, as a system user has, and no XDG_CONFIG_HOME)
+// the player makes no folder: its stores are refused with one line that says why, and it plays
+// and ends with 0.
+TEST_F(HeadlessPublishedPlayer, WithoutAHomeFolderTheStoresAreRefusedAndThePlayerPlays)
+{
+    const bool nonexistentExisted = std::filesystem::exists("/nonexistent");
+    const std::string program = publishDocument(writeCountingDocument());
+    pid_t player = -1;
+    {
+        const ScopedEnvironment home("HOME", "/nonexistent/home");
+        const ScopedEnvironment config("XDG_CONFIG_HOME", nullptr);
+        player = startCounting(program);
+    }
+    ASSERT_GT(player, 0);
+    const int counted = std::atoi(Folder.read("count").c_str());
+    for (int waited = 0; std::atoi(Folder.read("count").c_str()) < counted + 3 && waited < PATIENCE_MS;
+         waited += POLL_MS)
+        usleep(POLL_MS * 1000);
+    kill(player, SIGTERM);
+    const SProcessEnd end = waitForEnd(player, Folder);
+    EXPECT_EQ(0, end.ExitCode) << end.Errors;
+    EXPECT_GE(std::atoi(Folder.read("count").c_str()), counted + 3) << "it played on";
+    EXPECT_EQ(1u, countOf(end.Errors, "not stored")) << end.Errors;
+    EXPECT_NE(std::string::npos,
+              end.Errors.find("Variable not stored, the home folder /nonexistent/home does not exist: count\n"))
+        << end.Errors;
+    EXPECT_EQ(nonexistentExisted, std::filesystem::exists("/nonexistent"));
+}
+
 // Frames of 20,000 copies of a quad take long: a request that comes while one is drawn ends the
 // player all the same, with 0 and the last count stored, whether or not the frame ends first.
 TEST_F(HeadlessPublishedPlayer, AnEndRequestDuringLongFramesWritesTheStores)
@@ -897,17 +928,19 @@ TEST_F(HeadlessPublishedPlayer, ProgramThatCannotRunSaysWhyAndExitsWithOne)
 }
 
 // A player with nothing that moves (no record, or a record cut off, so no document) sleeps
-// while it shows its still window: it draws no frame and every turn of its loop sleeps.
+// while it shows its still window: it draws no frame and every turn of its loop sleeps. It says
+// once that it holds no document and how to publish one, and names each argument it ignores.
 TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
 {
     const std::string cutOff = publishDocument(writeTriggeredDocument());
     std::filesystem::resize_file(cutOff, std::filesystem::file_size(cutOff) - 100);
     const std::string countsPath = Folder.file("loop.txt");
+    const std::vector<std::string> ignored = {"--debug", "--script=foo.js"};
     for (const std::string& program : {std::string(RUNVALE_PROGRAM), cutOff}) {
         SCOPED_TRACE(program);
         std::remove(countsPath.c_str());
-        const pid_t player =
-            startHeadless(program, {"-windowed"}, Folder, {std::string(LOOP_COUNTS_VARIABLE) + "=" + countsPath});
+        const pid_t player = startHeadless(program, {"-windowed", ignored[0], ignored[1]}, Folder,
+                                           {std::string(LOOP_COUNTS_VARIABLE) + "=" + countsPath});
         ASSERT_GT(player, 0);
         SLoopCounts first;
         SLoopCounts last;
@@ -917,6 +950,12 @@ TEST_F(HeadlessPublishedPlayer, PlayerWithNothingToDrawSleeps)
         EXPECT_EQ(0, end.ExitCode) << end.Errors;
         ASSERT_TRUE(slept) << "the player did not sleep " << IDLE_SLEEPS_MEASURED << " times";
         expectSleptBetween(first, last);
+        EXPECT_EQ(1u, countOf(end.Errors, "This program holds no document (or its end was cut short), so its window "
+                                          "stays empty: publish a document into a copy of runvale with "
+                                          "runvale_publish (runvale_publish --help lists its options).\n"))
+            << end.Errors;
+        for (const std::string& argument : ignored)
+            EXPECT_EQ(1u, countOf(end.Errors, describeIgnoredArgument(argument) + "\n")) << end.Errors;
     }
 }
 

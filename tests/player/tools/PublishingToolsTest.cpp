@@ -3,6 +3,7 @@
 // published elsewhere; runvale_demo answers --help and embeds the demo's files. A failed
 // write of either leaves its target as it was.
 #include "player/shell/SPlayerCommandLine.h"
+#include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/document/sceneDocumentBytes.h"
@@ -441,8 +442,9 @@ TEST_F(PublishingTools, DemoToolEmbedsEveryFileOfTheDemo)
     EXPECT_EQ(std::vector<std::string>(), tarn::playertest::demoFilesMissingFrom(Folder.read("demo.qelt")));
 }
 
-// Each help word gives the usage, as the player's do; no option is written as a file.
-TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
+// Each help word gives the usage, as the player's do, and "--version" the version, among other
+// arguments too; no option is written as a file.
+TEST_F(PublishingTools, ToolsPrintTheirUsageOrVersionInsteadOfWritingAnOptionAsAFile)
 {
     for (const char* program : {RUNVALE_DEMO_PROGRAM, RUNVALE_PUBLISH_PROGRAM}) {
         const std::string name = std::filesystem::path(program).filename().string();
@@ -453,6 +455,15 @@ TEST_F(PublishingTools, ToolsPrintTheirUsageInsteadOfWritingAnOptionAsAFile)
             EXPECT_EQ("", help.Err);
             EXPECT_FALSE(std::filesystem::exists(Folder.file(word))) << word;
         }
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"--version"}, {Folder.file("out"), "--version"}, {"--bogus", "--version"}}) {
+            const SRun version = run(program, arguments);
+            EXPECT_EQ(0, version.ExitCode) << name << " " << arguments.front();
+            EXPECT_EQ(tarn::player::describeVersion(name.c_str()), version.Out);
+            EXPECT_EQ("", version.Err);
+        }
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("--version")));
+        EXPECT_FALSE(std::filesystem::exists(Folder.file("out")));
     }
     EXPECT_EQ(2, run(RUNVALE_DEMO_PROGRAM, {"-o"}).ExitCode);
     EXPECT_EQ(2, run(RUNVALE_DEMO_PROGRAM, {}).ExitCode);
@@ -473,16 +484,19 @@ TEST_F(PublishingTools, TheBarePlayerGivenADocumentSaysHowToPublishIt)
     }
 }
 
-// A usage that cannot be written is a failure, said on the standard error.
+// A usage or a version that cannot be written is a failure, said on the standard error.
 TEST_F(PublishingTools, AUsageThatCannotBeWrittenFails)
 {
     for (const char* program : {RUNVALE_PROGRAM, RUNVALE_PUBLISH_PROGRAM, RUNVALE_DEMO_PROGRAM}) {
         const std::string name = std::filesystem::path(program).filename().string();
-        const std::string line = quoted(program) + " --help > /dev/full 2> " + quoted(Folder.file("stderr.txt"));
-        const int status = std::system(line.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name;
-        EXPECT_EQ(name + ": cannot write to the standard output: " + std::strerror(ENOSPC) + "\n",
-                  Folder.read("stderr.txt"));
+        for (const char* option : {"--help", "--version"}) {
+            const std::string line
+                = quoted(program) + " " + option + " > /dev/full 2> " + quoted(Folder.file("stderr.txt"));
+            const int status = std::system(line.c_str());
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << name << " " << option;
+            EXPECT_EQ(name + ": cannot write to the standard output: " + std::strerror(ENOSPC) + "\n",
+                      Folder.read("stderr.txt"));
+        }
     }
 }
 

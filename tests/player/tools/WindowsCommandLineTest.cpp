@@ -11,6 +11,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/video/EDriverTypes.h"
 #include "player/script/createScriptEngine.h"
+#include "player/shell/playerPlatform.h"
 #include "player/tools/publishPlayer.h"
 #include "tests/game/TempFolder.h"
 #include "tests/player/tools/stillDocument.h"
@@ -426,6 +427,25 @@ TEST(ToolsUsage, EveryHelpWordPrintsTheUsage)
     EXPECT_NE(std::string::npos, runToEnd(RUNVALE_DEMO_PROGRAM, {"/?"}, scratch.path()).Output.find("runvale.exe"));
     EXPECT_NE(std::string::npos, runToEnd(RUNVALE_PROGRAM, {"/?"}, scratch.path())
                                      .Output.find("runvale_publish runvale.exe my-demo.exe --document demo.qelt"));
+}
+
+// The player and the tools answer "--version", and "/version" as Windows programs spell it, with
+// their version line on the standard output.
+TEST(ToolsUsage, EveryProgramPrintsItsVersion)
+{
+    TempFolder scratch;
+    for (const char* program : {RUNVALE_PROGRAM, RUNVALE_PUBLISH_PROGRAM, RUNVALE_DEMO_PROGRAM}) {
+        const std::string name = fs::u8path(program).stem().u8string();
+        std::string line = player::describeVersion(name.c_str());
+        line.insert(line.size() - 1, "\r");
+        for (const char* option : {"--version", "/version"}) {
+            SCOPED_TRACE(name + " " + option);
+            const SProgramRun printed = runToEnd(program, {option}, scratch.path());
+            EXPECT_EQ(0, printed.ExitCode) << printed.Errors;
+            EXPECT_EQ(line, printed.Output);
+            EXPECT_EQ("", printed.Errors);
+        }
+    }
 }
 
 // As Windows programs do, the tools take "/" for the dashes of their options, and refuse any

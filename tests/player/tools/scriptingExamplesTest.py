@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Runs every example script of docs/scripting.md on the published demo with "-debug" and
-checks that it prints the lines the reference shows under it, in order, and ends with 0.
+checks that it prints exactly the lines the reference shows under it, no more and no fewer, and
+ends with 0. What the player prints as it starts (the engine's and the driver's lines) comes
+before the example's first statement, which a marker line in front of it tells.
 
     scriptingExamplesTest.py REFERENCE RUNVALE RUNVALE_PUBLISH RUNVALE_DEMO
 """
@@ -28,16 +30,14 @@ def publish_demo(folder, runvale, publish, demo):
     return program
 
 
-def missing_lines(expected, output):
-    """The expected lines that the output does not show in their order."""
+# Printed before the example's own first statement.
+MARKER = "-- the example starts --"
+
+
+def printed_lines(output):
+    """The lines behind the marker; None without the marker."""
     lines = output.splitlines()
-    at = 0
-    for number, line in enumerate(expected):
-        try:
-            at = lines.index(line, at) + 1
-        except ValueError:
-            return expected[number:]
-    return []
+    return lines[lines.index(MARKER) + 1:] if MARKER in lines else None
 
 
 def main():
@@ -56,15 +56,15 @@ def main():
         for number, (script, expected) in enumerate(found, 1):
             path = os.path.join(folder, f"example{number}.js")
             with open(path, "w", encoding="latin-1") as file:
-                file.write(script)
+                file.write(f"print({MARKER!r});\n{script}")
             run = subprocess.run([program, "-debug", "-windowed", "-script:" + path], cwd=folder,
                                  env=environment, capture_output=True, text=True, errors="replace",
                                  timeout=300)
-            missing = missing_lines(expected, run.stdout)
-            if run.returncode != 0 or missing:
+            printed = printed_lines(run.stdout)
+            if run.returncode != 0 or printed != expected:
                 failed += 1
                 print(f"example {number} ({script.splitlines()[0]}): exit code {run.returncode}, "
-                      f"missing {missing}\n{run.stdout}{run.stderr}")
+                      f"printed {printed}, the reference shows {expected}\n{run.stdout}{run.stderr}")
     print(f"{len(found) - failed} of {len(found)} examples print what the reference shows")
     return 1 if failed else 0
 
