@@ -6,6 +6,7 @@
 
 #include <iostream>
 
+using namespace tarn;
 using namespace tarn::test;
 
 TEST_F(ScriptTest, LocaleDependentBuiltInsGiveTheSameAnswersEverywhere)
