@@ -58,6 +58,20 @@ bool packFolder(const FolderFileReader& read, std::vector<tarn::u8>& document, s
 // wrong in error.
 bool describeDocument(const std::vector<tarn::u8>& document, std::string& description, std::string& error);
 
+// Reads the whole file, refused past limit bytes or when it is no regular file; false with the
+// reason.
+bool readWhole(const std::string& path, std::vector<tarn::u8>& bytes, tarn::u64 limit, std::string& reason);
+
+// Reads the files of the folder on the disk by their paths in it. A path that leads out of the
+// folder (through a link), or to anything but a regular file (a FIFO or a device, refused
+// before it is opened for reading), is refused, and so is a file past the limits' size.
+FolderFileReader diskFolderReader(const std::string& folder, const SFolderLimits& limits = SFolderLimits());
+
+// Writes the files as the new folder target: into a folder beside it, renamed to target once
+// every file is written. False with the reason, and nothing left, when target exists already
+// or a file cannot be written.
+bool writeNewFolder(const std::string& target, const FolderFiles& files, std::string& error);
+
 // Whether the path is one a folder may name: relative, without "." or ".." parts, empty parts
 // or characters outside letters, digits, '.', '-', '_' and '/'.
 bool isFolderPath(const std::string& path);

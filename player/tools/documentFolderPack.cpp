@@ -39,10 +39,13 @@ using namespace folder;
 namespace {
 
 typedef io::ITarnXMLReader<wchar_t, IReferenceCounted> XMLReader;
+typedef std::function<void(io::IAttributes*)> AttributeExchange;
 
 // One attribute of a folder's block: its value, or the values of a string array.
 struct SFolderValue
 {
+    // The file, line and column of its element.
+    std::string At;
     std::string Name;
     core::stringw Value;
     bool IsArray = false;
@@ -118,10 +121,23 @@ public:
     const std::string& getError() const { return Error; }
 
 private:
+    // The file, the line and column of the node the reader read last, and the node.
+    std::string where() const
+    {
+        if (!At.empty())
+            return At;
+        std::string text = File;
+        if (Current && Current->getLine() > 0)
+            text += ":" + std::to_string(Current->getLine()) + ":" + std::to_string(Current->getColumn());
+        return text + Context;
+    }
+
     bool fail(const std::string& message)
     {
-        if (Error.empty())
-            Error = (Where.empty() ? "" : Where + ": ") + message;
+        if (Error.empty()) {
+            const std::string at = where();
+            Error = (at.empty() ? "" : at + ": ") + message;
+        }
         return false;
     }
 
@@ -140,17 +156,66 @@ private:
         return true;
     }
 
-    // Opens the XML file; null after fail.
+    XMLReader* createXmlReader(const std::vector<u8>& bytes) const
+    {
+        io::IReadFile* file = createBytesFile(bytes);
+        XMLReader* reader = Device->getFileSystem()->createXMLReader(file);
+        file->drop();
+        return reader;
+    }
+
+    // Whether every element of the text is closed, and by its own end tag.
+    bool isWellFormed(XMLReader* reader)
+    {
+        struct SOpen
+        {
+            std::string Name;
+            s32 Line;
+            s32 Column;
+        };
+        std::vector<SOpen> open;
+        while (reader->read()) {
+            if (reader->getNodeType() == io::XML_NODE_ELEMENT && !reader->isEmptyElement()) {
+                open.push_back({toUtf8(reader->getNodeName()), reader->getLine(), reader->getColumn()});
+                if (open.size() > 4 * Limits.MaxDepth + 16)
+                    return fail("elements nest deeper than " + std::to_string(4 * Limits.MaxDepth + 16));
+            } else if (reader->getNodeType() == io::XML_NODE_ELEMENT_END) {
+                const std::string name = toUtf8(reader->getNodeName());
+                if (open.empty() || open.back().Name != name)
+                    return fail("</" + name + "> closes "
+                                + (open.empty() ? std::string("no element") : "<" + open.back().Name + ">"));
+                open.pop_back();
+            }
+        }
+        if (open.empty())
+            return true;
+        Current = nullptr;
+        return fail("the file ends inside <" + open.back().Name + "> of line " + std::to_string(open.back().Line)
+                    + ", column " + std::to_string(open.back().Column));
+    }
+
+    // Opens the XML file and makes it the current one; null after fail.
     XMLReader* openXml(const std::string& path, std::vector<u8>& bytes)
     {
         if (!readFile(path, bytes))
             return nullptr;
-        io::IReadFile* file = createBytesFile(bytes);
-        XMLReader* reader = Device->getFileSystem()->createXMLReader(file);
-        file->drop();
-        if (!reader)
+        XMLReader* check = createXmlReader(bytes);
+        Current = check;
+        const bool wellFormed = check && isWellFormed(check);
+        Current = nullptr;
+        if (check)
+            check->drop();
+        if (!check)
             fail("it is not XML");
-        return reader;
+        Current = wellFormed ? createXmlReader(bytes) : nullptr;
+        return Current;
+    }
+
+    void closeXml()
+    {
+        if (Current)
+            Current->drop();
+        Current = nullptr;
     }
 
     // Moves to the first element; false after fail when it is not the expected one.
@@ -174,12 +239,12 @@ private:
 
     bool readDocumentFile()
     {
-        Where = FOLDER_DOCUMENT_FILE;
+        File = FOLDER_DOCUMENT_FILE;
+        Context.clear();
         std::vector<u8> bytes;
         XMLReader* reader = openXml(FOLDER_DOCUMENT_FILE, bytes);
         const bool read = reader && findRoot(reader, DOCUMENT_ELEMENT) && readDocumentElement(reader);
-        if (reader)
-            reader->drop();
+        closeXml();
         if (!read)
             return false;
         if (!ScriptPath.empty()) {
@@ -250,7 +315,8 @@ private:
 
     bool readScene(const std::string& path)
     {
-        Where = path;
+        File = path;
+        Context.clear();
         std::vector<u8> bytes;
         XMLReader* reader = openXml(path, bytes);
         scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
@@ -260,12 +326,12 @@ private:
         Manager = scene->getSceneManager();
         Deferred.clear();
         bool read = reader && findRoot(reader, ROOT_ELEMENT) && readRoot(reader, *scene);
-        if (reader)
-            reader->drop();
+        closeXml();
         for (auto deferred = Deferred.begin(); read && deferred != Deferred.end(); ++deferred) {
-            Where = deferred->Where;
+            At = deferred->Where;
             read = deferred->Apply();
         }
+        At.clear();
         Deferred.clear();
         return read;
     }
@@ -389,30 +455,30 @@ private:
     {
         if (reader->isEmptyElement())
             return true;
-        const std::string where = Where;
-        Where += nodeLabel(node);
+        const std::string context = Context;
+        Context += nodeLabel(node);
         while (reader->read() && !isEnd(reader, element)) {
             if (reader->getNodeType() != io::XML_NODE_ELEMENT)
                 continue;
             bool read = true;
             if (isElement(reader, ATTRIBUTES_ELEMENT)) {
                 read = applyNodeAttributes(reader, node);
-                Where = where + nodeLabel(node);
+                Context = context + nodeLabel(node);
             } else if (isElement(reader, MATERIALS_ELEMENT)) {
                 read = readMaterials(reader, node);
             } else if (isElement(reader, BEHAVIOUR_ELEMENT)) {
                 read = readBehaviour(reader, node, manager, depth);
             } else if (isElement(reader, NODE_ELEMENT)) {
-                Where = where;
+                Context = context;
                 read = readNode(reader, node, manager, depth + 1);
-                Where = where + nodeLabel(node);
+                Context = context + nodeLabel(node);
             } else {
                 read = unknownElement(reader, {"attributes", "materials", "behaviour", "node"});
             }
             if (!read)
                 return false;
         }
-        Where = where;
+        Context = context;
         return true;
     }
 
@@ -434,6 +500,7 @@ private:
             if (reader->getNodeType() != io::XML_NODE_ELEMENT)
                 continue;
             SFolderValue value;
+            value.At = where();
             value.Name = attributeText(reader, NAME_ATTRIBUTE);
             if (value.Name.empty())
                 return fail("<" + toUtf8(reader->getNodeName()) + "> in <attributes> has no name");
@@ -460,34 +527,66 @@ private:
         return addFile(narrow, "texture", narrow);
     }
 
-    // Sets each value of block that differs from current's text in current; changed tells
-    // whether any did.
-    bool merge(io::IAttributes* current, const std::vector<SFolderValue>& block, bool& changed)
+    // Sets each value that differs from current's text in current; changed tells whether any
+    // did. The values current lacks are left in unknown.
+    bool mergeKnown(io::IAttributes* current, const std::vector<const SFolderValue*>& values, bool& changed,
+                    std::vector<const SFolderValue*>& unknown)
     {
-        for (const SFolderValue& value : block) {
-            const s32 index = current->findAttribute(value.Name.c_str());
+        for (const SFolderValue* value : values) {
+            const s32 index = current->findAttribute(value->Name.c_str());
             if (index < 0 || current->getAttributeType(index) == io::EAT_USER_POINTER_REFCOUNTED) {
-                std::vector<std::string> known;
-                for (u32 i = 0; i < current->getAttributeCount(); ++i)
-                    if (current->getAttributeType(static_cast<s32>(i)) != io::EAT_USER_POINTER_REFCOUNTED)
-                        known.push_back(current->getAttributeName(static_cast<s32>(i)));
-                return fail("unknown attribute \"" + value.Name + "\"" + nearestNames(value.Name, known));
+                unknown.push_back(value);
+                continue;
             }
             if (current->getAttributeType(index) == io::EAT_STRINGWARRAY) {
-                if (!sameStrings(current->getAttributeAsArray(index), value.Values)) {
-                    current->setAttribute(index, value.Values);
+                if (!sameStrings(current->getAttributeAsArray(index), value->Values)) {
+                    current->setAttribute(index, value->Values);
                     changed = true;
                 }
                 continue;
             }
-            if (current->getAttributeAsStringW(index) == value.Value)
+            if (current->getAttributeAsStringW(index) == value->Value)
                 continue;
-            if (current->getAttributeType(index) == io::EAT_TEXTURE && !knowTexture(value.Value))
+            if (current->getAttributeType(index) == io::EAT_TEXTURE && !knowTexture(value->Value))
                 return false;
-            current->setAttribute(index, value.Value.c_str());
+            current->setAttribute(index, value->Value.c_str());
             changed = true;
         }
         return true;
+    }
+
+    // Applies the values over the object's attributes in rounds: an attribute the object shows
+    // only once others are set (an overlay's text once it draws text) is set in a later round.
+    // The first round also hands the attributes to extra, which sets changed when it changes
+    // them. Nothing is given back to the object while its attributes stay as they were.
+    bool applyValues(const std::vector<SFolderValue>& values, const std::function<io::IAttributes*()>& attributesOf,
+                     const AttributeExchange& deserialize,
+                     const std::function<bool(io::IAttributes*, bool&)>& extra = nullptr)
+    {
+        std::vector<const SFolderValue*> pending;
+        for (const SFolderValue& value : values)
+            pending.push_back(&value);
+        for (bool first = true;; first = false) {
+            io::IAttributes* current = attributesOf();
+            bool changed = false;
+            std::vector<const SFolderValue*> unknown;
+            bool applied = mergeKnown(current, pending, changed, unknown) && (!first || !extra || extra(current, changed));
+            if (applied && changed)
+                deserialize(current);
+            if (applied && !unknown.empty() && (!changed || unknown.size() == pending.size())) {
+                std::vector<std::string> known;
+                for (u32 i = 0; i < current->getAttributeCount(); ++i)
+                    if (current->getAttributeType(static_cast<s32>(i)) != io::EAT_USER_POINTER_REFCOUNTED)
+                        known.push_back(current->getAttributeName(static_cast<s32>(i)));
+                At = unknown.front()->At;
+                applied = fail("unknown attribute \"" + unknown.front()->Name + "\""
+                               + nearestNames(unknown.front()->Name, known));
+            }
+            current->drop();
+            if (!applied || unknown.empty())
+                return applied;
+            pending = unknown;
+        }
     }
 
     io::IAttributes* createAttributes() const
@@ -500,22 +599,25 @@ private:
         std::vector<SFolderValue> block;
         if (!readBlock(reader, block))
             return false;
-        io::IAttributes* current = createAttributes();
-        node->serializeAttributes(current);
-        const bool ownId = current->existsAttribute(ID_ATTRIBUTE);
-        const bool ownCulling = current->existsAttribute(CULLING_ATTRIBUTE);
-        serializeNodeAttributes(node, current);
-        bool changed = false;
-        const bool merged = merge(current, block, changed);
-        if (merged && changed) {
-            node->deserializeAttributes(current);
-            if (!ownId)
-                node->setID(current->getAttributeAsInt(ID_ATTRIBUTE));
-            if (!ownCulling)
-                node->setAutomaticCulling(static_cast<u32>(current->getAttributeAsInt(CULLING_ATTRIBUTE)));
-        }
-        current->drop();
-        return merged;
+        io::IAttributes* own = createAttributes();
+        node->serializeAttributes(own);
+        const bool ownId = own->existsAttribute(ID_ATTRIBUTE);
+        const bool ownCulling = own->existsAttribute(CULLING_ATTRIBUTE);
+        own->drop();
+        return applyValues(
+            block,
+            [&]() {
+                io::IAttributes* out = createAttributes();
+                serializeNodeAttributes(node, out);
+                return out;
+            },
+            [=](io::IAttributes* in) {
+                node->deserializeAttributes(in);
+                if (!ownId)
+                    node->setID(in->getAttributeAsInt(ID_ATTRIBUTE));
+                if (!ownCulling)
+                    node->setAutomaticCulling(static_cast<u32>(in->getAttributeAsInt(CULLING_ATTRIBUTE)));
+            });
     }
 
     bool readMaterials(XMLReader* reader, scene::ISceneNode* node)
@@ -533,13 +635,9 @@ private:
             std::vector<SFolderValue> block;
             if (!readBlock(reader, block))
                 return false;
-            io::IAttributes* current = Driver->createAttributesFromMaterial(node->getMaterial(index));
-            bool changed = false;
-            const bool merged = merge(current, block, changed);
-            if (merged && changed)
-                Driver->fillMaterialStructureFromAttribute(node->getMaterial(index), current);
-            current->drop();
-            if (!merged)
+            video::SMaterial& material = node->getMaterial(index);
+            if (!applyValues(block, [&]() { return Driver->createAttributesFromMaterial(material); },
+                             [&](io::IAttributes* in) { Driver->fillMaterialStructureFromAttribute(material, in); }))
                 return false;
             ++index;
         }
@@ -549,14 +647,15 @@ private:
     // The object's attributes and lists as the element gives them. What differs from the
     // object's own is applied once the scene's nodes are all made, so that the names of nodes
     // that come later in the file are found.
-    bool readObjectContent(XMLReader* reader, const wchar_t* element, u32 depth,
-                           const std::function<void(io::IAttributes*)>& serialize,
-                           const std::function<void(io::IAttributes*)>& deserialize)
+    bool readObjectContent(XMLReader* reader, const wchar_t* element, u32 depth, const std::string& at,
+                           const AttributeExchange& serialize,
+                           const AttributeExchange& deserialize)
     {
         std::vector<SFolderValue> values;
         std::vector<std::pair<std::string, std::shared_ptr<CVQActionHandler>>> lists;
         bool read = true;
-        while (read && !reader->isEmptyElement() && reader->read() && !isEnd(reader, element)) {
+        const bool empty = reader->isEmptyElement();
+        while (read && !empty && reader->read() && !isEnd(reader, element)) {
             if (reader->getNodeType() != io::XML_NODE_ELEMENT)
                 continue;
             if (isElement(reader, ATTRIBUTES_ELEMENT)) {
@@ -569,7 +668,7 @@ private:
             }
         }
         if (read)
-            Deferred.push_back({Where, [this, values, lists, serialize, deserialize]() {
+            Deferred.push_back({at, [this, values, lists, serialize, deserialize]() {
                                     return applyObjectContent(values, lists, serialize, deserialize);
                                 }});
         return read;
@@ -577,29 +676,31 @@ private:
 
     bool applyObjectContent(const std::vector<SFolderValue>& values,
                             const std::vector<std::pair<std::string, std::shared_ptr<CVQActionHandler>>>& lists,
-                            const std::function<void(io::IAttributes*)>& serialize,
-                            const std::function<void(io::IAttributes*)>& deserialize)
+                            const AttributeExchange& serialize,
+                            const AttributeExchange& deserialize)
     {
-        io::IAttributes* current = createAttributes();
-        serialize(current);
-        bool changed = false;
-        bool applied = merge(current, values, changed);
-        std::set<std::string> given;
-        for (auto list = lists.begin(); applied && list != lists.end(); ++list) {
-            given.insert(list->first);
-            applied = setList(current, list->first, list->second.get(), changed);
-        }
-        for (s32 i = 0; applied && i < static_cast<s32>(current->getAttributeCount()); ++i) {
-            if (current->getAttributeType(i) == io::EAT_USER_POINTER_REFCOUNTED
-                && current->getAttributeAsRefCountedUserPointer(i) && !given.count(current->getAttributeName(i))) {
-                current->setRefCountedUserPointer(i, nullptr);
-                changed = true;
+        const auto setLists = [&](io::IAttributes* current, bool& changed) {
+            std::set<std::string> given;
+            for (const auto& list : lists) {
+                given.insert(list.first);
+                if (!setList(current, list.first, list.second.get(), changed))
+                    return false;
             }
-        }
-        if (applied && changed)
-            deserialize(current);
-        current->drop();
-        return applied;
+            for (s32 i = 0; i < static_cast<s32>(current->getAttributeCount()); ++i) {
+                if (current->getAttributeType(i) == io::EAT_USER_POINTER_REFCOUNTED
+                    && current->getAttributeAsRefCountedUserPointer(i) && !given.count(current->getAttributeName(i))) {
+                    current->setRefCountedUserPointer(i, nullptr);
+                    changed = true;
+                }
+            }
+            return true;
+        };
+        const auto attributesOf = [&]() {
+            io::IAttributes* out = createAttributes();
+            serialize(out);
+            return out;
+        };
+        return applyValues(values, attributesOf, deserialize, setLists);
     }
 
     bool setList(io::IAttributes* current, const std::string& name, CVQActionHandler* list, bool& changed)
@@ -624,7 +725,8 @@ private:
             return fail("action lists nest deeper than " + std::to_string(Limits.MaxDepth));
         list.reset(new CVQActionHandler(nullptr, nullptr), [](CVQActionHandler* held) { held->drop(); });
         bool read = true;
-        while (read && !reader->isEmptyElement() && reader->read() && !isEnd(reader, ACTIONS_ELEMENT)) {
+        const bool empty = reader->isEmptyElement();
+        while (read && !empty && reader->read() && !isEnd(reader, ACTIONS_ELEMENT)) {
             if (reader->getNodeType() != io::XML_NODE_ELEMENT)
                 continue;
             read = isElement(reader, ACTION_ELEMENT) ? readAction(reader, list.get(), Manager, depth + 1)
@@ -635,6 +737,7 @@ private:
 
     bool readBehaviour(XMLReader* reader, scene::ISceneNode* node, scene::ISceneManager* manager, u32 depth)
     {
+        const std::string at = where();
         const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
         const s32 type = findBehaviourType(typeName.c_str());
         if (type < 0) {
@@ -657,13 +760,14 @@ private:
         behaviour->drop();
         return !bad
             && readObjectContent(
-                   reader, BEHAVIOUR_ELEMENT, depth,
+                   reader, BEHAVIOUR_ELEMENT, depth, at,
                    [behaviour](io::IAttributes* out) { behaviour->serializeAttributes(out); },
                    [behaviour](io::IAttributes* in) { behaviour->deserializeAttributes(in); });
     }
 
     bool readAction(XMLReader* reader, IVQActionHandler* list, scene::ISceneManager* manager, u32 depth)
     {
+        const std::string at = where();
         const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
         const s32 type = findVQActionType(typeName.c_str());
         IVQAction* action = type < 0 ? nullptr : createVQAction(type, nullptr, nullptr);
@@ -683,7 +787,7 @@ private:
         action->drop();
         return !bad
             && readObjectContent(
-                   reader, ACTION_ELEMENT, depth,
+                   reader, ACTION_ELEMENT, depth, at,
                    [action, manager](io::IAttributes* out) { action->serializeAttributes(out, manager); },
                    [action, manager](io::IAttributes* in) { action->deserializeAttributes(in, manager); });
     }
@@ -692,7 +796,8 @@ private:
     // their names.
     bool embedNamedFiles()
     {
-        Where.clear();
+        File.clear();
+        Context.clear();
         CByteWriteFile* file = new CByteWriteFile();
         CQueltSerializer writer(file);
         writer.setKeepFileNames(true);
@@ -719,7 +824,11 @@ private:
     const FolderFileReader& Read;
     const SFolderLimits Limits;
     std::string Error;
-    std::string Where;
+    // Where errors are: the file, its reader, the node; At replaces them all when set.
+    std::string File;
+    XMLReader* Current = nullptr;
+    std::string Context;
+    std::string At;
     u32 FileCount = 0;
     u64 TotalBytes = 0;
     u32 NodeCount = 0;

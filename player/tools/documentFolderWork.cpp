@@ -272,7 +272,8 @@ std::string nearestNames(const std::string& name, const std::vector<std::string>
 {
     std::vector<std::pair<std::size_t, std::string>> ranked;
     for (const std::string& candidate : known)
-        ranked.emplace_back(editDistance(name.substr(0, 256), candidate), candidate);
+        if (std::none_of(ranked.begin(), ranked.end(), [&](const auto& seen) { return seen.second == candidate; }))
+            ranked.emplace_back(editDistance(name.substr(0, 256), candidate), candidate);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string text;

@@ -21,7 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace wholefile = tarn::io::wholefile;
 
 const char USAGE[] = "usage: runvale_document unpack DOCUMENT FOLDER\n"
                      "       runvale_document pack FOLDER DOCUMENT\n"
@@ -41,84 +40,10 @@ int fail(const std::string& error)
     return 1;
 }
 
-bool readWhole(const std::string& path, std::vector<tarn::u8>& bytes, std::uint64_t limit, std::string& reason)
-{
-    std::uint64_t size = 0;
-    std::vector<char> read;
-    if (!wholefile::readFileSize(path, size, reason))
-        return false;
-    if (size > limit) {
-        reason = "it is larger than " + std::to_string(limit) + " bytes";
-        return false;
-    }
-    if (!wholefile::readFileRange(path, 0, size, read, reason)) {
-        if (reason.empty())
-            reason = "it ended early";
-        return false;
-    }
-    bytes.assign(read.begin(), read.end());
-    return true;
-}
-
-// Reads the folder's files by their paths; a path that leads out of the folder through a link,
-// or to anything but a regular file, is refused.
-FolderFileReader folderReader(const std::string& folder, const SFolderLimits& limits)
-{
-    return [folder, limits](const std::string& path, std::vector<tarn::u8>& bytes, std::string& reason) {
-        std::error_code failure;
-        const fs::path base = fs::canonical(fs::u8path(folder), failure);
-        if (failure) {
-            reason = failure.message();
-            return false;
-        }
-        const fs::path file = fs::canonical(base / fs::u8path(path), failure);
-        if (failure) {
-            reason = failure.message();
-            return false;
-        }
-        const std::string inside = (base / "").lexically_normal().u8string();
-        if (file.u8string().compare(0, inside.size(), inside) != 0) {
-            reason = "it leads out of the folder";
-            return false;
-        }
-        return readWhole(file.u8string(), bytes, limits.MaxFileBytes, reason);
-    };
-}
-
 bool isFolder(const std::string& path)
 {
     std::error_code failure;
     return fs::is_directory(fs::u8path(path), failure);
-}
-
-// Writes the files into a new folder beside the target and renames it to the target.
-bool writeFolder(const std::string& target, const FolderFiles& files, std::string& error)
-{
-    std::error_code failure;
-    const fs::path folder = fs::u8path(target);
-    if (fs::exists(fs::symlink_status(folder, failure))) {
-        error = target + " exists already; unpack writes a new folder";
-        return false;
-    }
-    const fs::path partial = fs::u8path(target + ".partial-" + std::to_string(wholefile::currentProcessId()));
-    fs::remove_all(partial, failure);
-    bool written = fs::create_directory(partial, failure);
-    for (auto file = files.begin(); written && file != files.end(); ++file) {
-        const fs::path path = partial / fs::u8path(file->first);
-        fs::create_directories(path.parent_path(), failure);
-        written = !failure
-            && tarn::io::writeWholeFile(path.u8string(), {{file->second.data(), file->second.size()}}, error);
-    }
-    if (written) {
-        fs::rename(partial, folder, failure);
-        written = !failure;
-    }
-    if (!written) {
-        if (error.empty())
-            error = "cannot write " + target + ": " + failure.message();
-        fs::remove_all(partial, failure);
-    }
-    return written;
 }
 
 int unpack(const std::string& documentPath, const std::string& folder)
@@ -130,13 +55,13 @@ int unpack(const std::string& documentPath, const std::string& folder)
     FolderFiles files;
     if (!unpackDocument(document, files, reason))
         return fail(documentPath + ": " + reason);
-    return writeFolder(folder, files, reason) ? 0 : fail(reason);
+    return writeNewFolder(folder, files, reason) ? 0 : fail(reason);
 }
 
 bool packPath(const std::string& folder, std::vector<tarn::u8>& document, std::string& error)
 {
     const SFolderLimits limits;
-    if (!packFolder(folderReader(folder, limits), document, error)) {
+    if (!packFolder(diskFolderReader(folder, limits), document, error)) {
         error = folder + "/" + error;
         return false;
     }
@@ -161,9 +86,10 @@ int check(const std::string& path)
 {
     std::vector<tarn::u8> document;
     std::string error;
-    if (isFolder(path) && !packPath(path, document, error))
+    const bool folder = isFolder(path);
+    if (folder && !packPath(path, document, error))
         return fail(error);
-    if (!isFolder(path) && !readWhole(path, document, SFolderLimits().MaxTotalBytes, error))
+    if (!folder && !readWhole(path, document, SFolderLimits().MaxTotalBytes, error))
         return fail("cannot read " + path + ": " + error);
     std::string description;
     if (!describeDocument(document, description, error))

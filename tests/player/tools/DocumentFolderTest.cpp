@@ -25,9 +25,18 @@
 #include "player/tools/documentFolder.h"
 #include "player/tools/documentFolderWork.h"
 
+#include "fuzz/fuzzFolderReader.h"
+#include "tests/seedCorpus.h"
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 using namespace tarn;
 
@@ -237,6 +246,7 @@ FolderFiles handWrittenFolder()
     <behaviour type="onClick">
       <actions name="Action">
         <action type="setOrChangeAVariable"><attributes><string name="VariableName" value="visits"/></attributes></action>
+        <action type="if"><actions name="Action"><action type="quitApplication"/></actions></action>
         <action type="storeLoadVariable">
           <attributes><string name="VariableName" value="visits"/><enum name="Mode" value="Save Variable"/></attributes>
         </action>
@@ -292,29 +302,34 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
     };
     const SCase cases[] = {
         {"unknown node type", replace("scenes/yard.xml", "\"light\"", "\"lihgt\""),
-         "scenes/yard.xml: unknown node type \"lihgt\"; nearest: light"},
+         "scenes/yard.xml:1:25: unknown node type \"lihgt\"; nearest: light"},
         {"unknown behaviour", replace("scenes/hall.xml", "\"onClick\"", "\"onClik\""),
-         "scenes/hall.xml: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
+         "scenes/hall.xml:15:5: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
         {"unknown action", replace("scenes/hall.xml", "\"switchToScene\"", "\"switchScene\""),
          "unknown action \"switchScene\"; nearest: switchToScene"},
         {"unknown attribute", replace("scenes/hall.xml", "name=\"Scene\"", "name=\"Scne\""),
          "node \"eye\": unknown attribute \"Scne\"; nearest: Scene"},
-        {"unknown element", replace("scenes/hall.xml", "<materials>", "<material>"),
-         "scenes/hall.xml: node \"house\": unknown element <material>; nearest: materials"},
+        {"unknown element", replace("scenes/hall.xml", "<materials>", "<materail/><materials>"),
+         "scenes/hall.xml:14:5: node \"house\": unknown element <materail>; nearest: materials"},
         {"missing mesh", [](FolderFiles& folder) { folder.erase("house.obj"); }, "the folder lacks house.obj"},
         {"missing scene", [](FolderFiles& folder) { folder.erase("scenes/yard.xml"); },
          "scenes/yard.xml: the folder lacks scenes/yard.xml"},
         {"two names, one file",
          replace("document.xml", "</document>", "<file name=\"#other.ppm\" kind=\"texture\" path=\"files/grey.ppm\"/></document>"),
-         "document.xml: the files \"#grey.ppm\" and \"#other.ppm\" both map to files/grey.ppm"},
+         "document.xml:6:1: the files \"#grey.ppm\" and \"#other.ppm\" both map to files/grey.ppm"},
         {"path out of the folder", replace("document.xml", "files/grey.ppm", "../grey.ppm"),
          "\"../grey.ppm\" is no path inside the folder"},
         {"absolute path", replace("scenes/hall.xml", "house.obj", "/etc/house.obj"),
          "\"/etc/house.obj\" is no path inside the folder"},
         {"exact not hexadecimal", replace("scenes/yard.xml", "<node type=\"light\"", "<node type=\"light\" exact=\"0g\""),
          "\"exact\" is not hexadecimal bytes"},
-        {"not the scene element", replace("scenes/yard.xml", "<tarn_scene", "<scene"),
-         "scenes/yard.xml: the first element is <scene>, not <tarn_scene>"},
+        {"not the scene element",
+         [](FolderFiles& folder) { folder["scenes/yard.xml"] = bytesOf("<scene name=\"Yard\"/>"); },
+         "the first element is <scene>, not <tarn_scene>"},
+        {"end tag of another element", replace("scenes/hall.xml", "</materials>", "</material>"),
+         "scenes/hall.xml:14:85: </material> closes <materials>"},
+        {"element left open", replace("scenes/yard.xml", "</tarn_scene>", ""),
+         "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
     };
     for (const SCase& fault : cases) {
         SCOPED_TRACE(fault.Fault);
@@ -380,6 +395,84 @@ TEST(DocumentFolderTest, DocumentsThatAreNotWholeAreNotUnpacked)
         EXPECT_FALSE(unpackDocument(broken.second, folder, error));
         EXPECT_NE(std::string::npos, error.find(broken.first)) << error;
         EXPECT_TRUE(folder.empty());
+    }
+}
+
+// A folder of the hand-written files on the disk, in a new folder of the test's own.
+class CDiskFolder
+{
+public:
+    CDiskFolder() : Base(std::filesystem::path(testing::TempDir()) / ("folders-" + std::to_string(std::rand())))
+    {
+        std::filesystem::remove_all(Base);
+        std::filesystem::create_directories(Base);
+    }
+    ~CDiskFolder() { std::filesystem::remove_all(Base); }
+
+    std::string path(const char* name) const { return (Base / name).u8string(); }
+
+    const std::filesystem::path Base;
+};
+
+TEST(DocumentFolderTest, FoldersAreWrittenWholeOrNotAtAllAndReadOnlyInside)
+{
+    const CDiskFolder disk;
+    const std::string mine = disk.path("mine");
+    std::string error;
+    ASSERT_TRUE(writeNewFolder(mine, handWrittenFolder(), error)) << error;
+    std::vector<u8> packed;
+    EXPECT_TRUE(packFolder(diskFolderReader(mine), packed, error)) << error;
+
+    FolderFiles other;
+    other["document.xml"] = bytesOf("<document/>");
+    EXPECT_FALSE(writeNewFolder(mine, other, error));
+    EXPECT_NE(std::string::npos, error.find("exists already")) << error;
+    EXPECT_TRUE(std::filesystem::exists(disk.Base / "mine" / "house.obj"));
+    EXPECT_FALSE(writeNewFolder(disk.path("no/such/parent"), other, error));
+    // Only the first folder is there: no folder of a failed write is left.
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(disk.Base), std::filesystem::directory_iterator()));
+
+#ifndef _WIN32
+    // A link out of the folder, and a FIFO that no writer opens, are refused at once.
+    const struct
+    {
+        const char* File;
+        std::function<void(const std::string&)> Make;
+        const char* Message;
+    } cases[] = {{"house.obj",
+                  [&](const std::string& path) {
+                      std::ofstream(disk.Base / "outside.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+                      std::filesystem::create_symlink(disk.Base / "outside.obj", path);
+                  },
+                  "the folder lacks house.obj (it leads out of the folder)"},
+                 {"main.js", [](const std::string& path) { ASSERT_EQ(0, mkfifo(path.c_str(), 0600)); },
+                  "the folder lacks main.js (it is not a regular file)"}};
+    for (const auto& hostile : cases) {
+        SCOPED_TRACE(hostile.File);
+        const std::string path = (disk.Base / "mine" / hostile.File).u8string();
+        const std::vector<u8> original = handWrittenFolder()[hostile.File];
+        std::filesystem::remove(path);
+        hostile.Make(path);
+        EXPECT_FALSE(packFolder(diskFolderReader(mine), packed, error));
+        EXPECT_NE(std::string::npos, error.find(hostile.Message)) << error;
+        std::filesystem::remove(path);
+        std::filesystem::remove(disk.Base / "outside.obj");
+        ASSERT_TRUE(writeNewFolder(disk.path("scratch"), {{hostile.File, original}}, error)) << error;
+        std::filesystem::rename(disk.Base / "scratch" / hostile.File, path);
+        std::filesystem::remove(disk.Base / "scratch");
+    }
+#endif
+}
+
+// The folder reader fuzzer's seeds, whole and cut every 97 bytes.
+TEST(DocumentFolderCorpus, EverySeedAndItsCutsPackCleanly)
+{
+    const auto seeds = tarn::test::readSeedCorpus("folders");
+    ASSERT_FALSE(seeds.empty());
+    for (const auto& seed : seeds) {
+        for (size_t length = 0; length < seed.size(); length += 97)
+            tarn::fuzz::fuzzFolderReader(seed.data(), length);
+        tarn::fuzz::fuzzFolderReader(seed.data(), seed.size());
     }
 }
 
