@@ -6,6 +6,7 @@
 #include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/IXMLWriter.h"
+#include "engine/io/utfConversion.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 
 using namespace tarn;
 using namespace folder;
@@ -55,7 +57,17 @@ public:
     CXmlText& operator=(const CXmlText&) = delete;
 
     io::IXMLWriter* get() const { return Writer; }
-    const std::vector<u8>& getBytes() const { return File->getBytes(); }
+
+    // The text in UTF-8, from the writer's UTF-16 after its byte-order signature.
+    std::vector<u8> getBytes() const
+    {
+        const std::vector<u8>& written = File->getBytes();
+        std::wstring units;
+        for (std::size_t i = 2; i + 1 < written.size(); i += 2)
+            units += static_cast<wchar_t>(written[i] | written[i + 1] << 8);
+        const core::stringc text = core::toUTF8(core::stringw(units.c_str()));
+        return std::vector<u8>(text.c_str(), text.c_str() + text.size());
+    }
 
 private:
     CByteWriteFile* File;

@@ -27,6 +27,7 @@
 
 #include "fuzz/fuzzFolderReader.h"
 #include "tests/seedCorpus.h"
+#include "tests/support/buildPaths.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -190,6 +191,16 @@ TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
         EXPECT_TRUE(again == folder);
         EXPECT_TRUE(folder.count("document.xml") && folder.count("script.js"));
     }
+}
+
+// The demo's folder in the tree is what unpack makes of the demo document, and packs into it.
+TEST(DocumentFolderTest, TheDemoFolderPacksIntoTheDemoDocument)
+{
+    const std::vector<u8> demo = demoBytes();
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(diskFolderReader(std::string(TARN_EXAMPLES_FOLDER) + "demo"), packed, error)) << error;
+    EXPECT_TRUE(packed == demo) << "the demo changed: unpack runvale_demo's document into examples/demo again";
 }
 
 TEST(DocumentFolderTest, EditedAttributesWinOverTheStoredBytes)
@@ -396,6 +407,54 @@ TEST(DocumentFolderTest, DocumentsThatAreNotWholeAreNotUnpacked)
         EXPECT_NE(std::string::npos, error.find(broken.first)) << error;
         EXPECT_TRUE(folder.empty());
     }
+}
+
+// The files of the tour in docs/documents.md: each code block under a line "`mine/PATH`...".
+FolderFiles tourFolder()
+{
+    std::ifstream page(std::string(TARN_DOCS_FOLDER) + "documents.md");
+    FolderFiles folder;
+    std::string path;
+    std::string* block = nullptr;
+    std::string text;
+    for (std::string line; std::getline(page, line);) {
+        if (block && line == "```") {
+            folder[path] = bytesOf(*block);
+            block = nullptr;
+        } else if (block) {
+            *block += line + "\n";
+        } else if (line.rfind("`mine/", 0) == 0) {
+            path = line.substr(6, line.find('`', 6) - 6);
+        } else if (!path.empty() && line.rfind("```", 0) == 0) {
+            text.clear();
+            block = &text;
+        }
+    }
+    return folder;
+}
+
+TEST(DocumentFolderTest, TheToursFolderPacksIntoTheDocumentItDescribes)
+{
+    const FolderFiles folder = tourFolder();
+    ASSERT_EQ(5u, folder.size());
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(readerOf(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    ASSERT_EQ(2, loaded.Document->getSceneCount());
+    EXPECT_STREQ("Yard", loaded.Document->getScene(1)->getName().c_str());
+    auto* house = dynamic_cast<CQueltMeshSceneNode*>(loaded.find(0, "house"));
+    ASSERT_TRUE(house && house->getMesh());
+    EXPECT_EQ(12u, house->getMesh()->getMeshBuffer(0)->getIndexCount());
+    ASSERT_EQ(1u, house->getAnimators().size());
+    EXPECT_EQ(2u, loaded.find(0, "eye")->getAnimators().size());
+    EXPECT_NE(std::string::npos, std::string(loaded.Document->getScript().c_str()).find("vqbRegisterOnFrameEvent"));
+    std::string description;
+    ASSERT_TRUE(describeDocument(packed, description, error)) << error;
+    EXPECT_NE(std::string::npos,
+              description.find("actions: setOrChangeAVariable 1, setOverlayText 2, storeLoadVariable 2, switchToScene 1"))
+        << description;
 }
 
 // A folder of the hand-written files on the disk, in a new folder of the test's own.
