@@ -18,15 +18,6 @@ void fuzzFolderReader(const u8* data, std::size_t size)
         folder[name].assign(data, cut);
         data = cut == end ? end : cut + 1;
     }
-    const FolderFileReader read = [&folder](const std::string& path, std::vector<u8>& bytes, std::string& reason) {
-        const auto found = folder.find(path);
-        if (found == folder.end()) {
-            reason = "no such file";
-            return false;
-        }
-        bytes = found->second;
-        return true;
-    };
     SFolderLimits limits;
     limits.MaxFileBytes = 1 << 20;
     limits.MaxTotalBytes = 4 << 20;
@@ -35,7 +26,7 @@ void fuzzFolderReader(const u8* data, std::size_t size)
     limits.MaxDepth = 32;
     std::vector<u8> document;
     std::string error;
-    packFolder(read, document, error, limits);
+    packFolder(memoryFolderReader(folder), document, error, limits);
 }
 
 } // namespace fuzz

@@ -423,6 +423,19 @@ bool isFolderPath(const std::string& path)
     return true;
 }
 
+FolderFileReader memoryFolderReader(const FolderFiles& folder)
+{
+    return [&folder](const std::string& path, std::vector<u8>& bytes, std::string& reason) {
+        const auto found = folder.find(path);
+        if (found == folder.end()) {
+            reason = "it is not in the folder";
+            return false;
+        }
+        bytes = found->second;
+        return true;
+    };
+}
+
 bool unpackDocument(const std::vector<u8>& document, FolderFiles& folder, std::string& error)
 {
     FolderFiles written;
@@ -437,16 +450,7 @@ bool unpackDocument(const std::vector<u8>& document, FolderFiles& folder, std::s
             return false;
     }
     std::vector<u8> packed;
-    const FolderFileReader read = [&](const std::string& path, std::vector<u8>& bytes, std::string& reason) {
-        const auto found = written.find(path);
-        if (found == written.end()) {
-            reason = "it is not in the folder";
-            return false;
-        }
-        bytes = found->second;
-        return true;
-    };
-    if (!packFolder(read, packed, error)) {
+    if (!packFolder(memoryFolderReader(written), packed, error)) {
         error = "its folder does not pack: " + error;
         return false;
     }

@@ -58,6 +58,9 @@ bool packFolder(const FolderFileReader& read, std::vector<tarn::u8>& document, s
 // wrong in error.
 bool describeDocument(const std::vector<tarn::u8>& document, std::string& description, std::string& error);
 
+// Reads the files by their paths from the map, which must outlive the reader.
+FolderFileReader memoryFolderReader(const FolderFiles& folder);
+
 // Reads the whole file, refused past limit bytes or when it is no regular file; false with the
 // reason.
 bool readWhole(const std::string& path, std::vector<tarn::u8>& bytes, tarn::u64 limit, std::string& reason);

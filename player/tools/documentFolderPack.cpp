@@ -735,30 +735,40 @@ private:
         return read;
     }
 
+    // Fails for the type name of the kind, with the nearest of the names getName gives from
+    // first on.
+    bool unknownType(const char* kind, const std::string& typeName, s32 first, const char* (*getName)(s32))
+    {
+        std::vector<std::string> known;
+        for (s32 i = first; getName(i); ++i)
+            known.push_back(getName(i));
+        return fail(std::string("unknown ") + kind + " \"" + typeName + "\"" + nearestNames(typeName, known));
+    }
+
+    // The object reads the element's exact bytes, when it has them; false after fail.
+    bool readExact(XMLReader* reader, IQueltSerializationSupport* object)
+    {
+        std::vector<u8> bytes;
+        bool bad = false;
+        if (CQueltDeserializer* exact = exactReader(reader, bytes, EXACT_ATTRIBUTE, bad)) {
+            object->deserialize(exact);
+            exact->drop();
+        }
+        return !bad;
+    }
+
     bool readBehaviour(XMLReader* reader, scene::ISceneNode* node, scene::ISceneManager* manager, u32 depth)
     {
         const std::string at = where();
         const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
         const s32 type = findBehaviourType(typeName.c_str());
-        if (type < 0) {
-            std::vector<std::string> known;
-            for (s32 i = 100; getBehaviourTypeName(i); ++i)
-                known.push_back(getBehaviourTypeName(i));
-            return fail("unknown behaviour \"" + typeName + "\"" + nearestNames(typeName, known));
-        }
         IQueltSerializationSupport* stored = nullptr;
-        scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, &stored);
+        scene::ISceneNodeAnimator* behaviour = type < 0 ? nullptr : createBehaviorAnimator(type, manager, nullptr, &stored);
         if (!behaviour)
-            return fail("the behaviour \"" + typeName + "\" is not part of this build");
-        std::vector<u8> bytes;
-        bool bad = false;
-        if (CQueltDeserializer* exact = exactReader(reader, bytes, EXACT_ATTRIBUTE, bad)) {
-            stored->deserialize(exact);
-            exact->drop();
-        }
+            return unknownType("behaviour", typeName, 100, getBehaviourTypeName);
         node->addAnimator(behaviour);
         behaviour->drop();
-        return !bad
+        return readExact(reader, stored)
             && readObjectContent(
                    reader, BEHAVIOUR_ELEMENT, depth, at,
                    [behaviour](io::IAttributes* out) { behaviour->serializeAttributes(out); },
@@ -771,21 +781,11 @@ private:
         const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
         const s32 type = findVQActionType(typeName.c_str());
         IVQAction* action = type < 0 ? nullptr : createVQAction(type, nullptr, nullptr);
-        if (!action) {
-            std::vector<std::string> known;
-            for (s32 i = 0; getVQActionTypeName(i); ++i)
-                known.push_back(getVQActionTypeName(i));
-            return fail("unknown action \"" + typeName + "\"" + nearestNames(typeName, known));
-        }
-        std::vector<u8> bytes;
-        bool bad = false;
-        if (CQueltDeserializer* exact = exactReader(reader, bytes, EXACT_ATTRIBUTE, bad)) {
-            action->deserialize(exact);
-            exact->drop();
-        }
+        if (!action)
+            return unknownType("action", typeName, 0, getVQActionTypeName);
         list->addAction(action);
         action->drop();
-        return !bad
+        return readExact(reader, action)
             && readObjectContent(
                    reader, ACTION_ELEMENT, depth, at,
                    [action, manager](io::IAttributes* out) { action->serializeAttributes(out, manager); },

@@ -106,19 +106,6 @@ std::vector<u8> everyTypeBytes()
     return bytes;
 }
 
-FolderFileReader readerOf(const FolderFiles& folder)
-{
-    return [&folder](const std::string& path, std::vector<u8>& bytes, std::string& reason) {
-        const auto found = folder.find(path);
-        if (found == folder.end()) {
-            reason = "no such file";
-            return false;
-        }
-        bytes = found->second;
-        return true;
-    };
-}
-
 // The XML file's text, which unpack writes in UTF-16 and edits in UTF-8, as UTF-8.
 std::string textOf(const std::vector<u8>& bytes)
 {
@@ -184,7 +171,7 @@ TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
         std::string error;
         ASSERT_TRUE(unpackDocument(document.second, folder, error)) << error;
         std::vector<u8> packed;
-        ASSERT_TRUE(packFolder(readerOf(folder), packed, error)) << error;
+        ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
         EXPECT_TRUE(packed == document.second);
         FolderFiles again;
         ASSERT_TRUE(unpackDocument(packed, again, error)) << error;
@@ -213,7 +200,7 @@ TEST(DocumentFolderTest, EditedAttributesWinOverTheStoredBytes)
     ASSERT_TRUE(edit(folder, "scenes/Garden.xml", "name=\"VariableName\" value=\"clicks\"", "value", "presses"));
     ASSERT_TRUE(edit(folder, "scenes/Gallery.xml", "<tarn_scene", "name=\"BackgroundColor\" value", "ff102030"));
     std::vector<u8> packed;
-    ASSERT_TRUE(packFolder(readerOf(folder), packed, error)) << error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
     CLoaded loaded(packed);
     ASSERT_EQ(ELR_OK, loaded.Result);
     scene::ISceneNode* box = loaded.find(0, "box");
@@ -275,7 +262,7 @@ TEST(DocumentFolderTest, AHandWrittenFolderPacksIntoADocumentThePlayerReads)
     const FolderFiles folder = handWrittenFolder();
     std::vector<u8> packed;
     std::string error;
-    ASSERT_TRUE(packFolder(readerOf(folder), packed, error)) << error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
     CLoaded loaded(packed);
     ASSERT_EQ(ELR_OK, loaded.Result);
     ASSERT_EQ(2, loaded.Document->getSceneCount());
@@ -348,7 +335,7 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         fault.Break(folder);
         std::vector<u8> packed;
         std::string error;
-        EXPECT_FALSE(packFolder(readerOf(folder), packed, error));
+        EXPECT_FALSE(packFolder(memoryFolderReader(folder), packed, error));
         EXPECT_NE(std::string::npos, error.find(fault.Message)) << error;
         EXPECT_TRUE(packed.empty());
     }
@@ -385,12 +372,12 @@ TEST(DocumentFolderTest, FoldersPastTheLimitsAreRefused)
         SCOPED_TRACE(limit.Limit);
         std::vector<u8> packed;
         std::string error;
-        EXPECT_FALSE(packFolder(readerOf(folder), packed, error, limit.Limits));
+        EXPECT_FALSE(packFolder(memoryFolderReader(folder), packed, error, limit.Limits));
         EXPECT_NE(std::string::npos, error.find(limit.Message)) << error;
     }
     std::vector<u8> packed;
     std::string error;
-    EXPECT_TRUE(packFolder(readerOf(folder), packed, error)) << error;
+    EXPECT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
 }
 
 TEST(DocumentFolderTest, DocumentsThatAreNotWholeAreNotUnpacked)
@@ -439,7 +426,7 @@ TEST(DocumentFolderTest, TheToursFolderPacksIntoTheDocumentItDescribes)
     ASSERT_EQ(5u, folder.size());
     std::vector<u8> packed;
     std::string error;
-    ASSERT_TRUE(packFolder(readerOf(folder), packed, error)) << error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
     CLoaded loaded(packed);
     ASSERT_EQ(ELR_OK, loaded.Result);
     ASSERT_EQ(2, loaded.Document->getSceneCount());

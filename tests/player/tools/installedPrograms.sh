@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and runs what a user runs from there: runvale_demo
 # writes the demo document, runvale_document unpacks and packs it byte for byte, runvale_publish
-# appends it to the installed runvale, and the
-# published demo starts and ends with exit code 0 on SIGTERM. The game's pictures and sounds
+# appends it to the installed runvale, and the published demo starts and ends with exit code 0
+# on SIGTERM. The game's pictures and sounds
 # lie in the data folder where the installed game looks for them.
 #
 #   installedPrograms.sh BUILD_FOLDER
