@@ -30,10 +30,6 @@ const char USAGE[] = "usage: runvale_document unpack DOCUMENT FOLDER\n"
                      "check reads a folder or a document and lists its scenes, behaviours, actions, files\n"
                      "and script, or what is wrong with it. See docs/document-folders.md.\n";
 
-#ifndef TARN_VERSION
-#define TARN_VERSION "0.1"
-#endif
-
 int fail(const std::string& error)
 {
     std::fprintf(stderr, "runvale_document: %s\n", error.c_str());
