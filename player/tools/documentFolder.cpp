@@ -11,6 +11,7 @@
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/actions/IVQAction.h"
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
@@ -25,7 +26,6 @@
 #include "player/tools/documentFolderWork.h"
 
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>

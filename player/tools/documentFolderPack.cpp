@@ -15,6 +15,7 @@
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/actions/CVQActionHandler.h"
+#include "player/actions/IVQAction.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
