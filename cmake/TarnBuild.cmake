@@ -38,6 +38,9 @@ if(TARN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The sanitizers' records of each check put millions of pointers in a program: linked
+    # position-independent, each start relocates them all, half the time of a short run.
+    add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # Where `cmake --install` puts the programs and the game's files. On Windows everything goes
@@ -63,6 +66,7 @@ function(tarn_add_library name)
         target_link_libraries(${name} INTERFACE ${ARG_LIBS})
     else()
         add_library(${name} STATIC ${ARG_SOURCES})
+        tarn_compile_windows_files_alone(${ARG_SOURCES})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     endif()
@@ -137,8 +141,25 @@ endfunction()
 function(tarn_add_program name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    tarn_compile_windows_files_alone(${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# tarn_compile_windows_files_alone(<file> ...)
+# The Windows builds compile in batches, and the Linux Release build, which compiles each file on
+# its own, never sees the Windows seams (named ...Win32.cpp or ...WGL.cpp): they compile on their
+# own in a Windows build, so that some build compiles every file alone. Other Windows-only files
+# are named to tarn_compile_alone where their folder lists them.
+function(tarn_compile_windows_files_alone)
+    if(NOT WIN32)
+        return()
+    endif()
+    foreach(file ${ARGN})
+        if(file MATCHES "(Win32|WGL)\\.cpp$")
+            set_source_files_properties(${file} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
 endfunction()
 
 # A test that runs longer than this many seconds is taken to hang: a generous limit, as a

@@ -74,14 +74,17 @@ void onNurseryCollection(JSContext*, JS::GCNurseryProgress progress, JS::GCReaso
 
 // What the library's live things take in the collector's heap and outside it (objects' slots,
 // elements and buffers, strings' characters, scripts and their sources, shapes, the atoms),
-// measured by the library itself, by the sizes the allocator gives its blocks; the maximum when
-// it cannot measure.
-u64 measuredLiveBytes(JSContext* context)
+// measured by the library itself, by the sizes the allocator gives its blocks, and the room that
+// the collector's arenas leave free, which new things may take without the heap growing; the
+// maximum when it cannot measure.
+u64 measuredLiveBytes(JSContext* context, u64& arenaRoomBytes)
 {
     JS::ServoSizes sizes;
     pauseAllocationBudget();
     const bool measured = JS::AddServoSizeOf(context, libraryBlockBytes, nullptr, &sizes);
     resumeAllocationBudget();
+    const u64 arenaBytes = JS_GetGCParameter(context, JSGC_BYTES);
+    arenaRoomBytes = measured && arenaBytes > sizes.gcHeapUsed ? arenaBytes - sizes.gcHeapUsed : 0;
     return measured ? sizes.gcHeapUsed + sizes.mallocHeap : UINT64_MAX;
 }
 
@@ -165,7 +168,8 @@ bool CScriptContext::SLibrary::create()
     collect(Context, GC_SHRINK);
     HeldBaselineBytes = libraryHeldBytes();
     HeapBaselineBytes = JS_GetGCParameter(Context, JSGC_BYTES);
-    ReachableBaselineBytes = measuredLiveBytes(Context);
+    u64 arenaRoomBytes = 0;
+    ReachableBaselineBytes = measuredLiveBytes(Context, arenaRoomBytes);
     JS_SetGCParameter(Context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
     // An allocation that finds the collector's heap at its limit collects before it fails, every
     // time (by default at most once a minute): garbage made quickly between two checks, as on a
@@ -225,11 +229,11 @@ JSScript* CScriptContext::compile(JSContext* context, const JS::ReadOnlyCompileO
 
 // An outermost run after which the scripts keep more than the limit is stopped for its memory
 // as it ends, however short it was.
-E_SCRIPT_STOP CScriptContext::endRun(u64& heldAfterCollection)
+E_SCRIPT_STOP CScriptContext::endRun()
 {
     CScriptContext& context = instance();
     restoreStackLimits(context.Library.Context);
-    if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context, heldAfterCollection)) {
+    if (RunDepth == 1 && !isStopping() && !keepsWithinLimit(context.Library.Context)) {
         KeptTooMuchRun = currentRun();
         stop(KeptTooMuchRun, ESS_MEMORY);
     }
@@ -303,24 +307,35 @@ bool CScriptContext::collectWithinLimit()
     return !context || (KeptTooMuchRun != currentRun() && collectedWithinLimit(context));
 }
 
-// What the scripts reach decides, measured by the library itself, whatever its helper threads
-// have freed yet. A shrinking collection also drops what the library keeps only until then (its
-// compiled code and what it noted to compile it), so that what stays after it is at most what
-// stayed after the first: only a measure past the limit needs it.
+// What the scripts reach decides, measured by the library itself once its helper threads have
+// freed what the collection left them. A shrinking collection also drops what the library keeps
+// only until then (its compiled code and what it noted to compile it), so that what stays after
+// it is at most what stayed after the first: only a measure past the limit needs it.
 bool CScriptContext::collectedWithinLimit(JSContext* context)
 {
     collect(context, GC_NORMAL);
     noteUsedAfterCollection(context);
-    if (reachableBytes(context) <= HeapLimitBytes)
+    if (lookedAtReachable(context) <= HeapLimitBytes)
         return true;
     collect(context, GC_SHRINK);
-    return reachableBytes(context) <= HeapLimitBytes;
+    return lookedAtReachable(context) <= HeapLimitBytes;
 }
 
-u64 CScriptContext::reachableBytes(JSContext* context)
+u64 CScriptContext::lookedAtReachable(JSContext* context)
 {
-    const u64 live = measuredLiveBytes(context);
-    return live > ReachableBaselineBytes ? live - ReachableBaselineBytes : 0;
+    u64 arenaRoomBytes = 0;
+    const u64 live = measuredLiveBytes(context, arenaRoomBytes);
+    const u64 reachable = live > ReachableBaselineBytes ? live - ReachableBaselineBytes : 0;
+    noteLook(heldBytes(context), reachable, arenaRoomBytes);
+    return reachable;
+}
+
+// What the scripts reach grows no more than what the library holds, but for things that take the
+// free room of the collector's arenas: past the mark, they may reach more than the limit.
+void CScriptContext::noteLook(u64 held, u64 reachable, u64 arenaRoomBytes)
+{
+    const u64 hidden = reachable + arenaRoomBytes;
+    LookMark = HeapLimitBytes + held > hidden ? HeapLimitBytes + held - hidden : 0;
 }
 
 // Returns once the collector's background sweeping is over, so that what the collection freed
@@ -332,27 +347,18 @@ void CScriptContext::collect(JSContext* context, JSGCInvocationKind kind)
     JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
 }
 
-// What a run leaves over the limit is often garbage: a collection at every run's end would cost
-// scripts near the limit several times their frame. Below the collection mark it is let be.
-bool CScriptContext::keepsWithinLimit(JSContext* context, u64& heldAfterCollection)
+// Garbage costs no collection while what the library holds, garbage included, cannot hide more
+// than the limit.
+bool CScriptContext::keepsWithinLimit(JSContext* context)
 {
-    if (!context || heldBytes(context) <= collectionMark(heldAfterCollection))
-        return true;
-    const bool within = collectedWithinLimit(context);
-    noteCollected(context, heldAfterCollection);
-    return within;
+    return !context || heldBytes(context) <= LookMark || collectedWithinLimit(context);
 }
 
-// The limit's worth of allocations beside what the last collection at a run's end left: a
-// document that keeps more than the limit is stopped by the time it holds twice that.
-u64 CScriptContext::collectionMark(u64 heldAfterCollection)
+// The limit's worth of the library's use beside what the last collection left: a run that keeps
+// more than the limit is stopped by the time it uses twice that.
+u64 CScriptContext::collectionMark(u64 usedAfterCollection)
 {
-    return heldAfterCollection + HeapLimitBytes;
-}
-
-void CScriptContext::noteCollected(JSContext* context, u64& heldAfterCollection)
-{
-    heldAfterCollection = std::min(heldBytes(context), HeapLimitBytes);
+    return usedAfterCollection + HeapLimitBytes;
 }
 
 void CScriptContext::stop(u64 run, E_SCRIPT_STOP cause)
@@ -484,10 +490,11 @@ void CScriptContext::onOutOfMemory(JSContext* context, void*)
 // Garbage is collected once what the library uses passes the limit's worth beside what the
 // last collection left (at most the limit), so that frames which make garbage while the scripts
 // keep near the limit cost no collection each, or once the collector's heap fills half the limit.
-// Only what still passes the limit after the collection counts. The storage of young objects
-// counts only once a collection has moved them out of the nursery, where an object growing
-// without allocating others would otherwise stay: every few checks of a run collect anyway (what
-// a short run leaves is looked at as it ends).
+// Only what still passes the limit after the collection counts, once the library's helper threads
+// have freed what it left them. The storage of young objects counts only once a collection has
+// moved them out of the nursery, where an object growing without allocating others would
+// otherwise stay: every few checks of a run collect anyway (what a short run leaves is looked at
+// as it ends).
 bool CScriptContext::withinMemoryLimit(JSContext* context)
 {
     if (++ChecksSinceCollection < ChecksPerCollection && scriptHeapBytes(context) <= HeapLimitBytes / 2 &&
@@ -495,6 +502,9 @@ bool CScriptContext::withinMemoryLimit(JSContext* context)
         return true;
     ChecksSinceCollection = 0;
     JS_GC(context);
+    if (noteUsedAfterCollection(context) <= HeapLimitBytes)
+        return true;
+    collect(context, GC_NORMAL);
     return noteUsedAfterCollection(context) <= HeapLimitBytes;
 }
 

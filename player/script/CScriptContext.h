@@ -5,9 +5,10 @@
 // things take in its collector's heap and outside it beyond what they took once it started
 // (objects and what they hold, strings, scripts and their sources; not the machine code the
 // library compiles), measured by the library after a full collection whenever its count of
-// what it holds passes the collection mark, and again after a shrinking one when that passes
-// the limit; the scripts that keep more, also when every outermost run is short, are stopped
-// at the end of a run. The library is told of one processor, so that it keeps sources as they
+// what it holds, garbage included, passes the mark past which what they reach may pass the
+// limit, and again after a shrinking one when that passes the limit; the scripts that keep more,
+// also when every outermost run is short, are stopped at the end of the run that made them keep
+// it, quiet or busy. The library is told of one processor, so that it keeps sources as they
 // came and compiles on the script's thread: what it holds after a collection does not depend
 // on how soon its helper threads run. What the library allocates during a run may not grow
 // past that either: the run is stopped at its next check, a statement whose natives allocate
@@ -99,9 +100,7 @@ public:
 
     // A script run ends; for the outermost run, why it was stopped, else ESS_NONE. An
     // outermost run that was stopped has its undos called, newest first, before it returns.
-    // heldAfterCollection is the engine's: what the library held after the last collection at
-    // the end of one of its runs, at most the limit (0 for a new engine).
-    static E_SCRIPT_STOP endRun(u64& heldAfterCollection);
+    static E_SCRIPT_STOP endRun();
 
     // Keeps undo for the outermost run going, to be called should that run be stopped; drops
     // it outside a run.
@@ -197,16 +196,17 @@ private:
     static u64 noteUsedAfterCollection(JSContext* context);
     // Collects the garbage and tells whether what stays is within the limit.
     static bool collectedWithinLimit(JSContext* context);
-    // What the library's live things take beyond what they took once it started.
-    static u64 reachableBytes(JSContext* context);
+    // What the library's live things take beyond what they took once it started, noted for the
+    // look mark.
+    static u64 lookedAtReachable(JSContext* context);
+    static void noteLook(u64 held, u64 reachable, u64 arenaRoomBytes);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
     static void collect(JSContext* context, JSGCInvocationKind kind);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
-    // passes the collection mark.
-    static bool keepsWithinLimit(JSContext* context, u64& heldAfterCollection);
-    // What the library may hold before its garbage is collected to tell what the scripts keep.
-    static u64 collectionMark(u64 heldAfterCollection);
-    static void noteCollected(JSContext* context, u64& heldAfterCollection);
+    // passes the look mark.
+    static bool keepsWithinLimit(JSContext* context);
+    // What the library may use before a run's check collects its garbage.
+    static u64 collectionMark(u64 usedAfterCollection);
     // The collector's heap and what the library holds outside it, for all engines. What the
     // library held once started is known to about a megabyte or two (its helper threads were
     // still freeing), so this may be that much below the estimate.
@@ -252,6 +252,11 @@ private:
     // What the library used after the last collection that a run's check or end made, at most
     // the limit.
     static inline u64 UsedAfterCollection = 0;
+    // What the library may hold, garbage included, before the scripts may reach more than the
+    // limit: the limit and what it held at the last look, less what the scripts reached then and
+    // the free room of the collector's arenas. Set by a look, so that what the held count's
+    // baseline misses cancels out; the first run's end looks.
+    static inline u64 LookMark = 0;
     // The checks of the outermost run going since it began or since the last that collected.
     u32 ChecksSinceCollection = 0;
     // When the outermost run going asks the end check next, and whether and when it first heard

@@ -293,7 +293,7 @@ bool CSpidermonkeyScriptEngine::evaluate(const c8* code, const c8* fileName)
 E_SCRIPT_STOP CSpidermonkeyScriptEngine::endRun()
 {
     settlePromises();
-    const E_SCRIPT_STOP stop = CScriptContext::endRun(HeldAfterCollection);
+    const E_SCRIPT_STOP stop = CScriptContext::endRun();
     LogFilter.writeDueCounts(millisecondsNow());
     if (stop == ESS_MEMORY && !CScriptContext::collectWithinLimit()) {
         AllScriptsStopped = true;

@@ -306,8 +306,6 @@ private:
     std::vector<std::string> MemoryStoppedNames;
     std::vector<std::string> MemoryStoppedScripts;
     bool AllScriptsStopped = false;
-    // Where the last look at what the scripts keep left the library (CScriptContext::endRun).
-    u64 HeldAfterCollection = 0;
     // The run whose stop for memory has had its error logged.
     u64 MemoryStopReportedRun = 0;
     // The record of the native call in progress, kept by callNative where it runs; null

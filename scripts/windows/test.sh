@@ -6,11 +6,10 @@
 #
 # With "deps" it only installs the packages and builds the dependencies of the stage (CI builds
 # them beside the Linux tests, whose builds take the cores that their serial steps leave).
-# Both build optimised and stripped (Release), as the programs are shipped. x86_64 compiles each
-# file of the programs on its own and the test programs in batches of files, unoptimised, but
-# for the test files that only this build compiles, which compile on their own; i686 compiles
-# everything in batches. Both fail on a compiler
-# warning in the project's own files. x86_64 (the default) builds the shipped programs and the
+# Both build optimised and stripped (Release), as the programs are shipped, and compile in
+# batches of files (the test programs' own files unoptimised), but for the files that only the
+# Windows builds compile, which compile on their own: the Linux Release build compiles every other
+# file alone. Both fail on a compiler warning in the project's own files. x86_64 (the default) builds the shipped programs and the
 # tests and runs the core, io, device, Direct3D 9 (also without the shader extension library),
 # Direct3D 8 texture, game and sound tests, the player's tests (document, nodes, actions,
 # behaviours, physics, shell, its script engine and natives), the published-run tests, which
@@ -44,15 +43,12 @@ targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests t
          tarn_player_folder_tests
          wine_run_fixture)
 
-# Only x86_64 builds tests, and each file of the programs on its own; i686 builds the programs
-# alone, in batches of files (x86_64 shows that each file compiles alone).
+# Only x86_64 builds tests; i686 builds the programs alone.
 tests=OFF
 test_deps=()
-batch=ON
 if [ "$arch" = x86_64 ]; then
     tests=ON
     test_deps=(tests scripts)
-    batch=OFF
 fi
 
 bash scripts/install-deps.sh --windows
@@ -67,7 +63,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
       -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
       -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/mingw-w64-$arch.cmake" \
       -DTARN_WINDOWS_DEPS="$cache/deps/$arch-w64-mingw32" -DTARN_BUILD_TESTS=$tests \
-      -DCMAKE_UNITY_BUILD=$batch -DTARN_BATCH_TESTS=ON -DTARN_UNOPTIMISED_TESTS=ON -DTARN_WERROR=ON
+      -DCMAKE_UNITY_BUILD=ON -DTARN_BATCH_TESTS=ON -DTARN_UNOPTIMISED_TESTS=ON -DTARN_WERROR=ON
 if [ "$arch" != x86_64 ]; then
     cmake --build "$build"
     echo "windows stage ($arch): built in ${SECONDS}s; 32-bit programs do not run here"

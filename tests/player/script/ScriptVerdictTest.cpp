@@ -1,6 +1,7 @@
 // The verdict on what scripts keep depends on what they reach, not on how soon the library's
-// helper threads get a processor: the same script gets the same verdict with its helper threads
-// starved (pinned beside a busy loop at the idle scheduling class) as on a quiet machine.
+// helper threads get a processor nor on the garbage that a run leaves: the same script gets the
+// same verdict with its helper threads starved (pinned beside a busy loop at the idle scheduling
+// class) as on a quiet machine, and it is the verdict that what the script keeps calls for.
 #include "tests/player/script/scriptTestSupport.h"
 #include "tests/support/starvedThreads.h"
 
@@ -11,19 +12,20 @@ using namespace tarn::test;
 
 namespace {
 
-// Keeps a new function of about 100 KB of source (body(n)) in each of the first `keeping` frames,
-// then makes two megabytes of garbage a frame, so that what the scripts keep is looked at.
-const c8 KeepingFunctions[] = "var kept = [];\n"
+// Keeps a new function of about 100 KB of source in each of the first `keeping` frames, a text
+// that differs from frame to frame by its first line (body(0) is made once), then keeps nothing
+// more: what it keeps is looked at only as its runs end.
+const c8 KeepingFunctions[] = "var kept = [], text = body(0);\n"
                               "function onFrame(n) {\n"
-                              "  if (n < keeping) kept.push(new Function(body(n)));\n"
-                              "  else for (var i = 0; i < 2; ++i) new Uint8Array(1 << 20);\n"
+                              "  if (n < keeping) kept.push(new Function('var frame = ' + n + ';\\n' + text));\n"
                               "}\n";
 
-const int FramesAfterKeeping = 20;
+const int FramesAfterKeeping = 4;
 // Far beyond the frames' time under the sanitizers.
 const u32 KeepingRunBudget = 60000;
 
-// Whether the engine stopped every script, having played the frames.
+// Whether the engine stopped every script, having played the frames; every frame runs while
+// it does not.
 bool stoppedForGood(TarnwickDevice* device, int keeping)
 {
     CTestScriptEngine* engine = new CTestScriptEngine(device, false);
@@ -31,30 +33,30 @@ bool stoppedForGood(TarnwickDevice* device, int keeping)
     const std::string script =
         std::string(CompiledFunctionBody) + KeepingFunctions + "var keeping = " + std::to_string(keeping) + ";";
     EXPECT_TRUE(engine->executeCode(script.c_str()));
-    for (int frame = 0; frame < keeping + FramesAfterKeeping; ++frame)
-        engine->callFunction("onFrame", frame);
+    int played = 0;
+    while (played < keeping + FramesAfterKeeping && engine->callFunction("onFrame", played))
+        ++played;
     const bool stopped = !engine->executeCode("1");
+    EXPECT_TRUE(stopped || played == keeping + FramesAfterKeeping) << "a frame was stopped, not the scripts";
     engine->drop();
     return stopped;
 }
 
 // Each kept function takes about a third of a megabyte (its source, two bytes a character, and
-// its compiled script): 20 keep about 6.7 MB, 24 just under 8 MB, 25 just over, 30 about 10 MB.
-// Near the limit the verdict may go either way (the allocator's sizes of blocks vary with the
-// build), but the same way with the helper threads starved.
+// its compiled script): 22 keep about 7.3 MB, 26 about 8.6 MB, 38 about 12.6 MB.
 TEST_F(ScriptTest, KeptFunctionsGetOneVerdictWhetherTheHelperThreadsRunOrStarve)
 {
-    for (int keeping : {20, 23, 24, 25, 26, 30}) {
-        SCOPED_TRACE(keeping);
-        const bool quiet = stoppedForGood(Device, keeping);
+    const struct
+    {
+        int Keeping;
+        bool Stopped;
+    } cases[] = {{22, false}, {26, true}, {30, true}, {34, true}, {38, true}};
+    for (const auto& kept : cases) {
+        SCOPED_TRACE(kept.Keeping);
+        EXPECT_EQ(stoppedForGood(Device, kept.Keeping), kept.Stopped) << "quiet";
         CStarvedThreads helpers("JS Helper");
         ASSERT_GT(helpers.count(), 0u);
-        EXPECT_EQ(stoppedForGood(Device, keeping), quiet) << "helper threads starved";
-        if (keeping == 20) {
-            EXPECT_FALSE(quiet) << "stopped keeping 6.7 MB";
-        } else if (keeping == 30) {
-            EXPECT_TRUE(quiet) << "not stopped keeping 10 MB";
-        }
+        EXPECT_EQ(stoppedForGood(Device, kept.Keeping), kept.Stopped) << "helper threads starved";
     }
 }
 

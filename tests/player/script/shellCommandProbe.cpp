@@ -93,8 +93,7 @@ int main(int argc, char** argv)
     takeEndRequests(endsAtOnce);
     tarn::CScriptContext::beginRun(Budget);
     tarn::runShellCommand(command.c_str());
-    tarn::u64 heldAfterCollection = 0;
-    tarn::CScriptContext::endRun(heldAfterCollection);
+    tarn::CScriptContext::endRun();
     if (waits)
         waitForEndRequest();
     return terminalAsBefore();
