@@ -6,6 +6,7 @@
 #include "engine/device/TarnwickDevice.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/utfConversion.h"
+#include "engine/io/wholeFilePlatform.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/IMesh.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
@@ -458,7 +459,10 @@ TEST(DocumentFolderTest, TheToursFolderPacksIntoTheDocumentItDescribes)
 class CDiskFolder
 {
 public:
-    CDiskFolder() : Base(std::filesystem::path(testing::TempDir()) / ("folders-" + std::to_string(std::rand())))
+    // Named by the process, so that test programs running at once take folders of their own.
+    CDiskFolder()
+        : Base(std::filesystem::path(testing::TempDir())
+               / ("folders-" + std::to_string(io::wholefile::currentProcessId())))
     {
         std::filesystem::remove_all(Base);
         std::filesystem::create_directories(Base);
