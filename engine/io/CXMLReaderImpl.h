@@ -115,6 +115,12 @@ public:
 
     bool isEmptyElement() const override { return IsEmptyElement; }
 
+    s32 getLine() const override { return NodeStart ? static_cast<s32>(lineIndex() + 1) : 0; }
+    s32 getColumn() const override
+    {
+        return NodeStart ? static_cast<s32>(static_cast<u32>(NodeStart - TextBegin) - LineStarts[lineIndex()] + 1) : 0;
+    }
+
     E_TEXT_FORMAT getSourceFormat() const override { return SourceFormat; }
 
     E_TEXT_FORMAT getParserFormat() const override { return TargetFormat; }
@@ -314,11 +320,24 @@ private:
             TextData[i] = toParseCharacter(readUnit(units + i * unitBytes, unitBytes, bigEndian), unitBytes);
     }
 
-    // The text ends at its first zero character.
+    // The index of the line on which the node read last starts.
+    std::size_t lineIndex() const
+    {
+        const u32 offset = static_cast<u32>(NodeStart - TextBegin);
+        const auto after = std::upper_bound(LineStarts.begin(), LineStarts.end(), offset);
+        return static_cast<std::size_t>(after - LineStarts.begin()) - 1;
+    }
+
+    // The text ends at its first zero character. Line starts are noted before parsing
+    // writes terminators into the text.
     void setTextRange(T* begin)
     {
         TextBegin = begin;
         TextSize = (u32)std::char_traits<T>::length(begin);
+        LineStarts.assign(1, 0);
+        for (u32 i = 0; i < TextSize; ++i)
+            if (begin[i] == '\n')
+                LineStarts.push_back(i + 1);
     }
 
     static E_TEXT_FORMAT detectFormat(const u8* d, u32 size, u32& signatureBytes)
@@ -391,12 +410,14 @@ private:
     bool parseCurrentNode()
     {
         T* textStart = P;
+        NodeStart = P;
         const T* firstAmpersand = nullptr;
         P = scanNotingAmpersand(P, '<', firstAmpersand);
         if (*P == 0)
             return false; // trailing text after the last tag is never reported
         if (P > textStart && setText(textStart, P, firstAmpersand))
             return true; // the next read parses the tag
+        NodeStart = P;
         parseTag();
         return true;
     }
@@ -405,6 +426,7 @@ private:
     bool parseTagAfterText()
     {
         T* const tagStart = P;
+        NodeStart = P;
         const T* const text = NodeName;
         *tagStart = '<';
         TextCoversTag = false;
@@ -637,6 +659,9 @@ private:
     }
 
     T* TextData;   // the whole converted text, owned
+    // Where the node read last starts, and the offsets at which the text's lines start.
+    const T* NodeStart = nullptr;
+    std::vector<u32> LineStarts;
     T* P;          // current position
     T* TextBegin;  // first character after the signature
     u32 TextSize;  // characters up to the first zero

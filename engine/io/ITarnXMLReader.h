@@ -73,6 +73,11 @@ public:
     // The current element closed itself with "/>".
     virtual bool isEmptyElement() const = 0;
 
+    // The line and column, from 1, at which the node read last starts in the text; a tab
+    // counts as one column. 0 before the first node.
+    virtual s32 getLine() const { return 0; }
+    virtual s32 getColumn() const { return 0; }
+
     virtual E_TEXT_FORMAT getSourceFormat() const = 0;
     // TEXT_UTF16_LE for the wide reader, TEXT_UTF8 for the narrow one.
     virtual E_TEXT_FORMAT getParserFormat() const = 0;

@@ -25,9 +25,21 @@
 #include "player/actions/CVQActionStoreLoadVariable.h"
 #include "player/actions/CVQActionSwitchToScene.h"
 
+#include <cstring>
+
 using namespace tarn;
 
 namespace {
+
+// The names of the types 0 to 23, in that order.
+const char* const ACTION_TYPE_NAMES[] = {
+    "makeSceneNodeInvisible", "changeSceneNodePosition", "changeSceneNodeRotation", "changeSceneNodeScale",
+    "changeSceneNodeTexture", "playSound", "stopSound", "executeJavaScript", "openWebpage", "setSceneNodeAnimation",
+    "switchToScene", "setActiveCamera", "setCameraTarget", "shoot", "quitApplication", "setOverlayText",
+    "setOrChangeAVariable", "if", "restartBehaviors", "storeLoadVariable", "reloadScene", "doInTheFuture",
+    "cloneSceneNode", "deleteSceneNode"};
+const s32 ACTION_TYPE_COUNT = sizeof(ACTION_TYPE_NAMES) / sizeof(ACTION_TYPE_NAMES[0]);
+static_assert(ACTION_TYPE_COUNT == EACT_DELETE_SCENE_NODE + 1, "a name for every action type");
 
 // The actions that change, copy or remove scene nodes.
 IVQAction* createNodeAction(s32 type)
@@ -96,4 +108,17 @@ IVQAction* createVQAction(s32 type, wavrel::ISoundEngine* soundEngine, TarnwickD
     default:
         return nullptr;
     }
+}
+
+const char* getVQActionTypeName(s32 type)
+{
+    return type >= 0 && type < ACTION_TYPE_COUNT ? ACTION_TYPE_NAMES[type] : nullptr;
+}
+
+s32 findVQActionType(const char* name)
+{
+    for (s32 i = 0; name && i < ACTION_TYPE_COUNT; ++i)
+        if (std::strcmp(ACTION_TYPE_NAMES[i], name) == 0)
+            return i;
+    return -1;
 }

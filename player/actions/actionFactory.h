@@ -19,4 +19,9 @@ class ISoundEngine;
 // not part of this build.
 IVQAction* createVQAction(tarn::s32 type, wavrel::ISoundEngine* soundEngine, tarn::TarnwickDevice* device);
 
+// The name a document folder gives the action type (0 to 23), or null for other types.
+const char* getVQActionTypeName(tarn::s32 type);
+// The action type of the name, or -1.
+tarn::s32 findVQActionType(const char* name);
+
 #endif // PLAYER_ACTIONS_ACTION_FACTORY_H

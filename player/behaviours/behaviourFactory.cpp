@@ -20,6 +20,8 @@
 #include "player/behaviours/CQueltAnimatorTimer.h"
 #include "player/behaviours/EBehaviorType.h"
 
+#include <cstring>
+
 using namespace tarn;
 using namespace tarn::scene;
 
@@ -52,6 +54,14 @@ const f32 DEFAULT_MOUSE_SLIDING_SPEED = 0.0005f;
 const f32 DEFAULT_CIRCLE_RADIUS = 10.f;
 const f32 DEFAULT_CIRCLE_SPEED = 0.001f;
 const u32 DEFAULT_TIME_FOR_WAY = 10000;
+
+// The names of the types 100 to 116, in that order.
+const char* const BEHAVIOUR_TYPE_NAMES[] = {
+    "rotation", "flyStraight", "flyCircle", "collisionResponse", "cameraFPS", "cameraModelViewer",
+    "followPath", "onClick", "onProximity", "animateTextures", "onMouseMove", "timer",
+    "onKeyPress", "gameAI", "thirdPersonCamera", "keyboardControlled", "onFirstFrame"};
+const s32 BEHAVIOUR_TYPE_COUNT = sizeof(BEHAVIOUR_TYPE_NAMES) / sizeof(BEHAVIOUR_TYPE_NAMES[0]);
+static_assert(EBT_ROTATION + BEHAVIOUR_TYPE_COUNT - 1 == EBT_ON_FIRST_FRAME, "a name for every behaviour type");
 
 // The behaviour with its support interface, or null for unknown types.
 template <class TBehaviour>
@@ -132,4 +142,18 @@ ISceneNodeAnimator* createDocumentBehaviour(s32 type, ISceneManager* sceneManage
                                             IQueltSerializationSupport*& outSupport)
 {
     return createBehaviorAnimator(type, sceneManager, cursorControl, &outSupport);
+}
+
+const char* getBehaviourTypeName(s32 type)
+{
+    return type >= EBT_ROTATION && type < EBT_ROTATION + BEHAVIOUR_TYPE_COUNT ? BEHAVIOUR_TYPE_NAMES[type - EBT_ROTATION]
+                                                                               : nullptr;
+}
+
+s32 findBehaviourType(const char* name)
+{
+    for (s32 i = 0; name && i < BEHAVIOUR_TYPE_COUNT; ++i)
+        if (std::strcmp(BEHAVIOUR_TYPE_NAMES[i], name) == 0)
+            return EBT_ROTATION + i;
+    return -1;
 }

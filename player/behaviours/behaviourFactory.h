@@ -27,4 +27,9 @@ tarn::scene::ISceneNodeAnimator* createDocumentBehaviour(tarn::s32 type, tarn::s
                                                          tarn::gui::ICursorControl* cursorControl,
                                                          IQueltSerializationSupport*& outSupport);
 
+// The name a document folder gives the behaviour type (100 to 116), or null for other ids.
+const char* getBehaviourTypeName(tarn::s32 type);
+// The behaviour type of the name, or -1.
+tarn::s32 findBehaviourType(const char* name);
+
 #endif // PLAYER_BEHAVIOURS_BEHAVIOUR_FACTORY_H

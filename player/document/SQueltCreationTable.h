@@ -7,6 +7,8 @@
 #include "engine/core/tarnTypes.h"
 #include "engine/core/vector3d.h"
 
+#include <cstring>
+
 class CQueltDeserializer;
 class IQueltSerializationSupport;
 
@@ -56,6 +58,8 @@ struct SQueltNodeType
     tarn::u32 TypeCode;
     // Null while the type is not part of this build.
     QueltNodeCreator Create;
+    // The name a document folder gives the type.
+    const char* Name = nullptr;
 };
 
 struct SQueltCreationTable
@@ -73,6 +77,22 @@ struct SQueltCreationTable
         for (tarn::u32 i = 0; i < NodeTypeCount; ++i)
             if (NodeTypes[i].TypeCode == typeCode)
                 return NodeTypes[i].Create;
+        return nullptr;
+    }
+
+    // The entry of the code or of the name, or null.
+    const SQueltNodeType* findNodeType(tarn::u32 typeCode) const
+    {
+        for (tarn::u32 i = 0; i < NodeTypeCount; ++i)
+            if (NodeTypes[i].TypeCode == typeCode)
+                return &NodeTypes[i];
+        return nullptr;
+    }
+    const SQueltNodeType* findNodeType(const char* name) const
+    {
+        for (tarn::u32 i = 0; name && i < NodeTypeCount; ++i)
+            if (NodeTypes[i].Name && std::strcmp(NodeTypes[i].Name, name) == 0)
+                return &NodeTypes[i];
         return nullptr;
     }
 };

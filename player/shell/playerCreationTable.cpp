@@ -8,19 +8,19 @@ namespace {
 
 // Every authored node type by its code.
 const SQueltNodeType AUTHORED_NODE_TYPES[] = {
-    {ESNT_AUTHORED_MESH, createQueltMeshSceneNode},
-    {ESNT_AUTHORED_SKY_BOX, createQueltSkyBoxSceneNode},
-    {ESNT_AUTHORED_DUMMY_TRANSFORMATION, createQueltDummyTransformationSceneNode},
-    {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode},
-    {ESNT_AUTHORED_ANIMATED_MESH, createQueltAnimatedMeshSceneNode},
-    {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode},
-    {ESNT_AUTHORED_PARTICLE_SYSTEM, createQueltParticleSystemSceneNode},
-    {ESNT_2D_OVERLAY, createQuelt2DOverlayNode},
-    {ESNT_HOTSPOT, createQueltHotspotNode},
-    {ESNT_3D_SOUND, createQuelt3DSoundSceneNode},
-    {ESNT_2D_MOBILE_INPUT, createQuelt2DMobileInputNode},
-    {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode},
-    {ESNT_PATH, createQueltPathSceneNode},
+    {ESNT_AUTHORED_MESH, createQueltMeshSceneNode, "mesh"},
+    {ESNT_AUTHORED_SKY_BOX, createQueltSkyBoxSceneNode, "skyBox"},
+    {ESNT_AUTHORED_DUMMY_TRANSFORMATION, createQueltDummyTransformationSceneNode, "dummyTransformation"},
+    {ESNT_AUTHORED_CAMERA, createQueltCameraSceneNode, "camera"},
+    {ESNT_AUTHORED_ANIMATED_MESH, createQueltAnimatedMeshSceneNode, "animatedMesh"},
+    {ESNT_AUTHORED_BILLBOARD, createQueltBillboardSceneNode, "billboard"},
+    {ESNT_AUTHORED_PARTICLE_SYSTEM, createQueltParticleSystemSceneNode, "particleSystem"},
+    {ESNT_2D_OVERLAY, createQuelt2DOverlayNode, "overlay2D"},
+    {ESNT_HOTSPOT, createQueltHotspotNode, "hotspot"},
+    {ESNT_3D_SOUND, createQuelt3DSoundSceneNode, "sound3D"},
+    {ESNT_2D_MOBILE_INPUT, createQuelt2DMobileInputNode, "mobileInput2D"},
+    {ESNT_AUTHORED_LIGHT, createQueltLightSceneNode, "light"},
+    {ESNT_PATH, createQueltPathSceneNode, "path"},
 };
 
 const SQueltCreationTable PLAYER_CREATION_TABLE = {

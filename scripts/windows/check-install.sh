@@ -22,7 +22,7 @@ fail() {
 
 cmake --install "$build" --prefix "$folder" >/dev/null
 
-for file in runvale.exe runvale_publish.exe runvale_demo.exe game.exe \
+for file in runvale.exe runvale_publish.exe runvale_demo.exe runvale_document.exe game.exe \
             picture/background.tga picture/turret.tga picture/poop.tga picture/enemy.tga \
             picture/font.tga sound/Blast.wav sound/Explosion.wav; do
     [ -f "$folder/$file" ] || fail "$file is missing from the installed folder"
@@ -46,7 +46,11 @@ wine_run=$PWD/scripts/windows/wine-run.sh
     cd "$folder"
     "$wine_run" runvale_demo.exe demo.qelt >/dev/null
     "$wine_run" runvale_publish.exe runvale.exe runvale-demo.exe --document demo.qelt --driver 5 >/dev/null
+    "$wine_run" runvale_document.exe unpack demo.qelt demo >/dev/null
+    "$wine_run" runvale_document.exe pack demo again.qelt >/dev/null
 )
+cmp -s "$folder/demo.qelt" "$folder/again.qelt" \
+    || fail "the installed runvale_document.exe does not pack the unpacked demo into its bytes"
 [ -s "$folder/demo.qelt" ] || fail "the installed runvale_demo.exe wrote no document"
 # The document and the 307-byte record end the program, inside the section that makes them
 # part of its image.

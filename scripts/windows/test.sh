@@ -37,9 +37,10 @@ cache=${TARN_WINDOWS_CACHE:-$HOME/.cache/tarn-windows}
 build=build/windows-$arch
 targets=(tarn_core_tests tarn_io_tests tarn_device_tests tarn_video_d3d9_tests tarn_video_d3d9_no_d3dx_tests
          tarn_video_d3d8_tests tarn_player_device_tests game_tests wavrel_tests
-         runvale runvale_publish runvale_demo game tarn_player_document_tests
+         runvale runvale_publish runvale_demo runvale_document game tarn_player_document_tests
          tarn_player_nodes_tests tarn_player_actions_tests tarn_player_behaviours_tests tarn_physics_tests
          tarn_player_shell_tests tarn_player_memory_tests tarn_player_script_tests tarn_player_published_tests
+         tarn_player_folder_tests
          wine_run_fixture)
 
 # Only x86_64 builds tests; i686 builds the programs alone.

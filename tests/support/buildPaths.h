@@ -9,12 +9,15 @@
 extern const char TARN_TEST_DATA_FOLDER[];
 // docs, ending with "/".
 extern const char TARN_DOCS_FOLDER[];
+// examples, ending with "/".
+extern const char TARN_EXAMPLES_FOLDER[];
 // The game's program folder in the build, ending with "/".
 extern const char GAME_FILES_FOLDER[];
 extern const char GAME_PROGRAM[];
 extern const char RUNVALE_PROGRAM[];
 extern const char RUNVALE_PUBLISH_PROGRAM[];
 extern const char RUNVALE_DEMO_PROGRAM[];
+extern const char RUNVALE_DOCUMENT_PROGRAM[];
 // A program that reports what a shell command was started with.
 extern const char SHELL_COMMAND_PROBE[];
 extern const char WAVREL_TEST_TONE_PLUGIN[];

@@ -676,6 +676,22 @@ TEST(PublishedDemo, DemoToolEmbedsEveryFileOfTheDemo)
     EXPECT_EQ(std::string::npos, bytes.find(":\\#demo")) << "a sound name became a Windows path";
 }
 
+// runvale_document.exe unpacks the demo document into a folder and packs that folder into the
+// same bytes.
+TEST(PublishedDemo, DocumentToolPacksTheUnpackedDemoIntoTheSameBytes)
+{
+    TempFolder folder;
+    const std::string document = writeDemo(folder);
+    const std::string unpack = "unpack \"" + document + "\" \"" + folder.file("demo") + "\"";
+    const std::string pack = "pack \"" + folder.file("demo") + "\" \"" + folder.file("again.qelt") + "\"";
+    for (const std::string& arguments : {unpack, pack}) {
+        CRunningProgram tool(RUNVALE_DOCUMENT_PROGRAM, arguments);
+        ASSERT_TRUE(tool.isStarted());
+        ASSERT_EQ(0, tool.waitForExit()) << arguments;
+    }
+    EXPECT_TRUE(folder.read("demo.qelt") == folder.read("again.qelt"));
+}
+
 // Screen rectangles of the demo's garden in a 320 x 240 window, as its camera first looks:
 // the spinner in the middle, where nothing else moves, and the ground before the camera.
 const core::rect<s32> DEMO_SPINNER_PLACE(130, 110, 190, 160);

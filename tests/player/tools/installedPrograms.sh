@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and runs what a user runs from there: runvale_demo
-# writes the demo document, runvale_publish appends it to the installed runvale, and the
-# published demo starts and ends with exit code 0 on SIGTERM. The game's pictures and sounds
+# writes the demo document, runvale_document unpacks and packs it byte for byte, runvale_publish
+# appends it to the installed runvale, and the published demo starts and ends with exit code 0
+# on SIGTERM. The game's pictures and sounds
 # lie in the data folder where the installed game looks for them.
 #
 #   installedPrograms.sh BUILD_FOLDER
@@ -11,13 +12,16 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
 cmake --install "$build" --prefix "$prefix" > /dev/null
-for file in bin/runvale bin/runvale_publish bin/runvale_demo bin/game \
+for file in bin/runvale bin/runvale_publish bin/runvale_demo bin/runvale_document bin/game \
             share/tarnwick/game/picture/font.tga share/tarnwick/game/sound/Blast.wav; do
     [ -f "$prefix/$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 
 cd "$prefix"
 bin/runvale_demo demo.qelt
+bin/runvale_document unpack demo.qelt demo
+bin/runvale_document pack demo again.qelt
+cmp demo.qelt again.qelt || { echo "the installed runvale_document does not pack the unpacked demo into its bytes" >&2; exit 1; }
 bin/runvale_publish bin/runvale runvale-demo --document demo.qelt --driver 5 --width 160 --height 120 \
     --color-bits 32 --depth-bits 24
 

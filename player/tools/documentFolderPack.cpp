@@ -1,0 +1,869 @@
+// Packing a document folder into a document.
+#include "player/tools/documentFolder.h"
+
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
+#include "engine/io/IReadFile.h"
+#include "engine/io/ITarnXMLReader.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/meshes/CSkinnedMesh.h"
+#include "engine/scene/meshes/IAnimatedMesh.h"
+#include "engine/scene/meshes/IMeshCache.h"
+#include "engine/scene/meshes/SMesh.h"
+#include "engine/scene/nodes/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "engine/video/IVideoDriver.h"
+#include "player/actions/CVQActionHandler.h"
+#include "player/actions/IVQAction.h"
+#include "player/actions/actionFactory.h"
+#include "player/behaviours/behaviourFactory.h"
+#include "player/document/CQuelt3DScene.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltSerializer.h"
+#include "player/document/EDocumentChunk.h"
+#include "player/document/EQueltSceneNodeType.h"
+#include "player/document/SQueltCreationTable.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/tools/CByteWriteFile.h"
+#include "player/tools/documentFile.h"
+#include "player/tools/documentFolderWork.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+
+using namespace tarn;
+using namespace folder;
+
+namespace {
+
+typedef io::ITarnXMLReader<wchar_t, IReferenceCounted> XMLReader;
+typedef std::function<void(io::IAttributes*)> AttributeExchange;
+
+// One attribute of a folder's block: its value, or the values of a string array.
+struct SFolderValue
+{
+    // The file, line and column of its element.
+    std::string At;
+    std::string Name;
+    core::stringw Value;
+    bool IsArray = false;
+    core::array<core::stringw> Values;
+};
+
+bool isElement(XMLReader* reader, const wchar_t* name)
+{
+    return reader->getNodeType() == io::XML_NODE_ELEMENT && core::stringw(name) == reader->getNodeName();
+}
+
+bool isEnd(XMLReader* reader, const wchar_t* name)
+{
+    return reader->getNodeType() == io::XML_NODE_ELEMENT_END && core::stringw(name) == reader->getNodeName();
+}
+
+bool sameStrings(const core::array<core::stringw>& a, const core::array<core::stringw>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (u32 i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+std::string attributeText(XMLReader* reader, const wchar_t* name)
+{
+    return toUtf8(reader->getAttributeValueSafe(name));
+}
+
+class CPacker
+{
+public:
+    CPacker(CWorkDevice& work, const FolderFileReader& read, const SFolderLimits& limits)
+        : Work(work), Device(work.get()), Driver(work.get()->getVideoDriver()), Read(read), Limits(limits)
+    {
+    }
+
+    ~CPacker()
+    {
+        for (CQueltScene* scene : Scenes)
+            scene->drop();
+    }
+
+    CPacker(const CPacker&) = delete;
+    CPacker& operator=(const CPacker&) = delete;
+
+    bool pack(std::vector<u8>& document)
+    {
+        if (!readDocumentFile())
+            return false;
+        for (const std::string& path : ScenePaths)
+            if (!readScene(path))
+                return false;
+        if (!embedNamedFiles())
+            return false;
+        SDocumentContent content;
+        content.Title = Title.c_str();
+        content.Scenes.assign(Scenes.begin(), Scenes.end());
+        content.StartScene = StartScene;
+        content.Files = &Files;
+        content.MeshCache = Device->getSceneManager()->getMeshCache();
+        content.Script = Script;
+        content.ShowFrameRate = ShowFrameRate;
+        CByteWriteFile* file = new CByteWriteFile();
+        writeDocumentFile(file, content);
+        document = file->getBytes();
+        file->drop();
+        return true;
+    }
+
+    const std::string& getError() const { return Error; }
+
+private:
+    // The file, the line and column of the node the reader read last, and the node.
+    std::string where() const
+    {
+        if (!At.empty())
+            return At;
+        std::string text = File;
+        if (Current && Current->getLine() > 0)
+            text += ":" + std::to_string(Current->getLine()) + ":" + std::to_string(Current->getColumn());
+        return text + Context;
+    }
+
+    bool fail(const std::string& message)
+    {
+        if (Error.empty()) {
+            const std::string at = where();
+            Error = (at.empty() ? "" : at + ": ") + message;
+        }
+        return false;
+    }
+
+    bool readFile(const std::string& path, std::vector<u8>& bytes)
+    {
+        if (!isFolderPath(path))
+            return fail("\"" + path + "\" is no path inside the folder (letters, digits, '.', '-', '_' and '/' only)");
+        if (++FileCount > Limits.MaxFiles)
+            return fail("the folder names more than " + std::to_string(Limits.MaxFiles) + " files");
+        std::string reason;
+        if (!Read(path, bytes, reason))
+            return fail("the folder lacks " + path + " (" + reason + ")");
+        TotalBytes += bytes.size();
+        if (bytes.size() > Limits.MaxFileBytes || TotalBytes > Limits.MaxTotalBytes)
+            return fail(path + " passes the folder's size limit");
+        return true;
+    }
+
+    XMLReader* createXmlReader(const std::vector<u8>& bytes) const
+    {
+        io::IReadFile* file = createBytesFile(bytes);
+        XMLReader* reader = Device->getFileSystem()->createXMLReader(file);
+        file->drop();
+        return reader;
+    }
+
+    // Whether every element of the text is closed, and by its own end tag.
+    bool isWellFormed(XMLReader* reader)
+    {
+        struct SOpen
+        {
+            std::string Name;
+            s32 Line;
+            s32 Column;
+        };
+        std::vector<SOpen> open;
+        while (reader->read()) {
+            if (reader->getNodeType() == io::XML_NODE_ELEMENT && !reader->isEmptyElement()) {
+                open.push_back({toUtf8(reader->getNodeName()), reader->getLine(), reader->getColumn()});
+                if (open.size() > 4 * Limits.MaxDepth + 16)
+                    return fail("elements nest deeper than " + std::to_string(4 * Limits.MaxDepth + 16));
+            } else if (reader->getNodeType() == io::XML_NODE_ELEMENT_END) {
+                const std::string name = toUtf8(reader->getNodeName());
+                if (open.empty() || open.back().Name != name)
+                    return fail("</" + name + "> closes "
+                                + (open.empty() ? std::string("no element") : "<" + open.back().Name + ">"));
+                open.pop_back();
+            }
+        }
+        if (open.empty())
+            return true;
+        Current = nullptr;
+        return fail("the file ends inside <" + open.back().Name + "> of line " + std::to_string(open.back().Line)
+                    + ", column " + std::to_string(open.back().Column));
+    }
+
+    // Opens the XML file and makes it the current one; null after fail.
+    XMLReader* openXml(const std::string& path, std::vector<u8>& bytes)
+    {
+        if (!readFile(path, bytes))
+            return nullptr;
+        XMLReader* check = createXmlReader(bytes);
+        Current = check;
+        const bool wellFormed = check && isWellFormed(check);
+        Current = nullptr;
+        if (check)
+            check->drop();
+        if (!check)
+            fail("it is not XML");
+        Current = wellFormed ? createXmlReader(bytes) : nullptr;
+        return Current;
+    }
+
+    void closeXml()
+    {
+        if (Current)
+            Current->drop();
+        Current = nullptr;
+    }
+
+    // Moves to the first element; false after fail when it is not the expected one.
+    bool findRoot(XMLReader* reader, const wchar_t* name)
+    {
+        while (reader->read()) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            if (isElement(reader, name))
+                return true;
+            return fail("the first element is <" + toUtf8(reader->getNodeName()) + ">, not <" + toUtf8(name) + ">");
+        }
+        return fail("it holds no <" + toUtf8(name) + "> element");
+    }
+
+    bool unknownElement(XMLReader* reader, const std::vector<std::string>& known)
+    {
+        const std::string name = toUtf8(reader->getNodeName());
+        return fail("unknown element <" + name + ">" + nearestNames(name, known));
+    }
+
+    bool readDocumentFile()
+    {
+        File = FOLDER_DOCUMENT_FILE;
+        Context.clear();
+        std::vector<u8> bytes;
+        XMLReader* reader = openXml(FOLDER_DOCUMENT_FILE, bytes);
+        const bool read = reader && findRoot(reader, DOCUMENT_ELEMENT) && readDocumentElement(reader);
+        closeXml();
+        if (!read)
+            return false;
+        if (!ScriptPath.empty()) {
+            std::vector<u8> script;
+            if (!readFile(ScriptPath, script))
+                return false;
+            Script.assign(script.begin(), script.end());
+        }
+        return true;
+    }
+
+    bool readDocumentElement(XMLReader* reader)
+    {
+        Title = attributeText(reader, TITLE_ATTRIBUTE);
+        ShowFrameRate = attributeText(reader, FRAME_RATE_ATTRIBUTE) == "true";
+        StartScene = reader->getAttributeValueAsInt(START_SCENE_ATTRIBUTE);
+        ScriptPath = attributeText(reader, SCRIPT_ATTRIBUTE);
+        std::map<std::string, std::string> namesByPath;
+        while (reader->read() && !isEnd(reader, DOCUMENT_ELEMENT)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            if (isElement(reader, SCENE_ELEMENT)) {
+                ScenePaths.push_back(attributeText(reader, PATH_ATTRIBUTE));
+                if (ScenePaths.size() > Limits.MaxScenes)
+                    return fail("more than " + std::to_string(Limits.MaxScenes) + " scenes");
+            } else if (isElement(reader, FILE_ELEMENT)) {
+                const std::string name = attributeText(reader, NAME_ATTRIBUTE);
+                const std::string path = attributeText(reader, PATH_ATTRIBUTE);
+                const auto taken = namesByPath.emplace(path, name);
+                if (!taken.second)
+                    return fail("the files \"" + taken.first->second + "\" and \"" + name + "\" both map to " + path);
+                if (Files.count(name))
+                    return fail("the file \"" + name + "\" is named twice");
+                if (!addFile(name, attributeText(reader, KIND_ATTRIBUTE), path))
+                    return false;
+            } else {
+                return unknownElement(reader, {"scene", "file"});
+            }
+        }
+        return true;
+    }
+
+    // Reads the file and makes textures and skinned meshes known under the name.
+    bool addFile(const std::string& name, const std::string& kindName, const std::string& path)
+    {
+        s32 kind = findEmbeddedKind(kindName);
+        if (kind < 0)
+            kind = std::atoi(kindName.c_str());
+        std::vector<u8>& bytes = Files[name];
+        if (!readFile(path, bytes))
+            return false;
+        io::IReadFile* file = io::createMemoryReadFile(bytes.empty() ? nullptr : bytes.data(),
+                                                        static_cast<s32>(bytes.size()), name.c_str(), false);
+        if ((kind & EEFF_TEXTURE) && !Driver->findTexture(name.c_str()))
+            Driver->getTexture(file);
+        scene::IMeshCache* cache = Device->getSceneManager()->getMeshCache();
+        if ((kind & EEFF_SKINNED_MESH) && !cache->findMeshByName(name.c_str())) {
+            CQueltDeserializer* reader = new CQueltDeserializer(file, Device, nullptr);
+            if (scene::CSkinnedMesh* mesh = reader->readSkinnedMesh(static_cast<s32>(bytes.size()))) {
+                cache->addMesh(name.c_str(), mesh);
+                mesh->drop();
+            }
+            reader->drop();
+        }
+        file->drop();
+        return true;
+    }
+
+    bool readScene(const std::string& path)
+    {
+        File = path;
+        Context.clear();
+        std::vector<u8> bytes;
+        XMLReader* reader = openXml(path, bytes);
+        scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
+        CQuelt3DScene* scene = new CQuelt3DScene(manager);
+        manager->drop();
+        Scenes.push_back(scene);
+        Manager = scene->getSceneManager();
+        Deferred.clear();
+        bool read = reader && findRoot(reader, ROOT_ELEMENT) && readRoot(reader, *scene);
+        closeXml();
+        for (auto deferred = Deferred.begin(); read && deferred != Deferred.end(); ++deferred) {
+            At = deferred->Where;
+            read = deferred->Apply();
+        }
+        At.clear();
+        Deferred.clear();
+        return read;
+    }
+
+    // The reader over exact's bytes, or null when the element has none; fail for bad text.
+    CQueltDeserializer* exactReader(XMLReader* reader, std::vector<u8>& bytes, const wchar_t* attribute, bool& bad)
+    {
+        bad = false;
+        const wchar_t* text = reader->getAttributeValue(attribute);
+        if (!text)
+            return nullptr;
+        if (!fromHex(toUtf8(text), bytes)) {
+            bad = true;
+            fail("\"" + toUtf8(attribute) + "\" is not hexadecimal bytes");
+            return nullptr;
+        }
+        io::IReadFile* file = createBytesFile(bytes);
+        CQueltDeserializer* exact = new CQueltDeserializer(file, Device, nullptr);
+        exact->setCreationTable(&Work.getCreationTable());
+        file->drop();
+        return exact;
+    }
+
+    bool readRoot(XMLReader* reader, CQuelt3DScene& scene)
+    {
+        scene::ISceneManager* manager = scene.getSceneManager();
+        std::vector<u8> sceneBytes;
+        bool bad = false;
+        if (CQueltDeserializer* exact = exactReader(reader, sceneBytes, SCENE_EXACT_ATTRIBUTE, bad)) {
+            if (exact->openChunk() == EDC_SCENE && exact->readS32() == ESK_3D)
+                scene.deserialize(*exact, false);
+            exact->drop();
+        }
+        std::vector<u8> rootBytes;
+        if (CQueltDeserializer* exact = bad ? nullptr : exactReader(reader, rootBytes, EXACT_ATTRIBUTE, bad)) {
+            if (exact->openChunk() == EDC_NODE)
+                exact->readSceneNode(manager->getRootSceneNode(), manager, 0);
+            exact->drop();
+        }
+        if (bad)
+            return false;
+        scene.setName(attributeText(reader, NAME_ATTRIBUTE).c_str());
+        return readNodeContent(reader, manager->getRootSceneNode(), manager, ROOT_ELEMENT, 0);
+    }
+
+    bool readNode(XMLReader* reader, scene::ISceneNode* parent, scene::ISceneManager* manager, u32 depth)
+    {
+        if (depth > Limits.MaxDepth)
+            return fail("nodes nest deeper than " + std::to_string(Limits.MaxDepth));
+        if (++NodeCount > Limits.MaxNodes)
+            return fail("more than " + std::to_string(Limits.MaxNodes) + " nodes");
+        const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
+        const SQueltNodeType* type = Work.getCreationTable().findNodeType(typeName.c_str());
+        if (!type || !type->Create) {
+            std::vector<std::string> known;
+            for (u32 i = 0; i < Work.getCreationTable().NodeTypeCount; ++i)
+                known.push_back(Work.getCreationTable().NodeTypes[i].Name);
+            return fail("unknown node type \"" + typeName + "\"" + nearestNames(typeName, known));
+        }
+        const std::size_t childrenBefore = parent->getChildren().size();
+        std::vector<u8> bytes;
+        bool bad = false;
+        if (CQueltDeserializer* exact = exactReader(reader, bytes, EXACT_ATTRIBUTE, bad)) {
+            if (exact->openChunk() == EDC_NODE)
+                exact->readSceneNode(parent, manager, 1);
+            exact->drop();
+        } else if (!bad) {
+            CQueltDeserializer* none = new CQueltDeserializer(nullptr, Device, nullptr);
+            IQueltSerializationSupport* stored = nullptr;
+            if (scene::ISceneNode* made
+                = type->Create(SQueltNodeCreation{*none, parent, manager, -1, core::vector3df()}, stored)) {
+                parent->addChild(made);
+                made->drop();
+            }
+            none->drop();
+        }
+        if (bad)
+            return false;
+        scene::ISceneNode* node = parent->getChildren().size() == childrenBefore + 1 ? *parent->getChildren().getLast()
+                                                                                     : nullptr;
+        if (!node || node->getType() != type->TypeCode)
+            return fail("a node of type \"" + typeName + "\" could not be made of its \"exact\" bytes");
+        if (reader->getAttributeValue(MESH_ATTRIBUTE) && !setMesh(node, attributeText(reader, MESH_ATTRIBUTE), manager))
+            return false;
+        return readNodeContent(reader, node, manager, NODE_ELEMENT, depth);
+    }
+
+    // A mesh file named by a mesh node becomes its mesh unless the node holds it already.
+    bool setMesh(scene::ISceneNode* node, const std::string& path, scene::ISceneManager* manager)
+    {
+        CQueltMeshSceneNode* meshNode = dynamic_cast<CQueltMeshSceneNode*>(node);
+        if (!meshNode)
+            return fail("\"mesh\" names a file on a node that is no mesh");
+        if (meshNode->getGeneratedMesh() && meshNode->getMeshFileName() == path.c_str())
+            return true;
+        std::vector<u8> bytes;
+        if (!readFile(path, bytes))
+            return false;
+        io::IReadFile* file = io::createMemoryReadFile(bytes.data(), static_cast<s32>(bytes.size()), path.c_str(), false);
+        scene::IAnimatedMesh* loaded = manager->getMesh(file);
+        file->drop();
+        scene::IMesh* frame = loaded ? loaded->getMesh(0) : nullptr;
+        if (!frame || frame->getMeshBufferCount() == 0) {
+            if (loaded)
+                manager->getMeshCache()->removeMesh(loaded);
+            return fail("the mesh " + path + " cannot be loaded");
+        }
+        scene::SMesh* mesh = new scene::SMesh();
+        for (u32 i = 0; i < frame->getMeshBufferCount(); ++i)
+            mesh->addMeshBuffer(frame->getMeshBuffer(i));
+        mesh->recalculateBoundingBox();
+        meshNode->setGeneratedMesh(mesh);
+        meshNode->setMeshFileName(path.c_str());
+        mesh->drop();
+        manager->getMeshCache()->removeMesh(loaded);
+        return true;
+    }
+
+    bool readNodeContent(XMLReader* reader, scene::ISceneNode* node, scene::ISceneManager* manager,
+                         const wchar_t* element, u32 depth)
+    {
+        if (reader->isEmptyElement())
+            return true;
+        const std::string context = Context;
+        Context += nodeLabel(node);
+        while (reader->read() && !isEnd(reader, element)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            bool read = true;
+            if (isElement(reader, ATTRIBUTES_ELEMENT)) {
+                read = applyNodeAttributes(reader, node);
+                Context = context + nodeLabel(node);
+            } else if (isElement(reader, MATERIALS_ELEMENT)) {
+                read = readMaterials(reader, node);
+            } else if (isElement(reader, BEHAVIOUR_ELEMENT)) {
+                read = readBehaviour(reader, node, manager, depth);
+            } else if (isElement(reader, NODE_ELEMENT)) {
+                Context = context;
+                read = readNode(reader, node, manager, depth + 1);
+                Context = context + nodeLabel(node);
+            } else {
+                read = unknownElement(reader, {"attributes", "materials", "behaviour", "node"});
+            }
+            if (!read)
+                return false;
+        }
+        Context = context;
+        return true;
+    }
+
+    // How errors name the node: by its name, else by its type.
+    std::string nodeLabel(scene::ISceneNode* node) const
+    {
+        if (*node->getName())
+            return std::string(": node \"") + node->getName() + "\"";
+        const char* type = nodeTypeName(Work.getCreationTable(), node->getType());
+        return node->getParent() ? std::string(": a node of type ") + (type ? type : "?") : std::string();
+    }
+
+    // The block up to its end element.
+    bool readBlock(XMLReader* reader, std::vector<SFolderValue>& block)
+    {
+        if (reader->isEmptyElement())
+            return true;
+        while (reader->read() && !isEnd(reader, ATTRIBUTES_ELEMENT)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            SFolderValue value;
+            value.At = where();
+            value.Name = attributeText(reader, NAME_ATTRIBUTE);
+            if (value.Name.empty())
+                return fail("<" + toUtf8(reader->getNodeName()) + "> in <attributes> has no name");
+            value.IsArray = reader->getAttributeValue(L"value0") != nullptr || core::stringw(L"array") == reader->getNodeName();
+            value.Value = reader->getAttributeValueSafe(VALUE_ATTRIBUTE);
+            for (s32 i = 0; value.IsArray; ++i) {
+                const core::stringw name = core::stringw(VALUE_ATTRIBUTE) + core::stringw(i);
+                const wchar_t* text = reader->getAttributeValue(name.c_str());
+                if (!text)
+                    break;
+                value.Values.push_back(text);
+            }
+            block.push_back(value);
+        }
+        return true;
+    }
+
+    // A texture a value names becomes known from the folder's file of that path.
+    bool knowTexture(const core::stringw& name)
+    {
+        const std::string narrow = toUtf8(name.c_str());
+        if (narrow.empty() || Driver->findTexture(narrow.c_str()))
+            return true;
+        return addFile(narrow, "texture", narrow);
+    }
+
+    // Sets each value that differs from current's text in current; changed tells whether any
+    // did. The values current lacks are left in unknown.
+    bool mergeKnown(io::IAttributes* current, const std::vector<const SFolderValue*>& values, bool& changed,
+                    std::vector<const SFolderValue*>& unknown)
+    {
+        for (const SFolderValue* value : values) {
+            const s32 index = current->findAttribute(value->Name.c_str());
+            if (index < 0 || current->getAttributeType(index) == io::EAT_USER_POINTER_REFCOUNTED) {
+                unknown.push_back(value);
+                continue;
+            }
+            if (current->getAttributeType(index) == io::EAT_STRINGWARRAY) {
+                if (!sameStrings(current->getAttributeAsArray(index), value->Values)) {
+                    current->setAttribute(index, value->Values);
+                    changed = true;
+                }
+                continue;
+            }
+            if (current->getAttributeAsStringW(index) == value->Value)
+                continue;
+            if (current->getAttributeType(index) == io::EAT_TEXTURE && !knowTexture(value->Value))
+                return false;
+            current->setAttribute(index, value->Value.c_str());
+            changed = true;
+        }
+        return true;
+    }
+
+    // Applies the values over the object's attributes in rounds: an attribute the object shows
+    // only once others are set (an overlay's text once it draws text) is set in a later round.
+    // The first round also hands the attributes to extra, which sets changed when it changes
+    // them. Nothing is given back to the object while its attributes stay as they were.
+    bool applyValues(const std::vector<SFolderValue>& values, const std::function<io::IAttributes*()>& attributesOf,
+                     const AttributeExchange& deserialize,
+                     const std::function<bool(io::IAttributes*, bool&)>& extra = nullptr)
+    {
+        std::vector<const SFolderValue*> pending;
+        for (const SFolderValue& value : values)
+            pending.push_back(&value);
+        for (bool first = true;; first = false) {
+            io::IAttributes* current = attributesOf();
+            bool changed = false;
+            std::vector<const SFolderValue*> unknown;
+            bool applied = mergeKnown(current, pending, changed, unknown) && (!first || !extra || extra(current, changed));
+            if (applied && changed)
+                deserialize(current);
+            if (applied && !unknown.empty() && (!changed || unknown.size() == pending.size())) {
+                std::vector<std::string> known;
+                for (u32 i = 0; i < current->getAttributeCount(); ++i)
+                    if (current->getAttributeType(static_cast<s32>(i)) != io::EAT_USER_POINTER_REFCOUNTED)
+                        known.push_back(current->getAttributeName(static_cast<s32>(i)));
+                At = unknown.front()->At;
+                applied = fail("unknown attribute \"" + unknown.front()->Name + "\""
+                               + nearestNames(unknown.front()->Name, known));
+            }
+            current->drop();
+            if (!applied || unknown.empty())
+                return applied;
+            pending = unknown;
+        }
+    }
+
+    io::IAttributes* createAttributes() const
+    {
+        return Device->getFileSystem()->createEmptyAttributes(Driver);
+    }
+
+    bool applyNodeAttributes(XMLReader* reader, scene::ISceneNode* node)
+    {
+        std::vector<SFolderValue> block;
+        if (!readBlock(reader, block))
+            return false;
+        io::IAttributes* own = createAttributes();
+        node->serializeAttributes(own);
+        const bool ownId = own->existsAttribute(ID_ATTRIBUTE);
+        const bool ownCulling = own->existsAttribute(CULLING_ATTRIBUTE);
+        own->drop();
+        return applyValues(
+            block,
+            [&]() {
+                io::IAttributes* out = createAttributes();
+                serializeNodeAttributes(node, out);
+                return out;
+            },
+            [=](io::IAttributes* in) {
+                node->deserializeAttributes(in);
+                if (!ownId)
+                    node->setID(in->getAttributeAsInt(ID_ATTRIBUTE));
+                if (!ownCulling)
+                    node->setAutomaticCulling(static_cast<u32>(in->getAttributeAsInt(CULLING_ATTRIBUTE)));
+            });
+    }
+
+    bool readMaterials(XMLReader* reader, scene::ISceneNode* node)
+    {
+        if (reader->isEmptyElement())
+            return true;
+        u32 index = 0;
+        while (reader->read() && !isEnd(reader, MATERIALS_ELEMENT)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            if (!isElement(reader, ATTRIBUTES_ELEMENT))
+                return unknownElement(reader, {"attributes"});
+            if (index >= node->getMaterialCount())
+                return fail("the node has " + std::to_string(node->getMaterialCount()) + " materials, the folder more");
+            std::vector<SFolderValue> block;
+            if (!readBlock(reader, block))
+                return false;
+            video::SMaterial& material = node->getMaterial(index);
+            if (!applyValues(block, [&]() { return Driver->createAttributesFromMaterial(material); },
+                             [&](io::IAttributes* in) { Driver->fillMaterialStructureFromAttribute(material, in); }))
+                return false;
+            ++index;
+        }
+        return true;
+    }
+
+    // The object's attributes and lists as the element gives them. What differs from the
+    // object's own is applied once the scene's nodes are all made, so that the names of nodes
+    // that come later in the file are found.
+    bool readObjectContent(XMLReader* reader, const wchar_t* element, u32 depth, const std::string& at,
+                           const AttributeExchange& serialize,
+                           const AttributeExchange& deserialize)
+    {
+        std::vector<SFolderValue> values;
+        std::vector<std::pair<std::string, std::shared_ptr<CVQActionHandler>>> lists;
+        bool read = true;
+        const bool empty = reader->isEmptyElement();
+        while (read && !empty && reader->read() && !isEnd(reader, element)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            if (isElement(reader, ATTRIBUTES_ELEMENT)) {
+                read = readBlock(reader, values);
+            } else if (isElement(reader, ACTIONS_ELEMENT)) {
+                lists.emplace_back(attributeText(reader, NAME_ATTRIBUTE), nullptr);
+                read = readList(reader, lists.back().second, depth);
+            } else {
+                read = unknownElement(reader, {"attributes", "actions"});
+            }
+        }
+        if (read)
+            Deferred.push_back({at, [this, values, lists, serialize, deserialize]() {
+                                    return applyObjectContent(values, lists, serialize, deserialize);
+                                }});
+        return read;
+    }
+
+    bool applyObjectContent(const std::vector<SFolderValue>& values,
+                            const std::vector<std::pair<std::string, std::shared_ptr<CVQActionHandler>>>& lists,
+                            const AttributeExchange& serialize,
+                            const AttributeExchange& deserialize)
+    {
+        const auto setLists = [&](io::IAttributes* current, bool& changed) {
+            std::set<std::string> given;
+            for (const auto& list : lists) {
+                given.insert(list.first);
+                if (!setList(current, list.first, list.second.get(), changed))
+                    return false;
+            }
+            for (s32 i = 0; i < static_cast<s32>(current->getAttributeCount()); ++i) {
+                if (current->getAttributeType(i) == io::EAT_USER_POINTER_REFCOUNTED
+                    && current->getAttributeAsRefCountedUserPointer(i) && !given.count(current->getAttributeName(i))) {
+                    current->setRefCountedUserPointer(i, nullptr);
+                    changed = true;
+                }
+            }
+            return true;
+        };
+        const auto attributesOf = [&]() {
+            io::IAttributes* out = createAttributes();
+            serialize(out);
+            return out;
+        };
+        return applyValues(values, attributesOf, deserialize, setLists);
+    }
+
+    bool setList(io::IAttributes* current, const std::string& name, CVQActionHandler* list, bool& changed)
+    {
+        const s32 index = current->findAttribute(name.c_str());
+        if (index < 0 || current->getAttributeType(index) != io::EAT_USER_POINTER_REFCOUNTED)
+            return fail("no action list is called \"" + name + "\"");
+        IVQActionHandler* held = dynamic_cast<IVQActionHandler*>(current->getAttributeAsRefCountedUserPointer(index));
+        const auto bytesOf = [&](IVQActionHandler* of) {
+            return storedBytes(Device, [&](CQueltSerializer& writer) { of->serialize(&writer); });
+        };
+        if (!held || bytesOf(held) != bytesOf(list)) {
+            current->setRefCountedUserPointer(index, list);
+            changed = true;
+        }
+        return true;
+    }
+
+    bool readList(XMLReader* reader, std::shared_ptr<CVQActionHandler>& list, u32 depth)
+    {
+        if (depth > Limits.MaxDepth)
+            return fail("action lists nest deeper than " + std::to_string(Limits.MaxDepth));
+        list.reset(new CVQActionHandler(nullptr, nullptr), [](CVQActionHandler* held) { held->drop(); });
+        bool read = true;
+        const bool empty = reader->isEmptyElement();
+        while (read && !empty && reader->read() && !isEnd(reader, ACTIONS_ELEMENT)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            read = isElement(reader, ACTION_ELEMENT) ? readAction(reader, list.get(), Manager, depth + 1)
+                                                     : unknownElement(reader, {"action"});
+        }
+        return read;
+    }
+
+    // Fails for the type name of the kind, with the nearest of the names getName gives from
+    // first on.
+    bool unknownType(const char* kind, const std::string& typeName, s32 first, const char* (*getName)(s32))
+    {
+        std::vector<std::string> known;
+        for (s32 i = first; getName(i); ++i)
+            known.push_back(getName(i));
+        return fail(std::string("unknown ") + kind + " \"" + typeName + "\"" + nearestNames(typeName, known));
+    }
+
+    // The object reads the element's exact bytes, when it has them; false after fail.
+    bool readExact(XMLReader* reader, IQueltSerializationSupport* object)
+    {
+        std::vector<u8> bytes;
+        bool bad = false;
+        if (CQueltDeserializer* exact = exactReader(reader, bytes, EXACT_ATTRIBUTE, bad)) {
+            object->deserialize(exact);
+            exact->drop();
+        }
+        return !bad;
+    }
+
+    bool readBehaviour(XMLReader* reader, scene::ISceneNode* node, scene::ISceneManager* manager, u32 depth)
+    {
+        const std::string at = where();
+        const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
+        const s32 type = findBehaviourType(typeName.c_str());
+        IQueltSerializationSupport* stored = nullptr;
+        scene::ISceneNodeAnimator* behaviour = type < 0 ? nullptr : createBehaviorAnimator(type, manager, nullptr, &stored);
+        if (!behaviour)
+            return unknownType("behaviour", typeName, 100, getBehaviourTypeName);
+        node->addAnimator(behaviour);
+        behaviour->drop();
+        return readExact(reader, stored)
+            && readObjectContent(
+                   reader, BEHAVIOUR_ELEMENT, depth, at,
+                   [behaviour](io::IAttributes* out) { behaviour->serializeAttributes(out); },
+                   [behaviour](io::IAttributes* in) { behaviour->deserializeAttributes(in); });
+    }
+
+    bool readAction(XMLReader* reader, IVQActionHandler* list, scene::ISceneManager* manager, u32 depth)
+    {
+        const std::string at = where();
+        const std::string typeName = attributeText(reader, TYPE_ATTRIBUTE);
+        const s32 type = findVQActionType(typeName.c_str());
+        IVQAction* action = type < 0 ? nullptr : createVQAction(type, nullptr, nullptr);
+        if (!action)
+            return unknownType("action", typeName, 0, getVQActionTypeName);
+        list->addAction(action);
+        action->drop();
+        return readExact(reader, action)
+            && readObjectContent(
+                   reader, ACTION_ELEMENT, depth, at,
+                   [action, manager](io::IAttributes* out) { action->serializeAttributes(out, manager); },
+                   [action, manager](io::IAttributes* in) { action->deserializeAttributes(in, manager); });
+    }
+
+    // Files the scenes name that document.xml does not list are read from the folder by
+    // their names.
+    bool embedNamedFiles()
+    {
+        File.clear();
+        Context.clear();
+        CByteWriteFile* file = new CByteWriteFile();
+        CQueltSerializer writer(file);
+        writer.setKeepFileNames(true);
+        writer.setMeshCache(Device->getSceneManager()->getMeshCache());
+        for (CQueltScene* scene : Scenes)
+            scene->serialize(writer);
+        file->drop();
+        const core::array<SEmbeddedFileEntry>& named = writer.getFilesToEmbed();
+        for (u32 i = 0; i < named.size(); ++i) {
+            const std::string name = named[i].SourcePath.c_str();
+            if (Files.count(name))
+                continue;
+            if (!isFolderPath(name))
+                return fail("a scene names the file \"" + name + "\", which document.xml does not list");
+            if (!addFile(name, embeddedKindName(named[i].Kind) ? embeddedKindName(named[i].Kind) : "", name))
+                return false;
+        }
+        return true;
+    }
+
+    CWorkDevice& Work;
+    TarnwickDevice* Device;
+    video::IVideoDriver* Driver;
+    const FolderFileReader& Read;
+    const SFolderLimits Limits;
+    std::string Error;
+    // Where errors are: the file, its reader, the node; At replaces them all when set.
+    std::string File;
+    XMLReader* Current = nullptr;
+    std::string Context;
+    std::string At;
+    u32 FileCount = 0;
+    u64 TotalBytes = 0;
+    u32 NodeCount = 0;
+    std::string Title;
+    bool ShowFrameRate = false;
+    s32 StartScene = 0;
+    std::string ScriptPath;
+    std::string Script;
+    std::vector<std::string> ScenePaths;
+    EmbeddedFileBytes Files;
+    std::vector<CQueltScene*> Scenes;
+    // The scene being read, and what is applied once its nodes are made.
+    scene::ISceneManager* Manager = nullptr;
+    struct SDeferred
+    {
+        std::string Where;
+        std::function<bool()> Apply;
+    };
+    std::vector<SDeferred> Deferred;
+};
+
+} // namespace
+
+bool packFolder(const FolderFileReader& read, std::vector<u8>& document, std::string& error,
+                const SFolderLimits& limits)
+{
+    CWorkDevice work;
+    if (!work.get()) {
+        error = "no device of the null driver";
+        return false;
+    }
+    CPacker packer(work, read, limits);
+    if (packer.pack(document))
+        return true;
+    error = packer.getError();
+    return false;
+}

@@ -1,0 +1,285 @@
+#include "player/tools/documentFolderWork.h"
+
+#include "engine/core/IEventReceiver.h"
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/io/IReadFile.h"
+#include "engine/io/utfConversion.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/nodes/ISceneNode.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "player/document/CQueltChunkWalk.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltSerializer.h"
+#include "player/document/EDocumentChunk.h"
+#include "player/shell/playerCreationTable.h"
+#include "player/tools/CByteWriteFile.h"
+#include "player/tools/CQuietStandardStreams.h"
+
+#include <algorithm>
+
+using namespace tarn;
+
+namespace folder {
+
+const wchar_t* const DOCUMENT_ELEMENT = L"document";
+const wchar_t* const SCENE_ELEMENT = L"scene";
+const wchar_t* const FILE_ELEMENT = L"file";
+const wchar_t* const ROOT_ELEMENT = L"tarn_scene";
+const wchar_t* const NODE_ELEMENT = L"node";
+const wchar_t* const ATTRIBUTES_ELEMENT = L"attributes";
+const wchar_t* const MATERIALS_ELEMENT = L"materials";
+const wchar_t* const BEHAVIOUR_ELEMENT = L"behaviour";
+const wchar_t* const ACTIONS_ELEMENT = L"actions";
+const wchar_t* const ACTION_ELEMENT = L"action";
+const wchar_t* const TYPE_ATTRIBUTE = L"type";
+const wchar_t* const EXACT_ATTRIBUTE = L"exact";
+const wchar_t* const NAME_ATTRIBUTE = L"name";
+const wchar_t* const VALUE_ATTRIBUTE = L"value";
+const wchar_t* const PATH_ATTRIBUTE = L"path";
+const wchar_t* const KIND_ATTRIBUTE = L"kind";
+const wchar_t* const TITLE_ATTRIBUTE = L"title";
+const wchar_t* const FRAME_RATE_ATTRIBUTE = L"frameRate";
+const wchar_t* const START_SCENE_ATTRIBUTE = L"startScene";
+const wchar_t* const SCRIPT_ATTRIBUTE = L"script";
+const wchar_t* const MESH_ATTRIBUTE = L"mesh";
+const wchar_t* const SCENE_EXACT_ATTRIBUTE = L"sceneExact";
+const char* const ID_ATTRIBUTE = "Id";
+const char* const CULLING_ATTRIBUTE = "AutomaticCulling";
+
+namespace {
+
+class CSilentLog : public IEventReceiver
+{
+public:
+    bool OnEvent(const SEvent& event) override { return event.EventType == EVENT_LOG_TEXT; }
+};
+
+CSilentLog SilentLog;
+
+const char* const KIND_NAMES[] = {"", "texture", "sound", "texture sound", "skinnedMesh"};
+
+} // namespace
+
+CWorkDevice::CWorkDevice()
+{
+    const CQuietStandardStreams quiet;
+    SDeviceCreationParameters params;
+    params.DriverType = video::DRIVER_NULL;
+    params.EventReceiver = &SilentLog;
+    Device = createDevice(params);
+}
+
+CWorkDevice::~CWorkDevice()
+{
+    if (Device)
+        Device->drop();
+}
+
+const SQueltCreationTable& CWorkDevice::getCreationTable() const
+{
+    return getPlayerCreationTable();
+}
+
+io::IReadFile* createBytesFile(const std::vector<u8>& bytes)
+{
+    static u8 none = 0;
+    return io::createMemoryReadFile(bytes.empty() ? &none : const_cast<u8*>(bytes.data()),
+                                    static_cast<s32>(bytes.size()), "document", false);
+}
+
+std::vector<u8> storedBytes(TarnwickDevice* device, const std::function<void(CQueltSerializer&)>& write)
+{
+    CByteWriteFile* file = new CByteWriteFile();
+    {
+        CQueltSerializer writer(file);
+        writer.setKeepFileNames(true);
+        writer.setMeshCache(device && device->getSceneManager() ? device->getSceneManager()->getMeshCache() : nullptr);
+        write(writer);
+    }
+    std::vector<u8> bytes = file->getBytes();
+    file->drop();
+    return bytes;
+}
+
+// The children and behaviours are taken off the node while use runs and put back in their order.
+void whileBare(scene::ISceneNode* node, const std::function<void()>& use)
+{
+    std::vector<scene::ISceneNode*> children;
+    for (scene::ISceneNode* child : node->getChildren())
+        children.push_back(child);
+    std::vector<scene::ISceneNodeAnimator*> behaviours;
+    for (scene::ISceneNodeAnimator* behaviour : node->getAnimators())
+        behaviours.push_back(behaviour);
+    for (scene::ISceneNode* child : children) {
+        child->grab();
+        node->removeChild(child);
+    }
+    for (scene::ISceneNodeAnimator* behaviour : behaviours)
+        behaviour->grab();
+    node->removeAnimators();
+    use();
+    for (scene::ISceneNode* child : children) {
+        node->addChild(child);
+        child->drop();
+    }
+    for (scene::ISceneNodeAnimator* behaviour : behaviours) {
+        node->addAnimator(behaviour);
+        behaviour->drop();
+    }
+}
+
+std::vector<u8> storedNodeBytes(TarnwickDevice* device, scene::ISceneNode* node, scene::ISceneManager* sceneManager)
+{
+    std::vector<u8> bytes;
+    whileBare(node, [&]() {
+        bytes = storedBytes(device, [&](CQueltSerializer& writer) { writer.writeSceneNode(node, sceneManager); });
+    });
+    return bytes;
+}
+
+std::string toHex(const std::vector<u8>& bytes)
+{
+    static const char DIGITS[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (u8 byte : bytes) {
+        text += DIGITS[byte >> 4];
+        text += DIGITS[byte & 15];
+    }
+    return text;
+}
+
+bool fromHex(const std::string& text, std::vector<u8>& bytes)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    bytes.clear();
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        s32 value = 0;
+        for (std::size_t digit = i; digit < i + 2; ++digit) {
+            const char c = text[digit];
+            const s32 nibble = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (nibble < 0)
+                return false;
+            value = value * 16 + nibble;
+        }
+        bytes.push_back(static_cast<u8>(value));
+    }
+    return true;
+}
+
+void serializeNodeAttributes(scene::ISceneNode* node, io::IAttributes* out)
+{
+    node->serializeAttributes(out);
+    if (!out->existsAttribute(ID_ATTRIBUTE))
+        out->addInt(ID_ATTRIBUTE, node->getID());
+    if (!out->existsAttribute(CULLING_ATTRIBUTE))
+        out->addInt(CULLING_ATTRIBUTE, static_cast<s32>(node->getAutomaticCulling()));
+}
+
+const char* nodeTypeName(const SQueltCreationTable& table, u32 typeCode)
+{
+    const SQueltNodeType* type = table.findNodeType(typeCode);
+    return type ? type->Name : nullptr;
+}
+
+const char* embeddedKindName(s32 flags)
+{
+    return flags >= 1 && flags <= 4 && *KIND_NAMES[flags] ? KIND_NAMES[flags] : nullptr;
+}
+
+s32 findEmbeddedKind(const std::string& name)
+{
+    for (s32 i = 1; i <= 4; ++i)
+        if (*KIND_NAMES[i] && name == KIND_NAMES[i])
+            return i;
+    return -1;
+}
+
+std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
+{
+    std::vector<SEmbeddedFile> files;
+    io::IReadFile* file = createBytesFile(document);
+    CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
+    u32 version = 0;
+    if (reader->readHeader(version)) {
+        for (u16 tag = reader->openChunk(); tag != 0; tag = reader->openChunk()) {
+            if (tag != EDC_EMBEDDED_FILES) {
+                reader->skipChunk();
+                continue;
+            }
+            CQueltChunkWalk walk(*reader);
+            while (walk.next()) {
+                if (walk.getTag() != EDC_EMBEDDED_FILE) {
+                    reader->skipChunk();
+                    continue;
+                }
+                SEmbeddedFile entry;
+                entry.Flags = reader->readS32();
+                core::stringc name;
+                entry.Name = reader->readString(name).c_str();
+                const s32 stored = reader->readS32();
+                const s32 size = std::min(stored, std::max(0, walk.getChildEnd() - reader->getPosition()));
+                entry.Bytes.resize(static_cast<std::size_t>(std::max(0, size)));
+                if (size > 0)
+                    entry.Bytes.resize(static_cast<std::size_t>(reader->readBytes(entry.Bytes.data(), static_cast<u32>(size))));
+                reader->seekTo(walk.getChildEnd());
+                files.push_back(entry);
+            }
+        }
+    }
+    reader->drop();
+    file->drop();
+    return files;
+}
+
+std::string toUtf8(const wchar_t* text)
+{
+    return core::toUTF8(core::stringw(text ? text : L"")).c_str();
+}
+
+core::stringw fromUtf8(const std::string& text)
+{
+    return core::fromUTF8(core::stringc(text.c_str()));
+}
+
+namespace {
+
+std::size_t editDistance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1]))
+                == std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+std::string nearestNames(const std::string& name, const std::vector<std::string>& known)
+{
+    std::vector<std::pair<std::size_t, std::string>> ranked;
+    for (const std::string& candidate : known)
+        if (std::none_of(ranked.begin(), ranked.end(), [&](const auto& seen) { return seen.second == candidate; }))
+            ranked.emplace_back(editDistance(name.substr(0, 256), candidate), candidate);
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text;
+    for (std::size_t i = 0; i < ranked.size() && i < 3; ++i)
+        text += (i == 0 ? "; nearest: " : ", ") + ranked[i].second;
+    return text;
+}
+
+} // namespace folder

@@ -1,0 +1,121 @@
+// What unpacking and packing a document folder share: a device of the null driver that holds
+// the textures and meshes, the names of the folder's elements, the stored bytes of one object,
+// the embedded files of a document and the hexadecimal text of "exact".
+#ifndef TARN_PLAYER_TOOLS_DOCUMENT_FOLDER_WORK_H
+#define TARN_PLAYER_TOOLS_DOCUMENT_FOLDER_WORK_H
+
+#include "engine/core/tarnString.h"
+#include "engine/core/tarnTypes.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CQueltSerializer;
+struct SQueltCreationTable;
+
+namespace tarn {
+class TarnwickDevice;
+namespace io {
+class IAttributes;
+class IReadFile;
+} // namespace io
+namespace scene {
+class ISceneManager;
+class ISceneNode;
+} // namespace scene
+} // namespace tarn
+
+namespace folder {
+
+// Element and attribute names of document.xml and the scene files.
+extern const wchar_t* const DOCUMENT_ELEMENT;
+extern const wchar_t* const SCENE_ELEMENT;
+extern const wchar_t* const FILE_ELEMENT;
+extern const wchar_t* const ROOT_ELEMENT;
+extern const wchar_t* const NODE_ELEMENT;
+extern const wchar_t* const ATTRIBUTES_ELEMENT;
+extern const wchar_t* const MATERIALS_ELEMENT;
+extern const wchar_t* const BEHAVIOUR_ELEMENT;
+extern const wchar_t* const ACTIONS_ELEMENT;
+extern const wchar_t* const ACTION_ELEMENT;
+extern const wchar_t* const TYPE_ATTRIBUTE;
+extern const wchar_t* const EXACT_ATTRIBUTE;
+extern const wchar_t* const NAME_ATTRIBUTE;
+extern const wchar_t* const VALUE_ATTRIBUTE;
+extern const wchar_t* const PATH_ATTRIBUTE;
+extern const wchar_t* const KIND_ATTRIBUTE;
+extern const wchar_t* const TITLE_ATTRIBUTE;
+extern const wchar_t* const FRAME_RATE_ATTRIBUTE;
+extern const wchar_t* const START_SCENE_ATTRIBUTE;
+extern const wchar_t* const SCRIPT_ATTRIBUTE;
+extern const wchar_t* const MESH_ATTRIBUTE;
+extern const wchar_t* const SCENE_EXACT_ATTRIBUTE;
+// Attributes every node has in a folder beside its own.
+extern const char* const ID_ATTRIBUTE;
+extern const char* const CULLING_ATTRIBUTE;
+
+// A device of the null driver that prints nothing, with the player's creation table.
+class CWorkDevice
+{
+public:
+    CWorkDevice();
+    ~CWorkDevice();
+    CWorkDevice(const CWorkDevice&) = delete;
+    CWorkDevice& operator=(const CWorkDevice&) = delete;
+
+    tarn::TarnwickDevice* get() const { return Device; }
+    const SQueltCreationTable& getCreationTable() const;
+
+private:
+    tarn::TarnwickDevice* Device;
+};
+
+// A file reading the bytes, which must outlive it, under the name "document".
+tarn::io::IReadFile* createBytesFile(const std::vector<tarn::u8>& bytes);
+
+// What write writes with a writer set as the document writer sets its own.
+std::vector<tarn::u8> storedBytes(tarn::TarnwickDevice* device, const std::function<void(CQueltSerializer&)>& write);
+
+// Takes the node's children and behaviours off while use runs, then puts them back in order.
+void whileBare(tarn::scene::ISceneNode* node, const std::function<void()>& use);
+
+// The node's chunk without its behaviours and children.
+std::vector<tarn::u8> storedNodeBytes(tarn::TarnwickDevice* device, tarn::scene::ISceneNode* node,
+                                      tarn::scene::ISceneManager* sceneManager);
+
+std::string toHex(const std::vector<tarn::u8>& bytes);
+// False for text that is not an even count of hexadecimal digits.
+bool fromHex(const std::string& text, std::vector<tarn::u8>& bytes);
+
+// The node's attributes as a folder gives them: its own, then its id and culling when missing.
+void serializeNodeAttributes(tarn::scene::ISceneNode* node, tarn::io::IAttributes* out);
+
+// The folder's name of the node type code, or null for a type the player does not make.
+const char* nodeTypeName(const SQueltCreationTable& table, tarn::u32 typeCode);
+
+// Kinds of embedded files by their names in document.xml.
+const char* embeddedKindName(tarn::s32 flags);
+// The flags of the name, or -1.
+tarn::s32 findEmbeddedKind(const std::string& name);
+
+struct SEmbeddedFile
+{
+    tarn::s32 Flags;
+    std::string Name;
+    std::vector<tarn::u8> Bytes;
+};
+
+// The embedded files of the document in stored order; the bytes are cut to their entries.
+std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<tarn::u8>& document);
+
+// "narrow" as UTF-8 text from wide text, and back.
+std::string toUtf8(const wchar_t* text);
+tarn::core::stringw fromUtf8(const std::string& text);
+
+// The known names closest to name by edit distance (at most three), as "; nearest: a, b".
+std::string nearestNames(const std::string& name, const std::vector<std::string>& known);
+
+} // namespace folder
+
+#endif // TARN_PLAYER_TOOLS_DOCUMENT_FOLDER_WORK_H

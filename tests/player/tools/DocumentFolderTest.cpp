@@ -1,0 +1,539 @@
+// Documents unpacked into folders of readable files and packed again: byte for byte for the demo
+// and for a document of every authored node type, behaviour and action; edited and hand-written
+// folders; and the errors of folders that do not pack, with nothing made of them.
+#include <gtest/gtest.h>
+
+#include "engine/device/TarnwickDevice.h"
+#include "engine/io/IReadFile.h"
+#include "engine/io/utfConversion.h"
+#include "engine/io/wholeFilePlatform.h"
+#include "engine/scene/ISceneManager.h"
+#include "engine/scene/meshes/IMesh.h"
+#include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "player/actions/CVQActionHandler.h"
+#include "player/actions/IVQAction.h"
+#include "player/actions/actionFactory.h"
+#include "player/behaviours/CQueltActionTrigger.h"
+#include "player/behaviours/behaviourFactory.h"
+#include "player/document/CQuelt3DScene.h"
+#include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltDocument.h"
+#include "player/document/SQueltCreationTable.h"
+#include "player/nodes/CQueltMeshSceneNode.h"
+#include "player/tools/CByteWriteFile.h"
+#include "player/tools/demoDocument.h"
+#include "player/tools/documentFile.h"
+#include "player/tools/documentFolder.h"
+#include "player/tools/documentFolderWork.h"
+
+#include "fuzz/fuzzFolderReader.h"
+#include "tests/seedCorpus.h"
+#include "tests/support/buildPaths.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+using namespace tarn;
+
+namespace {
+
+std::vector<u8> demoBytes()
+{
+    const std::string path = testing::TempDir() + "folder-demo.qelt";
+    std::string error;
+    EXPECT_TRUE(writeDemoDocument(path, SDemoDocumentOptions(), error)) << error;
+    std::vector<u8> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+            bytes.push_back(static_cast<u8>(c));
+        std::fclose(file);
+    }
+    std::remove(path.c_str());
+    return bytes;
+}
+
+// A document whose one scene holds a node of every authored type below a dummy node, every
+// behaviour on the dummy, and an action of every type in the list of its click behaviour; the
+// script stores a variable.
+std::vector<u8> everyTypeBytes()
+{
+    folder::CWorkDevice work;
+    const SQueltCreationTable& table = work.getCreationTable();
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQuelt3DScene* scene = new CQuelt3DScene(manager);
+    scene->setName("every type");
+    CQueltDeserializer* none = new CQueltDeserializer(nullptr, work.get(), nullptr);
+    scene::ISceneNode* holder = nullptr;
+    for (u32 i = 0; i < table.NodeTypeCount; ++i) {
+        IQueltSerializationSupport* stored = nullptr;
+        scene::ISceneNode* parent = holder ? holder : manager->getRootSceneNode();
+        scene::ISceneNode* node = table.NodeTypes[i].Create(
+            SQueltNodeCreation{*none, parent, manager, static_cast<s32>(i), core::vector3df(1.5f, 2, 3)}, stored);
+        node->setName(table.NodeTypes[i].Name);
+        parent->addChild(node);
+        node->drop();
+        holder = holder ? holder : node;
+    }
+    none->drop();
+    CVQActionHandler* list = new CVQActionHandler(nullptr, nullptr);
+    for (s32 type = 0; getVQActionTypeName(type); ++type) {
+        IVQAction* action = createVQAction(type, nullptr, nullptr);
+        list->addAction(action);
+        action->drop();
+    }
+    for (s32 type = 100; getBehaviourTypeName(type); ++type) {
+        scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, nullptr);
+        if (type == 107)
+            static_cast<scene::CQueltActionTrigger*>(behaviour)->setAction(list);
+        holder->addAnimator(behaviour);
+        behaviour->drop();
+    }
+    list->drop();
+    const EmbeddedFileBytes files;
+    SDocumentContent content{"every type", {scene}, 0, &files, manager->getMeshCache(), "vqbSetVariable('a', 1);"};
+    CByteWriteFile* file = new CByteWriteFile();
+    writeDocumentFile(file, content);
+    std::vector<u8> bytes = file->getBytes();
+    file->drop();
+    scene->drop();
+    manager->drop();
+    return bytes;
+}
+
+// The XML file's text, which unpack writes in UTF-16 and edits in UTF-8, as UTF-8.
+std::string textOf(const std::vector<u8>& bytes)
+{
+    if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE)
+        return std::string(bytes.begin(), bytes.end());
+    std::wstring wide;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+        wide += static_cast<wchar_t>(bytes[i] | bytes[i + 1] << 8);
+    return core::toUTF8(core::stringw(wide.c_str())).c_str();
+}
+
+std::vector<u8> bytesOf(const std::string& text)
+{
+    return std::vector<u8>(text.begin(), text.end());
+}
+
+// Sets the value of the first XML attribute called name after anchor in the file's text, written
+// back in UTF-8; false when either is missing.
+bool edit(FolderFiles& folder, const std::string& path, const std::string& anchor, const std::string& name,
+          const std::string& value)
+{
+    std::string text = textOf(folder[path]);
+    const std::string start = name + "=\"";
+    const std::size_t at = text.find(anchor);
+    const std::size_t from = at == std::string::npos ? at : text.find(start, at);
+    if (from == std::string::npos)
+        return false;
+    const std::size_t valueStart = from + start.size();
+    folder[path] = bytesOf(text.replace(valueStart, text.find('"', valueStart) - valueStart, value));
+    return true;
+}
+
+// The document's scenes as loaded by the player's reader.
+class CLoaded
+{
+public:
+    explicit CLoaded(const std::vector<u8>& bytes) : Document(new CQueltDocument(Work.get(), nullptr))
+    {
+        Document->setCreationTable(&Work.getCreationTable());
+        io::IReadFile* file = folder::createBytesFile(bytes);
+        Result = Document->load(file);
+        file->drop();
+    }
+    ~CLoaded() { Document->drop(); }
+
+    scene::ISceneNode* find(s32 scene, const char* name) const
+    {
+        return Document->getScene(scene)->getSceneManager()->getSceneNodeFromName(name);
+    }
+
+    folder::CWorkDevice Work;
+    CQueltDocument* Document;
+    s32 Result;
+};
+
+TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
+{
+    const std::pair<const char*, std::vector<u8>> documents[] = {{"demo", demoBytes()},
+                                                                 {"every type", everyTypeBytes()}};
+    for (const auto& document : documents) {
+        SCOPED_TRACE(document.first);
+        FolderFiles folder;
+        std::string error;
+        ASSERT_TRUE(unpackDocument(document.second, folder, error)) << error;
+        std::vector<u8> packed;
+        ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+        EXPECT_TRUE(packed == document.second);
+        FolderFiles again;
+        ASSERT_TRUE(unpackDocument(packed, again, error)) << error;
+        EXPECT_TRUE(again == folder);
+        EXPECT_TRUE(folder.count("document.xml") && folder.count("script.js"));
+    }
+}
+
+// The demo's folder in the tree packs into a document that unpacks into the same folder, and it
+// is what unpack makes of the demo document. The demo made on Windows differs from Linux's in
+// floats its C library computes, so there the folder packs into Linux's demo instead.
+TEST(DocumentFolderTest, TheDemoFolderPacksIntoTheDemoDocument)
+{
+    const std::string path = std::string(TARN_EXAMPLES_FOLDER) + "demo/";
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(diskFolderReader(path), packed, error)) << error;
+    FolderFiles unpacked;
+    ASSERT_TRUE(unpackDocument(packed, unpacked, error)) << error;
+    for (const auto& file : unpacked) {
+        std::vector<u8> inTree;
+        EXPECT_TRUE(readWhole(path + file.first, inTree, 1u << 30, error) && inTree == file.second) << file.first;
+    }
+#ifndef _WIN32
+    EXPECT_TRUE(packed == demoBytes()) << "the demo changed: unpack runvale_demo's document into examples/demo again";
+#endif
+}
+
+TEST(DocumentFolderTest, EditedAttributesWinOverTheStoredBytes)
+{
+    FolderFiles folder;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(demoBytes(), folder, error)) << error;
+    ASSERT_TRUE(edit(folder, "scenes/Garden.xml", "value=\"crate\"", "name=\"Position\" value", "7.5, 1.0, 2.0"));
+    ASSERT_TRUE(edit(folder, "scenes/Garden.xml", "name=\"Name\" value=\"crate\"", "value", "box"));
+    ASSERT_TRUE(edit(folder, "scenes/Garden.xml", "name=\"VariableName\" value=\"clicks\"", "value", "presses"));
+    ASSERT_TRUE(edit(folder, "scenes/Gallery.xml", "<tarn_scene", "name=\"BackgroundColor\" value", "ff102030"));
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    scene::ISceneNode* box = loaded.find(0, "box");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(core::vector3df(7.5f, 1, 2), box->getPosition());
+    EXPECT_EQ(0xFF102030u, loaded.Document->getScene(1)->getBackgroundColor().color);
+    FolderFiles again;
+    ASSERT_TRUE(unpackDocument(packed, again, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(again["scenes/Garden.xml"]).find("value=\"presses\""));
+}
+
+// A folder a person writes: two scenes, an OBJ mesh, a click that stores a variable, a key that
+// switches scenes, and a script.
+FolderFiles handWrittenFolder()
+{
+    FolderFiles folder;
+    folder["document.xml"] = bytesOf(R"(<?xml version="1.0"?>
+<document title="Mine" startScene="0" script="main.js">
+  <scene path="scenes/hall.xml"/>
+  <scene path="scenes/yard.xml"/>
+  <file name="#grey.ppm" kind="texture" path="files/grey.ppm"/>
+</document>
+)");
+    folder["main.js"] = bytesOf("print('hello');\n");
+    folder["files/grey.ppm"] = bytesOf("P3\n1 1\n255\n128 128 128\n");
+    folder["house.obj"] = bytesOf("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\nf 1 3 4\n");
+    folder["scenes/hall.xml"] = bytesOf(R"(<?xml version="1.0"?>
+<tarn_scene name="Hall">
+  <node type="camera">
+    <attributes><string name="Name" value="eye"/><vector3d name="Position" value="0, 5, -20"/></attributes>
+    <behaviour type="onKeyPress">
+      <attributes><enum name="Key" value="2"/></attributes>
+      <actions name="Action"><action type="switchToScene">
+        <attributes><string name="Scene" value="Yard"/></attributes>
+      </action></actions>
+    </behaviour>
+  </node>
+  <node type="mesh" mesh="house.obj">
+    <attributes><string name="Name" value="house"/></attributes>
+    <materials><attributes><texture name="Texture1" value="#grey.ppm"/></attributes></materials>
+    <behaviour type="onClick">
+      <actions name="Action">
+        <action type="setOrChangeAVariable"><attributes><string name="VariableName" value="visits"/></attributes></action>
+        <action type="if"><actions name="Action"><action type="quitApplication"/></actions></action>
+        <action type="storeLoadVariable">
+          <attributes><string name="VariableName" value="visits"/><enum name="Mode" value="Save Variable"/></attributes>
+        </action>
+      </actions>
+    </behaviour>
+  </node>
+</tarn_scene>
+)");
+    folder["scenes/yard.xml"] = bytesOf("<tarn_scene name=\"Yard\"><node type=\"light\"/></tarn_scene>");
+    return folder;
+}
+
+TEST(DocumentFolderTest, AHandWrittenFolderPacksIntoADocumentThePlayerReads)
+{
+    const FolderFiles folder = handWrittenFolder();
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    ASSERT_EQ(2, loaded.Document->getSceneCount());
+    EXPECT_STREQ("print('hello');\n", loaded.Document->getScript().c_str());
+    auto* house = dynamic_cast<CQueltMeshSceneNode*>(loaded.find(0, "house"));
+    ASSERT_TRUE(house && house->getMesh());
+    EXPECT_EQ(1u, house->getMesh()->getMeshBufferCount());
+    EXPECT_EQ(6u, house->getMesh()->getMeshBuffer(0)->getIndexCount());
+    EXPECT_STREQ("#grey.ppm", house->getMaterial(0).getTexture(0)->getName().c_str());
+    EXPECT_EQ(1u, loaded.Document->getScene(1)->getSceneManager()->getRootSceneNode()->getChildren().size());
+    // Unpacked, the folder lists the embedded texture and the mesh node names its file.
+    FolderFiles unpacked;
+    ASSERT_TRUE(unpackDocument(packed, unpacked, error)) << error;
+    const std::string hall = textOf(unpacked["scenes/Hall.xml"]);
+    EXPECT_NE(std::string::npos, hall.find("mesh=\"house.obj\""));
+    EXPECT_NE(std::string::npos, hall.find("value=\"Save Variable\""));
+    EXPECT_NE(std::string::npos, hall.find("type=\"switchToScene\""));
+}
+
+TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
+{
+    struct SCase
+    {
+        const char* Fault;
+        std::function<void(FolderFiles&)> Break;
+        const char* Message;
+    };
+    const auto replace = [](const char* path, const char* from, const char* to) {
+        return [=](FolderFiles& folder) {
+            std::string text(folder[path].begin(), folder[path].end());
+            const std::size_t at = text.find(from);
+            ASSERT_NE(std::string::npos, at) << from;
+            folder[path] = bytesOf(text.replace(at, std::strlen(from), to));
+        };
+    };
+    const SCase cases[] = {
+        {"unknown node type", replace("scenes/yard.xml", "\"light\"", "\"lihgt\""),
+         "scenes/yard.xml:1:25: unknown node type \"lihgt\"; nearest: light"},
+        {"unknown behaviour", replace("scenes/hall.xml", "\"onClick\"", "\"onClik\""),
+         "scenes/hall.xml:15:5: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
+        {"unknown action", replace("scenes/hall.xml", "\"switchToScene\"", "\"switchScene\""),
+         "unknown action \"switchScene\"; nearest: switchToScene"},
+        {"unknown attribute", replace("scenes/hall.xml", "name=\"Scene\"", "name=\"Scne\""),
+         "node \"eye\": unknown attribute \"Scne\"; nearest: Scene"},
+        {"unknown element", replace("scenes/hall.xml", "<materials>", "<materail/><materials>"),
+         "scenes/hall.xml:14:5: node \"house\": unknown element <materail>; nearest: materials"},
+        {"missing mesh", [](FolderFiles& folder) { folder.erase("house.obj"); }, "the folder lacks house.obj"},
+        {"missing scene", [](FolderFiles& folder) { folder.erase("scenes/yard.xml"); },
+         "scenes/yard.xml: the folder lacks scenes/yard.xml"},
+        {"two names, one file",
+         replace("document.xml", "</document>", "<file name=\"#other.ppm\" kind=\"texture\" path=\"files/grey.ppm\"/></document>"),
+         "document.xml:6:1: the files \"#grey.ppm\" and \"#other.ppm\" both map to files/grey.ppm"},
+        {"path out of the folder", replace("document.xml", "files/grey.ppm", "../grey.ppm"),
+         "\"../grey.ppm\" is no path inside the folder"},
+        {"absolute path", replace("scenes/hall.xml", "house.obj", "/etc/house.obj"),
+         "\"/etc/house.obj\" is no path inside the folder"},
+        {"exact not hexadecimal", replace("scenes/yard.xml", "<node type=\"light\"", "<node type=\"light\" exact=\"0g\""),
+         "\"exact\" is not hexadecimal bytes"},
+        {"not the scene element",
+         [](FolderFiles& folder) { folder["scenes/yard.xml"] = bytesOf("<scene name=\"Yard\"/>"); },
+         "the first element is <scene>, not <tarn_scene>"},
+        {"end tag of another element", replace("scenes/hall.xml", "</materials>", "</material>"),
+         "scenes/hall.xml:14:85: </material> closes <materials>"},
+        {"element left open", replace("scenes/yard.xml", "</tarn_scene>", ""),
+         "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
+    };
+    for (const SCase& fault : cases) {
+        SCOPED_TRACE(fault.Fault);
+        FolderFiles folder = handWrittenFolder();
+        fault.Break(folder);
+        std::vector<u8> packed;
+        std::string error;
+        EXPECT_FALSE(packFolder(memoryFolderReader(folder), packed, error));
+        EXPECT_NE(std::string::npos, error.find(fault.Message)) << error;
+        EXPECT_TRUE(packed.empty());
+    }
+}
+
+TEST(DocumentFolderTest, FoldersPastTheLimitsAreRefused)
+{
+    std::string nested = "<tarn_scene name=\"deep\">";
+    for (u32 i = 0; i < 10; ++i)
+        nested += "<node type=\"dummyTransformation\">";
+    for (u32 i = 0; i < 10; ++i)
+        nested += "</node>";
+    FolderFiles folder = handWrittenFolder();
+    folder["scenes/yard.xml"] = bytesOf(nested + "</tarn_scene>");
+    struct SCase
+    {
+        const char* Limit;
+        SFolderLimits Limits;
+        const char* Message;
+    };
+    SFolderLimits depth;
+    depth.MaxDepth = 8;
+    SFolderLimits nodes;
+    nodes.MaxNodes = 5;
+    SFolderLimits files;
+    files.MaxFiles = 3;
+    SFolderLimits size;
+    size.MaxFileBytes = 64;
+    const SCase cases[] = {{"depth", depth, "nodes nest deeper than 8"},
+                           {"nodes", nodes, "more than 5 nodes"},
+                           {"files", files, "the folder names more than 3 files"},
+                           {"size", size, "passes the folder's size limit"}};
+    for (const SCase& limit : cases) {
+        SCOPED_TRACE(limit.Limit);
+        std::vector<u8> packed;
+        std::string error;
+        EXPECT_FALSE(packFolder(memoryFolderReader(folder), packed, error, limit.Limits));
+        EXPECT_NE(std::string::npos, error.find(limit.Message)) << error;
+    }
+    std::vector<u8> packed;
+    std::string error;
+    EXPECT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+}
+
+TEST(DocumentFolderTest, DocumentsThatAreNotWholeAreNotUnpacked)
+{
+    const std::vector<u8> demo = demoBytes();
+    const std::pair<const char*, std::vector<u8>> cases[] = {
+        {"it is not a document", bytesOf("not a document at all")},
+        {"it is damaged", std::vector<u8>(demo.begin(), demo.begin() + static_cast<long>(demo.size() / 2))},
+    };
+    for (const auto& broken : cases) {
+        FolderFiles folder;
+        std::string error;
+        EXPECT_FALSE(unpackDocument(broken.second, folder, error));
+        EXPECT_NE(std::string::npos, error.find(broken.first)) << error;
+        EXPECT_TRUE(folder.empty());
+    }
+}
+
+// The files of the tour in docs/documents.md: each code block under a line "`mine/PATH`...".
+FolderFiles tourFolder()
+{
+    std::ifstream page(std::string(TARN_DOCS_FOLDER) + "documents.md");
+    FolderFiles folder;
+    std::string path;
+    std::string* block = nullptr;
+    std::string text;
+    for (std::string line; std::getline(page, line);) {
+        if (block && line == "```") {
+            folder[path] = bytesOf(*block);
+            block = nullptr;
+        } else if (block) {
+            *block += line + "\n";
+        } else if (line.rfind("`mine/", 0) == 0) {
+            path = line.substr(6, line.find('`', 6) - 6);
+        } else if (!path.empty() && line.rfind("```", 0) == 0) {
+            text.clear();
+            block = &text;
+        }
+    }
+    return folder;
+}
+
+TEST(DocumentFolderTest, TheToursFolderPacksIntoTheDocumentItDescribes)
+{
+    const FolderFiles folder = tourFolder();
+    ASSERT_EQ(5u, folder.size());
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    ASSERT_EQ(2, loaded.Document->getSceneCount());
+    EXPECT_STREQ("Yard", loaded.Document->getScene(1)->getName().c_str());
+    auto* house = dynamic_cast<CQueltMeshSceneNode*>(loaded.find(0, "house"));
+    ASSERT_TRUE(house && house->getMesh());
+    EXPECT_EQ(12u, house->getMesh()->getMeshBuffer(0)->getIndexCount());
+    ASSERT_EQ(1u, house->getAnimators().size());
+    EXPECT_EQ(2u, loaded.find(0, "eye")->getAnimators().size());
+    EXPECT_NE(std::string::npos, std::string(loaded.Document->getScript().c_str()).find("vqbRegisterOnFrameEvent"));
+    std::string description;
+    ASSERT_TRUE(describeDocument(packed, description, error)) << error;
+    EXPECT_NE(std::string::npos,
+              description.find("actions: setOrChangeAVariable 1, setOverlayText 2, storeLoadVariable 2, switchToScene 1"))
+        << description;
+}
+
+// A folder of the hand-written files on the disk, in a new folder of the test's own.
+class CDiskFolder
+{
+public:
+    // Named by the process, so that test programs running at once take folders of their own.
+    CDiskFolder()
+        : Base(std::filesystem::path(testing::TempDir())
+               / ("folders-" + std::to_string(io::wholefile::currentProcessId())))
+    {
+        std::filesystem::remove_all(Base);
+        std::filesystem::create_directories(Base);
+    }
+    ~CDiskFolder() { std::filesystem::remove_all(Base); }
+
+    std::string path(const char* name) const { return (Base / name).u8string(); }
+
+    const std::filesystem::path Base;
+};
+
+TEST(DocumentFolderTest, FoldersAreWrittenWholeOrNotAtAllAndReadOnlyInside)
+{
+    const CDiskFolder disk;
+    const std::string mine = disk.path("mine");
+    std::string error;
+    ASSERT_TRUE(writeNewFolder(mine, handWrittenFolder(), error)) << error;
+    std::vector<u8> packed;
+    EXPECT_TRUE(packFolder(diskFolderReader(mine), packed, error)) << error;
+
+    FolderFiles other;
+    other["document.xml"] = bytesOf("<document/>");
+    EXPECT_FALSE(writeNewFolder(mine, other, error));
+    EXPECT_NE(std::string::npos, error.find("exists already")) << error;
+    EXPECT_TRUE(std::filesystem::exists(disk.Base / "mine" / "house.obj"));
+    EXPECT_FALSE(writeNewFolder(disk.path("no/such/parent"), other, error));
+    // Only the first folder is there: no folder of a failed write is left.
+    EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(disk.Base), std::filesystem::directory_iterator()));
+
+#ifndef _WIN32
+    // A link out of the folder, and a FIFO that no writer opens, are refused at once.
+    const struct
+    {
+        const char* File;
+        std::function<void(const std::string&)> Make;
+        const char* Message;
+    } cases[] = {{"house.obj",
+                  [&](const std::string& path) {
+                      std::ofstream(disk.Base / "outside.obj") << "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+                      std::filesystem::create_symlink(disk.Base / "outside.obj", path);
+                  },
+                  "the folder lacks house.obj (it leads out of the folder)"},
+                 {"main.js", [](const std::string& path) { ASSERT_EQ(0, mkfifo(path.c_str(), 0600)); },
+                  "the folder lacks main.js (it is not a regular file)"}};
+    for (const auto& hostile : cases) {
+        SCOPED_TRACE(hostile.File);
+        const std::string path = (disk.Base / "mine" / hostile.File).u8string();
+        const std::vector<u8> original = handWrittenFolder()[hostile.File];
+        std::filesystem::remove(path);
+        hostile.Make(path);
+        EXPECT_FALSE(packFolder(diskFolderReader(mine), packed, error));
+        EXPECT_NE(std::string::npos, error.find(hostile.Message)) << error;
+        std::filesystem::remove(path);
+        std::filesystem::remove(disk.Base / "outside.obj");
+        ASSERT_TRUE(writeNewFolder(disk.path("scratch"), {{hostile.File, original}}, error)) << error;
+        std::filesystem::rename(disk.Base / "scratch" / hostile.File, path);
+        std::filesystem::remove(disk.Base / "scratch");
+    }
+#endif
+}
+
+// The folder reader fuzzer's seeds, whole and cut every 97 bytes.
+TEST(DocumentFolderCorpus, EverySeedAndItsCutsPackCleanly)
+{
+    const auto seeds = tarn::test::readSeedCorpus("folders");
+    ASSERT_FALSE(seeds.empty());
+    for (const auto& seed : seeds) {
+        for (size_t length = 0; length < seed.size(); length += 97)
+            tarn::fuzz::fuzzFolderReader(seed.data(), length);
+        tarn::fuzz::fuzzFolderReader(seed.data(), seed.size());
+    }
+}
+
+} // namespace
