@@ -190,7 +190,8 @@ TEST_F(PlayerTest, TheUserLearnsWhichDriverDraws)
         Factory.Failing = c.Failing;
         testing::internal::CaptureStderr();
         CPlayer player(true, false, nullptr, Factory.factories());
-        EXPECT_EQ(ENGINE_START_LINE + (c.Note.empty() ? "" : c.Note + "\n"), testing::internal::GetCapturedStderr());
+        EXPECT_EQ(ENGINE_START_LINE + (c.Note.empty() ? "" : c.Note + "\n") + NO_DOCUMENT_LINE,
+                  testing::internal::GetCapturedStderr());
         EXPECT_EQ(!c.Note.empty(), consoleShows(player, c.Note));
     }
 }

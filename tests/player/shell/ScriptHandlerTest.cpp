@@ -307,7 +307,7 @@ TEST_F(PlayerTest, ScriptFileRunsOnceWhenItHasText)
         CPlayer player(true, false, c.path ? path.c_str() : nullptr, Factory.factories());
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.executed, Factory.Script->Executed);
-        EXPECT_EQ(ENGINE_START_LINE + (c.warned ? warning + "\n" : ""), errors);
+        EXPECT_EQ(ENGINE_START_LINE + NO_DOCUMENT_LINE + (c.warned ? warning + "\n" : ""), errors);
         ASSERT_NE(nullptr, player.getDebugConsole());
         EXPECT_EQ(c.warned, consoleShows(player, warning));
     }

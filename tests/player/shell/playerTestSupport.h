@@ -136,6 +136,10 @@ inline SEvent mouseEvent(E_MOUSE_INPUT_EVENT kind)
 // What the engine logs first as a device starts, and so the standard error's first line of a
 // player's start.
 const char ENGINE_START_LINE[] = "Tarnwick Engine version 1.5\n";
+// What a player whose program holds no document says on its standard error as it starts.
+const std::string NO_DOCUMENT_LINE = std::string("This program holds no document (or its end was cut short), so its "
+                                                 "window stays empty: publish a document into a copy of runvale")
+    + TARN_PROGRAM_SUFFIX + " with runvale_publish (runvale_publish --help lists its options).\n";
 
 inline SEvent logEvent(const char* text)
 {
