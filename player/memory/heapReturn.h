@@ -2,6 +2,8 @@
 #ifndef TARN_PLAYER_MEMORY_HEAP_RETURN_H
 #define TARN_PLAYER_MEMORY_HEAP_RETURN_H
 
+#include <cstddef>
+
 namespace tarn {
 
 // From here on blocks of up to a few megabytes come from the heap, also before one of their size
@@ -11,9 +13,14 @@ namespace tarn {
 // the document loads.
 void keepFrameGarbageInTheHeap();
 
-// Gives what the heap holds free back to the system, wherever it lies in the heap: called where a
-// document has let go of much at once (its load, a scene switch).
-void returnFreedHeapMemory();
+// What the heap holds free now, taken before a document lets go of much at once (its load, a
+// scene switch); 0 where it cannot be told.
+std::size_t freeHeapBytes();
+
+// Gives what the heap holds free back to the system, wherever it lies in the heap, once the
+// document let go of more than a few megabytes since freeHeapBytes() told freeBefore. Less stays
+// for what comes next, which reuses those pages instead of faulting in returned ones.
+void returnFreedHeapMemory(std::size_t freeBefore);
 
 } // namespace tarn
 

@@ -12,8 +12,9 @@ namespace {
 // about 7 MB.
 const int MappedBlockBytes = 4 * 1024 * 1024;
 // What the heap keeps free at its top: what a frame allocates and frees again, which would
-// otherwise grow and shrink the heap every frame.
-const int KeptTopBytes = 4 * 1024 * 1024;
+// otherwise grow and shrink the heap every frame. As much of what a document lets go of at once
+// stays too.
+const int KeptFreeBytes = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -22,12 +23,19 @@ const int KeptTopBytes = 4 * 1024 * 1024;
 void keepFrameGarbageInTheHeap()
 {
     mallopt(M_MMAP_THRESHOLD, MappedBlockBytes);
-    mallopt(M_TRIM_THRESHOLD, KeptTopBytes);
+    mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
 }
 
-void returnFreedHeapMemory()
+// Free bytes of every arena, their tops included.
+std::size_t freeHeapBytes()
 {
-    malloc_trim(0);
+    return mallinfo2().fordblks;
+}
+
+void returnFreedHeapMemory(std::size_t freeBefore)
+{
+    if (freeHeapBytes() > freeBefore + static_cast<std::size_t>(KeptFreeBytes))
+        malloc_trim(0);
 }
 
 } // namespace tarn

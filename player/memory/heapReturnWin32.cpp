@@ -8,7 +8,12 @@ void keepFrameGarbageInTheHeap()
 {
 }
 
-void returnFreedHeapMemory()
+std::size_t freeHeapBytes()
+{
+    return 0;
+}
+
+void returnFreedHeapMemory(std::size_t)
 {
 }
 

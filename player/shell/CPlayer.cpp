@@ -156,6 +156,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
       Document(nullptr), Services(nullptr), CloseOnEscape(false), DebugMode(debug), InFrameHandler(false),
       CurrentSceneManager(nullptr), CurrentWorldSelector(nullptr), PendingCamera(nullptr)
 {
+    const std::size_t freeBeforeLoad = freeHeapBytes();
     ThePlayer = this;
     {
         const std::lock_guard<std::mutex> hold(HeldEndLock);
@@ -214,7 +215,7 @@ CPlayer::CPlayer(bool debug, bool windowed, const char* scriptFile, const SPlaye
         replaceScriptFromFile(scriptFile);
     runDocumentScript();
     // What the load let go goes back to the system.
-    returnFreedHeapMemory();
+    returnFreedHeapMemory(freeBeforeLoad);
 }
 
 CPlayer::~CPlayer()

@@ -228,9 +228,10 @@ CQueltScene* CPlayer::findScene(const char* sceneName)
 void CPlayer::switchToScene(const char* sceneName)
 {
     const scene::ISceneManager* left = CurrentSceneManager;
+    const std::size_t freeBefore = freeHeapBytes();
     switchToScene(findScene(sceneName));
     if (CurrentSceneManager != left)
-        returnFreedHeapMemory();
+        returnFreedHeapMemory(freeBefore);
 }
 
 void CPlayer::reloadScene(const char* sceneName)
@@ -242,6 +243,7 @@ void CPlayer::reloadScene(const char* sceneName)
     if (!window)
         return;
     const bool wasCurrent = scene->getSceneManager() == CurrentSceneManager;
+    const std::size_t freeBefore = freeHeapBytes();
     const s32 result = Document->reloadScene(window, scene);
     window->drop();
     if (result != ELR_OK)
@@ -250,7 +252,7 @@ void CPlayer::reloadScene(const char* sceneName)
     scene->getSceneManager()->getParameters()->setAttribute(RELOADED_PARAMETER, true);
     if (wasCurrent)
         switchToScene(scene);
-    returnFreedHeapMemory();
+    returnFreedHeapMemory(freeBefore);
 }
 
 void CPlayer::forgetSceneData(CQueltScene* scene)

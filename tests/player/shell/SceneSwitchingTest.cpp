@@ -53,6 +53,18 @@ extern "C" int malloc_trim(size_t pad) noexcept
     ++HeapReturns;
     return trim(pad);
 }
+
+// Takes the place of the C library's: each call tells 64 MB more free than the last, as if the
+// document had let go of that much since, so that every place that returns the heap does.
+extern "C" struct mallinfo2 mallinfo2() noexcept
+{
+    static const auto read = reinterpret_cast<struct mallinfo2 (*)()>(dlsym(RTLD_NEXT, "mallinfo2"));
+    static std::size_t letGo = 0;
+    struct mallinfo2 heap = read();
+    letGo += std::size_t(64) << 20;
+    heap.fordblks += letGo;
+    return heap;
+}
 #endif
 
 using namespace tarn;
