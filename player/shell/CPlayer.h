@@ -168,7 +168,7 @@ public:
     bool parseNodePropertyVariableName(const tarn::core::stringc& name, tarn::scene::ISceneNode** node,
                                        tarn::core::stringc* property);
     // A temporary variable holding the node's property, or null.
-    IVQVariable* createNodePropertyVariable(const tarn::core::stringc& name);
+    IVQVariable* createNodePropertyVariable(const char* name);
 
     // For a process that ends at once, on another thread while the frame loop's is held (a
     // native, a long frame, the player's release): writes the stores of the player, if one

@@ -125,7 +125,7 @@ IVQVariable* CPlayer::getVariable(const char* name, bool createIfMissing)
         listed->grab();
         return listed;
     }
-    if (IVQVariable* property = createNodePropertyVariable(core::stringc(name)))
+    if (IVQVariable* property = createNodePropertyVariable(name))
         return property;
     if (!createIfMissing)
         return nullptr;
@@ -158,7 +158,7 @@ bool CPlayer::setVariableForScript(const char* name, u64 textBytes, const std::f
                                    const CDocumentMemory& memory)
 {
     IVQVariable* listed = findListedVariable(name);
-    IVQVariable* property = listed ? nullptr : createNodePropertyVariable(core::stringc(name));
+    IVQVariable* property = listed ? nullptr : createNodePropertyVariable(name);
     if (property) {
         set(property);
         property->drop();
@@ -217,14 +217,17 @@ bool CPlayer::parseNodePropertyVariableName(const core::stringc& name, scene::IS
 
 // "movementspeed" comes from the camera, keyboard and game actor behaviours, "health" from the
 // game actor, "damage" from the last of the shoot actions found.
-IVQVariable* CPlayer::createNodePropertyVariable(const core::stringc& name)
+// Other names are told apart before any string is made: every lookup of a variable asks.
+IVQVariable* CPlayer::createNodePropertyVariable(const char* name)
 {
+    if (name[0] != '#')
+        return nullptr;
     scene::ISceneNode* node = nullptr;
     core::stringc property;
-    if (!parseNodePropertyVariableName(name, &node, &property))
+    if (!parseNodePropertyVariableName(core::stringc(name), &node, &property))
         return nullptr;
     IVQVariable* variable = new CQueltVariable();
-    variable->setName(name.c_str());
+    variable->setName(name);
     variable->setInt(0);
     f32 speed = 0.f;
     if (property == MOVEMENT_SPEED && readMovementSpeed(node, speed))
