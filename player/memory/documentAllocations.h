@@ -32,8 +32,11 @@ const std::uint32_t NoAllocationAccount = 0;
 std::uint32_t openAllocationAccount();
 // Its blocks still give their bytes back as they go.
 void closeAllocationAccount(std::uint32_t account);
-// The bytes the account counts now, read without a lock.
-const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account);
+// The bytes the account counts now, read without a lock. A thread counts its blocks of its
+// owner's account on its own, and adds that to the account once it passes 64 KiB either way, as
+// its owner changes and as it ends: another thread may see the account that much apart, the
+// thread itself sees it exactly.
+std::int64_t allocationAccountBytes(std::uint32_t account);
 // Counts bytes measured elsewhere (memory another allocator gives), negative to give back.
 void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);
 

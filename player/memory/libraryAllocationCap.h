@@ -106,9 +106,9 @@ std::int64_t libraryHeldBytes();
 std::size_t libraryBlockBytes(const void* block);
 
 // Told by the program's operator delete when a block that a capped library's operator new gave
-// is freed, by whichever library: its bytes are counted no more, and what its tag (at the end of
-// its usable bytes) counted against the budget is given back.
-void forgetLibraryBlock(void* block, std::int64_t bytes, std::size_t usable);
+// is freed, by whichever library, with the bytes usable in it: what its tag (at the end of those)
+// counted is given back.
+void forgetLibraryBlock(void* block, std::size_t usable);
 
 } // namespace tarn
 
