@@ -37,9 +37,9 @@ struct alignas(64) SThreadCount
 
 namespace {
 
-const std::size_t ThreadCountSlots = 256;
-SThreadCount ThreadCounts[ThreadCountSlots];
-std::atomic<bool> ThreadCountsTaken[ThreadCountSlots];
+const std::size_t MaxThreadCounts = 256;
+SThreadCount ThreadCounts[MaxThreadCounts];
+std::atomic<bool> ThreadCountsTaken[MaxThreadCounts];
 // How many counts were ever taken: the others count nothing.
 std::atomic<std::size_t> ThreadCountsUsed{0};
 SThreadCount RestCount;
@@ -78,11 +78,11 @@ thread_local CThreadCountRelease ThreadCountRelease;
 __attribute__((noinline)) SThreadCount* takeThreadCount(SThread& thread)
 {
     thread.Count = &RestCount;
-    for (std::size_t slot = 0; slot < ThreadCountSlots; ++slot)
-        if (!ThreadCountsTaken[slot].exchange(true, std::memory_order_acquire)) {
-            thread.Count = &ThreadCounts[slot];
+    for (std::size_t i = 0; i < MaxThreadCounts; ++i)
+        if (!ThreadCountsTaken[i].exchange(true, std::memory_order_acquire)) {
+            thread.Count = &ThreadCounts[i];
             std::size_t used = ThreadCountsUsed.load(std::memory_order_relaxed);
-            while (used <= slot && !ThreadCountsUsed.compare_exchange_weak(used, slot + 1)) {
+            while (used <= i && !ThreadCountsUsed.compare_exchange_weak(used, i + 1)) {
             }
             break;
         }
@@ -152,16 +152,6 @@ inline void giveBack(SThread& thread, std::int64_t counted, std::uint32_t budget
         Budget.OwnGrowth.store(Budget.OwnGrowth.load(std::memory_order_relaxed) - counted, std::memory_order_relaxed);
     else
         giveBackElsewhere(thread, counted, budget);
-}
-
-std::uint32_t budgetOf(const STag& tag)
-{
-    return static_cast<std::uint32_t>(tag.Place);
-}
-
-std::uint32_t offsetOf(const STag& tag)
-{
-    return static_cast<std::uint32_t>(tag.Place >> 32);
 }
 
 // Counted against the budget: what its thread allocates while the budget is open, compiles left
@@ -263,8 +253,8 @@ std::int64_t heldEverywhere()
 {
     std::int64_t held = 0;
     const std::size_t used = ThreadCountsUsed.load(std::memory_order_acquire);
-    for (std::size_t slot = 0; slot < used; ++slot)
-        held += ThreadCounts[slot].Held.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < used; ++i)
+        held += ThreadCounts[i].Held.load(std::memory_order_acquire);
     const CRestLock lock;
     return held + RestCount.Held.load(std::memory_order_relaxed);
 }
@@ -281,8 +271,8 @@ std::int64_t freedElsewhere(std::uint32_t budget)
     };
     std::int64_t freed = 0;
     const std::size_t used = ThreadCountsUsed.load(std::memory_order_acquire);
-    for (std::size_t slot = 0; slot < used; ++slot)
-        freed += freedOf(ThreadCounts[slot]);
+    for (std::size_t i = 0; i < used; ++i)
+        freed += freedOf(ThreadCounts[i]);
     const CRestLock lock;
     return freed + freedOf(RestCount);
 }

@@ -29,6 +29,16 @@ struct STag
 };
 const std::size_t TagBytes = sizeof(STag);
 
+inline std::uint32_t budgetOf(const STag& tag)
+{
+    return static_cast<std::uint32_t>(tag.Place);
+}
+
+inline std::uint32_t offsetOf(const STag& tag)
+{
+    return static_cast<std::uint32_t>(tag.Place >> 32);
+}
+
 // Chosen as the first library is capped.
 extern std::uint64_t TagSecret;
 

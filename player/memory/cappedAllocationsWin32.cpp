@@ -83,8 +83,8 @@ SIZE_T WINAPI cappedHeapSize(HANDLE heap, DWORD flags, LPCVOID block)
     STag tag;
     if (!readTag(block, tag))
         return HeapSize(heap, flags, block);
-    const SIZE_T bytes = HeapSize(heap, flags, static_cast<const char*>(block) - tag.Offset);
-    return bytes == static_cast<SIZE_T>(-1) ? bytes : bytes - tag.Offset;
+    const SIZE_T bytes = HeapSize(heap, flags, static_cast<const char*>(block) - offsetOf(tag));
+    return bytes == static_cast<SIZE_T>(-1) ? bytes : bytes - offsetOf(tag);
 }
 
 using librarySlots::entry;

@@ -245,11 +245,12 @@ struct SAccount
 SAccount Accounts[AccountCount];
 
 // What each thread keeps of the accounts, in one place: its owner, the account that refuses for
-// it, the innermost refusal's mark and the count that tells operator new a refusal, and what it
-// counted for its owner (its blocks of the owner's account, allocated and freed) that the
-// account does not show yet: that is added to the account once it passes FoldBytes either way,
+// it, the innermost refusal's mark and the count that tells operator new a refusal, and its own
+// count for its owner: its blocks of the owner's account, allocated and freed, that the account
+// does not show yet. That is added to the account (folded) once it passes FoldBytes either way,
 // as the thread's owner changes and as the thread ends, so that most blocks count without a
-// write that other threads share.
+// write that other threads share; the account's peak and mark are looked at once the count
+// rises to where it would reach either, as the thread saw them last.
 struct SThreadAccounts
 {
     std::uint32_t Owner;
@@ -257,8 +258,9 @@ struct SThreadAccounts
     bool* RefusedFlag;
     std::uint64_t Refusals;
     std::int64_t Unfolded;
+    std::int64_t LookAt;
 };
-thread_local SThreadAccounts ThisThread = {NoAllocationAccount, NoAllocationAccount, nullptr, 0, 0};
+thread_local SThreadAccounts ThisThread = {NoAllocationAccount, NoAllocationAccount, nullptr, 0, 0, 0};
 
 const std::int64_t FoldBytes = 64 * 1024;
 
@@ -267,6 +269,7 @@ void fold(SThreadAccounts& thread)
     if (thread.Unfolded != 0)
         Accounts[thread.Owner].Bytes.fetch_add(thread.Unfolded, std::memory_order_relaxed);
     thread.Unfolded = 0;
+    thread.LookAt = 0;
 }
 
 // Folds the thread's count as it ends; made as the thread first counts for an owner.
@@ -290,9 +293,9 @@ std::int64_t bytesNow(const SThreadAccounts& thread, std::uint32_t account)
     return Accounts[account].Bytes.load(std::memory_order_relaxed) + (account == thread.Owner ? thread.Unfolded : 0);
 }
 
-// The account counts bytes more (less, negative), standing at now: its peak and mark are looked
-// at, past which they are raised.
-__attribute__((noinline)) void raiseMarks(SAccount& counted, std::int64_t bytes, std::int64_t now)
+// The account, standing at now, counted bytes more (less, negative): its peak is raised to now,
+// and it is marked as passing its mark where it rose past it.
+void raiseMarks(SAccount& counted, std::int64_t bytes, std::int64_t now)
 {
     std::int64_t peak = counted.Peak.load(std::memory_order_relaxed);
     while (now > peak && !counted.Peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
@@ -304,30 +307,43 @@ __attribute__((noinline)) void raiseMarks(SAccount& counted, std::int64_t bytes,
     }
 }
 
-inline void lookAtMarks(SAccount& counted, std::int64_t bytes, std::int64_t now)
+// The calling thread looks at the marks at its next block: they were set anew.
+void lookSoon(SThreadAccounts& thread)
 {
-    if (now > counted.Peak.load(std::memory_order_relaxed) ||
-        (bytes > 0 && now > counted.Mark.load(std::memory_order_relaxed)))
-        raiseMarks(counted, bytes, now);
+    thread.LookAt = std::min(thread.LookAt, thread.Unfolded);
 }
 
 void add(std::uint32_t account, std::int64_t bytes)
 {
-    const SThreadAccounts& thread = ThisThread;
+    SThreadAccounts& thread = ThisThread;
     SAccount& counted = Accounts[account];
     const std::int64_t now = counted.Bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes +
                              (account == thread.Owner ? thread.Unfolded : 0);
-    lookAtMarks(counted, bytes, now);
+    raiseMarks(counted, bytes, now);
+    lookSoon(thread);
+}
+
+// The thread's count passed where it looks again: the marks are looked at, the count is folded
+// past FoldBytes, and where to look again is set from the account as it stands.
+__attribute__((noinline)) void lookAgain(SThreadAccounts& thread, std::int64_t bytes)
+{
+    SAccount& counted = Accounts[thread.Owner];
+    raiseMarks(counted, bytes, bytesNow(thread, thread.Owner));
+    if (thread.Unfolded > FoldBytes || thread.Unfolded < -FoldBytes)
+        fold(thread);
+    const std::int64_t folded = counted.Bytes.load(std::memory_order_relaxed);
+    std::int64_t nearest = counted.Peak.load(std::memory_order_relaxed);
+    if (!counted.Passing.load(std::memory_order_relaxed))
+        nearest = std::min(nearest, counted.Mark.load(std::memory_order_relaxed));
+    thread.LookAt = std::max(std::min(FoldBytes, nearest - folded), thread.Unfolded);
 }
 
 // A block of the thread's owner, allocated or freed (negative bytes), on the thread's own count.
-void addUnfolded(SThreadAccounts& thread, std::int64_t bytes)
+inline void addUnfolded(SThreadAccounts& thread, std::int64_t bytes)
 {
     thread.Unfolded += bytes;
-    if (bytes > 0)
-        lookAtMarks(Accounts[thread.Owner], bytes, bytesNow(thread, thread.Owner));
-    if (thread.Unfolded > FoldBytes || thread.Unfolded < -FoldBytes)
-        fold(thread);
+    if (thread.Unfolded > thread.LookAt || thread.Unfolded < -FoldBytes)
+        lookAgain(thread, bytes);
 }
 
 // Whether the calling thread's block of total bytes is refused for its account's bound.
@@ -549,6 +565,7 @@ void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes)
     Accounts[account].Bound.store(bytes);
     Accounts[account].Mark.store(bytes);
     Accounts[account].Passing.store(false);
+    lookSoon(ThisThread);
 }
 
 bool takeAllocationAccountPassing(std::uint32_t account)
@@ -559,12 +576,15 @@ bool takeAllocationAccountPassing(std::uint32_t account)
     const std::int64_t now = bytesNow(ThisThread, account);
     const std::int64_t mark = counted.Mark.load();
     counted.Mark.store(std::max(now, counted.Bound.load()));
+    lookSoon(ThisThread);
     return now > mark;
 }
 
 std::int64_t takeAllocationAccountPeak(std::uint32_t account)
 {
-    return Accounts[account].Peak.exchange(bytesNow(ThisThread, account));
+    const std::int64_t peak = Accounts[account].Peak.exchange(bytesNow(ThisThread, account));
+    lookSoon(ThisThread);
+    return peak;
 }
 
 std::uint32_t switchAllocationOwner(std::uint32_t owner)

@@ -86,9 +86,9 @@ bool withinBudget(std::size_t added, std::int64_t reserve)
     if (!Thread.OpenedBudget || !counting() || paused())
         return true;
     const std::int64_t headroom = (added >= LargeRequestBytes ? LargeRequestHeadroomBytes : HeadroomBytes) + reserve;
-    const std::int64_t limit = Budget.Bytes.load(std::memory_order_relaxed) + headroom;
+    const std::int64_t most = Budget.Bytes.load(std::memory_order_relaxed) + headroom;
     const auto fits = [&](std::int64_t grown) {
-        return grown <= limit && added <= static_cast<std::uint64_t>(limit - grown);
+        return grown <= most && added <= static_cast<std::uint64_t>(most - grown);
     };
     return fits(Budget.OwnGrowth.load(std::memory_order_relaxed)) || fits(growth());
 }
