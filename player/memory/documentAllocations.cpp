@@ -247,10 +247,10 @@ SAccount Accounts[AccountCount];
 // What each thread keeps of the accounts, in one place: its owner, the account that refuses for
 // it, the innermost refusal's mark and the count that tells operator new a refusal, and its own
 // count for its owner: its blocks of the owner's account, allocated and freed, that the account
-// does not show yet. That is added to the account (folded) once it passes FoldBytes either way,
-// as the thread's owner changes and as the thread ends, so that most blocks count without a
-// write that other threads share; the account's peak and mark are looked at once the count
-// rises to where it would reach either, as the thread saw them last.
+// does not show yet. That is added to the account (folded) once it passes FoldBytes either way
+// and as the thread's owner changes (an owner's stretch ends before its thread), so that most
+// blocks count without a write that other threads share; the account's peak and mark are looked
+// at once the count rises to where it would reach either, as the thread saw them last.
 struct SThreadAccounts
 {
     std::uint32_t Owner;
@@ -271,21 +271,6 @@ void fold(SThreadAccounts& thread)
     thread.Unfolded = 0;
     thread.LookAt = 0;
 }
-
-// Folds the thread's count as it ends; made as the thread first counts for an owner.
-class CFoldAtExit
-{
-public:
-    ~CFoldAtExit()
-    {
-        fold(ThisThread);
-        ThisThread.Owner = NoAllocationAccount;
-    }
-
-    bool Armed = false;
-};
-
-thread_local CFoldAtExit FoldAtExit;
 
 // What the account counts as the calling thread sees it: its own count included.
 std::int64_t bytesNow(const SThreadAccounts& thread, std::uint32_t account)
@@ -591,8 +576,6 @@ std::uint32_t switchAllocationOwner(std::uint32_t owner)
 {
     SThreadAccounts& thread = ThisThread;
     fold(thread);
-    if (owner != NoAllocationAccount)
-        FoldAtExit.Armed = true;
     const std::uint32_t previous = thread.Owner;
     thread.Owner = owner;
     return previous;

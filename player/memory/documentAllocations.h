@@ -33,9 +33,10 @@ std::uint32_t openAllocationAccount();
 // Its blocks still give their bytes back as they go.
 void closeAllocationAccount(std::uint32_t account);
 // The bytes the account counts now, read without a lock. A thread counts its blocks of its
-// owner's account on its own, and adds that to the account once it passes 64 KiB either way, as
-// its owner changes and as it ends: the thread sees the account exactly, another may see it that
-// much apart, and the account's peak and passing below are told so too.
+// owner's account on its own, and adds that to the account once it passes 64 KiB either way and
+// as its owner changes (core::CAllocationOwner gives the owner back before the thread ends): the
+// thread sees the account exactly, another may see it that much apart, and the account's peak
+// and passing below are told so too.
 std::int64_t allocationAccountBytes(std::uint32_t account);
 // Counts bytes measured elsewhere (memory another allocator gives), negative to give back.
 void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);

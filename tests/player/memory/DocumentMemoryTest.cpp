@@ -83,9 +83,8 @@ TEST(DocumentMemory, AnOwnedBlockCountsUntilItIsFreedAnywhere)
 
 // A thread counts its blocks for its owner on its own and adds that to the account now and then:
 // thousands of blocks allocated for a document leave its account exact once they are freed, on
-// the allocating thread, on another allocating for the same document, on another allocating for
-// no one or on another that ends still allocating for the document; and the allocating thread
-// sees the account exact all along.
+// the allocating thread, on another allocating for the same document or on another allocating
+// for no one; and the allocating thread sees the account exact all along.
 TEST(DocumentMemory, ThousandsOfBlocksFreedOnAnyThreadLeaveTheAccountExact)
 {
     const int count = 3000;
@@ -105,13 +104,6 @@ TEST(DocumentMemory, ThousandsOfBlocksFreedOnAnyThreadLeaveTheAccountExact)
          }},
         {"on a thread for no one",
          [](const std::vector<void*>& blocks, u32) { std::thread([&] { deleteAll(blocks); }).join(); }},
-        {"on a thread that ends for the same document",
-         [](const std::vector<void*>& blocks, u32 account) {
-             std::thread([&] {
-                 core::CAllocationOwner::switchTo(account);
-                 deleteAll(blocks);
-             }).join();
-         }},
     };
     for (const SRelease& c : releases) {
         SCOPED_TRACE(c.Name);
