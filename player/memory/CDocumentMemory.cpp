@@ -27,7 +27,7 @@ SOpenMemories& openMemories()
 } // namespace
 
 CDocumentMemory::CDocumentMemory(u64 nativesBound)
-    : Bound(nativesBound), Account(openAllocationAccount()), Bytes(&allocationAccountBytes(Account))
+    : Bound(nativesBound), Account(openAllocationAccount())
 {
     setAllocationAccountBound(Account, static_cast<s64>(Bound));
     takeAllocationAccountPeak(Account);

@@ -41,12 +41,12 @@ public:
     // What natives hold for the document now.
     u64 held() const
     {
-        const std::int64_t bytes = Bytes->load(std::memory_order_relaxed);
+        const std::int64_t bytes = allocationAccountBytes(Account);
         return bytes > 0 ? static_cast<u64>(bytes) : 0;
     }
     // What the account reads, not clamped: below zero only by a fault (a block given back that
     // it never counted).
-    std::int64_t accountBytes() const { return Bytes->load(std::memory_order_relaxed); }
+    std::int64_t accountBytes() const { return allocationAccountBytes(Account); }
     u64 bound() const { return Bound; }
     // The owner that the document's allocations count for: a core::CAllocationOwner of it
     // makes the calling thread's allocations count for the document, one of
@@ -77,7 +77,6 @@ public:
 private:
     u64 Bound;
     std::uint32_t Account;
-    const std::atomic<std::int64_t>* Bytes;
 };
 
 } // namespace tarn

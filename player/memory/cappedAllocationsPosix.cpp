@@ -14,28 +14,45 @@ namespace cappedAllocations {
 
 namespace {
 
+// An aligned block lies past an offset that keeps its alignment and leaves room for its tag: the
+// smallest power of two that is both (memalign rounds an alignment up to a power of two); none
+// for an alignment beyond what a tag can tell.
+std::size_t offsetFor(std::size_t alignment)
+{
+    if (alignment > UINT32_MAX / 2)
+        return 0;
+    std::size_t offset = TagBytes;
+    while (offset < alignment)
+        offset *= 2;
+    return offset;
+}
+
 int cappedPosixMemalign(void** memory, std::size_t alignment, std::size_t bytes)
 {
-    if (!allows(bytes, bytes))
+    const std::size_t offset = offsetFor(alignment);
+    if (offset == 0 || !allows(bytes, bytes))
         return ENOMEM;
-    const int result = posix_memalign(memory, alignment, bytes + TagBytes);
+    void* start = nullptr;
+    const int result = posix_memalign(&start, alignment, bytes + offset);
     if (result == 0)
-        countedCBlock(*memory);
+        *memory = tagged(start, offset, bytes);
     return result;
 }
 
 void* cappedMemalign(std::size_t alignment, std::size_t bytes)
 {
-    return allows(bytes, bytes) ? countedCBlock(memalign(alignment, bytes + TagBytes)) : refuse();
+    const std::size_t offset = offsetFor(alignment);
+    return offset != 0 && allows(bytes, bytes) ? tagged(memalign(alignment, bytes + offset), offset, bytes) : refuse();
 }
 
 // The size stays a multiple of the alignment, as the C standard asks.
 void* cappedAlignedAlloc(std::size_t alignment, std::size_t bytes)
 {
-    if (!allows(bytes, bytes) || (alignment != 0 && bytes + TagBytes > SIZE_MAX - alignment))
+    const std::size_t offset = offsetFor(alignment);
+    if (offset == 0 || !allows(bytes, bytes))
         return refuse();
-    const std::size_t total = alignment != 0 ? (bytes + TagBytes + alignment - 1) / alignment * alignment : bytes;
-    return countedCBlock(aligned_alloc(alignment, total));
+    const std::size_t total = alignment != 0 ? (bytes + offset + alignment - 1) / alignment * alignment : bytes + offset;
+    return tagged(aligned_alloc(alignment, total), offset, bytes);
 }
 
 void* cappedStrndup(const char* text, std::size_t maxLength)

@@ -39,12 +39,6 @@ void cappedAlignedFree(void* block)
 }
 
 // The Rust part of the script library allocates from a heap of the system.
-std::int64_t heapBlockBytes(HANDLE heap, void* block)
-{
-    const SIZE_T bytes = HeapSize(heap, 0, block);
-    return bytes == static_cast<SIZE_T>(-1) ? 0 : static_cast<std::int64_t>(bytes);
-}
-
 void* refuseFromHeap(DWORD flags)
 {
     if (flags & HEAP_GENERATE_EXCEPTIONS)
@@ -52,12 +46,11 @@ void* refuseFromHeap(DWORD flags)
     return nullptr;
 }
 
-// A heap's block is as large as asked (its HeapSize tells that much): its size is not asked.
 LPVOID WINAPI cappedHeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
 {
     if (!allows(bytes, bytes))
         return refuseFromHeap(flags);
-    return counted(HeapAlloc(heap, flags, bytes + TagBytes), bytes + TagBytes);
+    return tagged(HeapAlloc(heap, flags, bytes + TagBytes), TagBytes, bytes);
 }
 
 struct SHeapCall
@@ -72,23 +65,26 @@ void* reallocateInHeap(void* block, std::size_t bytes, void* context)
     return HeapReAlloc(call.Heap, call.Flags, block, bytes);
 }
 
-std::int64_t measureInHeap(void* block, void* context)
-{
-    return heapBlockBytes(static_cast<SHeapCall*>(context)->Heap, block);
-}
-
 BOOL WINAPI cappedHeapFree(HANDLE heap, DWORD flags, LPVOID block)
 {
-    SHeapCall call = {heap, flags};
-    uncounted(block, measureInHeap, &call);
-    return HeapFree(heap, flags, block);
+    return HeapFree(heap, flags, untagged(block));
 }
 
 LPVOID WINAPI cappedHeapReAlloc(HANDLE heap, DWORD flags, LPVOID block, SIZE_T bytes)
 {
     SHeapCall call = {heap, flags};
-    void* moved = reallocated(block, bytes, {reallocateInHeap, measureInHeap, &call});
+    void* moved = reallocated(block, bytes, {reallocateInHeap, &call});
     return moved || bytes == 0 ? moved : refuseFromHeap(flags);
+}
+
+// The tag is not the library's to use.
+SIZE_T WINAPI cappedHeapSize(HANDLE heap, DWORD flags, LPCVOID block)
+{
+    STag tag;
+    if (!readTag(block, tag))
+        return HeapSize(heap, flags, block);
+    const SIZE_T bytes = HeapSize(heap, flags, static_cast<const char*>(block) - offsetOf(tag));
+    return bytes == static_cast<SIZE_T>(-1) ? bytes : bytes - offsetOf(tag);
 }
 
 using librarySlots::entry;
@@ -102,6 +98,7 @@ const librarySlots::SReplacement PlatformReplacements[] = {
     entry("HeapAlloc", cappedHeapAlloc),
     entry("HeapReAlloc", cappedHeapReAlloc),
     entry("HeapFree", cappedHeapFree),
+    entry("HeapSize", cappedHeapSize),
 };
 
 const std::size_t PlatformReplacementCount = sizeof(PlatformReplacements) / sizeof(PlatformReplacements[0]);

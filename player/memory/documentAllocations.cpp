@@ -244,10 +244,44 @@ struct SAccount
 };
 SAccount Accounts[AccountCount];
 
-void add(std::uint32_t account, std::int64_t bytes)
+// What each thread keeps of the accounts, in one place: its owner, the account that refuses for
+// it, the innermost refusal's mark and the count that tells operator new a refusal, and its own
+// count for its owner: its blocks of the owner's account, allocated and freed, that the account
+// does not show yet. That is added to the account (folded) once it passes FoldBytes either way
+// and as the thread's owner changes (an owner's stretch ends before its thread), so that most
+// blocks count without a write that other threads share; the account's peak and mark are looked
+// at once the count rises to where it would reach either, as the thread saw them last.
+struct SThreadAccounts
 {
-    SAccount& counted = Accounts[account];
-    const std::int64_t now = counted.Bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::uint32_t Owner;
+    std::uint32_t Refusing;
+    bool* RefusedFlag;
+    std::uint64_t Refusals;
+    std::int64_t Unfolded;
+    std::int64_t LookAt;
+};
+thread_local SThreadAccounts ThisThread = {NoAllocationAccount, NoAllocationAccount, nullptr, 0, 0, 0};
+
+const std::int64_t FoldBytes = 64 * 1024;
+
+void fold(SThreadAccounts& thread)
+{
+    if (thread.Unfolded != 0)
+        Accounts[thread.Owner].Bytes.fetch_add(thread.Unfolded, std::memory_order_relaxed);
+    thread.Unfolded = 0;
+    thread.LookAt = 0;
+}
+
+// What the account counts as the calling thread sees it: its own count included.
+std::int64_t bytesNow(const SThreadAccounts& thread, std::uint32_t account)
+{
+    return Accounts[account].Bytes.load(std::memory_order_relaxed) + (account == thread.Owner ? thread.Unfolded : 0);
+}
+
+// The account, standing at now, counted bytes more (less, negative): its peak is raised to now,
+// and it is marked as passing its mark where it rose past it.
+void raiseMarks(SAccount& counted, std::int64_t bytes, std::int64_t now)
+{
     std::int64_t peak = counted.Peak.load(std::memory_order_relaxed);
     while (now > peak && !counted.Peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -258,27 +292,58 @@ void add(std::uint32_t account, std::int64_t bytes)
     }
 }
 
-thread_local std::uint32_t ThreadOwner = NoAllocationAccount;
-thread_local std::uint32_t RefusingAccount = NoAllocationAccount;
-// The innermost refusal's mark, and the count that tells operator new a refusal.
-thread_local bool* RefusedFlag = nullptr;
-thread_local std::uint64_t Refusals = 0;
+// The calling thread looks at the marks at its next block: they were set anew.
+void lookSoon(SThreadAccounts& thread)
+{
+    thread.LookAt = std::min(thread.LookAt, thread.Unfolded);
+}
+
+void add(std::uint32_t account, std::int64_t bytes)
+{
+    SThreadAccounts& thread = ThisThread;
+    SAccount& counted = Accounts[account];
+    const std::int64_t now = counted.Bytes.fetch_add(bytes, std::memory_order_relaxed) + bytes +
+                             (account == thread.Owner ? thread.Unfolded : 0);
+    raiseMarks(counted, bytes, now);
+    lookSoon(thread);
+}
+
+// The thread's count passed where it looks again: the marks are looked at, the count is folded
+// past FoldBytes, and where to look again is set from the account as it stands.
+__attribute__((noinline)) void lookAgain(SThreadAccounts& thread, std::int64_t bytes)
+{
+    SAccount& counted = Accounts[thread.Owner];
+    raiseMarks(counted, bytes, bytesNow(thread, thread.Owner));
+    if (thread.Unfolded > FoldBytes || thread.Unfolded < -FoldBytes)
+        fold(thread);
+    const std::int64_t folded = counted.Bytes.load(std::memory_order_relaxed);
+    std::int64_t nearest = counted.Peak.load(std::memory_order_relaxed);
+    if (!counted.Passing.load(std::memory_order_relaxed))
+        nearest = std::min(nearest, counted.Mark.load(std::memory_order_relaxed));
+    thread.LookAt = std::max(std::min(FoldBytes, nearest - folded), thread.Unfolded);
+}
+
+// A block of the thread's owner, allocated or freed (negative bytes), on the thread's own count.
+inline void addUnfolded(SThreadAccounts& thread, std::int64_t bytes)
+{
+    thread.Unfolded += bytes;
+    if (thread.Unfolded > thread.LookAt || thread.Unfolded < -FoldBytes)
+        lookAgain(thread, bytes);
+}
 
 // Whether the calling thread's block of total bytes is refused for its account's bound.
-bool refusedForBound(std::uint32_t account, std::size_t total)
+bool refusedForBound(SThreadAccounts& thread, std::uint32_t account, std::size_t total)
 {
-    if (account != RefusingAccount || account == NoAllocationAccount)
+    if (account != thread.Refusing || account == NoAllocationAccount)
         return false;
-    const SAccount& counted = Accounts[account];
-    const std::int64_t room =
-        counted.Bound.load(std::memory_order_relaxed) - counted.Bytes.load(std::memory_order_relaxed);
+    const std::int64_t room = Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
     // What cleans up after a refusal, on the way to the refusing call's end, may allocate (a
     // destructor's scratch): it is not refused.
     if ((room >= 0 && total <= static_cast<std::uint64_t>(room)) || std::uncaught_exceptions() > 0)
         return false;
-    if (RefusedFlag)
-        *RefusedFlag = true;
-    ++Refusals;
+    if (thread.RefusedFlag)
+        *thread.RefusedFlag = true;
+    ++thread.Refusals;
     return true;
 }
 
@@ -360,13 +425,15 @@ TARN_PAST_THE_SANITIZER bool readGivenHeader(void* block, SBlockHeader& header)
 
 // The block follows its header, aligned: the system allocator's alignment serves the default
 // one; a larger placement is reached within that many bytes past the header's start.
-SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, std::uint32_t account, bool library)
+inline __attribute__((always_inline)) SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form,
+                                                       std::uint32_t account, bool library)
 {
     const std::size_t extra = extraFor(bytes, alignment);
     if (alignment > MaxAlignment || bytes > MaxBlockBytes - extra)
         return {nullptr, 0, 0};
     const std::size_t total = bytes + extra;
-    if (refusedForBound(account, total))
+    SThreadAccounts& thread = ThisThread;
+    if (refusedForBound(thread, account, total))
         return {nullptr, 0, 0};
     char* start = static_cast<char*>(systemAllocate(total, alignment, form));
     if (!start)
@@ -380,7 +447,7 @@ SGivenBlock place(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form, s
     // A capped library's block ends in the cap's tag, at the end of all that is usable.
     fence(start, block, library ? total - offset : bytes, total);
     if (account != NoAllocationAccount)
-        add(account, static_cast<std::int64_t>(total));
+        addUnfolded(thread, static_cast<std::int64_t>(total));
     return {block, total, total - offset};
 }
 
@@ -388,7 +455,7 @@ void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noex
 {
     if (void (*observer)(std::size_t) = Observer.load(std::memory_order_relaxed))
         observer(bytes);
-    return place(bytes, alignment, form, ThreadOwner, false).Memory;
+    return place(bytes, alignment, form, ThisThread.Owner, false).Memory;
 }
 
 // A freed block's check is turned, so that a second delete of it is caught. The alignment and
@@ -407,7 +474,9 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t 
     writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
     const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
     if (isLibrarys(header))
-        forgetLibraryBlock(block, bytes, bytesOf(header) - offsetOf(header));
+        forgetLibraryBlock(block, bytesOf(header) - offsetOf(header));
+    else if (accountOf(header) == ThisThread.Owner && accountOf(header) != NoAllocationAccount)
+        addUnfolded(ThisThread, -bytes);
     else if (accountOf(header) != NoAllocationAccount)
         Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
     systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form, named);
@@ -418,11 +487,11 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t 
 void* allocateOrThrow(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form)
 {
     for (;;) {
-        const std::uint64_t refusedBefore = Refusals;
+        const std::uint64_t refusedBefore = ThisThread.Refusals;
         if (void* block = allocate(bytes, alignment, form))
             return block;
         std::new_handler handler = std::get_new_handler();
-        if (!handler || Refusals != refusedBefore)
+        if (!handler || ThisThread.Refusals != refusedBefore)
             throw std::bad_alloc();
         handler();
     }
@@ -463,9 +532,9 @@ void closeAllocationAccount(std::uint32_t account)
     Accounts[account].Open.store(false);
 }
 
-const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account)
+std::int64_t allocationAccountBytes(std::uint32_t account)
 {
-    return Accounts[account].Bytes;
+    return bytesNow(ThisThread, account);
 }
 
 void addToAllocationAccount(std::uint32_t account, std::int64_t bytes)
@@ -481,6 +550,7 @@ void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes)
     Accounts[account].Bound.store(bytes);
     Accounts[account].Mark.store(bytes);
     Accounts[account].Passing.store(false);
+    lookSoon(ThisThread);
 }
 
 bool takeAllocationAccountPassing(std::uint32_t account)
@@ -488,36 +558,40 @@ bool takeAllocationAccountPassing(std::uint32_t account)
     SAccount& counted = Accounts[account];
     if (account == NoAllocationAccount || !counted.Passing.exchange(false))
         return false;
-    const std::int64_t now = counted.Bytes.load();
+    const std::int64_t now = bytesNow(ThisThread, account);
     const std::int64_t mark = counted.Mark.load();
     counted.Mark.store(std::max(now, counted.Bound.load()));
+    lookSoon(ThisThread);
     return now > mark;
 }
 
 std::int64_t takeAllocationAccountPeak(std::uint32_t account)
 {
-    SAccount& counted = Accounts[account];
-    return counted.Peak.exchange(counted.Bytes.load());
+    const std::int64_t peak = Accounts[account].Peak.exchange(bytesNow(ThisThread, account));
+    lookSoon(ThisThread);
+    return peak;
 }
 
 std::uint32_t switchAllocationOwner(std::uint32_t owner)
 {
-    const std::uint32_t previous = ThreadOwner;
-    ThreadOwner = owner;
+    SThreadAccounts& thread = ThisThread;
+    fold(thread);
+    const std::uint32_t previous = thread.Owner;
+    thread.Owner = owner;
     return previous;
 }
 
 CBoundRefusal::CBoundRefusal(std::uint32_t account)
-    : PreviousAccount(RefusingAccount), PreviousFlag(RefusedFlag), Refused(false)
+    : PreviousAccount(ThisThread.Refusing), PreviousFlag(ThisThread.RefusedFlag), Refused(false)
 {
-    RefusingAccount = account;
-    RefusedFlag = &Refused;
+    ThisThread.Refusing = account;
+    ThisThread.RefusedFlag = &Refused;
 }
 
 CBoundRefusal::~CBoundRefusal()
 {
-    RefusingAccount = PreviousAccount;
-    RefusedFlag = PreviousFlag;
+    ThisThread.Refusing = PreviousAccount;
+    ThisThread.RefusedFlag = PreviousFlag;
 }
 
 void observeAllocations(void (*observer)(std::size_t bytes))

@@ -32,8 +32,12 @@ const std::uint32_t NoAllocationAccount = 0;
 std::uint32_t openAllocationAccount();
 // Its blocks still give their bytes back as they go.
 void closeAllocationAccount(std::uint32_t account);
-// The bytes the account counts now, read without a lock.
-const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t account);
+// The bytes the account counts now, read without a lock. A thread counts its blocks of its
+// owner's account on its own, and adds that to the account once it passes 64 KiB either way and
+// as its owner changes (core::CAllocationOwner gives the owner back before the thread ends): the
+// thread sees the account exactly, another may see it that much apart, and the account's peak
+// and passing below are told so too.
+std::int64_t allocationAccountBytes(std::uint32_t account);
 // Counts bytes measured elsewhere (memory another allocator gives), negative to give back.
 void addToAllocationAccount(std::uint32_t account, std::int64_t bytes);
 
@@ -46,8 +50,8 @@ void setAllocationAccountBound(std::uint32_t account, std::int64_t bytes);
 // is set anew from where it stands.
 bool takeAllocationAccountPassing(std::uint32_t account);
 
-// The most the account counted since this was last asked (by any thread, as a block or a
-// measured addition came); the peak is set anew from where the account stands.
+// The most the account counted since this was last asked (as each thread saw it when a block or
+// a measured addition came); the peak is set anew from where the account stands.
 std::int64_t takeAllocationAccountPeak(std::uint32_t account);
 
 // The calling thread's blocks count towards the owner's account from now on; returns the owner

@@ -3,12 +3,6 @@
 
 namespace tarn {
 
-namespace {
-
-const std::atomic<std::int64_t> Nothing{0};
-
-} // namespace
-
 std::uint32_t openAllocationAccount()
 {
     return NoAllocationAccount;
@@ -18,9 +12,9 @@ void closeAllocationAccount(std::uint32_t)
 {
 }
 
-const std::atomic<std::int64_t>& allocationAccountBytes(std::uint32_t)
+std::int64_t allocationAccountBytes(std::uint32_t)
 {
-    return Nothing;
+    return 0;
 }
 
 void addToAllocationAccount(std::uint32_t, std::int64_t)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <thread>
+#include <vector>
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -46,6 +47,12 @@ const SAllocationForm Forms[] = {
      [](void* p) { ::operator delete(p, std::align_val_t(256), std::nothrow); }},
 };
 
+void deleteAll(const std::vector<void*>& blocks)
+{
+    for (void* block : blocks)
+        ::operator delete(block);
+}
+
 } // namespace
 
 // Each form's block counts only for the document that the thread allocates for, at least its
@@ -70,6 +77,50 @@ TEST(DocumentMemory, AnOwnedBlockCountsUntilItIsFreedAnywhere)
         EXPECT_EQ(other.accountBytes(), 0);
         std::thread([&] { form.Release(block); }).join();
         form.Release(unowned);
+        EXPECT_EQ(memory.accountBytes(), 0);
+    }
+}
+
+// A thread counts its blocks for its owner on its own and adds that to the account now and then:
+// thousands of blocks allocated for a document leave its account exact once they are freed, on
+// the allocating thread, on another allocating for the same document or on another allocating
+// for no one; and the allocating thread sees the account exact all along.
+TEST(DocumentMemory, ThousandsOfBlocksFreedOnAnyThreadLeaveTheAccountExact)
+{
+    const int count = 3000;
+    struct SRelease
+    {
+        const char* Name;
+        void (*Release)(const std::vector<void*>& blocks, u32 account);
+    };
+    const SRelease releases[] = {
+        {"on the allocating thread", [](const std::vector<void*>& blocks, u32) { deleteAll(blocks); }},
+        {"on a thread for the same document",
+         [](const std::vector<void*>& blocks, u32 account) {
+             std::thread([&] {
+                 const core::CAllocationOwner owner(account);
+                 deleteAll(blocks);
+             }).join();
+         }},
+        {"on a thread for no one",
+         [](const std::vector<void*>& blocks, u32) { std::thread([&] { deleteAll(blocks); }).join(); }},
+    };
+    for (const SRelease& c : releases) {
+        SCOPED_TRACE(c.Name);
+        CDocumentMemory memory;
+        std::vector<void*> blocks;
+        blocks.reserve(count);
+        {
+            const core::CAllocationOwner owner(memory.account());
+            blocks.push_back(::operator new(Bytes));
+            const std::int64_t each = memory.accountBytes();
+            for (int i = 1; i < count; ++i)
+                blocks.push_back(::operator new(Bytes));
+            EXPECT_EQ(memory.accountBytes(), count * each);
+            EXPECT_EQ(static_cast<std::int64_t>(memory.takePeak()), count * each);
+            c.Release(blocks, memory.account());
+            EXPECT_EQ(memory.accountBytes(), 0);
+        }
         EXPECT_EQ(memory.accountBytes(), 0);
     }
 }

@@ -326,6 +326,28 @@ TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
     EXPECT_EQ(libraryHeldBytes(), before);
 }
 
+// A block that the program allocated and handed to the library stays outside the cap: the
+// library's reallocation and free of it count nothing, for what the library holds or for a budget.
+TEST(LibraryAllocationCap, ABlockThatTheProgramGaveStaysOutsideTheCap)
+{
+    capTheLibrary();
+    const std::int64_t before = libraryHeldBytes();
+    openAllocationBudget(std::size_t(1) << 40, nullptr, nullptr);
+    void* given = std::malloc(100);
+    ASSERT_NE(given, nullptr);
+    std::memset(given, 'x', 100);
+    void* grown = resize(given, 100 * 1024);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(static_cast<const char*>(grown)[99], 'x');
+    EXPECT_GE(usableSize(grown), 100u * 1024);
+    EXPECT_EQ(libraryHeldBytes(), before);
+    EXPECT_EQ(allocationBudgetGrowth(), 0);
+    releaseFrom(EAE_MALLOC, grown);
+    EXPECT_EQ(libraryHeldBytes(), before);
+    EXPECT_EQ(allocationBudgetGrowth(), 0);
+    closeAllocationBudget();
+}
+
 // The Windows C runtime makes no block that the libraries ask of it.
 #ifndef _WIN32
 // A block that the C library makes for the library counts as the library's: its free by the

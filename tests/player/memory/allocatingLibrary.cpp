@@ -13,6 +13,10 @@
 namespace {
 
 const std::size_t Alignment = 64;
+#ifndef _WIN32
+// A block that starts a page, whose tag lies on the page before.
+const std::size_t PageAlignment = 4096;
+#endif
 
 // A failed reallocation keeps the block it was given.
 void* reallocate(std::size_t bytes)
@@ -81,6 +85,8 @@ void* allocateThrough(int entry, std::size_t bytes, const char* text)
         return aligned_alloc(Alignment, (bytes + Alignment - 1) / Alignment * Alignment);
     case EAE_STRNDUP:
         return strndup(text, bytes);
+    case EAE_PAGE_MEMALIGN:
+        return memalign(PageAlignment, bytes);
 #endif
     case EAE_NEW:
         return unlessThrown([bytes] { return ::operator new(bytes); });
