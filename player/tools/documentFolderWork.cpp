@@ -44,6 +44,10 @@ const wchar_t* const START_SCENE_ATTRIBUTE = L"startScene";
 const wchar_t* const SCRIPT_ATTRIBUTE = L"script";
 const wchar_t* const MESH_ATTRIBUTE = L"mesh";
 const wchar_t* const SCENE_EXACT_ATTRIBUTE = L"sceneExact";
+const wchar_t* const PUBLISH_ELEMENT = L"publish";
+const wchar_t* const FORMAT_ATTRIBUTE = L"format";
+const wchar_t* const PANORAMA_ELEMENT = L"panorama";
+const wchar_t* const PANORAMA_KIND = L"panorama";
 const char* const ID_ATTRIBUTE = "Id";
 const char* const CULLING_ATTRIBUTE = "AutomaticCulling";
 
@@ -198,41 +202,75 @@ s32 findEmbeddedKind(const std::string& name)
     return -1;
 }
 
-std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
+namespace {
+
+// Calls visit with the reader at the content of every inner chunk of every outer chunk of the
+// document's top level.
+void visitChunks(const std::vector<u8>& document, u16 outer, u16 inner,
+                 const std::function<void(CQueltDeserializer&, CQueltChunkWalk&)>& visit)
 {
-    std::vector<SEmbeddedFile> files;
     io::IReadFile* file = createBytesFile(document);
     CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
     u32 version = 0;
     if (reader->readHeader(version)) {
-        for (u16 tag = reader->openChunk(); tag != 0; tag = reader->openChunk()) {
-            if (tag != EDC_EMBEDDED_FILES) {
+        for (u16 top = reader->openChunk(); top != 0; top = reader->openChunk()) {
+            if (top != outer) {
                 reader->skipChunk();
                 continue;
             }
             CQueltChunkWalk walk(*reader);
             while (walk.next()) {
-                if (walk.getTag() != EDC_EMBEDDED_FILE) {
+                if (walk.getTag() != inner) {
                     reader->skipChunk();
                     continue;
                 }
-                SEmbeddedFile entry;
-                entry.Flags = reader->readS32();
-                core::stringc name;
-                entry.Name = reader->readString(name).c_str();
-                const s32 stored = reader->readS32();
-                const s32 size = std::min(stored, std::max(0, walk.getChildEnd() - reader->getPosition()));
-                entry.Bytes.resize(static_cast<std::size_t>(std::max(0, size)));
-                if (size > 0)
-                    entry.Bytes.resize(static_cast<std::size_t>(reader->readBytes(entry.Bytes.data(), static_cast<u32>(size))));
+                visit(*reader, walk);
                 reader->seekTo(walk.getChildEnd());
-                files.push_back(entry);
             }
         }
     }
     reader->drop();
     file->drop();
+}
+
+// The bytes of a stored count from the reader's position, cut to end.
+std::vector<u8> readCutBytes(CQueltDeserializer& reader, s32 stored, s32 end)
+{
+    const s32 size = std::min(stored, std::max(0, end - reader.getPosition()));
+    std::vector<u8> bytes(static_cast<std::size_t>(std::max(0, size)));
+    if (size > 0)
+        bytes.resize(static_cast<std::size_t>(reader.readBytes(bytes.data(), static_cast<u32>(size))));
+    return bytes;
+}
+
+} // namespace
+
+std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
+{
+    std::vector<SEmbeddedFile> files;
+    visitChunks(document, EDC_EMBEDDED_FILES, EDC_EMBEDDED_FILE, [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        SEmbeddedFile entry;
+        entry.Flags = reader.readS32();
+        core::stringc name;
+        entry.Name = reader.readString(name).c_str();
+        const s32 stored = reader.readS32();
+        entry.Bytes = readCutBytes(reader, stored, walk.getChildEnd());
+        files.push_back(entry);
+    });
     return files;
+}
+
+bool readPublishSettings(const std::vector<u8>& document, s32& format, std::vector<u8>& chunks)
+{
+    bool found = false;
+    visitChunks(document, EDC_DOCUMENT, EDC_PUBLISH_SETTINGS, [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        format = reader.readS32();
+        core::stringc title;
+        reader.readString(title);
+        chunks = readCutBytes(reader, walk.getChildEnd(), walk.getChildEnd());
+        found = true;
+    });
+    return found;
 }
 
 std::string toUtf8(const wchar_t* text)

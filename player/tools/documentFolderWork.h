@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQueltSerializer;
@@ -51,6 +52,11 @@ extern const wchar_t* const START_SCENE_ATTRIBUTE;
 extern const wchar_t* const SCRIPT_ATTRIBUTE;
 extern const wchar_t* const MESH_ATTRIBUTE;
 extern const wchar_t* const SCENE_EXACT_ATTRIBUTE;
+extern const wchar_t* const PUBLISH_ELEMENT;
+extern const wchar_t* const FORMAT_ATTRIBUTE;
+extern const wchar_t* const PANORAMA_ELEMENT;
+// The kind of a scene beside its name: a panorama, else a 3D scene.
+extern const wchar_t* const PANORAMA_KIND;
 // Attributes every node has in a folder beside its own.
 extern const char* const ID_ATTRIBUTE;
 extern const char* const CULLING_ATTRIBUTE;
@@ -108,6 +114,31 @@ struct SEmbeddedFile
 
 // The embedded files of the document in stored order; the bytes are cut to their entries.
 std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<tarn::u8>& document);
+
+// The last publish settings of the document: the format value and the chunks after the title;
+// false when it has none.
+bool readPublishSettings(const std::vector<tarn::u8>& document, tarn::s32& format, std::vector<tarn::u8>& chunks);
+
+// One of the publish settings' chunks as an element of document.xml's <publish>: the element's
+// name and its attributes in order.
+struct SPublishElement
+{
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Attributes;
+};
+
+// The elements of the publish settings' chunks; false with what is wrong when a chunk has a form
+// a folder does not hold.
+bool publishElementsOf(const std::vector<tarn::u8>& chunks, std::vector<SPublishElement>& elements,
+                       std::string& error);
+// The chunks of the elements, an attribute left out taking its default; false with what is wrong.
+bool publishChunksOf(const std::vector<SPublishElement>& elements, std::vector<tarn::u8>& chunks,
+                     std::string& error);
+
+// The pictures the elements name.
+std::vector<std::string> publishTextures(const std::vector<SPublishElement>& elements);
+// Sets or clears the frame rate's flag in every <loading>; setting it where there is none adds one.
+void setFrameRateFlag(std::vector<SPublishElement>& elements, bool frameRate);
 
 // "narrow" as UTF-8 text from wide text, and back.
 std::string toUtf8(const wchar_t* text);

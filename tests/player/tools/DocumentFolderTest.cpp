@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/utfConversion.h"
 #include "engine/io/wholeFilePlatform.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/IMesh.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "engine/video/IVideoDriver.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
 #include "player/actions/actionFactory.h"
@@ -18,6 +21,8 @@
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
+#include "player/document/CQueltPanoramaScene.h"
+#include "player/document/EDocumentChunk.h"
 #include "player/document/SQueltCreationTable.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/tools/CByteWriteFile.h"
@@ -27,6 +32,7 @@
 #include "player/tools/documentFolderWork.h"
 
 #include "fuzz/fuzzFolderReader.h"
+#include "tests/player/document/documentTestSupport.h"
 #include "tests/seedCorpus.h"
 #include "tests/support/buildPaths.h"
 
@@ -43,6 +49,16 @@
 using namespace tarn;
 
 namespace {
+
+// The document's bytes as the writer writes the content.
+std::vector<u8> writtenBytes(const SDocumentContent& content)
+{
+    CByteWriteFile* file = new CByteWriteFile();
+    writeDocumentFile(file, content);
+    std::vector<u8> bytes = file->getBytes();
+    file->drop();
+    return bytes;
+}
 
 std::vector<u8> demoBytes()
 {
@@ -98,10 +114,58 @@ std::vector<u8> everyTypeBytes()
     list->drop();
     const EmbeddedFileBytes files;
     SDocumentContent content{"every type", {scene}, 0, &files, manager->getMeshCache(), "vqbSetVariable('a', 1);"};
-    CByteWriteFile* file = new CByteWriteFile();
-    writeDocumentFile(file, content);
-    std::vector<u8> bytes = file->getBytes();
-    file->drop();
+    std::vector<u8> bytes = writtenBytes(content);
+    scene->drop();
+    manager->drop();
+    return bytes;
+}
+
+const char PICTURE[] = "P3\n1 1\n255\n10 20 30\n";
+
+// A document of the forms beyond the title and frame rate, 3D scenes and files the scenes name:
+// a panorama scene with its picture, a chunk of every publish setting (a picture among them), and
+// a sound that nothing names.
+std::vector<u8> otherFormsBytes()
+{
+    folder::CWorkDevice work;
+    EmbeddedFileBytes files;
+    files["#sky.ppm"].assign(PICTURE, PICTURE + sizeof(PICTURE) - 1);
+    files["#splash.ppm"] = files["#sky.ppm"];
+    files["#unused.wav"] = {'R', 'I', 'F', 'F'};
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQueltPanoramaScene* scene = new CQueltPanoramaScene(manager, &work.getCreationTable());
+    scene->setName("Sky");
+    scene->resetContent();
+    io::IReadFile* picture = io::createMemoryReadFile(files["#sky.ppm"].data(), static_cast<s32>(files["#sky.ppm"].size()),
+                                                      "#sky.ppm", false);
+    io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
+    scene->serializeAttributes(values);
+    values->setAttribute("Segments1", 12);
+    values->setAttribute("ViewFlag", false);
+    values->setAttribute("Texture", work.get()->getVideoDriver()->getTexture(picture));
+    scene->deserializeAttributes(values);
+    values->drop();
+    picture->drop();
+    using doctest::ByteBuilder;
+    const auto window = [](s32 depth) {
+        return ByteBuilder().s32le(800).s32le(600).s32le(depth).s32le(32).s32le(1).s32le(24).s32le(0).u8s({1, 0, 0, 1});
+    };
+    const ByteBuilder publish
+        = ByteBuilder()
+              .chunk(EDC_PUBLISH_WINDOW_D3D, window(4))
+              .chunk(EDC_PUBLISH_VIEW_IMAGE,
+                     ByteBuilder().s32le(640).s32le(480).s32le(40).s32le(1).s32le(129).str("#splash.ppm"))
+              .chunk(EDC_PUBLISH_VIEW_TEXT, ByteBuilder().s32le(1).s32le(2).s32le(3).s32le(4).s32le(5).str("hi").s32le(-6))
+              .chunk(EDC_PUBLISH_WINDOW_GL, window(5))
+              .chunk(EDC_PUBLISH_LOADING, ByteBuilder().s32le(3).s32le(7).s32le(static_cast<s32>(0xFF336699u)).str("Wait"))
+              .chunk(EDC_PUBLISH_APP_PACKAGE,
+                     ByteBuilder().s32le(0).s32le(1).s32le(0).s32le(0).s32le(1).str("org.mine").str("Mine").str("2.1"));
+    SDocumentContent content{"other forms", {scene}, 0, &files, manager->getMeshCache(), ""};
+    content.ShowFrameRate = true;
+    content.PublishFormat = 3;
+    content.PublishChunks = publish.Data;
+    content.ListedFiles = {{"#splash.ppm", EEFF_TEXTURE}, {"#unused.wav", EEFF_SOUND}};
+    std::vector<u8> bytes = writtenBytes(content);
     scene->drop();
     manager->drop();
     return bytes;
@@ -164,8 +228,8 @@ public:
 
 TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
 {
-    const std::pair<const char*, std::vector<u8>> documents[] = {{"demo", demoBytes()},
-                                                                 {"every type", everyTypeBytes()}};
+    const std::pair<const char*, std::vector<u8>> documents[] = {
+        {"demo", demoBytes()}, {"every type", everyTypeBytes()}, {"other forms", otherFormsBytes()}};
     for (const auto& document : documents) {
         SCOPED_TRACE(document.first);
         FolderFiles folder;
@@ -177,8 +241,99 @@ TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
         FolderFiles again;
         ASSERT_TRUE(unpackDocument(packed, again, error)) << error;
         EXPECT_TRUE(again == folder);
-        EXPECT_TRUE(folder.count("document.xml") && folder.count("script.js"));
+        EXPECT_TRUE(folder.count("document.xml"));
     }
+}
+
+// The panorama scene's values, as the scene gives them.
+std::string panoramaValue(CQueltScene* scene, const char* name)
+{
+    auto* panorama = dynamic_cast<CQueltPanoramaScene*>(scene);
+    if (!panorama)
+        return "no panorama";
+    folder::CWorkDevice work;
+    io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
+    panorama->serializeAttributes(values);
+    const std::string value = values->getAttributeAsString(name).c_str();
+    values->drop();
+    return value;
+}
+
+TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
+{
+    FolderFiles folder;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(otherFormsBytes(), folder, error)) << error;
+    const std::string document = textOf(folder["document.xml"]);
+    const std::string sky = textOf(folder["scenes/Sky.xml"]);
+    for (const char* shown :
+         {"frameRate=\"true\"", "<publish format=\"3\">",
+          "<windowD3D values=\"800, 600, 4, 32, 1, 24, 0\" flags=\"true, false, false, true\" />",
+          "<viewImage values=\"640, 480, 40, 1, 129\" texture=\"#splash.ppm\" />",
+          "<viewText values=\"1, 2, 3, 4, 5\" text=\"hi\" number=\"-6\" />",
+          "<loading flags=\"2\" reserved=\"7\" color=\"ff336699\" text=\"Wait\" />",
+          "<appPackage values=\"0, 1, 0, 0, 1\" id=\"org.mine\" text=\"Mine\" version=\"2.1\" />",
+          "<file name=\"#unused.wav\" kind=\"sound\""})
+        EXPECT_NE(std::string::npos, document.find(shown)) << shown << "\n" << document;
+    for (const char* shown : {"kind=\"panorama\"", "<int name=\"Segments1\" value=\"12\" />",
+                              "<bool name=\"ViewFlag\" value=\"false\" />", "<texture name=\"Texture\" value=\"#sky.ppm\" />"})
+        EXPECT_NE(std::string::npos, sky.find(shown)) << shown << "\n" << sky;
+    std::string description;
+    ASSERT_TRUE(describeDocument(otherFormsBytes(), description, error)) << error;
+    for (const char* listed : {"scene 1 (start) (panorama): Sky",
+                               "publish settings: format 3, windowD3D, viewImage, viewText, windowGL, loading, appPackage",
+                               "file: #unused.wav (sound, 4 bytes)"})
+        EXPECT_NE(std::string::npos, description.find(listed)) << listed << "\n" << description;
+
+    ASSERT_TRUE(edit(folder, "scenes/Sky.xml", "name=\"Segments1\"", "value", "20"));
+    ASSERT_TRUE(edit(folder, "document.xml", "<loading", "text", "Hold on"));
+    ASSERT_TRUE(edit(folder, "document.xml", "<document", "frameRate", "false"));
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    EXPECT_EQ("20", panoramaValue(loaded.Document->getScene(0), "Segments1"));
+    EXPECT_EQ("#sky.ppm", panoramaValue(loaded.Document->getScene(0), "Texture"));
+    EXPECT_STREQ("Hold on", loaded.Document->getPublishSettings().LoadingText.c_str());
+    EXPECT_EQ(2, loaded.Document->getPublishSettings().Flags);
+    EXPECT_EQ(3u, folder::readEmbeddedFiles(packed).size());
+}
+
+// A person's folder of the same forms, with their defaults left out.
+TEST(DocumentFolderTest, AHandWrittenPanoramaAndPublishSettingsPackIntoADocumentThePlayerReads)
+{
+    FolderFiles folder;
+    folder["document.xml"] = bytesOf(R"(<document title="Sky" frameRate="true">
+  <publish><loading text="Hold on"/><viewImage values="640, 480, 40, 1, 1" texture="splash.ppm"/></publish>
+  <scene path="sky.xml"/>
+  <file name="#notes.wav" kind="sound" path="notes.wav"/>
+</document>)");
+    folder["sky.xml"] = bytesOf(R"(<tarn_scene name="Sky" kind="panorama">
+  <panorama><attributes><texture name="Texture" value="sky.ppm"/><int name="Segments2" value="6"/></attributes></panorama>
+  <node type="hotspot"/>
+</tarn_scene>)");
+    folder["sky.ppm"] = bytesOf(PICTURE);
+    folder["splash.ppm"] = bytesOf(PICTURE);
+    folder["notes.wav"] = bytesOf("RIFF");
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    const SPublishSettings& settings = loaded.Document->getPublishSettings();
+    EXPECT_EQ(3, settings.Flags);
+    EXPECT_STREQ("Hold on", settings.LoadingText.c_str());
+    EXPECT_STREQ("splash.ppm", settings.ViewImageTextureName.c_str());
+    auto* sky = dynamic_cast<CQueltPanoramaScene*>(loaded.Document->getScene(0));
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(1u, sky->getHotspots().size());
+    EXPECT_EQ("6", panoramaValue(sky, "Segments2"));
+    EXPECT_EQ("32", panoramaValue(sky, "Segments1"));
+    EXPECT_EQ("sky.ppm", panoramaValue(sky, "Texture"));
+    std::vector<std::string> names;
+    for (const folder::SEmbeddedFile& file : folder::readEmbeddedFiles(packed))
+        names.push_back(file.Name);
+    EXPECT_EQ((std::vector<std::string>{"#notes.wav", "splash.ppm", "sky.ppm"}), names);
 }
 
 // The demo's folder in the tree packs into a document that unpacks into the same folder, and it
@@ -339,6 +494,15 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          "scenes/hall.xml:14:85: </material> closes <materials>"},
         {"element left open", replace("scenes/yard.xml", "</tarn_scene>", ""),
          "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
+        {"unknown scene kind", replace("scenes/yard.xml", "name=\"Yard\"", "name=\"Yard\" kind=\"panorma\""),
+         "scenes/yard.xml:1:1: unknown scene kind \"panorma\""},
+        {"unknown file kind", replace("document.xml", "kind=\"texture\"", "kind=\"textur\""),
+         "document.xml:5:3: unknown file kind \"textur\"; nearest: texture"},
+        {"unknown publish setting", replace("document.xml", "</document>", "<publish><loadng/></publish></document>"),
+         "document.xml:6:10: unknown publish setting <loadng>; nearest: loading"},
+        {"publish value of another form",
+         replace("document.xml", "</document>", "<publish><windowGL values=\"1, 2\"/></publish></document>"),
+         "<windowGL>: \"values\" needs 7 whole numbers with \", \" between them, not \"1, 2\""},
     };
     for (const SCase& fault : cases) {
         SCOPED_TRACE(fault.Fault);
