@@ -195,21 +195,36 @@ private:
             writer->writeLineBreak();
             Folder[path] = sceneText(*scene);
         }
+        std::set<std::string> held;
         for (const SEmbeddedFile& embedded : readEmbeddedFiles(document)) {
-            const char* kind = embeddedKindName(embedded.Flags);
             const std::string path = claimPath("files/", embedded.Name, "");
-            const core::stringw flags(embedded.Flags);
-            writer->writeElement(FILE_ELEMENT, true, NAME_ATTRIBUTE, wide(embedded.Name).c_str(), KIND_ATTRIBUTE,
-                                 kind ? wide(kind).c_str() : flags.c_str(), PATH_ATTRIBUTE, wide(path).c_str());
-            writer->writeLineBreak();
+            writeFileElement(writer, embedded.Name, embedded.Flags, &path);
             Folder[path] = embedded.Bytes;
+            held.insert(embedded.Name);
         }
+        std::vector<CQueltScene*> scenes;
+        for (s32 i = 0; i < loaded.getSceneCount(); ++i)
+            scenes.push_back(loaded.getScene(i));
+        for (const auto& named : namedFiles(Device, scenes))
+            if (held.insert(named.first).second)
+                writeFileElement(writer, named.first, named.second, nullptr);
         writer->writeClosingTag(DOCUMENT_ELEMENT);
         writer->writeLineBreak();
         Folder[FOLDER_DOCUMENT_FILE] = text.getBytes();
         if (hasScript)
             Folder[SCRIPT_FILE].assign(loaded.getScript().c_str(), loaded.getScript().c_str() + loaded.getScript().size());
         return true;
+    }
+
+    // A file of the list: embedded from path, or without it one that the scenes name and the
+    // document does not hold.
+    static void writeFileElement(io::IXMLWriter* writer, const std::string& name, s32 flags, const std::string* path)
+    {
+        const char* kind = embeddedKindName(flags);
+        writer->writeElement(FILE_ELEMENT, true, NAME_ATTRIBUTE, wide(name).c_str(), KIND_ATTRIBUTE,
+                             kind ? wide(kind).c_str() : core::stringw(flags).c_str(), path ? PATH_ATTRIBUTE : nullptr,
+                             path ? wide(*path).c_str() : nullptr);
+        writer->writeLineBreak();
     }
 
     // The publish settings beyond the title and the frame rate flag as <publish>, unless they are
@@ -503,6 +518,13 @@ bool unpackDocument(const std::vector<u8>& document, FolderFiles& folder, std::s
         error = "its folder does not pack: " + error;
         return false;
     }
+    const std::string storedOrder = chunkOrder(document);
+    const std::string writtenOrder = chunkOrder(packed);
+    if (storedOrder != writtenOrder) {
+        error = "its chunks come in another order than the writer's: " + storedOrder + ", where the writer writes "
+            + writtenOrder;
+        return false;
+    }
     if (packed != document) {
         error = "its folder packs into other bytes from byte " + std::to_string(firstDifference(packed, document))
             + " on: a part of it has no place in a folder";
@@ -514,6 +536,7 @@ bool unpackDocument(const std::vector<u8>& document, FolderFiles& folder, std::s
 
 bool describeDocument(const std::vector<u8>& document, std::string& description, std::string& error)
 {
+    std::string problem;
     CWorkDevice work;
     CQueltDocument* loaded = new CQueltDocument(work.get(), nullptr);
     loaded->setCreationTable(&work.getCreationTable());
@@ -521,9 +544,9 @@ bool describeDocument(const std::vector<u8>& document, std::string& description,
     const s32 result = loaded->load(file);
     file->drop();
     if (result != ELR_OK)
-        error = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
+        problem = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
     else if (loaded->getDamage().size() > 0)
-        error = std::string("it is damaged: ") + loaded->getDamage().c_str();
+        problem = std::string("it is damaged: ") + loaded->getDamage().c_str();
     std::string text = std::string("title: ") + loaded->getPublishSettings().Title.c_str() + "\n";
     s32 format = 1;
     std::vector<u8> chunks;
@@ -536,7 +559,7 @@ bool describeDocument(const std::vector<u8>& document, std::string& description,
                 text += ", " + element.Name;
         text += publishError.empty() ? "\n" : "; " + publishError + "\n";
     }
-    for (s32 i = 0; error.empty() && i < loaded->getSceneCount(); ++i) {
+    for (s32 i = 0; problem.empty() && i < loaded->getSceneCount(); ++i) {
         CQueltScene* scene = loaded->getScene(i);
         CCounts nodes;
         CCounts behaviours;
@@ -556,8 +579,10 @@ bool describeDocument(const std::vector<u8>& document, std::string& description,
     }
     text += "script: " + std::to_string(loaded->getScript().size()) + " bytes\n";
     loaded->drop();
-    if (!error.empty())
+    if (!problem.empty()) {
+        error = problem;
         return false;
+    }
     description = text;
     return true;
 }

@@ -32,6 +32,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -278,6 +279,10 @@ private:
             } else if (isElement(reader, FILE_ELEMENT)) {
                 const std::string name = attributeText(reader, NAME_ATTRIBUTE);
                 const std::string path = attributeText(reader, PATH_ATTRIBUTE);
+                if (!reader->getAttributeValue(PATH_ATTRIBUTE)) {
+                    NotHeld.insert(name);
+                    continue;
+                }
                 const auto taken = namesByPath.emplace(path, name);
                 if (!taken.second)
                     return fail("the files \"" + taken.first->second + "\" and \"" + name + "\" both map to " + path);
@@ -610,13 +615,25 @@ private:
         return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 
-    // Sets each value that differs from current's text in current; changed tells whether any
-    // did. The values current lacks are left in unknown.
+    // The index of the attribute of that name after skip others of it (a behaviour may list
+    // several of one name), or -1.
+    static s32 findAttribute(io::IAttributes* attributes, const std::string& name, u32 skip)
+    {
+        for (s32 i = 0; i < static_cast<s32>(attributes->getAttributeCount()); ++i)
+            if (name == attributes->getAttributeName(i) && skip-- == 0)
+                return i;
+        return -1;
+    }
+
+    // Sets each value that differs from current's text in current, the n-th value of a name in
+    // the n-th attribute of it; changed tells whether any did. The values current lacks are left
+    // in unknown.
     bool mergeKnown(io::IAttributes* current, const std::vector<const SFolderValue*>& values, bool& changed,
                     std::vector<const SFolderValue*>& unknown)
     {
+        std::map<std::string, u32> seen;
         for (const SFolderValue* value : values) {
-            const s32 index = current->findAttribute(value->Name.c_str());
+            const s32 index = findAttribute(current, value->Name, seen[value->Name]++);
             if (index < 0 || current->getAttributeType(index) == io::EAT_USER_POINTER_REFCOUNTED) {
                 unknown.push_back(value);
                 continue;
@@ -906,21 +923,12 @@ private:
     {
         File.clear();
         Context.clear();
-        CByteWriteFile* file = new CByteWriteFile();
-        CQueltSerializer writer(file);
-        writer.setKeepFileNames(true);
-        writer.setMeshCache(Device->getSceneManager()->getMeshCache());
-        for (CQueltScene* scene : Scenes)
-            scene->serialize(writer);
-        file->drop();
-        const core::array<SEmbeddedFileEntry>& named = writer.getFilesToEmbed();
-        for (u32 i = 0; i < named.size(); ++i) {
-            const std::string name = named[i].SourcePath.c_str();
-            if (Files.count(name))
+        for (const auto& named : namedFiles(Device, Scenes)) {
+            if (Files.count(named.first) || NotHeld.count(named.first))
                 continue;
-            if (!isFolderPath(name))
-                return fail("a scene names the file \"" + name + "\", which document.xml does not list");
-            if (!addFile(name, named[i].Kind, name))
+            if (!isFolderPath(named.first))
+                return fail("a scene names the file \"" + named.first + "\", which document.xml does not list");
+            if (!addFile(named.first, named.second, named.first))
                 return false;
         }
         return true;
@@ -946,6 +954,8 @@ private:
     s32 PublishFormat = 1;
     std::vector<u8> PublishChunks;
     std::vector<std::string> PublishTextures;
+    // The files document.xml lists without path: the scenes name them, the document holds none.
+    std::set<std::string> NotHeld;
     // The files of document.xml's list, with their kinds, in order.
     std::vector<std::pair<std::string, s32>> Listed;
     s32 StartScene = 0;

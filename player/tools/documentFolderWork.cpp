@@ -10,6 +10,7 @@
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltScene.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/shell/playerCreationTable.h"
@@ -65,7 +66,7 @@ const char* const KIND_NAMES[] = {"", "texture", "sound", "texture sound", "skin
 
 } // namespace
 
-CWorkDevice::CWorkDevice()
+CWorkDevice::CWorkDevice() : Allowance(io::setFileWaitAllowance([] { return false; }))
 {
     const CQuietStandardStreams quiet;
     SDeviceCreationParameters params;
@@ -78,6 +79,7 @@ CWorkDevice::~CWorkDevice()
 {
     if (Device)
         Device->drop();
+    io::setFileWaitAllowance(Allowance);
 }
 
 const SQueltCreationTable& CWorkDevice::getCreationTable() const
@@ -204,33 +206,36 @@ s32 findEmbeddedKind(const std::string& name)
 
 namespace {
 
-// Calls visit with the reader at the content of every inner chunk of every outer chunk of the
-// document's top level.
-void visitChunks(const std::vector<u8>& document, u16 outer, u16 inner,
-                 const std::function<void(CQueltDeserializer&, CQueltChunkWalk&)>& visit)
+// Calls enter with the tag of every top-level chunk of the document, then visit with it and the
+// tag of every chunk in it, the reader at the inner chunk's content.
+void walkChunks(const std::vector<u8>& document, const std::function<void(u16 outer)>& enter,
+                const std::function<void(u16 outer, u16 inner, CQueltDeserializer&, CQueltChunkWalk&)>& visit)
 {
     io::IReadFile* file = createBytesFile(document);
     CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
     u32 version = 0;
     if (reader->readHeader(version)) {
         for (u16 top = reader->openChunk(); top != 0; top = reader->openChunk()) {
-            if (top != outer) {
-                reader->skipChunk();
-                continue;
-            }
             CQueltChunkWalk walk(*reader);
+            enter(top);
             while (walk.next()) {
-                if (walk.getTag() != inner) {
-                    reader->skipChunk();
-                    continue;
-                }
-                visit(*reader, walk);
+                visit(top, walk.getTag(), *reader, walk);
                 reader->seekTo(walk.getChildEnd());
             }
         }
     }
     reader->drop();
     file->drop();
+}
+
+// Calls visit for every inner chunk of every outer chunk of the document's top level.
+void visitChunks(const std::vector<u8>& document, u16 outer, u16 inner,
+                 const std::function<void(CQueltDeserializer&, CQueltChunkWalk&)>& visit)
+{
+    walkChunks(document, [](u16) {}, [&](u16 top, u16 tag, CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        if (top == outer && tag == inner)
+            visit(reader, walk);
+    });
 }
 
 // The bytes of a stored count from the reader's position, cut to end.
@@ -245,6 +250,19 @@ std::vector<u8> readCutBytes(CQueltDeserializer& reader, s32 stored, s32 end)
 
 } // namespace
 
+std::vector<std::pair<std::string, s32>> namedFiles(TarnwickDevice* device, const std::vector<CQueltScene*>& scenes)
+{
+    std::vector<std::pair<std::string, s32>> names;
+    storedBytes(device, [&](CQueltSerializer& writer) {
+        for (CQueltScene* scene : scenes)
+            scene->serialize(writer);
+        const core::array<SEmbeddedFileEntry>& named = writer.getFilesToEmbed();
+        for (u32 i = 0; i < named.size(); ++i)
+            names.emplace_back(named[i].SourcePath.c_str(), named[i].Kind);
+    });
+    return names;
+}
+
 std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
 {
     std::vector<SEmbeddedFile> files;
@@ -258,6 +276,17 @@ std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
         files.push_back(entry);
     });
     return files;
+}
+
+std::string chunkOrder(const std::vector<u8>& document)
+{
+    std::string order;
+    walkChunks(
+        document, [&](u16 top) { order += (order.empty() ? "" : ") ") + std::to_string(top) + " ("; },
+        [&](u16, u16 tag, CQueltDeserializer&, CQueltChunkWalk&) {
+            order += (order.back() == '(' ? "" : " ") + std::to_string(tag);
+        });
+    return order.empty() ? order : order + ")";
 }
 
 bool readPublishSettings(const std::vector<u8>& document, s32& format, std::vector<u8>& chunks)

@@ -6,12 +6,14 @@
 
 #include "engine/core/tarnString.h"
 #include "engine/core/tarnTypes.h"
+#include "engine/io/CFileWait.h"
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class CQueltScene;
 class CQueltSerializer;
 struct SQueltCreationTable;
 
@@ -61,7 +63,9 @@ extern const wchar_t* const PANORAMA_KIND;
 extern const char* const ID_ATTRIBUTE;
 extern const char* const CULLING_ATTRIBUTE;
 
-// A device of the null driver that prints nothing, with the player's creation table.
+// A device of the null driver that prints nothing, with the player's creation table. While it
+// lives, files are opened as the player opens them outside a script run: a FIFO, a device or a
+// socket that a document or a folder names is refused at once, without waiting for its other end.
 class CWorkDevice
 {
 public:
@@ -74,6 +78,7 @@ public:
     const SQueltCreationTable& getCreationTable() const;
 
 private:
+    const tarn::io::FileWaitAllowance Allowance;
     tarn::TarnwickDevice* Device;
 };
 
@@ -112,8 +117,16 @@ struct SEmbeddedFile
     std::vector<tarn::u8> Bytes;
 };
 
+// The names and kinds of the files the scenes name, in the order the writer meets them.
+std::vector<std::pair<std::string, tarn::s32>> namedFiles(tarn::TarnwickDevice* device,
+                                                          const std::vector<CQueltScene*>& scenes);
+
 // The embedded files of the document in stored order; the bytes are cut to their entries.
 std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<tarn::u8>& document);
+
+// The tags of the document's top-level chunks, each with the tags of the chunks in it (read as
+// chunks whatever it holds), as "1 (20 2 1004) 12 (13) 23 (0)".
+std::string chunkOrder(const std::vector<tarn::u8>& document);
 
 // The last publish settings of the document: the format value and the chunks after the title;
 // false when it has none.

@@ -1,6 +1,7 @@
-// Documents unpacked into folders of readable files and packed again: byte for byte for the demo
-// and for a document of every authored node type, behaviour and action; edited and hand-written
-// folders; and the errors of folders that do not pack, with nothing made of them.
+// Documents unpacked into folders of readable files and packed again: byte for byte for every
+// document the tests make (the demo, a document of every authored node type, behaviour and
+// action, panorama scenes and publish settings among them), or refused with the reason; edited
+// and hand-written folders; and the errors of folders that do not pack, with nothing made of them.
 #include <gtest/gtest.h>
 
 #include "engine/device/TarnwickDevice.h"
@@ -17,6 +18,7 @@
 #include "player/actions/IVQAction.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/CQueltActionTrigger.h"
+#include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDeserializer.h"
@@ -32,14 +34,18 @@
 #include "player/tools/documentFolderWork.h"
 
 #include "fuzz/fuzzFolderReader.h"
-#include "tests/player/document/documentTestSupport.h"
+#include "tests/player/document/sceneDocumentBytes.h"
+#include "tests/player/tools/folderRoundTrip.h"
+#include "tests/player/tools/stillDocument.h"
 #include "tests/seedCorpus.h"
 #include "tests/support/buildPaths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #ifndef _WIN32
@@ -60,24 +66,32 @@ std::vector<u8> writtenBytes(const SDocumentContent& content)
     return bytes;
 }
 
-std::vector<u8> demoBytes()
+// The bytes that write puts into a file of the test's temporary folder.
+std::vector<u8> fileBytes(const std::function<void(const std::string& path)>& write)
 {
-    const std::string path = testing::TempDir() + "folder-demo.qelt";
-    std::string error;
-    EXPECT_TRUE(writeDemoDocument(path, SDemoDocumentOptions(), error)) << error;
+    const std::string path
+        = testing::TempDir() + "folder-" + std::to_string(io::wholefile::currentProcessId()) + ".qelt";
+    write(path);
     std::vector<u8> bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-            bytes.push_back(static_cast<u8>(c));
-        std::fclose(file);
-    }
+    std::string error;
+    EXPECT_TRUE(readWhole(path, bytes, 1u << 30, error)) << error;
     std::remove(path.c_str());
     return bytes;
 }
 
+std::vector<u8> demoBytes(const SDemoDocumentOptions& options = SDemoDocumentOptions())
+{
+    return fileBytes([&](const std::string& path) {
+        std::string error;
+        EXPECT_TRUE(writeDemoDocument(path, options, error)) << error;
+    });
+}
+
+const char PICTURE[] = "P3\n1 1\n255\n10 20 30\n";
+
 // A document whose one scene holds a node of every authored type below a dummy node, every
-// behaviour on the dummy, and an action of every type in the list of its click behaviour; the
-// script stores a variable.
+// behaviour on the dummy (the texture animation with two embedded pictures), and an action of
+// every type in the list of its click behaviour; the script stores a variable.
 std::vector<u8> everyTypeBytes()
 {
     folder::CWorkDevice work;
@@ -104,23 +118,27 @@ std::vector<u8> everyTypeBytes()
         list->addAction(action);
         action->drop();
     }
+    EmbeddedFileBytes files;
     for (s32 type = 100; getBehaviourTypeName(type); ++type) {
         scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, nullptr);
         if (type == 107)
             static_cast<scene::CQueltActionTrigger*>(behaviour)->setAction(list);
+        for (const char* name : {"#red.ppm", "#blue.ppm"}) {
+            auto* textures = dynamic_cast<scene::CQueltAnimatorAnimateTextures*>(behaviour);
+            if (textures)
+                textures->addTexture(work.get()->getVideoDriver()->addTexture(core::dimension2d<s32>(1, 1), name));
+            files[name].assign(PICTURE, PICTURE + sizeof(PICTURE) - 1);
+        }
         holder->addAnimator(behaviour);
         behaviour->drop();
     }
     list->drop();
-    const EmbeddedFileBytes files;
     SDocumentContent content{"every type", {scene}, 0, &files, manager->getMeshCache(), "vqbSetVariable('a', 1);"};
     std::vector<u8> bytes = writtenBytes(content);
     scene->drop();
     manager->drop();
     return bytes;
 }
-
-const char PICTURE[] = "P3\n1 1\n255\n10 20 30\n";
 
 // A document of the forms beyond the title and frame rate, 3D scenes and files the scenes name:
 // a panorama scene with its picture, a chunk of every publish setting (a picture among them), and
@@ -226,22 +244,91 @@ public:
     s32 Result;
 };
 
-TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
+// The document with its start scene's chunk moved behind the script's, which follows it.
+std::vector<u8> startSceneBehindScript(std::vector<u8> bytes)
 {
-    const std::pair<const char*, std::vector<u8>> documents[] = {
-        {"demo", demoBytes()}, {"every type", everyTypeBytes()}, {"other forms", otherFormsBytes()}};
-    for (const auto& document : documents) {
-        SCOPED_TRACE(document.first);
+    const u8 startScene[] = {0xEC, 0x03, 4, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(startScene), std::end(startScene));
+    const auto script = at + 10;
+    EXPECT_TRUE(bytes.end() - script > 6 && script[0] == EDC_DOCUMENT_SCRIPT);
+    if (bytes.end() - script > 6)
+        std::rotate(at, script, script + 6 + (script[2] | script[3] << 8 | script[4] << 16));
+    return bytes;
+}
+
+// What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
+const std::map<std::string, const char*> SEED_REFUSALS = {
+    // Seeds of the reader's parts, not documents.
+    {"actionList.qelt", "it is not a document"},
+    {"badMagic.qelt", "it is not a document"},
+    {"metadata.qelt", "it is not a document"},
+    {"nested.qelt", "it is not a document"},
+    {"nestedActionLists.qelt", "it is not a document"},
+    {"skinnedMesh.qelt", "it is not a document"},
+    {"vertexLayouts.qelt", "it is not a document"},
+    {"gameActorsCut.qelt", "it is damaged"},
+    {"wholeDocument.qelt", "it is damaged"},
+    // Built byte by byte without the publish settings the writer always writes.
+    {"mesh.qelt", "it has no publish settings, which a folder always gives"},
+    {"screenNodes.qelt", "it has no publish settings, which a folder always gives"},
+    {"triggers.qelt", "it has no publish settings, which a folder always gives"},
+    // Its behaviour names pictures it does not embed; the reader keeps no name of a picture it
+    // cannot load, so the names have no place in the folder.
+    {"motionBehaviours.qelt", "its folder packs into other bytes"},
+};
+
+// Every document the tests make: by the writer of documents (the demo in its forms, the still
+// documents, the forms beyond the writer's defaults, the document fuzzer's seeds) and byte by
+// byte. Each comes back byte for byte and unpacks again into the same folder, or is refused
+// with its reason and nothing unpacked.
+TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefusedWithItsReason)
+{
+    struct SCase
+    {
+        std::string Name;
+        std::vector<u8> Document;
+        const char* Refusal;
+    };
+    SDemoDocumentOptions bare;
+    bare.WithLight = false;
+    bare.WithScript = false;
+    using playertest::CStillDocumentWriter;
+    std::vector<SCase> cases = {
+        {"demo", demoBytes(), nullptr},
+        {"demo without light and script", demoBytes(bare), nullptr},
+        {"every type", everyTypeBytes(), nullptr},
+        {"other forms", otherFormsBytes(), nullptr},
+        {"still", fileBytes([](const std::string& path) { CStillDocumentWriter().writeStill(path); }), nullptr},
+        {"counter", fileBytes([](const std::string& path) { CStillDocumentWriter().writeCounter(path); }), nullptr},
+        {"scripted", fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }),
+         nullptr},
+        {"one scene, byte by byte", doctest::oneSceneDocument(),
+         "it has no publish settings, which a folder always gives"},
+        {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
+        {"start scene behind the script", startSceneBehindScript(everyTypeBytes()),
+         "its chunks come in another order than the writer's: 1 (20 2 28 1004) 12 (13 13) 23 (0), where the writer "
+         "writes 1 (20 2 1004 28) 12 (13 13) 23 (0)"},
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
+                                                                 / "document")) {
+        const std::string name = entry.path().filename().u8string();
+        const auto refusal = SEED_REFUSALS.find(name);
+        std::vector<u8> bytes;
+        std::string error;
+        EXPECT_TRUE(readWhole(entry.path().u8string(), bytes, 1u << 30, error)) << error;
+        cases.push_back({"seed " + name, bytes, refusal == SEED_REFUSALS.end() ? nullptr : refusal->second});
+    }
+    for (const SCase& document : cases) {
+        SCOPED_TRACE(document.Name);
+        if (!document.Refusal) {
+            EXPECT_TRUE(playertest::comesBackFromItsFolder(document.Document));
+            continue;
+        }
         FolderFiles folder;
         std::string error;
-        ASSERT_TRUE(unpackDocument(document.second, folder, error)) << error;
-        std::vector<u8> packed;
-        ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
-        EXPECT_TRUE(packed == document.second);
-        FolderFiles again;
-        ASSERT_TRUE(unpackDocument(packed, again, error)) << error;
-        EXPECT_TRUE(again == folder);
-        EXPECT_TRUE(folder.count("document.xml"));
+        EXPECT_FALSE(unpackDocument(document.Document, folder, error));
+        EXPECT_NE(std::string::npos, error.find(document.Refusal)) << error;
+        EXPECT_TRUE(folder.empty());
     }
 }
 
@@ -285,9 +372,11 @@ TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEd
                                "file: #unused.wav (sound, 4 bytes)"})
         EXPECT_NE(std::string::npos, description.find(listed)) << listed << "\n" << description;
 
-    ASSERT_TRUE(edit(folder, "scenes/Sky.xml", "name=\"Segments1\"", "value", "20"));
-    ASSERT_TRUE(edit(folder, "document.xml", "<loading", "text", "Hold on"));
-    ASSERT_TRUE(edit(folder, "document.xml", "<document", "frameRate", "false"));
+    const char* const edits[][4] = {{"scenes/Sky.xml", "name=\"Segments1\"", "value", "20"},
+                                    {"document.xml", "<loading", "text", "Hold on"},
+                                    {"document.xml", "<document", "frameRate", "false"}};
+    for (const auto& change : edits)
+        ASSERT_TRUE(edit(folder, change[0], change[1], change[2], change[3])) << change[1];
     std::vector<u8> packed;
     ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
     CLoaded loaded(packed);
@@ -687,6 +776,35 @@ TEST(DocumentFolderTest, FoldersAreWrittenWholeOrNotAtAllAndReadOnlyInside)
     }
 #endif
 }
+
+#ifndef _WIN32
+// A document that names a picture at a FIFO that no writer opens is read without waiting for one:
+// unpack and check refuse the picture at once, as the player does.
+TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
+{
+    const CDiskFolder disk;
+    const std::string fifo = disk.path("sky.ppm");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    folder::CWorkDevice work;
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQueltPanoramaScene* scene = new CQueltPanoramaScene(manager);
+    io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
+    scene->serializeAttributes(values);
+    values->setAttribute("Texture", work.get()->getVideoDriver()->addTexture(core::dimension2d<s32>(1, 1), fifo.c_str()));
+    scene->deserializeAttributes(values);
+    values->drop();
+    const EmbeddedFileBytes files;
+    const std::vector<u8> document = writtenBytes({"fifo", {scene}, 0, &files});
+    scene->drop();
+    manager->drop();
+    FolderFiles folder;
+    std::string error;
+    EXPECT_FALSE(unpackDocument(document, folder, error));
+    EXPECT_NE(std::string::npos, error.find("its folder packs into other bytes")) << error;
+    std::string description;
+    EXPECT_TRUE(describeDocument(document, description, error)) << error;
+}
+#endif
 
 // The folder reader fuzzer's seeds, whole and cut every 97 bytes.
 TEST(DocumentFolderCorpus, EverySeedAndItsCutsPackCleanly)
