@@ -425,9 +425,12 @@ TEST_F(ScriptTest, PatternsPastTheRunsMemoryStopTheRun)
         EXPECT_LT(peakResidentKilobytes() - peakBefore, statement.second * 1024) << shown;
         EXPECT_TRUE(holds("typeof reached === 'undefined' && depth(1000) === 1000")) << shown;
     }
-    EXPECT_TRUE(holds("new RegExp('(?:'.repeat(25000) + 'a' + ')'.repeat(25000)).test('a')"));
-    EXPECT_TRUE(holds("new RegExp('[a-z0-9_]'.repeat(3000), 'i').test('a'.repeat(3000))"));
-    EXPECT_TRUE(holds("new RegExp('\\\\p{L}'.repeat(300), 'u').test('a'.repeat(300))"));
+    for (const char* fits : {"new RegExp('(?:'.repeat(25000) + 'a' + ')'.repeat(25000)).test('a')",
+                             "new RegExp('[a-z0-9_]'.repeat(3000), 'i').test('a'.repeat(3000))",
+                             "new RegExp('\\\\p{L}'.repeat(300), 'u').test('a'.repeat(300))"}) {
+        Log.Lines.clear();
+        EXPECT_TRUE(holds(fits)) << fits << " logged " << ::testing::PrintToString(Log.Lines);
+    }
 }
 
 // The number a script noted last.
