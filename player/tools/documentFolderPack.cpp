@@ -292,7 +292,9 @@ private:
                 if (!readKind(attributeText(reader, KIND_ATTRIBUTE), kind) || !addFile(name, kind, path))
                     return false;
                 Listed.emplace_back(name, kind);
-            } else if (isElement(reader, PUBLISH_ELEMENT) && !HasPublish) {
+            } else if (isElement(reader, PUBLISH_ELEMENT)) {
+                if (HasPublish)
+                    return fail("<publish> is given twice");
                 if (!readPublish(reader))
                     return false;
             } else {
@@ -323,7 +325,8 @@ private:
     bool readPublish(XMLReader* reader)
     {
         HasPublish = true;
-        PublishFormat = reader->getAttributeValue(FORMAT_ATTRIBUTE) ? reader->getAttributeValueAsInt(FORMAT_ATTRIBUTE) : 1;
+        PublishFormat
+            = reader->getAttributeValue(FORMAT_ATTRIBUTE) ? reader->getAttributeValueAsInt(FORMAT_ATTRIBUTE) : 1;
         std::vector<SPublishElement> elements;
         std::vector<std::string> places;
         const bool empty = reader->isEmptyElement();

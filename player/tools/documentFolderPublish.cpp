@@ -295,7 +295,8 @@ std::vector<std::string> publishTextures(const std::vector<SPublishElement>& ele
     std::vector<std::string> names;
     for (const SPublishElement& element : elements)
         for (const auto& attribute : element.Attributes)
-            if (element.Name == viewImage->Element && attribute.first == viewImage->Fields[1].Name && !attribute.second.empty())
+            if (element.Name == viewImage->Element && attribute.first == viewImage->Fields[1].Name
+                && !attribute.second.empty())
                 names.push_back(attribute.second);
     return names;
 }

@@ -266,7 +266,8 @@ std::vector<std::pair<std::string, s32>> namedFiles(TarnwickDevice* device, cons
 std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
 {
     std::vector<SEmbeddedFile> files;
-    visitChunks(document, EDC_EMBEDDED_FILES, EDC_EMBEDDED_FILE, [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+    visitChunks(document, EDC_EMBEDDED_FILES, EDC_EMBEDDED_FILE,
+                [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
         SEmbeddedFile entry;
         entry.Flags = reader.readS32();
         core::stringc name;

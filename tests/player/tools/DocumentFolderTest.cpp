@@ -154,8 +154,8 @@ std::vector<u8> otherFormsBytes()
     CQueltPanoramaScene* scene = new CQueltPanoramaScene(manager, &work.getCreationTable());
     scene->setName("Sky");
     scene->resetContent();
-    io::IReadFile* picture = io::createMemoryReadFile(files["#sky.ppm"].data(), static_cast<s32>(files["#sky.ppm"].size()),
-                                                      "#sky.ppm", false);
+    std::vector<u8>& sky = files["#sky.ppm"];
+    io::IReadFile* picture = io::createMemoryReadFile(sky.data(), static_cast<s32>(sky.size()), "#sky.ppm", false);
     io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
     scene->serializeAttributes(values);
     values->setAttribute("Segments1", 12);
@@ -173,9 +173,11 @@ std::vector<u8> otherFormsBytes()
               .chunk(EDC_PUBLISH_WINDOW_D3D, window(4))
               .chunk(EDC_PUBLISH_VIEW_IMAGE,
                      ByteBuilder().s32le(640).s32le(480).s32le(40).s32le(1).s32le(129).str("#splash.ppm"))
-              .chunk(EDC_PUBLISH_VIEW_TEXT, ByteBuilder().s32le(1).s32le(2).s32le(3).s32le(4).s32le(5).str("hi").s32le(-6))
+              .chunk(EDC_PUBLISH_VIEW_TEXT,
+                     ByteBuilder().s32le(1).s32le(2).s32le(3).s32le(4).s32le(5).str("hi").s32le(-6))
               .chunk(EDC_PUBLISH_WINDOW_GL, window(5))
-              .chunk(EDC_PUBLISH_LOADING, ByteBuilder().s32le(3).s32le(7).s32le(static_cast<s32>(0xFF336699u)).str("Wait"))
+              .chunk(EDC_PUBLISH_LOADING,
+                     ByteBuilder().s32le(3).s32le(7).s32le(static_cast<s32>(0xFF336699u)).str("Wait"))
               .chunk(EDC_PUBLISH_APP_PACKAGE,
                      ByteBuilder().s32le(0).s32le(1).s32le(0).s32le(0).s32le(1).str("org.mine").str("Mine").str("2.1"));
     SDocumentContent content{"other forms", {scene}, 0, &files, manager->getMeshCache(), ""};
@@ -300,8 +302,8 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"other forms", otherFormsBytes(), nullptr},
         {"still", fileBytes([](const std::string& path) { CStillDocumentWriter().writeStill(path); }), nullptr},
         {"counter", fileBytes([](const std::string& path) { CStillDocumentWriter().writeCounter(path); }), nullptr},
-        {"scripted", fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }),
-         nullptr},
+        {"scripted",
+         fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
         {"one scene, byte by byte", doctest::oneSceneDocument(),
          "it has no publish settings, which a folder always gives"},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
@@ -363,13 +365,15 @@ TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEd
           "<file name=\"#unused.wav\" kind=\"sound\""})
         EXPECT_NE(std::string::npos, document.find(shown)) << shown << "\n" << document;
     for (const char* shown : {"kind=\"panorama\"", "<int name=\"Segments1\" value=\"12\" />",
-                              "<bool name=\"ViewFlag\" value=\"false\" />", "<texture name=\"Texture\" value=\"#sky.ppm\" />"})
+                              "<bool name=\"ViewFlag\" value=\"false\" />",
+                              "<texture name=\"Texture\" value=\"#sky.ppm\" />"})
         EXPECT_NE(std::string::npos, sky.find(shown)) << shown << "\n" << sky;
     std::string description;
     ASSERT_TRUE(describeDocument(otherFormsBytes(), description, error)) << error;
-    for (const char* listed : {"scene 1 (start) (panorama): Sky",
-                               "publish settings: format 3, windowD3D, viewImage, viewText, windowGL, loading, appPackage",
-                               "file: #unused.wav (sound, 4 bytes)"})
+    for (const char* listed :
+         {"scene 1 (start) (panorama): Sky",
+          "publish settings: format 3, windowD3D, viewImage, viewText, windowGL, loading, appPackage",
+          "file: #unused.wav (sound, 4 bytes)"})
         EXPECT_NE(std::string::npos, description.find(listed)) << listed << "\n" << description;
 
     const char* const edits[][4] = {{"scenes/Sky.xml", "name=\"Segments1\"", "value", "20"},
@@ -398,7 +402,9 @@ TEST(DocumentFolderTest, AHandWrittenPanoramaAndPublishSettingsPackIntoADocument
   <file name="#notes.wav" kind="sound" path="notes.wav"/>
 </document>)");
     folder["sky.xml"] = bytesOf(R"(<tarn_scene name="Sky" kind="panorama">
-  <panorama><attributes><texture name="Texture" value="sky.ppm"/><int name="Segments2" value="6"/></attributes></panorama>
+  <panorama>
+    <attributes><texture name="Texture" value="sky.ppm"/><int name="Segments2" value="6"/></attributes>
+  </panorama>
   <node type="hotspot"/>
 </tarn_scene>)");
     folder["sky.ppm"] = bytesOf(PICTURE);
@@ -790,7 +796,8 @@ TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
     CQueltPanoramaScene* scene = new CQueltPanoramaScene(manager);
     io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
     scene->serializeAttributes(values);
-    values->setAttribute("Texture", work.get()->getVideoDriver()->addTexture(core::dimension2d<s32>(1, 1), fifo.c_str()));
+    video::IVideoDriver* driver = work.get()->getVideoDriver();
+    values->setAttribute("Texture", driver->addTexture(core::dimension2d<s32>(1, 1), fifo.c_str()));
     scene->deserializeAttributes(values);
     values->drop();
     const EmbeddedFileBytes files;
