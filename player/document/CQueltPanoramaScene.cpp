@@ -1,5 +1,6 @@
 #include "player/document/CQueltPanoramaScene.h"
 
+#include "engine/io/IAttributes.h"
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNode.h"
@@ -154,6 +155,31 @@ void CQueltPanoramaScene::deserialize(CQueltDeserializer& reader, bool)
             break;
         }
     }
+}
+
+void CQueltPanoramaScene::serializeAttributes(io::IAttributes* out) const
+{
+    out->addInt("Segments1", Segments1);
+    out->addInt("Segments2", Segments2);
+    out->addInt("ViewValue1", ViewValue1);
+    out->addInt("ViewValue2", ViewValue2);
+    out->addBool("ViewFlag", ViewFlag);
+    out->addTexture("Texture", Texture);
+}
+
+void CQueltPanoramaScene::deserializeAttributes(io::IAttributes* in)
+{
+    Segments1 = in->getAttributeAsInt("Segments1");
+    Segments2 = in->getAttributeAsInt("Segments2");
+    ViewValue1 = in->getAttributeAsInt("ViewValue1");
+    ViewValue2 = in->getAttributeAsInt("ViewValue2");
+    ViewFlag = in->getAttributeAsBool("ViewFlag");
+    video::ITexture* texture = in->getAttributeAsTexture("Texture");
+    if (texture)
+        texture->grab();
+    if (Texture)
+        Texture->drop();
+    Texture = texture;
 }
 
 void CQueltPanoramaScene::findMeshNodeAndHotspots()

@@ -9,6 +9,9 @@
 struct SQueltCreationTable;
 
 namespace tarn {
+namespace io {
+class IAttributes;
+} // namespace io
 namespace scene {
 class ISceneNode;
 } // namespace scene
@@ -37,6 +40,11 @@ public:
     tarn::scene::ISceneNode* getMeshNode() const { return MeshNode; }
     const tarn::core::array<tarn::scene::ISceneNode*>& getHotspots() const { return Hotspots; }
     tarn::video::ITexture* getTexture() const { return Texture; }
+
+    // The stored values as attributes, for tools that show and edit them: Segments1, Segments2,
+    // ViewValue1, ViewValue2, ViewFlag and Texture.
+    void serializeAttributes(tarn::io::IAttributes* out) const;
+    void deserializeAttributes(tarn::io::IAttributes* in);
 
 private:
     void findMeshNodeAndHotspots();

@@ -5,6 +5,8 @@
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
 
+#include <set>
+
 using namespace tarn;
 
 namespace {
@@ -19,14 +21,17 @@ void writeHeader(CQueltSerializer& writer)
 // Publish settings flag: the frame rate in the caption.
 const s32 SHOW_FRAME_RATE = 1;
 
-// The format value, the title and, when asked, the flag of the frame rate in the caption
-// (without loading colour and text); every other setting keeps its default.
+// The format value, the title and the stored chunks, or without them, when asked, the flag of the
+// frame rate in the caption (without loading colour and text); every other setting keeps its
+// default.
 void writePublishSettings(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.openChunk(EDC_PUBLISH_SETTINGS);
-    writer.writeS32(1);
+    writer.writeS32(content.PublishFormat);
     writer.writeString(content.Title);
-    if (content.ShowFrameRate) {
+    if (!content.PublishChunks.empty()) {
+        writer.writeBytes(content.PublishChunks.data(), static_cast<u32>(content.PublishChunks.size()));
+    } else if (content.ShowFrameRate) {
         writer.openChunk(EDC_PUBLISH_LOADING);
         writer.writeS32(SHOW_FRAME_RATE);
         writer.writeS32(0);
@@ -77,15 +82,23 @@ void writeEmbeddedFile(CQueltSerializer& writer, const EmbeddedFileBytes& files,
     writer.closeChunk(EDC_EMBEDDED_FILE);
 }
 
-void writeEmbeddedFiles(CQueltSerializer& writer, const EmbeddedFileBytes& files)
+void writeEmbeddedFiles(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.openChunk(EDC_EMBEDDED_FILES);
+    std::set<std::string> listed;
+    for (const auto& file : content.ListedFiles) {
+        if (listed.insert(file.first).second)
+            writeEmbeddedFile(writer, *content.Files, file.first.c_str(), file.second, file.first.c_str());
+    }
     const core::array<SEmbeddedFileEntry>& referenced = writer.getFilesToEmbed();
     for (u32 i = 0; i < referenced.size(); ++i)
-        writeEmbeddedFile(writer, files, referenced[i].SourcePath, referenced[i].Kind, referenced[i].StoredName);
+        if (!listed.count(referenced[i].SourcePath.c_str()))
+            writeEmbeddedFile(writer, *content.Files, referenced[i].SourcePath, referenced[i].Kind,
+                              referenced[i].StoredName);
     const core::array<SEmbeddedMeshEntry>& meshes = writer.getMeshesToEmbed();
     for (u32 i = 0; i < meshes.size(); ++i)
-        writeEmbeddedFile(writer, files, meshes[i].Name, EEFF_SKINNED_MESH, meshes[i].Name);
+        if (!listed.count(meshes[i].Name.c_str()))
+            writeEmbeddedFile(writer, *content.Files, meshes[i].Name, EEFF_SKINNED_MESH, meshes[i].Name);
     writer.closeChunk(EDC_EMBEDDED_FILES);
 }
 
@@ -98,7 +111,7 @@ void writeDocumentFile(io::IWriteFile* file, const SDocumentContent& content)
     writer.setMeshCache(content.MeshCache);
     writeHeader(writer);
     writeDocumentChunk(writer, content);
-    writeEmbeddedFiles(writer, *content.Files);
+    writeEmbeddedFiles(writer, content);
     writer.openChunk(EDC_CLOSING_VALUE);
     writer.writeS32(0);
     writer.closeChunk(EDC_CLOSING_VALUE);

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CQueltScene;
@@ -39,6 +40,13 @@ struct SDocumentContent
     std::string Script = "";
     // The publish settings' flag that puts the frame rate into the window caption.
     bool ShowFrameRate = false;
+    // The publish settings' format value, and their chunks after the title as stored; without
+    // chunks the frame rate flag's chunk is written when ShowFrameRate asks for it.
+    tarn::s32 PublishFormat = 1;
+    std::vector<tarn::u8> PublishChunks = {};
+    // Files embedded first, in this order and with these flags, whether the scenes refer to them
+    // or not; the files the scenes refer to that this lacks follow.
+    std::vector<std::pair<std::string, tarn::s32>> ListedFiles = {};
 };
 
 // File references are written as the scenes name them.

@@ -15,7 +15,7 @@
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
-#include "player/document/CQuelt3DScene.h"
+#include "player/document/CQueltPanoramaScene.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
@@ -186,26 +186,28 @@ private:
                              core::stringw(loaded.getStartSceneIndex()).c_str(), SCRIPT_ATTRIBUTE,
                              hasScript ? wide(SCRIPT_FILE).c_str() : nullptr);
         writer->writeLineBreak();
+        if (!writePublishSettings(writer, document, frameRate, error))
+            return false;
         for (s32 i = 0; i < loaded.getSceneCount(); ++i) {
             CQueltScene* scene = loaded.getScene(i);
-            if (scene->getSceneKind() != ESK_3D) {
-                error = "scene " + std::to_string(i + 1) + " is a panorama scene, which a folder does not hold";
-                return false;
-            }
             const std::string path = claimPath("scenes/", scene->getName().c_str(), ".xml");
             writer->writeElement(SCENE_ELEMENT, true, PATH_ATTRIBUTE, wide(path).c_str());
             writer->writeLineBreak();
-            Folder[path] = sceneText(*static_cast<CQuelt3DScene*>(scene));
+            Folder[path] = sceneText(*scene);
         }
+        std::set<std::string> held;
         for (const SEmbeddedFile& embedded : readEmbeddedFiles(document)) {
-            const char* kind = embeddedKindName(embedded.Flags);
             const std::string path = claimPath("files/", embedded.Name, "");
-            const core::stringw flags(embedded.Flags);
-            writer->writeElement(FILE_ELEMENT, true, NAME_ATTRIBUTE, wide(embedded.Name).c_str(), KIND_ATTRIBUTE,
-                                 kind ? wide(kind).c_str() : flags.c_str(), PATH_ATTRIBUTE, wide(path).c_str());
-            writer->writeLineBreak();
+            writeFileElement(writer, embedded.Name, embedded.Flags, &path);
             Folder[path] = embedded.Bytes;
+            held.insert(embedded.Name);
         }
+        std::vector<CQueltScene*> scenes;
+        for (s32 i = 0; i < loaded.getSceneCount(); ++i)
+            scenes.push_back(loaded.getScene(i));
+        for (const auto& named : namedFiles(Device, scenes))
+            if (held.insert(named.first).second)
+                writeFileElement(writer, named.first, named.second, nullptr);
         writer->writeClosingTag(DOCUMENT_ELEMENT);
         writer->writeLineBreak();
         Folder[FOLDER_DOCUMENT_FILE] = text.getBytes();
@@ -214,7 +216,57 @@ private:
         return true;
     }
 
-    std::vector<u8> sceneText(CQuelt3DScene& scene)
+    // A file of the list: embedded from path, or without it one that the scenes name and the
+    // document does not hold.
+    static void writeFileElement(io::IXMLWriter* writer, const std::string& name, s32 flags, const std::string* path)
+    {
+        const char* kind = embeddedKindName(flags);
+        writer->writeElement(FILE_ELEMENT, true, NAME_ATTRIBUTE, wide(name).c_str(), KIND_ATTRIBUTE,
+                             kind ? wide(kind).c_str() : core::stringw(flags).c_str(), path ? PATH_ATTRIBUTE : nullptr,
+                             path ? wide(*path).c_str() : nullptr);
+        writer->writeLineBreak();
+    }
+
+    // The publish settings beyond the title and the frame rate flag as <publish>, unless they are
+    // what the writer writes of those two alone.
+    static bool writePublishSettings(io::IXMLWriter* writer, const std::vector<u8>& document, bool frameRate,
+                                     std::string& error)
+    {
+        s32 format = 1;
+        std::vector<u8> chunks;
+        std::vector<u8> written;
+        std::vector<SPublishElement> elements;
+        if (!readPublishSettings(document, format, chunks)) {
+            error = "it has no publish settings, which a folder always gives";
+            return false;
+        }
+        setFrameRateFlag(elements, frameRate);
+        if (format == 1 && publishChunksOf(elements, written, error) && chunks == written)
+            return true;
+        elements.clear();
+        if (!publishElementsOf(chunks, elements, error))
+            return false;
+        setFrameRateFlag(elements, false);
+        writer->writeElement(PUBLISH_ELEMENT, elements.empty(), FORMAT_ATTRIBUTE, core::stringw(format).c_str());
+        writer->writeLineBreak();
+        for (const SPublishElement& element : elements) {
+            core::array<core::stringw> names;
+            core::array<core::stringw> values;
+            for (const auto& attribute : element.Attributes) {
+                names.push_back(wide(attribute.first));
+                values.push_back(wide(attribute.second));
+            }
+            writer->writeElement(wide(element.Name).c_str(), true, names, values);
+            writer->writeLineBreak();
+        }
+        if (!elements.empty()) {
+            writer->writeClosingTag(PUBLISH_ELEMENT);
+            writer->writeLineBreak();
+        }
+        return true;
+    }
+
+    std::vector<u8> sceneText(CQueltScene& scene)
     {
         scene::ISceneManager* manager = scene.getSceneManager();
         scene::ISceneNode* root = manager->getRootSceneNode();
@@ -227,12 +279,24 @@ private:
                 writer.closeChunk(EDC_SCENE);
             });
         });
+        CQueltPanoramaScene* panorama = dynamic_cast<CQueltPanoramaScene*>(&scene);
         CXmlText text(Device->getFileSystem());
         io::IXMLWriter* writer = text.get();
         writer->writeElement(ROOT_ELEMENT, false, NAME_ATTRIBUTE, fromUtf8(scene.getName().c_str()).c_str(),
-                             SCENE_EXACT_ATTRIBUTE, wide(toHex(sceneBytes)).c_str(), EXACT_ATTRIBUTE,
+                             panorama ? KIND_ATTRIBUTE : nullptr, PANORAMA_KIND, SCENE_EXACT_ATTRIBUTE,
+                             wide(toHex(sceneBytes)).c_str(), EXACT_ATTRIBUTE,
                              wide(toHex(storedNodeBytes(Device, root, manager))).c_str());
         writer->writeLineBreak();
+        if (panorama) {
+            writer->writeElement(PANORAMA_ELEMENT);
+            writer->writeLineBreak();
+            io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
+            panorama->serializeAttributes(attributes);
+            writeAttributeBlock(writer, attributes);
+            attributes->drop();
+            writer->writeClosingTag(PANORAMA_ELEMENT);
+            writer->writeLineBreak();
+        }
         writeNodeContent(writer, root, manager);
         writer->writeClosingTag(ROOT_ELEMENT);
         writer->writeLineBreak();
@@ -454,6 +518,13 @@ bool unpackDocument(const std::vector<u8>& document, FolderFiles& folder, std::s
         error = "its folder does not pack: " + error;
         return false;
     }
+    const std::string storedOrder = chunkOrder(document);
+    const std::string writtenOrder = chunkOrder(packed);
+    if (storedOrder != writtenOrder) {
+        error = "its chunks come in another order than the writer's: " + storedOrder + ", where the writer writes "
+            + writtenOrder;
+        return false;
+    }
     if (packed != document) {
         error = "its folder packs into other bytes from byte " + std::to_string(firstDifference(packed, document))
             + " on: a part of it has no place in a folder";
@@ -465,6 +536,7 @@ bool unpackDocument(const std::vector<u8>& document, FolderFiles& folder, std::s
 
 bool describeDocument(const std::vector<u8>& document, std::string& description, std::string& error)
 {
+    std::string problem;
     CWorkDevice work;
     CQueltDocument* loaded = new CQueltDocument(work.get(), nullptr);
     loaded->setCreationTable(&work.getCreationTable());
@@ -472,11 +544,22 @@ bool describeDocument(const std::vector<u8>& document, std::string& description,
     const s32 result = loaded->load(file);
     file->drop();
     if (result != ELR_OK)
-        error = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
+        problem = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
     else if (loaded->getDamage().size() > 0)
-        error = std::string("it is damaged: ") + loaded->getDamage().c_str();
+        problem = std::string("it is damaged: ") + loaded->getDamage().c_str();
     std::string text = std::string("title: ") + loaded->getPublishSettings().Title.c_str() + "\n";
-    for (s32 i = 0; error.empty() && i < loaded->getSceneCount(); ++i) {
+    s32 format = 1;
+    std::vector<u8> chunks;
+    std::vector<SPublishElement> publish;
+    std::string publishError;
+    if (readPublishSettings(document, format, chunks) && !chunks.empty()) {
+        text += "publish settings: format " + std::to_string(format);
+        if (publishElementsOf(chunks, publish, publishError))
+            for (const SPublishElement& element : publish)
+                text += ", " + element.Name;
+        text += publishError.empty() ? "\n" : "; " + publishError + "\n";
+    }
+    for (s32 i = 0; problem.empty() && i < loaded->getSceneCount(); ++i) {
         CQueltScene* scene = loaded->getScene(i);
         CCounts nodes;
         CCounts behaviours;
@@ -485,7 +568,8 @@ bool describeDocument(const std::vector<u8>& document, std::string& description,
             countNode(scene->getSceneManager()->getRootSceneNode(), work.getCreationTable(), nodes, behaviours,
                       actions, work.get());
         text += std::string("scene ") + std::to_string(i + 1) + (i == loaded->getStartSceneIndex() ? " (start)" : "")
-            + ": " + scene->getName().c_str() + "\n  nodes: " + nodes.text() + "\n  behaviours: " + behaviours.text()
+            + (scene->getSceneKind() == ESK_PANORAMA ? " (panorama)" : "") + ": " + scene->getName().c_str()
+            + "\n  nodes: " + nodes.text() + "\n  behaviours: " + behaviours.text()
             + "\n  actions: " + actions.text() + "\n";
     }
     for (const SEmbeddedFile& embedded : readEmbeddedFiles(document)) {
@@ -495,8 +579,10 @@ bool describeDocument(const std::vector<u8>& document, std::string& description,
     }
     text += "script: " + std::to_string(loaded->getScript().size()) + " bytes\n";
     loaded->drop();
-    if (!error.empty())
+    if (!problem.empty()) {
+        error = problem;
         return false;
+    }
     description = text;
     return true;
 }

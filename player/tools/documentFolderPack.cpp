@@ -19,6 +19,7 @@
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
+#include "player/document/CQueltPanoramaScene.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
@@ -31,6 +32,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -112,6 +114,9 @@ public:
         content.MeshCache = Device->getSceneManager()->getMeshCache();
         content.Script = Script;
         content.ShowFrameRate = ShowFrameRate;
+        content.PublishFormat = PublishFormat;
+        content.PublishChunks = PublishChunks;
+        content.ListedFiles = Listed;
         CByteWriteFile* file = new CByteWriteFile();
         writeDocumentFile(file, content);
         document = file->getBytes();
@@ -274,26 +279,99 @@ private:
             } else if (isElement(reader, FILE_ELEMENT)) {
                 const std::string name = attributeText(reader, NAME_ATTRIBUTE);
                 const std::string path = attributeText(reader, PATH_ATTRIBUTE);
+                if (!reader->getAttributeValue(PATH_ATTRIBUTE)) {
+                    NotHeld.insert(name);
+                    continue;
+                }
                 const auto taken = namesByPath.emplace(path, name);
                 if (!taken.second)
                     return fail("the files \"" + taken.first->second + "\" and \"" + name + "\" both map to " + path);
                 if (Files.count(name))
                     return fail("the file \"" + name + "\" is named twice");
-                if (!addFile(name, attributeText(reader, KIND_ATTRIBUTE), path))
+                s32 kind = 0;
+                if (!readKind(attributeText(reader, KIND_ATTRIBUTE), kind) || !addFile(name, kind, path))
+                    return false;
+                Listed.emplace_back(name, kind);
+            } else if (isElement(reader, PUBLISH_ELEMENT)) {
+                if (HasPublish)
+                    return fail("<publish> is given twice");
+                if (!readPublish(reader))
                     return false;
             } else {
-                return unknownElement(reader, {"scene", "file"});
+                return unknownElement(reader, {"scene", "file", "publish"});
             }
+        }
+        return embedPublishTextures();
+    }
+
+    // The flags of the kind's name, or of its decimal number.
+    bool readKind(const std::string& kindName, s32& kind)
+    {
+        kind = findEmbeddedKind(kindName);
+        char* end = nullptr;
+        const long number = kind < 0 ? std::strtol(kindName.c_str(), &end, 10) : kind;
+        if (kind >= 0 || (!kindName.empty() && !*end && number >= 0 && number <= 0x7FFFFFFF)) {
+            kind = static_cast<s32>(number);
+            return true;
+        }
+        std::vector<std::string> known;
+        for (s32 flags = 1; flags <= EEFF_SKINNED_MESH; ++flags)
+            if (embeddedKindName(flags))
+                known.push_back(embeddedKindName(flags));
+        return fail("unknown file kind \"" + kindName + "\"" + nearestNames(kindName, known));
+    }
+
+    // The publish settings: one element per stored chunk, in order.
+    bool readPublish(XMLReader* reader)
+    {
+        HasPublish = true;
+        PublishFormat
+            = reader->getAttributeValue(FORMAT_ATTRIBUTE) ? reader->getAttributeValueAsInt(FORMAT_ATTRIBUTE) : 1;
+        std::vector<SPublishElement> elements;
+        std::vector<std::string> places;
+        const bool empty = reader->isEmptyElement();
+        while (!empty && reader->read() && !isEnd(reader, PUBLISH_ELEMENT)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            places.push_back(where());
+            elements.push_back({toUtf8(reader->getNodeName()), {}});
+            for (s32 i = 0; i < reader->getAttributeCount(); ++i)
+                elements.back().Attributes.emplace_back(toUtf8(reader->getAttributeName(i)),
+                                                        toUtf8(reader->getAttributeValue(i)));
+        }
+        setFrameRateFlag(elements, ShowFrameRate);
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            std::string error;
+            if (!publishChunksOf({elements[i]}, PublishChunks, error)) {
+                At = i < places.size() ? places[i] : std::string();
+                fail(error);
+                At.clear();
+                return false;
+            }
+        }
+        PublishTextures = publishTextures(elements);
+        return true;
+    }
+
+    // A picture the publish settings name that document.xml does not list is read from the
+    // folder by its name.
+    bool embedPublishTextures()
+    {
+        for (const std::string& name : PublishTextures) {
+            if (Files.count(name))
+                continue;
+            if (!isFolderPath(name))
+                return fail("the publish settings name the picture \"" + name + "\", which document.xml does not list");
+            if (!addFile(name, EEFF_TEXTURE, name))
+                return false;
+            Listed.emplace_back(name, EEFF_TEXTURE);
         }
         return true;
     }
 
     // Reads the file and makes textures and skinned meshes known under the name.
-    bool addFile(const std::string& name, const std::string& kindName, const std::string& path)
+    bool addFile(const std::string& name, s32 kind, const std::string& path)
     {
-        s32 kind = findEmbeddedKind(kindName);
-        if (kind < 0)
-            kind = std::atoi(kindName.c_str());
         std::vector<u8>& bytes = Files[name];
         if (!readFile(path, bytes))
             return false;
@@ -320,13 +398,19 @@ private:
         Context.clear();
         std::vector<u8> bytes;
         XMLReader* reader = openXml(path, bytes);
+        bool read = reader && findRoot(reader, ROOT_ELEMENT);
+        const bool isPanorama = read && attributeText(reader, KIND_ATTRIBUTE) == toUtf8(PANORAMA_KIND);
+        if (read && !isPanorama && reader->getAttributeValue(KIND_ATTRIBUTE))
+            read = fail("unknown scene kind \"" + attributeText(reader, KIND_ATTRIBUTE) + "\"; a scene file without \""
+                        + toUtf8(KIND_ATTRIBUTE) + "\" is a 3D scene, else \"" + toUtf8(PANORAMA_KIND) + "\"");
         scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
-        CQuelt3DScene* scene = new CQuelt3DScene(manager);
+        Panorama = isPanorama ? new CQueltPanoramaScene(manager, &Work.getCreationTable()) : nullptr;
+        CQueltScene* scene = Panorama ? static_cast<CQueltScene*>(Panorama) : new CQuelt3DScene(manager);
         manager->drop();
         Scenes.push_back(scene);
         Manager = scene->getSceneManager();
         Deferred.clear();
-        bool read = reader && findRoot(reader, ROOT_ELEMENT) && readRoot(reader, *scene);
+        read = read && readRoot(reader, *scene);
         closeXml();
         for (auto deferred = Deferred.begin(); read && deferred != Deferred.end(); ++deferred) {
             At = deferred->Where;
@@ -356,14 +440,18 @@ private:
         return exact;
     }
 
-    bool readRoot(XMLReader* reader, CQuelt3DScene& scene)
+    bool readRoot(XMLReader* reader, CQueltScene& scene)
     {
         scene::ISceneManager* manager = scene.getSceneManager();
         std::vector<u8> sceneBytes;
         bool bad = false;
         if (CQueltDeserializer* exact = exactReader(reader, sceneBytes, SCENE_EXACT_ATTRIBUTE, bad)) {
-            if (exact->openChunk() == EDC_SCENE && exact->readS32() == ESK_3D)
+            const bool isScene = exact->openChunk() == EDC_SCENE;
+            if (isScene && exact->readS32() == scene.getSceneKind())
                 scene.deserialize(*exact, false);
+            else
+                bad = !fail(std::string("\"") + toUtf8(SCENE_EXACT_ATTRIBUTE) + "\" holds "
+                            + (isScene ? "a scene of another kind" : "no scene"));
             exact->drop();
         }
         std::vector<u8> rootBytes;
@@ -469,6 +557,8 @@ private:
                 read = readMaterials(reader, node);
             } else if (isElement(reader, BEHAVIOUR_ELEMENT)) {
                 read = readBehaviour(reader, node, manager, depth);
+            } else if (isElement(reader, PANORAMA_ELEMENT) && Panorama && node == Manager->getRootSceneNode()) {
+                read = readPanorama(reader);
             } else if (isElement(reader, NODE_ELEMENT)) {
                 Context = context;
                 read = readNode(reader, node, manager, depth + 1);
@@ -525,16 +615,28 @@ private:
         const std::string narrow = toUtf8(name.c_str());
         if (narrow.empty() || Driver->findTexture(narrow.c_str()))
             return true;
-        return addFile(narrow, "texture", narrow);
+        return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 
-    // Sets each value that differs from current's text in current; changed tells whether any
-    // did. The values current lacks are left in unknown.
+    // The index of the attribute of that name after skip others of it (a behaviour may list
+    // several of one name), or -1.
+    static s32 findAttribute(io::IAttributes* attributes, const std::string& name, u32 skip)
+    {
+        for (s32 i = 0; i < static_cast<s32>(attributes->getAttributeCount()); ++i)
+            if (name == attributes->getAttributeName(i) && skip-- == 0)
+                return i;
+        return -1;
+    }
+
+    // Sets each value that differs from current's text in current, the n-th value of a name in
+    // the n-th attribute of it; changed tells whether any did. The values current lacks are left
+    // in unknown.
     bool mergeKnown(io::IAttributes* current, const std::vector<const SFolderValue*>& values, bool& changed,
                     std::vector<const SFolderValue*>& unknown)
     {
+        std::map<std::string, u32> seen;
         for (const SFolderValue* value : values) {
-            const s32 index = current->findAttribute(value->Name.c_str());
+            const s32 index = findAttribute(current, value->Name, seen[value->Name]++);
             if (index < 0 || current->getAttributeType(index) == io::EAT_USER_POINTER_REFCOUNTED) {
                 unknown.push_back(value);
                 continue;
@@ -619,6 +721,31 @@ private:
                 if (!ownCulling)
                     node->setAutomaticCulling(static_cast<u32>(in->getAttributeAsInt(CULLING_ATTRIBUTE)));
             });
+    }
+
+    // The panorama scene's own values.
+    bool readPanorama(XMLReader* reader)
+    {
+        const bool empty = reader->isEmptyElement();
+        while (!empty && reader->read() && !isEnd(reader, PANORAMA_ELEMENT)) {
+            if (reader->getNodeType() != io::XML_NODE_ELEMENT)
+                continue;
+            if (!isElement(reader, ATTRIBUTES_ELEMENT))
+                return unknownElement(reader, {"attributes"});
+            std::vector<SFolderValue> block;
+            CQueltPanoramaScene* panorama = Panorama;
+            if (!readBlock(reader, block)
+                || !applyValues(
+                    block,
+                    [&]() {
+                        io::IAttributes* out = createAttributes();
+                        panorama->serializeAttributes(out);
+                        return out;
+                    },
+                    [&](io::IAttributes* in) { panorama->deserializeAttributes(in); }))
+                return false;
+        }
+        return true;
     }
 
     bool readMaterials(XMLReader* reader, scene::ISceneNode* node)
@@ -799,21 +926,12 @@ private:
     {
         File.clear();
         Context.clear();
-        CByteWriteFile* file = new CByteWriteFile();
-        CQueltSerializer writer(file);
-        writer.setKeepFileNames(true);
-        writer.setMeshCache(Device->getSceneManager()->getMeshCache());
-        for (CQueltScene* scene : Scenes)
-            scene->serialize(writer);
-        file->drop();
-        const core::array<SEmbeddedFileEntry>& named = writer.getFilesToEmbed();
-        for (u32 i = 0; i < named.size(); ++i) {
-            const std::string name = named[i].SourcePath.c_str();
-            if (Files.count(name))
+        for (const auto& named : namedFiles(Device, Scenes)) {
+            if (Files.count(named.first) || NotHeld.count(named.first))
                 continue;
-            if (!isFolderPath(name))
-                return fail("a scene names the file \"" + name + "\", which document.xml does not list");
-            if (!addFile(name, embeddedKindName(named[i].Kind) ? embeddedKindName(named[i].Kind) : "", name))
+            if (!isFolderPath(named.first))
+                return fail("a scene names the file \"" + named.first + "\", which document.xml does not list");
+            if (!addFile(named.first, named.second, named.first))
                 return false;
         }
         return true;
@@ -835,12 +953,22 @@ private:
     u32 NodeCount = 0;
     std::string Title;
     bool ShowFrameRate = false;
+    bool HasPublish = false;
+    s32 PublishFormat = 1;
+    std::vector<u8> PublishChunks;
+    std::vector<std::string> PublishTextures;
+    // The files document.xml lists without path: the scenes name them, the document holds none.
+    std::set<std::string> NotHeld;
+    // The files of document.xml's list, with their kinds, in order.
+    std::vector<std::pair<std::string, s32>> Listed;
     s32 StartScene = 0;
     std::string ScriptPath;
     std::string Script;
     std::vector<std::string> ScenePaths;
     EmbeddedFileBytes Files;
     std::vector<CQueltScene*> Scenes;
+    // The scene being read when it is a panorama.
+    CQueltPanoramaScene* Panorama = nullptr;
     // The scene being read, and what is applied once its nodes are made.
     scene::ISceneManager* Manager = nullptr;
     struct SDeferred

@@ -10,6 +10,7 @@
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltScene.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/shell/playerCreationTable.h"
@@ -44,6 +45,10 @@ const wchar_t* const START_SCENE_ATTRIBUTE = L"startScene";
 const wchar_t* const SCRIPT_ATTRIBUTE = L"script";
 const wchar_t* const MESH_ATTRIBUTE = L"mesh";
 const wchar_t* const SCENE_EXACT_ATTRIBUTE = L"sceneExact";
+const wchar_t* const PUBLISH_ELEMENT = L"publish";
+const wchar_t* const FORMAT_ATTRIBUTE = L"format";
+const wchar_t* const PANORAMA_ELEMENT = L"panorama";
+const wchar_t* const PANORAMA_KIND = L"panorama";
 const char* const ID_ATTRIBUTE = "Id";
 const char* const CULLING_ATTRIBUTE = "AutomaticCulling";
 
@@ -61,7 +66,7 @@ const char* const KIND_NAMES[] = {"", "texture", "sound", "texture sound", "skin
 
 } // namespace
 
-CWorkDevice::CWorkDevice()
+CWorkDevice::CWorkDevice() : Allowance(io::setFileWaitAllowance([] { return false; }))
 {
     const CQuietStandardStreams quiet;
     SDeviceCreationParameters params;
@@ -74,6 +79,7 @@ CWorkDevice::~CWorkDevice()
 {
     if (Device)
         Device->drop();
+    io::setFileWaitAllowance(Allowance);
 }
 
 const SQueltCreationTable& CWorkDevice::getCreationTable() const
@@ -198,41 +204,103 @@ s32 findEmbeddedKind(const std::string& name)
     return -1;
 }
 
-std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
+namespace {
+
+// Calls enter with the tag of every top-level chunk of the document, then visit with it and the
+// tag of every chunk in it, the reader at the inner chunk's content.
+void walkChunks(const std::vector<u8>& document, const std::function<void(u16 outer)>& enter,
+                const std::function<void(u16 outer, u16 inner, CQueltDeserializer&, CQueltChunkWalk&)>& visit)
 {
-    std::vector<SEmbeddedFile> files;
     io::IReadFile* file = createBytesFile(document);
     CQueltDeserializer* reader = new CQueltDeserializer(file, nullptr, nullptr);
     u32 version = 0;
     if (reader->readHeader(version)) {
-        for (u16 tag = reader->openChunk(); tag != 0; tag = reader->openChunk()) {
-            if (tag != EDC_EMBEDDED_FILES) {
-                reader->skipChunk();
-                continue;
-            }
+        for (u16 top = reader->openChunk(); top != 0; top = reader->openChunk()) {
             CQueltChunkWalk walk(*reader);
+            enter(top);
             while (walk.next()) {
-                if (walk.getTag() != EDC_EMBEDDED_FILE) {
-                    reader->skipChunk();
-                    continue;
-                }
-                SEmbeddedFile entry;
-                entry.Flags = reader->readS32();
-                core::stringc name;
-                entry.Name = reader->readString(name).c_str();
-                const s32 stored = reader->readS32();
-                const s32 size = std::min(stored, std::max(0, walk.getChildEnd() - reader->getPosition()));
-                entry.Bytes.resize(static_cast<std::size_t>(std::max(0, size)));
-                if (size > 0)
-                    entry.Bytes.resize(static_cast<std::size_t>(reader->readBytes(entry.Bytes.data(), static_cast<u32>(size))));
+                visit(top, walk.getTag(), *reader, walk);
                 reader->seekTo(walk.getChildEnd());
-                files.push_back(entry);
             }
         }
     }
     reader->drop();
     file->drop();
+}
+
+// Calls visit for every inner chunk of every outer chunk of the document's top level.
+void visitChunks(const std::vector<u8>& document, u16 outer, u16 inner,
+                 const std::function<void(CQueltDeserializer&, CQueltChunkWalk&)>& visit)
+{
+    walkChunks(document, [](u16) {}, [&](u16 top, u16 tag, CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        if (top == outer && tag == inner)
+            visit(reader, walk);
+    });
+}
+
+// The bytes of a stored count from the reader's position, cut to end.
+std::vector<u8> readCutBytes(CQueltDeserializer& reader, s32 stored, s32 end)
+{
+    const s32 size = std::min(stored, std::max(0, end - reader.getPosition()));
+    std::vector<u8> bytes(static_cast<std::size_t>(std::max(0, size)));
+    if (size > 0)
+        bytes.resize(static_cast<std::size_t>(reader.readBytes(bytes.data(), static_cast<u32>(size))));
+    return bytes;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, s32>> namedFiles(TarnwickDevice* device, const std::vector<CQueltScene*>& scenes)
+{
+    std::vector<std::pair<std::string, s32>> names;
+    storedBytes(device, [&](CQueltSerializer& writer) {
+        for (CQueltScene* scene : scenes)
+            scene->serialize(writer);
+        const core::array<SEmbeddedFileEntry>& named = writer.getFilesToEmbed();
+        for (u32 i = 0; i < named.size(); ++i)
+            names.emplace_back(named[i].SourcePath.c_str(), named[i].Kind);
+    });
+    return names;
+}
+
+std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<u8>& document)
+{
+    std::vector<SEmbeddedFile> files;
+    visitChunks(document, EDC_EMBEDDED_FILES, EDC_EMBEDDED_FILE,
+                [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        SEmbeddedFile entry;
+        entry.Flags = reader.readS32();
+        core::stringc name;
+        entry.Name = reader.readString(name).c_str();
+        const s32 stored = reader.readS32();
+        entry.Bytes = readCutBytes(reader, stored, walk.getChildEnd());
+        files.push_back(entry);
+    });
     return files;
+}
+
+std::string chunkOrder(const std::vector<u8>& document)
+{
+    std::string order;
+    walkChunks(
+        document, [&](u16 top) { order += (order.empty() ? "" : ") ") + std::to_string(top) + " ("; },
+        [&](u16, u16 tag, CQueltDeserializer&, CQueltChunkWalk&) {
+            order += (order.back() == '(' ? "" : " ") + std::to_string(tag);
+        });
+    return order.empty() ? order : order + ")";
+}
+
+bool readPublishSettings(const std::vector<u8>& document, s32& format, std::vector<u8>& chunks)
+{
+    bool found = false;
+    visitChunks(document, EDC_DOCUMENT, EDC_PUBLISH_SETTINGS, [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        format = reader.readS32();
+        core::stringc title;
+        reader.readString(title);
+        chunks = readCutBytes(reader, walk.getChildEnd(), walk.getChildEnd());
+        found = true;
+    });
+    return found;
 }
 
 std::string toUtf8(const wchar_t* text)

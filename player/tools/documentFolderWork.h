@@ -6,11 +6,14 @@
 
 #include "engine/core/tarnString.h"
 #include "engine/core/tarnTypes.h"
+#include "engine/io/CFileWait.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+class CQueltScene;
 class CQueltSerializer;
 struct SQueltCreationTable;
 
@@ -51,11 +54,18 @@ extern const wchar_t* const START_SCENE_ATTRIBUTE;
 extern const wchar_t* const SCRIPT_ATTRIBUTE;
 extern const wchar_t* const MESH_ATTRIBUTE;
 extern const wchar_t* const SCENE_EXACT_ATTRIBUTE;
+extern const wchar_t* const PUBLISH_ELEMENT;
+extern const wchar_t* const FORMAT_ATTRIBUTE;
+extern const wchar_t* const PANORAMA_ELEMENT;
+// The kind of a scene beside its name: a panorama, else a 3D scene.
+extern const wchar_t* const PANORAMA_KIND;
 // Attributes every node has in a folder beside its own.
 extern const char* const ID_ATTRIBUTE;
 extern const char* const CULLING_ATTRIBUTE;
 
-// A device of the null driver that prints nothing, with the player's creation table.
+// A device of the null driver that prints nothing, with the player's creation table. While it
+// lives, files are opened as the player opens them outside a script run: a FIFO, a device or a
+// socket that a document or a folder names is refused at once, without waiting for its other end.
 class CWorkDevice
 {
 public:
@@ -68,6 +78,7 @@ public:
     const SQueltCreationTable& getCreationTable() const;
 
 private:
+    const tarn::io::FileWaitAllowance Allowance;
     tarn::TarnwickDevice* Device;
 };
 
@@ -106,8 +117,41 @@ struct SEmbeddedFile
     std::vector<tarn::u8> Bytes;
 };
 
+// The names and kinds of the files the scenes name, in the order the writer meets them.
+std::vector<std::pair<std::string, tarn::s32>> namedFiles(tarn::TarnwickDevice* device,
+                                                          const std::vector<CQueltScene*>& scenes);
+
 // The embedded files of the document in stored order; the bytes are cut to their entries.
 std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<tarn::u8>& document);
+
+// The tags of the document's top-level chunks, each with the tags of the chunks in it (read as
+// chunks whatever it holds), as "1 (20 2 1004) 12 (13) 23 (0)".
+std::string chunkOrder(const std::vector<tarn::u8>& document);
+
+// The last publish settings of the document: the format value and the chunks after the title;
+// false when it has none.
+bool readPublishSettings(const std::vector<tarn::u8>& document, tarn::s32& format, std::vector<tarn::u8>& chunks);
+
+// One of the publish settings' chunks as an element of document.xml's <publish>: the element's
+// name and its attributes in order.
+struct SPublishElement
+{
+    std::string Name;
+    std::vector<std::pair<std::string, std::string>> Attributes;
+};
+
+// The elements of the publish settings' chunks; false with what is wrong when a chunk has a form
+// a folder does not hold.
+bool publishElementsOf(const std::vector<tarn::u8>& chunks, std::vector<SPublishElement>& elements,
+                       std::string& error);
+// The chunks of the elements, an attribute left out taking its default; false with what is wrong.
+bool publishChunksOf(const std::vector<SPublishElement>& elements, std::vector<tarn::u8>& chunks,
+                     std::string& error);
+
+// The pictures the elements name.
+std::vector<std::string> publishTextures(const std::vector<SPublishElement>& elements);
+// Sets or clears the frame rate's flag in every <loading>; setting it where there is none adds one.
+void setFrameRateFlag(std::vector<SPublishElement>& elements, bool frameRate);
 
 // "narrow" as UTF-8 text from wide text, and back.
 std::string toUtf8(const wchar_t* text);

@@ -1,6 +1,7 @@
 // A published document with an animated mesh, a particle system, a path and a 3D sound,
 // played headless in a copy of runvale: the embedded skinned mesh shows the stored
 // animation range, and the particles show their colour.
+#include "tests/player/tools/folderRoundTrip.h"
 #include "tests/player/tools/publishedPlay.h"
 
 #include <cstring>
@@ -144,6 +145,7 @@ protected:
         manager->drop();
         driver->drop();
         fileSystem->drop();
+        EXPECT_TRUE(fileComesBackFromItsFolder(path));
         return path;
     }
 };

@@ -1,6 +1,6 @@
 // The reference of document folders, docs/document-folders.md, has a section for every node
-// type, behaviour and action the player's factories make, and a row for each of their
-// attributes with its type.
+// type, behaviour and action the player's factories make and for the panorama scene, and a row
+// for each of their attributes with its type.
 #include <gtest/gtest.h>
 
 #include "engine/device/TarnwickDevice.h"
@@ -13,6 +13,7 @@
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQueltDeserializer.h"
+#include "player/document/CQueltPanoramaScene.h"
 #include "player/document/SQueltCreationTable.h"
 #include "player/tools/documentFolderWork.h"
 #include "tests/support/buildPaths.h"
@@ -76,6 +77,9 @@ std::map<std::string, TypeRows> registeredRows()
         describe("action", getVQActionTypeName(type), [&](io::IAttributes* out) { action->serializeAttributes(out, manager); });
         action->drop();
     }
+    CQueltPanoramaScene* panorama = new CQueltPanoramaScene(manager);
+    describe("scene", "panorama", [&](io::IAttributes* out) { panorama->serializeAttributes(out); });
+    panorama->drop();
     manager->drop();
     return sections;
 }

@@ -1,23 +1,30 @@
-// Documents unpacked into folders of readable files and packed again: byte for byte for the demo
-// and for a document of every authored node type, behaviour and action; edited and hand-written
-// folders; and the errors of folders that do not pack, with nothing made of them.
+// Documents unpacked into folders of readable files and packed again: byte for byte for every
+// document the tests make (the demo, a document of every authored node type, behaviour and
+// action, panorama scenes and publish settings among them), or refused with the reason; edited
+// and hand-written folders; and the errors of folders that do not pack, with nothing made of them.
 #include <gtest/gtest.h>
 
 #include "engine/device/TarnwickDevice.h"
+#include "engine/io/IAttributes.h"
+#include "engine/io/IFileSystem.h"
 #include "engine/io/IReadFile.h"
 #include "engine/io/utfConversion.h"
 #include "engine/io/wholeFilePlatform.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/IMesh.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "engine/video/IVideoDriver.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/CQueltActionTrigger.h"
+#include "player/behaviours/CQueltAnimatorAnimateTextures.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
+#include "player/document/CQueltPanoramaScene.h"
+#include "player/document/EDocumentChunk.h"
 #include "player/document/SQueltCreationTable.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/tools/CByteWriteFile.h"
@@ -27,13 +34,18 @@
 #include "player/tools/documentFolderWork.h"
 
 #include "fuzz/fuzzFolderReader.h"
+#include "tests/player/document/sceneDocumentBytes.h"
+#include "tests/player/tools/folderRoundTrip.h"
+#include "tests/player/tools/stillDocument.h"
 #include "tests/seedCorpus.h"
 #include "tests/support/buildPaths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #ifndef _WIN32
@@ -44,24 +56,42 @@ using namespace tarn;
 
 namespace {
 
-std::vector<u8> demoBytes()
+// The document's bytes as the writer writes the content.
+std::vector<u8> writtenBytes(const SDocumentContent& content)
 {
-    const std::string path = testing::TempDir() + "folder-demo.qelt";
-    std::string error;
-    EXPECT_TRUE(writeDemoDocument(path, SDemoDocumentOptions(), error)) << error;
+    CByteWriteFile* file = new CByteWriteFile();
+    writeDocumentFile(file, content);
+    std::vector<u8> bytes = file->getBytes();
+    file->drop();
+    return bytes;
+}
+
+// The bytes that write puts into a file of the test's temporary folder.
+std::vector<u8> fileBytes(const std::function<void(const std::string& path)>& write)
+{
+    const std::string path
+        = testing::TempDir() + "folder-" + std::to_string(io::wholefile::currentProcessId()) + ".qelt";
+    write(path);
     std::vector<u8> bytes;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
-            bytes.push_back(static_cast<u8>(c));
-        std::fclose(file);
-    }
+    std::string error;
+    EXPECT_TRUE(readWhole(path, bytes, 1u << 30, error)) << error;
     std::remove(path.c_str());
     return bytes;
 }
 
+std::vector<u8> demoBytes(const SDemoDocumentOptions& options = SDemoDocumentOptions())
+{
+    return fileBytes([&](const std::string& path) {
+        std::string error;
+        EXPECT_TRUE(writeDemoDocument(path, options, error)) << error;
+    });
+}
+
+const char PICTURE[] = "P3\n1 1\n255\n10 20 30\n";
+
 // A document whose one scene holds a node of every authored type below a dummy node, every
-// behaviour on the dummy, and an action of every type in the list of its click behaviour; the
-// script stores a variable.
+// behaviour on the dummy (the texture animation with two embedded pictures), and an action of
+// every type in the list of its click behaviour; the script stores a variable.
 std::vector<u8> everyTypeBytes()
 {
     folder::CWorkDevice work;
@@ -88,20 +118,74 @@ std::vector<u8> everyTypeBytes()
         list->addAction(action);
         action->drop();
     }
+    EmbeddedFileBytes files;
     for (s32 type = 100; getBehaviourTypeName(type); ++type) {
         scene::ISceneNodeAnimator* behaviour = createBehaviorAnimator(type, manager, nullptr, nullptr);
         if (type == 107)
             static_cast<scene::CQueltActionTrigger*>(behaviour)->setAction(list);
+        for (const char* name : {"#red.ppm", "#blue.ppm"}) {
+            auto* textures = dynamic_cast<scene::CQueltAnimatorAnimateTextures*>(behaviour);
+            if (textures)
+                textures->addTexture(work.get()->getVideoDriver()->addTexture(core::dimension2d<s32>(1, 1), name));
+            files[name].assign(PICTURE, PICTURE + sizeof(PICTURE) - 1);
+        }
         holder->addAnimator(behaviour);
         behaviour->drop();
     }
     list->drop();
-    const EmbeddedFileBytes files;
     SDocumentContent content{"every type", {scene}, 0, &files, manager->getMeshCache(), "vqbSetVariable('a', 1);"};
-    CByteWriteFile* file = new CByteWriteFile();
-    writeDocumentFile(file, content);
-    std::vector<u8> bytes = file->getBytes();
-    file->drop();
+    std::vector<u8> bytes = writtenBytes(content);
+    scene->drop();
+    manager->drop();
+    return bytes;
+}
+
+// A document of the forms beyond the title and frame rate, 3D scenes and files the scenes name:
+// a panorama scene with its picture, a chunk of every publish setting (a picture among them), and
+// a sound that nothing names.
+std::vector<u8> otherFormsBytes()
+{
+    folder::CWorkDevice work;
+    EmbeddedFileBytes files;
+    files["#sky.ppm"].assign(PICTURE, PICTURE + sizeof(PICTURE) - 1);
+    files["#splash.ppm"] = files["#sky.ppm"];
+    files["#unused.wav"] = {'R', 'I', 'F', 'F'};
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQueltPanoramaScene* scene = new CQueltPanoramaScene(manager, &work.getCreationTable());
+    scene->setName("Sky");
+    scene->resetContent();
+    std::vector<u8>& sky = files["#sky.ppm"];
+    io::IReadFile* picture = io::createMemoryReadFile(sky.data(), static_cast<s32>(sky.size()), "#sky.ppm", false);
+    io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
+    scene->serializeAttributes(values);
+    values->setAttribute("Segments1", 12);
+    values->setAttribute("ViewFlag", false);
+    values->setAttribute("Texture", work.get()->getVideoDriver()->getTexture(picture));
+    scene->deserializeAttributes(values);
+    values->drop();
+    picture->drop();
+    using doctest::ByteBuilder;
+    const auto window = [](s32 depth) {
+        return ByteBuilder().s32le(800).s32le(600).s32le(depth).s32le(32).s32le(1).s32le(24).s32le(0).u8s({1, 0, 0, 1});
+    };
+    const ByteBuilder publish
+        = ByteBuilder()
+              .chunk(EDC_PUBLISH_WINDOW_D3D, window(4))
+              .chunk(EDC_PUBLISH_VIEW_IMAGE,
+                     ByteBuilder().s32le(640).s32le(480).s32le(40).s32le(1).s32le(129).str("#splash.ppm"))
+              .chunk(EDC_PUBLISH_VIEW_TEXT,
+                     ByteBuilder().s32le(1).s32le(2).s32le(3).s32le(4).s32le(5).str("hi").s32le(-6))
+              .chunk(EDC_PUBLISH_WINDOW_GL, window(5))
+              .chunk(EDC_PUBLISH_LOADING,
+                     ByteBuilder().s32le(3).s32le(7).s32le(static_cast<s32>(0xFF336699u)).str("Wait"))
+              .chunk(EDC_PUBLISH_APP_PACKAGE,
+                     ByteBuilder().s32le(0).s32le(1).s32le(0).s32le(0).s32le(1).str("org.mine").str("Mine").str("2.1"));
+    SDocumentContent content{"other forms", {scene}, 0, &files, manager->getMeshCache(), ""};
+    content.ShowFrameRate = true;
+    content.PublishFormat = 3;
+    content.PublishChunks = publish.Data;
+    content.ListedFiles = {{"#splash.ppm", EEFF_TEXTURE}, {"#unused.wav", EEFF_SOUND}};
+    std::vector<u8> bytes = writtenBytes(content);
     scene->drop();
     manager->drop();
     return bytes;
@@ -162,23 +246,189 @@ public:
     s32 Result;
 };
 
-TEST(DocumentFolderTest, DocumentsComeBackByteForByteAndUnpackIntoTheSameFolder)
+// The document with its start scene's chunk moved behind the script's, which follows it.
+std::vector<u8> startSceneBehindScript(std::vector<u8> bytes)
 {
-    const std::pair<const char*, std::vector<u8>> documents[] = {{"demo", demoBytes()},
-                                                                 {"every type", everyTypeBytes()}};
-    for (const auto& document : documents) {
-        SCOPED_TRACE(document.first);
+    const u8 startScene[] = {0xEC, 0x03, 4, 0, 0, 0};
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(startScene), std::end(startScene));
+    const auto script = at + 10;
+    EXPECT_TRUE(bytes.end() - script > 6 && script[0] == EDC_DOCUMENT_SCRIPT);
+    if (bytes.end() - script > 6)
+        std::rotate(at, script, script + 6 + (script[2] | script[3] << 8 | script[4] << 16));
+    return bytes;
+}
+
+// What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
+const std::map<std::string, const char*> SEED_REFUSALS = {
+    // Seeds of the reader's parts, not documents.
+    {"actionList.qelt", "it is not a document"},
+    {"badMagic.qelt", "it is not a document"},
+    {"metadata.qelt", "it is not a document"},
+    {"nested.qelt", "it is not a document"},
+    {"nestedActionLists.qelt", "it is not a document"},
+    {"skinnedMesh.qelt", "it is not a document"},
+    {"vertexLayouts.qelt", "it is not a document"},
+    {"gameActorsCut.qelt", "it is damaged"},
+    {"wholeDocument.qelt", "it is damaged"},
+    // Built byte by byte without the publish settings the writer always writes.
+    {"mesh.qelt", "it has no publish settings, which a folder always gives"},
+    {"screenNodes.qelt", "it has no publish settings, which a folder always gives"},
+    {"triggers.qelt", "it has no publish settings, which a folder always gives"},
+    // Its behaviour names pictures it does not embed; the reader keeps no name of a picture it
+    // cannot load, so the names have no place in the folder.
+    {"motionBehaviours.qelt", "its folder packs into other bytes"},
+};
+
+// Every document the tests make: by the writer of documents (the demo in its forms, the still
+// documents, the forms beyond the writer's defaults, the document fuzzer's seeds) and byte by
+// byte. Each comes back byte for byte and unpacks again into the same folder, or is refused
+// with its reason and nothing unpacked.
+TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefusedWithItsReason)
+{
+    struct SCase
+    {
+        std::string Name;
+        std::vector<u8> Document;
+        const char* Refusal;
+    };
+    SDemoDocumentOptions bare;
+    bare.WithLight = false;
+    bare.WithScript = false;
+    using playertest::CStillDocumentWriter;
+    std::vector<SCase> cases = {
+        {"demo", demoBytes(), nullptr},
+        {"demo without light and script", demoBytes(bare), nullptr},
+        {"every type", everyTypeBytes(), nullptr},
+        {"other forms", otherFormsBytes(), nullptr},
+        {"still", fileBytes([](const std::string& path) { CStillDocumentWriter().writeStill(path); }), nullptr},
+        {"counter", fileBytes([](const std::string& path) { CStillDocumentWriter().writeCounter(path); }), nullptr},
+        {"scripted",
+         fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
+        {"one scene, byte by byte", doctest::oneSceneDocument(),
+         "it has no publish settings, which a folder always gives"},
+        {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
+        {"start scene behind the script", startSceneBehindScript(everyTypeBytes()),
+         "its chunks come in another order than the writer's: 1 (20 2 28 1004) 12 (13 13) 23 (0), where the writer "
+         "writes 1 (20 2 1004 28) 12 (13 13) 23 (0)"},
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
+                                                                 / "document")) {
+        const std::string name = entry.path().filename().u8string();
+        const auto refusal = SEED_REFUSALS.find(name);
+        std::vector<u8> bytes;
+        std::string error;
+        EXPECT_TRUE(readWhole(entry.path().u8string(), bytes, 1u << 30, error)) << error;
+        cases.push_back({"seed " + name, bytes, refusal == SEED_REFUSALS.end() ? nullptr : refusal->second});
+    }
+    for (const SCase& document : cases) {
+        SCOPED_TRACE(document.Name);
+        if (!document.Refusal) {
+            EXPECT_TRUE(playertest::comesBackFromItsFolder(document.Document));
+            continue;
+        }
         FolderFiles folder;
         std::string error;
-        ASSERT_TRUE(unpackDocument(document.second, folder, error)) << error;
-        std::vector<u8> packed;
-        ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
-        EXPECT_TRUE(packed == document.second);
-        FolderFiles again;
-        ASSERT_TRUE(unpackDocument(packed, again, error)) << error;
-        EXPECT_TRUE(again == folder);
-        EXPECT_TRUE(folder.count("document.xml") && folder.count("script.js"));
+        EXPECT_FALSE(unpackDocument(document.Document, folder, error));
+        EXPECT_NE(std::string::npos, error.find(document.Refusal)) << error;
+        EXPECT_TRUE(folder.empty());
     }
+}
+
+// The panorama scene's values, as the scene gives them.
+std::string panoramaValue(CQueltScene* scene, const char* name)
+{
+    auto* panorama = dynamic_cast<CQueltPanoramaScene*>(scene);
+    if (!panorama)
+        return "no panorama";
+    folder::CWorkDevice work;
+    io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
+    panorama->serializeAttributes(values);
+    const std::string value = values->getAttributeAsString(name).c_str();
+    values->drop();
+    return value;
+}
+
+TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
+{
+    FolderFiles folder;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(otherFormsBytes(), folder, error)) << error;
+    const std::string document = textOf(folder["document.xml"]);
+    const std::string sky = textOf(folder["scenes/Sky.xml"]);
+    for (const char* shown :
+         {"frameRate=\"true\"", "<publish format=\"3\">",
+          "<windowD3D values=\"800, 600, 4, 32, 1, 24, 0\" flags=\"true, false, false, true\" />",
+          "<viewImage values=\"640, 480, 40, 1, 129\" texture=\"#splash.ppm\" />",
+          "<viewText values=\"1, 2, 3, 4, 5\" text=\"hi\" number=\"-6\" />",
+          "<loading flags=\"2\" reserved=\"7\" color=\"ff336699\" text=\"Wait\" />",
+          "<appPackage values=\"0, 1, 0, 0, 1\" id=\"org.mine\" text=\"Mine\" version=\"2.1\" />",
+          "<file name=\"#unused.wav\" kind=\"sound\""})
+        EXPECT_NE(std::string::npos, document.find(shown)) << shown << "\n" << document;
+    for (const char* shown : {"kind=\"panorama\"", "<int name=\"Segments1\" value=\"12\" />",
+                              "<bool name=\"ViewFlag\" value=\"false\" />",
+                              "<texture name=\"Texture\" value=\"#sky.ppm\" />"})
+        EXPECT_NE(std::string::npos, sky.find(shown)) << shown << "\n" << sky;
+    std::string description;
+    ASSERT_TRUE(describeDocument(otherFormsBytes(), description, error)) << error;
+    for (const char* listed :
+         {"scene 1 (start) (panorama): Sky",
+          "publish settings: format 3, windowD3D, viewImage, viewText, windowGL, loading, appPackage",
+          "file: #unused.wav (sound, 4 bytes)"})
+        EXPECT_NE(std::string::npos, description.find(listed)) << listed << "\n" << description;
+
+    const char* const edits[][4] = {{"scenes/Sky.xml", "name=\"Segments1\"", "value", "20"},
+                                    {"document.xml", "<loading", "text", "Hold on"},
+                                    {"document.xml", "<document", "frameRate", "false"}};
+    for (const auto& change : edits)
+        ASSERT_TRUE(edit(folder, change[0], change[1], change[2], change[3])) << change[1];
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    EXPECT_EQ("20", panoramaValue(loaded.Document->getScene(0), "Segments1"));
+    EXPECT_EQ("#sky.ppm", panoramaValue(loaded.Document->getScene(0), "Texture"));
+    EXPECT_STREQ("Hold on", loaded.Document->getPublishSettings().LoadingText.c_str());
+    EXPECT_EQ(2, loaded.Document->getPublishSettings().Flags);
+    EXPECT_EQ(3u, folder::readEmbeddedFiles(packed).size());
+}
+
+// A person's folder of the same forms, with their defaults left out.
+TEST(DocumentFolderTest, AHandWrittenPanoramaAndPublishSettingsPackIntoADocumentThePlayerReads)
+{
+    FolderFiles folder;
+    folder["document.xml"] = bytesOf(R"(<document title="Sky" frameRate="true">
+  <publish><loading text="Hold on"/><viewImage values="640, 480, 40, 1, 1" texture="splash.ppm"/></publish>
+  <scene path="sky.xml"/>
+  <file name="#notes.wav" kind="sound" path="notes.wav"/>
+</document>)");
+    folder["sky.xml"] = bytesOf(R"(<tarn_scene name="Sky" kind="panorama">
+  <panorama>
+    <attributes><texture name="Texture" value="sky.ppm"/><int name="Segments2" value="6"/></attributes>
+  </panorama>
+  <node type="hotspot"/>
+</tarn_scene>)");
+    folder["sky.ppm"] = bytesOf(PICTURE);
+    folder["splash.ppm"] = bytesOf(PICTURE);
+    folder["notes.wav"] = bytesOf("RIFF");
+    std::vector<u8> packed;
+    std::string error;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    const SPublishSettings& settings = loaded.Document->getPublishSettings();
+    EXPECT_EQ(3, settings.Flags);
+    EXPECT_STREQ("Hold on", settings.LoadingText.c_str());
+    EXPECT_STREQ("splash.ppm", settings.ViewImageTextureName.c_str());
+    auto* sky = dynamic_cast<CQueltPanoramaScene*>(loaded.Document->getScene(0));
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(1u, sky->getHotspots().size());
+    EXPECT_EQ("6", panoramaValue(sky, "Segments2"));
+    EXPECT_EQ("32", panoramaValue(sky, "Segments1"));
+    EXPECT_EQ("sky.ppm", panoramaValue(sky, "Texture"));
+    std::vector<std::string> names;
+    for (const folder::SEmbeddedFile& file : folder::readEmbeddedFiles(packed))
+        names.push_back(file.Name);
+    EXPECT_EQ((std::vector<std::string>{"#notes.wav", "splash.ppm", "sky.ppm"}), names);
 }
 
 // The demo's folder in the tree packs into a document that unpacks into the same folder, and it
@@ -339,6 +589,15 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          "scenes/hall.xml:14:85: </material> closes <materials>"},
         {"element left open", replace("scenes/yard.xml", "</tarn_scene>", ""),
          "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
+        {"unknown scene kind", replace("scenes/yard.xml", "name=\"Yard\"", "name=\"Yard\" kind=\"panorma\""),
+         "scenes/yard.xml:1:1: unknown scene kind \"panorma\""},
+        {"unknown file kind", replace("document.xml", "kind=\"texture\"", "kind=\"textur\""),
+         "document.xml:5:3: unknown file kind \"textur\"; nearest: texture"},
+        {"unknown publish setting", replace("document.xml", "</document>", "<publish><loadng/></publish></document>"),
+         "document.xml:6:10: unknown publish setting <loadng>; nearest: loading"},
+        {"publish value of another form",
+         replace("document.xml", "</document>", "<publish><windowGL values=\"1, 2\"/></publish></document>"),
+         "<windowGL>: \"values\" needs 7 whole numbers with \", \" between them, not \"1, 2\""},
     };
     for (const SCase& fault : cases) {
         SCOPED_TRACE(fault.Fault);
@@ -523,6 +782,36 @@ TEST(DocumentFolderTest, FoldersAreWrittenWholeOrNotAtAllAndReadOnlyInside)
     }
 #endif
 }
+
+#ifndef _WIN32
+// A document that names a picture at a FIFO that no writer opens is read without waiting for one:
+// unpack and check refuse the picture at once, as the player does.
+TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
+{
+    const CDiskFolder disk;
+    const std::string fifo = disk.path("sky.ppm");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    folder::CWorkDevice work;
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQueltPanoramaScene* scene = new CQueltPanoramaScene(manager);
+    io::IAttributes* values = work.get()->getFileSystem()->createEmptyAttributes(work.get()->getVideoDriver());
+    scene->serializeAttributes(values);
+    video::IVideoDriver* driver = work.get()->getVideoDriver();
+    values->setAttribute("Texture", driver->addTexture(core::dimension2d<s32>(1, 1), fifo.c_str()));
+    scene->deserializeAttributes(values);
+    values->drop();
+    const EmbeddedFileBytes files;
+    const std::vector<u8> document = writtenBytes({"fifo", {scene}, 0, &files});
+    scene->drop();
+    manager->drop();
+    FolderFiles folder;
+    std::string error;
+    EXPECT_FALSE(unpackDocument(document, folder, error));
+    EXPECT_NE(std::string::npos, error.find("its folder packs into other bytes")) << error;
+    std::string description;
+    EXPECT_TRUE(describeDocument(document, description, error)) << error;
+}
+#endif
 
 // The folder reader fuzzer's seeds, whole and cut every 97 bytes.
 TEST(DocumentFolderCorpus, EverySeedAndItsCutsPackCleanly)

@@ -3,6 +3,7 @@
 #ifndef TARN_TESTS_PLAYER_TOOLS_SCENE_DOCUMENT_H
 #define TARN_TESTS_PLAYER_TOOLS_SCENE_DOCUMENT_H
 
+#include "tests/player/tools/folderRoundTrip.h"
 #include "tests/player/tools/publishedPlay.h"
 
 #include "engine/io/IWriteFile.h"
@@ -54,8 +55,10 @@ protected:
         return camera;
     }
 
-    // The scene as a document file of the test's folder, embedding Files.
-    std::string writeDocument(const char* title, const std::string& fileName)
+    // The scene as a document file of the test's folder, embedding Files. It comes back byte for
+    // byte from its folder unless it names pictures it does not hold: the reader keeps no name of
+    // a picture it cannot load.
+    std::string writeDocument(const char* title, const std::string& fileName, bool holdsItsPictures = true)
     {
         CQuelt3DScene* scene = new CQuelt3DScene(Manager);
         SDocumentContent content{title, {scene}, 0, &Files};
@@ -64,6 +67,9 @@ protected:
         writeDocumentFile(file, content);
         file->drop();
         scene->drop();
+        if (holdsItsPictures) {
+            EXPECT_TRUE(fileComesBackFromItsFolder(path));
+        }
         return path;
     }
 
