@@ -245,12 +245,13 @@ TEST_F(ScriptTest, HandlerNameWhoseGetterRunsEndlesslyIsNotCalledAgain)
 
 // Time spent waiting counts too, on the wall clock: a loop over a native that sleeps takes
 // far less processor time than its budget, yet stops ten times the budget later, and the
-// line names the clock.
+// line names the clock. Long naps keep the calls few, so that what each call costs on a busy
+// machine (more under wine) stays far below the budget.
 TEST_F(ScriptTest, RunThatWaitsInANativeIsStoppedByTheWallClock)
 {
     Engine->registerFunction(
         [](IScriptEngine*) -> s32 {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             return 0;
         },
         "nap");
