@@ -68,22 +68,16 @@ void BM_CappedPairs(benchmark::State& state)
 }
 BENCHMARK(BM_CappedPairs)->Arg(1)->Arg(2)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-void* newBlock(std::size_t bytes)
-{
-    return ::operator new(bytes);
-}
-
-void deleteBlock(void* block)
-{
-    ::operator delete(block);
-}
+// Operator new and delete themselves, called as the C allocator's pair is.
+const Allocate NewBlock = static_cast<Allocate>(::operator new);
+const Free DeleteBlock = static_cast<void (*)(void*) noexcept>(::operator delete);
 
 // Operator new and delete on a thread whose allocations count for a document's account.
 void BM_CountedPairs(benchmark::State& state)
 {
     CDocumentMemory memory;
     const core::CAllocationOwner owner(memory.account());
-    runPairs(state, newBlock, deleteBlock);
+    runPairs(state, NewBlock, DeleteBlock);
 }
 BENCHMARK(BM_CountedPairs)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
@@ -93,7 +87,7 @@ void BM_RefusingPairs(benchmark::State& state)
     CDocumentMemory memory;
     const core::CAllocationOwner owner(memory.account());
     const CBoundRefusal refusing(memory.account());
-    runPairs(state, newBlock, deleteBlock);
+    runPairs(state, NewBlock, DeleteBlock);
 }
 BENCHMARK(BM_RefusingPairs)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
