@@ -402,6 +402,9 @@ std::uint64_t placeOf(std::uint32_t offset, std::uint32_t check)
     return offset | std::uint64_t(check) << CheckShift;
 }
 
+// Turns every bit of the check of a place.
+const std::uint64_t TurnedCheck = std::uint64_t(UINT32_MAX) << CheckShift;
+
 SBlockHeader* headerOf(void* block)
 {
     return static_cast<SBlockHeader*>(block) - 1;
@@ -510,7 +513,7 @@ __attribute__((noinline)) void releaseSlowly(void* block, std::size_t alignment,
         releaseForeign(block, alignment, form);
         return;
     }
-    writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
+    writePlace(block, header.Place ^ TurnedCheck);
     const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
     if (isLibrarys(header))
         forgetLibraryBlock(block, bytesOf(header) - offsetOf(header));
@@ -535,7 +538,7 @@ inline __attribute__((always_inline)) void release(void* block, std::size_t alig
         const std::int64_t unfolded = thread.Unfolded - (accountOf(header) != NoAllocationAccount ? bytes : 0);
         if (offsetOf(header) == HeaderBytes && checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
             !isLibrarys(header) && accountOf(header) == thread.Owner && unfolded >= -FoldBytes) {
-            writePlace(block, placeOf(HeaderBytes, ~checkWordOf(header)));
+            writePlace(block, header.Place ^ TurnedCheck);
             thread.Unfolded = unfolded;
             systemFree(headerOf(block), alignment, form, named);
             return;
