@@ -325,10 +325,6 @@ TARN_INLINED void* untaggedHere(void* block)
         return block;
     wipeTag(tagBefore(block));
     uncountBlock(tag);
-    // Most blocks lie just past their tag: their start is then known before the tag is read (a
-    // branch, which the processor foresees, rather than a move on the tag's offset).
-    if (__builtin_expect_with_probability(offsetOf(tag) == TagBytes, 1, 0.999))
-        return tagBefore(block);
     return static_cast<char*>(block) - offsetOf(tag);
 }
 
