@@ -3,7 +3,9 @@
 // thread, so work a library hands to a thread of its own counts; register every benchmark with
 // MeasureProcessCPUTime()), which load on other cores does not stretch as it stretches wall time.
 // The repetitions of all benchmarks run interleaved, so that load there is falls on both sides
-// alike, and each side's fastest repetition counts: load only ever adds time.
+// alike, and each side's fastest repetition counts: load only ever adds time. A benchmark whose
+// calls take nanoseconds may time its peer itself instead, in alternation with its own work, and
+// give a paired ratio (PairedRatioCounter).
 #ifndef TARN_BENCH_RATIO_REPORTER_H
 #define TARN_BENCH_RATIO_REPORTER_H
 

@@ -536,7 +536,8 @@ inline __attribute__((always_inline)) void release(void* block, std::size_t alig
         const SBlockHeader header = headerAt(block);
         const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
         const std::int64_t unfolded = thread.Unfolded - (accountOf(header) != NoAllocationAccount ? bytes : 0);
-        if (offsetOf(header) == HeaderBytes && checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
+        if (offsetOf(header) == HeaderBytes &&
+            checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
             !isLibrarys(header) && accountOf(header) == thread.Owner && unfolded >= -FoldBytes) {
             writePlace(block, header.Place ^ TurnedCheck);
             thread.Unfolded = unfolded;
