@@ -3,12 +3,15 @@
 // thread, so work a library hands to a thread of its own counts; register every benchmark with
 // MeasureProcessCPUTime()), which load on other cores does not stretch as it stretches wall time.
 // The repetitions of all benchmarks run interleaved, so that load there is falls on both sides
-// alike, and each side's fastest repetition counts: load only ever adds time.
+// alike, and each side's fastest repetition counts: load only ever adds time. A benchmark whose
+// calls take nanoseconds may time its peer itself instead, in alternation with its own work, and
+// give a paired ratio (PairedRatioCounter).
 #ifndef TARN_BENCH_RATIO_REPORTER_H
 #define TARN_BENCH_RATIO_REPORTER_H
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +19,20 @@
 
 namespace tarn {
 namespace bench {
+
+// The counter in which a benchmark that times its peer itself, in alternation with its own work,
+// gives each repetition's ratio (measured time / peer's time).
+const char* const PairedRatioCounter = "ratio";
+
+// The median of the values (none: 0).
+inline double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
 
 // A console reporter that remembers the fastest time per iteration (process CPU time) of every
 // benchmark, under its function's name and, for a run with arguments, under "<function>/<args>"
@@ -38,6 +55,11 @@ public:
             keepFastest(run.run_name.function_name, run.GetAdjustedCPUTime());
             if (!run.run_name.args.empty())
                 keepFastest(run.run_name.function_name + "/" + run.run_name.args, run.GetAdjustedCPUTime());
+            const auto paired = run.counters.find(PairedRatioCounter);
+            if (paired != run.counters.end())
+                PairedRatios[run.run_name.args.empty() ? run.run_name.function_name
+                                                       : run.run_name.function_name + "/" + run.run_name.args]
+                    .push_back(paired->second.value);
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -50,16 +72,31 @@ public:
         const double peerTime = Times[peer];
         if (measuredTime <= 0 || peerTime <= 0)
             return;
-        const double ratio = measuredTime / peerTime;
-        std::printf(ratio < 1 ? "ratio %s: %.3g\n" : "ratio %s: %.2f\n", label, ratio);
+        printRatioValue(label, measuredTime / peerTime);
+    }
+
+    // Prints "ratio <label>: <median of the measured benchmark's repetitions' paired ratios>" when it
+    // ran, as printRatio does.
+    void printPairedRatio(const std::string& measured, const char* label)
+    {
+        const std::vector<double>& ratios = PairedRatios[measured];
+        if (!ratios.empty())
+            printRatioValue(label, medianOf(ratios));
     }
 
     // The fastest time per iteration of each benchmark, in the unit of its report.
     std::map<std::string, double> Times;
+    // Each repetition's paired ratio of the benchmarks that give one, by their names as in Times.
+    std::map<std::string, std::vector<double>> PairedRatios;
     // Whether a benchmark ended with an error (its set-up failed).
     bool Failed = false;
 
 private:
+    static void printRatioValue(const char* label, double ratio)
+    {
+        std::printf(ratio < 1 ? "ratio %s: %.3g\n" : "ratio %s: %.2f\n", label, ratio);
+    }
+
     void keepFastest(const std::string& name, double time)
     {
         const auto known = Times.find(name);
@@ -120,7 +157,8 @@ inline bool runInterleaved(int argc, char** argv, CRatioReporter& reporter,
     return true;
 }
 
-// A ratio line: "ratio <Label>: <time of Measured / time of Peer>".
+// A ratio line: "ratio <Label>: <time of Measured / time of Peer>"; with no Peer (null), the
+// median of Measured's paired ratios.
 struct SRatioLine
 {
     const char* Measured;
@@ -137,8 +175,15 @@ inline int runWithRatios(int argc, char** argv, const std::vector<SRatioLine>& l
     if (!runInterleaved(argc, argv, reporter, repeated))
         return 1;
     printRatioReading();
-    for (const SRatioLine& line : lines)
-        reporter.printRatio(line.Measured, line.Peer, line.Label);
+    if (std::any_of(lines.begin(), lines.end(), [](const SRatioLine& line) { return !line.Peer; }))
+        std::printf("paired ratio lines: the median of the repetitions' ratios of a benchmark that times its peer in "
+                    "alternation with itself\n");
+    for (const SRatioLine& line : lines) {
+        if (line.Peer)
+            reporter.printRatio(line.Measured, line.Peer, line.Label);
+        else
+            reporter.printPairedRatio(line.Measured, line.Label);
+    }
     benchmark::Shutdown();
     return reporter.Failed ? 1 : 0;
 }

@@ -331,15 +331,22 @@ inline void addUnfolded(SThreadAccounts& thread, std::int64_t bytes)
         lookAgain(thread, bytes);
 }
 
+// Whether the account's bound leaves room for a block of total bytes, as the calling thread sees
+// the account.
+inline bool fitsBound(const SThreadAccounts& thread, std::uint32_t account, std::size_t total)
+{
+    const std::int64_t room = Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
+    return room >= 0 && total <= static_cast<std::uint64_t>(room);
+}
+
 // Whether the calling thread's block of total bytes is refused for its account's bound.
 bool refusedForBound(SThreadAccounts& thread, std::uint32_t account, std::size_t total)
 {
     if (account != thread.Refusing || account == NoAllocationAccount)
         return false;
-    const std::int64_t room = Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
     // What cleans up after a refusal, on the way to the refusing call's end, may allocate (a
     // destructor's scratch): it is not refused.
-    if ((room >= 0 && total <= static_cast<std::uint64_t>(room)) || std::uncaught_exceptions() > 0)
+    if (fitsBound(thread, account, total) || std::uncaught_exceptions() > 0)
         return false;
     if (thread.RefusedFlag)
         *thread.RefusedFlag = true;
@@ -370,18 +377,33 @@ std::uint64_t secret()
     return value != 0 ? value : chooseSecret();
 }
 
-// The high half of a product, which every bit of the factor changes.
-std::uint32_t checkOf(const void* block, std::uint64_t fields, std::uint32_t offset)
+// The high half of a product, which every bit of the factor changes, keyed by the secret.
+std::uint32_t checkWith(std::uint64_t key, const void* block, std::uint64_t fields, std::uint32_t offset)
 {
     const std::uint64_t mixed =
-        reinterpret_cast<std::uintptr_t>(block) ^ secret() ^ fields ^ std::uint64_t(offset) << CheckShift;
+        reinterpret_cast<std::uintptr_t>(block) ^ key ^ fields ^ std::uint64_t(offset) << CheckShift;
     return static_cast<std::uint32_t>((mixed * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+std::uint32_t checkOf(const void* block, std::uint64_t fields, std::uint32_t offset)
+{
+    return checkWith(secret(), block, fields, offset);
+}
+
+// The secret as it stands, zero until the first allocation chooses it: the short paths read it
+// so, and leave the choice to the full ones.
+std::uint64_t secretChosen()
+{
+    return Secret.load(std::memory_order_relaxed);
 }
 
 std::uint64_t placeOf(std::uint32_t offset, std::uint32_t check)
 {
     return offset | std::uint64_t(check) << CheckShift;
 }
+
+// Turns every bit of the check of a place.
+const std::uint64_t TurnedCheck = std::uint64_t(UINT32_MAX) << CheckShift;
 
 SBlockHeader* headerOf(void* block)
 {
@@ -414,13 +436,36 @@ bool headerIsMapped(void* block)
     return reinterpret_cast<std::uintptr_t>(block) % PageBytes != 0 || pageIsMapped(headerOf(block));
 }
 
+TARN_PAST_THE_SANITIZER SBlockHeader headerAt(void* block)
+{
+    return *headerOf(block);
+}
+
 // Whether operator new gave the block and it is not freed yet; its header if so.
-TARN_PAST_THE_SANITIZER bool readGivenHeader(void* block, SBlockHeader& header)
+bool readGivenHeader(void* block, SBlockHeader& header)
 {
     if (reinterpret_cast<std::uintptr_t>(block) % HeaderBytes != 0 || !headerIsMapped(block))
         return false;
-    header = *headerOf(block);
+    header = headerAt(block);
     return checkWordOf(header) == checkOf(block, header.Fields, offsetOf(header));
+}
+
+// The block, at offset in the total bytes from start that the system allocator gave for a request
+// of bytes, gets its header, and its account counts it.
+inline __attribute__((always_inline)) void given(SThreadAccounts& thread, std::uint64_t key, char* start,
+                                                 std::uint32_t offset, std::size_t bytes, std::size_t total,
+                                                 std::uint32_t account, bool library)
+{
+    char* block = start + offset;
+    const std::uint64_t fields = fieldsOf(total, account, library);
+    writeHeader(block, {fields, placeOf(offset, checkWith(key, block, fields, offset))});
+    fence(start, block, bytes, total);
+    if (account == NoAllocationAccount)
+        return;
+    // Only a free takes the thread's count down past FoldBytes.
+    thread.Unfolded += static_cast<std::int64_t>(total);
+    if (thread.Unfolded > thread.LookAt)
+        lookAgain(thread, static_cast<std::int64_t>(total));
 }
 
 // The block follows its header, aligned: the system allocator's alignment serves the default
@@ -441,13 +486,9 @@ inline __attribute__((always_inline)) SGivenBlock place(std::size_t bytes, std::
     // Alignments are powers of two.
     const std::uintptr_t afterHeader = reinterpret_cast<std::uintptr_t>(start) + HeaderBytes;
     char* block = start + HeaderBytes + ((0 - afterHeader) & (placementOf(bytes, alignment) - 1));
-    const std::uint64_t fields = fieldsOf(total, account, library);
     const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
-    writeHeader(block, {fields, placeOf(offset, checkOf(block, fields, offset))});
     // A capped library's block ends in the cap's tag, at the end of all that is usable.
-    fence(start, block, library ? total - offset : bytes, total);
-    if (account != NoAllocationAccount)
-        addUnfolded(thread, static_cast<std::int64_t>(total));
+    given(thread, secret(), start, offset, library ? total - offset : bytes, total, account, library);
     return {block, total, total - offset};
 }
 
@@ -460,7 +501,8 @@ void* allocate(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form) noex
 
 // A freed block's check is turned, so that a second delete of it is caught. The alignment and
 // the size are the ones that the delete names.
-void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t named = UnsizedDelete) noexcept
+__attribute__((noinline)) void releaseSlowly(void* block, std::size_t alignment, E_BLOCK_FORM form,
+                                             std::size_t named) noexcept
 {
     if (!block)
         return;
@@ -471,7 +513,7 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t 
         releaseForeign(block, alignment, form);
         return;
     }
-    writePlace(block, placeOf(offsetOf(header), ~checkWordOf(header)));
+    writePlace(block, header.Place ^ TurnedCheck);
     const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
     if (isLibrarys(header))
         forgetLibraryBlock(block, bytesOf(header) - offsetOf(header));
@@ -480,6 +522,30 @@ void release(void* block, std::size_t alignment, E_BLOCK_FORM form, std::size_t 
     else if (accountOf(header) != NoAllocationAccount)
         Accounts[accountOf(header)].Bytes.fetch_sub(bytes, std::memory_order_relaxed);
     systemFree(static_cast<char*>(block) - offsetOf(header), alignment, form, named);
+}
+
+// The most common free on the shortest path: a block just past its header, not at the start of a
+// page, counted for the thread's owner (or for no one) while the thread's count stays within
+// FoldBytes. Its start is known before its header is read. Anything else takes releaseSlowly.
+inline __attribute__((always_inline)) void release(void* block, std::size_t alignment, E_BLOCK_FORM form,
+                                                   std::size_t named = UnsizedDelete) noexcept
+{
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(block);
+    if (address % HeaderBytes == 0 && address % PageBytes != 0) {
+        SThreadAccounts& thread = ThisThread;
+        const SBlockHeader header = headerAt(block);
+        const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
+        const std::int64_t unfolded = thread.Unfolded - (accountOf(header) != NoAllocationAccount ? bytes : 0);
+        if (offsetOf(header) == HeaderBytes &&
+            checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
+            !isLibrarys(header) && accountOf(header) == thread.Owner && unfolded >= -FoldBytes) {
+            writePlace(block, header.Place ^ TurnedCheck);
+            thread.Unfolded = unfolded;
+            systemFree(headerOf(block), alignment, form, named);
+            return;
+        }
+    }
+    releaseSlowly(block, alignment, form, named);
 }
 
 // As the standard's operator new: the new handler is called until it gives up; a block refused
@@ -504,6 +570,27 @@ void* allocateOrNull(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+// The most common request, on the shortest path: a block of the default alignment, below the
+// large ones, while no observer is set and the thread refuses nothing or its account has room
+// (which a refusing thread's own account mostly has). Anything else, and a request that the
+// system allocator fails, takes the full path (allocateOrThrow or allocateOrNull).
+using FullAllocation = void*(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form);
+
+template <FullAllocation* Full>
+inline __attribute__((always_inline)) void* allocateDefault(std::size_t bytes, E_BLOCK_FORM form)
+{
+    SThreadAccounts& thread = ThisThread;
+    const std::size_t total = bytes + HeaderBytes;
+    if (bytes >= LargeBlockBytes || Observer.load(std::memory_order_relaxed) || secretChosen() == 0 ||
+        (thread.Refusing != NoAllocationAccount && !fitsBound(thread, thread.Refusing, total)))
+        return Full(bytes, HeaderBytes, form);
+    char* start = static_cast<char*>(systemAllocate(total, HeaderBytes, form));
+    if (!start)
+        return Full(total - HeaderBytes, HeaderBytes, form);
+    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, thread.Owner, false);
+    return start + HeaderBytes;
 }
 
 std::size_t alignmentOf(std::align_val_t alignment)
@@ -618,12 +705,12 @@ bool usableBlockBytes(void* block, std::size_t& bytes, bool& library)
 
 void* operator new(std::size_t bytes)
 {
-    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes, tarn::EBF_SINGLE);
+    return tarn::allocateDefault<tarn::allocateOrThrow>(bytes, tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes)
 {
-    return tarn::allocateOrThrow(bytes, tarn::HeaderBytes, tarn::EBF_ARRAY);
+    return tarn::allocateDefault<tarn::allocateOrThrow>(bytes, tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, std::align_val_t alignment)
@@ -638,12 +725,12 @@ void* operator new[](std::size_t bytes, std::align_val_t alignment)
 
 void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::HeaderBytes, tarn::EBF_SINGLE);
+    return tarn::allocateDefault<tarn::allocateOrNull>(bytes, tarn::EBF_SINGLE);
 }
 
 void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept
 {
-    return tarn::allocateOrNull(bytes, tarn::HeaderBytes, tarn::EBF_ARRAY);
+    return tarn::allocateDefault<tarn::allocateOrNull>(bytes, tarn::EBF_ARRAY);
 }
 
 void* operator new(std::size_t bytes, std::align_val_t alignment, const std::nothrow_t&) noexcept

@@ -84,7 +84,7 @@ TEST(DocumentMemory, AnOwnedBlockCountsUntilItIsFreedAnywhere)
 // A thread counts its blocks for its owner on its own and adds that to the account now and then:
 // thousands of blocks allocated for a document leave its account exact once they are freed, on
 // the allocating thread, on another allocating for the same document or on another allocating
-// for no one; and the allocating thread sees the account exact all along.
+// for no one; and the allocating thread sees the account exact all along, another nearly.
 TEST(DocumentMemory, ThousandsOfBlocksFreedOnAnyThreadLeaveTheAccountExact)
 {
     const int count = 3000;
@@ -100,6 +100,11 @@ TEST(DocumentMemory, ThousandsOfBlocksFreedOnAnyThreadLeaveTheAccountExact)
              std::thread([&] {
                  const core::CAllocationOwner owner(account);
                  deleteAll(blocks);
+                 // Its count, down far past 64 KiB, was added to the account: a third thread sees
+                 // the account within what this one and the allocating one did not add yet.
+                 std::int64_t seen = 0;
+                 std::thread([&] { seen = allocationAccountBytes(account); }).join();
+                 EXPECT_LT(std::llabs(seen), 2 * 64 * 1024);
              }).join();
          }},
         {"on a thread for no one",
@@ -160,6 +165,93 @@ TEST(DocumentMemory, OwnersNestAndStretchesForNoOneCountForNobody)
     EXPECT_LT(outerWithFourth, 600u);
     EXPECT_EQ(outer.accountBytes(), 0);
     EXPECT_EQ(inner.accountBytes(), 0);
+}
+
+namespace {
+
+// A form of operator new, null where it throws std::bad_alloc.
+struct SRefusableForm
+{
+    const char* Name;
+    void* (*Allocate)(std::size_t);
+    void (*Release)(void*);
+};
+
+template <void* (*New)(std::size_t)>
+void* nullIfThrown(std::size_t bytes)
+{
+    try {
+        return New(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* newBlock(std::size_t bytes)
+{
+    return ::operator new(bytes);
+}
+
+void* newArray(std::size_t bytes)
+{
+    return ::operator new[](bytes);
+}
+
+void deleteBlock(void* block)
+{
+    ::operator delete(block);
+}
+
+void deleteArray(void* block)
+{
+    ::operator delete[](block);
+}
+
+const SRefusableForm RefusableForms[] = {
+    {"new", nullIfThrown<newBlock>, deleteBlock},
+    {"new[]", nullIfThrown<newArray>, deleteArray},
+    {"nothrow new", [](std::size_t n) { return ::operator new(n, std::nothrow); }, deleteBlock},
+    {"nothrow new[]", [](std::size_t n) { return ::operator new[](n, std::nothrow); }, deleteArray},
+};
+
+} // namespace
+
+// While the account refuses, each form gives a block whose bytes taken reach the bound exactly
+// and refuses one byte more, and any block once the account stands at its bound; nothing refused
+// counts. What a block takes beside its bytes is read from the account at a first block.
+TEST(DocumentMemory, ARefusingAccountGivesBlocksUpToItsBoundToTheByte)
+{
+    const std::int64_t bound = 4096;
+    const std::size_t first = 100;
+    for (const SRefusableForm& form : RefusableForms) {
+        SCOPED_TRACE(form.Name);
+        CDocumentMemory memory(bound);
+        void* blocks[4] = {};
+        std::int64_t atBound = 0;
+        bool refused = false;
+        {
+            const core::CAllocationOwner owner(memory.account());
+            const CBoundRefusal refusing(memory.account());
+            blocks[0] = form.Allocate(first);
+            const std::int64_t beside = memory.accountBytes() - static_cast<std::int64_t>(first);
+            const std::size_t fitting = static_cast<std::size_t>(bound - memory.accountBytes() - beside);
+            blocks[1] = form.Allocate(fitting + 1);
+            blocks[2] = form.Allocate(fitting);
+            atBound = memory.accountBytes();
+            blocks[3] = form.Allocate(1);
+            refused = refusing.refusedAny();
+        }
+        EXPECT_NE(blocks[0], nullptr);
+        EXPECT_EQ(blocks[1], nullptr) << "one byte past the bound";
+        EXPECT_NE(blocks[2], nullptr) << "up to the bound";
+        EXPECT_EQ(atBound, bound);
+        EXPECT_EQ(blocks[3], nullptr) << "at the bound";
+        EXPECT_TRUE(refused);
+        for (void* block : blocks)
+            if (block)
+                form.Release(block);
+        EXPECT_EQ(memory.accountBytes(), 0);
+    }
 }
 
 // The bound: room is what is left below it, and the account passed it since a time only when
