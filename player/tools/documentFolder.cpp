@@ -137,6 +137,7 @@ public:
     {
         CQueltDocument* loaded = new CQueltDocument(Device, nullptr);
         loaded->setCreationTable(&Work.getCreationTable());
+        loaded->setKeepsUnloadedPictures(true);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
         file->drop();

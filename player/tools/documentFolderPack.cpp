@@ -436,6 +436,7 @@ private:
         io::IReadFile* file = createBytesFile(bytes);
         CQueltDeserializer* exact = new CQueltDeserializer(file, Device, nullptr);
         exact->setCreationTable(&Work.getCreationTable());
+        exact->setKeepsUnloadedPictures(true);
         file->drop();
         return exact;
     }
@@ -609,12 +610,15 @@ private:
         return true;
     }
 
-    // A texture a value names becomes known from the folder's file of that path.
+    // A texture a value names becomes known from the folder's file of that path; one the document
+    // does not hold is an empty texture of the name, as the reader keeps it.
     bool knowTexture(const core::stringw& name)
     {
         const std::string narrow = toUtf8(name.c_str());
         if (narrow.empty() || Driver->findTexture(narrow.c_str()))
             return true;
+        if (NotHeld.count(narrow))
+            return CQueltDeserializer::addUnloadedPicture(Driver, narrow.c_str()) != nullptr;
         return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 

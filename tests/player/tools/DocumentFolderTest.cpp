@@ -274,9 +274,6 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"mesh.qelt", "it has no publish settings, which a folder always gives"},
     {"screenNodes.qelt", "it has no publish settings, which a folder always gives"},
     {"triggers.qelt", "it has no publish settings, which a folder always gives"},
-    // Its behaviour names pictures it does not embed; the reader keeps no name of a picture it
-    // cannot load, so the names have no place in the folder.
-    {"motionBehaviours.qelt", "its folder packs into other bytes"},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -482,7 +479,7 @@ FolderFiles handWrittenFolder()
 <document title="Mine" startScene="0" script="main.js">
   <scene path="scenes/hall.xml"/>
   <scene path="scenes/yard.xml"/>
-  <file name="#grey.ppm" kind="texture" path="files/grey.ppm"/>
+  <file name="#grey.ppm" kind="texture" path="files/grey.ppm"/><file name="gone.png" kind="texture"/>
 </document>
 )");
     folder["main.js"] = bytesOf("print('hello');\n");
@@ -501,7 +498,8 @@ FolderFiles handWrittenFolder()
   </node>
   <node type="mesh" mesh="house.obj">
     <attributes><string name="Name" value="house"/></attributes>
-    <materials><attributes><texture name="Texture1" value="#grey.ppm"/></attributes></materials>
+    <materials><attributes><texture name="Texture1" value="#grey.ppm"/>
+      <texture name="Texture2" value="gone.png"/></attributes></materials>
     <behaviour type="onClick">
       <actions name="Action">
         <action type="setOrChangeAVariable"><attributes><string name="VariableName" value="visits"/></attributes></action>
@@ -533,11 +531,16 @@ TEST(DocumentFolderTest, AHandWrittenFolderPacksIntoADocumentThePlayerReads)
     EXPECT_EQ(1u, house->getMesh()->getMeshBufferCount());
     EXPECT_EQ(6u, house->getMesh()->getMeshBuffer(0)->getIndexCount());
     EXPECT_STREQ("#grey.ppm", house->getMaterial(0).getTexture(0)->getName().c_str());
+    // The picture the document names and does not hold stays missing for the player.
+    EXPECT_EQ(nullptr, house->getMaterial(0).getTexture(1));
     EXPECT_EQ(1u, loaded.Document->getScene(1)->getSceneManager()->getRootSceneNode()->getChildren().size());
-    // Unpacked, the folder lists the embedded texture and the mesh node names its file.
+    // Unpacked, the folder lists the embedded texture, and the one not held by its name alone,
+    // and the mesh node names its file.
     FolderFiles unpacked;
     ASSERT_TRUE(unpackDocument(packed, unpacked, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(unpacked["document.xml"]).find("<file name=\"gone.png\" kind=\"texture\" />"));
     const std::string hall = textOf(unpacked["scenes/Hall.xml"]);
+    EXPECT_NE(std::string::npos, hall.find("<texture name=\"Texture2\" value=\"gone.png\" />"));
     EXPECT_NE(std::string::npos, hall.find("mesh=\"house.obj\""));
     EXPECT_NE(std::string::npos, hall.find("value=\"Save Variable\""));
     EXPECT_NE(std::string::npos, hall.find("type=\"switchToScene\""));
@@ -563,7 +566,7 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         {"unknown node type", replace("scenes/yard.xml", "\"light\"", "\"lihgt\""),
          "scenes/yard.xml:1:25: unknown node type \"lihgt\"; nearest: light"},
         {"unknown behaviour", replace("scenes/hall.xml", "\"onClick\"", "\"onClik\""),
-         "scenes/hall.xml:15:5: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
+         "scenes/hall.xml:16:5: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
         {"unknown action", replace("scenes/hall.xml", "\"switchToScene\"", "\"switchScene\""),
          "unknown action \"switchScene\"; nearest: switchToScene"},
         {"unknown attribute", replace("scenes/hall.xml", "name=\"Scene\"", "name=\"Scne\""),
@@ -586,7 +589,7 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          [](FolderFiles& folder) { folder["scenes/yard.xml"] = bytesOf("<scene name=\"Yard\"/>"); },
          "the first element is <scene>, not <tarn_scene>"},
         {"end tag of another element", replace("scenes/hall.xml", "</materials>", "</material>"),
-         "scenes/hall.xml:14:85: </material> closes <materials>"},
+         "scenes/hall.xml:15:63: </material> closes <materials>"},
         {"element left open", replace("scenes/yard.xml", "</tarn_scene>", ""),
          "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
         {"unknown scene kind", replace("scenes/yard.xml", "name=\"Yard\"", "name=\"Yard\" kind=\"panorma\""),
@@ -785,7 +788,7 @@ TEST(DocumentFolderTest, FoldersAreWrittenWholeOrNotAtAllAndReadOnlyInside)
 
 #ifndef _WIN32
 // A document that names a picture at a FIFO that no writer opens is read without waiting for one:
-// unpack and check refuse the picture at once, as the player does.
+// unpack and check refuse the picture at once, as the player does, and unpack keeps its name.
 TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
 {
     const CDiskFolder disk;
@@ -804,10 +807,12 @@ TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
     const std::vector<u8> document = writtenBytes({"fifo", {scene}, 0, &files});
     scene->drop();
     manager->drop();
+    EXPECT_TRUE(playertest::comesBackFromItsFolder(document));
     FolderFiles folder;
     std::string error;
-    EXPECT_FALSE(unpackDocument(document, folder, error));
-    EXPECT_NE(std::string::npos, error.find("its folder packs into other bytes")) << error;
+    ASSERT_TRUE(unpackDocument(document, folder, error)) << error;
+    EXPECT_NE(std::string::npos,
+              textOf(folder["document.xml"]).find("<file name=\"" + fifo + "\" kind=\"texture\" />"));
     std::string description;
     EXPECT_TRUE(describeDocument(document, description, error)) << error;
 }
