@@ -53,7 +53,8 @@ void writeScript(CQueltSerializer& writer, const std::string& script)
 void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.openChunk(EDC_DOCUMENT);
-    writePublishSettings(writer, content);
+    if (content.WithPublishSettings)
+        writePublishSettings(writer, content);
     for (CQueltScene* scene : content.Scenes) {
         writer.openChunk(EDC_SCENE);
         writer.writeS32(scene->getSceneKind());

@@ -44,6 +44,8 @@ struct SDocumentContent
     // chunks the frame rate flag's chunk is written when ShowFrameRate asks for it.
     tarn::s32 PublishFormat = 1;
     std::vector<tarn::u8> PublishChunks = {};
+    // False writes no publish settings at all (no title, no frame rate flag, no chunks).
+    bool WithPublishSettings = true;
     // Files embedded first, in this order and with these flags, whether the scenes refer to them
     // or not; the files the scenes refer to that this lacks follow.
     std::vector<std::pair<std::string, tarn::s32>> ListedFiles = {};

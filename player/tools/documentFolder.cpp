@@ -182,12 +182,17 @@ private:
         const bool hasScript = loaded.getScript().size() > 0;
         if (hasScript)
             Claimed.insert(SCRIPT_FILE);
-        writer->writeElement(DOCUMENT_ELEMENT, false, TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()).c_str(),
-                             FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false", START_SCENE_ATTRIBUTE,
+        s32 format = 1;
+        std::vector<u8> chunks;
+        const bool hasPublish = readPublishSettings(document, format, chunks);
+        writer->writeElement(DOCUMENT_ELEMENT, false, hasPublish ? TITLE_ATTRIBUTE : nullptr,
+                             fromUtf8(settings.Title.c_str()).c_str(), hasPublish ? FRAME_RATE_ATTRIBUTE : nullptr,
+                             frameRate ? L"true" : L"false", hasPublish ? nullptr : PUBLISH_ATTRIBUTE,
+                             NO_PUBLISH_SETTINGS, START_SCENE_ATTRIBUTE,
                              core::stringw(loaded.getStartSceneIndex()).c_str(), SCRIPT_ATTRIBUTE,
                              hasScript ? wide(SCRIPT_FILE).c_str() : nullptr);
         writer->writeLineBreak();
-        if (!writePublishSettings(writer, document, frameRate, error))
+        if (hasPublish && !writePublishSettings(writer, format, chunks, frameRate, error))
             return false;
         for (s32 i = 0; i < loaded.getSceneCount(); ++i) {
             CQueltScene* scene = loaded.getScene(i);
@@ -230,17 +235,11 @@ private:
 
     // The publish settings beyond the title and the frame rate flag as <publish>, unless they are
     // what the writer writes of those two alone.
-    static bool writePublishSettings(io::IXMLWriter* writer, const std::vector<u8>& document, bool frameRate,
-                                     std::string& error)
+    static bool writePublishSettings(io::IXMLWriter* writer, s32 format, const std::vector<u8>& chunks,
+                                     bool frameRate, std::string& error)
     {
-        s32 format = 1;
-        std::vector<u8> chunks;
         std::vector<u8> written;
         std::vector<SPublishElement> elements;
-        if (!readPublishSettings(document, format, chunks)) {
-            error = "it has no publish settings, which a folder always gives";
-            return false;
-        }
         setFrameRateFlag(elements, frameRate);
         if (format == 1 && publishChunksOf(elements, written, error) && chunks == written)
             return true;

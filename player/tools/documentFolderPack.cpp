@@ -116,6 +116,7 @@ public:
         content.ShowFrameRate = ShowFrameRate;
         content.PublishFormat = PublishFormat;
         content.PublishChunks = PublishChunks;
+        content.WithPublishSettings = !NoPublish;
         content.ListedFiles = Listed;
         CByteWriteFile* file = new CByteWriteFile();
         writeDocumentFile(file, content);
@@ -266,6 +267,8 @@ private:
     {
         Title = attributeText(reader, TITLE_ATTRIBUTE);
         ShowFrameRate = attributeText(reader, FRAME_RATE_ATTRIBUTE) == "true";
+        if (!readNoPublish(reader))
+            return false;
         StartScene = reader->getAttributeValueAsInt(START_SCENE_ATTRIBUTE);
         ScriptPath = attributeText(reader, SCRIPT_ATTRIBUTE);
         std::map<std::string, std::string> namesByPath;
@@ -295,6 +298,8 @@ private:
             } else if (isElement(reader, PUBLISH_ELEMENT)) {
                 if (HasPublish)
                     return fail("<publish> is given twice");
+                if (NoPublish)
+                    return fail("<publish> is given for a document without publish settings");
                 if (!readPublish(reader))
                     return false;
             } else {
@@ -302,6 +307,19 @@ private:
             }
         }
         return embedPublishTextures();
+    }
+
+    // Whether the document has no publish settings: then it has no title and no frame rate.
+    bool readNoPublish(XMLReader* reader)
+    {
+        const std::string publish = attributeText(reader, PUBLISH_ATTRIBUTE);
+        NoPublish = reader->getAttributeValue(PUBLISH_ATTRIBUTE) != nullptr;
+        if (NoPublish && publish != toUtf8(NO_PUBLISH_SETTINGS))
+            return fail("unknown publish value \"" + publish + "\"; a document without publish settings has \""
+                        + toUtf8(PUBLISH_ATTRIBUTE) + "=\"" + toUtf8(NO_PUBLISH_SETTINGS) + "\"\"");
+        if (NoPublish && (!Title.empty() || ShowFrameRate))
+            return fail("a document without publish settings has no title and no frame rate");
+        return true;
     }
 
     // The flags of the kind's name, or of its decimal number.
@@ -958,6 +976,7 @@ private:
     std::string Title;
     bool ShowFrameRate = false;
     bool HasPublish = false;
+    bool NoPublish = false;
     s32 PublishFormat = 1;
     std::vector<u8> PublishChunks;
     std::vector<std::string> PublishTextures;

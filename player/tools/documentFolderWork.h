@@ -55,6 +55,9 @@ extern const wchar_t* const SCRIPT_ATTRIBUTE;
 extern const wchar_t* const MESH_ATTRIBUTE;
 extern const wchar_t* const SCENE_EXACT_ATTRIBUTE;
 extern const wchar_t* const PUBLISH_ELEMENT;
+// The document's attribute that tells a document without publish settings, by its one value.
+extern const wchar_t* const PUBLISH_ATTRIBUTE;
+extern const wchar_t* const NO_PUBLISH_SETTINGS;
 extern const wchar_t* const FORMAT_ATTRIBUTE;
 extern const wchar_t* const PANORAMA_ELEMENT;
 // The kind of a scene beside its name: a panorama, else a 3D scene.

@@ -89,6 +89,23 @@ std::vector<u8> demoBytes(const SDemoDocumentOptions& options = SDemoDocumentOpt
 
 const char PICTURE[] = "P3\n1 1\n255\n10 20 30\n";
 
+// A document of one empty scene and a script, without publish settings.
+std::vector<u8> withoutPublishSettingsBytes()
+{
+    folder::CWorkDevice work;
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQuelt3DScene* scene = new CQuelt3DScene(manager);
+    manager->drop();
+    scene->setName("bare");
+    const EmbeddedFileBytes files;
+    SDocumentContent content{"", {scene}, 0, &files};
+    content.Script = "print(1);";
+    content.WithPublishSettings = false;
+    const std::vector<u8> bytes = writtenBytes(content);
+    scene->drop();
+    return bytes;
+}
+
 // A document whose one scene holds a node of every authored type below a dummy node, every
 // behaviour on the dummy (the texture animation with two embedded pictures), and an action of
 // every type in the list of its click behaviour; the script stores a variable.
@@ -270,10 +287,10 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // Built byte by byte without the publish settings the writer always writes.
-    {"mesh.qelt", "it has no publish settings, which a folder always gives"},
-    {"screenNodes.qelt", "it has no publish settings, which a folder always gives"},
-    {"triggers.qelt", "it has no publish settings, which a folder always gives"},
+    // Built byte by byte without the start scene, the embedded files and the closing value.
+    {"mesh.qelt", "its chunks come in another order than the writer's"},
+    {"screenNodes.qelt", "its chunks come in another order than the writer's"},
+    {"triggers.qelt", "its chunks come in another order than the writer's"},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -301,8 +318,8 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"counter", fileBytes([](const std::string& path) { CStillDocumentWriter().writeCounter(path); }), nullptr},
         {"scripted",
          fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
-        {"one scene, byte by byte", doctest::oneSceneDocument(),
-         "it has no publish settings, which a folder always gives"},
+        {"without publish settings", withoutPublishSettingsBytes(), nullptr},
+        {"one scene, byte by byte", doctest::oneSceneDocument(), "its chunks come in another order than the writer's"},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
         {"start scene behind the script", startSceneBehindScript(everyTypeBytes()),
          "its chunks come in another order than the writer's: 1 (20 2 28 1004) 12 (13 13) 23 (0), where the writer "
@@ -594,6 +611,17 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
         {"unknown scene kind", replace("scenes/yard.xml", "name=\"Yard\"", "name=\"Yard\" kind=\"panorma\""),
          "scenes/yard.xml:1:1: unknown scene kind \"panorma\""},
+        {"unknown publish value", replace("document.xml", "title=\"Mine\"", "publish=\"nothing\""),
+         "document.xml:2:1: unknown publish value \"nothing\"; a document without publish settings has "
+         "\"publish=\"none\"\""},
+        {"title without publish settings", replace("document.xml", "title=", "publish=\"none\" title="),
+         "document.xml:2:1: a document without publish settings has no title and no frame rate"},
+        {"publish element without publish settings",
+         [&](FolderFiles& folder) {
+             replace("document.xml", "title=\"Mine\"", "publish=\"none\"")(folder);
+             replace("document.xml", "</document>", "<publish/></document>")(folder);
+         },
+         "document.xml:6:1: <publish> is given for a document without publish settings"},
         {"unknown file kind", replace("document.xml", "kind=\"texture\"", "kind=\"textur\""),
          "document.xml:5:3: unknown file kind \"textur\"; nearest: texture"},
         {"unknown publish setting", replace("document.xml", "</document>", "<publish><loadng/></publish></document>"),
