@@ -23,8 +23,10 @@
 #include "player/document/SQueltCreationTable.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/tools/CByteWriteFile.h"
+#include "player/tools/documentFile.h"
 #include "player/tools/documentFolderWork.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -185,12 +187,25 @@ private:
         s32 format = 1;
         std::vector<u8> chunks;
         const bool hasPublish = readPublishSettings(document, format, chunks);
-        writer->writeElement(DOCUMENT_ELEMENT, false, hasPublish ? TITLE_ATTRIBUTE : nullptr,
-                             fromUtf8(settings.Title.c_str()).c_str(), hasPublish ? FRAME_RATE_ATTRIBUTE : nullptr,
-                             frameRate ? L"true" : L"false", hasPublish ? nullptr : PUBLISH_ATTRIBUTE,
-                             NO_PUBLISH_SETTINGS, START_SCENE_ATTRIBUTE,
-                             core::stringw(loaded.getStartSceneIndex()).c_str(), SCRIPT_ATTRIBUTE,
-                             hasScript ? wide(SCRIPT_FILE).c_str() : nullptr);
+        core::array<core::stringw> names;
+        core::array<core::stringw> values;
+        const auto attribute = [&](const wchar_t* name, const core::stringw& value) {
+            names.push_back(name);
+            values.push_back(value);
+        };
+        if (hasPublish) {
+            attribute(TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()));
+            attribute(FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false");
+        } else {
+            attribute(PUBLISH_ATTRIBUTE, NO_PUBLISH_SETTINGS);
+        }
+        attribute(START_SCENE_ATTRIBUTE, core::stringw(loaded.getStartSceneIndex()));
+        if (hasScript)
+            attribute(SCRIPT_ATTRIBUTE, wide(SCRIPT_FILE));
+        const std::string order = storedOrderUnlikeTheWriters(document, loaded, hasPublish);
+        if (!order.empty())
+            attribute(CHUNKS_ATTRIBUTE, wide(order));
+        writer->writeElement(DOCUMENT_ELEMENT, false, names, values);
         writer->writeLineBreak();
         if (hasPublish && !writePublishSettings(writer, format, chunks, frameRate, error))
             return false;
@@ -220,6 +235,21 @@ private:
         if (hasScript)
             Folder[SCRIPT_FILE].assign(loaded.getScript().c_str(), loaded.getScript().c_str() + loaded.getScript().size());
         return true;
+    }
+
+    // The document's stored chunk order when pack writes it and the writer would write another;
+    // else empty.
+    static std::string storedOrderUnlikeTheWriters(const std::vector<u8>& document, CQueltDocument& loaded,
+                                                   bool hasPublish)
+    {
+        SChunkOrder stored;
+        if (!storedChunkOrder(document, stored)
+            || std::count(stored.InDocument.begin(), stored.InDocument.end(), EDC_SCENE) != loaded.getSceneCount())
+            return std::string();
+        const SChunkOrder writers{writersTopChunks(), writersDocumentChunks(hasPublish, loaded.getSceneCount(),
+                                                                            loaded.getScript().size() > 0)};
+        const std::string text = chunkOrderText(stored);
+        return text == chunkOrderText(writers) ? std::string() : text;
     }
 
     // A file of the list: embedded from path, or without it one that the scenes name and the

@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 
@@ -275,6 +276,18 @@ std::vector<u8> startSceneBehindScript(std::vector<u8> bytes)
     return bytes;
 }
 
+// The document with every "from" in its bytes replaced by "to" of the same length.
+std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, const std::string& to)
+{
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end();)
+        at = std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+// The refusal of a document built byte by byte whose scene chunk holds less than the writer
+// writes of a scene: the document chunk's size differs at once.
+const char* const SHORT_SCENE = "its folder packs into other bytes from byte 14 on";
+
 // What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
 const std::map<std::string, const char*> SEED_REFUSALS = {
     // Seeds of the reader's parts, not documents.
@@ -287,10 +300,10 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // Built byte by byte without the start scene, the embedded files and the closing value.
-    {"mesh.qelt", "its chunks come in another order than the writer's"},
-    {"screenNodes.qelt", "its chunks come in another order than the writer's"},
-    {"triggers.qelt", "its chunks come in another order than the writer's"},
+    // Built byte by byte with a mesh chunk in the document chunk, which the reader passes over.
+    {"mesh.qelt", "its chunks come in another order than the writer's: 1 (14) 23 (0)"},
+    {"screenNodes.qelt", SHORT_SCENE},
+    {"triggers.qelt", SHORT_SCENE},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -319,11 +332,12 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"scripted",
          fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
         {"without publish settings", withoutPublishSettingsBytes(), nullptr},
-        {"one scene, byte by byte", doctest::oneSceneDocument(), "its chunks come in another order than the writer's"},
+        {"one scene, byte by byte", doctest::oneSceneDocument(), SHORT_SCENE},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
-        {"start scene behind the script", startSceneBehindScript(everyTypeBytes()),
-         "its chunks come in another order than the writer's: 1 (20 2 28 1004) 12 (13 13) 23 (0), where the writer "
-         "writes 1 (20 2 1004 28) 12 (13 13) 23 (0)"},
+        {"start scene behind the script", startSceneBehindScript(everyTypeBytes()), nullptr},
+        // The engine keeps picture names in small letters.
+        {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"),
+         "its folder packs into other bytes"},
     };
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
                                                                  / "document")) {
@@ -360,6 +374,32 @@ std::string panoramaValue(CQueltScene* scene, const char* name)
     const std::string value = values->getAttributeAsString(name).c_str();
     values->drop();
     return value;
+}
+
+// The folder of a document whose chunks come in another order than the writer's gives that
+// order, and of one without publish settings says so; without those the writer's order holds.
+TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocumentXml)
+{
+    const struct
+    {
+        std::vector<u8> Document;
+        const char* Shown;
+        const char* NotShown;
+    } cases[] = {
+        {startSceneBehindScript(everyTypeBytes()), "chunks=\"1 (20 2 28 1004) 12 23\"", "publish="},
+        {withoutPublishSettingsBytes(), "<document publish=\"none\" startScene=\"0\" script=\"script.js\">",
+         "chunks="},
+        {everyTypeBytes(), "<document title=", "chunks="},
+    };
+    for (const auto& document : cases) {
+        SCOPED_TRACE(document.Shown);
+        FolderFiles folder;
+        std::string error;
+        ASSERT_TRUE(unpackDocument(document.Document, folder, error)) << error;
+        const std::string text = textOf(folder["document.xml"]);
+        EXPECT_NE(std::string::npos, text.find(document.Shown)) << text;
+        EXPECT_EQ(std::string::npos, text.find(document.NotShown)) << text;
+    }
 }
 
 TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
@@ -579,6 +619,15 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
             folder[path] = bytesOf(text.replace(at, std::strlen(from), to));
         };
     };
+    std::list<std::string> orders;
+    const auto chunks = [&](const char* order) {
+        orders.push_back(std::string("startScene=\"0\" chunks=\"") + order + "\"");
+        return replace("document.xml", "startScene=\"0\"", orders.back().c_str());
+    };
+    std::string manyScenes = "1 (";
+    for (int i = 0; i < 264; ++i)
+        manyScenes += "2 ";
+    manyScenes += ")";
     const SCase cases[] = {
         {"unknown node type", replace("scenes/yard.xml", "\"light\"", "\"lihgt\""),
          "scenes/yard.xml:1:25: unknown node type \"lihgt\"; nearest: light"},
@@ -611,6 +660,21 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
         {"unknown scene kind", replace("scenes/yard.xml", "name=\"Yard\"", "name=\"Yard\" kind=\"panorma\""),
          "scenes/yard.xml:1:1: unknown scene kind \"panorma\""},
+        {"chunk order with a scene too few", chunks("1 (20 2 1004 28) 12 23"),
+         "document.xml:2:1: the chunk order \"1 (20 2 1004 28) 12 23\": it has 1 scene chunks (2) for 2 scenes"},
+        {"chunk order without publish settings", chunks("1 (2 2 1004 28) 12 23"),
+         "it lacks the publish settings (20); a document without them has publish=\"none\""},
+        {"chunk order without start scene", chunks("1 (20 2 2 28) 12 23"),
+         "it lacks the start scene (1004), which only startScene=\"-1\" may"},
+        {"chunk order without script", chunks("1 (20 2 2 1004) 12 23"), "it lacks the script (28)"},
+        {"chunk order without embedded files", chunks("1 (20 2 2 1004 28) 23"), "it lacks the embedded files (12)"},
+        {"chunk order, document not first", chunks("12 1 (20 2 2 1004 28) 23"), "the document's chunk 1 comes first"},
+        {"chunk order, a chunk twice", chunks("1 (20 2 2 1004 28 28) 12 23"), "the document's chunk 28 comes twice"},
+        {"chunk order, unknown chunk", chunks("1 (20 2 2 1004 28) 12 99"), "the top-level chunk 99 is none of"},
+        {"chunk order, no parentheses", chunks("1 20 2 2 1004 28 12 23"), "the document's tags are not given in ( )"},
+        {"chunk order, not a tag", chunks("1 (20 2 2 1004 28) 12 x"), "'x' where a tag"},
+        {"chunk order, tag too big", chunks("1 (20 2 2 1004 65536)"), "a tag is above 65535"},
+        {"chunk order, too many tags", chunks(manyScenes.c_str()), "more than 264 tags"},
         {"unknown publish value", replace("document.xml", "title=\"Mine\"", "publish=\"nothing\""),
          "document.xml:2:1: unknown publish value \"nothing\"; a document without publish settings has "
          "\"publish=\"none\"\""},
