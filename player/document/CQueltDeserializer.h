@@ -99,7 +99,6 @@ public:
     void setCreationTable(const SQueltCreationTable* table) { CreationTable = table; }
     // Whether a picture that cannot be loaded is kept as an empty texture of the stored name, so
     // that writing the object again names it; false (the default) keeps no texture for it.
-    bool getKeepsUnloadedPictures() const { return KeepsUnloadedPictures; }
     void setKeepsUnloadedPictures(bool keep) { KeepsUnloadedPictures = keep; }
     // The empty texture that stands for a picture that cannot be loaded (not grabbed), or null.
     static tarn::video::ITexture* addUnloadedPicture(tarn::video::IVideoDriver* driver, const tarn::c8* name);
