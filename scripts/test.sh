@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: with AddressSanitizer and UndefinedBehaviorSanitizer
 # (build/sanitize) and optimised as released (build/release-tests). Both fail on a compiler
-# warning. The sanitizer build compiles in batches of files (a unity build), which is faster;
-# the Release build compiles each file on its own, the libraries and programs as they ship and
-# the test programs' own files unoptimised (the costliest to optimise, and what they test is
-# the libraries), and so shows that every file compiles alone.
+# warning. The sanitizer build compiles in batches of files (a unity build), which is faster,
+# its libraries and programs lightly optimised (-Og: half their size, and their tests run a
+# fifth faster). The Release build compiles each file on its own, the libraries and programs
+# as they ship, and so shows that every file compiles alone. Both compile the test programs'
+# own files unoptimised: the costliest to optimise, and what they test is the libraries.
 #
 #   scripts/test.sh [sanitize|release]
 #
@@ -33,7 +34,8 @@ test_build() {
     local kind=$1 build
     if [ "$kind" = sanitize ]; then
         build=build/sanitize
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARN_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g" \
+              -DCMAKE_C_FLAGS_DEBUG="-Og -g" -DTARN_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DTARN_UNOPTIMISED_TESTS=ON \
               -DTARN_WERROR=ON || return
     else
         build=build/release-tests
