@@ -39,6 +39,7 @@ class SSkinMeshBuffer;
 } // namespace scene
 namespace video {
 class ITexture;
+class IVideoDriver;
 } // namespace video
 } // namespace tarn
 
@@ -96,6 +97,11 @@ public:
     // How authored nodes and behaviours are made; null (the default) makes none.
     const SQueltCreationTable* getCreationTable() const { return CreationTable; }
     void setCreationTable(const SQueltCreationTable* table) { CreationTable = table; }
+    // Whether a picture that cannot be loaded is kept as an empty texture of the stored name, so
+    // that writing the object again names it; false (the default) keeps no texture for it.
+    void setKeepsUnloadedPictures(bool keep) { KeepsUnloadedPictures = keep; }
+    // The empty texture that stands for a picture that cannot be loaded (not grabbed), or null.
+    static tarn::video::ITexture* addUnloadedPicture(tarn::video::IVideoDriver* driver, const tarn::c8* name);
 
     // --- Primitive values ---
 
@@ -122,7 +128,7 @@ public:
     // A stored name resolved against the directory of the file being read; names of 2+
     // characters beginning with '#' and names with a drive letter are kept.
     tarn::core::stringc& readFileName(tarn::core::stringc& out);
-    // The named texture (not grabbed for the caller), or null.
+    // The named texture (not grabbed for the caller), or null (see setKeepsUnloadedPictures).
     tarn::video::ITexture* readTextureReference();
     // The mesh cache's mesh of the stored name (not grabbed), or null; nothing is loaded.
     tarn::scene::IAnimatedMesh* readMeshReference();
@@ -176,6 +182,7 @@ private:
     wavrel::ISoundEngine* SoundEngine;
     tarn::scene::ISceneChangeListener* SceneChangeListener;
     const SQueltCreationTable* CreationTable;
+    bool KeepsUnloadedPictures = false;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;
     tarn::core::stringc Damage;

@@ -82,9 +82,15 @@ video::ITexture* CQueltDeserializer::readTextureReference()
         return loaded;
     // Names such as "dir//tex.png" are tried again from the second '/' on.
     const s32 doubleSlash = name.find("//");
-    if (doubleSlash < 0)
-        return nullptr;
-    return driver->getTexture(name.subString(static_cast<u32>(doubleSlash) + 1, static_cast<s32>(name.size())));
+    video::ITexture* loaded = doubleSlash < 0
+        ? nullptr
+        : driver->getTexture(name.subString(static_cast<u32>(doubleSlash) + 1, static_cast<s32>(name.size())));
+    return loaded || !KeepsUnloadedPictures ? loaded : addUnloadedPicture(driver, name.c_str());
+}
+
+video::ITexture* CQueltDeserializer::addUnloadedPicture(video::IVideoDriver* driver, const c8* name)
+{
+    return driver->addTexture(core::dimension2d<s32>(1, 1), name, video::ECF_A8R8G8B8);
 }
 
 scene::IAnimatedMesh* CQueltDeserializer::readMeshReference()

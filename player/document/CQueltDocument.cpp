@@ -49,6 +49,7 @@ CQueltDeserializer* CQueltDocument::createReader(io::IReadFile* file)
 {
     CQueltDeserializer* reader = new CQueltDeserializer(file, Device, SoundEngine);
     reader->setCreationTable(CreationTable);
+    reader->setKeepsUnloadedPictures(KeepsUnloadedPictures);
     return reader;
 }
 

@@ -46,6 +46,9 @@ public:
 
     // How the readers create authored nodes and behaviours; null (the default) creates none.
     void setCreationTable(const SQueltCreationTable* table) { CreationTable = table; }
+    // Whether the readers keep a picture that cannot be loaded as an empty texture of its name
+    // (CQueltDeserializer::setKeepsUnloadedPictures); false (the default) keeps none.
+    void setKeepsUnloadedPictures(bool keep) { KeepsUnloadedPictures = keep; }
 
     // Reads the whole document; an E_LOAD_RESULT. A failed load keeps the scenes read so far.
     tarn::s32 load(tarn::io::IReadFile* file);
@@ -99,6 +102,7 @@ private:
     tarn::TarnwickDevice* Device;
     wavrel::ISoundEngine* SoundEngine;
     const SQueltCreationTable* CreationTable;
+    bool KeepsUnloadedPictures = false;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H

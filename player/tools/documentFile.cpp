@@ -42,8 +42,6 @@ void writePublishSettings(CQueltSerializer& writer, const SDocumentContent& cont
 
 void writeScript(CQueltSerializer& writer, const std::string& script)
 {
-    if (script.empty())
-        return;
     writer.openChunk(EDC_DOCUMENT_SCRIPT);
     writer.writeS32(0);
     writer.writeString(script.c_str());
@@ -53,17 +51,26 @@ void writeScript(CQueltSerializer& writer, const std::string& script)
 void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.openChunk(EDC_DOCUMENT);
-    writePublishSettings(writer, content);
-    for (CQueltScene* scene : content.Scenes) {
-        writer.openChunk(EDC_SCENE);
-        writer.writeS32(scene->getSceneKind());
-        scene->serialize(writer);
-        writer.closeChunk(EDC_SCENE);
+    const std::vector<u16> order = content.DocumentChunks.empty()
+        ? writersDocumentChunks(content.WithPublishSettings, content.Scenes.size(), !content.Script.empty())
+        : content.DocumentChunks;
+    std::size_t scene = 0;
+    for (const u16 tag : order) {
+        if (tag == EDC_PUBLISH_SETTINGS) {
+            writePublishSettings(writer, content);
+        } else if (tag == EDC_SCENE && scene < content.Scenes.size()) {
+            writer.openChunk(EDC_SCENE);
+            writer.writeS32(content.Scenes[scene]->getSceneKind());
+            content.Scenes[scene++]->serialize(writer);
+            writer.closeChunk(EDC_SCENE);
+        } else if (tag == EDC_START_SCENE) {
+            writer.openChunk(EDC_START_SCENE);
+            writer.writeS32(content.StartScene);
+            writer.closeChunk(EDC_START_SCENE);
+        } else if (tag == EDC_DOCUMENT_SCRIPT) {
+            writeScript(writer, content.Script);
+        }
     }
-    writer.openChunk(EDC_START_SCENE);
-    writer.writeS32(content.StartScene);
-    writer.closeChunk(EDC_START_SCENE);
-    writeScript(writer, content.Script);
     writer.closeChunk(EDC_DOCUMENT);
 }
 
@@ -104,15 +111,39 @@ void writeEmbeddedFiles(CQueltSerializer& writer, const SDocumentContent& conten
 
 } // namespace
 
+const std::vector<u16>& writersTopChunks()
+{
+    static const std::vector<u16> order = {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE};
+    return order;
+}
+
+std::vector<u16> writersDocumentChunks(bool withPublishSettings, std::size_t scenes, bool withScript)
+{
+    std::vector<u16> order;
+    if (withPublishSettings)
+        order.push_back(EDC_PUBLISH_SETTINGS);
+    order.insert(order.end(), scenes, EDC_SCENE);
+    order.push_back(EDC_START_SCENE);
+    if (withScript)
+        order.push_back(EDC_DOCUMENT_SCRIPT);
+    return order;
+}
+
 void writeDocumentFile(io::IWriteFile* file, const SDocumentContent& content)
 {
     CQueltSerializer writer(file);
     writer.setKeepFileNames(true);
     writer.setMeshCache(content.MeshCache);
     writeHeader(writer);
-    writeDocumentChunk(writer, content);
-    writeEmbeddedFiles(writer, content);
-    writer.openChunk(EDC_CLOSING_VALUE);
-    writer.writeS32(0);
-    writer.closeChunk(EDC_CLOSING_VALUE);
+    for (const u16 tag : content.TopChunks.empty() ? writersTopChunks() : content.TopChunks) {
+        if (tag == EDC_DOCUMENT) {
+            writeDocumentChunk(writer, content);
+        } else if (tag == EDC_EMBEDDED_FILES) {
+            writeEmbeddedFiles(writer, content);
+        } else if (tag == EDC_CLOSING_VALUE) {
+            writer.openChunk(EDC_CLOSING_VALUE);
+            writer.writeS32(0);
+            writer.closeChunk(EDC_CLOSING_VALUE);
+        }
+    }
 }

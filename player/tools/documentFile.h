@@ -6,6 +6,7 @@
 
 #include "engine/core/tarnTypes.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -44,10 +45,24 @@ struct SDocumentContent
     // chunks the frame rate flag's chunk is written when ShowFrameRate asks for it.
     tarn::s32 PublishFormat = 1;
     std::vector<tarn::u8> PublishChunks = {};
+    // False writes no publish settings at all (no title, no frame rate flag, no chunks).
+    bool WithPublishSettings = true;
+    // The order of the top-level chunks and of the document chunk's, by their tags; a tag left
+    // out writes nothing of its part, and a script chunk is written even for an empty script. The
+    // document chunk comes first: the embedded files are those its scenes name. Empty: the
+    // writer's order (writersTopChunks, writersDocumentChunks).
+    std::vector<tarn::u16> TopChunks = {};
+    std::vector<tarn::u16> DocumentChunks = {};
     // Files embedded first, in this order and with these flags, whether the scenes refer to them
     // or not; the files the scenes refer to that this lacks follow.
     std::vector<std::pair<std::string, tarn::s32>> ListedFiles = {};
 };
+
+// The writer's order of the top-level chunks: the document, the embedded files, the closing value.
+const std::vector<tarn::u16>& writersTopChunks();
+// The writer's order of the document chunk's chunks: the publish settings when there are any, the
+// scenes, the start scene, and the script when there is one.
+std::vector<tarn::u16> writersDocumentChunks(bool withPublishSettings, std::size_t scenes, bool withScript);
 
 // File references are written as the scenes name them.
 void writeDocumentFile(tarn::io::IWriteFile* file, const SDocumentContent& content);

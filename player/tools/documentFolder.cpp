@@ -23,8 +23,10 @@
 #include "player/document/SQueltCreationTable.h"
 #include "player/nodes/CQueltMeshSceneNode.h"
 #include "player/tools/CByteWriteFile.h"
+#include "player/tools/documentFile.h"
 #include "player/tools/documentFolderWork.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -137,6 +139,7 @@ public:
     {
         CQueltDocument* loaded = new CQueltDocument(Device, nullptr);
         loaded->setCreationTable(&Work.getCreationTable());
+        loaded->setKeepsUnloadedPictures(true);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
         file->drop();
@@ -181,12 +184,30 @@ private:
         const bool hasScript = loaded.getScript().size() > 0;
         if (hasScript)
             Claimed.insert(SCRIPT_FILE);
-        writer->writeElement(DOCUMENT_ELEMENT, false, TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()).c_str(),
-                             FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false", START_SCENE_ATTRIBUTE,
-                             core::stringw(loaded.getStartSceneIndex()).c_str(), SCRIPT_ATTRIBUTE,
-                             hasScript ? wide(SCRIPT_FILE).c_str() : nullptr);
+        s32 format = 1;
+        std::vector<u8> chunks;
+        const bool hasPublish = readPublishSettings(document, format, chunks);
+        core::array<core::stringw> names;
+        core::array<core::stringw> values;
+        const auto attribute = [&](const wchar_t* name, const core::stringw& value) {
+            names.push_back(name);
+            values.push_back(value);
+        };
+        if (hasPublish) {
+            attribute(TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()));
+            attribute(FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false");
+        } else {
+            attribute(PUBLISH_ATTRIBUTE, NO_PUBLISH_SETTINGS);
+        }
+        attribute(START_SCENE_ATTRIBUTE, core::stringw(loaded.getStartSceneIndex()));
+        if (hasScript)
+            attribute(SCRIPT_ATTRIBUTE, wide(SCRIPT_FILE));
+        const std::string order = storedOrderUnlikeTheWriters(document, loaded, hasPublish);
+        if (!order.empty())
+            attribute(CHUNKS_ATTRIBUTE, wide(order));
+        writer->writeElement(DOCUMENT_ELEMENT, false, names, values);
         writer->writeLineBreak();
-        if (!writePublishSettings(writer, document, frameRate, error))
+        if (hasPublish && !writePublishSettings(writer, format, chunks, frameRate, error))
             return false;
         for (s32 i = 0; i < loaded.getSceneCount(); ++i) {
             CQueltScene* scene = loaded.getScene(i);
@@ -216,6 +237,21 @@ private:
         return true;
     }
 
+    // The document's stored chunk order when pack writes it and the writer would write another;
+    // else empty.
+    static std::string storedOrderUnlikeTheWriters(const std::vector<u8>& document, CQueltDocument& loaded,
+                                                   bool hasPublish)
+    {
+        SChunkOrder stored;
+        if (!storedChunkOrder(document, stored)
+            || std::count(stored.InDocument.begin(), stored.InDocument.end(), EDC_SCENE) != loaded.getSceneCount())
+            return std::string();
+        const SChunkOrder writers{writersTopChunks(), writersDocumentChunks(hasPublish, loaded.getSceneCount(),
+                                                                            loaded.getScript().size() > 0)};
+        const std::string text = chunkOrderText(stored);
+        return text == chunkOrderText(writers) ? std::string() : text;
+    }
+
     // A file of the list: embedded from path, or without it one that the scenes name and the
     // document does not hold.
     static void writeFileElement(io::IXMLWriter* writer, const std::string& name, s32 flags, const std::string* path)
@@ -229,17 +265,11 @@ private:
 
     // The publish settings beyond the title and the frame rate flag as <publish>, unless they are
     // what the writer writes of those two alone.
-    static bool writePublishSettings(io::IXMLWriter* writer, const std::vector<u8>& document, bool frameRate,
-                                     std::string& error)
+    static bool writePublishSettings(io::IXMLWriter* writer, s32 format, const std::vector<u8>& chunks,
+                                     bool frameRate, std::string& error)
     {
-        s32 format = 1;
-        std::vector<u8> chunks;
         std::vector<u8> written;
         std::vector<SPublishElement> elements;
-        if (!readPublishSettings(document, format, chunks)) {
-            error = "it has no publish settings, which a folder always gives";
-            return false;
-        }
         setFrameRateFlag(elements, frameRate);
         if (format == 1 && publishChunksOf(elements, written, error) && chunks == written)
             return true;

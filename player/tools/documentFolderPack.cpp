@@ -30,6 +30,7 @@
 #include "player/tools/documentFile.h"
 #include "player/tools/documentFolderWork.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -104,7 +105,7 @@ public:
         for (const std::string& path : ScenePaths)
             if (!readScene(path))
                 return false;
-        if (!embedNamedFiles())
+        if (!embedNamedFiles() || !checkChunkOrder())
             return false;
         SDocumentContent content;
         content.Title = Title.c_str();
@@ -116,6 +117,9 @@ public:
         content.ShowFrameRate = ShowFrameRate;
         content.PublishFormat = PublishFormat;
         content.PublishChunks = PublishChunks;
+        content.WithPublishSettings = !NoPublish;
+        content.TopChunks = ChunkOrder.Top;
+        content.DocumentChunks = ChunkOrder.InDocument;
         content.ListedFiles = Listed;
         CByteWriteFile* file = new CByteWriteFile();
         writeDocumentFile(file, content);
@@ -266,6 +270,8 @@ private:
     {
         Title = attributeText(reader, TITLE_ATTRIBUTE);
         ShowFrameRate = attributeText(reader, FRAME_RATE_ATTRIBUTE) == "true";
+        if (!readNoPublish(reader) || !readChunkOrder(reader))
+            return false;
         StartScene = reader->getAttributeValueAsInt(START_SCENE_ATTRIBUTE);
         ScriptPath = attributeText(reader, SCRIPT_ATTRIBUTE);
         std::map<std::string, std::string> namesByPath;
@@ -295,6 +301,8 @@ private:
             } else if (isElement(reader, PUBLISH_ELEMENT)) {
                 if (HasPublish)
                     return fail("<publish> is given twice");
+                if (NoPublish)
+                    return fail("<publish> is given for a document without publish settings");
                 if (!readPublish(reader))
                     return false;
             } else {
@@ -302,6 +310,61 @@ private:
             }
         }
         return embedPublishTextures();
+    }
+
+    // Whether the document has no publish settings: then it has no title and no frame rate.
+    bool readNoPublish(XMLReader* reader)
+    {
+        const std::string publish = attributeText(reader, PUBLISH_ATTRIBUTE);
+        NoPublish = reader->getAttributeValue(PUBLISH_ATTRIBUTE) != nullptr;
+        if (NoPublish && publish != toUtf8(NO_PUBLISH_SETTINGS))
+            return fail("unknown publish value \"" + publish + "\"; a document without publish settings has \""
+                        + toUtf8(PUBLISH_ATTRIBUTE) + "=\"" + toUtf8(NO_PUBLISH_SETTINGS) + "\"\"");
+        if (NoPublish && (!Title.empty() || ShowFrameRate))
+            return fail("a document without publish settings has no title and no frame rate");
+        return true;
+    }
+
+    // The stored order of the chunks, when document.xml gives one.
+    bool readChunkOrder(XMLReader* reader)
+    {
+        if (!reader->getAttributeValue(CHUNKS_ATTRIBUTE))
+            return true;
+        ChunkOrderAt = where();
+        std::string error;
+        const std::string text = attributeText(reader, CHUNKS_ATTRIBUTE);
+        if (!parseChunkOrder(text, Limits.MaxScenes + 8, ChunkOrder, error))
+            return fail("the chunk order \"" + text + "\": " + error);
+        return true;
+    }
+
+    // The chunk order given holds what the document holds: a chunk of every scene, and the
+    // publish settings, the start scene, the script and the embedded files unless there are none.
+    bool checkChunkOrder()
+    {
+        if (ChunkOrder.Top.empty())
+            return true;
+        const auto holds = [](const std::vector<u16>& tags, u16 tag) {
+            return std::find(tags.begin(), tags.end(), tag) != tags.end();
+        };
+        const std::size_t scenes = std::count(ChunkOrder.InDocument.begin(), ChunkOrder.InDocument.end(), EDC_SCENE);
+        std::string fault;
+        if (scenes != Scenes.size())
+            fault = "it has " + std::to_string(scenes) + " scene chunks (2) for " + std::to_string(Scenes.size())
+                + " scenes";
+        else if (holds(ChunkOrder.InDocument, EDC_PUBLISH_SETTINGS) == NoPublish)
+            fault = NoPublish ? "it has publish settings (20), and publish=\"none\" has none"
+                              : "it lacks the publish settings (20); a document without them has publish=\"none\"";
+        else if (!holds(ChunkOrder.InDocument, EDC_START_SCENE) && StartScene != -1)
+            fault = "it lacks the start scene (1004), which only startScene=\"-1\" may";
+        else if (!holds(ChunkOrder.InDocument, EDC_DOCUMENT_SCRIPT) && !Script.empty())
+            fault = "it lacks the script (28), and the document has one";
+        else if (!holds(ChunkOrder.Top, EDC_EMBEDDED_FILES) && !Files.empty())
+            fault = "it lacks the embedded files (12), and the document embeds files";
+        if (fault.empty())
+            return true;
+        At = ChunkOrderAt;
+        return fail("the chunk order \"" + chunkOrderText(ChunkOrder) + "\": " + fault);
     }
 
     // The flags of the kind's name, or of its decimal number.
@@ -436,6 +499,7 @@ private:
         io::IReadFile* file = createBytesFile(bytes);
         CQueltDeserializer* exact = new CQueltDeserializer(file, Device, nullptr);
         exact->setCreationTable(&Work.getCreationTable());
+        exact->setKeepsUnloadedPictures(true);
         file->drop();
         return exact;
     }
@@ -609,12 +673,15 @@ private:
         return true;
     }
 
-    // A texture a value names becomes known from the folder's file of that path.
+    // A texture a value names becomes known from the folder's file of that path; one the document
+    // does not hold is an empty texture of the name, as the reader keeps it.
     bool knowTexture(const core::stringw& name)
     {
         const std::string narrow = toUtf8(name.c_str());
         if (narrow.empty() || Driver->findTexture(narrow.c_str()))
             return true;
+        if (NotHeld.count(narrow))
+            return CQueltDeserializer::addUnloadedPicture(Driver, narrow.c_str()) != nullptr;
         return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 
@@ -954,6 +1021,10 @@ private:
     std::string Title;
     bool ShowFrameRate = false;
     bool HasPublish = false;
+    bool NoPublish = false;
+    // The chunk order document.xml gives, and where; none gives the writer's.
+    SChunkOrder ChunkOrder;
+    std::string ChunkOrderAt;
     s32 PublishFormat = 1;
     std::vector<u8> PublishChunks;
     std::vector<std::string> PublishTextures;

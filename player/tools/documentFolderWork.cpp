@@ -18,6 +18,9 @@
 #include "player/tools/CQuietStandardStreams.h"
 
 #include <algorithm>
+#include <cctype>
+#include <initializer_list>
+#include <set>
 
 using namespace tarn;
 
@@ -46,6 +49,9 @@ const wchar_t* const SCRIPT_ATTRIBUTE = L"script";
 const wchar_t* const MESH_ATTRIBUTE = L"mesh";
 const wchar_t* const SCENE_EXACT_ATTRIBUTE = L"sceneExact";
 const wchar_t* const PUBLISH_ELEMENT = L"publish";
+const wchar_t* const PUBLISH_ATTRIBUTE = L"publish";
+const wchar_t* const NO_PUBLISH_SETTINGS = L"none";
+const wchar_t* const CHUNKS_ATTRIBUTE = L"chunks";
 const wchar_t* const FORMAT_ATTRIBUTE = L"format";
 const wchar_t* const PANORAMA_ELEMENT = L"panorama";
 const wchar_t* const PANORAMA_KIND = L"panorama";
@@ -288,6 +294,101 @@ std::string chunkOrder(const std::vector<u8>& document)
             order += (order.back() == '(' ? "" : " ") + std::to_string(tag);
         });
     return order.empty() ? order : order + ")";
+}
+
+namespace {
+
+bool isOneOf(u16 tag, std::initializer_list<u16> tags)
+{
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// What in the order has no place in a document pack writes; empty when nothing. The document
+// chunk comes first, and each chunk but a scene's at most once.
+std::string chunkOrderFault(const SChunkOrder& order)
+{
+    if (order.Top.empty() || order.Top[0] != EDC_DOCUMENT)
+        return "the document's chunk 1 comes first";
+    std::set<u16> seen;
+    for (const u16 tag : order.Top) {
+        if (!isOneOf(tag, {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE}))
+            return "the top-level chunk " + std::to_string(tag) + " is none of 1, 12 and 23";
+        if (!seen.insert(tag).second)
+            return "the top-level chunk " + std::to_string(tag) + " comes twice";
+    }
+    seen.clear();
+    for (const u16 tag : order.InDocument) {
+        if (!isOneOf(tag, {EDC_PUBLISH_SETTINGS, EDC_SCENE, EDC_START_SCENE, EDC_DOCUMENT_SCRIPT}))
+            return "the document's chunk " + std::to_string(tag) + " is none of 20, 2, 1004 and 28";
+        if (!seen.insert(tag).second && tag != EDC_SCENE)
+            return "the document's chunk " + std::to_string(tag) + " comes twice";
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::string chunkOrderText(const SChunkOrder& order)
+{
+    std::string text;
+    for (const u16 top : order.Top) {
+        text += (text.empty() ? "" : " ") + std::to_string(top);
+        if (top != EDC_DOCUMENT)
+            continue;
+        std::string inner;
+        for (const u16 tag : order.InDocument)
+            inner += (inner.empty() ? "" : " ") + std::to_string(tag);
+        text += " (" + inner + ")";
+    }
+    return text;
+}
+
+bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& order, std::string& error)
+{
+    order = SChunkOrder();
+    bool inside = false;
+    bool opened = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ')
+            continue;
+        if (c == '(' && !opened && !order.Top.empty() && order.Top.back() == EDC_DOCUMENT) {
+            inside = opened = true;
+        } else if (c == ')' && inside) {
+            inside = false;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            u32 tag = 0;
+            for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && tag <= 0xFFFF; ++i)
+                tag = tag * 10 + static_cast<u32>(text[i] - '0');
+            --i;
+            if (tag > 0xFFFF) {
+                error = "a tag is above 65535";
+                return false;
+            }
+            (inside ? order.InDocument : order.Top).push_back(static_cast<u16>(tag));
+            if (order.Top.size() + order.InDocument.size() > maxTags) {
+                error = "more than " + std::to_string(maxTags) + " tags";
+                return false;
+            }
+        } else {
+            error = std::string("'") + c + "' where a tag, or the document's tags in ( ) after its 1, belong";
+            return false;
+        }
+    }
+    error = inside || !opened ? "the document's tags are not given in ( ) after its 1" : chunkOrderFault(order);
+    return error.empty();
+}
+
+bool storedChunkOrder(const std::vector<u8>& document, SChunkOrder& order)
+{
+    order = SChunkOrder();
+    walkChunks(
+        document, [&](u16 top) { order.Top.push_back(top); },
+        [&](u16 top, u16 tag, CQueltDeserializer&, CQueltChunkWalk&) {
+            if (top == EDC_DOCUMENT)
+                order.InDocument.push_back(tag);
+        });
+    return chunkOrderFault(order).empty();
 }
 
 bool readPublishSettings(const std::vector<u8>& document, s32& format, std::vector<u8>& chunks)

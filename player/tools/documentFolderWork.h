@@ -8,6 +8,7 @@
 #include "engine/core/tarnTypes.h"
 #include "engine/io/CFileWait.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -55,6 +56,10 @@ extern const wchar_t* const SCRIPT_ATTRIBUTE;
 extern const wchar_t* const MESH_ATTRIBUTE;
 extern const wchar_t* const SCENE_EXACT_ATTRIBUTE;
 extern const wchar_t* const PUBLISH_ELEMENT;
+// The document's attribute that tells a document without publish settings, by its one value.
+extern const wchar_t* const PUBLISH_ATTRIBUTE;
+extern const wchar_t* const NO_PUBLISH_SETTINGS;
+extern const wchar_t* const CHUNKS_ATTRIBUTE;
 extern const wchar_t* const FORMAT_ATTRIBUTE;
 extern const wchar_t* const PANORAMA_ELEMENT;
 // The kind of a scene beside its name: a panorama, else a 3D scene.
@@ -127,6 +132,19 @@ std::vector<SEmbeddedFile> readEmbeddedFiles(const std::vector<tarn::u8>& docume
 // The tags of the document's top-level chunks, each with the tags of the chunks in it (read as
 // chunks whatever it holds), as "1 (20 2 1004) 12 (13) 23 (0)".
 std::string chunkOrder(const std::vector<tarn::u8>& document);
+
+// An order of a document's chunks that pack writes: the top-level tags, and the document chunk's.
+struct SChunkOrder
+{
+    std::vector<tarn::u16> Top;
+    std::vector<tarn::u16> InDocument;
+};
+// The order as document.xml gives it: "1 (20 2 1004 28) 12 23".
+std::string chunkOrderText(const SChunkOrder& order);
+// The order of the text, of at most maxTags tags; false with what is wrong.
+bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& order, std::string& error);
+// The document's stored order; false when it holds a chunk that has no place in such an order.
+bool storedChunkOrder(const std::vector<tarn::u8>& document, SChunkOrder& order);
 
 // The last publish settings of the document: the format value and the chunks after the title;
 // false when it has none.

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "engine/scene/meshes/CMeshBuffer.h"
 #include "engine/scene/meshes/IMeshCache.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/meshes/SAnimatedMesh.h"
 #include "engine/scene/meshes/SMesh.h"
+#include "engine/video/ITexture.h"
 #include "player/document/EDocumentChunk.h"
 #include "tests/player/document/documentDevice.h"
 #include "tests/player/document/documentTestSupport.h"
@@ -143,6 +145,27 @@ TEST_F(DocumentReferences, TexturesAreFoundByNameWithTheDoubleSlashRetry)
     EXPECT_EQ(reader->readTextureReference(), nullptr);
     EXPECT_TRUE(reader->isEndOfFile());
     reader->drop();
+}
+
+// The player keeps no texture for a picture it cannot load; a reader asked to keep it gives an
+// empty texture of the stored name (whole, when the double slash retry fails too), and the
+// pictures it can load as before.
+TEST_F(DocumentReferences, AnUnloadedPictureIsKeptByItsNameOnlyWhenAsked)
+{
+    video::ITexture* known = addTexture("known.png");
+    const Bytes names = ByteBuilder().str("known.png").str("missing.png").str("dir//gone.png").str("").Data;
+    for (const bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps ? "kept" : "the player's");
+        CQueltDeserializer* reader = readerOver(names, "scene.dat", Device);
+        reader->setKeepsUnloadedPictures(keeps);
+        EXPECT_EQ(reader->readTextureReference(), known);
+        for (const char* name : {"missing.png", "dir//gone.png"}) {
+            video::ITexture* texture = reader->readTextureReference();
+            EXPECT_EQ(keeps ? name : "", std::string(texture ? texture->getName().c_str() : "")) << name;
+        }
+        EXPECT_EQ(reader->readTextureReference(), nullptr);
+        reader->drop();
+    }
 }
 
 TEST_F(DocumentReferences, MeshReferencesLookInTheMeshCacheOnly)

@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <list>
 #include <map>
 #include <string>
 
@@ -88,6 +89,23 @@ std::vector<u8> demoBytes(const SDemoDocumentOptions& options = SDemoDocumentOpt
 }
 
 const char PICTURE[] = "P3\n1 1\n255\n10 20 30\n";
+
+// A document of one empty scene and a script, without publish settings.
+std::vector<u8> withoutPublishSettingsBytes()
+{
+    folder::CWorkDevice work;
+    scene::ISceneManager* manager = work.get()->getSceneManager()->createNewSceneManager(false);
+    CQuelt3DScene* scene = new CQuelt3DScene(manager);
+    manager->drop();
+    scene->setName("bare");
+    const EmbeddedFileBytes files;
+    SDocumentContent content{"", {scene}, 0, &files};
+    content.Script = "print(1);";
+    content.WithPublishSettings = false;
+    const std::vector<u8> bytes = writtenBytes(content);
+    scene->drop();
+    return bytes;
+}
 
 // A document whose one scene holds a node of every authored type below a dummy node, every
 // behaviour on the dummy (the texture animation with two embedded pictures), and an action of
@@ -258,6 +276,18 @@ std::vector<u8> startSceneBehindScript(std::vector<u8> bytes)
     return bytes;
 }
 
+// The document with every "from" in its bytes replaced by "to" of the same length.
+std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, const std::string& to)
+{
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), from.begin(), from.end())) != bytes.end();)
+        at = std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+// The refusal of a document built byte by byte whose scene chunk holds less than the writer
+// writes of a scene: the document chunk's size differs at once.
+const char* const SHORT_SCENE = "its folder packs into other bytes from byte 14 on";
+
 // What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
 const std::map<std::string, const char*> SEED_REFUSALS = {
     // Seeds of the reader's parts, not documents.
@@ -270,13 +300,10 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // Built byte by byte without the publish settings the writer always writes.
-    {"mesh.qelt", "it has no publish settings, which a folder always gives"},
-    {"screenNodes.qelt", "it has no publish settings, which a folder always gives"},
-    {"triggers.qelt", "it has no publish settings, which a folder always gives"},
-    // Its behaviour names pictures it does not embed; the reader keeps no name of a picture it
-    // cannot load, so the names have no place in the folder.
-    {"motionBehaviours.qelt", "its folder packs into other bytes"},
+    // Built byte by byte with a mesh chunk in the document chunk, which the reader passes over.
+    {"mesh.qelt", "its chunks come in another order than the writer's: 1 (14) 23 (0)"},
+    {"screenNodes.qelt", SHORT_SCENE},
+    {"triggers.qelt", SHORT_SCENE},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -304,12 +331,13 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"counter", fileBytes([](const std::string& path) { CStillDocumentWriter().writeCounter(path); }), nullptr},
         {"scripted",
          fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
-        {"one scene, byte by byte", doctest::oneSceneDocument(),
-         "it has no publish settings, which a folder always gives"},
+        {"without publish settings", withoutPublishSettingsBytes(), nullptr},
+        {"one scene, byte by byte", doctest::oneSceneDocument(), SHORT_SCENE},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
-        {"start scene behind the script", startSceneBehindScript(everyTypeBytes()),
-         "its chunks come in another order than the writer's: 1 (20 2 28 1004) 12 (13 13) 23 (0), where the writer "
-         "writes 1 (20 2 1004 28) 12 (13 13) 23 (0)"},
+        {"start scene behind the script", startSceneBehindScript(everyTypeBytes()), nullptr},
+        // The engine keeps picture names in small letters.
+        {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"),
+         "its folder packs into other bytes"},
     };
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
                                                                  / "document")) {
@@ -346,6 +374,32 @@ std::string panoramaValue(CQueltScene* scene, const char* name)
     const std::string value = values->getAttributeAsString(name).c_str();
     values->drop();
     return value;
+}
+
+// The folder of a document whose chunks come in another order than the writer's gives that
+// order, and of one without publish settings says so; without those the writer's order holds.
+TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocumentXml)
+{
+    const struct
+    {
+        std::vector<u8> Document;
+        const char* Shown;
+        const char* NotShown;
+    } cases[] = {
+        {startSceneBehindScript(everyTypeBytes()), "chunks=\"1 (20 2 28 1004) 12 23\"", "publish="},
+        {withoutPublishSettingsBytes(), "<document publish=\"none\" startScene=\"0\" script=\"script.js\">",
+         "chunks="},
+        {everyTypeBytes(), "<document title=", "chunks="},
+    };
+    for (const auto& document : cases) {
+        SCOPED_TRACE(document.Shown);
+        FolderFiles folder;
+        std::string error;
+        ASSERT_TRUE(unpackDocument(document.Document, folder, error)) << error;
+        const std::string text = textOf(folder["document.xml"]);
+        EXPECT_NE(std::string::npos, text.find(document.Shown)) << text;
+        EXPECT_EQ(std::string::npos, text.find(document.NotShown)) << text;
+    }
 }
 
 TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
@@ -482,7 +536,7 @@ FolderFiles handWrittenFolder()
 <document title="Mine" startScene="0" script="main.js">
   <scene path="scenes/hall.xml"/>
   <scene path="scenes/yard.xml"/>
-  <file name="#grey.ppm" kind="texture" path="files/grey.ppm"/>
+  <file name="#grey.ppm" kind="texture" path="files/grey.ppm"/><file name="gone.png" kind="texture"/>
 </document>
 )");
     folder["main.js"] = bytesOf("print('hello');\n");
@@ -501,7 +555,8 @@ FolderFiles handWrittenFolder()
   </node>
   <node type="mesh" mesh="house.obj">
     <attributes><string name="Name" value="house"/></attributes>
-    <materials><attributes><texture name="Texture1" value="#grey.ppm"/></attributes></materials>
+    <materials><attributes><texture name="Texture1" value="#grey.ppm"/>
+      <texture name="Texture2" value="gone.png"/></attributes></materials>
     <behaviour type="onClick">
       <actions name="Action">
         <action type="setOrChangeAVariable"><attributes><string name="VariableName" value="visits"/></attributes></action>
@@ -533,11 +588,16 @@ TEST(DocumentFolderTest, AHandWrittenFolderPacksIntoADocumentThePlayerReads)
     EXPECT_EQ(1u, house->getMesh()->getMeshBufferCount());
     EXPECT_EQ(6u, house->getMesh()->getMeshBuffer(0)->getIndexCount());
     EXPECT_STREQ("#grey.ppm", house->getMaterial(0).getTexture(0)->getName().c_str());
+    // The picture the document names and does not hold stays missing for the player.
+    EXPECT_EQ(nullptr, house->getMaterial(0).getTexture(1));
     EXPECT_EQ(1u, loaded.Document->getScene(1)->getSceneManager()->getRootSceneNode()->getChildren().size());
-    // Unpacked, the folder lists the embedded texture and the mesh node names its file.
+    // Unpacked, the folder lists the embedded texture, and the one not held by its name alone,
+    // and the mesh node names its file.
     FolderFiles unpacked;
     ASSERT_TRUE(unpackDocument(packed, unpacked, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(unpacked["document.xml"]).find("<file name=\"gone.png\" kind=\"texture\" />"));
     const std::string hall = textOf(unpacked["scenes/Hall.xml"]);
+    EXPECT_NE(std::string::npos, hall.find("<texture name=\"Texture2\" value=\"gone.png\" />"));
     EXPECT_NE(std::string::npos, hall.find("mesh=\"house.obj\""));
     EXPECT_NE(std::string::npos, hall.find("value=\"Save Variable\""));
     EXPECT_NE(std::string::npos, hall.find("type=\"switchToScene\""));
@@ -559,11 +619,20 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
             folder[path] = bytesOf(text.replace(at, std::strlen(from), to));
         };
     };
+    std::list<std::string> orders;
+    const auto chunks = [&](const char* order) {
+        orders.push_back(std::string("startScene=\"0\" chunks=\"") + order + "\"");
+        return replace("document.xml", "startScene=\"0\"", orders.back().c_str());
+    };
+    std::string manyScenes = "1 (";
+    for (int i = 0; i < 264; ++i)
+        manyScenes += "2 ";
+    manyScenes += ")";
     const SCase cases[] = {
         {"unknown node type", replace("scenes/yard.xml", "\"light\"", "\"lihgt\""),
          "scenes/yard.xml:1:25: unknown node type \"lihgt\"; nearest: light"},
         {"unknown behaviour", replace("scenes/hall.xml", "\"onClick\"", "\"onClik\""),
-         "scenes/hall.xml:15:5: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
+         "scenes/hall.xml:16:5: node \"house\": unknown behaviour \"onClik\"; nearest: onClick"},
         {"unknown action", replace("scenes/hall.xml", "\"switchToScene\"", "\"switchScene\""),
          "unknown action \"switchScene\"; nearest: switchToScene"},
         {"unknown attribute", replace("scenes/hall.xml", "name=\"Scene\"", "name=\"Scne\""),
@@ -586,11 +655,37 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          [](FolderFiles& folder) { folder["scenes/yard.xml"] = bytesOf("<scene name=\"Yard\"/>"); },
          "the first element is <scene>, not <tarn_scene>"},
         {"end tag of another element", replace("scenes/hall.xml", "</materials>", "</material>"),
-         "scenes/hall.xml:14:85: </material> closes <materials>"},
+         "scenes/hall.xml:15:63: </material> closes <materials>"},
         {"element left open", replace("scenes/yard.xml", "</tarn_scene>", ""),
          "scenes/yard.xml: the file ends inside <tarn_scene> of line 1, column 1"},
         {"unknown scene kind", replace("scenes/yard.xml", "name=\"Yard\"", "name=\"Yard\" kind=\"panorma\""),
          "scenes/yard.xml:1:1: unknown scene kind \"panorma\""},
+        {"chunk order with a scene too few", chunks("1 (20 2 1004 28) 12 23"),
+         "document.xml:2:1: the chunk order \"1 (20 2 1004 28) 12 23\": it has 1 scene chunks (2) for 2 scenes"},
+        {"chunk order without publish settings", chunks("1 (2 2 1004 28) 12 23"),
+         "it lacks the publish settings (20); a document without them has publish=\"none\""},
+        {"chunk order without start scene", chunks("1 (20 2 2 28) 12 23"),
+         "it lacks the start scene (1004), which only startScene=\"-1\" may"},
+        {"chunk order without script", chunks("1 (20 2 2 1004) 12 23"), "it lacks the script (28)"},
+        {"chunk order without embedded files", chunks("1 (20 2 2 1004 28) 23"), "it lacks the embedded files (12)"},
+        {"chunk order, document not first", chunks("12 1 (20 2 2 1004 28) 23"), "the document's chunk 1 comes first"},
+        {"chunk order, a chunk twice", chunks("1 (20 2 2 1004 28 28) 12 23"), "the document's chunk 28 comes twice"},
+        {"chunk order, unknown chunk", chunks("1 (20 2 2 1004 28) 12 99"), "the top-level chunk 99 is none of"},
+        {"chunk order, no parentheses", chunks("1 20 2 2 1004 28 12 23"), "the document's tags are not given in ( )"},
+        {"chunk order, not a tag", chunks("1 (20 2 2 1004 28) 12 x"), "'x' where a tag"},
+        {"chunk order, tag too big", chunks("1 (20 2 2 1004 65536)"), "a tag is above 65535"},
+        {"chunk order, too many tags", chunks(manyScenes.c_str()), "more than 264 tags"},
+        {"unknown publish value", replace("document.xml", "title=\"Mine\"", "publish=\"nothing\""),
+         "document.xml:2:1: unknown publish value \"nothing\"; a document without publish settings has "
+         "\"publish=\"none\"\""},
+        {"title without publish settings", replace("document.xml", "title=", "publish=\"none\" title="),
+         "document.xml:2:1: a document without publish settings has no title and no frame rate"},
+        {"publish element without publish settings",
+         [&](FolderFiles& folder) {
+             replace("document.xml", "title=\"Mine\"", "publish=\"none\"")(folder);
+             replace("document.xml", "</document>", "<publish/></document>")(folder);
+         },
+         "document.xml:6:1: <publish> is given for a document without publish settings"},
         {"unknown file kind", replace("document.xml", "kind=\"texture\"", "kind=\"textur\""),
          "document.xml:5:3: unknown file kind \"textur\"; nearest: texture"},
         {"unknown publish setting", replace("document.xml", "</document>", "<publish><loadng/></publish></document>"),
@@ -785,7 +880,7 @@ TEST(DocumentFolderTest, FoldersAreWrittenWholeOrNotAtAllAndReadOnlyInside)
 
 #ifndef _WIN32
 // A document that names a picture at a FIFO that no writer opens is read without waiting for one:
-// unpack and check refuse the picture at once, as the player does.
+// unpack and check refuse the picture at once, as the player does, and unpack keeps its name.
 TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
 {
     const CDiskFolder disk;
@@ -804,10 +899,12 @@ TEST(DocumentFolderTest, APictureAtAFifoIsRefusedWithoutWaiting)
     const std::vector<u8> document = writtenBytes({"fifo", {scene}, 0, &files});
     scene->drop();
     manager->drop();
+    EXPECT_TRUE(playertest::comesBackFromItsFolder(document));
     FolderFiles folder;
     std::string error;
-    EXPECT_FALSE(unpackDocument(document, folder, error));
-    EXPECT_NE(std::string::npos, error.find("its folder packs into other bytes")) << error;
+    ASSERT_TRUE(unpackDocument(document, folder, error)) << error;
+    EXPECT_NE(std::string::npos,
+              textOf(folder["document.xml"]).find("<file name=\"" + fifo + "\" kind=\"texture\" />"));
     std::string description;
     EXPECT_TRUE(describeDocument(document, description, error)) << error;
 }

@@ -320,7 +320,7 @@ protected:
                      core::vector3df(1, -1, 0), video::SColor(0xFFFF0000)))
             ->setMaterialTexture(0, texture);
         addCamera(1, core::vector3df(0, 0, -50), core::vector3df(0, 0, 0));
-        return writeDocument("Textured", "textured.qelt", false);
+        return writeDocument("Textured", "textured.qelt");
     }
 
     // The player ended with 0 and the registry holds the count it wrote last, or one more (a

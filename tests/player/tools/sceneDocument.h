@@ -56,9 +56,8 @@ protected:
     }
 
     // The scene as a document file of the test's folder, embedding Files. It comes back byte for
-    // byte from its folder unless it names pictures it does not hold: the reader keeps no name of
-    // a picture it cannot load.
-    std::string writeDocument(const char* title, const std::string& fileName, bool holdsItsPictures = true)
+    // byte from its folder.
+    std::string writeDocument(const char* title, const std::string& fileName)
     {
         CQuelt3DScene* scene = new CQuelt3DScene(Manager);
         SDocumentContent content{title, {scene}, 0, &Files};
@@ -67,9 +66,7 @@ protected:
         writeDocumentFile(file, content);
         file->drop();
         scene->drop();
-        if (holdsItsPictures) {
-            EXPECT_TRUE(fileComesBackFromItsFolder(path));
-        }
+        EXPECT_TRUE(fileComesBackFromItsFolder(path));
         return path;
     }
 
