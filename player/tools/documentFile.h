@@ -56,7 +56,20 @@ struct SDocumentContent
     // Files embedded first, in this order and with these flags, whether the scenes refer to them
     // or not; the files the scenes refer to that this lacks follow.
     std::vector<std::pair<std::string, tarn::s32>> ListedFiles = {};
+    // The chunks of a scene's chunk after its kind, by their tags in order, for the scenes of these
+    // indices: a tag left out writes nothing of its part. The other scenes get all of the writer's.
+    std::map<std::size_t, std::vector<tarn::u16>> SceneChunks = {};
 };
+
+// One chunk of bytes: its tag and its bytes, header included.
+struct SChunkBytes
+{
+    tarn::u16 Tag;
+    std::vector<tarn::u8> Bytes;
+};
+
+// The chunks that make up the bytes, in order; false when the bytes are no whole row of chunks.
+bool splitChunks(const std::vector<tarn::u8>& bytes, std::vector<SChunkBytes>& chunks);
 
 // The writer's order of the top-level chunks: the document, the embedded files, the closing value.
 const std::vector<tarn::u16>& writersTopChunks();

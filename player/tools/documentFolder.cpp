@@ -117,6 +117,19 @@ void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes)
     writer->writeLineBreak();
 }
 
+// The attributes of an element, in order.
+struct SElementAttributes
+{
+    void add(const wchar_t* name, const core::stringw& value)
+    {
+        Names.push_back(name);
+        Values.push_back(value);
+    }
+
+    core::array<core::stringw> Names;
+    core::array<core::stringw> Values;
+};
+
 // A file name a file system takes: letters, digits, '.', '-' and '_', not starting with '.'.
 std::string safeName(const std::string& name)
 {
@@ -187,34 +200,33 @@ private:
         s32 format = 1;
         std::vector<u8> chunks;
         const bool hasPublish = readPublishSettings(document, format, chunks);
-        core::array<core::stringw> names;
-        core::array<core::stringw> values;
-        const auto attribute = [&](const wchar_t* name, const core::stringw& value) {
-            names.push_back(name);
-            values.push_back(value);
-        };
+        SElementAttributes attributes;
         if (hasPublish) {
-            attribute(TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()));
-            attribute(FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false");
+            attributes.add(TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()));
+            attributes.add(FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false");
         } else {
-            attribute(PUBLISH_ATTRIBUTE, NO_PUBLISH_SETTINGS);
+            attributes.add(PUBLISH_ATTRIBUTE, NO_PUBLISH_SETTINGS);
         }
-        attribute(START_SCENE_ATTRIBUTE, core::stringw(loaded.getStartSceneIndex()));
+        attributes.add(START_SCENE_ATTRIBUTE, core::stringw(loaded.getStartSceneIndex()));
         if (hasScript)
-            attribute(SCRIPT_ATTRIBUTE, wide(SCRIPT_FILE));
+            attributes.add(SCRIPT_ATTRIBUTE, wide(SCRIPT_FILE));
         const std::string order = storedOrderUnlikeTheWriters(document, loaded, hasPublish);
         if (!order.empty())
-            attribute(CHUNKS_ATTRIBUTE, wide(order));
-        writer->writeElement(DOCUMENT_ELEMENT, false, names, values);
+            attributes.add(CHUNKS_ATTRIBUTE, wide(order));
+        writer->writeElement(DOCUMENT_ELEMENT, false, attributes.Names, attributes.Values);
         writer->writeLineBreak();
         if (hasPublish && !writePublishSettings(writer, format, chunks, frameRate, error))
             return false;
+        const std::vector<std::vector<u8>> storedScenes = storedSceneContents(document);
         for (s32 i = 0; i < loaded.getSceneCount(); ++i) {
             CQueltScene* scene = loaded.getScene(i);
             const std::string path = claimPath("scenes/", scene->getName().c_str(), ".xml");
             writer->writeElement(SCENE_ELEMENT, true, PATH_ATTRIBUTE, wide(path).c_str());
             writer->writeLineBreak();
-            Folder[path] = sceneText(*scene);
+            std::string chunks;
+            const bool shortForm = static_cast<std::size_t>(i) < storedScenes.size()
+                && storedSceneTags(*scene, storedScenes[static_cast<std::size_t>(i)], chunks);
+            Folder[path] = sceneText(*scene, shortForm ? &chunks : nullptr);
         }
         std::set<std::string> held;
         for (const SEmbeddedFile& embedded : readEmbeddedFiles(document)) {
@@ -296,7 +308,25 @@ private:
         return true;
     }
 
-    std::vector<u8> sceneText(CQueltScene& scene)
+    // Whether pack writes the tags of the scene's stored chunks and the writer would write others;
+    // then text gives them.
+    bool storedSceneTags(CQueltScene& scene, const std::vector<u8>& stored, std::string& text) const
+    {
+        std::vector<SChunkBytes> chunks;
+        if (!splitChunks(stored, chunks))
+            return false;
+        std::vector<u16> tags;
+        for (const SChunkBytes& chunk : chunks)
+            tags.push_back(chunk.Tag);
+        const std::vector<u16> writers = writtenSceneTags(Device, scene);
+        std::vector<u16> parsed;
+        std::string error;
+        text = tagsText(tags);
+        return tags != writers && parseSceneTags(text, writers, parsed, error);
+    }
+
+    // The scene file; chunks, when given, the tags of the scene's stored chunks.
+    std::vector<u8> sceneText(CQueltScene& scene, const std::string* chunks)
     {
         scene::ISceneManager* manager = scene.getSceneManager();
         scene::ISceneNode* root = manager->getRootSceneNode();
@@ -312,10 +342,15 @@ private:
         CQueltPanoramaScene* panorama = dynamic_cast<CQueltPanoramaScene*>(&scene);
         CXmlText text(Device->getFileSystem());
         io::IXMLWriter* writer = text.get();
-        writer->writeElement(ROOT_ELEMENT, false, NAME_ATTRIBUTE, fromUtf8(scene.getName().c_str()).c_str(),
-                             panorama ? KIND_ATTRIBUTE : nullptr, PANORAMA_KIND, SCENE_EXACT_ATTRIBUTE,
-                             wide(toHex(sceneBytes)).c_str(), EXACT_ATTRIBUTE,
-                             wide(toHex(storedNodeBytes(Device, root, manager))).c_str());
+        SElementAttributes attributes;
+        attributes.add(NAME_ATTRIBUTE, fromUtf8(scene.getName().c_str()));
+        if (panorama)
+            attributes.add(KIND_ATTRIBUTE, PANORAMA_KIND);
+        if (chunks)
+            attributes.add(CHUNKS_ATTRIBUTE, wide(*chunks));
+        attributes.add(SCENE_EXACT_ATTRIBUTE, wide(toHex(sceneBytes)));
+        attributes.add(EXACT_ATTRIBUTE, wide(toHex(storedNodeBytes(Device, root, manager))));
+        writer->writeElement(ROOT_ELEMENT, false, attributes.Names, attributes.Values);
         writer->writeLineBreak();
         if (panorama) {
             writer->writeElement(PANORAMA_ELEMENT);

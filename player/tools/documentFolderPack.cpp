@@ -121,6 +121,7 @@ public:
         content.TopChunks = ChunkOrder.Top;
         content.DocumentChunks = ChunkOrder.InDocument;
         content.ListedFiles = Listed;
+        content.SceneChunks = SceneChunks;
         CByteWriteFile* file = new CByteWriteFile();
         writeDocumentFile(file, content);
         document = file->getBytes();
@@ -466,22 +467,58 @@ private:
         if (read && !isPanorama && reader->getAttributeValue(KIND_ATTRIBUTE))
             read = fail("unknown scene kind \"" + attributeText(reader, KIND_ATTRIBUTE) + "\"; a scene file without \""
                         + toUtf8(KIND_ATTRIBUTE) + "\" is a 3D scene, else \"" + toUtf8(PANORAMA_KIND) + "\"");
-        scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
-        Panorama = isPanorama ? new CQueltPanoramaScene(manager, &Work.getCreationTable()) : nullptr;
-        CQueltScene* scene = Panorama ? static_cast<CQueltScene*>(Panorama) : new CQuelt3DScene(manager);
-        manager->drop();
+        CQueltScene* scene = createScene(isPanorama);
+        Panorama = isPanorama ? dynamic_cast<CQueltPanoramaScene*>(scene) : nullptr;
         Scenes.push_back(scene);
         Manager = scene->getSceneManager();
         Deferred.clear();
+        const bool shortForm = read && reader->getAttributeValue(CHUNKS_ATTRIBUTE);
+        const std::string chunks = shortForm ? attributeText(reader, CHUNKS_ATTRIBUTE) : std::string();
+        const std::string chunksAt = where();
         read = read && readRoot(reader, *scene);
         closeXml();
         for (auto deferred = Deferred.begin(); read && deferred != Deferred.end(); ++deferred) {
             At = deferred->Where;
             read = deferred->Apply();
         }
-        At.clear();
         Deferred.clear();
+        At = chunksAt;
+        read = read && (!shortForm || readSceneChunks(*scene, chunks));
+        At.clear();
         return read;
+    }
+
+    // A new scene of the kind, as the player makes it before it reads the scene.
+    CQueltScene* createScene(bool isPanorama) const
+    {
+        scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
+        CQueltScene* scene = isPanorama ? static_cast<CQueltScene*>(new CQueltPanoramaScene(manager, &Work.getCreationTable()))
+                                        : new CQuelt3DScene(manager);
+        manager->drop();
+        return scene;
+    }
+
+    // The chunks of the scene's chunk that its file gives, the writer's that it leaves out
+    // holding what the player takes without them.
+    bool readSceneChunks(CQueltScene& scene, const std::string& text)
+    {
+        std::vector<u16> tags;
+        std::string error;
+        if (!parseSceneTags(text, writtenSceneTags(Device, scene), tags, error))
+            return fail("the scene's chunks \"" + text + "\": " + error);
+        CQueltScene* fresh = createScene(scene.getSceneKind() == ESK_PANORAMA);
+        std::vector<SChunkBytes> written;
+        std::vector<SChunkBytes> defaults;
+        splitChunks(storedBytes(Device, [&](CQueltSerializer& writer) { scene.serialize(writer); }), written);
+        splitChunks(storedBytes(Device, [&](CQueltSerializer& writer) { fresh->serialize(writer); }), defaults);
+        fresh->drop();
+        for (std::size_t i = 0; i < written.size() && i < defaults.size(); ++i) {
+            if (std::find(tags.begin(), tags.end(), written[i].Tag) == tags.end() && written[i].Bytes != defaults[i].Bytes)
+                return fail("the scene's chunks \"" + text + "\" leave out " + std::to_string(written[i].Tag)
+                            + ", and the scene's values of it are not those the player takes without it");
+        }
+        SceneChunks[Scenes.size() - 1] = tags;
+        return true;
     }
 
     // The reader over exact's bytes, or null when the element has none; fail for bad text.
@@ -1038,6 +1075,8 @@ private:
     std::vector<std::string> ScenePaths;
     EmbeddedFileBytes Files;
     std::vector<CQueltScene*> Scenes;
+    // The chunks of the scenes whose files give them, by the scenes' indices.
+    std::map<std::size_t, std::vector<u16>> SceneChunks;
     // The scene being read when it is a panorama.
     CQueltPanoramaScene* Panorama = nullptr;
     // The scene being read, and what is applied once its nodes are made.

@@ -16,6 +16,7 @@
 #include "player/shell/playerCreationTable.h"
 #include "player/tools/CByteWriteFile.h"
 #include "player/tools/CQuietStandardStreams.h"
+#include "player/tools/documentFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -389,6 +390,64 @@ bool storedChunkOrder(const std::vector<u8>& document, SChunkOrder& order)
                 order.InDocument.push_back(tag);
         });
     return chunkOrderFault(order).empty();
+}
+
+std::vector<std::vector<u8>> storedSceneContents(const std::vector<u8>& document)
+{
+    std::vector<std::vector<u8>> scenes;
+    visitChunks(document, EDC_DOCUMENT, EDC_SCENE, [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        const s32 kind = reader.readS32();
+        if (kind == ESK_3D || kind == ESK_PANORAMA)
+            scenes.push_back(readCutBytes(reader, walk.getChildEnd(), walk.getChildEnd()));
+    });
+    return scenes;
+}
+
+std::vector<u16> writtenSceneTags(TarnwickDevice* device, CQueltScene& scene)
+{
+    std::vector<SChunkBytes> chunks;
+    splitChunks(storedBytes(device, [&](CQueltSerializer& writer) { scene.serialize(writer); }), chunks);
+    std::vector<u16> tags;
+    for (const SChunkBytes& chunk : chunks)
+        tags.push_back(chunk.Tag);
+    return tags;
+}
+
+std::string tagsText(const std::vector<u16>& tags)
+{
+    std::string text;
+    for (const u16 tag : tags)
+        text += (text.empty() ? "" : " ") + std::to_string(tag);
+    return text;
+}
+
+bool parseSceneTags(const std::string& text, const std::vector<u16>& writers, std::vector<u16>& tags,
+                    std::string& error)
+{
+    tags.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        u32 tag = 0;
+        const std::size_t start = i;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && tag <= 0xFFFF; ++i)
+            tag = tag * 10 + static_cast<u32>(text[i] - '0');
+        if (i == start || (i < text.size() && text[i] != ' ')) {
+            error = "the tags are numbers below 65536, apart by spaces";
+            return false;
+        }
+        if (std::find(writers.begin(), writers.end(), tag) == writers.end()) {
+            error = "the scene's chunk " + std::to_string(tag) + " is none of " + tagsText(writers);
+            return false;
+        }
+        if (std::find(tags.begin(), tags.end(), tag) != tags.end() || (tag == writers.front() && !tags.empty())) {
+            error = "the scene's chunk " + std::to_string(tag)
+                + (tag == writers.front() ? " comes first or not at all" : " comes twice");
+            return false;
+        }
+        tags.push_back(static_cast<u16>(tag));
+    }
+    return true;
 }
 
 bool readPublishSettings(const std::vector<u8>& document, s32& format, std::vector<u8>& chunks)

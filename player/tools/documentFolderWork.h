@@ -146,6 +146,18 @@ bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& 
 // The document's stored order; false when it holds a chunk that has no place in such an order.
 bool storedChunkOrder(const std::vector<tarn::u8>& document, SChunkOrder& order);
 
+// The content of each scene chunk of the document after its kind, for the scenes the player
+// reads (of a kind it knows), in order; cut to the chunk.
+std::vector<std::vector<tarn::u8>> storedSceneContents(const std::vector<tarn::u8>& document);
+// The tags of the chunks the scene writes after its kind, in order.
+std::vector<tarn::u16> writtenSceneTags(tarn::TarnwickDevice* device, CQueltScene& scene);
+// The tags as "26 1007 8".
+std::string tagsText(const std::vector<tarn::u16>& tags);
+// The scene chunk's tags the text gives: of those the writer writes, each at most once, its first
+// (the scene's header, which the reader reads only first) nowhere else; false with what is wrong.
+bool parseSceneTags(const std::string& text, const std::vector<tarn::u16>& writers, std::vector<tarn::u16>& tags,
+                    std::string& error);
+
 // The last publish settings of the document: the format value and the chunks after the title;
 // false when it has none.
 bool readPublishSettings(const std::vector<tarn::u8>& document, tarn::s32& format, std::vector<tarn::u8>& chunks);

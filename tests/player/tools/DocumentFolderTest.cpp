@@ -284,9 +284,9 @@ std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, co
     return bytes;
 }
 
-// The refusal of a document built byte by byte whose scene chunk holds less than the writer
-// writes of a scene: the document chunk's size differs at once.
-const char* const SHORT_SCENE = "its folder packs into other bytes from byte 14 on";
+// The refusal of a document built byte by byte whose nodes hold what the player passes over or
+// takes in another form: the document chunk's size differs at once.
+const char* const NODES_OF_OTHER_BYTES = "its folder packs into other bytes from byte 14 on";
 
 // What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
 const std::map<std::string, const char*> SEED_REFUSALS = {
@@ -302,8 +302,12 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"wholeDocument.qelt", "it is damaged"},
     // Built byte by byte with a mesh chunk in the document chunk, which the reader passes over.
     {"mesh.qelt", "its chunks come in another order than the writer's: 1 (14) 23 (0)"},
-    {"screenNodes.qelt", SHORT_SCENE},
-    {"triggers.qelt", SHORT_SCENE},
+    // The root node's rotation and scale, which the player does not take, and an on-screen
+    // input without the behaviour chunk it writes of its own.
+    {"screenNodes.qelt", NODES_OF_OTHER_BYTES},
+    // Actions and a behaviour of types the player does not know, and a list stored under the
+    // metadata's tag.
+    {"triggers.qelt", NODES_OF_OTHER_BYTES},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -332,7 +336,7 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"scripted",
          fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
         {"without publish settings", withoutPublishSettingsBytes(), nullptr},
-        {"one scene, byte by byte", doctest::oneSceneDocument(), SHORT_SCENE},
+        {"one scene, byte by byte", doctest::oneSceneDocument(), nullptr},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
         {"start scene behind the script", startSceneBehindScript(everyTypeBytes()), nullptr},
         // The engine keeps picture names in small letters.
@@ -399,6 +403,47 @@ TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocument
         const std::string text = textOf(folder["document.xml"]);
         EXPECT_NE(std::string::npos, text.find(document.Shown)) << text;
         EXPECT_EQ(std::string::npos, text.find(document.NotShown)) << text;
+    }
+}
+
+// The scene file of a scene whose chunk holds less than the writer writes gives the chunks it holds,
+// which pack writes alone; without them pack writes the writer's.
+TEST(DocumentFolderTest, AScenesChunksAreGivenWhenItHoldsLessThanTheWriterWrites)
+{
+    FolderFiles unpacked;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(doctest::oneSceneDocument(), unpacked, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(unpacked["scenes/file.xml"]).find("<tarn_scene name=\"\" chunks=\"\" sceneExact="));
+    ASSERT_TRUE(unpackDocument(everyTypeBytes(), unpacked = FolderFiles(), error)) << error;
+    EXPECT_EQ(std::string::npos, textOf(unpacked["scenes/every_type.xml"]).find("chunks="));
+
+    const struct
+    {
+        const char* Attributes;
+        std::vector<u16> Tags;
+    } cases[] = {
+        {"", {EDC_SCENE_HEADER, EDC_SCENE_CAMERA_DEFAULTS, EDC_SCENE_SETTINGS, EDC_SCENE_NODES}},
+        {" chunks=\"\"", {}},
+        {" chunks=\"26 8\"", {EDC_SCENE_HEADER, EDC_SCENE_NODES}},
+        {" chunks=\"8 1007\"", {EDC_SCENE_NODES, EDC_SCENE_CAMERA_DEFAULTS}},
+        {" kind=\"panorama\" chunks=\"26 1006\"", {EDC_SCENE_HEADER, EDC_PANORAMA_TEXTURE}},
+    };
+    for (const auto& scene : cases) {
+        SCOPED_TRACE(scene.Attributes);
+        FolderFiles folder;
+        folder["document.xml"] = bytesOf("<document><scene path=\"bare.xml\"/></document>");
+        folder["bare.xml"] = bytesOf(std::string("<tarn_scene name=\"\"") + scene.Attributes + "/>");
+        std::vector<u8> packed;
+        ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+        EXPECT_EQ(ELR_OK, CLoaded(packed).Result);
+        const std::vector<std::vector<u8>> stored = folder::storedSceneContents(packed);
+        std::vector<SChunkBytes> chunks;
+        ASSERT_EQ(1u, stored.size());
+        ASSERT_TRUE(splitChunks(stored[0], chunks));
+        std::vector<u16> tags;
+        for (const SChunkBytes& chunk : chunks)
+            tags.push_back(chunk.Tag);
+        EXPECT_EQ(scene.Tags, tags);
     }
 }
 
@@ -624,6 +669,10 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         orders.push_back(std::string("startScene=\"0\" chunks=\"") + order + "\"");
         return replace("document.xml", "startScene=\"0\"", orders.back().c_str());
     };
+    const auto sceneChunks = [&](const char* tags) {
+        orders.push_back(std::string("name=\"Yard\" chunks=\"") + tags + "\"");
+        return replace("scenes/yard.xml", "name=\"Yard\"", orders.back().c_str());
+    };
     std::string manyScenes = "1 (";
     for (int i = 0; i < 264; ++i)
         manyScenes += "2 ";
@@ -675,6 +724,14 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         {"chunk order, not a tag", chunks("1 (20 2 2 1004 28) 12 x"), "'x' where a tag"},
         {"chunk order, tag too big", chunks("1 (20 2 2 1004 65536)"), "a tag is above 65535"},
         {"chunk order, too many tags", chunks(manyScenes.c_str()), "more than 264 tags"},
+        {"scene chunks leaving out the nodes it holds", sceneChunks("26 1007 24"),
+         "scenes/yard.xml:1:1: the scene's chunks \"26 1007 24\" leave out 8, and the scene's values of it are not "
+         "those the player takes without it"},
+        {"scene chunks leaving out the name it has", sceneChunks("1007 24 8"), "leave out 26"},
+        {"scene chunks with the header behind", sceneChunks("1007 26 8"), "the scene's chunk 26 comes first or not at all"},
+        {"scene chunks, a chunk twice", sceneChunks("26 8 8"), "the scene's chunk 8 comes twice"},
+        {"scene chunks, a panorama's chunk", sceneChunks("26 1002 8"), "the scene's chunk 1002 is none of 26 1007 24 8"},
+        {"scene chunks, not a tag", sceneChunks("26 8x"), "the tags are numbers below 65536, apart by spaces"},
         {"unknown publish value", replace("document.xml", "title=\"Mine\"", "publish=\"nothing\""),
          "document.xml:2:1: unknown publish value \"nothing\"; a document without publish settings has "
          "\"publish=\"none\"\""},
