@@ -55,6 +55,8 @@ void prepareWriter(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.setKeepFileNames(true);
     writer.setMeshCache(content.MeshCache);
+    for (const auto& spelling : content.PictureSpellings)
+        writer.addCopiedFile({spelling.first, "", spelling.second.c_str(), false, ""});
 }
 
 // The scene's chunks of the tags in their order, with the files and meshes they name.

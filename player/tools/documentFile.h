@@ -21,6 +21,9 @@ class IWriteFile;
 namespace scene {
 class IMeshCache;
 } // namespace scene
+namespace video {
+class ITexture;
+} // namespace video
 } // namespace tarn
 
 // The content of each file a document embeds, by the name the scenes refer to it with.
@@ -59,6 +62,8 @@ struct SDocumentContent
     // The chunks of a scene's chunk after its kind, by their tags in order, for the scenes of these
     // indices: a tag left out writes nothing of its part. The other scenes get all of the writer's.
     std::map<std::size_t, std::vector<tarn::u16>> SceneChunks = {};
+    // Pictures whose references are written in another spelling than their lower-cased names.
+    std::vector<std::pair<tarn::video::ITexture*, std::string>> PictureSpellings = {};
 };
 
 // One chunk of bytes: its tag and its bytes, header included.

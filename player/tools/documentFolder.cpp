@@ -16,6 +16,7 @@
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQueltPanoramaScene.h"
+#include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -87,8 +89,12 @@ bool isListAttribute(io::IAttributes* attributes, s32 index)
         || attributes->getAttributeType(index) == io::EAT_USER_POINTER;
 }
 
-// The block in the engine's form, without the entries that hold objects.
-void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes)
+// Picture names as the document spells them, by the engine's lower-cased names.
+typedef std::map<std::string, std::string> PictureSpellings;
+
+// The block in the engine's form, without the entries that hold objects; a picture by its
+// spelling when it has one.
+void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes, const PictureSpellings& spellings)
 {
     writer->writeElement(ATTRIBUTES_ELEMENT);
     writer->writeLineBreak();
@@ -108,8 +114,14 @@ void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes)
             }
             writer->writeElement(attributes->getAttributeTypeString(i), true, names, values);
         } else {
+            core::stringw value = attributes->getAttributeAsStringW(i);
+            const auto spelled = attributes->getAttributeType(i) == io::EAT_TEXTURE
+                ? spellings.find(toUtf8(value.c_str()))
+                : spellings.end();
+            if (spelled != spellings.end())
+                value = wide(spelled->second);
             writer->writeElement(attributes->getAttributeTypeString(i), true, NAME_ATTRIBUTE, name.c_str(),
-                                 VALUE_ATTRIBUTE, attributes->getAttributeAsStringW(i).c_str());
+                                 VALUE_ATTRIBUTE, value.c_str());
         }
         writer->writeLineBreak();
     }
@@ -153,9 +165,12 @@ public:
         CQueltDocument* loaded = new CQueltDocument(Device, nullptr);
         loaded->setCreationTable(&Work.getCreationTable());
         loaded->setKeepsUnloadedPictures(true);
+        core::array<SPictureName> pictureNames;
+        loaded->setPictureNames(&pictureNames);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
         file->drop();
+        keepSpellings(pictureNames);
         const bool unpacked = result == ELR_OK && describeDamage(*loaded, error) && writeDocument(*loaded, document, error);
         if (result != ELR_OK)
             error = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
@@ -164,6 +179,22 @@ public:
     }
 
 private:
+    // The spelling of each picture that the document names in one way only, other than the
+    // engine's lower-cased name.
+    void keepSpellings(const core::array<SPictureName>& names)
+    {
+        std::set<std::string> several;
+        for (u32 i = 0; i < names.size(); ++i) {
+            const std::string engine = names[i].Texture->getName().c_str();
+            const auto kept = Spellings.emplace(engine, names[i].Name.c_str()).first;
+            if (kept->second != names[i].Name.c_str())
+                several.insert(engine);
+        }
+        for (auto spelled = Spellings.begin(); spelled != Spellings.end();)
+            spelled = spelled->first == spelled->second || several.count(spelled->first) ? Spellings.erase(spelled)
+                                                                                          : std::next(spelled);
+    }
+
     static bool describeDamage(CQueltDocument& loaded, std::string& error)
     {
         if (loaded.getDamage().size() == 0)
@@ -357,7 +388,7 @@ private:
             writer->writeLineBreak();
             io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
             panorama->serializeAttributes(attributes);
-            writeAttributeBlock(writer, attributes);
+            writeAttributeBlock(writer, attributes, Spellings);
             attributes->drop();
             writer->writeClosingTag(PANORAMA_ELEMENT);
             writer->writeLineBreak();
@@ -390,14 +421,14 @@ private:
     {
         io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
         serializeNodeAttributes(node, attributes);
-        writeAttributeBlock(writer, attributes);
+        writeAttributeBlock(writer, attributes, Spellings);
         attributes->drop();
         if (node->getMaterialCount() > 0) {
             writer->writeElement(MATERIALS_ELEMENT);
             writer->writeLineBreak();
             for (u32 i = 0; i < node->getMaterialCount(); ++i) {
                 io::IAttributes* material = Device->getVideoDriver()->createAttributesFromMaterial(node->getMaterial(i));
-                writeAttributeBlock(writer, material);
+                writeAttributeBlock(writer, material, Spellings);
                 material->drop();
             }
             writer->writeClosingTag(MATERIALS_ELEMENT);
@@ -420,7 +451,7 @@ private:
         writer->writeLineBreak();
         io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
         behaviour->serializeAttributes(attributes);
-        writeAttributeBlock(writer, attributes);
+        writeAttributeBlock(writer, attributes, Spellings);
         writeActionLists(writer, attributes, manager);
         attributes->drop();
         writer->writeClosingTag(BEHAVIOUR_ELEMENT);
@@ -454,7 +485,7 @@ private:
         writer->writeLineBreak();
         io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
         action->serializeAttributes(attributes, manager);
-        writeAttributeBlock(writer, attributes);
+        writeAttributeBlock(writer, attributes, Spellings);
         writeActionLists(writer, attributes, manager);
         attributes->drop();
         writer->writeClosingTag(ACTION_ELEMENT);
@@ -465,6 +496,7 @@ private:
     TarnwickDevice* Device;
     FolderFiles& Folder;
     std::set<std::string> Claimed;
+    PictureSpellings Spellings;
 };
 
 // Counts of names, listed as "name 2, other 1".

@@ -13,6 +13,7 @@
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
@@ -122,6 +123,11 @@ public:
         content.DocumentChunks = ChunkOrder.InDocument;
         content.ListedFiles = Listed;
         content.SceneChunks = SceneChunks;
+        for (const auto& spelling : Spellings) {
+            video::ITexture* picture = Driver->findTexture(spelling.first.c_str());
+            if (picture && spelling.first != spelling.second)
+                content.PictureSpellings.emplace_back(picture, spelling.second);
+        }
         CByteWriteFile* file = new CByteWriteFile();
         writeDocumentFile(file, content);
         document = file->getBytes();
@@ -722,6 +728,25 @@ private:
         return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 
+    // The engine's name of a picture: lower-cased.
+    static core::stringw engineName(core::stringw name)
+    {
+        name.makeLower();
+        return name;
+    }
+
+    // A picture named with capitals keeps that spelling in the document; false after fail when it
+    // is spelled in another way elsewhere.
+    bool keepSpelling(const core::stringw& name)
+    {
+        const std::string engine = toUtf8(engineName(name).c_str());
+        const std::string spelled = toUtf8(name.c_str());
+        const auto kept = Spellings.emplace(engine, spelled).first;
+        return kept->second == spelled
+            || fail("the picture \"" + engine + "\" is spelled \"" + kept->second + "\" and \"" + spelled
+                    + "\"; a document spells a picture in one way");
+    }
+
     // The index of the attribute of that name after skip others of it (a behaviour may list
     // several of one name), or -1.
     static s32 findAttribute(io::IAttributes* attributes, const std::string& name, u32 skip)
@@ -752,9 +777,12 @@ private:
                 }
                 continue;
             }
-            if (current->getAttributeAsStringW(index) == value->Value)
+            const bool isTexture = current->getAttributeType(index) == io::EAT_TEXTURE;
+            if (isTexture && !keepSpelling(value->Value))
+                return false;
+            if (current->getAttributeAsStringW(index) == (isTexture ? engineName(value->Value) : value->Value))
                 continue;
-            if (current->getAttributeType(index) == io::EAT_TEXTURE && !knowTexture(value->Value))
+            if (isTexture && !knowTexture(value->Value))
                 return false;
             current->setAttribute(index, value->Value.c_str());
             changed = true;
@@ -1075,6 +1103,8 @@ private:
     std::vector<std::string> ScenePaths;
     EmbeddedFileBytes Files;
     std::vector<CQueltScene*> Scenes;
+    // The spellings of the pictures the folder names, by the engine's names.
+    std::map<std::string, std::string> Spellings;
     // The chunks of the scenes whose files give them, by the scenes' indices.
     std::map<std::size_t, std::vector<u16>> SceneChunks;
     // The scene being read when it is a panorama.

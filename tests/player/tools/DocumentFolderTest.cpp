@@ -339,9 +339,8 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"one scene, byte by byte", doctest::oneSceneDocument(), nullptr},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
         {"start scene behind the script", startSceneBehindScript(everyTypeBytes()), nullptr},
-        // The engine keeps picture names in small letters.
-        {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"),
-         "its folder packs into other bytes"},
+        // The engine keeps picture names in small letters; the folder keeps the document's.
+        {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), nullptr},
     };
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
                                                                  / "document")) {
@@ -445,6 +444,21 @@ TEST(DocumentFolderTest, AScenesChunksAreGivenWhenItHoldsLessThanTheWriterWrites
             tags.push_back(chunk.Tag);
         EXPECT_EQ(scene.Tags, tags);
     }
+}
+
+// A picture the document names with capitals keeps its spelling in the folder, and the player
+// finds it by the engine's lower-cased name.
+TEST(DocumentFolderTest, APictureNamedWithCapitalsKeepsItsSpelling)
+{
+    FolderFiles folder;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), folder, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(folder["scenes/Sky.xml"]).find("<texture name=\"Texture\" value=\"#Sky.ppm\" />"));
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    EXPECT_EQ("#sky.ppm", panoramaValue(loaded.Document->getScene(0), "Texture"));
 }
 
 TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
@@ -732,6 +746,9 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         {"scene chunks, a chunk twice", sceneChunks("26 8 8"), "the scene's chunk 8 comes twice"},
         {"scene chunks, a panorama's chunk", sceneChunks("26 1002 8"), "the scene's chunk 1002 is none of 26 1007 24 8"},
         {"scene chunks, not a tag", sceneChunks("26 8x"), "the tags are numbers below 65536, apart by spaces"},
+        {"a picture spelled in two ways", replace("scenes/hall.xml", "\"gone.png\"", "\"#GREY.ppm\""),
+         "scenes/hall.xml:15:51: node \"house\": the picture \"#grey.ppm\" is spelled \"#grey.ppm\" and \"#GREY.ppm\"; "
+         "a document spells a picture in one way"},
         {"unknown publish value", replace("document.xml", "title=\"Mine\"", "publish=\"nothing\""),
          "document.xml:2:1: unknown publish value \"nothing\"; a document without publish settings has "
          "\"publish=\"none\"\""},
