@@ -87,7 +87,16 @@ void writeSceneChunks(CQueltSerializer& writer, CQueltScene& scene, const std::v
     }
 }
 
-void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content)
+// The next chunk the player passes over, if any.
+void writePassedOver(CQueltSerializer& writer, const SDocumentContent& content, std::size_t& next)
+{
+    if (next < content.PassedOver.size()) {
+        const std::vector<u8>& bytes = content.PassedOver[next++].Bytes;
+        writer.writeBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    }
+}
+
+void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content, std::size_t& passedOver)
 {
     writer.openChunk(EDC_DOCUMENT);
     const std::vector<u16> order = content.DocumentChunks.empty()
@@ -113,6 +122,8 @@ void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& conten
             writer.closeChunk(EDC_START_SCENE);
         } else if (tag == EDC_DOCUMENT_SCRIPT) {
             writeScript(writer, content.Script);
+        } else if (tag != EDC_SCENE) {
+            writePassedOver(writer, content, passedOver);
         }
     }
     writer.closeChunk(EDC_DOCUMENT);
@@ -195,15 +206,18 @@ void writeDocumentFile(io::IWriteFile* file, const SDocumentContent& content)
     CQueltSerializer writer(file);
     prepareWriter(writer, content);
     writeHeader(writer);
+    std::size_t passedOver = 0;
     for (const u16 tag : content.TopChunks.empty() ? writersTopChunks() : content.TopChunks) {
         if (tag == EDC_DOCUMENT) {
-            writeDocumentChunk(writer, content);
+            writeDocumentChunk(writer, content, passedOver);
         } else if (tag == EDC_EMBEDDED_FILES) {
             writeEmbeddedFiles(writer, content);
         } else if (tag == EDC_CLOSING_VALUE) {
             writer.openChunk(EDC_CLOSING_VALUE);
             writer.writeS32(0);
             writer.closeChunk(EDC_CLOSING_VALUE);
+        } else {
+            writePassedOver(writer, content, passedOver);
         }
     }
 }

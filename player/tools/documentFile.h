@@ -29,6 +29,13 @@ class ITexture;
 // The content of each file a document embeds, by the name the scenes refer to it with.
 typedef std::map<std::string, std::vector<tarn::u8>> EmbeddedFileBytes;
 
+// One chunk of bytes: its tag and its bytes, header included.
+struct SChunkBytes
+{
+    tarn::u16 Tag;
+    std::vector<tarn::u8> Bytes;
+};
+
 struct SDocumentContent
 {
     const tarn::c8* Title;
@@ -52,10 +59,13 @@ struct SDocumentContent
     bool WithPublishSettings = true;
     // The order of the top-level chunks and of the document chunk's, by their tags; a tag left
     // out writes nothing of its part, and a script chunk is written even for an empty script. The
-    // document chunk comes first: the embedded files are those its scenes name. Empty: the
-    // writer's order (writersTopChunks, writersDocumentChunks).
+    // document chunk comes first: the embedded files are those its scenes name. A tag of none of
+    // those parts writes the next of PassedOver. Empty: the writer's order (writersTopChunks,
+    // writersDocumentChunks).
     std::vector<tarn::u16> TopChunks = {};
     std::vector<tarn::u16> DocumentChunks = {};
+    // Chunks the player passes over, written whole where the order names them.
+    std::vector<SChunkBytes> PassedOver = {};
     // Files embedded first, in this order and with these flags, whether the scenes refer to them
     // or not; the files the scenes refer to that this lacks follow.
     std::vector<std::pair<std::string, tarn::s32>> ListedFiles = {};
@@ -64,13 +74,6 @@ struct SDocumentContent
     std::map<std::size_t, std::vector<tarn::u16>> SceneChunks = {};
     // Pictures whose references are written in another spelling than their lower-cased names.
     std::vector<std::pair<tarn::video::ITexture*, std::string>> PictureSpellings = {};
-};
-
-// One chunk of bytes: its tag and its bytes, header included.
-struct SChunkBytes
-{
-    tarn::u16 Tag;
-    std::vector<tarn::u8> Bytes;
 };
 
 // The chunks that make up the bytes, in order; false when the bytes are no whole row of chunks.

@@ -272,6 +272,13 @@ private:
         for (const auto& named : namedFiles(Device, scenes))
             if (held.insert(named.first).second)
                 writeFileElement(writer, named.first, named.second, nullptr);
+        for (const SChunkBytes& chunk : passedOverChunks(document)) {
+            const std::string path = claimPath("chunks/", std::to_string(chunk.Tag), ".bin");
+            writer->writeElement(CHUNK_ELEMENT, true, TAG_ATTRIBUTE, core::stringw(chunk.Tag).c_str(), PATH_ATTRIBUTE,
+                                 wide(path).c_str());
+            writer->writeLineBreak();
+            Folder[path].assign(chunk.Bytes.begin() + DOCUMENT_CHUNK_HEADER_SIZE, chunk.Bytes.end());
+        }
         writer->writeClosingTag(DOCUMENT_ELEMENT);
         writer->writeLineBreak();
         Folder[FOLDER_DOCUMENT_FILE] = text.getBytes();

@@ -123,6 +123,7 @@ public:
         content.DocumentChunks = ChunkOrder.InDocument;
         content.ListedFiles = Listed;
         content.SceneChunks = SceneChunks;
+        content.PassedOver = PassedOver;
         for (const auto& spelling : Spellings) {
             video::ITexture* picture = Driver->findTexture(spelling.first.c_str());
             if (picture && spelling.first != spelling.second)
@@ -305,6 +306,9 @@ private:
                 if (!readKind(attributeText(reader, KIND_ATTRIBUTE), kind) || !addFile(name, kind, path))
                     return false;
                 Listed.emplace_back(name, kind);
+            } else if (isElement(reader, CHUNK_ELEMENT)) {
+                if (!readPassedOver(reader))
+                    return false;
             } else if (isElement(reader, PUBLISH_ELEMENT)) {
                 if (HasPublish)
                     return fail("<publish> is given twice");
@@ -313,7 +317,7 @@ private:
                 if (!readPublish(reader))
                     return false;
             } else {
-                return unknownElement(reader, {"scene", "file", "publish"});
+                return unknownElement(reader, {"scene", "file", "chunk", "publish"});
             }
         }
         return embedPublishTextures();
@@ -329,6 +333,29 @@ private:
                         + toUtf8(PUBLISH_ATTRIBUTE) + "=\"" + toUtf8(NO_PUBLISH_SETTINGS) + "\"\"");
         if (NoPublish && (!Title.empty() || ShowFrameRate))
             return fail("a document without publish settings has no title and no frame rate");
+        return true;
+    }
+
+    // A chunk the player passes over: its tag and the file of its content.
+    bool readPassedOver(XMLReader* reader)
+    {
+        const std::string text = attributeText(reader, TAG_ATTRIBUTE);
+        char* end = nullptr;
+        const long tag = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || tag < 1 || tag > 0xFFFF)
+            return fail("the chunk's tag \"" + text + "\" is no number from 1 to 65535");
+        std::vector<u8> content;
+        if (!readFile(attributeText(reader, PATH_ATTRIBUTE), content))
+            return false;
+        if (content.size() > 0xFFFFFFFFu - DOCUMENT_CHUNK_HEADER_SIZE)
+            return fail("the chunk is too big");
+        const u32 size = static_cast<u32>(content.size());
+        SChunkBytes chunk{static_cast<u16>(tag),
+                          {static_cast<u8>(tag), static_cast<u8>(tag >> 8), static_cast<u8>(size),
+                           static_cast<u8>(size >> 8), static_cast<u8>(size >> 16), static_cast<u8>(size >> 24)}};
+        chunk.Bytes.insert(chunk.Bytes.end(), content.begin(), content.end());
+        PassedOver.push_back(chunk);
+        PassedOverAt = where();
         return true;
     }
 
@@ -349,6 +376,15 @@ private:
     // publish settings, the start scene, the script and the embedded files unless there are none.
     bool checkChunkOrder()
     {
+        std::vector<u16> passedOver;
+        for (const SChunkBytes& chunk : PassedOver)
+            passedOver.push_back(chunk.Tag);
+        if (passedOverTags(ChunkOrder) != passedOver) {
+            At = ChunkOrder.Top.empty() ? PassedOverAt : ChunkOrderAt;
+            return fail("the chunk order \"" + chunkOrderText(ChunkOrder) + "\" holds the chunks of no part above \""
+                        + tagsText(passedOverTags(ChunkOrder)) + "\", and the <chunk> elements \"" + tagsText(passedOver)
+                        + "\"");
+        }
         if (ChunkOrder.Top.empty())
             return true;
         const auto holds = [](const std::vector<u16>& tags, u16 tag) {
@@ -1087,6 +1123,9 @@ private:
     bool ShowFrameRate = false;
     bool HasPublish = false;
     bool NoPublish = false;
+    // The chunks the player passes over, in order, and where the last is listed.
+    std::vector<SChunkBytes> PassedOver;
+    std::string PassedOverAt;
     // The chunk order document.xml gives, and where; none gives the writer's.
     SChunkOrder ChunkOrder;
     std::string ChunkOrderAt;

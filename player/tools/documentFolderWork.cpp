@@ -16,7 +16,6 @@
 #include "player/shell/playerCreationTable.h"
 #include "player/tools/CByteWriteFile.h"
 #include "player/tools/CQuietStandardStreams.h"
-#include "player/tools/documentFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,6 +29,8 @@ namespace folder {
 const wchar_t* const DOCUMENT_ELEMENT = L"document";
 const wchar_t* const SCENE_ELEMENT = L"scene";
 const wchar_t* const FILE_ELEMENT = L"file";
+const wchar_t* const CHUNK_ELEMENT = L"chunk";
+const wchar_t* const TAG_ATTRIBUTE = L"tag";
 const wchar_t* const ROOT_ELEMENT = L"tarn_scene";
 const wchar_t* const NODE_ELEMENT = L"node";
 const wchar_t* const ATTRIBUTES_ELEMENT = L"attributes";
@@ -304,24 +305,31 @@ bool isOneOf(u16 tag, std::initializer_list<u16> tags)
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+// The document's header: the magic, the version and a zero.
+const std::size_t DOCUMENT_HEADER_SIZE = 12;
+
+const std::initializer_list<u16> TOP_TAGS = {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE};
+const std::initializer_list<u16> DOCUMENT_TAGS = {EDC_PUBLISH_SETTINGS, EDC_SCENE, EDC_START_SCENE,
+                                                  EDC_DOCUMENT_SCRIPT};
+
 // What in the order has no place in a document pack writes; empty when nothing. The document
-// chunk comes first, and each chunk but a scene's at most once.
+// chunk comes first, and each chunk but a scene's or one the player passes over at most once.
 std::string chunkOrderFault(const SChunkOrder& order)
 {
     if (order.Top.empty() || order.Top[0] != EDC_DOCUMENT)
         return "the document's chunk 1 comes first";
     std::set<u16> seen;
     for (const u16 tag : order.Top) {
-        if (!isOneOf(tag, {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE}))
-            return "the top-level chunk " + std::to_string(tag) + " is none of 1, 12 and 23";
-        if (!seen.insert(tag).second)
+        if (tag == 0)
+            return "a chunk has the tag 0";
+        if (!seen.insert(tag).second && isOneOf(tag, TOP_TAGS))
             return "the top-level chunk " + std::to_string(tag) + " comes twice";
     }
     seen.clear();
     for (const u16 tag : order.InDocument) {
-        if (!isOneOf(tag, {EDC_PUBLISH_SETTINGS, EDC_SCENE, EDC_START_SCENE, EDC_DOCUMENT_SCRIPT}))
-            return "the document's chunk " + std::to_string(tag) + " is none of 20, 2, 1004 and 28";
-        if (!seen.insert(tag).second && tag != EDC_SCENE)
+        if (tag == 0)
+            return "a chunk has the tag 0";
+        if (!seen.insert(tag).second && isOneOf(tag, DOCUMENT_TAGS) && tag != EDC_SCENE)
             return "the document's chunk " + std::to_string(tag) + " comes twice";
     }
     return std::string();
@@ -378,6 +386,41 @@ bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& 
     }
     error = inside || !opened ? "the document's tags are not given in ( ) after its 1" : chunkOrderFault(order);
     return error.empty();
+}
+
+std::vector<u16> passedOverTags(const SChunkOrder& order)
+{
+    std::vector<u16> tags;
+    for (const u16 top : order.Top) {
+        if (!isOneOf(top, TOP_TAGS))
+            tags.push_back(top);
+        for (const u16 tag : top == EDC_DOCUMENT ? order.InDocument : std::vector<u16>())
+            if (!isOneOf(tag, DOCUMENT_TAGS))
+                tags.push_back(tag);
+    }
+    return tags;
+}
+
+std::vector<SChunkBytes> passedOverChunks(const std::vector<u8>& document)
+{
+    std::vector<SChunkBytes> top;
+    std::vector<SChunkBytes> inDocument;
+    std::vector<SChunkBytes> passedOver;
+    if (document.size() < DOCUMENT_HEADER_SIZE
+        || !splitChunks(std::vector<u8>(document.begin() + DOCUMENT_HEADER_SIZE, document.end()), top))
+        return passedOver;
+    for (const SChunkBytes& chunk : top) {
+        if (!isOneOf(chunk.Tag, TOP_TAGS))
+            passedOver.push_back(chunk);
+        if (chunk.Tag != EDC_DOCUMENT
+            || !splitChunks(std::vector<u8>(chunk.Bytes.begin() + DOCUMENT_CHUNK_HEADER_SIZE, chunk.Bytes.end()),
+                            inDocument))
+            continue;
+        for (const SChunkBytes& inner : inDocument)
+            if (!isOneOf(inner.Tag, DOCUMENT_TAGS))
+                passedOver.push_back(inner);
+    }
+    return passedOver;
 }
 
 bool storedChunkOrder(const std::vector<u8>& document, SChunkOrder& order)

@@ -7,6 +7,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/tarnTypes.h"
 #include "engine/io/CFileWait.h"
+#include "player/tools/documentFile.h"
 
 #include <cstddef>
 #include <functional>
@@ -36,6 +37,9 @@ namespace folder {
 extern const wchar_t* const DOCUMENT_ELEMENT;
 extern const wchar_t* const SCENE_ELEMENT;
 extern const wchar_t* const FILE_ELEMENT;
+// A chunk the player passes over, kept whole by its tag.
+extern const wchar_t* const CHUNK_ELEMENT;
+extern const wchar_t* const TAG_ATTRIBUTE;
 extern const wchar_t* const ROOT_ELEMENT;
 extern const wchar_t* const NODE_ELEMENT;
 extern const wchar_t* const ATTRIBUTES_ELEMENT;
@@ -145,6 +149,12 @@ std::string chunkOrderText(const SChunkOrder& order);
 bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& order, std::string& error);
 // The document's stored order; false when it holds a chunk that has no place in such an order.
 bool storedChunkOrder(const std::vector<tarn::u8>& document, SChunkOrder& order);
+// The tags of the order's chunks that the player passes over (of none of the parts above), in the
+// order pack writes them.
+std::vector<tarn::u16> passedOverTags(const SChunkOrder& order);
+// The document's chunks that the player passes over, at the top level and in the document chunk,
+// in stored order; none when the document is no whole row of chunks.
+std::vector<SChunkBytes> passedOverChunks(const std::vector<tarn::u8>& document);
 
 // The content of each scene chunk of the document after its kind, for the scenes the player
 // reads (of a kind it knows), in order; cut to the chunk.

@@ -276,6 +276,14 @@ std::vector<u8> startSceneBehindScript(std::vector<u8> bytes)
     return bytes;
 }
 
+// The document with a top-level chunk behind the others that the player passes over.
+std::vector<u8> withPassedOverChunk(std::vector<u8> bytes)
+{
+    const u8 chunk[] = {99, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+    bytes.insert(bytes.end(), std::begin(chunk), std::end(chunk));
+    return bytes;
+}
+
 // The document with every "from" in its bytes replaced by "to" of the same length.
 std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, const std::string& to)
 {
@@ -300,8 +308,6 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // Built byte by byte with a mesh chunk in the document chunk, which the reader passes over.
-    {"mesh.qelt", "its chunks come in another order than the writer's: 1 (14) 23 (0)"},
     // The root node's rotation and scale, which the player does not take, and an on-screen
     // input without the behaviour chunk it writes of its own.
     {"screenNodes.qelt", NODES_OF_OTHER_BYTES},
@@ -339,6 +345,7 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"one scene, byte by byte", doctest::oneSceneDocument(), nullptr},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
         {"start scene behind the script", startSceneBehindScript(everyTypeBytes()), nullptr},
+        {"a chunk the player passes over", withPassedOverChunk(withoutPublishSettingsBytes()), nullptr},
         // The engine keeps picture names in small letters; the folder keeps the document's.
         {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), nullptr},
     };
@@ -393,6 +400,9 @@ TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocument
         {withoutPublishSettingsBytes(), "<document publish=\"none\" startScene=\"0\" script=\"script.js\">",
          "chunks="},
         {everyTypeBytes(), "<document title=", "chunks="},
+        {withPassedOverChunk(withoutPublishSettingsBytes()),
+"chunks=\"1 (2 1004 28) 12 23 99\"", "<file"},
+        {withPassedOverChunk(withoutPublishSettingsBytes()), "<chunk tag=\"99\" path=\"chunks/99.bin\" />", "<file"},
     };
     for (const auto& document : cases) {
         SCOPED_TRACE(document.Shown);
@@ -733,7 +743,21 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         {"chunk order without embedded files", chunks("1 (20 2 2 1004 28) 23"), "it lacks the embedded files (12)"},
         {"chunk order, document not first", chunks("12 1 (20 2 2 1004 28) 23"), "the document's chunk 1 comes first"},
         {"chunk order, a chunk twice", chunks("1 (20 2 2 1004 28 28) 12 23"), "the document's chunk 28 comes twice"},
-        {"chunk order, unknown chunk", chunks("1 (20 2 2 1004 28) 12 99"), "the top-level chunk 99 is none of"},
+        {"chunk order, a chunk of no part without its bytes", chunks("1 (20 2 2 1004 28) 12 99"),
+         "document.xml:2:1: the chunk order \"1 (20 2 2 1004 28) 12 99\" holds the chunks of no part above \"99\", and "
+         "the <chunk> elements \"\""},
+        {"chunk of no place in the order",
+         replace("document.xml", "</document>", "<chunk tag=\"99\" path=\"main.js\"/></document>"),
+         "document.xml:6:1: the chunk order \"\" holds the chunks of no part above \"\", and the <chunk> elements \"99\""},
+        {"chunk of another tag than its place",
+         [&](FolderFiles& folder) {
+             chunks("1 (20 2 2 1004 28) 12 23 98")(folder);
+             replace("document.xml", "</document>", "<chunk tag=\"99\" path=\"main.js\"/></document>")(folder);
+         },
+         "holds the chunks of no part above \"98\", and the <chunk> elements \"99\""},
+        {"chunk tag not a number", replace("document.xml", "</document>", "<chunk tag=\"x\" path=\"main.js\"/></document>"),
+         "document.xml:6:1: the chunk's tag \"x\" is no number from 1 to 65535"},
+        {"chunk tag 0", chunks("1 (20 2 2 1004 28 0) 12 23"), "a chunk has the tag 0"},
         {"chunk order, no parentheses", chunks("1 20 2 2 1004 28 12 23"), "the document's tags are not given in ( )"},
         {"chunk order, not a tag", chunks("1 (20 2 2 1004 28) 12 x"), "'x' where a tag"},
         {"chunk order, tag too big", chunks("1 (20 2 2 1004 65536)"), "a tag is above 65535"},
