@@ -269,8 +269,11 @@ private:
         std::vector<CQueltScene*> scenes;
         for (s32 i = 0; i < loaded.getSceneCount(); ++i)
             scenes.push_back(loaded.getScene(i));
+        std::set<std::string> heldPictures;
+        for (const std::string& name : held)
+            heldPictures.insert(pictureName(name));
         for (const auto& named : namedFiles(Device, scenes))
-            if (held.insert(named.first).second)
+            if (!((named.second & EEFF_TEXTURE) && heldPictures.count(named.first)) && held.insert(named.first).second)
                 writeFileElement(writer, named.first, named.second, nullptr);
         for (const SChunkBytes& chunk : passedOverChunks(document)) {
             const std::string path = claimPath("chunks/", std::to_string(chunk.Tag), ".bin");

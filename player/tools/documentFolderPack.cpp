@@ -764,19 +764,12 @@ private:
         return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 
-    // The engine's name of a picture: lower-cased.
-    static core::stringw engineName(core::stringw name)
-    {
-        name.makeLower();
-        return name;
-    }
-
     // A picture named with capitals keeps that spelling in the document; false after fail when it
     // is spelled in another way elsewhere.
     bool keepSpelling(const core::stringw& name)
     {
-        const std::string engine = toUtf8(engineName(name).c_str());
         const std::string spelled = toUtf8(name.c_str());
+        const std::string engine = pictureName(spelled);
         const auto kept = Spellings.emplace(engine, spelled).first;
         return kept->second == spelled
             || fail("the picture \"" + engine + "\" is spelled \"" + kept->second + "\" and \"" + spelled
@@ -816,7 +809,8 @@ private:
             const bool isTexture = current->getAttributeType(index) == io::EAT_TEXTURE;
             if (isTexture && !keepSpelling(value->Value))
                 return false;
-            if (current->getAttributeAsStringW(index) == (isTexture ? engineName(value->Value) : value->Value))
+            if (current->getAttributeAsStringW(index)
+                == (isTexture ? fromUtf8(pictureName(toUtf8(value->Value.c_str()))) : value->Value))
                 continue;
             if (isTexture && !knowTexture(value->Value))
                 return false;
@@ -1088,6 +1082,14 @@ private:
                    [action, manager](io::IAttributes* in) { action->deserializeAttributes(in, manager); });
     }
 
+    // Whether document.xml lists the picture of the engine's name, in any spelling.
+    bool listsPicture(const std::string& name) const
+    {
+        return std::any_of(Files.begin(), Files.end(), [&](const EmbeddedFileBytes::value_type& listed) {
+            return pictureName(listed.first) == name;
+        });
+    }
+
     // Files the scenes name that document.xml does not list are read from the folder by
     // their names.
     bool embedNamedFiles()
@@ -1095,7 +1097,8 @@ private:
         File.clear();
         Context.clear();
         for (const auto& named : namedFiles(Device, Scenes)) {
-            if (Files.count(named.first) || NotHeld.count(named.first))
+            if (Files.count(named.first) || NotHeld.count(named.first)
+                || ((named.second & EEFF_TEXTURE) && listsPicture(named.first)))
                 continue;
             if (!isFolderPath(named.first))
                 return fail("a scene names the file \"" + named.first + "\", which document.xml does not list");

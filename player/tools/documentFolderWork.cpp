@@ -199,6 +199,13 @@ const char* nodeTypeName(const SQueltCreationTable& table, u32 typeCode)
     return type ? type->Name : nullptr;
 }
 
+std::string pictureName(const std::string& name)
+{
+    core::stringc lower(name.c_str());
+    lower.makeLower();
+    return lower.c_str();
+}
+
 const char* embeddedKindName(s32 flags)
 {
     return flags >= 1 && flags <= 4 && *KIND_NAMES[flags] ? KIND_NAMES[flags] : nullptr;

@@ -114,6 +114,9 @@ void serializeNodeAttributes(tarn::scene::ISceneNode* node, tarn::io::IAttribute
 // The folder's name of the node type code, or null for a type the player does not make.
 const char* nodeTypeName(const SQueltCreationTable& table, tarn::u32 typeCode);
 
+// The engine's name of a picture: lower-cased.
+std::string pictureName(const std::string& name);
+
 // Kinds of embedded files by their names in document.xml.
 const char* embeddedKindName(tarn::s32 flags);
 // The flags of the name, or -1.

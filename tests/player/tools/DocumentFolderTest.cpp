@@ -456,19 +456,31 @@ TEST(DocumentFolderTest, AScenesChunksAreGivenWhenItHoldsLessThanTheWriterWrites
     }
 }
 
-// A picture the document names with capitals keeps its spelling in the folder, and the player
-// finds it by the engine's lower-cased name.
+// A picture the document names with capitals keeps its spelling in the folder, which lists it
+// once, and the player finds it by the engine's lower-cased name; so does a hand-written folder's.
 TEST(DocumentFolderTest, APictureNamedWithCapitalsKeepsItsSpelling)
 {
     FolderFiles folder;
     std::string error;
     ASSERT_TRUE(unpackDocument(replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), folder, error)) << error;
     EXPECT_NE(std::string::npos, textOf(folder["scenes/Sky.xml"]).find("<texture name=\"Texture\" value=\"#Sky.ppm\" />"));
+    EXPECT_EQ(std::string::npos, textOf(folder["document.xml"]).find("#sky.ppm"));
+
+    folder.clear();
+    folder["document.xml"] = bytesOf(R"(<document><scene path="sky.xml"/>
+  <file name="#Grey.ppm" kind="texture" path="grey.ppm"/></document>)");
+    folder["grey.ppm"] = bytesOf(PICTURE);
+    folder["sky.xml"] = bytesOf(R"(<tarn_scene name="Sky" kind="panorama">
+  <panorama><attributes><texture name="Texture" value="#Grey.ppm"/></attributes></panorama></tarn_scene>)");
     std::vector<u8> packed;
     ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    const std::string text(packed.begin(), packed.end());
+    EXPECT_EQ(std::string::npos, text.find("#grey.ppm"));
+    EXPECT_NE(text.find("#Grey.ppm"), text.rfind("#Grey.ppm"));
     CLoaded loaded(packed);
     ASSERT_EQ(ELR_OK, loaded.Result);
-    EXPECT_EQ("#sky.ppm", panoramaValue(loaded.Document->getScene(0), "Texture"));
+    EXPECT_EQ("#grey.ppm", panoramaValue(loaded.Document->getScene(0), "Texture"));
+    EXPECT_EQ(1u, folder::readEmbeddedFiles(packed).size());
 }
 
 TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
