@@ -416,15 +416,29 @@ TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocument
 }
 
 // The scene file of a scene whose chunk holds less than the writer writes gives the chunks it holds,
-// which pack writes alone; without them pack writes the writer's.
+// which pack writes alone; without them pack writes the writer's, as with all of them.
 TEST(DocumentFolderTest, AScenesChunksAreGivenWhenItHoldsLessThanTheWriterWrites)
 {
     FolderFiles unpacked;
     std::string error;
     ASSERT_TRUE(unpackDocument(doctest::oneSceneDocument(), unpacked, error)) << error;
     EXPECT_NE(std::string::npos, textOf(unpacked["scenes/file.xml"]).find("<tarn_scene name=\"\" chunks=\"\" sceneExact="));
-    ASSERT_TRUE(unpackDocument(everyTypeBytes(), unpacked = FolderFiles(), error)) << error;
-    EXPECT_EQ(std::string::npos, textOf(unpacked["scenes/every_type.xml"]).find("chunks="));
+    // Every scene of the demo given all the writer's chunks packs into the demo's bytes, the
+    // pictures its scenes name embedded in the same order.
+    const std::vector<u8> demo = demoBytes();
+    ASSERT_TRUE(unpackDocument(demo, unpacked = FolderFiles(), error)) << error;
+    for (auto& file : unpacked) {
+        std::string text = textOf(file.second);
+        if (file.first.rfind("scenes/", 0) != 0)
+            continue;
+        EXPECT_EQ(std::string::npos, text.find("chunks=")) << file.first;
+        const bool panorama = text.find("kind=\"panorama\"") != std::string::npos;
+        file.second = bytesOf(text.replace(text.find("<tarn_scene ") + 12, 0,
+                                           panorama ? "chunks=\"26 1002 1005 1006 8\" " : "chunks=\"26 1007 24 8\" "));
+    }
+    std::vector<u8> packedDemo;
+    ASSERT_TRUE(packFolder(memoryFolderReader(unpacked), packedDemo, error)) << error;
+    EXPECT_TRUE(packedDemo == demo);
 
     const struct
     {
@@ -454,6 +468,18 @@ TEST(DocumentFolderTest, AScenesChunksAreGivenWhenItHoldsLessThanTheWriterWrites
             tags.push_back(chunk.Tag);
         EXPECT_EQ(scene.Tags, tags);
     }
+
+    // A picture that only a scene of fewer chunks names is embedded.
+    FolderFiles folder;
+    folder["document.xml"] = bytesOf("<document><scene path=\"hall.xml\"/></document>");
+    folder["hall.xml"] = bytesOf(R"(<tarn_scene name="Hall" chunks="26 8"><node type="billboard">
+  <materials><attributes><texture name="Texture1" value="grey.ppm"/></attributes></materials></node></tarn_scene>)");
+    folder["grey.ppm"] = bytesOf(PICTURE);
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    const std::vector<folder::SEmbeddedFile> embedded = folder::readEmbeddedFiles(packed);
+    ASSERT_EQ(1u, embedded.size());
+    EXPECT_EQ("grey.ppm", embedded[0].Name);
 }
 
 // A picture the document names with capitals keeps its spelling in the folder, which lists it
