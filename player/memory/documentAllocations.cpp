@@ -231,8 +231,9 @@ void fence(char*, char*, std::size_t, std::size_t)
 
 #endif
 
-// Zero before any constructor runs: the allocation functions are called before main.
-struct SAccount
+// Zero before any constructor runs: the allocation functions are called before main. Each on a
+// cache line of its own, found with a shift.
+struct alignas(64) SAccount
 {
     std::atomic<std::int64_t> Bytes;
     std::atomic<bool> Open;
@@ -331,12 +332,12 @@ inline void addUnfolded(SThreadAccounts& thread, std::int64_t bytes)
         lookAgain(thread, bytes);
 }
 
-// Whether the account's bound leaves room for a block of total bytes, as the calling thread sees
-// the account.
+// Whether the account's bound leaves room for a block of total bytes (at most MaxBlockBytes), as
+// the calling thread sees the account.
 inline bool fitsBound(const SThreadAccounts& thread, std::uint32_t account, std::size_t total)
 {
-    const std::int64_t room = Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
-    return room >= 0 && total <= static_cast<std::uint64_t>(room);
+    return static_cast<std::int64_t>(total) <=
+           Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
 }
 
 // Whether the calling thread's block of total bytes is refused for its account's bound.
@@ -356,8 +357,11 @@ bool refusedForBound(SThreadAccounts& thread, std::uint32_t account, std::size_t
 
 std::atomic<void (*)(std::size_t)> Observer{nullptr};
 
-// Chosen at the first allocation, by whichever thread comes first; never zero.
+// Chosen at the first allocation, by whichever thread comes first; never zero. The quick key is
+// the secret but while an observer is set, and zero till then: allocations take the short path
+// only where it is set.
 std::atomic<std::uint64_t> Secret{0};
+std::atomic<std::uint64_t> QuickKey{0};
 
 // Apart, so that the allocation functions stay small.
 __attribute__((noinline)) std::uint64_t chooseSecret()
@@ -368,7 +372,13 @@ __attribute__((noinline)) std::uint64_t chooseSecret()
                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     chosen |= 1;
     std::uint64_t before = 0;
-    return Secret.compare_exchange_strong(before, chosen, std::memory_order_relaxed) ? chosen : before;
+    if (!Secret.compare_exchange_strong(before, chosen))
+        return before;
+    // An observer set meanwhile finds the key set and takes it back.
+    QuickKey.store(chosen);
+    if (Observer.load())
+        QuickKey.store(0);
+    return chosen;
 }
 
 std::uint64_t secret()
@@ -390,8 +400,7 @@ std::uint32_t checkOf(const void* block, std::uint64_t fields, std::uint32_t off
     return checkWith(secret(), block, fields, offset);
 }
 
-// The secret as it stands, zero until the first allocation chooses it: the short paths read it
-// so, and leave the choice to the full ones.
+// The secret as it stands, zero until the first allocation chooses it.
 std::uint64_t secretChosen()
 {
     return Secret.load(std::memory_order_relaxed);
@@ -526,7 +535,8 @@ __attribute__((noinline)) void releaseSlowly(void* block, std::size_t alignment,
 
 // The most common free on the shortest path: a block just past its header, not at the start of a
 // page, counted for the thread's owner (or for no one) while the thread's count stays within
-// FoldBytes. Its start is known before its header is read. Anything else takes releaseSlowly.
+// FoldBytes. Its start is known before its header is read, and the header's account and mark of a
+// library's block are compared with the owner at once. Anything else takes releaseSlowly.
 inline __attribute__((always_inline)) void release(void* block, std::size_t alignment, E_BLOCK_FORM form,
                                                    std::size_t named = UnsizedDelete) noexcept
 {
@@ -535,10 +545,10 @@ inline __attribute__((always_inline)) void release(void* block, std::size_t alig
         SThreadAccounts& thread = ThisThread;
         const SBlockHeader header = headerAt(block);
         const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
-        const std::int64_t unfolded = thread.Unfolded - (accountOf(header) != NoAllocationAccount ? bytes : 0);
-        if (offsetOf(header) == HeaderBytes &&
+        const std::int64_t unfolded = thread.Unfolded - (thread.Owner != NoAllocationAccount ? bytes : 0);
+        if (offsetOf(header) == HeaderBytes && header.Fields >> AccountShift == thread.Owner &&
             checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
-            !isLibrarys(header) && accountOf(header) == thread.Owner && unfolded >= -FoldBytes) {
+            unfolded >= -FoldBytes) {
             writePlace(block, header.Place ^ TurnedCheck);
             thread.Unfolded = unfolded;
             systemFree(headerOf(block), alignment, form, named);
@@ -583,9 +593,9 @@ inline __attribute__((always_inline)) void* allocateDefault(std::size_t bytes, E
 {
     SThreadAccounts& thread = ThisThread;
     const std::size_t total = bytes + HeaderBytes;
-    if (bytes >= LargeBlockBytes || Observer.load(std::memory_order_relaxed) || secretChosen() == 0 ||
+    if (bytes >= LargeBlockBytes || QuickKey.load(std::memory_order_relaxed) == 0 ||
         (thread.Refusing != NoAllocationAccount && !fitsBound(thread, thread.Refusing, total)))
-        return Full(bytes, HeaderBytes, form);
+        return Full(total - HeaderBytes, HeaderBytes, form);
     char* start = static_cast<char*>(systemAllocate(total, HeaderBytes, form));
     if (!start)
         return Full(total - HeaderBytes, HeaderBytes, form);
@@ -684,6 +694,7 @@ CBoundRefusal::~CBoundRefusal()
 void observeAllocations(void (*observer)(std::size_t bytes))
 {
     Observer.store(observer);
+    QuickKey.store(observer ? 0 : secret());
 }
 
 SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept
