@@ -245,8 +245,13 @@ struct alignas(64) SAccount
 };
 SAccount Accounts[AccountCount];
 
-// What each thread keeps of the accounts, in one place: its owner, the account that refuses for
-// it, the innermost refusal's mark and the count that tells operator new a refusal, and its own
+// Never has room: the short path of operator new takes it for a refusing account other than the
+// owner's, which it leaves to the full path.
+SAccount NeverRoom = {{0}, {false}, {INT64_MIN / 2}, {0}, {false}, {0}};
+
+// What each thread keeps of the accounts, in one place: its owner, as a header's fields name it
+// too, the account that refuses for it, as the short path of operator new looks at it (null for
+// none), the innermost refusal's mark and the count that tells operator new a refusal, and its own
 // count for its owner: its blocks of the owner's account, allocated and freed, that the account
 // does not show yet. That is added to the account (folded) once it passes FoldBytes either way
 // and as the thread's owner changes (an owner's stretch ends before its thread), so that most
@@ -255,13 +260,24 @@ SAccount Accounts[AccountCount];
 struct SThreadAccounts
 {
     std::uint32_t Owner;
+    std::uint64_t OwnerFields;
     std::uint32_t Refusing;
+    const SAccount* QuickRefusing;
     bool* RefusedFlag;
     std::uint64_t Refusals;
     std::int64_t Unfolded;
     std::int64_t LookAt;
 };
-thread_local SThreadAccounts ThisThread = {NoAllocationAccount, NoAllocationAccount, nullptr, 0, 0, 0};
+thread_local SThreadAccounts ThisThread = {NoAllocationAccount, 0, NoAllocationAccount, nullptr, nullptr, 0, 0, 0};
+
+// As the owner or the refusing account changes.
+void setQuickRefusing(SThreadAccounts& thread)
+{
+    if (thread.Refusing == NoAllocationAccount)
+        thread.QuickRefusing = nullptr;
+    else
+        thread.QuickRefusing = thread.Refusing == thread.Owner ? &Accounts[thread.Owner] : &NeverRoom;
+}
 
 const std::int64_t FoldBytes = 64 * 1024;
 
@@ -463,10 +479,9 @@ bool readGivenHeader(void* block, SBlockHeader& header)
 // of bytes, gets its header, and its account counts it.
 inline __attribute__((always_inline)) void given(SThreadAccounts& thread, std::uint64_t key, char* start,
                                                  std::uint32_t offset, std::size_t bytes, std::size_t total,
-                                                 std::uint32_t account, bool library)
+                                                 std::uint32_t account, std::uint64_t fields)
 {
     char* block = start + offset;
-    const std::uint64_t fields = fieldsOf(total, account, library);
     writeHeader(block, {fields, placeOf(offset, checkWith(key, block, fields, offset))});
     fence(start, block, bytes, total);
     if (account == NoAllocationAccount)
@@ -497,7 +512,8 @@ inline __attribute__((always_inline)) SGivenBlock place(std::size_t bytes, std::
     char* block = start + HeaderBytes + ((0 - afterHeader) & (placementOf(bytes, alignment) - 1));
     const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
     // A capped library's block ends in the cap's tag, at the end of all that is usable.
-    given(thread, secret(), start, offset, library ? total - offset : bytes, total, account, library);
+    given(thread, secret(), start, offset, library ? total - offset : bytes, total, account,
+          fieldsOf(total, account, library));
     return {block, total, total - offset};
 }
 
@@ -583,9 +599,9 @@ void* allocateOrNull(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form
 }
 
 // The most common request, on the shortest path: a block of the default alignment, below the
-// large ones, while no observer is set and the thread refuses nothing or its account has room
-// (which a refusing thread's own account mostly has). Anything else, and a request that the
-// system allocator fails, takes the full path (allocateOrThrow or allocateOrNull).
+// large ones, while no observer is set and the thread refuses nothing or its own account refuses
+// and has room (as it mostly has). Anything else, and a request that the system allocator fails,
+// takes the full path (allocateOrThrow or allocateOrNull).
 using FullAllocation = void*(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form);
 
 template <FullAllocation* Full>
@@ -593,13 +609,17 @@ inline __attribute__((always_inline)) void* allocateDefault(std::size_t bytes, E
 {
     SThreadAccounts& thread = ThisThread;
     const std::size_t total = bytes + HeaderBytes;
+    const SAccount* refusing = thread.QuickRefusing;
     if (bytes >= LargeBlockBytes || QuickKey.load(std::memory_order_relaxed) == 0 ||
-        (thread.Refusing != NoAllocationAccount && !fitsBound(thread, thread.Refusing, total)))
-        return Full(total - HeaderBytes, HeaderBytes, form);
+        (refusing && static_cast<std::int64_t>(total) > refusing->Bound.load(std::memory_order_relaxed) -
+                                                            refusing->Bytes.load(std::memory_order_relaxed) -
+                                                            thread.Unfolded))
+        return Full(bytes, HeaderBytes, form);
     char* start = static_cast<char*>(systemAllocate(total, HeaderBytes, form));
     if (!start)
         return Full(total - HeaderBytes, HeaderBytes, form);
-    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, thread.Owner, false);
+    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, thread.Owner,
+          total | thread.OwnerFields);
     return start + HeaderBytes;
 }
 
@@ -675,6 +695,8 @@ std::uint32_t switchAllocationOwner(std::uint32_t owner)
     fold(thread);
     const std::uint32_t previous = thread.Owner;
     thread.Owner = owner;
+    thread.OwnerFields = fieldsOf(0, owner, false);
+    setQuickRefusing(thread);
     return previous;
 }
 
@@ -683,12 +705,14 @@ CBoundRefusal::CBoundRefusal(std::uint32_t account)
 {
     ThisThread.Refusing = account;
     ThisThread.RefusedFlag = &Refused;
+    setQuickRefusing(ThisThread);
 }
 
 CBoundRefusal::~CBoundRefusal()
 {
     ThisThread.Refusing = PreviousAccount;
     ThisThread.RefusedFlag = PreviousFlag;
+    setQuickRefusing(ThisThread);
 }
 
 void observeAllocations(void (*observer)(std::size_t bytes))
