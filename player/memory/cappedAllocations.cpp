@@ -202,14 +202,14 @@ STag recountBlock(const STag& tag, std::int64_t held)
 
 const std::size_t PageBytes = 4096;
 
-// One product, which every bit of the factor changes, of the fields and the block's address,
-// keyed by the secret.
+// The fields and the block's address, keyed by the secret, in a word as wide as the secret (a
+// product would tell no more): what lies before memory that the cap did not tag matches it only by
+// guessing the secret. What a block counted is turned, so that it does not cancel what it holds.
 inline std::uint64_t checkOf(const void* block, const STag& tag)
 {
     const std::uint64_t counted = static_cast<std::uint64_t>(tag.Counted);
-    return (reinterpret_cast<std::uintptr_t>(block) ^ TagSecret ^ static_cast<std::uint64_t>(tag.Held) ^
-            (counted << 21 | counted >> 43) ^ tag.Place) *
-           0x9E3779B97F4A7C15ull;
+    return reinterpret_cast<std::uintptr_t>(block) ^ TagSecret ^ static_cast<std::uint64_t>(tag.Held) ^
+           (counted << 21 | counted >> 43) ^ tag.Place;
 }
 
 inline void writeTag(void* at, const void* block, const STag& tag)
