@@ -250,7 +250,8 @@ SAccount Accounts[AccountCount];
 SAccount NeverRoom = {{0}, {false}, {INT64_MIN / 2}, {0}, {false}, {0}};
 
 // What each thread keeps of the accounts, in one place: its owner, as a header's fields name it
-// too, the account that refuses for it, as the short path of operator new looks at it (null for
+// too and as the mask that keeps the bytes of a header's fields where the owner counts them, the
+// account that refuses for it, as the short path of operator new looks at it (null for
 // none), the innermost refusal's mark and the count that tells operator new a refusal, and its own
 // count for its owner: its blocks of the owner's account, allocated and freed, that the account
 // does not show yet. That is added to the account (folded) once it passes FoldBytes either way
@@ -261,6 +262,7 @@ struct SThreadAccounts
 {
     std::uint32_t Owner;
     std::uint64_t OwnerFields;
+    std::uint64_t CountedBytesMask;
     std::uint32_t Refusing;
     const SAccount* QuickRefusing;
     bool* RefusedFlag;
@@ -268,7 +270,7 @@ struct SThreadAccounts
     std::int64_t Unfolded;
     std::int64_t LookAt;
 };
-thread_local SThreadAccounts ThisThread = {NoAllocationAccount, 0, NoAllocationAccount, nullptr, nullptr, 0, 0, 0};
+thread_local SThreadAccounts ThisThread = {NoAllocationAccount, 0, 0, NoAllocationAccount, nullptr, nullptr, 0, 0, 0};
 
 // As the owner or the refusing account changes.
 void setQuickRefusing(SThreadAccounts& thread)
@@ -560,8 +562,7 @@ inline __attribute__((always_inline)) void release(void* block, std::size_t alig
     if (address % HeaderBytes == 0 && address % PageBytes != 0) {
         SThreadAccounts& thread = ThisThread;
         const SBlockHeader header = headerAt(block);
-        const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
-        const std::int64_t unfolded = thread.Unfolded - (thread.Owner != NoAllocationAccount ? bytes : 0);
+        const std::int64_t unfolded = thread.Unfolded - static_cast<std::int64_t>(header.Fields & thread.CountedBytesMask);
         if (offsetOf(header) == HeaderBytes && header.Fields >> AccountShift == thread.Owner &&
             checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
             unfolded >= -FoldBytes) {
@@ -696,6 +697,7 @@ std::uint32_t switchAllocationOwner(std::uint32_t owner)
     const std::uint32_t previous = thread.Owner;
     thread.Owner = owner;
     thread.OwnerFields = fieldsOf(0, owner, false);
+    thread.CountedBytesMask = owner != NoAllocationAccount ? MaxBlockBytes : 0;
     setQuickRefusing(thread);
     return previous;
 }
