@@ -166,7 +166,7 @@ inline STag countBlock(std::int64_t held, std::size_t offset)
 {
     SThread& thread = Thread;
     addHeld(thread, held);
-    if (thread.OpenedBudget == 0 || thread.Compiling)
+    if (thread.OpenedBudget == 0 || thread.Compiling || !Budget.Open.load(std::memory_order_relaxed))
         return {held, 0, std::uint64_t(offset) << 32, 0};
     grow(held);
     return {held, held, std::uint64_t(offset) << 32 | thread.OpenedBudget, 0};
@@ -190,7 +190,7 @@ STag recountBlock(const STag& tag, std::int64_t held)
     const std::uint32_t budget = Budget.Number.load(std::memory_order_relaxed);
     const std::int64_t kept = budgetOf(tag) == budget ? tag.Counted : 0;
     const std::uint64_t offset = tag.Place & ~std::uint64_t(UINT32_MAX);
-    if (thread.OpenedBudget == 0 || (thread.Compiling && kept <= 0)) {
+    if (thread.OpenedBudget == 0 || !Budget.Open.load(std::memory_order_relaxed) || (thread.Compiling && kept <= 0)) {
         giveBack(thread, kept, budget);
         return {held, 0, offset, 0};
     }
@@ -365,7 +365,7 @@ void* refuse()
 
 namespace {
 
-// The C allocator's pair, each on every path.
+// The full paths of malloc and free, which take every case.
 __attribute__((noinline)) void* mallocSlowly(std::size_t bytes)
 {
     return allowed(bytes, bytes) ? taggedHere(std::malloc(bytes + TagBytes), TagBytes, bytes) : refuse();

@@ -562,7 +562,8 @@ inline __attribute__((always_inline)) void release(void* block, std::size_t alig
     if (address % HeaderBytes == 0 && address % PageBytes != 0) {
         SThreadAccounts& thread = ThisThread;
         const SBlockHeader header = headerAt(block);
-        const std::int64_t unfolded = thread.Unfolded - static_cast<std::int64_t>(header.Fields & thread.CountedBytesMask);
+        const std::int64_t counted = static_cast<std::int64_t>(header.Fields & thread.CountedBytesMask);
+        const std::int64_t unfolded = thread.Unfolded - counted;
         if (offsetOf(header) == HeaderBytes && header.Fields >> AccountShift == thread.Owner &&
             checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
             unfolded >= -FoldBytes) {
