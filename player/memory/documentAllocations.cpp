@@ -478,20 +478,20 @@ bool readGivenHeader(void* block, SBlockHeader& header)
 }
 
 // The block, at offset in the total bytes from start that the system allocator gave for a request
-// of bytes, gets its header, and its account counts it.
+// of bytes, gets its header, and the thread's count takes what it counts for the owner: the
+// total, or nothing for a block of no one's (whose count stays at nothing, short of where to look
+// again).
 inline __attribute__((always_inline)) void given(SThreadAccounts& thread, std::uint64_t key, char* start,
                                                  std::uint32_t offset, std::size_t bytes, std::size_t total,
-                                                 std::uint32_t account, std::uint64_t fields)
+                                                 std::uint64_t fields, std::size_t counted)
 {
     char* block = start + offset;
     writeHeader(block, {fields, placeOf(offset, checkWith(key, block, fields, offset))});
     fence(start, block, bytes, total);
-    if (account == NoAllocationAccount)
-        return;
     // Only a free takes the thread's count down past FoldBytes.
-    thread.Unfolded += static_cast<std::int64_t>(total);
+    thread.Unfolded += static_cast<std::int64_t>(counted);
     if (thread.Unfolded > thread.LookAt)
-        lookAgain(thread, static_cast<std::int64_t>(total));
+        lookAgain(thread, static_cast<std::int64_t>(counted));
 }
 
 // The block follows its header, aligned: the system allocator's alignment serves the default
@@ -514,8 +514,8 @@ inline __attribute__((always_inline)) SGivenBlock place(std::size_t bytes, std::
     char* block = start + HeaderBytes + ((0 - afterHeader) & (placementOf(bytes, alignment) - 1));
     const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
     // A capped library's block ends in the cap's tag, at the end of all that is usable.
-    given(thread, secret(), start, offset, library ? total - offset : bytes, total, account,
-          fieldsOf(total, account, library));
+    given(thread, secret(), start, offset, library ? total - offset : bytes, total, fieldsOf(total, account, library),
+          account != NoAllocationAccount ? total : 0);
     return {block, total, total - offset};
 }
 
@@ -606,6 +606,14 @@ void* allocateOrNull(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form
 // takes the full path (allocateOrThrow or allocateOrNull).
 using FullAllocation = void*(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form);
 
+// The full path for a request of total bytes with its header: apart, so that the short path keeps
+// nothing but the total across the system allocator's call.
+template <FullAllocation* Full>
+__attribute__((noinline)) void* allocateFully(std::size_t total, E_BLOCK_FORM form)
+{
+    return Full(total - HeaderBytes, HeaderBytes, form);
+}
+
 template <FullAllocation* Full>
 inline __attribute__((always_inline)) void* allocateDefault(std::size_t bytes, E_BLOCK_FORM form)
 {
@@ -616,12 +624,12 @@ inline __attribute__((always_inline)) void* allocateDefault(std::size_t bytes, E
         (refusing && static_cast<std::int64_t>(total) > refusing->Bound.load(std::memory_order_relaxed) -
                                                             refusing->Bytes.load(std::memory_order_relaxed) -
                                                             thread.Unfolded))
-        return Full(bytes, HeaderBytes, form);
+        return allocateFully<Full>(total, form);
     char* start = static_cast<char*>(systemAllocate(total, HeaderBytes, form));
     if (!start)
-        return Full(total - HeaderBytes, HeaderBytes, form);
-    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, thread.Owner,
-          total | thread.OwnerFields);
+        return allocateFully<Full>(total, form);
+    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, total | thread.OwnerFields,
+          total & thread.CountedBytesMask);
     return start + HeaderBytes;
 }
 
