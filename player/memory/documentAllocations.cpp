@@ -247,13 +247,13 @@ SAccount Accounts[AccountCount];
 
 // Never has room: the short path of operator new takes it for a refusing account other than the
 // owner's, which it leaves to the full path.
-SAccount NeverRoom = {{0}, {false}, {INT64_MIN / 2}, {0}, {false}, {0}};
+const SAccount NeverRoom = {{0}, {false}, {INT64_MIN / 2}, {0}, {false}, {0}};
 
-// What each thread keeps of the accounts, in one place: its owner, as a header's fields name it
-// too and as the mask that keeps the bytes of a header's fields where the owner counts them, the
-// account that refuses for it, as the short path of operator new looks at it (null for
-// none), the innermost refusal's mark and the count that tells operator new a refusal, and its own
-// count for its owner: its blocks of the owner's account, allocated and freed, that the account
+// What each thread keeps of the accounts, in one place: its owner, also as a header's fields name
+// it and as the mask that keeps the bytes of a header's fields where the owner counts them, the
+// account that refuses for it, also as the short path of operator new looks at it (null for none),
+// the innermost refusal's mark and the count that tells operator new a refusal, and its own count
+// for its owner: its blocks of the owner's account, allocated and freed, that the account
 // does not show yet. That is added to the account (folded) once it passes FoldBytes either way
 // and as the thread's owner changes (an owner's stretch ends before its thread), so that most
 // blocks count without a write that other threads share; the account's peak and mark are looked
