@@ -111,6 +111,15 @@ public:
     // Adds every texture a reference names to the array, which must outlive the reading, with the
     // stored name; null (the default) adds none.
     void setPictureNames(tarn::core::array<SPictureName>* names) { PictureNames = names; }
+    // Whether the stored root's position, rotation and scale are given to the root node, which the
+    // player leaves as it is; false (the default) gives none.
+    void setKeepsRootTransform(bool keep) { KeepsRootTransform = keep; }
+    // Adds every node made with behaviours of its own whose chunk holds no behaviour chunk that
+    // nothing is made of, to the array, which must outlive the reading; null (the default) adds none.
+    void setNodesWithoutOwnBehaviourChunks(tarn::core::array<tarn::scene::ISceneNode*>* nodes)
+    {
+        NodesWithoutOwnBehaviourChunks = nodes;
+    }
     // The empty texture that stands for a picture that cannot be loaded (not grabbed), or null.
     static tarn::video::ITexture* addUnloadedPicture(tarn::video::IVideoDriver* driver, const tarn::c8* name);
 
@@ -197,6 +206,8 @@ private:
     const SQueltCreationTable* CreationTable;
     bool KeepsUnloadedPictures = false;
     tarn::core::array<SPictureName>* PictureNames = nullptr;
+    bool KeepsRootTransform = false;
+    tarn::core::array<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;
     tarn::core::stringc Damage;

@@ -80,10 +80,18 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
     readNodeHeader(header);
     if (depth == 0)
         applyHeaderState(parent, header);
+    if (depth == 0 && KeepsRootTransform) {
+        parent->setPosition(header.Position);
+        parent->setRotation(header.Rotation);
+        parent->setScale(header.Scale);
+    }
 
     scene::ISceneNode* created = nullptr;
     IQueltMetaDataContainer* pendingMetaData = nullptr;
     u32 materialIndex = 0;
+    // Behaviours the made node has of its own, and behaviour chunks nothing was made of.
+    u32 ownBehaviours = 0;
+    u32 passedOverBehaviours = 0;
     while (walk.next()) {
         switch (walk.getTag()) {
         case EDC_NODE:
@@ -91,6 +99,7 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
             break;
         case EDC_NODE_DATA:
             created = readNodeData(header, parent, sceneManager, depth);
+            ownBehaviours = created ? created->getAnimators().size() : 0;
             pendingMetaData = created && header.TypeCode == ESNT_AUTHORED_MESH
                 ? dynamic_cast<IQueltMetaDataContainer*>(created)
                 : nullptr;
@@ -104,9 +113,11 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
             break;
         }
         case EDC_BEHAVIOUR:
-            if (created)
+            if (created) {
+                const u32 before = created->getAnimators().size();
                 readBehaviour(created, sceneManager);
-            else
+                passedOverBehaviours += created->getAnimators().size() == before ? 1 : 0;
+            } else
                 readBehaviour(depth == 0 && sceneManager ? sceneManager->getRootSceneNode() : nullptr, sceneManager);
             break;
         case EDC_METADATA:
@@ -121,6 +132,8 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
             break;
         }
     }
+    if (NodesWithoutOwnBehaviourChunks && created && ownBehaviours > 0 && passedOverBehaviours == 0)
+        NodesWithoutOwnBehaviourChunks->push_back(created);
 }
 
 scene::ISceneNode* CQueltDeserializer::readNodeData(const SQueltNodeHeader& header, scene::ISceneNode* parent,

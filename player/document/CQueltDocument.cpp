@@ -51,6 +51,8 @@ CQueltDeserializer* CQueltDocument::createReader(io::IReadFile* file)
     reader->setCreationTable(CreationTable);
     reader->setKeepsUnloadedPictures(KeepsUnloadedPictures);
     reader->setPictureNames(PictureNames);
+    reader->setKeepsRootTransform(KeepsRootTransform);
+    reader->setNodesWithoutOwnBehaviourChunks(NodesWithoutOwnBehaviourChunks);
     return reader;
 }
 

@@ -21,6 +21,7 @@ class IReadFile;
 } // namespace io
 namespace scene {
 class ISceneManager;
+class ISceneNode;
 } // namespace scene
 } // namespace tarn
 
@@ -53,6 +54,14 @@ public:
     // The array, when not null, gets every texture a reference names with its stored name
     // (CQueltDeserializer::setPictureNames); null (the default) gets none.
     void setPictureNames(tarn::core::array<SPictureName>* names) { PictureNames = names; }
+    // What the readers keep of the stored roots' transforms and of nodes' behaviour chunks
+    // (CQueltDeserializer::setKeepsRootTransform, setNodesWithoutOwnBehaviourChunks); by default
+    // nothing.
+    void setKeepsRootTransform(bool keep) { KeepsRootTransform = keep; }
+    void setNodesWithoutOwnBehaviourChunks(tarn::core::array<tarn::scene::ISceneNode*>* nodes)
+    {
+        NodesWithoutOwnBehaviourChunks = nodes;
+    }
 
     // Reads the whole document; an E_LOAD_RESULT. A failed load keeps the scenes read so far.
     tarn::s32 load(tarn::io::IReadFile* file);
@@ -108,6 +117,8 @@ private:
     const SQueltCreationTable* CreationTable;
     bool KeepsUnloadedPictures = false;
     tarn::core::array<SPictureName>* PictureNames = nullptr;
+    bool KeepsRootTransform = false;
+    tarn::core::array<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H

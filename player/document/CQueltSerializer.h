@@ -25,6 +25,7 @@ class IMeshBuffer;
 class IMeshCache;
 class ISceneManager;
 class ISceneNode;
+class ISceneNodeAnimator;
 } // namespace scene
 namespace video {
 class ITexture;
@@ -90,6 +91,12 @@ public:
     void setKeepFileNames(bool keep) { KeepFileNames = keep; }
     // Writes the metadata of mesh nodes.
     void setWriteMetaData(bool write) { WriteMetaData = write; }
+    // Behaviours whose chunks are left out, in an array that must outlive the writing; null (the
+    // default) leaves none out.
+    void setUnwrittenBehaviours(const tarn::core::array<tarn::scene::ISceneNodeAnimator*>* behaviours)
+    {
+        UnwrittenBehaviours = behaviours;
+    }
     // Folder into which referenced sounds are copied under unique names; null for none.
     void setCopyFolder(const tarn::c8* folder);
     void addCopiedFile(const SCopiedFileEntry& entry) { CopiedFiles.push_back(entry); }
@@ -187,6 +194,7 @@ private:
     bool WriteMetaData;
     bool HasCopyFolder;
     tarn::core::stringc CopyFolder;
+    const tarn::core::array<tarn::scene::ISceneNodeAnimator*>* UnwrittenBehaviours = nullptr;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_SERIALIZER_H

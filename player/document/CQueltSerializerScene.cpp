@@ -201,6 +201,8 @@ void CQueltSerializer::writeBehaviours(scene::ISceneNode* node)
     if (!node)
         return;
     for (scene::ISceneNodeAnimator* animator : node->getAnimators()) {
+        if (UnwrittenBehaviours && UnwrittenBehaviours->linear_search(animator) >= 0)
+            continue;
         const s32 type = animator->getType();
         openChunk(EDC_BEHAVIOUR);
         writeS32(type);

@@ -55,6 +55,7 @@ void prepareWriter(CQueltSerializer& writer, const SDocumentContent& content)
 {
     writer.setKeepFileNames(true);
     writer.setMeshCache(content.MeshCache);
+    writer.setUnwrittenBehaviours(&content.UnwrittenBehaviours);
     for (const auto& spelling : content.PictureSpellings)
         writer.addCopiedFile({spelling.first, "", spelling.second.c_str(), false, ""});
 }

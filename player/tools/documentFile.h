@@ -4,6 +4,7 @@
 #ifndef TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 #define TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 
+#include "engine/core/tarnArray.h"
 #include "engine/core/tarnTypes.h"
 
 #include <cstddef>
@@ -20,6 +21,7 @@ class IWriteFile;
 } // namespace io
 namespace scene {
 class IMeshCache;
+class ISceneNodeAnimator;
 } // namespace scene
 namespace video {
 class ITexture;
@@ -74,6 +76,9 @@ struct SDocumentContent
     std::map<std::size_t, std::vector<tarn::u16>> SceneChunks = {};
     // Pictures whose references are written in another spelling than their lower-cased names.
     std::vector<std::pair<tarn::video::ITexture*, std::string>> PictureSpellings = {};
+    // Behaviours whose chunks are not written, such as those a node makes for itself that its stored
+    // chunk lacked.
+    tarn::core::array<tarn::scene::ISceneNodeAnimator*> UnwrittenBehaviours = {};
 };
 
 // The chunks that make up the bytes, in order; false when the bytes are no whole row of chunks.

@@ -167,6 +167,8 @@ public:
         loaded->setKeepsUnloadedPictures(true);
         core::array<SPictureName> pictureNames;
         loaded->setPictureNames(&pictureNames);
+        loaded->setKeepsRootTransform(true);
+        loaded->setNodesWithoutOwnBehaviourChunks(&WithoutOwnBehaviourChunks);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
         file->drop();
@@ -416,11 +418,14 @@ private:
             return;
         const CQueltMeshSceneNode* mesh
             = static_cast<u32>(node->getType()) == ESNT_AUTHORED_MESH ? dynamic_cast<CQueltMeshSceneNode*>(node) : nullptr;
-        const bool namesMesh = mesh && mesh->getMeshFileName().size() > 0;
-        writer->writeElement(NODE_ELEMENT, false, TYPE_ATTRIBUTE, wide(type).c_str(), EXACT_ATTRIBUTE,
-                             wide(toHex(storedNodeBytes(Device, node, manager))).c_str(),
-                             namesMesh ? MESH_ATTRIBUTE : nullptr,
-                             namesMesh ? fromUtf8(mesh->getMeshFileName().c_str()).c_str() : nullptr);
+        SElementAttributes attributes;
+        attributes.add(TYPE_ATTRIBUTE, wide(type));
+        attributes.add(EXACT_ATTRIBUTE, wide(toHex(storedNodeBytes(Device, node, manager))));
+        if (mesh && mesh->getMeshFileName().size() > 0)
+            attributes.add(MESH_ATTRIBUTE, fromUtf8(mesh->getMeshFileName().c_str()));
+        if (WithoutOwnBehaviourChunks.linear_search(node) >= 0)
+            attributes.add(OWN_BEHAVIOURS_ATTRIBUTE, UNSTORED);
+        writer->writeElement(NODE_ELEMENT, false, attributes.Names, attributes.Values);
         writer->writeLineBreak();
         writeNodeContent(writer, node, manager);
         writer->writeClosingTag(NODE_ELEMENT);
@@ -507,6 +512,7 @@ private:
     FolderFiles& Folder;
     std::set<std::string> Claimed;
     PictureSpellings Spellings;
+    core::array<scene::ISceneNode*> WithoutOwnBehaviourChunks;
 };
 
 // Counts of names, listed as "name 2, other 1".

@@ -124,6 +124,7 @@ public:
         content.ListedFiles = Listed;
         content.SceneChunks = SceneChunks;
         content.PassedOver = PassedOver;
+        content.UnwrittenBehaviours = UnwrittenBehaviours;
         for (const auto& spelling : Spellings) {
             video::ITexture* picture = Driver->findTexture(spelling.first.c_str());
             if (picture && spelling.first != spelling.second)
@@ -599,6 +600,8 @@ private:
         }
         std::vector<u8> rootBytes;
         if (CQueltDeserializer* exact = bad ? nullptr : exactReader(reader, rootBytes, EXACT_ATTRIBUTE, bad)) {
+            // The root's transform, which the player leaves as it is, is written back as stored.
+            exact->setKeepsRootTransform(true);
             if (exact->openChunk() == EDC_NODE)
                 exact->readSceneNode(manager->getRootSceneNode(), manager, 0);
             exact->drop();
@@ -648,7 +651,19 @@ private:
             return fail("a node of type \"" + typeName + "\" could not be made of its \"exact\" bytes");
         if (reader->getAttributeValue(MESH_ATTRIBUTE) && !setMesh(node, attributeText(reader, MESH_ATTRIBUTE), manager))
             return false;
+        if (reader->getAttributeValue(OWN_BEHAVIOURS_ATTRIBUTE) && !leaveOutOwnBehaviours(reader, node))
+            return false;
         return readNodeContent(reader, node, manager, NODE_ELEMENT, depth);
+    }
+
+    // The behaviours the node made for itself are not written.
+    bool leaveOutOwnBehaviours(XMLReader* reader, scene::ISceneNode* node)
+    {
+        if (attributeText(reader, OWN_BEHAVIOURS_ATTRIBUTE) != toUtf8(UNSTORED))
+            return fail("\"" + toUtf8(OWN_BEHAVIOURS_ATTRIBUTE) + "\" is \"" + toUtf8(UNSTORED) + "\" or left out");
+        for (scene::ISceneNodeAnimator* own : node->getAnimators())
+            UnwrittenBehaviours.push_back(own);
+        return true;
     }
 
     // A mesh file named by a mesh node becomes its mesh unless the node holds it already.
@@ -1159,6 +1174,8 @@ private:
         std::function<bool()> Apply;
     };
     std::vector<SDeferred> Deferred;
+    // The behaviours nodes made for themselves that their stored chunks lacked.
+    core::array<scene::ISceneNodeAnimator*> UnwrittenBehaviours;
 };
 
 } // namespace

@@ -58,6 +58,10 @@ extern const wchar_t* const FRAME_RATE_ATTRIBUTE;
 extern const wchar_t* const START_SCENE_ATTRIBUTE;
 extern const wchar_t* const SCRIPT_ATTRIBUTE;
 extern const wchar_t* const MESH_ATTRIBUTE;
+// A node's attribute that tells, by its one value, a stored node without the chunks of the
+// behaviours it makes for itself.
+extern const wchar_t* const OWN_BEHAVIOURS_ATTRIBUTE;
+extern const wchar_t* const UNSTORED;
 extern const wchar_t* const SCENE_EXACT_ATTRIBUTE;
 extern const wchar_t* const PUBLISH_ELEMENT;
 // The document's attribute that tells a document without publish settings, by its one value.

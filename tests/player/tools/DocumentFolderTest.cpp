@@ -308,9 +308,6 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // The root node's rotation and scale, which the player does not take, and an on-screen
-    // input without the behaviour chunk it writes of its own.
-    {"screenNodes.qelt", NODES_OF_OTHER_BYTES},
     // Actions and a behaviour of types the player does not know, and a list stored under the
     // metadata's tag.
     {"triggers.qelt", NODES_OF_OTHER_BYTES},
@@ -762,6 +759,9 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
          "\"/etc/house.obj\" is no path inside the folder"},
         {"exact not hexadecimal", replace("scenes/yard.xml", "<node type=\"light\"", "<node type=\"light\" exact=\"0g\""),
          "\"exact\" is not hexadecimal bytes"},
+        {"own behaviours neither unstored nor left out",
+         replace("scenes/yard.xml", "<node type=\"light\"", "<node type=\"light\" ownBehaviours=\"none\""),
+         "scenes/yard.xml:1:25: \"ownBehaviours\" is \"unstored\" or left out"},
         {"not the scene element",
          [](FolderFiles& folder) { folder["scenes/yard.xml"] = bytesOf("<scene name=\"Yard\"/>"); },
          "the first element is <scene>, not <tarn_scene>"},
