@@ -20,9 +20,9 @@ namespace tarn {
 namespace cappedAllocations {
 
 std::uint64_t TagSecret = 0;
-std::size_t CapBytes = SIZE_MAX;
+std::size_t CapBytes = MaxRequestBytes;
 SBudget Budget;
-thread_local SThread Thread = {nullptr, false, false, 0};
+thread_local SThread Thread = {nullptr, 0, false, false, 0};
 
 // Each thread counts in a count of its own, which only it writes, so that no allocation or free
 // waits on another thread's: what the capped libraries hold of what it allocated and freed, and
@@ -58,16 +58,17 @@ public:
     CRestLock& operator=(const CRestLock&) = delete;
 };
 
-// Gives the thread's count back as the thread ends; made as the thread takes its count.
+// Gives the thread's count back as the thread ends; made as the thread takes its count. What the
+// thread counts after that goes to the rest.
 class CThreadCountRelease
 {
 public:
     ~CThreadCountRelease()
     {
-        SThreadCount* count = Thread.Count;
-        Thread.Count = &RestCount;
-        if (count && count != &RestCount)
-            ThreadCountsTaken[count - ThreadCounts].store(false, std::memory_order_release);
+        if (Thread.Count)
+            ThreadCountsTaken[Thread.Count - ThreadCounts].store(false, std::memory_order_release);
+        Thread.Count = nullptr;
+        Thread.CountsInRest = true;
     }
 
     bool Armed = false;
@@ -75,12 +76,16 @@ public:
 
 thread_local CThreadCountRelease ThreadCountRelease;
 
-__attribute__((noinline)) SThreadCount* takeThreadCount(SThread& thread)
+// The thread's own count, taken at its first count; null for the rest.
+__attribute__((noinline)) SThreadCount* countOf(SThread& thread)
 {
-    thread.Count = &RestCount;
+    if (thread.Count || thread.CountsInRest)
+        return thread.Count;
+    thread.CountsInRest = true;
     for (std::size_t i = 0; i < MaxThreadCounts; ++i)
         if (!ThreadCountsTaken[i].exchange(true, std::memory_order_acquire)) {
             thread.Count = &ThreadCounts[i];
+            thread.CountsInRest = false;
             std::size_t used = ThreadCountsUsed.load(std::memory_order_relaxed);
             while (used <= i && !ThreadCountsUsed.compare_exchange_weak(used, i + 1)) {
             }
@@ -106,35 +111,36 @@ void addFreed(SThreadCount& count, std::uint32_t budget, std::int64_t bytes)
     addTo(count.Freed, bytes);
 }
 
-__attribute__((noinline)) void addHeldToRest(std::int64_t bytes)
+__attribute__((noinline)) void addHeldSlowly(SThread& thread, std::int64_t bytes)
 {
+    if (SThreadCount* count = countOf(thread)) {
+        addTo(count->Held, bytes);
+        return;
+    }
     const CRestLock lock;
     addTo(RestCount.Held, bytes);
 }
 
 inline void addHeld(SThread& thread, std::int64_t bytes)
 {
-    SThreadCount* count = thread.Count ? thread.Count : takeThreadCount(thread);
-    if (count != &RestCount)
-        addTo(count->Held, bytes);
+    if (__builtin_expect(thread.Count != nullptr, 1))
+        addTo(thread.Count->Held, bytes);
     else
-        addHeldToRest(bytes);
+        addHeldSlowly(thread, bytes);
 }
 
 // On the budget's thread: bytes more are counted against the budget.
 inline void grow(std::int64_t bytes)
 {
-    const std::int64_t own = Budget.OwnGrowth.load(std::memory_order_relaxed) + bytes;
-    Budget.OwnGrowth.store(own, std::memory_order_relaxed);
-    if (own > Budget.LookAgainAt)
+    addOwnGrowth(bytes);
+    if (ownGrowth() > Budget.LookAgainAt)
         tellMarksPassed();
 }
 
 // Another thread frees what a block was counted against the budget.
 __attribute__((noinline)) void giveBackElsewhere(SThread& thread, std::int64_t counted, std::uint32_t budget)
 {
-    SThreadCount* count = thread.Count ? thread.Count : takeThreadCount(thread);
-    if (count != &RestCount) {
+    if (SThreadCount* count = countOf(thread)) {
         addFreed(*count, budget, counted);
         return;
     }
@@ -148,8 +154,8 @@ inline void giveBack(SThread& thread, std::int64_t counted, std::uint32_t budget
 {
     if (counted <= 0 || budget != Budget.Number.load(std::memory_order_relaxed))
         return;
-    if (thread.OpenedBudget)
-        Budget.OwnGrowth.store(Budget.OwnGrowth.load(std::memory_order_relaxed) - counted, std::memory_order_relaxed);
+    if (thread.OpenedBudget == budget)
+        addOwnGrowth(-counted);
     else
         giveBackElsewhere(thread, counted, budget);
 }
@@ -160,10 +166,10 @@ inline STag countBlock(std::int64_t held, std::size_t offset)
 {
     SThread& thread = Thread;
     addHeld(thread, held);
-    if (!thread.OpenedBudget || thread.Compiling || !Budget.Open.load(std::memory_order_relaxed))
+    if (thread.OpenedBudget == 0 || thread.Compiling || !Budget.Open.load(std::memory_order_relaxed))
         return {held, 0, std::uint64_t(offset) << 32, 0};
     grow(held);
-    return {held, held, std::uint64_t(offset) << 32 | Budget.Number.load(std::memory_order_relaxed), 0};
+    return {held, held, std::uint64_t(offset) << 32 | thread.OpenedBudget, 0};
 }
 
 inline void uncountBlock(const STag& tag)
@@ -184,7 +190,7 @@ STag recountBlock(const STag& tag, std::int64_t held)
     const std::uint32_t budget = Budget.Number.load(std::memory_order_relaxed);
     const std::int64_t kept = budgetOf(tag) == budget ? tag.Counted : 0;
     const std::uint64_t offset = tag.Place & ~std::uint64_t(UINT32_MAX);
-    if (!thread.OpenedBudget || !Budget.Open.load(std::memory_order_relaxed) || (thread.Compiling && kept <= 0)) {
+    if (thread.OpenedBudget == 0 || !Budget.Open.load(std::memory_order_relaxed) || (thread.Compiling && kept <= 0)) {
         giveBack(thread, kept, budget);
         return {held, 0, offset, 0};
     }
@@ -196,14 +202,14 @@ STag recountBlock(const STag& tag, std::int64_t held)
 
 const std::size_t PageBytes = 4096;
 
-// One product, which every bit of the factor changes, of the fields and the block's address,
-// keyed by the secret.
+// The fields and the block's address, keyed by the secret, in a word as wide as the secret (a
+// product would tell no more): what lies before memory that the cap did not tag matches it only by
+// guessing the secret. What a block counted is turned, so that it does not cancel what it holds.
 inline std::uint64_t checkOf(const void* block, const STag& tag)
 {
     const std::uint64_t counted = static_cast<std::uint64_t>(tag.Counted);
-    return (reinterpret_cast<std::uintptr_t>(block) ^ TagSecret ^ static_cast<std::uint64_t>(tag.Held) ^
-            (counted << 21 | counted >> 43) ^ tag.Place) *
-           0x9E3779B97F4A7C15ull;
+    return reinterpret_cast<std::uintptr_t>(block) ^ TagSecret ^ static_cast<std::uint64_t>(tag.Held) ^
+           (counted << 21 | counted >> 43) ^ tag.Place;
 }
 
 inline void writeTag(void* at, const void* block, const STag& tag)
@@ -245,7 +251,7 @@ inline char* tagBefore(const void* block)
 
 std::int64_t threadHeld()
 {
-    const SThreadCount* count = Thread.Count;
+    const SThreadCount* count = Thread.Count ? Thread.Count : Thread.CountsInRest ? &RestCount : nullptr;
     return count ? count->Held.load(std::memory_order_relaxed) : 0;
 }
 
@@ -283,19 +289,18 @@ namespace {
 #define TARN_INLINED inline __attribute__((always_inline))
 
 // Most requests are within the cap and, on the budget's thread, within the budget's smaller
-// headroom by the thread's own count alone.
+// headroom and short of the point to look at its marks, by the thread's own count alone.
+TARN_INLINED bool allowedQuickly(const SThread& thread, std::size_t bytes, std::size_t added)
+{
+    return __builtin_expect(bytes <= CapBytes && !thread.Compiling &&
+                                (thread.OpenedBudget == 0 ||
+                                 static_cast<std::int64_t>(added) <= Budget.Room.load(std::memory_order_relaxed)),
+                            1);
+}
+
 TARN_INLINED bool allowed(std::size_t bytes, std::size_t added)
 {
-    const SThread& thread = Thread;
-    if (bytes <= CapBytes && bytes <= MaxRequestBytes && !thread.Compiling) {
-        if (!thread.OpenedBudget)
-            return true;
-        const std::int64_t room = Budget.Bytes.load(std::memory_order_relaxed) + LargeRequestHeadroomBytes -
-                                  Budget.OwnGrowth.load(std::memory_order_relaxed);
-        if (room >= 0 && added <= static_cast<std::uint64_t>(room))
-            return true;
-    }
-    return allowsAfterLooking(bytes, added);
+    return allowedQuickly(Thread, bytes, added) || allowsAfterLooking(bytes, added);
 }
 
 // Every block of the C allocator and of the cap is aligned as a tag is; what lies before one that
@@ -358,14 +363,61 @@ void* refuse()
     return nullptr;
 }
 
-void* cappedMalloc(std::size_t bytes)
+namespace {
+
+// The full paths of malloc and free, which take every case.
+__attribute__((noinline)) void* mallocSlowly(std::size_t bytes)
 {
     return allowed(bytes, bytes) ? taggedHere(std::malloc(bytes + TagBytes), TagBytes, bytes) : refuse();
 }
 
-void cappedFree(void* memory)
+__attribute__((noinline)) void freeSlowly(void* memory)
 {
     std::free(untaggedHere(memory));
+}
+
+} // namespace
+
+// The most common request on the shortest path, with no calls but the C allocator's: one that
+// goes through by the counts alone, from a thread with a count of its own. Anything else, and a
+// request that the allocator fails, takes the full path.
+void* cappedMalloc(std::size_t bytes)
+{
+    SThread& thread = Thread;
+    if (!allowedQuickly(thread, bytes, bytes))
+        return mallocSlowly(bytes);
+    char* memory = static_cast<char*>(std::malloc(bytes + TagBytes));
+    if (__builtin_expect(!memory || !thread.Count, 0))
+        return tagged(memory, TagBytes, bytes);
+    char* block = memory + TagBytes;
+    const std::int64_t held = static_cast<std::int64_t>(bytes);
+    addTo(thread.Count->Held, held);
+    // Within the point to look at the marks again.
+    const std::uint32_t budget = thread.OpenedBudget;
+    if (budget != 0)
+        addOwnGrowth(held);
+    writeTag(memory, block, {held, budget != 0 ? held : 0, std::uint64_t(TagBytes) << 32 | budget, 0});
+    return block;
+}
+
+// The most common free on the shortest path: a block of the cap's that does not start a page,
+// freed on a thread with a count of its own, counted against no budget or against the one that
+// the thread has open.
+void cappedFree(void* memory)
+{
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(memory);
+    SThread& thread = Thread;
+    STag tag;
+    if (__builtin_expect(address % alignof(std::max_align_t) != 0 || address % PageBytes < TagBytes ||
+                             !readTagAt(tagBefore(memory), memory, tag) || !thread.Count ||
+                             (tag.Counted > 0 && budgetOf(tag) != thread.OpenedBudget),
+                         0))
+        return freeSlowly(memory);
+    wipeTag(tagBefore(memory));
+    addTo(thread.Count->Held, -tag.Held);
+    if (tag.Counted > 0)
+        addOwnGrowth(-tag.Counted);
+    std::free(static_cast<char*>(memory) - offsetOf(tag));
 }
 
 // Answers for blocks of operator new too, which the library may ask about; the tags are not the

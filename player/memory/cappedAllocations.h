@@ -42,38 +42,55 @@ inline std::uint32_t offsetOf(const STag& tag)
 // Chosen as the first library is capped.
 extern std::uint64_t TagSecret;
 
-// The most one request may take, and no request may be so large that a tag, or the offset of an
-// aligned block, cannot be added to it.
+// The most one request may take, never more than MaxRequestBytes: no request may be so large that a
+// tag, or the offset of an aligned block, cannot be added to it.
 extern std::size_t CapBytes;
 const std::size_t MaxRequestBytes = SIZE_MAX / 2;
 
 // The budget (libraryAllocationCap.h), as counting each block needs it: whether it is open, its
-// number (raised at each opening, never 0), its bytes, and what its thread alone writes: what it
-// counted against the budget less what it freed of that itself (other threads' frees of the
-// budget's blocks are in their counts), and the count at which the marks are looked at again,
-// as the growth (this less those frees) may then pass one.
+// number (raised at each opening, never 0), its bytes, and what its thread alone writes about its
+// own count (what it counted against the budget less what it freed of that itself; other threads'
+// frees of the budget's blocks are in their counts): the count at which the marks are looked at
+// again, as the growth (this less those frees) may then pass one, the count up to which its
+// requests go through without a closer look (the nearer of that and the large requests'
+// headroom), and how far its own count lies below that: the room, which each block that it counts
+// or gives back moves, with one write.
 struct SBudget
 {
     std::atomic<bool> Open{false};
     std::atomic<std::uint32_t> Number{0};
     std::atomic<std::int64_t> Bytes{0};
-    alignas(64) std::atomic<std::int64_t> OwnGrowth{0};
+    alignas(64) std::atomic<std::int64_t> Room{0};
+    std::atomic<std::int64_t> LookCloserAt{0};
     std::int64_t LookAgainAt = 0;
 };
 extern SBudget Budget;
+
+// On the budget's thread: its own count, and bytes more counted there (fewer where negative).
+inline std::int64_t ownGrowth()
+{
+    return Budget.LookCloserAt.load(std::memory_order_relaxed) - Budget.Room.load(std::memory_order_relaxed);
+}
+
+inline void addOwnGrowth(std::int64_t bytes)
+{
+    Budget.Room.store(Budget.Room.load(std::memory_order_relaxed) - bytes, std::memory_order_relaxed);
+}
 
 // Requests on the budget's thread are let through by its own count up to this far past the
 // budget; past that they are looked at closer (allowsAfterLooking).
 const std::int64_t LargeRequestHeadroomBytes = 8 * 1024 * 1024;
 
 // What the cap keeps of each thread, in one place that costs what reading any variable of the
-// thread does: its count (null until it first counts), whether it opened the budget, and whether
-// it compiles, with what it held when the compile began.
+// thread does: its own count (null until it first counts, and while it counts in the rest, as it
+// found none free or ended), the number of the budget it opened while that is open (0 for none),
+// and whether it compiles, with what it held when the compile began.
 struct SThreadCount;
 struct SThread
 {
     SThreadCount* Count;
-    bool OpenedBudget;
+    std::uint32_t OpenedBudget;
+    bool CountsInRest;
     bool Compiling;
     std::int64_t CompileHeldMark;
 };

@@ -231,8 +231,9 @@ void fence(char*, char*, std::size_t, std::size_t)
 
 #endif
 
-// Zero before any constructor runs: the allocation functions are called before main.
-struct SAccount
+// Zero before any constructor runs: the allocation functions are called before main. Each on a
+// cache line of its own, found with a shift.
+struct alignas(64) SAccount
 {
     std::atomic<std::int64_t> Bytes;
     std::atomic<bool> Open;
@@ -244,9 +245,15 @@ struct SAccount
 };
 SAccount Accounts[AccountCount];
 
-// What each thread keeps of the accounts, in one place: its owner, the account that refuses for
-// it, the innermost refusal's mark and the count that tells operator new a refusal, and its own
-// count for its owner: its blocks of the owner's account, allocated and freed, that the account
+// Never has room: the short path of operator new takes it for a refusing account other than the
+// owner's, which it leaves to the full path.
+const SAccount NeverRoom = {{0}, {false}, {INT64_MIN / 2}, {0}, {false}, {0}};
+
+// What each thread keeps of the accounts, in one place: its owner, also as a header's fields name
+// it and as the mask that keeps the bytes of a header's fields where the owner counts them, the
+// account that refuses for it, also as the short path of operator new looks at it (null for none),
+// the innermost refusal's mark and the count that tells operator new a refusal, and its own count
+// for its owner: its blocks of the owner's account, allocated and freed, that the account
 // does not show yet. That is added to the account (folded) once it passes FoldBytes either way
 // and as the thread's owner changes (an owner's stretch ends before its thread), so that most
 // blocks count without a write that other threads share; the account's peak and mark are looked
@@ -254,13 +261,25 @@ SAccount Accounts[AccountCount];
 struct SThreadAccounts
 {
     std::uint32_t Owner;
+    std::uint64_t OwnerFields;
+    std::uint64_t CountedBytesMask;
     std::uint32_t Refusing;
+    const SAccount* QuickRefusing;
     bool* RefusedFlag;
     std::uint64_t Refusals;
     std::int64_t Unfolded;
     std::int64_t LookAt;
 };
-thread_local SThreadAccounts ThisThread = {NoAllocationAccount, NoAllocationAccount, nullptr, 0, 0, 0};
+thread_local SThreadAccounts ThisThread = {NoAllocationAccount, 0, 0, NoAllocationAccount, nullptr, nullptr, 0, 0, 0};
+
+// As the owner or the refusing account changes.
+void setQuickRefusing(SThreadAccounts& thread)
+{
+    if (thread.Refusing == NoAllocationAccount)
+        thread.QuickRefusing = nullptr;
+    else
+        thread.QuickRefusing = thread.Refusing == thread.Owner ? &Accounts[thread.Owner] : &NeverRoom;
+}
 
 const std::int64_t FoldBytes = 64 * 1024;
 
@@ -331,12 +350,12 @@ inline void addUnfolded(SThreadAccounts& thread, std::int64_t bytes)
         lookAgain(thread, bytes);
 }
 
-// Whether the account's bound leaves room for a block of total bytes, as the calling thread sees
-// the account.
+// Whether the account's bound leaves room for a block of total bytes (at most MaxBlockBytes), as
+// the calling thread sees the account.
 inline bool fitsBound(const SThreadAccounts& thread, std::uint32_t account, std::size_t total)
 {
-    const std::int64_t room = Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
-    return room >= 0 && total <= static_cast<std::uint64_t>(room);
+    return static_cast<std::int64_t>(total) <=
+           Accounts[account].Bound.load(std::memory_order_relaxed) - bytesNow(thread, account);
 }
 
 // Whether the calling thread's block of total bytes is refused for its account's bound.
@@ -356,8 +375,11 @@ bool refusedForBound(SThreadAccounts& thread, std::uint32_t account, std::size_t
 
 std::atomic<void (*)(std::size_t)> Observer{nullptr};
 
-// Chosen at the first allocation, by whichever thread comes first; never zero.
+// Chosen at the first allocation, by whichever thread comes first; never zero. The quick key is
+// the secret but while an observer is set, and zero till then: allocations take the short path
+// only where it is set.
 std::atomic<std::uint64_t> Secret{0};
+std::atomic<std::uint64_t> QuickKey{0};
 
 // Apart, so that the allocation functions stay small.
 __attribute__((noinline)) std::uint64_t chooseSecret()
@@ -368,7 +390,13 @@ __attribute__((noinline)) std::uint64_t chooseSecret()
                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     chosen |= 1;
     std::uint64_t before = 0;
-    return Secret.compare_exchange_strong(before, chosen, std::memory_order_relaxed) ? chosen : before;
+    if (!Secret.compare_exchange_strong(before, chosen))
+        return before;
+    // An observer set meanwhile finds the key set and takes it back.
+    QuickKey.store(chosen);
+    if (Observer.load())
+        QuickKey.store(0);
+    return chosen;
 }
 
 std::uint64_t secret()
@@ -390,8 +418,7 @@ std::uint32_t checkOf(const void* block, std::uint64_t fields, std::uint32_t off
     return checkWith(secret(), block, fields, offset);
 }
 
-// The secret as it stands, zero until the first allocation chooses it: the short paths read it
-// so, and leave the choice to the full ones.
+// The secret as it stands, zero until the first allocation chooses it.
 std::uint64_t secretChosen()
 {
     return Secret.load(std::memory_order_relaxed);
@@ -451,21 +478,20 @@ bool readGivenHeader(void* block, SBlockHeader& header)
 }
 
 // The block, at offset in the total bytes from start that the system allocator gave for a request
-// of bytes, gets its header, and its account counts it.
+// of bytes, gets its header, and the thread's count takes what it counts for the owner: the
+// total, or nothing for a block of no one's (whose count stays at nothing, short of where to look
+// again).
 inline __attribute__((always_inline)) void given(SThreadAccounts& thread, std::uint64_t key, char* start,
                                                  std::uint32_t offset, std::size_t bytes, std::size_t total,
-                                                 std::uint32_t account, bool library)
+                                                 std::uint64_t fields, std::size_t counted)
 {
     char* block = start + offset;
-    const std::uint64_t fields = fieldsOf(total, account, library);
     writeHeader(block, {fields, placeOf(offset, checkWith(key, block, fields, offset))});
     fence(start, block, bytes, total);
-    if (account == NoAllocationAccount)
-        return;
     // Only a free takes the thread's count down past FoldBytes.
-    thread.Unfolded += static_cast<std::int64_t>(total);
+    thread.Unfolded += static_cast<std::int64_t>(counted);
     if (thread.Unfolded > thread.LookAt)
-        lookAgain(thread, static_cast<std::int64_t>(total));
+        lookAgain(thread, static_cast<std::int64_t>(counted));
 }
 
 // The block follows its header, aligned: the system allocator's alignment serves the default
@@ -488,7 +514,8 @@ inline __attribute__((always_inline)) SGivenBlock place(std::size_t bytes, std::
     char* block = start + HeaderBytes + ((0 - afterHeader) & (placementOf(bytes, alignment) - 1));
     const std::uint32_t offset = static_cast<std::uint32_t>(block - start);
     // A capped library's block ends in the cap's tag, at the end of all that is usable.
-    given(thread, secret(), start, offset, library ? total - offset : bytes, total, account, library);
+    given(thread, secret(), start, offset, library ? total - offset : bytes, total, fieldsOf(total, account, library),
+          account != NoAllocationAccount ? total : 0);
     return {block, total, total - offset};
 }
 
@@ -526,7 +553,8 @@ __attribute__((noinline)) void releaseSlowly(void* block, std::size_t alignment,
 
 // The most common free on the shortest path: a block just past its header, not at the start of a
 // page, counted for the thread's owner (or for no one) while the thread's count stays within
-// FoldBytes. Its start is known before its header is read. Anything else takes releaseSlowly.
+// FoldBytes. Its start is known before its header is read, and the header's account and mark of a
+// library's block are compared with the owner at once. Anything else takes releaseSlowly.
 inline __attribute__((always_inline)) void release(void* block, std::size_t alignment, E_BLOCK_FORM form,
                                                    std::size_t named = UnsizedDelete) noexcept
 {
@@ -534,11 +562,11 @@ inline __attribute__((always_inline)) void release(void* block, std::size_t alig
     if (address % HeaderBytes == 0 && address % PageBytes != 0) {
         SThreadAccounts& thread = ThisThread;
         const SBlockHeader header = headerAt(block);
-        const std::int64_t bytes = static_cast<std::int64_t>(bytesOf(header));
-        const std::int64_t unfolded = thread.Unfolded - (accountOf(header) != NoAllocationAccount ? bytes : 0);
-        if (offsetOf(header) == HeaderBytes &&
+        const std::int64_t counted = static_cast<std::int64_t>(header.Fields & thread.CountedBytesMask);
+        const std::int64_t unfolded = thread.Unfolded - counted;
+        if (offsetOf(header) == HeaderBytes && header.Fields >> AccountShift == thread.Owner &&
             checkWordOf(header) == checkWith(secretChosen(), block, header.Fields, HeaderBytes) &&
-            !isLibrarys(header) && accountOf(header) == thread.Owner && unfolded >= -FoldBytes) {
+            unfolded >= -FoldBytes) {
             writePlace(block, header.Place ^ TurnedCheck);
             thread.Unfolded = unfolded;
             systemFree(headerOf(block), alignment, form, named);
@@ -573,23 +601,35 @@ void* allocateOrNull(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form
 }
 
 // The most common request, on the shortest path: a block of the default alignment, below the
-// large ones, while no observer is set and the thread refuses nothing or its account has room
-// (which a refusing thread's own account mostly has). Anything else, and a request that the
-// system allocator fails, takes the full path (allocateOrThrow or allocateOrNull).
+// large ones, while no observer is set and the thread refuses nothing or its own account refuses
+// and has room (as it mostly has). Anything else, and a request that the system allocator fails,
+// takes the full path (allocateOrThrow or allocateOrNull).
 using FullAllocation = void*(std::size_t bytes, std::size_t alignment, E_BLOCK_FORM form);
+
+// The full path for a request of total bytes with its header: apart, so that the short path keeps
+// nothing but the total across the system allocator's call.
+template <FullAllocation* Full>
+__attribute__((noinline)) void* allocateFully(std::size_t total, E_BLOCK_FORM form)
+{
+    return Full(total - HeaderBytes, HeaderBytes, form);
+}
 
 template <FullAllocation* Full>
 inline __attribute__((always_inline)) void* allocateDefault(std::size_t bytes, E_BLOCK_FORM form)
 {
     SThreadAccounts& thread = ThisThread;
     const std::size_t total = bytes + HeaderBytes;
-    if (bytes >= LargeBlockBytes || Observer.load(std::memory_order_relaxed) || secretChosen() == 0 ||
-        (thread.Refusing != NoAllocationAccount && !fitsBound(thread, thread.Refusing, total)))
-        return Full(bytes, HeaderBytes, form);
+    const SAccount* refusing = thread.QuickRefusing;
+    if (bytes >= LargeBlockBytes || QuickKey.load(std::memory_order_relaxed) == 0 ||
+        (refusing && static_cast<std::int64_t>(total) > refusing->Bound.load(std::memory_order_relaxed) -
+                                                            refusing->Bytes.load(std::memory_order_relaxed) -
+                                                            thread.Unfolded))
+        return allocateFully<Full>(total, form);
     char* start = static_cast<char*>(systemAllocate(total, HeaderBytes, form));
     if (!start)
-        return Full(total - HeaderBytes, HeaderBytes, form);
-    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, thread.Owner, false);
+        return allocateFully<Full>(total, form);
+    given(thread, secretChosen(), start, HeaderBytes, total - HeaderBytes, total, total | thread.OwnerFields,
+          total & thread.CountedBytesMask);
     return start + HeaderBytes;
 }
 
@@ -665,6 +705,9 @@ std::uint32_t switchAllocationOwner(std::uint32_t owner)
     fold(thread);
     const std::uint32_t previous = thread.Owner;
     thread.Owner = owner;
+    thread.OwnerFields = fieldsOf(0, owner, false);
+    thread.CountedBytesMask = owner != NoAllocationAccount ? MaxBlockBytes : 0;
+    setQuickRefusing(thread);
     return previous;
 }
 
@@ -673,17 +716,20 @@ CBoundRefusal::CBoundRefusal(std::uint32_t account)
 {
     ThisThread.Refusing = account;
     ThisThread.RefusedFlag = &Refused;
+    setQuickRefusing(ThisThread);
 }
 
 CBoundRefusal::~CBoundRefusal()
 {
     ThisThread.Refusing = PreviousAccount;
     ThisThread.RefusedFlag = PreviousFlag;
+    setQuickRefusing(ThisThread);
 }
 
 void observeAllocations(void (*observer)(std::size_t bytes))
 {
     Observer.store(observer);
+    QuickKey.store(observer ? 0 : secret());
 }
 
 SGivenBlock allocateLibraryBlock(std::size_t bytes, std::size_t alignment, bool array) noexcept

@@ -64,20 +64,24 @@ void tell(const std::atomic<void (*)()>& onMark)
 // against the budget, less what any thread freed of that.
 std::int64_t growth()
 {
-    return Budget.OwnGrowth.load(std::memory_order_relaxed) -
-           freedElsewhere(Budget.Number.load(std::memory_order_relaxed));
+    return ownGrowth() - freedElsewhere(Budget.Number.load(std::memory_order_relaxed));
 }
 
 // On the budget's thread, for the growth then: the own count may rise by as much as the growth
 // lies below the nearest mark not yet passed before the marks are looked at again, as other
-// threads' frees only lower the growth.
+// threads' frees only lower the growth. The room moves with the point to look closer, so that the
+// own count stays.
 void setLookAgain(std::int64_t now)
 {
     std::int64_t nearest = HalfwayMark.load(std::memory_order_relaxed);
     if (!Passed.load(std::memory_order_relaxed))
         nearest = std::min(nearest, Budget.Bytes.load(std::memory_order_relaxed));
-    Budget.LookAgainAt =
-        nearest == INT64_MAX ? INT64_MAX : Budget.OwnGrowth.load(std::memory_order_relaxed) + (nearest - now);
+    const std::int64_t own = ownGrowth();
+    Budget.LookAgainAt = nearest == INT64_MAX ? INT64_MAX : own + (nearest - now);
+    const std::int64_t lookCloserAt =
+        std::min(Budget.LookAgainAt, Budget.Bytes.load(std::memory_order_relaxed) + LargeRequestHeadroomBytes);
+    Budget.LookCloserAt.store(lookCloserAt, std::memory_order_relaxed);
+    Budget.Room.store(lookCloserAt - own, std::memory_order_relaxed);
 }
 
 // The own count is looked at first: the growth is never more.
@@ -90,7 +94,7 @@ bool withinBudget(std::size_t added, std::int64_t reserve)
     const auto fits = [&](std::int64_t grown) {
         return grown <= most && added <= static_cast<std::uint64_t>(most - grown);
     };
-    return fits(Budget.OwnGrowth.load(std::memory_order_relaxed)) || fits(growth());
+    return fits(ownGrowth()) || fits(growth());
 }
 
 // A compile is not held to the budget; the spared part holds it to its reserve instead.
@@ -141,7 +145,7 @@ bool allowsAfterLooking(std::size_t bytes, std::size_t added)
 bool capLibraryAllocations(const char* libraryName, std::size_t maxBytes)
 {
     using namespace cappedAllocations;
-    CapBytes = maxBytes;
+    CapBytes = std::min(maxBytes, MaxRequestBytes);
     if (TagSecret == 0 && !systemRandomWord(TagSecret))
         TagSecret = reinterpret_cast<std::uintptr_t>(&TagSecret) ^
                     static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -171,10 +175,10 @@ void openAllocationBudget(std::size_t bytes, void (*onHalfway)(), void (*onPasse
     Budget.Bytes.store(static_cast<std::int64_t>(bytes), std::memory_order_relaxed);
     OnHalfway.store(onHalfway, std::memory_order_relaxed);
     OnPassed.store(onPassed, std::memory_order_relaxed);
-    Thread.OpenedBudget = true;
     const std::uint32_t number = Budget.Number.load(std::memory_order_relaxed) + 1;
     Budget.Number.store(number != 0 ? number : 1, std::memory_order_release);
-    Budget.OwnGrowth.store(0, std::memory_order_relaxed);
+    Thread.OpenedBudget = Budget.Number.load(std::memory_order_relaxed);
+    Budget.Room.store(Budget.LookCloserAt.load(std::memory_order_relaxed), std::memory_order_relaxed);
     Passed.store(false, std::memory_order_relaxed);
     markAllocationBudgetHalfway();
     Budget.Open.store(true, std::memory_order_release);
@@ -191,7 +195,7 @@ void markAllocationBudgetHalfway()
 void closeAllocationBudget()
 {
     cappedAllocations::Budget.Open.store(false, std::memory_order_release);
-    cappedAllocations::Thread.OpenedBudget = false;
+    cappedAllocations::Thread.OpenedBudget = 0;
 }
 
 std::int64_t allocationBudgetGrowth()

@@ -254,6 +254,29 @@ TEST(DocumentMemory, ARefusingAccountGivesBlocksUpToItsBoundToTheByte)
     }
 }
 
+// A refusal nested in another gives the outer one back as it ends: an unrefused stretch inside a
+// refusing one takes the account past its bound, and after it the account refuses again.
+TEST(DocumentMemory, ANestedRefusalGivesTheOuterOneBackAsItEnds)
+{
+    CDocumentMemory memory(4096);
+    void* unrefused = nullptr;
+    void* after = nullptr;
+    {
+        const core::CAllocationOwner owner(memory.account());
+        const CBoundRefusal refusing(memory.account());
+        {
+            const CBoundRefusal nested(NoAllocationAccount);
+            unrefused = ::operator new(8192, std::nothrow);
+        }
+        after = ::operator new(64, std::nothrow);
+        ::operator delete(unrefused);
+    }
+    EXPECT_NE(unrefused, nullptr);
+    EXPECT_EQ(after, nullptr);
+    ::operator delete(after);
+    EXPECT_EQ(memory.accountBytes(), 0);
+}
+
 // The bound: room is what is left below it, and the account passed it since a time only when
 // it grew past it since then.
 TEST(DocumentMemory, RoomAndPassingTheBound)

@@ -12,6 +12,7 @@
 #include "tests/player/memory/allocatingLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -323,6 +324,35 @@ TEST(LibraryAllocationCap, WhatTheLibraryHoldsIsCountedThroughEveryEntry)
     ASSERT_NE(block, nullptr);
     EXPECT_LT(libraryHeldBytes() - before, static_cast<std::int64_t>(bytes / 2));
     releaseFrom(EAE_MALLOC, block);
+    EXPECT_EQ(libraryHeldBytes(), before);
+}
+
+// Threads past those that get a count of their own count in one they share: with 300 threads
+// each holding a block at once, and after they freed them and ended, what the library holds is
+// exact.
+TEST(LibraryAllocationCap, ThreadsPastTheirOwnCountsCountInTheRest)
+{
+    capTheLibrary();
+    const std::size_t bytes = 1000;
+    const int threads = 300;
+    const std::int64_t before = libraryHeldBytes();
+    std::atomic<int> holding{0};
+    std::atomic<bool> freeing{false};
+    std::vector<std::thread> running;
+    for (int i = 0; i < threads; ++i)
+        running.emplace_back([&] {
+            void* block = allocateThrough(EAE_MALLOC, bytes, nullptr);
+            ++holding;
+            while (!freeing)
+                std::this_thread::yield();
+            releaseFrom(EAE_MALLOC, block);
+        });
+    while (holding < threads)
+        std::this_thread::yield();
+    EXPECT_EQ(libraryHeldBytes() - before, threads * static_cast<std::int64_t>(bytes));
+    freeing = true;
+    for (std::thread& thread : running)
+        thread.join();
     EXPECT_EQ(libraryHeldBytes(), before);
 }
 
