@@ -46,6 +46,14 @@ class IVideoDriver;
 struct SQueltCreationTable;
 struct SQueltNodeHeader;
 
+// A texture that a reference names, with the name as the document spells it.
+struct SPictureName
+{
+    // Not grabbed.
+    tarn::video::ITexture* Texture;
+    tarn::core::stringc Name;
+};
+
 namespace wavrel {
 class ISoundEngine;
 } // namespace wavrel
@@ -100,6 +108,9 @@ public:
     // Whether a picture that cannot be loaded is kept as an empty texture of the stored name, so
     // that writing the object again names it; false (the default) keeps no texture for it.
     void setKeepsUnloadedPictures(bool keep) { KeepsUnloadedPictures = keep; }
+    // Adds every texture a reference names to the array, which must outlive the reading, with the
+    // stored name; null (the default) adds none.
+    void setPictureNames(tarn::core::array<SPictureName>* names) { PictureNames = names; }
     // The empty texture that stands for a picture that cannot be loaded (not grabbed), or null.
     static tarn::video::ITexture* addUnloadedPicture(tarn::video::IVideoDriver* driver, const tarn::c8* name);
 
@@ -176,6 +187,8 @@ private:
     // Overwrites value only when all 4 bytes are present, so presets survive a short file.
     void readF32Into(tarn::f32& value);
     void readF32sInto(std::initializer_list<tarn::f32*> values);
+    // The texture of the stored name (see readTextureReference).
+    tarn::video::ITexture* findPicture(const tarn::core::stringc& name);
 
     tarn::io::IReadFile* File;
     tarn::TarnwickDevice* Device;
@@ -183,6 +196,7 @@ private:
     tarn::scene::ISceneChangeListener* SceneChangeListener;
     const SQueltCreationTable* CreationTable;
     bool KeepsUnloadedPictures = false;
+    tarn::core::array<SPictureName>* PictureNames = nullptr;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;
     tarn::core::stringc Damage;

@@ -73,6 +73,14 @@ video::ITexture* CQueltDeserializer::readTextureReference()
 {
     core::stringc name;
     readFileName(name);
+    video::ITexture* texture = findPicture(name);
+    if (texture && PictureNames)
+        PictureNames->push_back({texture, name});
+    return texture;
+}
+
+video::ITexture* CQueltDeserializer::findPicture(const core::stringc& name)
+{
     video::IVideoDriver* driver = Device ? Device->getVideoDriver() : nullptr;
     if (name.size() == 0 || !driver)
         return nullptr;

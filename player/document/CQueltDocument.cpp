@@ -50,6 +50,7 @@ CQueltDeserializer* CQueltDocument::createReader(io::IReadFile* file)
     CQueltDeserializer* reader = new CQueltDeserializer(file, Device, SoundEngine);
     reader->setCreationTable(CreationTable);
     reader->setKeepsUnloadedPictures(KeepsUnloadedPictures);
+    reader->setPictureNames(PictureNames);
     return reader;
 }
 

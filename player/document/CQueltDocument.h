@@ -11,6 +11,7 @@
 
 class CQueltDeserializer;
 class CQueltScene;
+struct SPictureName;
 struct SQueltCreationTable;
 
 namespace tarn {
@@ -49,6 +50,9 @@ public:
     // Whether the readers keep a picture that cannot be loaded as an empty texture of its name
     // (CQueltDeserializer::setKeepsUnloadedPictures); false (the default) keeps none.
     void setKeepsUnloadedPictures(bool keep) { KeepsUnloadedPictures = keep; }
+    // The array, when not null, gets every texture a reference names with its stored name
+    // (CQueltDeserializer::setPictureNames); null (the default) gets none.
+    void setPictureNames(tarn::core::array<SPictureName>* names) { PictureNames = names; }
 
     // Reads the whole document; an E_LOAD_RESULT. A failed load keeps the scenes read so far.
     tarn::s32 load(tarn::io::IReadFile* file);
@@ -103,6 +107,7 @@ private:
     wavrel::ISoundEngine* SoundEngine;
     const SQueltCreationTable* CreationTable;
     bool KeepsUnloadedPictures = false;
+    tarn::core::array<SPictureName>* PictureNames = nullptr;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H

@@ -4,7 +4,9 @@
 #include "player/document/CQueltScene.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
+#include "player/tools/CByteWriteFile.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace tarn;
@@ -48,7 +50,53 @@ void writeScript(CQueltSerializer& writer, const std::string& script)
     writer.closeChunk(EDC_DOCUMENT_SCRIPT);
 }
 
-void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content)
+// Sets the writer as the document's writer is set.
+void prepareWriter(CQueltSerializer& writer, const SDocumentContent& content)
+{
+    writer.setKeepFileNames(true);
+    writer.setMeshCache(content.MeshCache);
+    for (const auto& spelling : content.PictureSpellings)
+        writer.addCopiedFile({spelling.first, "", spelling.second.c_str(), false, ""});
+}
+
+// The scene's chunks of the tags in their order, with the files and meshes they name.
+void writeSceneChunks(CQueltSerializer& writer, CQueltScene& scene, const std::vector<u16>& tags,
+                      const SDocumentContent& content)
+{
+    CByteWriteFile* file = new CByteWriteFile();
+    {
+        CQueltSerializer whole(file);
+        prepareWriter(whole, content);
+        scene.serialize(whole);
+        const core::array<SEmbeddedFileEntry>& files = whole.getFilesToEmbed();
+        for (u32 i = 0; i < files.size(); ++i)
+            writer.registerEmbeddedFile(files[i].SourcePath.c_str(), files[i].StoredName.c_str(), files[i].Kind,
+                                        files[i].Texture);
+        const core::array<SEmbeddedMeshEntry>& meshes = whole.getMeshesToEmbed();
+        for (u32 i = 0; i < meshes.size(); ++i)
+            writer.registerEmbeddedMesh(meshes[i].Name.c_str(), meshes[i].Mesh, meshes[i].Kind);
+    }
+    std::vector<SChunkBytes> chunks;
+    splitChunks(file->getBytes(), chunks);
+    file->drop();
+    for (const u16 tag : tags) {
+        const auto chunk
+            = std::find_if(chunks.begin(), chunks.end(), [tag](const SChunkBytes& each) { return each.Tag == tag; });
+        if (chunk != chunks.end())
+            writer.writeBytes(chunk->Bytes.data(), static_cast<u32>(chunk->Bytes.size()));
+    }
+}
+
+// The next chunk the player passes over, if any.
+void writePassedOver(CQueltSerializer& writer, const SDocumentContent& content, std::size_t& next)
+{
+    if (next < content.PassedOver.size()) {
+        const std::vector<u8>& bytes = content.PassedOver[next++].Bytes;
+        writer.writeBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    }
+}
+
+void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& content, std::size_t& passedOver)
 {
     writer.openChunk(EDC_DOCUMENT);
     const std::vector<u16> order = content.DocumentChunks.empty()
@@ -61,7 +109,12 @@ void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& conten
         } else if (tag == EDC_SCENE && scene < content.Scenes.size()) {
             writer.openChunk(EDC_SCENE);
             writer.writeS32(content.Scenes[scene]->getSceneKind());
-            content.Scenes[scene++]->serialize(writer);
+            const auto chunks = content.SceneChunks.find(scene);
+            if (chunks == content.SceneChunks.end())
+                content.Scenes[scene]->serialize(writer);
+            else
+                writeSceneChunks(writer, *content.Scenes[scene], chunks->second, content);
+            ++scene;
             writer.closeChunk(EDC_SCENE);
         } else if (tag == EDC_START_SCENE) {
             writer.openChunk(EDC_START_SCENE);
@@ -69,6 +122,8 @@ void writeDocumentChunk(CQueltSerializer& writer, const SDocumentContent& conten
             writer.closeChunk(EDC_START_SCENE);
         } else if (tag == EDC_DOCUMENT_SCRIPT) {
             writeScript(writer, content.Script);
+        } else if (tag != EDC_SCENE) {
+            writePassedOver(writer, content, passedOver);
         }
     }
     writer.closeChunk(EDC_DOCUMENT);
@@ -111,6 +166,23 @@ void writeEmbeddedFiles(CQueltSerializer& writer, const SDocumentContent& conten
 
 } // namespace
 
+bool splitChunks(const std::vector<u8>& bytes, std::vector<SChunkBytes>& chunks)
+{
+    chunks.clear();
+    std::size_t at = 0;
+    while (bytes.size() - at >= DOCUMENT_CHUNK_HEADER_SIZE) {
+        const u8* header = bytes.data() + at;
+        const u32 size = header[2] | header[3] << 8 | header[4] << 16 | static_cast<u32>(header[5]) << 24;
+        if (size > bytes.size() - at - DOCUMENT_CHUNK_HEADER_SIZE)
+            return false;
+        const std::size_t end = at + DOCUMENT_CHUNK_HEADER_SIZE + size;
+        chunks.push_back({static_cast<u16>(header[0] | header[1] << 8),
+                          std::vector<u8>(header, bytes.data() + end)});
+        at = end;
+    }
+    return at == bytes.size();
+}
+
 const std::vector<u16>& writersTopChunks()
 {
     static const std::vector<u16> order = {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE};
@@ -132,18 +204,20 @@ std::vector<u16> writersDocumentChunks(bool withPublishSettings, std::size_t sce
 void writeDocumentFile(io::IWriteFile* file, const SDocumentContent& content)
 {
     CQueltSerializer writer(file);
-    writer.setKeepFileNames(true);
-    writer.setMeshCache(content.MeshCache);
+    prepareWriter(writer, content);
     writeHeader(writer);
+    std::size_t passedOver = 0;
     for (const u16 tag : content.TopChunks.empty() ? writersTopChunks() : content.TopChunks) {
         if (tag == EDC_DOCUMENT) {
-            writeDocumentChunk(writer, content);
+            writeDocumentChunk(writer, content, passedOver);
         } else if (tag == EDC_EMBEDDED_FILES) {
             writeEmbeddedFiles(writer, content);
         } else if (tag == EDC_CLOSING_VALUE) {
             writer.openChunk(EDC_CLOSING_VALUE);
             writer.writeS32(0);
             writer.closeChunk(EDC_CLOSING_VALUE);
+        } else {
+            writePassedOver(writer, content, passedOver);
         }
     }
 }

@@ -21,10 +21,20 @@ class IWriteFile;
 namespace scene {
 class IMeshCache;
 } // namespace scene
+namespace video {
+class ITexture;
+} // namespace video
 } // namespace tarn
 
 // The content of each file a document embeds, by the name the scenes refer to it with.
 typedef std::map<std::string, std::vector<tarn::u8>> EmbeddedFileBytes;
+
+// One chunk of bytes: its tag and its bytes, header included.
+struct SChunkBytes
+{
+    tarn::u16 Tag;
+    std::vector<tarn::u8> Bytes;
+};
 
 struct SDocumentContent
 {
@@ -49,14 +59,25 @@ struct SDocumentContent
     bool WithPublishSettings = true;
     // The order of the top-level chunks and of the document chunk's, by their tags; a tag left
     // out writes nothing of its part, and a script chunk is written even for an empty script. The
-    // document chunk comes first: the embedded files are those its scenes name. Empty: the
-    // writer's order (writersTopChunks, writersDocumentChunks).
+    // document chunk comes first: the embedded files are those its scenes name. A tag of none of
+    // those parts writes the next of PassedOver. Empty: the writer's order (writersTopChunks,
+    // writersDocumentChunks).
     std::vector<tarn::u16> TopChunks = {};
     std::vector<tarn::u16> DocumentChunks = {};
+    // Chunks the player passes over, written whole where the order names them.
+    std::vector<SChunkBytes> PassedOver = {};
     // Files embedded first, in this order and with these flags, whether the scenes refer to them
     // or not; the files the scenes refer to that this lacks follow.
     std::vector<std::pair<std::string, tarn::s32>> ListedFiles = {};
+    // The chunks of a scene's chunk after its kind, by their tags in order, for the scenes of these
+    // indices: a tag left out writes nothing of its part. The other scenes get all of the writer's.
+    std::map<std::size_t, std::vector<tarn::u16>> SceneChunks = {};
+    // Pictures whose references are written in another spelling than their lower-cased names.
+    std::vector<std::pair<tarn::video::ITexture*, std::string>> PictureSpellings = {};
 };
+
+// The chunks that make up the bytes, in order; false when the bytes are no whole row of chunks.
+bool splitChunks(const std::vector<tarn::u8>& bytes, std::vector<SChunkBytes>& chunks);
 
 // The writer's order of the top-level chunks: the document, the embedded files, the closing value.
 const std::vector<tarn::u16>& writersTopChunks();

@@ -16,6 +16,7 @@
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQueltPanoramaScene.h"
+#include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -87,8 +89,12 @@ bool isListAttribute(io::IAttributes* attributes, s32 index)
         || attributes->getAttributeType(index) == io::EAT_USER_POINTER;
 }
 
-// The block in the engine's form, without the entries that hold objects.
-void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes)
+// Picture names as the document spells them, by the engine's lower-cased names.
+typedef std::map<std::string, std::string> PictureSpellings;
+
+// The block in the engine's form, without the entries that hold objects; a picture by its
+// spelling when it has one.
+void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes, const PictureSpellings& spellings)
 {
     writer->writeElement(ATTRIBUTES_ELEMENT);
     writer->writeLineBreak();
@@ -108,14 +114,33 @@ void writeAttributeBlock(io::IXMLWriter* writer, io::IAttributes* attributes)
             }
             writer->writeElement(attributes->getAttributeTypeString(i), true, names, values);
         } else {
+            core::stringw value = attributes->getAttributeAsStringW(i);
+            const auto spelled = attributes->getAttributeType(i) == io::EAT_TEXTURE
+                ? spellings.find(toUtf8(value.c_str()))
+                : spellings.end();
+            if (spelled != spellings.end())
+                value = wide(spelled->second);
             writer->writeElement(attributes->getAttributeTypeString(i), true, NAME_ATTRIBUTE, name.c_str(),
-                                 VALUE_ATTRIBUTE, attributes->getAttributeAsStringW(i).c_str());
+                                 VALUE_ATTRIBUTE, value.c_str());
         }
         writer->writeLineBreak();
     }
     writer->writeClosingTag(ATTRIBUTES_ELEMENT);
     writer->writeLineBreak();
 }
+
+// The attributes of an element, in order.
+struct SElementAttributes
+{
+    void add(const wchar_t* name, const core::stringw& value)
+    {
+        Names.push_back(name);
+        Values.push_back(value);
+    }
+
+    core::array<core::stringw> Names;
+    core::array<core::stringw> Values;
+};
 
 // A file name a file system takes: letters, digits, '.', '-' and '_', not starting with '.'.
 std::string safeName(const std::string& name)
@@ -140,9 +165,12 @@ public:
         CQueltDocument* loaded = new CQueltDocument(Device, nullptr);
         loaded->setCreationTable(&Work.getCreationTable());
         loaded->setKeepsUnloadedPictures(true);
+        core::array<SPictureName> pictureNames;
+        loaded->setPictureNames(&pictureNames);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
         file->drop();
+        keepSpellings(pictureNames);
         const bool unpacked = result == ELR_OK && describeDamage(*loaded, error) && writeDocument(*loaded, document, error);
         if (result != ELR_OK)
             error = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
@@ -151,6 +179,22 @@ public:
     }
 
 private:
+    // The spelling of each picture that the document names in one way only, other than the
+    // engine's lower-cased name.
+    void keepSpellings(const core::array<SPictureName>& names)
+    {
+        std::set<std::string> several;
+        for (u32 i = 0; i < names.size(); ++i) {
+            const std::string engine = names[i].Texture->getName().c_str();
+            const auto kept = Spellings.emplace(engine, names[i].Name.c_str()).first;
+            if (kept->second != names[i].Name.c_str())
+                several.insert(engine);
+        }
+        for (auto spelled = Spellings.begin(); spelled != Spellings.end();)
+            spelled = spelled->first == spelled->second || several.count(spelled->first) ? Spellings.erase(spelled)
+                                                                                          : std::next(spelled);
+    }
+
     static bool describeDamage(CQueltDocument& loaded, std::string& error)
     {
         if (loaded.getDamage().size() == 0)
@@ -187,34 +231,33 @@ private:
         s32 format = 1;
         std::vector<u8> chunks;
         const bool hasPublish = readPublishSettings(document, format, chunks);
-        core::array<core::stringw> names;
-        core::array<core::stringw> values;
-        const auto attribute = [&](const wchar_t* name, const core::stringw& value) {
-            names.push_back(name);
-            values.push_back(value);
-        };
+        SElementAttributes attributes;
         if (hasPublish) {
-            attribute(TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()));
-            attribute(FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false");
+            attributes.add(TITLE_ATTRIBUTE, fromUtf8(settings.Title.c_str()));
+            attributes.add(FRAME_RATE_ATTRIBUTE, frameRate ? L"true" : L"false");
         } else {
-            attribute(PUBLISH_ATTRIBUTE, NO_PUBLISH_SETTINGS);
+            attributes.add(PUBLISH_ATTRIBUTE, NO_PUBLISH_SETTINGS);
         }
-        attribute(START_SCENE_ATTRIBUTE, core::stringw(loaded.getStartSceneIndex()));
+        attributes.add(START_SCENE_ATTRIBUTE, core::stringw(loaded.getStartSceneIndex()));
         if (hasScript)
-            attribute(SCRIPT_ATTRIBUTE, wide(SCRIPT_FILE));
+            attributes.add(SCRIPT_ATTRIBUTE, wide(SCRIPT_FILE));
         const std::string order = storedOrderUnlikeTheWriters(document, loaded, hasPublish);
         if (!order.empty())
-            attribute(CHUNKS_ATTRIBUTE, wide(order));
-        writer->writeElement(DOCUMENT_ELEMENT, false, names, values);
+            attributes.add(CHUNKS_ATTRIBUTE, wide(order));
+        writer->writeElement(DOCUMENT_ELEMENT, false, attributes.Names, attributes.Values);
         writer->writeLineBreak();
         if (hasPublish && !writePublishSettings(writer, format, chunks, frameRate, error))
             return false;
+        const std::vector<std::vector<u8>> storedScenes = storedSceneContents(document);
         for (s32 i = 0; i < loaded.getSceneCount(); ++i) {
             CQueltScene* scene = loaded.getScene(i);
             const std::string path = claimPath("scenes/", scene->getName().c_str(), ".xml");
             writer->writeElement(SCENE_ELEMENT, true, PATH_ATTRIBUTE, wide(path).c_str());
             writer->writeLineBreak();
-            Folder[path] = sceneText(*scene);
+            std::string chunks;
+            const bool shortForm = static_cast<std::size_t>(i) < storedScenes.size()
+                && storedSceneTags(*scene, storedScenes[static_cast<std::size_t>(i)], chunks);
+            Folder[path] = sceneText(*scene, shortForm ? &chunks : nullptr);
         }
         std::set<std::string> held;
         for (const SEmbeddedFile& embedded : readEmbeddedFiles(document)) {
@@ -226,9 +269,19 @@ private:
         std::vector<CQueltScene*> scenes;
         for (s32 i = 0; i < loaded.getSceneCount(); ++i)
             scenes.push_back(loaded.getScene(i));
+        std::set<std::string> heldPictures;
+        for (const std::string& name : held)
+            heldPictures.insert(pictureName(name));
         for (const auto& named : namedFiles(Device, scenes))
-            if (held.insert(named.first).second)
+            if (!((named.second & EEFF_TEXTURE) && heldPictures.count(named.first)) && held.insert(named.first).second)
                 writeFileElement(writer, named.first, named.second, nullptr);
+        for (const SChunkBytes& chunk : passedOverChunks(document)) {
+            const std::string path = claimPath("chunks/", std::to_string(chunk.Tag), ".bin");
+            writer->writeElement(CHUNK_ELEMENT, true, TAG_ATTRIBUTE, core::stringw(chunk.Tag).c_str(), PATH_ATTRIBUTE,
+                                 wide(path).c_str());
+            writer->writeLineBreak();
+            Folder[path].assign(chunk.Bytes.begin() + DOCUMENT_CHUNK_HEADER_SIZE, chunk.Bytes.end());
+        }
         writer->writeClosingTag(DOCUMENT_ELEMENT);
         writer->writeLineBreak();
         Folder[FOLDER_DOCUMENT_FILE] = text.getBytes();
@@ -296,7 +349,25 @@ private:
         return true;
     }
 
-    std::vector<u8> sceneText(CQueltScene& scene)
+    // Whether pack writes the tags of the scene's stored chunks and the writer would write others;
+    // then text gives them.
+    bool storedSceneTags(CQueltScene& scene, const std::vector<u8>& stored, std::string& text) const
+    {
+        std::vector<SChunkBytes> chunks;
+        if (!splitChunks(stored, chunks))
+            return false;
+        std::vector<u16> tags;
+        for (const SChunkBytes& chunk : chunks)
+            tags.push_back(chunk.Tag);
+        const std::vector<u16> writers = writtenSceneTags(Device, scene);
+        std::vector<u16> parsed;
+        std::string error;
+        text = tagsText(tags);
+        return tags != writers && parseSceneTags(text, writers, parsed, error);
+    }
+
+    // The scene file; chunks, when given, the tags of the scene's stored chunks.
+    std::vector<u8> sceneText(CQueltScene& scene, const std::string* chunks)
     {
         scene::ISceneManager* manager = scene.getSceneManager();
         scene::ISceneNode* root = manager->getRootSceneNode();
@@ -312,17 +383,22 @@ private:
         CQueltPanoramaScene* panorama = dynamic_cast<CQueltPanoramaScene*>(&scene);
         CXmlText text(Device->getFileSystem());
         io::IXMLWriter* writer = text.get();
-        writer->writeElement(ROOT_ELEMENT, false, NAME_ATTRIBUTE, fromUtf8(scene.getName().c_str()).c_str(),
-                             panorama ? KIND_ATTRIBUTE : nullptr, PANORAMA_KIND, SCENE_EXACT_ATTRIBUTE,
-                             wide(toHex(sceneBytes)).c_str(), EXACT_ATTRIBUTE,
-                             wide(toHex(storedNodeBytes(Device, root, manager))).c_str());
+        SElementAttributes attributes;
+        attributes.add(NAME_ATTRIBUTE, fromUtf8(scene.getName().c_str()));
+        if (panorama)
+            attributes.add(KIND_ATTRIBUTE, PANORAMA_KIND);
+        if (chunks)
+            attributes.add(CHUNKS_ATTRIBUTE, wide(*chunks));
+        attributes.add(SCENE_EXACT_ATTRIBUTE, wide(toHex(sceneBytes)));
+        attributes.add(EXACT_ATTRIBUTE, wide(toHex(storedNodeBytes(Device, root, manager))));
+        writer->writeElement(ROOT_ELEMENT, false, attributes.Names, attributes.Values);
         writer->writeLineBreak();
         if (panorama) {
             writer->writeElement(PANORAMA_ELEMENT);
             writer->writeLineBreak();
             io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
             panorama->serializeAttributes(attributes);
-            writeAttributeBlock(writer, attributes);
+            writeAttributeBlock(writer, attributes, Spellings);
             attributes->drop();
             writer->writeClosingTag(PANORAMA_ELEMENT);
             writer->writeLineBreak();
@@ -355,14 +431,14 @@ private:
     {
         io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
         serializeNodeAttributes(node, attributes);
-        writeAttributeBlock(writer, attributes);
+        writeAttributeBlock(writer, attributes, Spellings);
         attributes->drop();
         if (node->getMaterialCount() > 0) {
             writer->writeElement(MATERIALS_ELEMENT);
             writer->writeLineBreak();
             for (u32 i = 0; i < node->getMaterialCount(); ++i) {
                 io::IAttributes* material = Device->getVideoDriver()->createAttributesFromMaterial(node->getMaterial(i));
-                writeAttributeBlock(writer, material);
+                writeAttributeBlock(writer, material, Spellings);
                 material->drop();
             }
             writer->writeClosingTag(MATERIALS_ELEMENT);
@@ -385,7 +461,7 @@ private:
         writer->writeLineBreak();
         io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
         behaviour->serializeAttributes(attributes);
-        writeAttributeBlock(writer, attributes);
+        writeAttributeBlock(writer, attributes, Spellings);
         writeActionLists(writer, attributes, manager);
         attributes->drop();
         writer->writeClosingTag(BEHAVIOUR_ELEMENT);
@@ -419,7 +495,7 @@ private:
         writer->writeLineBreak();
         io::IAttributes* attributes = Device->getFileSystem()->createEmptyAttributes(Device->getVideoDriver());
         action->serializeAttributes(attributes, manager);
-        writeAttributeBlock(writer, attributes);
+        writeAttributeBlock(writer, attributes, Spellings);
         writeActionLists(writer, attributes, manager);
         attributes->drop();
         writer->writeClosingTag(ACTION_ELEMENT);
@@ -430,6 +506,7 @@ private:
     TarnwickDevice* Device;
     FolderFiles& Folder;
     std::set<std::string> Claimed;
+    PictureSpellings Spellings;
 };
 
 // Counts of names, listed as "name 2, other 1".

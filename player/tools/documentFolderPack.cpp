@@ -13,6 +13,7 @@
 #include "engine/scene/meshes/SMesh.h"
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
+#include "engine/video/ITexture.h"
 #include "engine/video/IVideoDriver.h"
 #include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
@@ -121,6 +122,13 @@ public:
         content.TopChunks = ChunkOrder.Top;
         content.DocumentChunks = ChunkOrder.InDocument;
         content.ListedFiles = Listed;
+        content.SceneChunks = SceneChunks;
+        content.PassedOver = PassedOver;
+        for (const auto& spelling : Spellings) {
+            video::ITexture* picture = Driver->findTexture(spelling.first.c_str());
+            if (picture && spelling.first != spelling.second)
+                content.PictureSpellings.emplace_back(picture, spelling.second);
+        }
         CByteWriteFile* file = new CByteWriteFile();
         writeDocumentFile(file, content);
         document = file->getBytes();
@@ -298,6 +306,9 @@ private:
                 if (!readKind(attributeText(reader, KIND_ATTRIBUTE), kind) || !addFile(name, kind, path))
                     return false;
                 Listed.emplace_back(name, kind);
+            } else if (isElement(reader, CHUNK_ELEMENT)) {
+                if (!readPassedOver(reader))
+                    return false;
             } else if (isElement(reader, PUBLISH_ELEMENT)) {
                 if (HasPublish)
                     return fail("<publish> is given twice");
@@ -306,7 +317,7 @@ private:
                 if (!readPublish(reader))
                     return false;
             } else {
-                return unknownElement(reader, {"scene", "file", "publish"});
+                return unknownElement(reader, {"scene", "file", "chunk", "publish"});
             }
         }
         return embedPublishTextures();
@@ -322,6 +333,29 @@ private:
                         + toUtf8(PUBLISH_ATTRIBUTE) + "=\"" + toUtf8(NO_PUBLISH_SETTINGS) + "\"\"");
         if (NoPublish && (!Title.empty() || ShowFrameRate))
             return fail("a document without publish settings has no title and no frame rate");
+        return true;
+    }
+
+    // A chunk the player passes over: its tag and the file of its content.
+    bool readPassedOver(XMLReader* reader)
+    {
+        const std::string text = attributeText(reader, TAG_ATTRIBUTE);
+        char* end = nullptr;
+        const long tag = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || tag < 1 || tag > 0xFFFF)
+            return fail("the chunk's tag \"" + text + "\" is no number from 1 to 65535");
+        std::vector<u8> content;
+        if (!readFile(attributeText(reader, PATH_ATTRIBUTE), content))
+            return false;
+        if (content.size() > 0xFFFFFFFFu - DOCUMENT_CHUNK_HEADER_SIZE)
+            return fail("the chunk is too big");
+        const u32 size = static_cast<u32>(content.size());
+        SChunkBytes chunk{static_cast<u16>(tag),
+                          {static_cast<u8>(tag), static_cast<u8>(tag >> 8), static_cast<u8>(size),
+                           static_cast<u8>(size >> 8), static_cast<u8>(size >> 16), static_cast<u8>(size >> 24)}};
+        chunk.Bytes.insert(chunk.Bytes.end(), content.begin(), content.end());
+        PassedOver.push_back(chunk);
+        PassedOverAt = where();
         return true;
     }
 
@@ -342,6 +376,15 @@ private:
     // publish settings, the start scene, the script and the embedded files unless there are none.
     bool checkChunkOrder()
     {
+        std::vector<u16> passedOver;
+        for (const SChunkBytes& chunk : PassedOver)
+            passedOver.push_back(chunk.Tag);
+        if (passedOverTags(ChunkOrder) != passedOver) {
+            At = ChunkOrder.Top.empty() ? PassedOverAt : ChunkOrderAt;
+            return fail("the chunk order \"" + chunkOrderText(ChunkOrder) + "\" holds the chunks of no part above \""
+                        + tagsText(passedOverTags(ChunkOrder)) + "\", and the <chunk> elements \"" + tagsText(passedOver)
+                        + "\"");
+        }
         if (ChunkOrder.Top.empty())
             return true;
         const auto holds = [](const std::vector<u16>& tags, u16 tag) {
@@ -466,22 +509,58 @@ private:
         if (read && !isPanorama && reader->getAttributeValue(KIND_ATTRIBUTE))
             read = fail("unknown scene kind \"" + attributeText(reader, KIND_ATTRIBUTE) + "\"; a scene file without \""
                         + toUtf8(KIND_ATTRIBUTE) + "\" is a 3D scene, else \"" + toUtf8(PANORAMA_KIND) + "\"");
-        scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
-        Panorama = isPanorama ? new CQueltPanoramaScene(manager, &Work.getCreationTable()) : nullptr;
-        CQueltScene* scene = Panorama ? static_cast<CQueltScene*>(Panorama) : new CQuelt3DScene(manager);
-        manager->drop();
+        CQueltScene* scene = createScene(isPanorama);
+        Panorama = isPanorama ? dynamic_cast<CQueltPanoramaScene*>(scene) : nullptr;
         Scenes.push_back(scene);
         Manager = scene->getSceneManager();
         Deferred.clear();
+        const bool shortForm = read && reader->getAttributeValue(CHUNKS_ATTRIBUTE);
+        const std::string chunks = shortForm ? attributeText(reader, CHUNKS_ATTRIBUTE) : std::string();
+        const std::string chunksAt = where();
         read = read && readRoot(reader, *scene);
         closeXml();
         for (auto deferred = Deferred.begin(); read && deferred != Deferred.end(); ++deferred) {
             At = deferred->Where;
             read = deferred->Apply();
         }
-        At.clear();
         Deferred.clear();
+        At = chunksAt;
+        read = read && (!shortForm || readSceneChunks(*scene, chunks));
+        At.clear();
         return read;
+    }
+
+    // A new scene of the kind, as the player makes it before it reads the scene.
+    CQueltScene* createScene(bool isPanorama) const
+    {
+        scene::ISceneManager* manager = Device->getSceneManager()->createNewSceneManager(false);
+        CQueltScene* scene = isPanorama ? static_cast<CQueltScene*>(new CQueltPanoramaScene(manager, &Work.getCreationTable()))
+                                        : new CQuelt3DScene(manager);
+        manager->drop();
+        return scene;
+    }
+
+    // The chunks of the scene's chunk that its file gives, the writer's that it leaves out
+    // holding what the player takes without them.
+    bool readSceneChunks(CQueltScene& scene, const std::string& text)
+    {
+        std::vector<u16> tags;
+        std::string error;
+        if (!parseSceneTags(text, writtenSceneTags(Device, scene), tags, error))
+            return fail("the scene's chunks \"" + text + "\": " + error);
+        CQueltScene* fresh = createScene(scene.getSceneKind() == ESK_PANORAMA);
+        std::vector<SChunkBytes> written;
+        std::vector<SChunkBytes> defaults;
+        splitChunks(storedBytes(Device, [&](CQueltSerializer& writer) { scene.serialize(writer); }), written);
+        splitChunks(storedBytes(Device, [&](CQueltSerializer& writer) { fresh->serialize(writer); }), defaults);
+        fresh->drop();
+        for (std::size_t i = 0; i < written.size() && i < defaults.size(); ++i) {
+            if (std::find(tags.begin(), tags.end(), written[i].Tag) == tags.end() && written[i].Bytes != defaults[i].Bytes)
+                return fail("the scene's chunks \"" + text + "\" leave out " + std::to_string(written[i].Tag)
+                            + ", and the scene's values of it are not those the player takes without it");
+        }
+        SceneChunks[Scenes.size() - 1] = tags;
+        return true;
     }
 
     // The reader over exact's bytes, or null when the element has none; fail for bad text.
@@ -685,6 +764,18 @@ private:
         return addFile(narrow, EEFF_TEXTURE, narrow);
     }
 
+    // A picture named with capitals keeps that spelling in the document; false after fail when it
+    // is spelled in another way elsewhere.
+    bool keepSpelling(const core::stringw& name)
+    {
+        const std::string spelled = toUtf8(name.c_str());
+        const std::string engine = pictureName(spelled);
+        const auto kept = Spellings.emplace(engine, spelled).first;
+        return kept->second == spelled
+            || fail("the picture \"" + engine + "\" is spelled \"" + kept->second + "\" and \"" + spelled
+                    + "\"; a document spells a picture in one way");
+    }
+
     // The index of the attribute of that name after skip others of it (a behaviour may list
     // several of one name), or -1.
     static s32 findAttribute(io::IAttributes* attributes, const std::string& name, u32 skip)
@@ -715,9 +806,13 @@ private:
                 }
                 continue;
             }
-            if (current->getAttributeAsStringW(index) == value->Value)
+            const bool isTexture = current->getAttributeType(index) == io::EAT_TEXTURE;
+            if (isTexture && !keepSpelling(value->Value))
+                return false;
+            if (current->getAttributeAsStringW(index)
+                == (isTexture ? fromUtf8(pictureName(toUtf8(value->Value.c_str()))) : value->Value))
                 continue;
-            if (current->getAttributeType(index) == io::EAT_TEXTURE && !knowTexture(value->Value))
+            if (isTexture && !knowTexture(value->Value))
                 return false;
             current->setAttribute(index, value->Value.c_str());
             changed = true;
@@ -987,6 +1082,14 @@ private:
                    [action, manager](io::IAttributes* in) { action->deserializeAttributes(in, manager); });
     }
 
+    // Whether document.xml lists the picture of the engine's name, in any spelling.
+    bool listsPicture(const std::string& name) const
+    {
+        return std::any_of(Files.begin(), Files.end(), [&](const EmbeddedFileBytes::value_type& listed) {
+            return pictureName(listed.first) == name;
+        });
+    }
+
     // Files the scenes name that document.xml does not list are read from the folder by
     // their names.
     bool embedNamedFiles()
@@ -994,7 +1097,8 @@ private:
         File.clear();
         Context.clear();
         for (const auto& named : namedFiles(Device, Scenes)) {
-            if (Files.count(named.first) || NotHeld.count(named.first))
+            if (Files.count(named.first) || NotHeld.count(named.first)
+                || ((named.second & EEFF_TEXTURE) && listsPicture(named.first)))
                 continue;
             if (!isFolderPath(named.first))
                 return fail("a scene names the file \"" + named.first + "\", which document.xml does not list");
@@ -1022,6 +1126,9 @@ private:
     bool ShowFrameRate = false;
     bool HasPublish = false;
     bool NoPublish = false;
+    // The chunks the player passes over, in order, and where the last is listed.
+    std::vector<SChunkBytes> PassedOver;
+    std::string PassedOverAt;
     // The chunk order document.xml gives, and where; none gives the writer's.
     SChunkOrder ChunkOrder;
     std::string ChunkOrderAt;
@@ -1038,6 +1145,10 @@ private:
     std::vector<std::string> ScenePaths;
     EmbeddedFileBytes Files;
     std::vector<CQueltScene*> Scenes;
+    // The spellings of the pictures the folder names, by the engine's names.
+    std::map<std::string, std::string> Spellings;
+    // The chunks of the scenes whose files give them, by the scenes' indices.
+    std::map<std::size_t, std::vector<u16>> SceneChunks;
     // The scene being read when it is a panorama.
     CQueltPanoramaScene* Panorama = nullptr;
     // The scene being read, and what is applied once its nodes are made.

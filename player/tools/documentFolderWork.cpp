@@ -29,6 +29,8 @@ namespace folder {
 const wchar_t* const DOCUMENT_ELEMENT = L"document";
 const wchar_t* const SCENE_ELEMENT = L"scene";
 const wchar_t* const FILE_ELEMENT = L"file";
+const wchar_t* const CHUNK_ELEMENT = L"chunk";
+const wchar_t* const TAG_ATTRIBUTE = L"tag";
 const wchar_t* const ROOT_ELEMENT = L"tarn_scene";
 const wchar_t* const NODE_ELEMENT = L"node";
 const wchar_t* const ATTRIBUTES_ELEMENT = L"attributes";
@@ -197,6 +199,13 @@ const char* nodeTypeName(const SQueltCreationTable& table, u32 typeCode)
     return type ? type->Name : nullptr;
 }
 
+std::string pictureName(const std::string& name)
+{
+    core::stringc lower(name.c_str());
+    lower.makeLower();
+    return lower.c_str();
+}
+
 const char* embeddedKindName(s32 flags)
 {
     return flags >= 1 && flags <= 4 && *KIND_NAMES[flags] ? KIND_NAMES[flags] : nullptr;
@@ -303,24 +312,31 @@ bool isOneOf(u16 tag, std::initializer_list<u16> tags)
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+// The document's header: the magic, the version and a zero.
+const std::size_t DOCUMENT_HEADER_SIZE = 12;
+
+const std::initializer_list<u16> TOP_TAGS = {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE};
+const std::initializer_list<u16> DOCUMENT_TAGS = {EDC_PUBLISH_SETTINGS, EDC_SCENE, EDC_START_SCENE,
+                                                  EDC_DOCUMENT_SCRIPT};
+
 // What in the order has no place in a document pack writes; empty when nothing. The document
-// chunk comes first, and each chunk but a scene's at most once.
+// chunk comes first, and each chunk but a scene's or one the player passes over at most once.
 std::string chunkOrderFault(const SChunkOrder& order)
 {
     if (order.Top.empty() || order.Top[0] != EDC_DOCUMENT)
         return "the document's chunk 1 comes first";
     std::set<u16> seen;
     for (const u16 tag : order.Top) {
-        if (!isOneOf(tag, {EDC_DOCUMENT, EDC_EMBEDDED_FILES, EDC_CLOSING_VALUE}))
-            return "the top-level chunk " + std::to_string(tag) + " is none of 1, 12 and 23";
-        if (!seen.insert(tag).second)
+        if (tag == 0)
+            return "a chunk has the tag 0";
+        if (!seen.insert(tag).second && isOneOf(tag, TOP_TAGS))
             return "the top-level chunk " + std::to_string(tag) + " comes twice";
     }
     seen.clear();
     for (const u16 tag : order.InDocument) {
-        if (!isOneOf(tag, {EDC_PUBLISH_SETTINGS, EDC_SCENE, EDC_START_SCENE, EDC_DOCUMENT_SCRIPT}))
-            return "the document's chunk " + std::to_string(tag) + " is none of 20, 2, 1004 and 28";
-        if (!seen.insert(tag).second && tag != EDC_SCENE)
+        if (tag == 0)
+            return "a chunk has the tag 0";
+        if (!seen.insert(tag).second && isOneOf(tag, DOCUMENT_TAGS) && tag != EDC_SCENE)
             return "the document's chunk " + std::to_string(tag) + " comes twice";
     }
     return std::string();
@@ -379,6 +395,41 @@ bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& 
     return error.empty();
 }
 
+std::vector<u16> passedOverTags(const SChunkOrder& order)
+{
+    std::vector<u16> tags;
+    for (const u16 top : order.Top) {
+        if (!isOneOf(top, TOP_TAGS))
+            tags.push_back(top);
+        for (const u16 tag : top == EDC_DOCUMENT ? order.InDocument : std::vector<u16>())
+            if (!isOneOf(tag, DOCUMENT_TAGS))
+                tags.push_back(tag);
+    }
+    return tags;
+}
+
+std::vector<SChunkBytes> passedOverChunks(const std::vector<u8>& document)
+{
+    std::vector<SChunkBytes> top;
+    std::vector<SChunkBytes> inDocument;
+    std::vector<SChunkBytes> passedOver;
+    if (document.size() < DOCUMENT_HEADER_SIZE
+        || !splitChunks(std::vector<u8>(document.begin() + DOCUMENT_HEADER_SIZE, document.end()), top))
+        return passedOver;
+    for (const SChunkBytes& chunk : top) {
+        if (!isOneOf(chunk.Tag, TOP_TAGS))
+            passedOver.push_back(chunk);
+        if (chunk.Tag != EDC_DOCUMENT
+            || !splitChunks(std::vector<u8>(chunk.Bytes.begin() + DOCUMENT_CHUNK_HEADER_SIZE, chunk.Bytes.end()),
+                            inDocument))
+            continue;
+        for (const SChunkBytes& inner : inDocument)
+            if (!isOneOf(inner.Tag, DOCUMENT_TAGS))
+                passedOver.push_back(inner);
+    }
+    return passedOver;
+}
+
 bool storedChunkOrder(const std::vector<u8>& document, SChunkOrder& order)
 {
     order = SChunkOrder();
@@ -389,6 +440,64 @@ bool storedChunkOrder(const std::vector<u8>& document, SChunkOrder& order)
                 order.InDocument.push_back(tag);
         });
     return chunkOrderFault(order).empty();
+}
+
+std::vector<std::vector<u8>> storedSceneContents(const std::vector<u8>& document)
+{
+    std::vector<std::vector<u8>> scenes;
+    visitChunks(document, EDC_DOCUMENT, EDC_SCENE, [&](CQueltDeserializer& reader, CQueltChunkWalk& walk) {
+        const s32 kind = reader.readS32();
+        if (kind == ESK_3D || kind == ESK_PANORAMA)
+            scenes.push_back(readCutBytes(reader, walk.getChildEnd(), walk.getChildEnd()));
+    });
+    return scenes;
+}
+
+std::vector<u16> writtenSceneTags(TarnwickDevice* device, CQueltScene& scene)
+{
+    std::vector<SChunkBytes> chunks;
+    splitChunks(storedBytes(device, [&](CQueltSerializer& writer) { scene.serialize(writer); }), chunks);
+    std::vector<u16> tags;
+    for (const SChunkBytes& chunk : chunks)
+        tags.push_back(chunk.Tag);
+    return tags;
+}
+
+std::string tagsText(const std::vector<u16>& tags)
+{
+    std::string text;
+    for (const u16 tag : tags)
+        text += (text.empty() ? "" : " ") + std::to_string(tag);
+    return text;
+}
+
+bool parseSceneTags(const std::string& text, const std::vector<u16>& writers, std::vector<u16>& tags,
+                    std::string& error)
+{
+    tags.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ')
+            continue;
+        u32 tag = 0;
+        const std::size_t start = i;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && tag <= 0xFFFF; ++i)
+            tag = tag * 10 + static_cast<u32>(text[i] - '0');
+        if (i == start || (i < text.size() && text[i] != ' ')) {
+            error = "the tags are numbers below 65536, apart by spaces";
+            return false;
+        }
+        if (std::find(writers.begin(), writers.end(), tag) == writers.end()) {
+            error = "the scene's chunk " + std::to_string(tag) + " is none of " + tagsText(writers);
+            return false;
+        }
+        if (std::find(tags.begin(), tags.end(), tag) != tags.end() || (tag == writers.front() && !tags.empty())) {
+            error = "the scene's chunk " + std::to_string(tag)
+                + (tag == writers.front() ? " comes first or not at all" : " comes twice");
+            return false;
+        }
+        tags.push_back(static_cast<u16>(tag));
+    }
+    return true;
 }
 
 bool readPublishSettings(const std::vector<u8>& document, s32& format, std::vector<u8>& chunks)

@@ -7,6 +7,7 @@
 #include "engine/core/tarnString.h"
 #include "engine/core/tarnTypes.h"
 #include "engine/io/CFileWait.h"
+#include "player/tools/documentFile.h"
 
 #include <cstddef>
 #include <functional>
@@ -36,6 +37,9 @@ namespace folder {
 extern const wchar_t* const DOCUMENT_ELEMENT;
 extern const wchar_t* const SCENE_ELEMENT;
 extern const wchar_t* const FILE_ELEMENT;
+// A chunk the player passes over, kept whole by its tag.
+extern const wchar_t* const CHUNK_ELEMENT;
+extern const wchar_t* const TAG_ATTRIBUTE;
 extern const wchar_t* const ROOT_ELEMENT;
 extern const wchar_t* const NODE_ELEMENT;
 extern const wchar_t* const ATTRIBUTES_ELEMENT;
@@ -110,6 +114,9 @@ void serializeNodeAttributes(tarn::scene::ISceneNode* node, tarn::io::IAttribute
 // The folder's name of the node type code, or null for a type the player does not make.
 const char* nodeTypeName(const SQueltCreationTable& table, tarn::u32 typeCode);
 
+// The engine's name of a picture: lower-cased.
+std::string pictureName(const std::string& name);
+
 // Kinds of embedded files by their names in document.xml.
 const char* embeddedKindName(tarn::s32 flags);
 // The flags of the name, or -1.
@@ -145,6 +152,24 @@ std::string chunkOrderText(const SChunkOrder& order);
 bool parseChunkOrder(const std::string& text, std::size_t maxTags, SChunkOrder& order, std::string& error);
 // The document's stored order; false when it holds a chunk that has no place in such an order.
 bool storedChunkOrder(const std::vector<tarn::u8>& document, SChunkOrder& order);
+// The tags of the order's chunks that the player passes over (of none of the parts above), in the
+// order pack writes them.
+std::vector<tarn::u16> passedOverTags(const SChunkOrder& order);
+// The document's chunks that the player passes over, at the top level and in the document chunk,
+// in stored order; none when the document is no whole row of chunks.
+std::vector<SChunkBytes> passedOverChunks(const std::vector<tarn::u8>& document);
+
+// The content of each scene chunk of the document after its kind, for the scenes the player
+// reads (of a kind it knows), in order; cut to the chunk.
+std::vector<std::vector<tarn::u8>> storedSceneContents(const std::vector<tarn::u8>& document);
+// The tags of the chunks the scene writes after its kind, in order.
+std::vector<tarn::u16> writtenSceneTags(tarn::TarnwickDevice* device, CQueltScene& scene);
+// The tags as "26 1007 8".
+std::string tagsText(const std::vector<tarn::u16>& tags);
+// The scene chunk's tags the text gives: of those the writer writes, each at most once, its first
+// (the scene's header, which the reader reads only first) nowhere else; false with what is wrong.
+bool parseSceneTags(const std::string& text, const std::vector<tarn::u16>& writers, std::vector<tarn::u16>& tags,
+                    std::string& error);
 
 // The last publish settings of the document: the format value and the chunks after the title;
 // false when it has none.

@@ -276,6 +276,14 @@ std::vector<u8> startSceneBehindScript(std::vector<u8> bytes)
     return bytes;
 }
 
+// The document with a top-level chunk behind the others that the player passes over.
+std::vector<u8> withPassedOverChunk(std::vector<u8> bytes)
+{
+    const u8 chunk[] = {99, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+    bytes.insert(bytes.end(), std::begin(chunk), std::end(chunk));
+    return bytes;
+}
+
 // The document with every "from" in its bytes replaced by "to" of the same length.
 std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, const std::string& to)
 {
@@ -284,9 +292,9 @@ std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, co
     return bytes;
 }
 
-// The refusal of a document built byte by byte whose scene chunk holds less than the writer
-// writes of a scene: the document chunk's size differs at once.
-const char* const SHORT_SCENE = "its folder packs into other bytes from byte 14 on";
+// The refusal of a document built byte by byte whose nodes hold what the player passes over or
+// takes in another form: the document chunk's size differs at once.
+const char* const NODES_OF_OTHER_BYTES = "its folder packs into other bytes from byte 14 on";
 
 // What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
 const std::map<std::string, const char*> SEED_REFUSALS = {
@@ -300,10 +308,12 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // Built byte by byte with a mesh chunk in the document chunk, which the reader passes over.
-    {"mesh.qelt", "its chunks come in another order than the writer's: 1 (14) 23 (0)"},
-    {"screenNodes.qelt", SHORT_SCENE},
-    {"triggers.qelt", SHORT_SCENE},
+    // The root node's rotation and scale, which the player does not take, and an on-screen
+    // input without the behaviour chunk it writes of its own.
+    {"screenNodes.qelt", NODES_OF_OTHER_BYTES},
+    // Actions and a behaviour of types the player does not know, and a list stored under the
+    // metadata's tag.
+    {"triggers.qelt", NODES_OF_OTHER_BYTES},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -332,12 +342,12 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"scripted",
          fileBytes([](const std::string& path) { CStillDocumentWriter().writeScripted(path, "print(1);"); }), nullptr},
         {"without publish settings", withoutPublishSettingsBytes(), nullptr},
-        {"one scene, byte by byte", doctest::oneSceneDocument(), SHORT_SCENE},
+        {"one scene, byte by byte", doctest::oneSceneDocument(), nullptr},
         {"damaged scene", doctest::sceneDamagedDocument().Document, "it is damaged"},
         {"start scene behind the script", startSceneBehindScript(everyTypeBytes()), nullptr},
-        // The engine keeps picture names in small letters.
-        {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"),
-         "its folder packs into other bytes"},
+        {"a chunk the player passes over", withPassedOverChunk(withoutPublishSettingsBytes()), nullptr},
+        // The engine keeps picture names in small letters; the folder keeps the document's.
+        {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), nullptr},
     };
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
                                                                  / "document")) {
@@ -390,6 +400,9 @@ TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocument
         {withoutPublishSettingsBytes(), "<document publish=\"none\" startScene=\"0\" script=\"script.js\">",
          "chunks="},
         {everyTypeBytes(), "<document title=", "chunks="},
+        {withPassedOverChunk(withoutPublishSettingsBytes()),
+"chunks=\"1 (2 1004 28) 12 23 99\"", "<file"},
+        {withPassedOverChunk(withoutPublishSettingsBytes()), "<chunk tag=\"99\" path=\"chunks/99.bin\" />", "<file"},
     };
     for (const auto& document : cases) {
         SCOPED_TRACE(document.Shown);
@@ -400,6 +413,100 @@ TEST(DocumentFolderTest, AnotherChunkOrderAndNoPublishSettingsAreGivenInDocument
         EXPECT_NE(std::string::npos, text.find(document.Shown)) << text;
         EXPECT_EQ(std::string::npos, text.find(document.NotShown)) << text;
     }
+}
+
+// The scene file of a scene whose chunk holds less than the writer writes gives the chunks it holds,
+// which pack writes alone; without them pack writes the writer's, as with all of them.
+TEST(DocumentFolderTest, AScenesChunksAreGivenWhenItHoldsLessThanTheWriterWrites)
+{
+    FolderFiles unpacked;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(doctest::oneSceneDocument(), unpacked, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(unpacked["scenes/file.xml"]).find("<tarn_scene name=\"\" chunks=\"\" sceneExact="));
+    // Every scene of the demo given all the writer's chunks packs into the demo's bytes, the
+    // pictures its scenes name embedded in the same order.
+    const std::vector<u8> demo = demoBytes();
+    ASSERT_TRUE(unpackDocument(demo, unpacked = FolderFiles(), error)) << error;
+    for (auto& file : unpacked) {
+        std::string text = textOf(file.second);
+        if (file.first.rfind("scenes/", 0) != 0)
+            continue;
+        EXPECT_EQ(std::string::npos, text.find("chunks=")) << file.first;
+        const bool panorama = text.find("kind=\"panorama\"") != std::string::npos;
+        file.second = bytesOf(text.replace(text.find("<tarn_scene ") + 12, 0,
+                                           panorama ? "chunks=\"26 1002 1005 1006 8\" " : "chunks=\"26 1007 24 8\" "));
+    }
+    std::vector<u8> packedDemo;
+    ASSERT_TRUE(packFolder(memoryFolderReader(unpacked), packedDemo, error)) << error;
+    EXPECT_TRUE(packedDemo == demo);
+
+    const struct
+    {
+        const char* Attributes;
+        std::vector<u16> Tags;
+    } cases[] = {
+        {"", {EDC_SCENE_HEADER, EDC_SCENE_CAMERA_DEFAULTS, EDC_SCENE_SETTINGS, EDC_SCENE_NODES}},
+        {" chunks=\"\"", {}},
+        {" chunks=\"26 8\"", {EDC_SCENE_HEADER, EDC_SCENE_NODES}},
+        {" chunks=\"8 1007\"", {EDC_SCENE_NODES, EDC_SCENE_CAMERA_DEFAULTS}},
+        {" kind=\"panorama\" chunks=\"26 1006\"", {EDC_SCENE_HEADER, EDC_PANORAMA_TEXTURE}},
+    };
+    for (const auto& scene : cases) {
+        SCOPED_TRACE(scene.Attributes);
+        FolderFiles folder;
+        folder["document.xml"] = bytesOf("<document><scene path=\"bare.xml\"/></document>");
+        folder["bare.xml"] = bytesOf(std::string("<tarn_scene name=\"\"") + scene.Attributes + "/>");
+        std::vector<u8> packed;
+        ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+        EXPECT_EQ(ELR_OK, CLoaded(packed).Result);
+        const std::vector<std::vector<u8>> stored = folder::storedSceneContents(packed);
+        std::vector<SChunkBytes> chunks;
+        ASSERT_EQ(1u, stored.size());
+        ASSERT_TRUE(splitChunks(stored[0], chunks));
+        std::vector<u16> tags;
+        for (const SChunkBytes& chunk : chunks)
+            tags.push_back(chunk.Tag);
+        EXPECT_EQ(scene.Tags, tags);
+    }
+
+    // A picture that only a scene of fewer chunks names is embedded.
+    FolderFiles folder;
+    folder["document.xml"] = bytesOf("<document><scene path=\"hall.xml\"/></document>");
+    folder["hall.xml"] = bytesOf(R"(<tarn_scene name="Hall" chunks="26 8"><node type="billboard">
+  <materials><attributes><texture name="Texture1" value="grey.ppm"/></attributes></materials></node></tarn_scene>)");
+    folder["grey.ppm"] = bytesOf(PICTURE);
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    const std::vector<folder::SEmbeddedFile> embedded = folder::readEmbeddedFiles(packed);
+    ASSERT_EQ(1u, embedded.size());
+    EXPECT_EQ("grey.ppm", embedded[0].Name);
+}
+
+// A picture the document names with capitals keeps its spelling in the folder, which lists it
+// once, and the player finds it by the engine's lower-cased name; so does a hand-written folder's.
+TEST(DocumentFolderTest, APictureNamedWithCapitalsKeepsItsSpelling)
+{
+    FolderFiles folder;
+    std::string error;
+    ASSERT_TRUE(unpackDocument(replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), folder, error)) << error;
+    EXPECT_NE(std::string::npos, textOf(folder["scenes/Sky.xml"]).find("<texture name=\"Texture\" value=\"#Sky.ppm\" />"));
+    EXPECT_EQ(std::string::npos, textOf(folder["document.xml"]).find("#sky.ppm"));
+
+    folder.clear();
+    folder["document.xml"] = bytesOf(R"(<document><scene path="sky.xml"/>
+  <file name="#Grey.ppm" kind="texture" path="grey.ppm"/></document>)");
+    folder["grey.ppm"] = bytesOf(PICTURE);
+    folder["sky.xml"] = bytesOf(R"(<tarn_scene name="Sky" kind="panorama">
+  <panorama><attributes><texture name="Texture" value="#Grey.ppm"/></attributes></panorama></tarn_scene>)");
+    std::vector<u8> packed;
+    ASSERT_TRUE(packFolder(memoryFolderReader(folder), packed, error)) << error;
+    const std::string text(packed.begin(), packed.end());
+    EXPECT_EQ(std::string::npos, text.find("#grey.ppm"));
+    EXPECT_NE(text.find("#Grey.ppm"), text.rfind("#Grey.ppm"));
+    CLoaded loaded(packed);
+    ASSERT_EQ(ELR_OK, loaded.Result);
+    EXPECT_EQ("#grey.ppm", panoramaValue(loaded.Document->getScene(0), "Texture"));
+    EXPECT_EQ(1u, folder::readEmbeddedFiles(packed).size());
 }
 
 TEST(DocumentFolderTest, PanoramasPublishSettingsAndUnnamedFilesAreReadableAndEditable)
@@ -624,6 +731,10 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         orders.push_back(std::string("startScene=\"0\" chunks=\"") + order + "\"");
         return replace("document.xml", "startScene=\"0\"", orders.back().c_str());
     };
+    const auto sceneChunks = [&](const char* tags) {
+        orders.push_back(std::string("name=\"Yard\" chunks=\"") + tags + "\"");
+        return replace("scenes/yard.xml", "name=\"Yard\"", orders.back().c_str());
+    };
     std::string manyScenes = "1 (";
     for (int i = 0; i < 264; ++i)
         manyScenes += "2 ";
@@ -670,11 +781,36 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         {"chunk order without embedded files", chunks("1 (20 2 2 1004 28) 23"), "it lacks the embedded files (12)"},
         {"chunk order, document not first", chunks("12 1 (20 2 2 1004 28) 23"), "the document's chunk 1 comes first"},
         {"chunk order, a chunk twice", chunks("1 (20 2 2 1004 28 28) 12 23"), "the document's chunk 28 comes twice"},
-        {"chunk order, unknown chunk", chunks("1 (20 2 2 1004 28) 12 99"), "the top-level chunk 99 is none of"},
+        {"chunk order, a chunk of no part without its bytes", chunks("1 (20 2 2 1004 28) 12 99"),
+         "document.xml:2:1: the chunk order \"1 (20 2 2 1004 28) 12 99\" holds the chunks of no part above \"99\", and "
+         "the <chunk> elements \"\""},
+        {"chunk of no place in the order",
+         replace("document.xml", "</document>", "<chunk tag=\"99\" path=\"main.js\"/></document>"),
+         "document.xml:6:1: the chunk order \"\" holds the chunks of no part above \"\", and the <chunk> elements \"99\""},
+        {"chunk of another tag than its place",
+         [&](FolderFiles& folder) {
+             chunks("1 (20 2 2 1004 28) 12 23 98")(folder);
+             replace("document.xml", "</document>", "<chunk tag=\"99\" path=\"main.js\"/></document>")(folder);
+         },
+         "holds the chunks of no part above \"98\", and the <chunk> elements \"99\""},
+        {"chunk tag not a number", replace("document.xml", "</document>", "<chunk tag=\"x\" path=\"main.js\"/></document>"),
+         "document.xml:6:1: the chunk's tag \"x\" is no number from 1 to 65535"},
+        {"chunk tag 0", chunks("1 (20 2 2 1004 28 0) 12 23"), "a chunk has the tag 0"},
         {"chunk order, no parentheses", chunks("1 20 2 2 1004 28 12 23"), "the document's tags are not given in ( )"},
         {"chunk order, not a tag", chunks("1 (20 2 2 1004 28) 12 x"), "'x' where a tag"},
         {"chunk order, tag too big", chunks("1 (20 2 2 1004 65536)"), "a tag is above 65535"},
         {"chunk order, too many tags", chunks(manyScenes.c_str()), "more than 264 tags"},
+        {"scene chunks leaving out the nodes it holds", sceneChunks("26 1007 24"),
+         "scenes/yard.xml:1:1: the scene's chunks \"26 1007 24\" leave out 8, and the scene's values of it are not "
+         "those the player takes without it"},
+        {"scene chunks leaving out the name it has", sceneChunks("1007 24 8"), "leave out 26"},
+        {"scene chunks with the header behind", sceneChunks("1007 26 8"), "the scene's chunk 26 comes first or not at all"},
+        {"scene chunks, a chunk twice", sceneChunks("26 8 8"), "the scene's chunk 8 comes twice"},
+        {"scene chunks, a panorama's chunk", sceneChunks("26 1002 8"), "the scene's chunk 1002 is none of 26 1007 24 8"},
+        {"scene chunks, not a tag", sceneChunks("26 8x"), "the tags are numbers below 65536, apart by spaces"},
+        {"a picture spelled in two ways", replace("scenes/hall.xml", "\"gone.png\"", "\"#GREY.ppm\""),
+         "scenes/hall.xml:15:51: node \"house\": the picture \"#grey.ppm\" is spelled \"#grey.ppm\" and \"#GREY.ppm\"; "
+         "a document spells a picture in one way"},
         {"unknown publish value", replace("document.xml", "title=\"Mine\"", "publish=\"nothing\""),
          "document.xml:2:1: unknown publish value \"nothing\"; a document without publish settings has "
          "\"publish=\"none\"\""},
