@@ -199,6 +199,11 @@ function(tarn_add_test_suite name)
     if(TARN_UNOPTIMISED_TESTS)
         target_compile_options(${name} PRIVATE -O0)
     endif()
+    # The sanitizers check the libraries; in the test programs' own files the undefined-behaviour
+    # checks would double the compile for little: AddressSanitizer still sees every access there.
+    if(TARN_SANITIZE)
+        target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+    endif()
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
     # Tests replace the allocation functions; freeing with the wrong one is undefined behaviour.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

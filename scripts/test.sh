@@ -34,8 +34,8 @@ test_build() {
     local kind=$1 build
     if [ "$kind" = sanitize ]; then
         build=build/sanitize
-        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g" \
-              -DCMAKE_C_FLAGS_DEBUG="-Og -g" -DTARN_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DTARN_UNOPTIMISED_TESTS=ON \
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
+              -DCMAKE_C_FLAGS_DEBUG="-Og -g1" -DTARN_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON -DTARN_UNOPTIMISED_TESTS=ON \
               -DTARN_WERROR=ON || return
     else
         build=build/release-tests

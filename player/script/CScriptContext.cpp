@@ -338,13 +338,24 @@ void CScriptContext::noteLook(u64 held, u64 reachable, u64 arenaRoomBytes)
     LookMark = HeapLimitBytes + held > hidden ? HeapLimitBytes + held - hidden : 0;
 }
 
-// Returns once the collector's background sweeping is over, so that what the collection freed
-// is freed: setting one of its parameters waits for that.
+// Returns once the collector's background sweeping is over: setting one of its parameters waits
+// for that (for the rest of what the collection left its helper threads, a measure waits).
 void CScriptContext::collect(JSContext* context, JSGCInvocationKind kind)
 {
     JS::PrepareForFullGC(context);
     JS::NonIncrementalGC(context, kind, JS::GCReason::API);
     JS_SetGCParameter(context, JSGC_MAX_BYTES, HeapLimitBytes + HeapBaselineBytes);
+}
+
+// The collection leaves the library's helper threads some of what it freed to free (the memory
+// that regular expressions and compiles took, which it gives back), and measuring the library's
+// live things waits until they have, doing itself what they have not begun: the run goes on from
+// what it holds then, however soon they run.
+void CScriptContext::collectAtCheck(JSContext* context)
+{
+    JS_GC(context);
+    u64 arenaRoomBytes = 0;
+    measuredLiveBytes(context, arenaRoomBytes);
 }
 
 // Garbage costs no collection while what the library holds, garbage included, cannot hide more
@@ -434,8 +445,9 @@ void CScriptContext::requestCheck()
 // It runs within the library, where no allocation may be refused for a bound. False ends the
 // script without an exception that it could catch; a run stopped for its memory has the
 // out-of-memory error reported first. Garbage is collected first when the run's allocations
-// have grown halfway to the limit since the last collection. A run that goes on past the end
-// that the end check said stops as at the end request.
+// have grown halfway to the limit since the last collection; the run goes on from what that
+// leaves once all it freed is freed, however soon the library's helper threads run. A run that
+// goes on past the end that the end check said stops as at the end request.
 bool CScriptContext::onInterrupt(JSContext* context)
 {
     const CBoundRefusal unrefused(NoAllocationAccount);
@@ -449,7 +461,7 @@ bool CScriptContext::onInterrupt(JSContext* context)
         return false;
     }
     if (CollectionWanted.exchange(false, std::memory_order_relaxed)) {
-        JS_GC(context);
+        collectAtCheck(context);
         noteUsedAfterCollection(context);
         markAllocationBudgetHalfway();
     }
@@ -501,7 +513,7 @@ bool CScriptContext::withinMemoryLimit(JSContext* context)
         usedBytes(context) <= collectionMark(UsedAfterCollection))
         return true;
     ChecksSinceCollection = 0;
-    JS_GC(context);
+    collectAtCheck(context);
     if (noteUsedAfterCollection(context) <= HeapLimitBytes)
         return true;
     collect(context, GC_NORMAL);

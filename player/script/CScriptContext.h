@@ -202,6 +202,9 @@ private:
     static void noteLook(u64 held, u64 reachable, u64 arenaRoomBytes);
     // A full collection; a shrinking one also gives back what the library keeps for later use.
     static void collect(JSContext* context, JSGCInvocationKind kind);
+    // A full collection at a run's check, over once what it freed is freed, also what it left the
+    // library's helper threads.
+    static void collectAtCheck(JSContext* context);
     // Whether the scripts keep no more than the limit, collecting only when the library's count
     // passes the look mark.
     static bool keepsWithinLimit(JSContext* context);

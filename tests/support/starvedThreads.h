@@ -1,11 +1,12 @@
-// Starves some of the process's threads, as a busy machine would: the threads whose name begins
-// with a prefix are pinned to one processor beside a busy loop, in the idle scheduling class, so
-// that they run only when the loop leaves that processor free, which it does not. Linux only.
+// Starves or holds some of the process's threads, as a busy machine would, the threads whose
+// name begins with a prefix. Linux only.
 #ifndef TARN_TESTS_SUPPORT_STARVED_THREADS_H
 #define TARN_TESTS_SUPPORT_STARVED_THREADS_H
 
 #include <atomic>
+#include <csignal>
 #include <cstddef>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <sched.h>
@@ -18,6 +19,25 @@
 namespace tarn {
 namespace test {
 
+// The process's threads whose name begins with the prefix.
+inline std::vector<pid_t> threadsNamed(const std::string& namePrefix)
+{
+    std::vector<pid_t> threads;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return threads;
+    while (const dirent* task = readdir(tasks)) {
+        std::string name;
+        std::getline(std::ifstream(std::string("/proc/self/task/") + task->d_name + "/comm"), name);
+        if (name.compare(0, namePrefix.size(), namePrefix) == 0)
+            threads.push_back(static_cast<pid_t>(std::stol(task->d_name)));
+    }
+    closedir(tasks);
+    return threads;
+}
+
+// Pins the threads to one processor beside a busy loop, in the idle scheduling class, so that they
+// run only when the loop leaves that processor free, which it does not.
 class CStarvedThreads
 {
 public:
@@ -60,27 +80,95 @@ public:
     std::size_t count() const { return Threads.size(); }
 
 private:
-    static std::vector<pid_t> threadsNamed(const std::string& namePrefix)
-    {
-        std::vector<pid_t> threads;
-        DIR* tasks = opendir("/proc/self/task");
-        if (!tasks)
-            return threads;
-        while (const dirent* task = readdir(tasks)) {
-            std::string name;
-            std::getline(std::ifstream(std::string("/proc/self/task/") + task->d_name + "/comm"), name);
-            if (name.compare(0, namePrefix.size(), namePrefix) == 0)
-                threads.push_back(static_cast<pid_t>(std::stol(task->d_name)));
-        }
-        closedir(tasks);
-        return threads;
-    }
-
     cpu_set_t Former;
     cpu_set_t Busy;
     std::vector<pid_t> Threads;
     std::atomic<bool> Stopping{false};
     std::thread Loop;
+};
+
+// Stops the threads, each once it sleeps waiting for work (made while the calling thread holds
+// nothing that they wait for), in a signal's handler until the holder goes: the work given to
+// them meanwhile waits, and is done by whoever waits for it first. A thread is let go after five
+// seconds at most: one held inside its wait on a condition keeps a thread that signals that
+// condition waiting until then.
+class CHeldThreads
+{
+public:
+    explicit CHeldThreads(const std::string& namePrefix)
+    {
+        struct sigaction action = {};
+        action.sa_handler = hold;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(HoldSignal, &action, &Former);
+        Holding.store(true);
+        int signalled = 0;
+        for (pid_t thread : threadsNamed(namePrefix))
+            if (waitUntilAsleep(thread) && syscall(SYS_tgkill, getpid(), thread, HoldSignal) == 0)
+                ++signalled;
+        for (int waited = 0; Held.load() < signalled && waited < MostWaitMilliseconds; ++waited)
+            sleepMillisecond();
+        Count = static_cast<std::size_t>(Held.load());
+    }
+
+    ~CHeldThreads()
+    {
+        Holding.store(false);
+        while (Held.load() > 0)
+            sleepMillisecond();
+        sigaction(HoldSignal, &Former, nullptr);
+    }
+
+    CHeldThreads(const CHeldThreads&) = delete;
+    CHeldThreads& operator=(const CHeldThreads&) = delete;
+
+    // How many threads are held.
+    std::size_t count() const { return Count; }
+
+private:
+    static const int HoldSignal = SIGUSR2;
+    static const int MostWaitMilliseconds = 60000;
+    static const int SleepingReads = 10;
+    static const int MostHoldMilliseconds = 5000;
+    static inline std::atomic<bool> Holding{false};
+    static inline std::atomic<int> Held{0};
+
+    static void sleepMillisecond()
+    {
+        const timespec millisecond = {0, 1000000};
+        nanosleep(&millisecond, nullptr);
+    }
+
+    static void hold(int)
+    {
+        Held.fetch_add(1);
+        for (int waited = 0; Holding.load() && waited < MostHoldMilliseconds; ++waited)
+            sleepMillisecond();
+        Held.fetch_sub(1);
+    }
+
+    // Whether the thread sleeps, once it has slept through a few reads of its state in a row: a
+    // thread given work wakes at once. False when it is gone or never sleeps so.
+    static bool waitUntilAsleep(pid_t thread)
+    {
+        const std::string path = "/proc/self/task/" + std::to_string(thread) + "/stat";
+        int asleep = 0;
+        for (int waited = 0; waited < MostWaitMilliseconds; ++waited, sleepMillisecond()) {
+            std::string stat;
+            if (!std::getline(std::ifstream(path), stat))
+                return false;
+            // The state follows the name, which is in brackets and may hold anything.
+            const std::size_t nameEnd = stat.rfind(')');
+            asleep = nameEnd != std::string::npos && stat.compare(nameEnd, 3, ") S") == 0 ? asleep + 1 : 0;
+            if (asleep == SleepingReads)
+                return true;
+        }
+        return false;
+    }
+
+    struct sigaction Former;
+    std::size_t Count = 0;
 };
 
 } // namespace test

@@ -1,7 +1,8 @@
 // The verdict on what scripts keep depends on what they reach, not on how soon the library's
 // helper threads get a processor nor on the garbage that a run leaves: the same script gets the
 // same verdict with its helper threads starved (pinned beside a busy loop at the idle scheduling
-// class) as on a quiet machine, and it is the verdict that what the script keeps calls for.
+// class) or held as on a quiet machine, and it is the verdict that what the script keeps calls
+// for.
 #include "tests/player/script/scriptTestSupport.h"
 #include "tests/support/starvedThreads.h"
 
@@ -57,6 +58,44 @@ TEST_F(ScriptTest, KeptFunctionsGetOneVerdictWhetherTheHelperThreadsRunOrStarve)
         CStarvedThreads helpers("JS Helper");
         ASSERT_GT(helpers.count(), 0u);
         EXPECT_EQ(stoppedForGood(Device, kept.Keeping), kept.Stopped) << "helper threads starved";
+    }
+}
+
+// The pattern of n groups, each in the next, around the letter.
+const c8 NestedPattern[] = "function nested(n) { return '(?:'.repeat(n) + letter + ')'.repeat(n); }\n";
+
+// Whether the engine stopped the statement, run with the letter.
+bool stoppedRunning(TarnwickDevice* device, const std::string& statement, char letter)
+{
+    CTestScriptEngine* engine = new CTestScriptEngine(device, false);
+    const std::string script = std::string("var letter = '") + letter + "';\n" + NestedPattern + statement;
+    const bool stopped = !engine->executeCode(script.c_str());
+    engine->drop();
+    return stopped;
+}
+
+// A pattern takes its memory to be checked as its RegExp is made and again to be compiled as it
+// first runs: 25000 groups take about 4.4 MB each time, 100000 more than the run's memory. The
+// check that collects between them leaves what the first took to the helper threads to free;
+// held, they free none of it, and the run's verdict is the same.
+TEST_F(ScriptTest, PatternsGetOneVerdictWhetherTheHelperThreadsRunOrAreHeld)
+{
+    const struct
+    {
+        const char* Statement;
+        bool Stopped;
+    } cases[] = {
+        {"new RegExp(nested(25000)).test(letter);", false},
+        {"new RegExp(nested(25000)); new RegExp(nested(25000) + '|b');", false},
+        {"new RegExp(nested(100000)).test(letter);", true},
+    };
+    for (const auto& run : cases) {
+        SCOPED_TRACE(run.Statement);
+        // Each run a pattern of its own, which no earlier compile left to reuse.
+        EXPECT_EQ(stoppedRunning(Device, run.Statement, 'a'), run.Stopped) << "quiet";
+        CHeldThreads helpers("JS Helper");
+        ASSERT_GT(helpers.count(), 0u);
+        EXPECT_EQ(stoppedRunning(Device, run.Statement, 'c'), run.Stopped) << "helper threads held";
     }
 }
 
