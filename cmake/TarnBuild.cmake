@@ -200,7 +200,7 @@ function(tarn_add_test_suite name)
         target_compile_options(${name} PRIVATE -O0)
     endif()
     # The sanitizers check the libraries; in the test programs' own files the undefined-behaviour
-    # checks would double the compile for little: AddressSanitizer still sees every access there.
+    # checks would cost a third or more of their compile: AddressSanitizer still sees their accesses.
     if(TARN_SANITIZE)
         target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
     endif()
