@@ -118,13 +118,15 @@ const SQueltNodeType FUZZED_NODE_TYPES[] = {
 const SQueltCreationTable DOCUMENT_TYPES = {
     FUZZED_NODE_TYPES, sizeof(FUZZED_NODE_TYPES) / sizeof(FUZZED_NODE_TYPES[0]), createDocumentBehaviour, nullptr};
 
-// Loads the bytes as a whole document, then reloads its first scene from them.
+// Loads the bytes as a whole document, then reloads its first scene from them keeping what the
+// player passes over, as unpacking a document does.
 void loadWholeDocument(io::IReadFile* file)
 {
     CQueltDocument* document = new CQueltDocument(nullDevice(), nullSoundEngine());
     document->setCreationTable(&DOCUMENT_TYPES);
     document->load(file);
     decodeSounds(nullSoundEngine());
+    document->setKeepsPassedOverChunks(true);
     document->reloadScene(file, document->getScene(0));
     document->drop();
     // Each input starts without the textures, meshes and sounds of the last.

@@ -28,6 +28,8 @@ CVQActionHandler::~CVQActionHandler()
 IVQActionHandler* CVQActionHandler::clone() const
 {
     CVQActionHandler* copy = new CVQActionHandler(SoundEngine, nullptr);
+    copy->PassedOver = PassedOver;
+    copy->InPlace = InPlace;
     for (u32 i = 0; i < Actions.size(); ++i) {
         IVQAction* action = Actions[i]->clone();
         copy->addAction(action);
@@ -95,22 +97,49 @@ void CVQActionHandler::replaceSceneNodeId(s32 oldId, s32 newId)
         Actions[i]->replaceSceneNodeId(oldId, newId);
 }
 
+void CVQActionHandler::addPassedOverChunk(const SQueltPassedOverChunk& chunk)
+{
+    PassedOver.push_back({Actions.size(), chunk});
+}
+
+void CVQActionHandler::setStoredInPlace(const SQueltPassedOverChunk& chunk)
+{
+    InPlace.assign(1, chunk);
+}
+
+void CVQActionHandler::writePassedOverChunks(CQueltSerializer* writer, u32 place) const
+{
+    for (const SPlacedChunk& placed : PassedOver)
+        if (placed.Place == place || (place == Actions.size() && placed.Place > place))
+            writer->writePassedOverChunk(placed.Chunk);
+}
+
 void CVQActionHandler::serialize(CQueltSerializer* writer)
 {
+    if (!InPlace.empty()) {
+        writer->writePassedOverChunk(InPlace.front());
+        return;
+    }
     writer->openChunk(EDC_ACTION_HANDLER);
     for (u32 i = 0; i < Actions.size(); ++i) {
+        writePassedOverChunks(writer, i);
         writer->openChunk(EDC_ACTION);
         writer->writeS32(Actions[i]->getType());
         Actions[i]->serialize(writer);
         writer->closeChunk(EDC_ACTION);
     }
+    writePassedOverChunks(writer, Actions.size());
     writer->closeChunk(EDC_ACTION_HANDLER);
 }
 
 void CVQActionHandler::deserialize(CQueltDeserializer* reader)
 {
-    if (reader->openChunk() != EDC_ACTION_HANDLER) {
-        reader->skipChunk();
+    const u16 tag = reader->openChunk();
+    if (tag != EDC_ACTION_HANDLER) {
+        if (reader->keepsPassedOverChunks() && tag != 0)
+            setStoredInPlace(reader->readPassedOverChunk(tag, reader->getPosition()));
+        else
+            reader->skipChunk();
         return;
     }
     if (!SoundEngine && reader->getSoundEngine()) {
@@ -123,6 +152,8 @@ void CVQActionHandler::deserialize(CQueltDeserializer* reader)
     while (walk.next()) {
         if (walk.getTag() == EDC_ACTION)
             readAction(reader);
+        else if (reader->keepsPassedOverChunks())
+            addPassedOverChunk(reader->readPassedOverChunk(walk.getTag(), reader->getPosition()));
         else
             reader->skipChunk();
     }
@@ -134,9 +165,13 @@ void CVQActionHandler::readAction(CQueltDeserializer* reader)
     CQueltChunkWalk actionChunk(*reader);
     if (actionChunk.isSkipped())
         return;
+    const s32 payloadStart = reader->getPosition();
     IVQAction* action = createActionByType(reader->readS32());
     if (!action) {
-        reader->skipChunk();
+        if (reader->keepsPassedOverChunks())
+            addPassedOverChunk(reader->readPassedOverChunk(EDC_ACTION, payloadStart));
+        else
+            reader->skipChunk();
         return;
     }
     action->deserialize(reader);

@@ -3,12 +3,18 @@
 //
 // Binary form: an action handler chunk holding one action chunk per action, each the s32
 // type followed by the action's payload. Reading skips chunks of other tags and actions of
-// types this build does not make; nested lists stop at the reader's nesting limit.
+// types this build does not make; nested lists stop at the reader's nesting limit. A reader
+// that keeps passed-over chunks keeps those in the list, each before the action that followed
+// it, or the one chunk of another tag that stands in place of the list's; the list writes them
+// back there.
 #ifndef PLAYER_ACTIONS_C_VQ_ACTION_HANDLER_H
 #define PLAYER_ACTIONS_C_VQ_ACTION_HANDLER_H
 
 #include "engine/core/tarnArray.h"
 #include "player/actions/IVQActionHandler.h"
+#include "player/document/SQueltPassedOverChunk.h"
+
+#include <vector>
 
 namespace tarn {
 class TarnwickDevice;
@@ -47,10 +53,27 @@ public:
     wavrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
     tarn::TarnwickDevice* getDevice() const { return Device; }
 
+    // A passed-over chunk in the list and the count of actions before it.
+    struct SPlacedChunk
+    {
+        tarn::u32 Place;
+        SQueltPassedOverChunk Chunk;
+    };
+    // Keeps the chunk behind the list's actions so far.
+    void addPassedOverChunk(const SQueltPassedOverChunk& chunk);
+    const std::vector<SPlacedChunk>& getPassedOverChunks() const { return PassedOver; }
+    // The list is written as this chunk instead of its own; it holds no action then.
+    void setStoredInPlace(const SQueltPassedOverChunk& chunk);
+    const SQueltPassedOverChunk* getStoredInPlace() const { return InPlace.empty() ? nullptr : &InPlace.front(); }
+
 private:
     void readAction(CQueltDeserializer* reader);
+    void writePassedOverChunks(CQueltSerializer* writer, tarn::u32 place) const;
 
     tarn::core::array<IVQAction*> Actions;
+    std::vector<SPlacedChunk> PassedOver;
+    // Empty, or the one chunk that stands in place of the list's.
+    std::vector<SQueltPassedOverChunk> InPlace;
     wavrel::ISoundEngine* SoundEngine;
     tarn::TarnwickDevice* Device;
 };

@@ -137,6 +137,20 @@ bool CQueltDeserializer::isEndOfFile() const
     return getPosition() >= getFileSize();
 }
 
+SQueltPassedOverChunk CQueltDeserializer::readPassedOverChunk(u16 tag, s32 payloadStart)
+{
+    const s32 end = ChunkEnd;
+    SQueltPassedOverChunk chunk;
+    chunk.Tag = tag;
+    if (end > payloadStart) {
+        seekTo(payloadStart);
+        chunk.Payload.resize(static_cast<u32>(end - payloadStart));
+        chunk.Payload.resize(static_cast<u32>(readBytes(chunk.Payload.data(), static_cast<u32>(chunk.Payload.size()))));
+    }
+    seekTo(end);
+    return chunk;
+}
+
 void CQueltDeserializer::stepBackOverChunkHeader()
 {
     seekTo(getPosition() - static_cast<s32>(DOCUMENT_CHUNK_HEADER_SIZE));

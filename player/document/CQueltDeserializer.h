@@ -21,6 +21,7 @@
 #include "engine/core/vector3d.h"
 #include "engine/video/SColor.h"
 #include "engine/video/SMaterial.h"
+#include "player/document/SQueltPassedOverChunk.h"
 
 namespace tarn {
 class TarnwickDevice;
@@ -33,6 +34,7 @@ class IAnimatedMesh;
 class IMeshBuffer;
 class ISceneManager;
 class ISceneNode;
+class ISceneNodeAnimator;
 class ISceneChangeListener;
 class SMesh;
 class SSkinMeshBuffer;
@@ -120,6 +122,14 @@ public:
     {
         NodesWithoutOwnBehaviourChunks = nodes;
     }
+    // Whether chunks the player passes over in nodes and action lists are kept, so that writing the
+    // objects writes them back (CQueltPassedOverChunkHolder, CVQActionHandler); false (the default)
+    // keeps none.
+    void setKeepsPassedOverChunks(bool keep) { KeepsPassedOverChunks = keep; }
+    bool keepsPassedOverChunks() const { return KeepsPassedOverChunks; }
+    // The chunk whose header was read last, of that tag, from its payload's start to its end,
+    // where it leaves the reader.
+    SQueltPassedOverChunk readPassedOverChunk(tarn::u16 tag, tarn::s32 payloadStart);
     // The empty texture that stands for a picture that cannot be loaded (not grabbed), or null.
     static tarn::video::ITexture* addUnloadedPicture(tarn::video::IVideoDriver* driver, const tarn::c8* name);
 
@@ -175,13 +185,20 @@ public:
     // deeper nodes are created below parent by their type code. Null reads nothing.
     void readSceneNode(tarn::scene::ISceneNode* parent, tarn::scene::ISceneManager* sceneManager, tarn::s32 depth);
     // Reads behaviour chunk content and adds the behaviour to the node; skipped for a null
-    // node or an id the creation table does not make.
-    void readBehaviour(tarn::scene::ISceneNode* node, tarn::scene::ISceneManager* sceneManager);
+    // node or an id the creation table does not make, kept beside the node's behaviours when
+    // passed-over chunks are kept unless it is the chunk of one of ownBehaviours, those the node
+    // made for itself whose chunks were not met yet (then that one is taken off the array). True
+    // when a behaviour was made.
+    bool readBehaviour(tarn::scene::ISceneNode* node, tarn::scene::ISceneManager* sceneManager,
+                       tarn::core::array<tarn::scene::ISceneNodeAnimator*>* ownBehaviours = nullptr);
 
 private:
     friend class CQueltChunkWalk;
 
     void readNodeHeader(SQueltNodeHeader& header);
+    // Keeps the chunk whose header was read last beside the node's behaviours when passed-over
+    // chunks are kept and there is a node; skips it otherwise.
+    void passOverNodeChunk(tarn::scene::ISceneNode* node, tarn::u16 tag, tarn::s32 payloadStart);
     // Creates the node of the header's type below parent from node data chunk content;
     // null when the type is unknown.
     tarn::scene::ISceneNode* readNodeData(const SQueltNodeHeader& header, tarn::scene::ISceneNode* parent,
@@ -207,6 +224,7 @@ private:
     bool KeepsUnloadedPictures = false;
     tarn::core::array<SPictureName>* PictureNames = nullptr;
     bool KeepsRootTransform = false;
+    bool KeepsPassedOverChunks = false;
     tarn::core::array<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;

@@ -7,6 +7,7 @@
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/CQueltChunkWalk.h"
 #include "player/document/EDocumentChunk.h"
+#include "player/document/CQueltPassedOverChunkHolder.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IQueltMetaDataContainer.h"
 #include "player/document/IQueltSerializationSupport.h"
@@ -28,6 +29,15 @@ struct SQueltNodeHeader
 };
 
 namespace {
+
+// The index of the first behaviour of the type, or -1.
+s32 findOfType(const core::array<scene::ISceneNodeAnimator*>& behaviours, s32 type)
+{
+    for (u32 i = 0; i < behaviours.size(); ++i)
+        if (behaviours[i]->getType() == type)
+            return static_cast<s32>(i);
+    return -1;
+}
 
 void applyHeaderState(scene::ISceneNode* node, const SQueltNodeHeader& header)
 {
@@ -89,8 +99,10 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
     scene::ISceneNode* created = nullptr;
     IQueltMetaDataContainer* pendingMetaData = nullptr;
     u32 materialIndex = 0;
-    // Behaviours the made node has of its own, and behaviour chunks nothing was made of.
+    // Behaviours the made node has of its own, those whose chunks were not met yet, and behaviour
+    // chunks nothing was made of.
     u32 ownBehaviours = 0;
+    core::array<scene::ISceneNodeAnimator*> unmetOwnBehaviours;
     u32 passedOverBehaviours = 0;
     while (walk.next()) {
         switch (walk.getTag()) {
@@ -100,6 +112,10 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
         case EDC_NODE_DATA:
             created = readNodeData(header, parent, sceneManager, depth);
             ownBehaviours = created ? created->getAnimators().size() : 0;
+            unmetOwnBehaviours.clear();
+            if (created)
+                for (scene::ISceneNodeAnimator* own : created->getAnimators())
+                    unmetOwnBehaviours.push_back(own);
             pendingMetaData = created && header.TypeCode == ESNT_AUTHORED_MESH
                 ? dynamic_cast<IQueltMetaDataContainer*>(created)
                 : nullptr;
@@ -113,22 +129,20 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
             break;
         }
         case EDC_BEHAVIOUR:
-            if (created) {
-                const u32 before = created->getAnimators().size();
-                readBehaviour(created, sceneManager);
-                passedOverBehaviours += created->getAnimators().size() == before ? 1 : 0;
-            } else
+            if (created)
+                passedOverBehaviours += readBehaviour(created, sceneManager, &unmetOwnBehaviours) ? 0 : 1;
+            else
                 readBehaviour(depth == 0 && sceneManager ? sceneManager->getRootSceneNode() : nullptr, sceneManager);
             break;
         case EDC_METADATA:
             if (pendingMetaData)
                 pendingMetaData->deserialize(*this);
             else
-                skipChunk();
+                passOverNodeChunk(created ? created : depth == 0 ? parent : nullptr, walk.getTag(), getPosition());
             pendingMetaData = nullptr;
             break;
         default:
-            skipChunk();
+            passOverNodeChunk(created ? created : depth == 0 ? parent : nullptr, walk.getTag(), getPosition());
             break;
         }
     }
@@ -168,26 +182,46 @@ scene::ISceneNode* CQueltDeserializer::readNodeData(const SQueltNodeHeader& head
     return node;
 }
 
-void CQueltDeserializer::readBehaviour(scene::ISceneNode* node, scene::ISceneManager* sceneManager)
+void CQueltDeserializer::passOverNodeChunk(scene::ISceneNode* node, u16 tag, s32 payloadStart)
 {
-    CQueltChunkWalk behaviourChunk(*this);
-    if (behaviourChunk.isSkipped())
-        return;
-    if (!node) {
+    if (!KeepsPassedOverChunks || !node) {
         skipChunk();
         return;
     }
+    CQueltPassedOverChunkHolder* holder = new CQueltPassedOverChunkHolder(readPassedOverChunk(tag, payloadStart));
+    node->addAnimator(holder);
+    holder->drop();
+}
+
+bool CQueltDeserializer::readBehaviour(scene::ISceneNode* node, scene::ISceneManager* sceneManager,
+                                       core::array<scene::ISceneNodeAnimator*>* ownBehaviours)
+{
+    CQueltChunkWalk behaviourChunk(*this);
+    if (behaviourChunk.isSkipped())
+        return false;
+    if (!node) {
+        skipChunk();
+        return false;
+    }
+    const s32 payloadStart = getPosition();
     const s32 typeId = readS32();
     const QueltBehaviourCreator create = CreationTable ? CreationTable->CreateBehaviour : nullptr;
     IQueltSerializationSupport* serialization = nullptr;
     scene::ISceneNodeAnimator* behaviour
         = create ? create(typeId, sceneManager, Device ? Device->getCursorControl() : nullptr, serialization) : nullptr;
     if (!behaviour) {
-        skipChunk();
-        return;
+        const s32 own = ownBehaviours ? findOfType(*ownBehaviours, typeId) : -1;
+        if (own >= 0) {
+            ownBehaviours->erase(static_cast<u32>(own));
+            skipChunk();
+        } else {
+            passOverNodeChunk(node, EDC_BEHAVIOUR, payloadStart);
+        }
+        return false;
     }
     if (serialization)
         serialization->deserialize(this);
     node->addAnimator(behaviour);
     behaviour->drop();
+    return true;
 }

@@ -52,6 +52,7 @@ CQueltDeserializer* CQueltDocument::createReader(io::IReadFile* file)
     reader->setKeepsUnloadedPictures(KeepsUnloadedPictures);
     reader->setPictureNames(PictureNames);
     reader->setKeepsRootTransform(KeepsRootTransform);
+    reader->setKeepsPassedOverChunks(KeepsPassedOverChunks);
     reader->setNodesWithoutOwnBehaviourChunks(NodesWithoutOwnBehaviourChunks);
     return reader;
 }

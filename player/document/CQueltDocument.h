@@ -54,10 +54,11 @@ public:
     // The array, when not null, gets every texture a reference names with its stored name
     // (CQueltDeserializer::setPictureNames); null (the default) gets none.
     void setPictureNames(tarn::core::array<SPictureName>* names) { PictureNames = names; }
-    // What the readers keep of the stored roots' transforms and of nodes' behaviour chunks
-    // (CQueltDeserializer::setKeepsRootTransform, setNodesWithoutOwnBehaviourChunks); by default
-    // nothing.
+    // What the readers keep of the stored roots' transforms, of nodes' behaviour chunks and of the
+    // chunks the player passes over (CQueltDeserializer::setKeepsRootTransform,
+    // setNodesWithoutOwnBehaviourChunks, setKeepsPassedOverChunks); by default nothing.
     void setKeepsRootTransform(bool keep) { KeepsRootTransform = keep; }
+    void setKeepsPassedOverChunks(bool keep) { KeepsPassedOverChunks = keep; }
     void setNodesWithoutOwnBehaviourChunks(tarn::core::array<tarn::scene::ISceneNode*>* nodes)
     {
         NodesWithoutOwnBehaviourChunks = nodes;
@@ -118,6 +119,7 @@ private:
     bool KeepsUnloadedPictures = false;
     tarn::core::array<SPictureName>* PictureNames = nullptr;
     bool KeepsRootTransform = false;
+    bool KeepsPassedOverChunks = false;
     tarn::core::array<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
 };
 

@@ -52,6 +52,13 @@ void CQueltSerializer::closeChunk(u16 /*tag*/)
     File->seek(end);
 }
 
+void CQueltSerializer::writePassedOverChunk(const SQueltPassedOverChunk& chunk)
+{
+    openChunk(chunk.Tag);
+    writeBytes(chunk.Payload.data(), static_cast<u32>(chunk.Payload.size()));
+    closeChunk(chunk.Tag);
+}
+
 void CQueltSerializer::writeBytes(const void* buffer, u32 count)
 {
     if (File && count > 0)

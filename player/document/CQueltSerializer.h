@@ -13,6 +13,7 @@
 #include "engine/core/vector3d.h"
 #include "engine/video/SColor.h"
 #include "engine/video/SMaterial.h"
+#include "player/document/SQueltPassedOverChunk.h"
 
 namespace tarn {
 namespace io {
@@ -113,6 +114,8 @@ public:
     void openChunk(tarn::u16 tag);
     // Closes the innermost open chunk, whatever the tag; nothing when none is open.
     void closeChunk(tarn::u16 tag);
+    // The whole chunk, as it was read.
+    void writePassedOverChunk(const SQueltPassedOverChunk& chunk);
 
     // --- Primitive values, little-endian ---
 
@@ -165,7 +168,8 @@ public:
     // The node with its payload, materials, metadata, behaviours and children; nothing
     // for null or debug-object nodes.
     void writeSceneNode(tarn::scene::ISceneNode* node, tarn::scene::ISceneManager* sceneManager);
-    // One behaviour chunk per animator; engine animators store their type only.
+    // One behaviour chunk per animator; engine animators store their type only. A passed-over
+    // chunk among them is written as it was read.
     void writeBehaviours(tarn::scene::ISceneNode* node);
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/scene/meshes/IMeshBuffer.h"
 #include "engine/scene/ISceneManager.h"
 #include "engine/scene/nodes/ISceneNode.h"
+#include "player/document/CQueltPassedOverChunkHolder.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IQueltMeshNodeMaterials.h"
@@ -203,6 +204,10 @@ void CQueltSerializer::writeBehaviours(scene::ISceneNode* node)
     for (scene::ISceneNodeAnimator* animator : node->getAnimators()) {
         if (UnwrittenBehaviours && UnwrittenBehaviours->linear_search(animator) >= 0)
             continue;
+        if (const auto* passedOver = dynamic_cast<CQueltPassedOverChunkHolder*>(animator)) {
+            writePassedOverChunk(passedOver->getChunk());
+            continue;
+        }
         const s32 type = animator->getType();
         openChunk(EDC_BEHAVIOUR);
         writeS32(type);

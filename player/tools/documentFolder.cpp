@@ -11,11 +11,13 @@
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "engine/video/IVideoDriver.h"
+#include "player/actions/CVQActionHandler.h"
 #include "player/actions/IVQAction.h"
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQueltPanoramaScene.h"
+#include "player/document/CQueltPassedOverChunkHolder.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
 #include "player/document/CQueltSerializer.h"
@@ -155,6 +157,8 @@ std::string safeName(const std::string& name)
     return safe.empty() ? "file" : safe;
 }
 
+const std::vector<CVQActionHandler::SPlacedChunk> NO_PLACED_CHUNKS;
+
 class CUnpacker
 {
 public:
@@ -168,6 +172,7 @@ public:
         core::array<SPictureName> pictureNames;
         loaded->setPictureNames(&pictureNames);
         loaded->setKeepsRootTransform(true);
+        loaded->setKeepsPassedOverChunks(true);
         loaded->setNodesWithoutOwnBehaviourChunks(&WithoutOwnBehaviourChunks);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
@@ -449,8 +454,12 @@ private:
             writer->writeClosingTag(MATERIALS_ELEMENT);
             writer->writeLineBreak();
         }
-        for (scene::ISceneNodeAnimator* behaviour : node->getAnimators())
-            writeBehaviour(writer, behaviour, manager);
+        for (scene::ISceneNodeAnimator* behaviour : node->getAnimators()) {
+            if (const auto* passedOver = dynamic_cast<CQueltPassedOverChunkHolder*>(behaviour))
+                writePassedOverChunk(writer, passedOver->getChunk());
+            else
+                writeBehaviour(writer, behaviour, manager);
+        }
         for (scene::ISceneNode* child : node->getChildren())
             writeNode(writer, child, manager);
     }
@@ -481,13 +490,44 @@ private:
                 : nullptr;
             if (!list)
                 continue;
-            writer->writeElement(ACTIONS_ELEMENT, false, NAME_ATTRIBUTE, wide(attributes->getAttributeName(i)).c_str());
+            const CVQActionHandler* kept = dynamic_cast<CVQActionHandler*>(list);
+            const SQueltPassedOverChunk* inPlace = kept ? kept->getStoredInPlace() : nullptr;
+            SElementAttributes listAttributes;
+            listAttributes.add(NAME_ATTRIBUTE, wide(attributes->getAttributeName(i)));
+            if (inPlace) {
+                listAttributes.add(TAG_ATTRIBUTE, core::stringw(inPlace->Tag));
+                listAttributes.add(EXACT_ATTRIBUTE, wide(toHex(inPlace->Payload)));
+            }
+            writer->writeElement(ACTIONS_ELEMENT, inPlace != nullptr, listAttributes.Names, listAttributes.Values);
             writer->writeLineBreak();
-            for (s32 j = 0; j < list->getActionCount(); ++j)
-                writeAction(writer, list->getAction(j), manager);
+            if (inPlace)
+                continue;
+            writeListContent(writer, list, kept ? kept->getPassedOverChunks() : NO_PLACED_CHUNKS, manager);
             writer->writeClosingTag(ACTIONS_ELEMENT);
             writer->writeLineBreak();
         }
+    }
+
+    // The actions, with each passed-over chunk before the action that followed it.
+    void writeListContent(io::IXMLWriter* writer, IVQActionHandler* list,
+                          const std::vector<CVQActionHandler::SPlacedChunk>& chunks, scene::ISceneManager* manager)
+    {
+        auto chunk = chunks.begin();
+        for (s32 i = 0; i < list->getActionCount(); ++i) {
+            for (; chunk != chunks.end() && chunk->Place <= static_cast<u32>(i); ++chunk)
+                writePassedOverChunk(writer, chunk->Chunk);
+            writeAction(writer, list->getAction(i), manager);
+        }
+        for (; chunk != chunks.end(); ++chunk)
+            writePassedOverChunk(writer, chunk->Chunk);
+    }
+
+    // A chunk the player passes over, whole.
+    static void writePassedOverChunk(io::IXMLWriter* writer, const SQueltPassedOverChunk& chunk)
+    {
+        writer->writeElement(CHUNK_ELEMENT, true, TAG_ATTRIBUTE, core::stringw(chunk.Tag).c_str(), EXACT_ATTRIBUTE,
+                             wide(toHex(chunk.Payload)).c_str());
+        writer->writeLineBreak();
     }
 
     void writeAction(io::IXMLWriter* writer, IVQAction* action, scene::ISceneManager* manager)

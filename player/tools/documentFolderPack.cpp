@@ -21,6 +21,7 @@
 #include "player/behaviours/behaviourFactory.h"
 #include "player/document/CQuelt3DScene.h"
 #include "player/document/CQueltPanoramaScene.h"
+#include "player/document/CQueltPassedOverChunkHolder.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -80,6 +82,16 @@ bool sameStrings(const core::array<core::stringw>& a, const core::array<core::st
 std::string attributeText(XMLReader* reader, const wchar_t* name)
 {
     return toUtf8(reader->getAttributeValueSafe(name));
+}
+
+bool isBehaviourType(s32 type)
+{
+    return getBehaviourTypeName(type) != nullptr;
+}
+
+bool isVQActionType(s32 type)
+{
+    return getVQActionTypeName(type) != nullptr;
 }
 
 class CPacker
@@ -340,11 +352,9 @@ private:
     // A chunk the player passes over: its tag and the file of its content.
     bool readPassedOver(XMLReader* reader)
     {
-        const std::string text = attributeText(reader, TAG_ATTRIBUTE);
-        char* end = nullptr;
-        const long tag = std::strtol(text.c_str(), &end, 10);
-        if (text.empty() || *end || tag < 1 || tag > 0xFFFF)
-            return fail("the chunk's tag \"" + text + "\" is no number from 1 to 65535");
+        u16 tag = 0;
+        if (!readTag(reader, tag))
+            return false;
         std::vector<u8> content;
         if (!readFile(attributeText(reader, PATH_ATTRIBUTE), content))
             return false;
@@ -357,6 +367,50 @@ private:
         chunk.Bytes.insert(chunk.Bytes.end(), content.begin(), content.end());
         PassedOver.push_back(chunk);
         PassedOverAt = where();
+        return true;
+    }
+
+    // The element's chunk tag; false after fail.
+    bool readTag(XMLReader* reader, u16& tag)
+    {
+        const std::string text = attributeText(reader, TAG_ATTRIBUTE);
+        char* end = nullptr;
+        const long number = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || number < 1 || number > 0xFFFF)
+            return fail("the chunk's tag \"" + text + "\" is no number from 1 to 65535");
+        tag = static_cast<u16>(number);
+        return true;
+    }
+
+    // A chunk the player passes over inside a scene: its tag and its bytes in "exact". A chunk the
+    // player would read is refused: the folder gives it by its own element.
+    bool readSceneChunk(XMLReader* reader, SQueltPassedOverChunk& chunk, const std::set<u16>& readTags,
+                        u16 typedTag, bool (*isKnownType)(s32))
+    {
+        if (!readTag(reader, chunk.Tag))
+            return false;
+        if (!reader->getAttributeValue(EXACT_ATTRIBUTE))
+            return fail("the chunk has no \"" + toUtf8(EXACT_ATTRIBUTE) + "\" bytes");
+        if (!fromHex(attributeText(reader, EXACT_ATTRIBUTE), chunk.Payload))
+            return fail("\"" + toUtf8(EXACT_ATTRIBUTE) + "\" is not hexadecimal bytes");
+        s32 type = -1;
+        if (chunk.Payload.size() >= 4)
+            std::memcpy(&type, chunk.Payload.data(), 4);
+        const bool known = readTags.count(chunk.Tag) || (isKnownType && chunk.Tag == typedTag && isKnownType(type));
+        return !known
+            || fail("the chunk of tag " + std::to_string(chunk.Tag)
+                    + " holds what the player reads; the folder gives that by its own element");
+    }
+
+    // A chunk the player passes over among a node's behaviours.
+    bool readNodeChunk(XMLReader* reader, scene::ISceneNode* node)
+    {
+        SQueltPassedOverChunk chunk;
+        if (!readSceneChunk(reader, chunk, {EDC_NODE, EDC_NODE_DATA, EDC_MATERIAL}, EDC_BEHAVIOUR, isBehaviourType))
+            return false;
+        CQueltPassedOverChunkHolder* holder = new CQueltPassedOverChunkHolder(chunk);
+        node->addAnimator(holder);
+        holder->drop();
         return true;
     }
 
@@ -580,6 +634,7 @@ private:
         CQueltDeserializer* exact = new CQueltDeserializer(file, Device, nullptr);
         exact->setCreationTable(&Work.getCreationTable());
         exact->setKeepsUnloadedPictures(true);
+        exact->setKeepsPassedOverChunks(true);
         file->drop();
         return exact;
     }
@@ -715,6 +770,8 @@ private:
                 read = readMaterials(reader, node);
             } else if (isElement(reader, BEHAVIOUR_ELEMENT)) {
                 read = readBehaviour(reader, node, manager, depth);
+            } else if (isElement(reader, CHUNK_ELEMENT)) {
+                read = readNodeChunk(reader, node);
             } else if (isElement(reader, PANORAMA_ELEMENT) && Panorama && node == Manager->getRootSceneNode()) {
                 read = readPanorama(reader);
             } else if (isElement(reader, NODE_ELEMENT)) {
@@ -722,7 +779,7 @@ private:
                 read = readNode(reader, node, manager, depth + 1);
                 Context = context + nodeLabel(node);
             } else {
-                read = unknownElement(reader, {"attributes", "materials", "behaviour", "node"});
+                read = unknownElement(reader, {"attributes", "materials", "behaviour", "chunk", "node"});
             }
             if (!read)
                 return false;
@@ -1029,15 +1086,46 @@ private:
         if (depth > Limits.MaxDepth)
             return fail("action lists nest deeper than " + std::to_string(Limits.MaxDepth));
         list.reset(new CVQActionHandler(nullptr, nullptr), [](CVQActionHandler* held) { held->drop(); });
+        if (reader->getAttributeValue(TAG_ATTRIBUTE))
+            return readListInPlace(reader, *list);
         bool read = true;
         const bool empty = reader->isEmptyElement();
         while (read && !empty && reader->read() && !isEnd(reader, ACTIONS_ELEMENT)) {
             if (reader->getNodeType() != io::XML_NODE_ELEMENT)
                 continue;
-            read = isElement(reader, ACTION_ELEMENT) ? readAction(reader, list.get(), Manager, depth + 1)
-                                                     : unknownElement(reader, {"action"});
+            if (isElement(reader, ACTION_ELEMENT))
+                read = readAction(reader, list.get(), Manager, depth + 1);
+            else if (isElement(reader, CHUNK_ELEMENT))
+                read = readListChunk(reader, *list);
+            else
+                read = unknownElement(reader, {"action", "chunk"});
         }
         return read;
+    }
+
+    // A chunk the player passes over among a list's actions.
+    bool readListChunk(XMLReader* reader, CVQActionHandler& list)
+    {
+        SQueltPassedOverChunk chunk;
+        if (!readSceneChunk(reader, chunk, {}, EDC_ACTION, isVQActionType))
+            return false;
+        list.addPassedOverChunk(chunk);
+        return true;
+    }
+
+    // A list stored as a chunk of another tag, which the player passes over: it holds no action.
+    bool readListInPlace(XMLReader* reader, CVQActionHandler& list)
+    {
+        SQueltPassedOverChunk chunk;
+        if (!readSceneChunk(reader, chunk, {EDC_ACTION_HANDLER}, 0, nullptr))
+            return false;
+        list.setStoredInPlace(chunk);
+        const bool empty = reader->isEmptyElement();
+        while (!empty && reader->read() && !isEnd(reader, ACTIONS_ELEMENT))
+            if (reader->getNodeType() == io::XML_NODE_ELEMENT)
+                return fail("<actions> stored as a chunk of tag " + std::to_string(chunk.Tag) + " holds no <"
+                            + toUtf8(reader->getNodeName()) + ">");
+        return true;
     }
 
     // Fails for the type name of the kind, with the nearest of the names getName gives from

@@ -18,10 +18,12 @@ protected:
     ~SceneNodeReader() override { Manager->drop(); }
 
     // Reads scene nodes chunk bytes into the manager's root.
-    void read(const ByteBuilder& nodes, const SQueltCreationTable* table = &TEST_CREATION_TABLE)
+    void read(const ByteBuilder& nodes, const SQueltCreationTable* table = &TEST_CREATION_TABLE,
+              bool keepsPassedOverChunks = false)
     {
         CQueltDeserializer* reader = readerOver(ByteBuilder().chunk(EDC_SCENE_NODES, nodes).Data, "scene.dat", Device);
         reader->setCreationTable(table);
+        reader->setKeepsPassedOverChunks(keepsPassedOverChunks);
         reader->openChunk();
         reader->readSceneNodes(Manager->getRootSceneNode(), Manager);
         EndPosition = positionOf(reader);
@@ -139,6 +141,30 @@ TEST_F(SceneNodeReader, BehavioursGoToTheirNodeOrTheRootAndUnknownIdsAreSkippedW
     const CTestBehaviour* second = static_cast<CTestBehaviour*>(*(++node->getAnimators().begin()));
     EXPECT_EQ(6, first->Value);
     EXPECT_EQ(8, second->Value);
+}
+
+// A reader told to keep what the player passes over keeps each such chunk among the node's
+// behaviours in its place, and the writer writes them back there.
+TEST_F(SceneNodeReader, PassedOverChunksAreKeptInTheirPlacesOnlyWhenAsked)
+{
+    ByteBuilder behaviours;
+    behaviours.bytes(behaviourChunk(99, 5).Data).bytes(behaviourChunk(100, 6).Data);
+    behaviours.chunk(99, ByteBuilder().s32le(3)).bytes(behaviourChunk(117, 7).Data).bytes(behaviourChunk(101, 8).Data);
+    ByteBuilder mesh = nodeHeader("qmsh", 1, "mesh");
+    mesh.bytes(meshNodeData(1).Data).bytes(behaviours.Data);
+    for (bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps);
+        root()->removeAll();
+        read(rootNode(ByteBuilder().chunk(EDC_NODE, mesh)), &TEST_CREATION_TABLE, keeps);
+        scene::ISceneNode* node = firstMesh(root());
+        ASSERT_NE(nullptr, node);
+        EXPECT_EQ(keeps ? 5u : 2u, node->getAnimators().size());
+        const Bytes written = writtenBytes([&](CQueltSerializer& writer) { writer.writeBehaviours(node); });
+        if (keeps)
+            EXPECT_EQ(behaviours.Data, written);
+        else
+            EXPECT_EQ(behaviourChunk(100, 6).bytes(behaviourChunk(101, 8).Data).Data, written);
+    }
 }
 
 TEST_F(SceneNodeReader, OnlyTheFirstMetadataChunkOfAMeshNodeIsRead)

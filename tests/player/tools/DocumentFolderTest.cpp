@@ -292,9 +292,23 @@ std::vector<u8> replacedBytes(std::vector<u8> bytes, const std::string& from, co
     return bytes;
 }
 
-// The refusal of a document built byte by byte whose nodes hold what the player passes over or
-// takes in another form: the document chunk's size differs at once.
-const char* const NODES_OF_OTHER_BYTES = "its folder packs into other bytes from byte 14 on";
+// The trigger seed with a chunk the player passes over among the scene's nodes, where no object
+// keeps it: inserted at the nodes chunk's start, the chunks around it grown by its size.
+std::vector<u8> triggersWithChunkAmongTheNodes()
+{
+    std::vector<u8> bytes;
+    std::string error;
+    const std::string path = std::string(TARN_TEST_DATA_FOLDER) + "/fuzz/document/triggers.qelt";
+    EXPECT_TRUE(readWhole(path, bytes, 1u << 20, error)) << error;
+    const std::size_t documentChunk = 12, sceneChunk = 18, nodesChunk = 0x4c;
+    if (bytes.size() < nodesChunk + 6 || bytes[nodesChunk] != EDC_SCENE_NODES)
+        return {};
+    const u8 chunk[] = {99, 0, 0, 0, 0, 0};
+    for (std::size_t header : {documentChunk, sceneChunk, nodesChunk})
+        bytes[header + 2] = static_cast<u8>(bytes[header + 2] + sizeof(chunk));
+    bytes.insert(bytes.begin() + nodesChunk + 6, std::begin(chunk), std::end(chunk));
+    return bytes;
+}
 
 // What unpack refuses of the document fuzzer's seeds, by file; the others come back whole.
 const std::map<std::string, const char*> SEED_REFUSALS = {
@@ -308,9 +322,6 @@ const std::map<std::string, const char*> SEED_REFUSALS = {
     {"vertexLayouts.qelt", "it is not a document"},
     {"gameActorsCut.qelt", "it is damaged"},
     {"wholeDocument.qelt", "it is damaged"},
-    // Actions and a behaviour of types the player does not know, and a list stored under the
-    // metadata's tag.
-    {"triggers.qelt", NODES_OF_OTHER_BYTES},
 };
 
 // Every document the tests make: by the writer of documents (the demo in its forms, the still
@@ -345,6 +356,9 @@ TEST(DocumentFolderTest, EveryDocumentTheTestsMakeComesBackByteForByteOrIsRefuse
         {"a chunk the player passes over", withPassedOverChunk(withoutPublishSettingsBytes()), nullptr},
         // The engine keeps picture names in small letters; the folder keeps the document's.
         {"a picture named with capitals", replacedBytes(otherFormsBytes(), "#sky.ppm", "#Sky.ppm"), nullptr},
+        // The document chunk's size differs at once.
+        {"a chunk passed over among a scene's nodes", triggersWithChunkAmongTheNodes(),
+         "its folder packs into other bytes from byte 14 on"},
     };
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TARN_TEST_DATA_FOLDER) / "fuzz"
                                                                  / "document")) {
@@ -762,6 +776,30 @@ TEST(DocumentFolderTest, FaultsNameTheirFileAndPlaceAndNothingIsPacked)
         {"own behaviours neither unstored nor left out",
          replace("scenes/yard.xml", "<node type=\"light\"", "<node type=\"light\" ownBehaviours=\"none\""),
          "scenes/yard.xml:1:25: \"ownBehaviours\" is \"unstored\" or left out"},
+        {"a chunk the player reads among a node's behaviours",
+         replace("scenes/yard.xml", "<node type=\"light\"/>", "<node type=\"light\"><chunk tag=\"9\" exact=\"\"/></node>"),
+         "scenes/yard.xml:1:44: a node of type light: the chunk of tag 9 holds what the player reads; the folder gives "
+         "that by its own element"},
+        {"a behaviour the player makes given as a chunk",
+         replace("scenes/yard.xml", "<node type=\"light\"/>",
+                 "<node type=\"light\"><chunk tag=\"25\" exact=\"6b000000\"/></node>"),
+         "the chunk of tag 25 holds what the player reads"},
+        {"an action the player makes given as a chunk",
+         replace("scenes/hall.xml", "<action type=\"quitApplication\"/>", "<chunk tag=\"30\" exact=\"0e00000000000000\"/>"),
+         "the chunk of tag 30 holds what the player reads"},
+        {"a chunk without its bytes", replace("scenes/hall.xml", "<action type=\"quitApplication\"/>", "<chunk tag=\"30\"/>"),
+         "the chunk has no \"exact\" bytes"},
+        {"a chunk's bytes not hexadecimal",
+         replace("scenes/hall.xml", "<action type=\"quitApplication\"/>", "<chunk tag=\"30\" exact=\"1\"/>"),
+         "\"exact\" is not hexadecimal bytes"},
+        {"a list in place of its chunk with the list's own tag",
+         replace("scenes/hall.xml", "<actions name=\"Action\"><action type=\"switchToScene\">",
+                 "<actions name=\"Action\" tag=\"29\" exact=\"\"><action type=\"switchToScene\">"),
+         "the chunk of tag 29 holds what the player reads"},
+        {"a list in place of its chunk holding an action",
+         replace("scenes/hall.xml", "<actions name=\"Action\"><action type=\"switchToScene\">",
+                 "<actions name=\"Action\" tag=\"31\" exact=\"\"><action type=\"switchToScene\">"),
+         "scenes/hall.xml:7:48: node \"eye\": <actions> stored as a chunk of tag 31 holds no <action>"},
         {"not the scene element",
          [](FolderFiles& folder) { folder["scenes/yard.xml"] = bytesOf("<scene name=\"Yard\"/>"); },
          "the first element is <scene>, not <tarn_scene>"},
