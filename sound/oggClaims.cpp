@@ -26,6 +26,8 @@ constexpr s32 MOST_PAGE_BYTES = PAGE_HEADER_BYTES + 255 + 255 * 255;
 constexpr u8 PAGE_CONTINUES_PACKET = 1;
 constexpr u8 PAGE_BEGINS_STREAM = 2;
 constexpr s32 MARKER_SEARCH_BYTES = 4096;
+// What every page begins with.
+constexpr c8 PAGE_MARK[] = "OggS";
 // The Ogg library's step when it seeks pages near a place.
 constexpr s64 CHUNK_BYTES = 65536;
 // Markers that begin no page before a file is taken as damaged; the library checks every one.
@@ -395,13 +397,13 @@ private:
             return -1;
         u8 bytes[MARKER_SEARCH_BYTES];
         // Most pages follow the last one.
-        if (position < limit && readAt(position, bytes, 4) && std::memcmp(bytes, "OggS", 4) == 0)
+        if (position < limit && readAt(position, bytes, 4) && std::memcmp(bytes, PAGE_MARK, 4) == 0)
             return position;
         while (position < limit && position + 4 <= Size) {
             const s32 count = static_cast<s32>(std::min<s64>(Size - position, sizeof(bytes)));
             if (!readAt(position, bytes, count))
                 return -1;
-            const u8* found = std::search(bytes, bytes + count, "OggS", "OggS" + 4);
+            const u8* found = std::search(bytes, bytes + count, PAGE_MARK, PAGE_MARK + 4);
             if (found != bytes + count)
                 return position + (found - bytes) < limit ? position + (found - bytes) : -1;
             position += count - 3;
