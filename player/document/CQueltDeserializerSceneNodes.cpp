@@ -6,8 +6,8 @@
 #include "engine/scene/nodes/ISceneNode.h"
 #include "engine/scene/nodes/ISceneNodeAnimator.h"
 #include "player/document/CQueltChunkWalk.h"
-#include "player/document/EDocumentChunk.h"
 #include "player/document/CQueltPassedOverChunkHolder.h"
+#include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
 #include "player/document/IQueltMetaDataContainer.h"
 #include "player/document/IQueltSerializationSupport.h"
@@ -104,6 +104,8 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
     u32 ownBehaviours = 0;
     core::array<scene::ISceneNodeAnimator*> unmetOwnBehaviours;
     u32 passedOverBehaviours = 0;
+    // The node that keeps what is passed over: the made one, or the root.
+    const auto keeper = [&]() { return created ? created : depth == 0 ? parent : nullptr; };
     while (walk.next()) {
         switch (walk.getTag()) {
         case EDC_NODE:
@@ -138,11 +140,11 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
             if (pendingMetaData)
                 pendingMetaData->deserialize(*this);
             else
-                passOverNodeChunk(created ? created : depth == 0 ? parent : nullptr, walk.getTag(), getPosition());
+                passOverNodeChunk(keeper(), walk.getTag(), getPosition());
             pendingMetaData = nullptr;
             break;
         default:
-            passOverNodeChunk(created ? created : depth == 0 ? parent : nullptr, walk.getTag(), getPosition());
+            passOverNodeChunk(keeper(), walk.getTag(), getPosition());
             break;
         }
     }
