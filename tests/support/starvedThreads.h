@@ -4,6 +4,7 @@
 #define TARN_TESTS_SUPPORT_STARVED_THREADS_H
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <ctime>
@@ -36,12 +37,32 @@ inline std::vector<pid_t> threadsNamed(const std::string& namePrefix)
     return threads;
 }
 
+// The thread's state letter ('R' running, 'S' asleep, ...), or 0 when it is gone.
+inline char threadState(pid_t thread)
+{
+    std::string stat;
+    if (!std::getline(std::ifstream("/proc/self/task/" + std::to_string(thread) + "/stat"), stat))
+        return 0;
+    // The state follows the name, which is in brackets and may hold anything.
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && nameEnd + 2 < stat.size() ? stat[nameEnd + 2] : 0;
+}
+
+inline void sleepMillisecond()
+{
+    const timespec millisecond = {0, 1000000};
+    nanosleep(&millisecond, nullptr);
+}
+
 // Pins the threads to one processor beside a busy loop, in the idle scheduling class, so that they
-// run only when the loop leaves that processor free, which it does not.
+// run only when the loop leaves that processor free. The loop does so while the thread that made
+// it sleeps for more than a moment (waiting for the starved threads, say): the threads then run
+// as the others do until it wakes, so that such a wait lasts as long as their work, not as long
+// as the load of a busy machine beside them on that processor.
 class CStarvedThreads
 {
 public:
-    explicit CStarvedThreads(const std::string& namePrefix)
+    explicit CStarvedThreads(const std::string& namePrefix) : Watched(static_cast<pid_t>(syscall(SYS_gettid)))
     {
         sched_getaffinity(0, sizeof(Former), &Former);
         CPU_ZERO(&Busy);
@@ -50,27 +71,18 @@ public:
                 CPU_SET(processor, &Busy);
                 break;
             }
-        Loop = std::thread([this] {
-            sched_setaffinity(0, sizeof(Busy), &Busy);
-            while (!Stopping.load(std::memory_order_relaxed)) {
-            }
-        });
-        const sched_param idle = {};
         for (pid_t thread : threadsNamed(namePrefix))
-            if (sched_setaffinity(thread, sizeof(Busy), &Busy) == 0 &&
-                sched_setscheduler(thread, SCHED_IDLE, &idle) == 0)
+            if (starve(thread))
                 Threads.push_back(thread);
+        Loop = std::thread([this] { run(); });
     }
 
     ~CStarvedThreads()
     {
-        const sched_param normal = {};
-        for (pid_t thread : Threads) {
-            sched_setscheduler(thread, SCHED_OTHER, &normal);
-            sched_setaffinity(thread, sizeof(Former), &Former);
-        }
         Stopping.store(true);
         Loop.join();
+        for (pid_t thread : Threads)
+            release(thread);
     }
 
     CStarvedThreads(const CStarvedThreads&) = delete;
@@ -80,6 +92,47 @@ public:
     std::size_t count() const { return Threads.size(); }
 
 private:
+    static const int SleepingReads = 10;
+
+    bool starve(pid_t thread) const
+    {
+        const sched_param idle = {};
+        return sched_setaffinity(thread, sizeof(Busy), &Busy) == 0 && sched_setscheduler(thread, SCHED_IDLE, &idle) == 0;
+    }
+
+    void release(pid_t thread) const
+    {
+        const sched_param normal = {};
+        sched_setscheduler(thread, SCHED_OTHER, &normal);
+        sched_setaffinity(thread, sizeof(Former), &Former);
+    }
+
+    static void spinMillisecond()
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    }
+
+    void run()
+    {
+        sched_setaffinity(0, sizeof(Busy), &Busy);
+        for (int asleep = 0; !Stopping.load(std::memory_order_relaxed);) {
+            spinMillisecond();
+            asleep = threadState(Watched) == 'S' ? asleep + 1 : 0;
+            if (asleep < SleepingReads)
+                continue;
+            for (pid_t thread : Threads)
+                release(thread);
+            while (!Stopping.load(std::memory_order_relaxed) && threadState(Watched) == 'S')
+                sleepMillisecond();
+            for (pid_t thread : Threads)
+                starve(thread);
+            asleep = 0;
+        }
+    }
+
+    const pid_t Watched;
     cpu_set_t Former;
     cpu_set_t Busy;
     std::vector<pid_t> Threads;
@@ -134,12 +187,6 @@ private:
     static inline std::atomic<bool> Holding{false};
     static inline std::atomic<int> Held{0};
 
-    static void sleepMillisecond()
-    {
-        const timespec millisecond = {0, 1000000};
-        nanosleep(&millisecond, nullptr);
-    }
-
     static void hold(int)
     {
         Held.fetch_add(1);
@@ -152,15 +199,12 @@ private:
     // thread given work wakes at once. False when it is gone or never sleeps so.
     static bool waitUntilAsleep(pid_t thread)
     {
-        const std::string path = "/proc/self/task/" + std::to_string(thread) + "/stat";
         int asleep = 0;
         for (int waited = 0; waited < MostWaitMilliseconds; ++waited, sleepMillisecond()) {
-            std::string stat;
-            if (!std::getline(std::ifstream(path), stat))
+            const char state = threadState(thread);
+            if (!state)
                 return false;
-            // The state follows the name, which is in brackets and may hold anything.
-            const std::size_t nameEnd = stat.rfind(')');
-            asleep = nameEnd != std::string::npos && stat.compare(nameEnd, 3, ") S") == 0 ? asleep + 1 : 0;
+            asleep = state == 'S' ? asleep + 1 : 0;
             if (asleep == SleepingReads)
                 return true;
         }
