@@ -104,7 +104,7 @@ void CVQActionHandler::addPassedOverChunk(const SQueltPassedOverChunk& chunk)
 
 void CVQActionHandler::setStoredInPlace(const SQueltPassedOverChunk& chunk)
 {
-    InPlace.assign(1, chunk);
+    InPlace = chunk;
 }
 
 void CVQActionHandler::writePassedOverChunks(CQueltSerializer* writer, u32 place) const
@@ -116,8 +116,8 @@ void CVQActionHandler::writePassedOverChunks(CQueltSerializer* writer, u32 place
 
 void CVQActionHandler::serialize(CQueltSerializer* writer)
 {
-    if (!InPlace.empty()) {
-        writer->writePassedOverChunk(InPlace.front());
+    if (InPlace) {
+        writer->writePassedOverChunk(*InPlace);
         return;
     }
     writer->openChunk(EDC_ACTION_HANDLER);

@@ -14,6 +14,7 @@
 #include "player/actions/IVQActionHandler.h"
 #include "player/document/SQueltPassedOverChunk.h"
 
+#include <optional>
 #include <vector>
 
 namespace tarn {
@@ -64,7 +65,7 @@ public:
     const std::vector<SPlacedChunk>& getPassedOverChunks() const { return PassedOver; }
     // The list is written as this chunk instead of its own; it holds no action then.
     void setStoredInPlace(const SQueltPassedOverChunk& chunk);
-    const SQueltPassedOverChunk* getStoredInPlace() const { return InPlace.empty() ? nullptr : &InPlace.front(); }
+    const SQueltPassedOverChunk* getStoredInPlace() const { return InPlace ? &*InPlace : nullptr; }
 
 private:
     void readAction(CQueltDeserializer* reader);
@@ -72,8 +73,7 @@ private:
 
     tarn::core::array<IVQAction*> Actions;
     std::vector<SPlacedChunk> PassedOver;
-    // Empty, or the one chunk that stands in place of the list's.
-    std::vector<SQueltPassedOverChunk> InPlace;
+    std::optional<SQueltPassedOverChunk> InPlace;
     wavrel::ISoundEngine* SoundEngine;
     tarn::TarnwickDevice* Device;
 };
