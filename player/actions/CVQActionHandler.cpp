@@ -107,11 +107,17 @@ void CVQActionHandler::setStoredInPlace(const SQueltPassedOverChunk& chunk)
     InPlace = chunk;
 }
 
-void CVQActionHandler::writePassedOverChunks(CQueltSerializer* writer, u32 place) const
+void CVQActionHandler::visitInStoredOrder(const std::function<void(IVQAction*)>& visitAction,
+                                          const std::function<void(const SQueltPassedOverChunk&)>& visitChunk) const
 {
-    for (const SPlacedChunk& placed : PassedOver)
-        if (placed.Place == place || (place == Actions.size() && placed.Place > place))
-            writer->writePassedOverChunk(placed.Chunk);
+    auto chunk = PassedOver.begin();
+    for (u32 i = 0; i < Actions.size(); ++i) {
+        for (; chunk != PassedOver.end() && chunk->Place <= i; ++chunk)
+            visitChunk(chunk->Chunk);
+        visitAction(Actions[i]);
+    }
+    for (; chunk != PassedOver.end(); ++chunk)
+        visitChunk(chunk->Chunk);
 }
 
 void CVQActionHandler::serialize(CQueltSerializer* writer)
@@ -121,14 +127,14 @@ void CVQActionHandler::serialize(CQueltSerializer* writer)
         return;
     }
     writer->openChunk(EDC_ACTION_HANDLER);
-    for (u32 i = 0; i < Actions.size(); ++i) {
-        writePassedOverChunks(writer, i);
-        writer->openChunk(EDC_ACTION);
-        writer->writeS32(Actions[i]->getType());
-        Actions[i]->serialize(writer);
-        writer->closeChunk(EDC_ACTION);
-    }
-    writePassedOverChunks(writer, Actions.size());
+    visitInStoredOrder(
+        [writer](IVQAction* action) {
+            writer->openChunk(EDC_ACTION);
+            writer->writeS32(action->getType());
+            action->serialize(writer);
+            writer->closeChunk(EDC_ACTION);
+        },
+        [writer](const SQueltPassedOverChunk& chunk) { writer->writePassedOverChunk(chunk); });
     writer->closeChunk(EDC_ACTION_HANDLER);
 }
 

@@ -14,6 +14,7 @@
 #include "player/actions/IVQActionHandler.h"
 #include "player/document/SQueltPassedOverChunk.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,24 +55,28 @@ public:
     wavrel::ISoundEngine* getSoundEngine() const { return SoundEngine; }
     tarn::TarnwickDevice* getDevice() const { return Device; }
 
+    // Keeps the chunk behind the list's actions so far.
+    void addPassedOverChunk(const SQueltPassedOverChunk& chunk);
+    // Visits the actions and the passed-over chunks in the order they are written: each chunk
+    // before the action that followed it, the others after the last action.
+    void visitInStoredOrder(const std::function<void(IVQAction*)>& visitAction,
+                            const std::function<void(const SQueltPassedOverChunk&)>& visitChunk) const;
+    // The list is written as this chunk instead of its own; it holds no action then.
+    void setStoredInPlace(const SQueltPassedOverChunk& chunk);
+    const SQueltPassedOverChunk* getStoredInPlace() const { return InPlace ? &*InPlace : nullptr; }
+
+private:
     // A passed-over chunk in the list and the count of actions before it.
     struct SPlacedChunk
     {
         tarn::u32 Place;
         SQueltPassedOverChunk Chunk;
     };
-    // Keeps the chunk behind the list's actions so far.
-    void addPassedOverChunk(const SQueltPassedOverChunk& chunk);
-    const std::vector<SPlacedChunk>& getPassedOverChunks() const { return PassedOver; }
-    // The list is written as this chunk instead of its own; it holds no action then.
-    void setStoredInPlace(const SQueltPassedOverChunk& chunk);
-    const SQueltPassedOverChunk* getStoredInPlace() const { return InPlace ? &*InPlace : nullptr; }
 
-private:
     void readAction(CQueltDeserializer* reader);
-    void writePassedOverChunks(CQueltSerializer* writer, tarn::u32 place) const;
 
     tarn::core::array<IVQAction*> Actions;
+    // In the order of their places.
     std::vector<SPlacedChunk> PassedOver;
     std::optional<SQueltPassedOverChunk> InPlace;
     wavrel::ISoundEngine* SoundEngine;

@@ -15,6 +15,8 @@
 #include "engine/video/SMaterial.h"
 #include "player/document/SQueltPassedOverChunk.h"
 
+#include <set>
+
 namespace tarn {
 namespace io {
 class IWriteFile;
@@ -92,9 +94,9 @@ public:
     void setKeepFileNames(bool keep) { KeepFileNames = keep; }
     // Writes the metadata of mesh nodes.
     void setWriteMetaData(bool write) { WriteMetaData = write; }
-    // Behaviours whose chunks are left out, in an array that must outlive the writing; null (the
+    // Behaviours whose chunks are left out, in a set that must outlive the writing; null (the
     // default) leaves none out.
-    void setUnwrittenBehaviours(const tarn::core::array<tarn::scene::ISceneNodeAnimator*>* behaviours)
+    void setUnwrittenBehaviours(const std::set<tarn::scene::ISceneNodeAnimator*>* behaviours)
     {
         UnwrittenBehaviours = behaviours;
     }
@@ -198,7 +200,7 @@ private:
     bool WriteMetaData;
     bool HasCopyFolder;
     tarn::core::stringc CopyFolder;
-    const tarn::core::array<tarn::scene::ISceneNodeAnimator*>* UnwrittenBehaviours = nullptr;
+    const std::set<tarn::scene::ISceneNodeAnimator*>* UnwrittenBehaviours = nullptr;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_SERIALIZER_H

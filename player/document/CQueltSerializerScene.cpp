@@ -202,7 +202,7 @@ void CQueltSerializer::writeBehaviours(scene::ISceneNode* node)
     if (!node)
         return;
     for (scene::ISceneNodeAnimator* animator : node->getAnimators()) {
-        if (UnwrittenBehaviours && UnwrittenBehaviours->linear_search(animator) >= 0)
+        if (UnwrittenBehaviours && UnwrittenBehaviours->count(animator))
             continue;
         if (const auto* passedOver = dynamic_cast<CQueltPassedOverChunkHolder*>(animator)) {
             writePassedOverChunk(passedOver->getChunk());

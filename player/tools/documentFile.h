@@ -4,11 +4,11 @@
 #ifndef TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 #define TARN_PLAYER_TOOLS_DOCUMENT_FILE_H
 
-#include "engine/core/tarnArray.h"
 #include "engine/core/tarnTypes.h"
 
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,7 +78,7 @@ struct SDocumentContent
     std::vector<std::pair<tarn::video::ITexture*, std::string>> PictureSpellings = {};
     // Behaviours whose chunks are not written, such as those a node makes for itself that its stored
     // chunk lacked.
-    tarn::core::array<tarn::scene::ISceneNodeAnimator*> UnwrittenBehaviours = {};
+    std::set<tarn::scene::ISceneNodeAnimator*> UnwrittenBehaviours = {};
 };
 
 // The chunks that make up the bytes, in order; false when the bytes are no whole row of chunks.

@@ -16,10 +16,10 @@
 #include "player/actions/IVQActionHandler.h"
 #include "player/actions/actionFactory.h"
 #include "player/behaviours/behaviourFactory.h"
-#include "player/document/CQueltPanoramaScene.h"
-#include "player/document/CQueltPassedOverChunkHolder.h"
 #include "player/document/CQueltDeserializer.h"
 #include "player/document/CQueltDocument.h"
+#include "player/document/CQueltPanoramaScene.h"
+#include "player/document/CQueltPassedOverChunkHolder.h"
 #include "player/document/CQueltSerializer.h"
 #include "player/document/EDocumentChunk.h"
 #include "player/document/EQueltSceneNodeType.h"
@@ -157,8 +157,6 @@ std::string safeName(const std::string& name)
     return safe.empty() ? "file" : safe;
 }
 
-const std::vector<CVQActionHandler::SPlacedChunk> NO_PLACED_CHUNKS;
-
 class CUnpacker
 {
 public:
@@ -178,6 +176,8 @@ public:
         const s32 result = loaded->load(file);
         file->drop();
         keepSpellings(pictureNames);
+        UnstoredOwnBehaviours.insert(WithoutOwnBehaviourChunks.pointer(),
+                                     WithoutOwnBehaviourChunks.pointer() + WithoutOwnBehaviourChunks.size());
         const bool unpacked = result == ELR_OK && describeDamage(*loaded, error) && writeDocument(*loaded, document, error);
         if (result != ELR_OK)
             error = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
@@ -428,7 +428,7 @@ private:
         attributes.add(EXACT_ATTRIBUTE, wide(toHex(storedNodeBytes(Device, node, manager))));
         if (mesh && mesh->getMeshFileName().size() > 0)
             attributes.add(MESH_ATTRIBUTE, fromUtf8(mesh->getMeshFileName().c_str()));
-        if (WithoutOwnBehaviourChunks.linear_search(node) >= 0)
+        if (UnstoredOwnBehaviours.count(node))
             attributes.add(OWN_BEHAVIOURS_ATTRIBUTE, UNSTORED);
         writer->writeElement(NODE_ELEMENT, false, attributes.Names, attributes.Values);
         writer->writeLineBreak();
@@ -485,13 +485,12 @@ private:
     void writeActionLists(io::IXMLWriter* writer, io::IAttributes* attributes, scene::ISceneManager* manager)
     {
         for (s32 i = 0; i < static_cast<s32>(attributes->getAttributeCount()); ++i) {
-            IVQActionHandler* list = attributes->getAttributeType(i) == io::EAT_USER_POINTER_REFCOUNTED
-                ? dynamic_cast<IVQActionHandler*>(attributes->getAttributeAsRefCountedUserPointer(i))
+            const CVQActionHandler* list = attributes->getAttributeType(i) == io::EAT_USER_POINTER_REFCOUNTED
+                ? dynamic_cast<CVQActionHandler*>(attributes->getAttributeAsRefCountedUserPointer(i))
                 : nullptr;
             if (!list)
                 continue;
-            const CVQActionHandler* kept = dynamic_cast<CVQActionHandler*>(list);
-            const SQueltPassedOverChunk* inPlace = kept ? kept->getStoredInPlace() : nullptr;
+            const SQueltPassedOverChunk* inPlace = list->getStoredInPlace();
             SElementAttributes listAttributes;
             listAttributes.add(NAME_ATTRIBUTE, wide(attributes->getAttributeName(i)));
             if (inPlace) {
@@ -502,24 +501,12 @@ private:
             writer->writeLineBreak();
             if (inPlace)
                 continue;
-            writeListContent(writer, list, kept ? kept->getPassedOverChunks() : NO_PLACED_CHUNKS, manager);
+            // Each passed-over chunk stands before the action that followed it.
+            list->visitInStoredOrder([&](IVQAction* action) { writeAction(writer, action, manager); },
+                                     [&](const SQueltPassedOverChunk& chunk) { writePassedOverChunk(writer, chunk); });
             writer->writeClosingTag(ACTIONS_ELEMENT);
             writer->writeLineBreak();
         }
-    }
-
-    // The actions, with each passed-over chunk before the action that followed it.
-    void writeListContent(io::IXMLWriter* writer, IVQActionHandler* list,
-                          const std::vector<CVQActionHandler::SPlacedChunk>& chunks, scene::ISceneManager* manager)
-    {
-        auto chunk = chunks.begin();
-        for (s32 i = 0; i < list->getActionCount(); ++i) {
-            for (; chunk != chunks.end() && chunk->Place <= static_cast<u32>(i); ++chunk)
-                writePassedOverChunk(writer, chunk->Chunk);
-            writeAction(writer, list->getAction(i), manager);
-        }
-        for (; chunk != chunks.end(); ++chunk)
-            writePassedOverChunk(writer, chunk->Chunk);
     }
 
     // A chunk the player passes over, whole.
@@ -553,6 +540,8 @@ private:
     std::set<std::string> Claimed;
     PictureSpellings Spellings;
     core::array<scene::ISceneNode*> WithoutOwnBehaviourChunks;
+    // The same nodes, to be looked up.
+    std::set<scene::ISceneNode*> UnstoredOwnBehaviours;
 };
 
 // Counts of names, listed as "name 2, other 1".

@@ -717,7 +717,7 @@ private:
         if (attributeText(reader, OWN_BEHAVIOURS_ATTRIBUTE) != toUtf8(UNSTORED))
             return fail("\"" + toUtf8(OWN_BEHAVIOURS_ATTRIBUTE) + "\" is \"" + toUtf8(UNSTORED) + "\" or left out");
         for (scene::ISceneNodeAnimator* own : node->getAnimators())
-            UnwrittenBehaviours.push_back(own);
+            UnwrittenBehaviours.insert(own);
         return true;
     }
 
@@ -1185,28 +1185,24 @@ private:
                    [action, manager](io::IAttributes* in) { action->deserializeAttributes(in, manager); });
     }
 
-    // Whether document.xml lists the picture of the engine's name, in any spelling.
-    bool listsPicture(const std::string& name) const
-    {
-        return std::any_of(Files.begin(), Files.end(), [&](const EmbeddedFileBytes::value_type& listed) {
-            return pictureName(listed.first) == name;
-        });
-    }
-
     // Files the scenes name that document.xml does not list are read from the folder by
-    // their names.
+    // their names. A picture listed in any spelling is listed.
     bool embedNamedFiles()
     {
         File.clear();
         Context.clear();
+        std::set<std::string> pictures;
+        for (const auto& listed : Files)
+            pictures.insert(pictureName(listed.first));
         for (const auto& named : namedFiles(Device, Scenes)) {
             if (Files.count(named.first) || NotHeld.count(named.first)
-                || ((named.second & EEFF_TEXTURE) && listsPicture(named.first)))
+                || ((named.second & EEFF_TEXTURE) && pictures.count(named.first)))
                 continue;
             if (!isFolderPath(named.first))
                 return fail("a scene names the file \"" + named.first + "\", which document.xml does not list");
             if (!addFile(named.first, named.second, named.first))
                 return false;
+            pictures.insert(pictureName(named.first));
         }
         return true;
     }
@@ -1263,7 +1259,7 @@ private:
     };
     std::vector<SDeferred> Deferred;
     // The behaviours nodes made for themselves that their stored chunks lacked.
-    core::array<scene::ISceneNodeAnimator*> UnwrittenBehaviours;
+    std::set<scene::ISceneNodeAnimator*> UnwrittenBehaviours;
 };
 
 } // namespace
