@@ -202,14 +202,11 @@ STag recountBlock(const STag& tag, std::int64_t held)
 
 const std::size_t PageBytes = 4096;
 
-// The fields and the block's address, keyed by the secret, in a word as wide as the secret (a
-// product would tell no more): what lies before memory that the cap did not tag matches it only by
-// guessing the secret. What a block counted is turned, so that it does not cancel what it holds.
-inline std::uint64_t checkOf(const void* block, const STag& tag)
+// The block's address keyed by the secret: what lies before memory that the cap did not tag
+// matches it only by guessing the secret.
+inline std::uint64_t checkOf(const void* block)
 {
-    const std::uint64_t counted = static_cast<std::uint64_t>(tag.Counted);
-    return reinterpret_cast<std::uintptr_t>(block) ^ TagSecret ^ static_cast<std::uint64_t>(tag.Held) ^
-           (counted << 21 | counted >> 43) ^ tag.Place;
+    return reinterpret_cast<std::uintptr_t>(block) ^ TagSecret;
 }
 
 inline void writeTag(void* at, const void* block, const STag& tag)
@@ -218,7 +215,7 @@ inline void writeTag(void* at, const void* block, const STag& tag)
     written->Held = tag.Held;
     written->Counted = tag.Counted;
     written->Place = tag.Place;
-    written->Check = checkOf(block, tag);
+    written->Check = checkOf(block);
 }
 
 // Whether the tag at the address is the block's. What lies before a block of another allocator
@@ -233,7 +230,7 @@ inline bool readTagAt(const void* at, const void* block, STag& tag)
     tag.Counted = read->Counted;
     tag.Place = read->Place;
     tag.Check = read->Check;
-    return tag.Check == checkOf(block, tag);
+    return tag.Check == checkOf(block);
 }
 
 // The tag is wiped as its block is freed, so that a block freed twice is not taken for the cap's.
@@ -379,16 +376,16 @@ __attribute__((noinline)) void freeSlowly(void* memory)
 } // namespace
 
 // The most common request on the shortest path, with no calls but the C allocator's: one that
-// goes through by the counts alone, from a thread with a count of its own. Anything else, and a
-// request that the allocator fails, takes the full path.
+// goes through by the counts alone, from a thread with a count of its own. Anything else takes
+// the full path; a request that the allocator fails counts nothing.
 void* cappedMalloc(std::size_t bytes)
 {
     SThread& thread = Thread;
-    if (!allowedQuickly(thread, bytes, bytes))
+    if (!allowedQuickly(thread, bytes, bytes) || !thread.Count)
         return mallocSlowly(bytes);
     char* memory = static_cast<char*>(std::malloc(bytes + TagBytes));
-    if (__builtin_expect(!memory || !thread.Count, 0))
-        return tagged(memory, TagBytes, bytes);
+    if (__builtin_expect(!memory, 0))
+        return nullptr;
     char* block = memory + TagBytes;
     const std::int64_t held = static_cast<std::int64_t>(bytes);
     addTo(thread.Count->Held, held);

@@ -16,10 +16,10 @@ namespace cappedAllocations {
 // The tag of a block that the cap gives the library: what the library asked for (held), what
 // was counted for it against the budget (0 for none), in its place the budget's number and in
 // the place's high half where the block lies past what the allocator gave (the offset; 0 for a
-// block of operator new), and a check of all of them keyed by the block's address and a secret of
-// the process. A block of the C allocator or of a system heap has its tag just before it, where
-// the library does not look; a block of operator new, whose header lies there, ends in it. Each
-// field is a word, written and read whole.
+// block of operator new), and a check: the block's address keyed by a secret of the process. A
+// block of the C allocator or of a system heap has its tag just before it, where the library does
+// not look; a block of operator new, whose header lies there, ends in it. Each field is a word,
+// written and read whole.
 struct STag
 {
     std::int64_t Held;
