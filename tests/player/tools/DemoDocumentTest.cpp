@@ -705,6 +705,8 @@ TEST_F(DemoTour, TheWalkerStaysInTheYardWhateverItJumpsInto)
     const u32 walkCount = sizeof(walks) / sizeof(walks[0]);
     const f32 innerFace = 79.f;
     const u32 walkMs = 8000;
+    // The walk does not hang on the picture, which a small window draws at little cost.
+    WindowSize = core::dimension2d<s32>(80, 60);
     for (u32 frameMs : {16u, 150u}) {
         FrameMs = frameMs;
         const u32 turnsPerWalk = walkMs / frameMs;
