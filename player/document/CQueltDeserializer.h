@@ -10,6 +10,7 @@
 #define PLAYER_DOCUMENT_C_QUELT_DESERIALIZER_H
 
 #include <initializer_list>
+#include <set>
 
 #include "engine/core/CMatrix4.h"
 #include "engine/core/IReferenceCounted.h"
@@ -117,8 +118,8 @@ public:
     // player leaves as it is; false (the default) gives none.
     void setKeepsRootTransform(bool keep) { KeepsRootTransform = keep; }
     // Adds every node made with behaviours of its own whose chunk holds no behaviour chunk that
-    // nothing is made of, to the array, which must outlive the reading; null (the default) adds none.
-    void setNodesWithoutOwnBehaviourChunks(tarn::core::array<tarn::scene::ISceneNode*>* nodes)
+    // nothing is made of, to the set, which must outlive the reading; null (the default) adds none.
+    void setNodesWithoutOwnBehaviourChunks(std::set<tarn::scene::ISceneNode*>* nodes)
     {
         NodesWithoutOwnBehaviourChunks = nodes;
     }
@@ -225,7 +226,7 @@ private:
     tarn::core::array<SPictureName>* PictureNames = nullptr;
     bool KeepsRootTransform = false;
     bool KeepsPassedOverChunks = false;
-    tarn::core::array<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
+    std::set<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
     tarn::u32 ChunkSize;
     tarn::s32 ChunkEnd;
     tarn::core::stringc Damage;

@@ -149,7 +149,7 @@ void CQueltDeserializer::readSceneNode(scene::ISceneNode* parent, scene::ISceneM
         }
     }
     if (NodesWithoutOwnBehaviourChunks && created && ownBehaviours > 0 && passedOverBehaviours == 0)
-        NodesWithoutOwnBehaviourChunks->push_back(created);
+        NodesWithoutOwnBehaviourChunks->insert(created);
 }
 
 scene::ISceneNode* CQueltDeserializer::readNodeData(const SQueltNodeHeader& header, scene::ISceneNode* parent,

@@ -9,6 +9,8 @@
 #include "engine/core/tarnString.h"
 #include "player/document/SPublishSettings.h"
 
+#include <set>
+
 class CQueltDeserializer;
 class CQueltScene;
 struct SPictureName;
@@ -59,7 +61,7 @@ public:
     // setNodesWithoutOwnBehaviourChunks, setKeepsPassedOverChunks); by default nothing.
     void setKeepsRootTransform(bool keep) { KeepsRootTransform = keep; }
     void setKeepsPassedOverChunks(bool keep) { KeepsPassedOverChunks = keep; }
-    void setNodesWithoutOwnBehaviourChunks(tarn::core::array<tarn::scene::ISceneNode*>* nodes)
+    void setNodesWithoutOwnBehaviourChunks(std::set<tarn::scene::ISceneNode*>* nodes)
     {
         NodesWithoutOwnBehaviourChunks = nodes;
     }
@@ -120,7 +122,7 @@ private:
     tarn::core::array<SPictureName>* PictureNames = nullptr;
     bool KeepsRootTransform = false;
     bool KeepsPassedOverChunks = false;
-    tarn::core::array<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
+    std::set<tarn::scene::ISceneNode*>* NodesWithoutOwnBehaviourChunks = nullptr;
 };
 
 #endif // PLAYER_DOCUMENT_C_QUELT_DOCUMENT_H

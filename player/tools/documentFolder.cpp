@@ -171,13 +171,11 @@ public:
         loaded->setPictureNames(&pictureNames);
         loaded->setKeepsRootTransform(true);
         loaded->setKeepsPassedOverChunks(true);
-        loaded->setNodesWithoutOwnBehaviourChunks(&WithoutOwnBehaviourChunks);
+        loaded->setNodesWithoutOwnBehaviourChunks(&UnstoredOwnBehaviours);
         io::IReadFile* file = createBytesFile(document);
         const s32 result = loaded->load(file);
         file->drop();
         keepSpellings(pictureNames);
-        UnstoredOwnBehaviours.insert(WithoutOwnBehaviourChunks.pointer(),
-                                     WithoutOwnBehaviourChunks.pointer() + WithoutOwnBehaviourChunks.size());
         const bool unpacked = result == ELR_OK && describeDamage(*loaded, error) && writeDocument(*loaded, document, error);
         if (result != ELR_OK)
             error = result == ELR_TOO_NEW ? "it is a document of a newer player" : "it is not a document";
@@ -539,8 +537,6 @@ private:
     FolderFiles& Folder;
     std::set<std::string> Claimed;
     PictureSpellings Spellings;
-    core::array<scene::ISceneNode*> WithoutOwnBehaviourChunks;
-    // The same nodes, to be looked up.
     std::set<scene::ISceneNode*> UnstoredOwnBehaviours;
 };
 
