@@ -15,6 +15,7 @@ constexpr c8 TEMPO_UNPLAYABLE[] = "its tempo cannot be played";
 constexpr c8 COUNT_PAST_LIMIT[] = "it counts more than its format allows";
 constexpr c8 PART_PAST_FILE[] = "a part lies past its file's end";
 constexpr c8 STEREO_COMPRESSED[] = "a sample is compressed in stereo, which the library cannot read";
+constexpr c8 FLT8_UNREADABLE[] = "it is an FLT8 module, which the library cannot read";
 
 constexpr c8 XM_SIGNATURE[] = "Extended Module: ";
 constexpr s64 XM_HEADER_START = 60;
@@ -349,6 +350,9 @@ SModuleClaims checkModuleClaims(IByteReader* reader)
     u8 tag[4];
     if (!readAt(reader, MOD_TAG_START, tag, sizeof(tag)) || !isModTag(tag))
         return {{nullptr, 0}, EMK_NONE};
+    // Reading an FLT8 module's orders, the library writes through a pointer it has not set yet.
+    if (std::memcmp(tag, "FLT8", 4) == 0)
+        return {{FLT8_UNREADABLE, 0}, EMK_MOD};
     return {{nullptr, std::min(2 * reckoning.fileBytes(), MOD_MOST_BYTES) + PLAYING_ALLOWANCE}, EMK_MOD};
 }
 

@@ -34,8 +34,9 @@ struct SModuleClaims : SLibraryClaims
 // give); an IT module whose tempo is 0, one of whose samples claims more samples than the file's
 // bytes (8 times as many where compressed), or one of whose samples is compressed in stereo (the
 // library ends the process there); an S3M module whose tempo is 0, whose parts lie past the
-// file's end or one of whose samples claims more than the file holds after its data's start. A
-// MOD module is refused nothing and reckoned from the file's size. Leaves the reader's position
+// file's end or one of whose samples claims more than the file holds after its data's start; a
+// MOD module tagged "FLT8" (the library crashes reading it). Another MOD module is refused
+// nothing and reckoned from the file's size. Leaves the reader's position
 // anywhere. What the library keeps: the samples as it stores them, the patterns' entries
 // (bounded by the file's bytes where the header does not tell them), the records of the samples,
 // instruments and patterns, and an allowance for playing the module.

@@ -218,3 +218,28 @@ TEST(ModuleStream, AnS3mModuleWhoseHeaderLiesIsRefusedWithTheReason)
         stream->drop();
     }
 }
+
+// Reading an FLT8 module, the module library writes through a pointer it has not set: such a
+// module is refused before the library reads it, with the reason; tagged FLT4 it plays.
+TEST(ModuleStream, AnFlt8ModuleIsRefusedBeforeTheLibraryReadsIt)
+{
+    const struct
+    {
+        const char* Tag;
+        const char* Refusal;
+    } cases[] = {
+        {"FLT8", "it is an FLT8 module, which the library cannot read"},
+        {"FLT4", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Tag);
+        std::string module = modModule(4);
+        module.replace(1080, 4, c.Tag);
+        IByteReader* reader = new CMemoryFileReader(module.data(), static_cast<s32>(module.size()), "song.mod", false);
+        EXPECT_STREQ(checkModuleClaims(reader).Refusal, c.Refusal);
+        reader->drop();
+        CModuleStream* stream = openModule(module);
+        EXPECT_EQ(stream->isOpen(), !c.Refusal);
+        stream->drop();
+    }
+}
