@@ -11,6 +11,11 @@ add_compile_options(-Wall -Wextra -fno-fast-math)
 # included by their full path, then preprocess the same in every clone, so the compiler cache
 # serves a clone in another folder (ccache leaves the map's value out of its hash).
 add_compile_options(-fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# A delete that knows the block's size calls operator delete with it, as g++ does: clang (the
+# fuzz build's compiler) does so only when asked.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fsized-deallocation>)
+endif()
 # The tests' builds fail on a warning. No other project's files compile here: the libraries
 # built from source for Windows are built apart (scripts/windows/build-deps.sh).
 if(TARN_WERROR)
